@@ -1,0 +1,35 @@
+# Wraps CMake + Ninja. `make` builds, `make run` starts quarrdev, `make test` builds and runs every test.
+BUILD_DIR ?= build
+SANITIZE ?= 0
+ifeq ($(SANITIZE),1)
+BUILD_DIR := build-asan
+endif
+JOBS ?= $(shell nproc)
+
+.PHONY: all build deps configure run test format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARR_SANITIZE=$(SANITIZE) \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+configure: $(BUILD_DIR)/build.ninja
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: deps build
+	@scripts/run-quarrdev $(BUILD_DIR)
+
+test: deps build
+	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,180 @@
+// The memory pool: plain allocation with an abort on exhaustion, the fixed-size block pool and the
+// shared constant-text pool.
+#include "port/heapkit/heapkit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+[[noreturn]] void OutOfMemory(std::size_t size) {
+    std::fprintf(stderr, "heapkit: out of memory allocating %zu bytes\n", size);
+    std::abort();
+}
+
+}  // namespace
+
+void* _MAllocMemory(std::size_t size) {
+    void* block = std::malloc(size ? size : 1);
+    if (!block) OutOfMemory(size);
+    return block;
+}
+
+void* _MAllocMemory_MaybeRetNull(std::size_t size) { return std::malloc(size ? size : 1); }
+
+void* MReallocMemory(void* block, std::size_t size) {
+    void* grown = std::realloc(block, size ? size : 1);
+    if (!grown) OutOfMemory(size);
+    return grown;
+}
+
+void MFreeMemory(void* block) { std::free(block); }
+
+// ---- block pool ----
+// Every block is preceded by a pointer to its region, so a block is given back in constant time.
+
+struct CBlockPoolMem::FreeNode {
+    FreeNode* next;
+};
+
+struct CBlockPoolMem::Region {
+    Region* prev;
+    Region* next;
+    FreeNode* free;      // blocks given back to this region
+    std::size_t used;    // blocks handed out
+    std::size_t carved;  // blocks taken from the untouched tail so far
+    // slots follow
+};
+
+// Blocks are aligned to 8 bytes, which is what the pooled nodes hold (pointers and 64-bit values).
+namespace {
+constexpr std::size_t kSlotHeader = sizeof(void*);
+std::size_t SlotSize(std::size_t blockSize) {
+    std::size_t body = blockSize < sizeof(void*) ? sizeof(void*) : blockSize;
+    return kSlotHeader + (body + 7) / 8 * 8;
+}
+}  // namespace
+
+CBlockPoolMem::CBlockPoolMem(std::size_t blockSize, std::size_t blocksPerRegion, int shrinkMode)
+    : m_blockSize(blockSize), m_blocksPerRegion(blocksPerRegion ? blocksPerRegion : 64), m_shrinkMode(shrinkMode) {}
+
+CBlockPoolMem::~CBlockPoolMem() { FreeAll(); }
+
+CBlockPoolMem::Region* CBlockPoolMem::NewRegion() {
+    auto* region = static_cast<Region*>(
+        _MAllocMemory(sizeof(Region) + SlotSize(m_blockSize) * m_blocksPerRegion));
+    *region = Region{nullptr, m_regions, nullptr, 0, 0};
+    if (m_regions) m_regions->prev = region;
+    m_regions = region;
+    return region;
+}
+
+void* CBlockPoolMem::AllocBlock() {
+    // The newest region is tried first; older regions are tried before a new one is made.
+    Region* region = m_regions;
+    while (region && !region->free && region->carved == m_blocksPerRegion) region = region->next;
+    if (!region) region = NewRegion();
+    char* slot;
+    if (region->free) {
+        slot = reinterpret_cast<char*>(region->free) - kSlotHeader;
+        region->free = region->free->next;
+    } else {
+        slot = reinterpret_cast<char*>(region) + sizeof(Region) + SlotSize(m_blockSize) * region->carved++;
+        *reinterpret_cast<Region**>(slot) = region;
+    }
+    if (region != m_regions) {  // keep the region with room in front
+        region->prev->next = region->next;
+        if (region->next) region->next->prev = region->prev;
+        region->prev = nullptr;
+        region->next = m_regions;
+        m_regions->prev = region;
+        m_regions = region;
+    }
+    ++region->used;
+    ++m_used;
+    return slot + kSlotHeader;
+}
+
+void CBlockPoolMem::FreeBlock(void* block) {
+    if (!block) return;
+    Region* region = *reinterpret_cast<Region**>(static_cast<char*>(block) - kSlotHeader);
+    auto* node = static_cast<FreeNode*>(block);
+    node->next = region->free;
+    region->free = node;
+    --region->used;
+    --m_used;
+    if (m_shrinkMode == 1 && region->used == 0) ReleaseRegion(region);
+}
+
+void CBlockPoolMem::ReleaseRegion(Region* region) {
+    if (region->prev) region->prev->next = region->next;
+    else m_regions = region->next;
+    if (region->next) region->next->prev = region->prev;
+    MFreeMemory(region);
+}
+
+void CBlockPoolMem::FreeAll() {
+    while (m_regions) ReleaseRegion(m_regions);
+    m_used = 0;
+}
+
+// ---- constant-text pool ----
+
+namespace {
+
+struct PooledText {
+    char16_t* text;
+    long references;
+};
+
+struct ConstTextPool {
+    std::mutex lock;
+    std::unordered_map<std::u16string_view, PooledText> byText;
+    std::unordered_map<const char16_t*, std::u16string_view> byPointer;
+};
+
+ConstTextPool& Pool() {
+    static ConstTextPool* pool = new ConstTextPool;  // lives for the whole process
+    return *pool;
+}
+
+}  // namespace
+
+const char16_t* gAddIntoConstTextPool(const char16_t* text) {
+    if (!text) return nullptr;
+    std::u16string_view view(text);
+    ConstTextPool& pool = Pool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    auto found = pool.byText.find(view);
+    if (found != pool.byText.end()) {
+        ++found->second.references;
+        return found->second.text;
+    }
+    auto* copy = static_cast<char16_t*>(_MAllocMemory((view.size() + 1) * sizeof(char16_t)));
+    std::memcpy(copy, text, (view.size() + 1) * sizeof(char16_t));
+    std::u16string_view key(copy, view.size());
+    pool.byText.emplace(key, PooledText{copy, 1});
+    pool.byPointer.emplace(copy, key);
+    return copy;
+}
+
+bool gRemoveFromConstTextPool(const char16_t* pooled) {
+    if (!pooled) return false;
+    ConstTextPool& pool = Pool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    auto byPointer = pool.byPointer.find(pooled);
+    if (byPointer == pool.byPointer.end()) return false;
+    auto byText = pool.byText.find(byPointer->second);
+    if (--byText->second.references == 0) {
+        char16_t* copy = byText->second.text;
+        pool.byText.erase(byText);
+        pool.byPointer.erase(byPointer);
+        MFreeMemory(copy);
+    }
+    return true;
+}

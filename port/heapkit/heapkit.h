@@ -1,0 +1,54 @@
+// The memory pool shared by the program and every plug-in: one shared library, so that a block
+// allocated on one side of a plug-in boundary can be freed on the other.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#define HEAPKIT_API __attribute__((visibility("default")))
+
+// Never returns null: exhaustion ends the process with a message.
+HEAPKIT_API void* _MAllocMemory(std::size_t size);
+// May return null; for sizes that come from files and streams.
+HEAPKIT_API void* _MAllocMemory_MaybeRetNull(std::size_t size);
+// Never returns null. A null block allocates; size 0 keeps a minimal block.
+HEAPKIT_API void* MReallocMemory(void* block, std::size_t size);
+HEAPKIT_API void MFreeMemory(void* block);
+
+// Fixed-size blocks carved from regions. Not synchronised: one owner, one thread.
+class HEAPKIT_API CBlockPoolMem {
+public:
+    // shrinkMode 1 returns a region to the allocator as soon as all its blocks are free.
+    CBlockPoolMem(std::size_t blockSize, std::size_t blocksPerRegion, int shrinkMode = 0);
+    ~CBlockPoolMem();
+    CBlockPoolMem(const CBlockPoolMem&) = delete;
+    CBlockPoolMem& operator=(const CBlockPoolMem&) = delete;
+
+    void* AllocBlock();
+    void FreeBlock(void* block);
+    // Gives every block back at once.
+    void FreeAll();
+    std::size_t GetBlockSize() const { return m_blockSize; }
+    std::size_t GetUsedCount() const { return m_used; }
+
+private:
+    struct Region;
+    struct FreeNode;
+    Region* NewRegion();
+    Region* FindRegion(void* block) const;
+    void ReleaseRegion(Region* region);
+
+    std::size_t m_blockSize;
+    std::size_t m_blocksPerRegion;
+    int m_shrinkMode;
+    std::size_t m_used = 0;
+    Region* m_regions = nullptr;
+    FreeNode* m_free = nullptr;
+};
+
+// The shared constant-text pool: equal texts share one reference-counted copy. Guarded by a mutex,
+// because build threads of several plug-ins use it at once. Returns the pooled copy (null for null).
+HEAPKIT_API const char16_t* gAddIntoConstTextPool(const char16_t* text);
+// Drops one reference taken by gAddIntoConstTextPool; the copy is freed with the last one.
+// Returns false when the text is not a pooled copy.
+HEAPKIT_API bool gRemoveFromConstTextPool(const char16_t* pooled);

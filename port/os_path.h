@@ -1,0 +1,9 @@
+// Where a stored path meets the operating system: stored paths use '\' as separator, the system '/'.
+#pragma once
+
+#include <string>
+
+// The system form of a stored path: '\' becomes '/', UTF-16 becomes UTF-8. Null gives "".
+std::string ToOsPath(const char16_t* path);
+// The stored form of a system path: '/' becomes '\', UTF-8 becomes UTF-16.
+std::u16string FromOsPath(const std::string& path);
