@@ -1,15 +1,34 @@
 # One static library and one GoogleTest binary per folder; the folder's name is the ctest label.
 #
-#   quarr_folder(<name> SOURCES ... [DEPS ...] [TESTS ...] [TEST_DEPS ...])
+#   quarr_folder(<name> [DEPS ...] [TEST_DEPS ...] [EXCLUDE <regex>...])
 #
-# builds the library quarr_<name> and, when TESTS are given, the test binary <name>_tests.
+# builds the library quarr_<name> from every .cpp below the current folder except those in tests/
+# folders, and the test binary <name>_tests from every .cpp in those tests/ folders.
 function(quarr_folder name)
-  cmake_parse_arguments(Q "" "" "SOURCES;DEPS;TESTS;TEST_DEPS" ${ARGN})
-  add_library(quarr_${name} STATIC ${Q_SOURCES})
+  cmake_parse_arguments(Q "" "" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(sources)
+  set(tests)
+  foreach(file IN LISTS all_sources)
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${file})
+    set(skip FALSE)
+    foreach(pattern IN LISTS Q_EXCLUDE)
+      if(rel MATCHES "${pattern}")
+        set(skip TRUE)
+      endif()
+    endforeach()
+    if(skip)
+    elseif(rel MATCHES "(^|/)tests/")
+      list(APPEND tests ${file})
+    else()
+      list(APPEND sources ${file})
+    endif()
+  endforeach()
+  add_library(quarr_${name} STATIC ${sources})
   target_include_directories(quarr_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(quarr_${name} PUBLIC ${Q_DEPS})
-  if(Q_TESTS)
-    quarr_tests(${name} ${name} ${Q_TESTS} DEPS quarr_${name} ${Q_TEST_DEPS})
+  if(tests)
+    quarr_tests(${name} ${name} ${tests} DEPS quarr_${name} ${Q_TEST_DEPS})
   endif()
 endfunction()
 
