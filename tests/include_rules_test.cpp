@@ -1,0 +1,67 @@
+// The layer order port <- base <- model <- compiler, and where system and toolkit headers may appear.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Folders each layer may include from (besides its own and the standard library).
+const std::map<std::string, std::set<std::string>> kAllowedLayers = {
+    {"port", {"port"}},
+    {"base", {"port", "base"}},
+    {"model", {"port", "base", "model"}},
+    {"compiler", {"port", "base", "model", "compiler"}},
+};
+
+// System headers that belong in port/ only.
+const std::regex kSystemHeader(R"(^(unistd|dlfcn|pthread|fcntl|signal|spawn|poll|dirent|iconv|langinfo|termios|pwd)\.h$|^sys/|^linux/)");
+const std::regex kInclude(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
+
+struct Violation {
+    std::string file;
+    std::string include;
+};
+
+std::vector<Violation> FindViolations() {
+    std::vector<Violation> found;
+    const fs::path root(QUARR_SOURCE_DIR);
+    for (const auto& [layer, allowed] : kAllowedLayers) {
+        if (!fs::exists(root / layer)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
+            const fs::path& path = entry.path();
+            if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp")) continue;
+            const std::string rel = fs::relative(path, root).string();
+            const bool linuxFile = path.stem().string().ends_with("_linux") || rel.starts_with("port/heapkit/");
+            std::ifstream in(path);
+            std::string line;
+            std::smatch m;
+            while (std::getline(in, line)) {
+                if (!std::regex_search(line, m, kInclude)) continue;
+                const std::string include = m[1];
+                const std::string top = include.substr(0, include.find('/'));
+                if (include.starts_with("wx/")) found.push_back({rel, include});
+                if (std::regex_search(include, kSystemHeader) && layer != "port") found.push_back({rel, include});
+                if (std::regex_search(include, kSystemHeader) && layer == "port" && !linuxFile &&
+                    !rel.starts_with("port/tests/"))
+                    found.push_back({rel, include});
+                bool projectFolder = fs::is_directory(root / top) && include.find('/') != std::string::npos;
+                if (projectFolder && !allowed.count(top)) found.push_back({rel, include});
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(IncludeRules, LayersIncludeOnlyWhatLiesBelowThem) {
+    for (const Violation& v : FindViolations()) ADD_FAILURE() << v.file << " includes " << v.include;
+}
