@@ -1,7 +1,6 @@
 // UTF-8 / UTF-16 conversion.
 #include "port/text_codec.h"
 
-
 namespace {
 
 void PutUtf8(std::string& out, char32_t cp) {
