@@ -42,6 +42,15 @@ bool IsUtf8Codeset(const char* codeset) {
     return c == "UTF-8" || c == "UTF8";
 }
 
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+int Utf8SequenceLength(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
 bool Iconv(const char* to, const char* from, const char* in, std::size_t inBytes, std::string& out) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
@@ -127,4 +136,37 @@ bool SystemNarrowToUtf16(const char* text, std::size_t n, std::u16string& out) {
     if (!Iconv("UTF-8", codeset, text, n, utf8)) return false;
     out = Utf8ToUtf16(utf8.data(), utf8.size());
     return true;
+}
+
+std::size_t Utf8IncompleteTail(const char* text, std::size_t n) {
+    // Only the last three bytes can belong to an unfinished sequence of at most four.
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+        unsigned char c = static_cast<unsigned char>(text[n - back]);
+        if (IsContinuation(c)) continue;
+        return Utf8SequenceLength(c) > static_cast<int>(back) ? back : 0;
+    }
+    return 0;
+}
+
+std::size_t SystemNarrowIncompleteTail(const char* text, std::size_t n) {
+    const char* codeset = nl_langinfo(CODESET);
+    if (IsUtf8Codeset(codeset)) return Utf8IncompleteTail(text, n);
+    iconv_t cd = iconv_open("UTF-8", codeset);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    char buffer[1024];
+    char* src = const_cast<char*>(text);
+    std::size_t left = n;
+    std::size_t tail = 0;
+    while (left > 0) {
+        char* dst = buffer;
+        std::size_t room = sizeof buffer;
+        if (iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1)) continue;
+        if (errno == EINVAL) {  // the input ends inside a character
+            tail = left;
+            break;
+        }
+        if (errno == EILSEQ) ++src, --left;
+    }
+    iconv_close(cd);
+    return tail;
 }
