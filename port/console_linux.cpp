@@ -1,10 +1,10 @@
 // Console output through stdio, with the terminal test by isatty.
-#include "port/console.h"
-
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
+
+#include "port/console.h"
 
 void PrepareBuildConsole() { std::setlocale(LC_CTYPE, ""); }
 

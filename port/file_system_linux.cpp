@@ -1,6 +1,4 @@
 // Files and folders over POSIX calls; copies go through a temporary file beside the target.
-#include "port/file_system.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 #include <cstdlib>
 
 #include "port/clock.h"
+#include "port/file_system.h"
 
 namespace {
 
@@ -126,8 +125,8 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         struct stat st;
-        FileKind kind = fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? KindOf(st.st_mode)
-                                                                               : FileKind::Other;
+        FileKind kind =
+            fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? KindOf(st.st_mode) : FileKind::Other;
         entries.push_back(FolderEntry{name, kind});
     }
     closedir(folder);

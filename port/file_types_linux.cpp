@@ -1,11 +1,10 @@
 // The shared-mime-info package and desktop entry of a registered file type.
-#include "port/file_types.h"
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
 #include "port/file_system.h"
+#include "port/file_types.h"
 #include "port/process.h"
 #include "port/special_folders.h"
 
@@ -23,12 +22,23 @@ std::string XmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -114,7 +124,8 @@ std::string MimePackage(const FileTypeRegistration& r, const std::string& mimeTy
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     xml += "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     xml += "  <mime-type type=\"" + XmlEscaped(mimeType) + "\">\n";
-    xml += "    <comment>" + XmlEscaped(r.description.empty() ? r.identifier : r.description) + "</comment>\n";
+    xml +=
+        "    <comment>" + XmlEscaped(r.description.empty() ? r.identifier : r.description) + "</comment>\n";
     xml += "    <glob pattern=\"*" + XmlEscaped(r.extension) + "\"/>\n";
     xml += "  </mime-type>\n</mime-info>\n";
     return xml;

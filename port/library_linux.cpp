@@ -1,12 +1,12 @@
 // Libraries over dlopen, dlsym, dlinfo and dladdr.
-#include "port/library.h"
-
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+
+#include "port/library.h"
 
 HMODULE LoadModule(const std::string& path, std::string* error) {
     if (path.empty()) {

@@ -1,6 +1,5 @@
 // xdg-open as a child process with a single argument.
 #include "port/open_link.h"
-
 #include "port/process.h"
 
 namespace {

@@ -20,13 +20,10 @@ public:
     bool ReadAvailable(std::string& bytes);
     bool IsAtEnd() const { return m_atEnd; }
     int GetFd() const { return m_fd; }
-    // Bytes a text reader holds back between two reads: the start of a character not yet complete.
-    std::string& HeldBytes() { return m_held; }
 
 private:
     int m_fd;
     bool m_atEnd = false;
-    std::string m_held;
 };
 
 struct ProcessStartInfo {

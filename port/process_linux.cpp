@@ -1,6 +1,4 @@
 // Child processes over posix_spawn, pidfd and non-blocking pipes.
-#include "port/process.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include "port/process.h"
 
 extern char** environ;
 
@@ -92,7 +92,8 @@ void SetChildAttributes(posix_spawnattr_t& attributes) {
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 }
 
 std::vector<char*> PointerList(const std::vector<std::string>& texts) {
@@ -142,7 +143,8 @@ std::string FindProgram(const std::string& name) {
         std::size_t end = folders.find(':', start);
         if (end == std::string::npos) end = folders.size();
         std::string folder = folders.substr(start, end - start);
-        if (folder.empty() || folder[0] != '/') folder = CurrentFolder() + (folder.empty() ? "" : "/" + folder);
+        if (folder.empty() || folder[0] != '/')
+            folder = CurrentFolder() + (folder.empty() ? "" : "/" + folder);
         std::string candidate = folder + "/" + name;
         if (IsExecutableFile(candidate)) return candidate;
         start = end + 1;
@@ -210,7 +212,8 @@ bool CChildProcess::CheckEnded() {
     siginfo_t info;
     std::memset(&info, 0, sizeof info);
     // WNOWAIT keeps the ended child as a zombie, so its process group cannot be reused before Reap.
-    if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != m_pid)
+    if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        info.si_pid != m_pid)
         return false;
     m_ended = true;
     m_exitCode = info.si_code == CLD_EXITED ? static_cast<std::uint32_t>(info.si_status)

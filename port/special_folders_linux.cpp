@@ -1,10 +1,10 @@
 // XDG base directories from the environment, with their standard defaults.
-#include "port/special_folders.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "port/special_folders.h"
 
 namespace {
 

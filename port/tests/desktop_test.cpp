@@ -73,7 +73,8 @@ TEST(FileTypes, WritesAValidMimePackageAndDesktopEntry) {
     EXPECT_EQ(MimeTypeForIdentifier(r.identifier), "application/x-quarrdev.solution");
 
     std::string desktop = ReadAll(folder.OsFile("data/applications/quarrdev.solution.desktop"));
-    EXPECT_NE(desktop.find("Exec=\"/opt/my apps/\\\\$(x)/quarr\\\\\"dev\\\\\\\\bin\" %f\n"), std::string::npos)
+    EXPECT_NE(desktop.find("Exec=\"/opt/my apps/\\\\$(x)/quarr\\\\\"dev\\\\\\\\bin\" %f\n"),
+              std::string::npos)
         << desktop;
     EXPECT_NE(desktop.find("MimeType=application/x-quarrdev.solution;\n"), std::string::npos);
     EXPECT_NE(desktop.find("Icon=/opt/icons/sln.png\n"), std::string::npos);

@@ -83,7 +83,7 @@ TEST(ChildProcess, StopAsksFirstAndForcesAfterTheGraceTime) {
         double atLeast;
         double atMost;
     } cases[] = {
-        {"exec sleep 30", 0.0, 1.5},                   // ends on SIGINT at once
+        {"exec sleep 30", 0.0, 1.5},                  // ends on SIGINT at once
         {"trap '' INT; sleep 30 & wait", 0.45, 3.0},  // ignores it: killed with its own child
     };
     for (const Case& c : cases) {
