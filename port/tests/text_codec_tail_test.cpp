@@ -13,15 +13,16 @@ TEST(TextCodec, IncompleteTailIsTheStartOfAnUnfinishedCharacter) {
     } cases[] = {
         {"", 0},
         {"abc", 0},
-        {"a\xE4\xB8\xAD", 0},           // 中 complete
-        {"a\xE4", 1},                   // 中 cut after its first byte
-        {"a\xE4\xB8", 2},               // and after its second
-        {"\xF0\x9F\x98", 3},            // a four-byte character cut short
+        {"a\xE4\xB8\xAD", 0},  // 中 complete
+        {"a\xE4", 1},          // 中 cut after its first byte
+        {"a\xE4\xB8", 2},      // and after its second
+        {"\xF0\x9F\x98", 3},   // a four-byte character cut short
         {"\xF0\x9F\x98\x80", 0},
         {"\xC3", 1},
-        {"ab\x80\x80", 0},              // stray continuation bytes are not held back
+        {"ab\x80\x80", 0},  // stray continuation bytes are not held back
     };
-    for (const Case& c : cases) EXPECT_EQ(Utf8IncompleteTail(c.bytes.data(), c.bytes.size()), c.tail) << c.bytes;
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8IncompleteTail(c.bytes.data(), c.bytes.size()), c.tail) << c.bytes;
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
     EXPECT_EQ(SystemNarrowIncompleteTail("a\xE4\xB8", 3), 2u);
     // A double-byte character set: 中 is D6 D0 in GBK.
