@@ -4,6 +4,9 @@ SANITIZE ?= 0
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-asan
 endif
+ifeq ($(SANITIZE),thread)
+BUILD_DIR := build-tsan
+endif
 JOBS ?= $(shell nproc)
 
 .PHONY: all build deps configure run test format clean
@@ -32,4 +35,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan

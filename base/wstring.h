@@ -104,6 +104,9 @@ public:
     bool Trim();
     bool ReplaceAll(const WCHAR* pattern, const WCHAR* replacement);
     void IndentLines(std::int64_t n);
+    // Drops every line that holds no character above a blank (empty lines, blanks, tabs, carriage
+    // returns); the other lines stay with their line feeds, in order.
+    void RemoveBlankLines();
 
     // Path edits.
     CWString& RemoveTrailingBackslash();

@@ -31,6 +31,15 @@ void PutUtf16(std::u16string& out, char32_t cp) {
     }
 }
 
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+int Utf8SequenceLength(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
 }  // namespace
 
 std::string Utf16ToUtf8(const char16_t* text, std::size_t n) {
@@ -73,3 +82,12 @@ std::u16string Utf8ToUtf16(const char* text, std::size_t n) {
     return out;
 }
 
+std::size_t Utf8IncompleteTail(const char* text, std::size_t n) {
+    // Only the last three bytes can belong to an unfinished sequence of at most four.
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+        unsigned char c = static_cast<unsigned char>(text[n - back]);
+        if (IsContinuation(c)) continue;
+        return Utf8SequenceLength(c) > static_cast<int>(back) ? back : 0;
+    }
+    return 0;
+}

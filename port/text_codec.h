@@ -12,3 +12,9 @@ std::u16string Utf8ToUtf16(const char* text, std::size_t n);
 // cannot hold become '?'. Returns false when the conversion cannot be set up.
 bool Utf16ToSystemNarrow(const char16_t* text, std::size_t n, std::string& out);
 bool SystemNarrowToUtf16(const char* text, std::size_t n, std::u16string& out);
+
+// How many bytes at the end of a byte run begin a character that the run does not finish (0 when it
+// ends on a character boundary), in UTF-8 or in the system's narrow character set. Readers of a
+// stream keep those bytes for the next piece instead of converting half a character.
+std::size_t Utf8IncompleteTail(const char* text, std::size_t n);
+std::size_t SystemNarrowIncompleteTail(const char* text, std::size_t n);

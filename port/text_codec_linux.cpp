@@ -60,3 +60,26 @@ bool SystemNarrowToUtf16(const char* text, std::size_t n, std::u16string& out) {
     out = Utf8ToUtf16(utf8.data(), utf8.size());
     return true;
 }
+
+std::size_t SystemNarrowIncompleteTail(const char* text, std::size_t n) {
+    const char* codeset = nl_langinfo(CODESET);
+    if (IsUtf8Codeset(codeset)) return Utf8IncompleteTail(text, n);
+    iconv_t cd = iconv_open("UTF-8", codeset);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    char buffer[1024];
+    char* src = const_cast<char*>(text);
+    std::size_t left = n;
+    std::size_t tail = 0;
+    while (left > 0) {
+        char* dst = buffer;
+        std::size_t room = sizeof buffer;
+        if (iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1)) continue;
+        if (errno == EINVAL) {  // the input ends inside a character
+            tail = left;
+            break;
+        }
+        if (errno == EILSEQ) ++src, --left;
+    }
+    iconv_close(cd);
+    return tail;
+}

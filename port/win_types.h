@@ -29,3 +29,11 @@ struct RECT {
 
 // A colour that is not set.
 inline constexpr COLORREF kNoColour = 0xFFFFFFFFu;
+
+// A globally unique identifier as the Windows tool chains lay it out (16 bytes).
+struct GUID {
+    std::uint32_t Data1;
+    std::uint16_t Data2;
+    std::uint16_t Data3;
+    std::uint8_t Data4[8];
+};

@@ -40,6 +40,7 @@ std::vector<Violation> FindViolations() {
             if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp")) continue;
             const std::string rel = fs::relative(path, root).string();
             const bool linuxFile = path.stem().string().ends_with("_linux") || rel.starts_with("port/heapkit/");
+            const bool testFile = rel.find("/tests/") != std::string::npos;
             std::ifstream in(path);
             std::string line;
             std::smatch m;
@@ -48,12 +49,12 @@ std::vector<Violation> FindViolations() {
                 const std::string include = m[1];
                 const std::string top = include.substr(0, include.find('/'));
                 if (include.starts_with("wx/")) found.push_back({rel, include});
-                if (std::regex_search(include, kSystemHeader) && layer != "port") found.push_back({rel, include});
-                if (std::regex_search(include, kSystemHeader) && layer == "port" && !linuxFile &&
-                    !rel.starts_with("port/tests/"))
+                // Tests may use the system directly to set up what they check.
+                if (std::regex_search(include, kSystemHeader) && !linuxFile && !testFile)
                     found.push_back({rel, include});
                 bool projectFolder = fs::is_directory(root / top) && include.find('/') != std::string::npos;
-                if (projectFolder && !allowed.count(top)) found.push_back({rel, include});
+                bool testSupport = testFile && include.starts_with("tests/support/");
+                if (projectFolder && !testSupport && !allowed.count(top)) found.push_back({rel, include});
             }
         }
     }

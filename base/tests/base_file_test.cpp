@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/hashed_text.h"
-#include "base/tests/test_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 std::u16string WithForwardSlashes(std::u16string path) {

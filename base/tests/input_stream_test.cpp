@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/file_stream.h"
-#include "base/tests/test_files.h"
+#include "tests/support/scratch_folder.h"
 #include "port/heapkit/heapkit.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "base/input_stream.h"
 #include "base/output_stream.h"
-#include "base/tests/test_files.h"
+#include "tests/support/scratch_folder.h"
 
 TEST(CMMem, CapacityGrowsByWholeSteps) {
     CMMem m;

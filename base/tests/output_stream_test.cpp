@@ -9,7 +9,7 @@
 
 #include "base/file_stream.h"
 #include "base/input_stream.h"
-#include "base/tests/test_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

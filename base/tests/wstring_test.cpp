@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "base/tests/test_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 std::u16string Units(const CWString& s) {
