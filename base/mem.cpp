@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/input_stream.h"
 #include "port/heapkit/heapkit.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
@@ -160,6 +161,28 @@ std::int64_t CMMem::LoadFile(const WCHAR* path) {
     AttachBlock(block, length);
     SetSize(static_cast<std::int64_t>(got));
     return static_cast<std::int64_t>(got);
+}
+
+bool CMMem::ReadFrom(CBaseInputStream& stream) {
+    std::int32_t length = 0;
+    if (!stream.ReadInt32(&length)) return false;
+    if (length < 0) {
+        stream.SetErrorCode(kStreamShortRead);
+        return false;
+    }
+    if (length == 0) {
+        Free();
+        return true;
+    }
+    // The length comes from the stream: checked against what remains before anything is allocated.
+    BYTE* block = stream.AllocReadBlock(length);
+    if (!block) return false;
+    if (!stream.ReadExact(block, length)) {
+        MFreeMemory(block);
+        return false;
+    }
+    AttachBlock(block, length);
+    return true;
 }
 
 void CMMem::SwapBlock(CMMem& other) {

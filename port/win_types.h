@@ -20,5 +20,12 @@ using COLORREF = std::uint32_t;  // 0x00BBGGRR
 using LPCWSTR = const WCHAR*;
 using LPWSTR = WCHAR*;
 
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
 // A colour that is not set.
 inline constexpr COLORREF kNoColour = 0xFFFFFFFFu;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/input_stream.h"
+#include "base/output_stream.h"
 #include "base/tests/test_files.h"
 
 TEST(CMMem, CapacityGrowsByWholeSteps) {
@@ -107,4 +109,61 @@ TEST(CMMem, XorFoldChecksum) {
     const BYTE five[] = {1, 2, 3, 4, 5};
     EXPECT_EQ(XorFoldChecksum(five, 5), 0x04030204u);
     EXPECT_EQ(XorFoldChecksum(five, 0), 0u);
+}
+
+TEST(CMMem, ReadFromTakesALengthPrefixedBlock) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ok;
+        int error;
+        std::string content;  // the buffer afterwards; it starts as "old"
+    };
+    const Case cases[] = {
+        {"block", std::string("\x03\0\0\0xyz", 7), true, 0, "xyz"},
+        {"length 0 frees the buffer", std::string("\0\0\0\0", 4), true, 0, ""},
+        {"negative length", std::string("\xFF\xFF\xFF\xFF", 4), false, -2, "old"},
+        {"short length", std::string("\x03\0", 2), false, -2, "old"},
+        {"truncated block", std::string("\x05\0\0\0xyz", 7), false, -2, "old"},
+        {"length far beyond the data", std::string("\xF0\xFF\xFF\x7F", 4), false, -2, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMemoryInputStream stream(c.bytes.data(), static_cast<std::int64_t>(c.bytes.size()));
+        CMMem m;
+        m.Append("old", 3);
+        EXPECT_EQ(m.ReadFrom(stream), c.ok);
+        EXPECT_EQ(stream.GetErrorCode(), c.error);
+        EXPECT_EQ(Bytes(m), c.content);
+        if (c.content.empty()) {
+            EXPECT_EQ(m.GetBlock(), nullptr);
+        }
+    }
+}
+
+TEST(CMMem, ReadFromDeciphersAndStopsOnAStreamInError) {
+    BYTE key[256];
+    for (int k = 0; k < 256; ++k) key[k] = static_cast<BYTE>(k + 1);
+    CipherState state;
+    Rc4KeySchedule(key, &state);
+    CMMem image;
+    CMemoryOutputStream out(image);
+    out.SetCipherState(&state);
+    out.SetCipherVariant(1);
+    CMMem block;
+    block.Append("secret", 6);
+    ASSERT_TRUE(out.WriteBuffer(block));
+
+    CMemoryInputStream in(image.GetData(), image.GetSize());
+    in.SetCipherState(&state);
+    in.SetCipherVariant(1);
+    CMMem back;
+    ASSERT_TRUE(back.ReadFrom(in));
+    EXPECT_EQ(Bytes(back), "secret");
+
+    CMemoryInputStream failed(image.GetData(), image.GetSize());
+    failed.SetErrorCode(kStreamBadSkip);
+    EXPECT_FALSE(back.ReadFrom(failed));
+    EXPECT_EQ(failed.GetErrorCode(), kStreamBadSkip);
+    EXPECT_EQ(Bytes(back), "secret");
 }

@@ -1,0 +1,145 @@
+// Output streams: buffering, enciphered writes read back, length-prefixed forms and failing sinks.
+#include "base/output_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/file_stream.h"
+#include "base/input_stream.h"
+#include "base/tests/test_files.h"
+
+namespace {
+
+std::vector<BYTE> Sample(std::size_t n) {
+    std::vector<BYTE> bytes(n);
+    for (std::size_t k = 0; k < n; ++k) bytes[k] = static_cast<BYTE>(k * 29 + 5);
+    return bytes;
+}
+
+// A buffered sink that records the size of every hand-over and refuses once told to.
+class CRecordingSink : public CBaseOutputStream {
+public:
+    explicit CRecordingSink(std::int64_t bufferSize) : CBaseOutputStream(bufferSize) {}
+    bool WriteSink(const void* data, std::int64_t n) override {
+        if (refuse) return false;
+        writes.push_back(n);
+        bytes.insert(bytes.end(), static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + n);
+        return true;
+    }
+    std::vector<std::int64_t> writes;
+    std::vector<BYTE> bytes;
+    bool refuse = false;
+};
+
+std::string Bytes(const CMMem& m) {
+    return std::string(reinterpret_cast<const char*>(m.GetData()), m.GetSize());
+}
+
+}  // namespace
+
+TEST(CBaseOutputStream, SmallWritesGatherInTheBufferLargeOnesGoStraight) {
+    CRecordingSink sink(16);
+    std::vector<BYTE> data = Sample(100);
+    EXPECT_TRUE(sink.Write(data.data(), 10));
+    EXPECT_TRUE(sink.Write(data.data() + 10, 6));  // fills the buffer exactly
+    EXPECT_TRUE(sink.writes.empty());
+    EXPECT_TRUE(sink.Write(data.data() + 16, 1));  // no room: the buffer goes out first
+    EXPECT_EQ(sink.writes, (std::vector<std::int64_t>{16}));
+    EXPECT_TRUE(sink.Write(data.data() + 17, 40));  // larger than the buffer: flush, then straight
+    EXPECT_EQ(sink.writes, (std::vector<std::int64_t>{16, 1, 40}));
+    EXPECT_TRUE(sink.Write(data.data() + 57, 43));
+    EXPECT_TRUE(sink.Flush());
+    EXPECT_EQ(sink.bytes, data);
+}
+
+TEST(CBaseOutputStream, RefusedSinkSetsWriteFailedAndLaterWritesFail) {
+    struct Case {
+        const char* name;
+        std::int64_t bufferSize;
+        std::int64_t writeSize;
+        bool failsOnWrite;
+    };
+    for (Case c : {Case{"unbuffered", 0, 4, true}, Case{"too big for the buffer", 8, 20, true},
+                   Case{"buffered until the flush", 8, 4, false}}) {
+        SCOPED_TRACE(c.name);
+        CRecordingSink sink(c.bufferSize);
+        sink.refuse = true;
+        std::vector<BYTE> data = Sample(static_cast<std::size_t>(c.writeSize));
+        EXPECT_EQ(sink.Write(data.data(), c.writeSize), !c.failsOnWrite);
+        if (!c.failsOnWrite) {
+            EXPECT_FALSE(sink.Flush());
+        }
+        EXPECT_EQ(sink.GetErrorCode(), kStreamWriteFailed);
+        sink.refuse = false;
+        EXPECT_FALSE(sink.Write(data.data(), 1));
+        EXPECT_FALSE(sink.WriteUInt32(1));
+        EXPECT_FALSE(sink.Flush());
+        EXPECT_TRUE(sink.bytes.empty());
+    }
+}
+
+TEST(CBaseOutputStream, EncipheredWritesReadBackWithEitherKeystream) {
+    BYTE key[256];
+    for (int k = 0; k < 256; ++k) key[k] = static_cast<BYTE>(255 - k);
+    CipherState state;
+    Rc4KeySchedule(key, &state);
+    std::vector<BYTE> plain = Sample(9000);
+    for (std::int64_t variant : {0, 1}) {
+        SCOPED_TRACE(variant);
+        CMMem target;
+        CMemoryOutputStream out(target);
+        out.SetCipherState(&state);
+        out.SetCipherVariant(variant);
+        ASSERT_TRUE(out.Write(plain.data(), 7));
+        ASSERT_TRUE(out.Write(plain.data() + 7, 8993));
+        ASSERT_TRUE(out.WriteInt64(-5));
+        ASSERT_EQ(target.GetSize(), 9008);
+        EXPECT_NE(0, std::memcmp(target.GetData(), plain.data(), 9000));
+        EXPECT_EQ(0, std::memcmp(plain.data(), Sample(9000).data(), 9000));  // the caller's bytes stay plain
+
+        CMemoryInputStream in(target.GetData(), target.GetSize());
+        in.SetCipherState(&state);
+        in.SetCipherVariant(variant);
+        std::vector<BYTE> back(9000);
+        std::int64_t tail = 0;
+        ASSERT_TRUE(in.ReadExact(back.data(), 9000));
+        ASSERT_TRUE(in.ReadInt64(&tail));
+        EXPECT_EQ(back, plain);
+        EXPECT_EQ(tail, -5);
+    }
+}
+
+TEST(CBaseOutputStream, LengthPrefixedBuffersAndHashedNames) {
+    CMMem target;
+    CMemoryOutputStream out(target);
+    CMMem block;
+    block.Append("abc", 3);
+    CWString name(u"Ab");
+    ASSERT_TRUE(out.WriteBuffer(block));
+    ASSERT_TRUE(out.WriteBuffer(CMMem()));
+    ASSERT_TRUE(out.WriteHashedName(name, 0x12345679));
+    ASSERT_TRUE(out.WriteHashedName(CWString(), 0));
+    EXPECT_EQ(Bytes(target), std::string("\x03\0\0\0abc"
+                                         "\0\0\0\0"
+                                         "\x06\0\0\0A\0b\0\0\0\x79\x56\x34\x12"
+                                         "\x02\0\0\0\0\0\0\0\0\0",
+                                         7 + 4 + 14 + 10));
+}
+
+TEST(CFileOutputStream, ResetClosesTheFileWithoutWritingTheBuffer) {
+    ScratchFolder folder;
+    auto* file = new CDiskFile;
+    ASSERT_TRUE(file->Open(folder.File("out.bin").c_str(), CBaseFile::kOpenWrite));
+    {
+        CFileOutputStream stream(file, 4096);
+        ASSERT_TRUE(stream.Write("kept", 4));
+        ASSERT_TRUE(stream.Flush());
+        ASSERT_TRUE(stream.Write("dropped", 7));
+    }
+    CMMem content;
+    EXPECT_EQ(content.LoadFile(folder.File("out.bin").c_str()), 4);
+    EXPECT_EQ(Bytes(content), "kept");
+}
