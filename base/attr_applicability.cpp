@@ -18,7 +18,9 @@ bool AttrAppliesToClassMethodOrMemberData(int kind, int, int category, std::intp
     return IsClassOrMethod(kind) || category == kPrgCatMemberConstant || category == kPrgCatMemberVariable;
 }
 
-bool AttrAppliesToMemberVar(int, int, int category, std::intptr_t) { return category == kPrgCatMemberVariable; }
+bool AttrAppliesToMemberVar(int, int, int category, std::intptr_t) {
+    return category == kPrgCatMemberVariable;
+}
 
 bool AttrAppliesToLocalVar(int, int, int category, std::intptr_t) { return category == kPrgCatLocalVariable; }
 

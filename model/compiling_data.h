@@ -22,7 +22,7 @@ struct CDataTypeRef {
 };
 
 // Flag bits of the element's compiling data.
-inline constexpr std::uint32_t PECD_EMBEDDED_METHOD = 0x4000;          // first flag word
+inline constexpr std::uint32_t PECD_EMBEDDED_METHOD = 0x4000;           // first flag word
 inline constexpr std::uint32_t PECD_INTERFACE_DECLARATION = 0x4000000;  // second flag word
 
 class CPrgElementCompilingData : public CCommonBaseWithDestroyer {

@@ -1,12 +1,16 @@
 // Attribute records of program elements.
 #include "model/prg_attribute.h"
 
+#include "model/literal_text.h"
+
 void CPrgAttribute::SetValue(const WCHAR* value) {
     if (IsEmptyText(value))
         m_value.Free();
     else
         m_value.Assign(value);
 }
+
+void CPrgAttribute::SetValueQuoted(const WCHAR* text) { QuoteTextLiteral(text, m_value); }
 
 void CPrgAttribute::SetParsedValue(CCommonBaseWithDestroyer* parsed) {
     CCommonBaseWithDestroyer* old = m_parsedValue;

@@ -32,6 +32,8 @@ public:
     // The value as written (often a quoted literal).
     const WCHAR* GetValue() const { return m_value.GetText(); }
     void SetValue(const WCHAR* value);
+    // Stores the text written as a quoted literal.
+    void SetValueQuoted(const WCHAR* text);
 
     // A cached parsed form of the value, owned by the record.
     CCommonBaseWithDestroyer* GetParsedValue() const { return m_parsedValue; }

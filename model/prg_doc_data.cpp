@@ -144,7 +144,8 @@ void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, bool hidden,
                         counters.row += 1;
                 } else {
                     // The run's header row and the element's own row.
-                    collapsedRun = (flags & PRG_EDIT_RUN_COLLAPSED) && i + 1 < n && group.GetAt(i + 1)->GetKind() == kind;
+                    collapsedRun = (flags & PRG_EDIT_RUN_COLLAPSED) && i + 1 < n &&
+                                   group.GetAt(i + 1)->GetKind() == kind;
                     counters.row += 2;
                 }
             } else {
@@ -167,7 +168,9 @@ void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, bool hidden,
         const CPrgElementGroup* group1 = e->GetChildGroupIfAny(1);
         if (kind == kPrgKindStatement) {
             if (group0) NumberElementLines(*group0, hidden || folded, true, counters);
-            if (group1) NumberElementLines(*group1, hidden || (flags & PRG_EDIT_BLOCK_COLLAPSED), noOrdinal, counters);
+            if (group1)
+                NumberElementLines(*group1, hidden || (flags & PRG_EDIT_BLOCK_COLLAPSED), noOrdinal,
+                                   counters);
         } else if (kind == kPrgKindClass) {
             if (group1) NumberElementLines(*group1, hidden || folded, noOrdinal, counters);
         } else if (kind == kPrgKindMethod) {

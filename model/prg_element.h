@@ -16,11 +16,12 @@
 #include "model/prg_element_mark.h"
 
 class CMPtrArray;
+struct CPrgAttrDef;
 class CPrgDocData;
 class CPrgElementGroup;
 
 // Edit flags: how the editor shows the element.
-inline constexpr std::uint32_t PRG_EDIT_FOLDED = 0x1;  // parameters and body, members, operands hidden
+inline constexpr std::uint32_t PRG_EDIT_FOLDED = 0x1;   // parameters and body, members, operands hidden
 inline constexpr std::uint32_t PRG_EDIT_ONE_ROW = 0x2;  // multi-line text and attribute rows as one row
 inline constexpr std::uint32_t PRG_EDIT_BLOCK_COLLAPSED = 0x4;  // a statement's block
 inline constexpr std::uint32_t PRG_EDIT_RUN_COLLAPSED = 0x8;    // a run of constants or variables
@@ -111,11 +112,21 @@ public:
     void RemoveAttributes(std::int64_t first, std::int64_t count);
     bool HasAttribute(const HASHED_TEXT& name) const;
     // The first record with the name; *outIndex gets its index, -1 when there is none.
-    CPrgAttribute* FindAttribute(const WCHAR* name, std::uint32_t hash, std::int64_t* outIndex = nullptr) const;
+    CPrgAttribute* FindAttribute(const WCHAR* name, std::uint32_t hash,
+                                 std::int64_t* outIndex = nullptr) const;
     // Replaces the array's content by every record with the name, in record order; returns their number.
     std::int64_t FindAttributes(const WCHAR* name, std::uint32_t hash, CMPtrArray& found) const;
     // The value of the first record with the name; null when there is none.
     const WCHAR* FindAttributeText(const WCHAR* name, std::uint32_t hash) const;
+    // The first record with the name exists and its value is neither blank nor two double quotes.
+    bool HasNonEmptyAttribute(const WCHAR* name, std::uint32_t hash) const;
+    // The first record's value, decoded when it is a quoted literal; false and an empty out without one.
+    bool GetAttributeValueText(const WCHAR* name, std::uint32_t hash, CWString& out) const;
+    // The first record's value as a 32-bit integer literal, or else, for an integer attribute of the table
+    // row given, the 0-based line of the row's choice list that the value equals.
+    bool GetNumberAttribute(const WCHAR* name, std::uint32_t hash, const CPrgAttrDef* row, int* out) const;
+    // The first record's value, trimmed: exactly 真 or 假.
+    bool GetBoolAttribute(const WCHAR* name, bool* out) const;
 
     // Child groups: 0 holds a method's parameters or a statement's operands, 1 a class's members, a
     // method's body or a statement's block.
@@ -141,7 +152,9 @@ public:
     bool IsTopLevelOrClassMember() const;
     bool IsNonParameterVariable() const;
     bool IsConstOrNonParamVar() const;
-    bool IsPropertyGetter() const { return m_kind == kPrgKindMethod && m_methodType == kPrgMethodPropertyGetter; }
+    bool IsPropertyGetter() const {
+        return m_kind == kPrgKindMethod && m_methodType == kPrgMethodPropertyGetter;
+    }
     CPrgElement* GetOwnerClass() const;
     CPrgElement* FindEnclosingMethod() const;
     // The nearest method among the ancestors; null for a parameter unless parameterToo is set.

@@ -82,14 +82,15 @@ bool CPrgElement::CheckPlacement(bool topLevel) const {
             break;
     }
     // Modifiers.
-    if ((m_modifiers & PRG_MOD_STATIC) && !isMethod && !(m_kind == kPrgKindVariable && group != 0)) return false;
+    if ((m_modifiers & PRG_MOD_STATIC) && !isMethod && !(m_kind == kPrgKindVariable && group != 0))
+        return false;
     if ((m_modifiers & PRG_MOD_REFERENCE) && m_kind != kPrgKindVariable) return false;
     // Texts.
     bool typed = m_kind == kPrgKindConstant || m_kind == kPrgKindVariable || isMethod;
     if (!IsEmptyText(m_typeText) && !typed) return false;
     if (!m_value.IsEmpty()) {
-        bool valueAllowed = (isStatement && m_methodType == kPrgStatementRawText) || m_kind == kPrgKindClass ||
-                            isMethod || IsConstOrNonParamVar();
+        bool valueAllowed = (isStatement && m_methodType == kPrgStatementRawText) ||
+                            m_kind == kPrgKindClass || isMethod || IsConstOrNonParamVar();
         if (!valueAllowed) return false;
     }
     return true;
@@ -148,7 +149,8 @@ void CPrgElement::CopyFrom(const CPrgElement* source, std::uint32_t attributeMas
     SetPooledText(&m_typeText, source->m_typeText);
     m_typeHash = source->m_typeHash;
     m_name.SetText(source->GetName());
-    if (source->m_kind == kPrgKindMethod || source->m_kind == kPrgKindClass) SetValueText(source->GetValueText());
+    if (source->m_kind == kPrgKindMethod || source->m_kind == kPrgKindClass)
+        SetValueText(source->GetValueText());
     SetLineText(source->GetLineText());
     for (std::int64_t i = 0, n = source->GetAttributeCount(); i < n; ++i) {
         const CPrgAttribute* record = source->GetAttributeAt(i);

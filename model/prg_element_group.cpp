@@ -64,7 +64,9 @@ CPrgElement* CPrgElementGroup::AddStatementFormatV(const WCHAR* format, FormatAr
     return element;
 }
 
-void CPrgElementGroup::RemoveElements(std::int64_t first, std::int64_t count) { ReleaseRange(first, count, false); }
+void CPrgElementGroup::RemoveElements(std::int64_t first, std::int64_t count) {
+    ReleaseRange(first, count, false);
+}
 
 // The pointers leave the group before any element is released, so nothing released sees a stale group.
 void CPrgElementGroup::ReleaseRange(std::int64_t first, std::int64_t count, bool groupGoing) {
@@ -72,7 +74,8 @@ void CPrgElementGroup::ReleaseRange(std::int64_t first, std::int64_t count, bool
     if (first < 0 || first >= total || count <= 0) return;
     if (count > total - first) count = total - first;
     CMPtrArray released;
-    released.CMMem::Append(m_elements.GetBlock() + first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
+    released.CMMem::Append(m_elements.GetBlock() + first * CMPtrArray::kItemSize,
+                           count * CMPtrArray::kItemSize);
     m_elements.Remove(first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
     const bool clearing = m_document && m_document->IsClearing();
     for (std::int64_t i = 0; i < count; ++i) {
@@ -101,7 +104,8 @@ void CPrgElementGroup::MoveElements(std::int64_t first, std::int64_t count, CPrg
     m_elements.Remove(oldPlace * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
 }
 
-CPrgElement* CPrgElementGroup::FindByName(const WCHAR* name, std::uint32_t hash, int kind, bool publicOnly) const {
+CPrgElement* CPrgElementGroup::FindByName(const WCHAR* name, std::uint32_t hash, int kind,
+                                          bool publicOnly) const {
     for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
         CPrgElement* element = GetAt(i);
         if (kind != kPrgKindAny && element->GetKind() != kind) continue;
@@ -129,7 +133,8 @@ void CPrgElementGroup::FixDeclarationRunFlags() {
         if (!IsDeclarationRunKind(kind)) continue;
         bool continuesRun = i > 0 && GetAt(i - 1)->GetKind() == kind;
         bool runOfOne = i + 1 == n || GetAt(i + 1)->GetKind() != kind;
-        if (continuesRun || runOfOne) element->SetEditFlags(element->GetEditFlags() & ~PRG_EDIT_RUN_COLLAPSED);
+        if (continuesRun || runOfOne)
+            element->SetEditFlags(element->GetEditFlags() & ~PRG_EDIT_RUN_COLLAPSED);
     }
 }
 
@@ -143,5 +148,6 @@ void CPrgElementGroup::SetDocumentDeep(CPrgDocData* document) {
     m_document = document;
     for (std::int64_t i = 0, n = GetCount(); i < n; ++i)
         for (int which = 0; which < 2; ++which)
-            if (CPrgElementGroup* child = GetAt(i)->GetChildGroupIfAny(which)) child->SetDocumentDeep(document);
+            if (CPrgElementGroup* child = GetAt(i)->GetChildGroupIfAny(which))
+                child->SetDocumentDeep(document);
 }

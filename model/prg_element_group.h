@@ -31,7 +31,9 @@ public:
     CPrgElement* GetParent() const { return m_parent; }
     std::int64_t GetCount() const { return m_elements.GetCount(); }
     bool IsEmpty() const { return m_elements.GetCount() == 0; }
-    CPrgElement* GetAt(std::int64_t index) const { return static_cast<CPrgElement*>(m_elements.GetAt(index)); }
+    CPrgElement* GetAt(std::int64_t index) const {
+        return static_cast<CPrgElement*>(m_elements.GetAt(index));
+    }
     // Its index, -1 when absent.
     std::int64_t IndexOf(const CPrgElement* element) const;
 

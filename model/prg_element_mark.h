@@ -55,7 +55,9 @@ class CPrgElementMarkArray : public CMRefArray {
 public:
     CPrgElementMarkArray() { SetStep(256); }
 
-    CPrgElementMark* GetMarkAt(std::int64_t index) const { return static_cast<CPrgElementMark*>(GetAt(index)); }
+    CPrgElementMark* GetMarkAt(std::int64_t index) const {
+        return static_cast<CPrgElementMark*>(GetAt(index));
+    }
 
     // An int32 count of the marks that are not temporary, then each such mark in order. True when the
     // stream has no error.

@@ -62,7 +62,9 @@ bool CPrgElement::IsTopLevelOrClassMember() const {
     return !parent || parent->m_kind == kPrgKindClass;
 }
 
-bool CPrgElement::IsNonParameterVariable() const { return m_kind == kPrgKindVariable && GetIndexInParent() != 0; }
+bool CPrgElement::IsNonParameterVariable() const {
+    return m_kind == kPrgKindVariable && GetIndexInParent() != 0;
+}
 
 bool CPrgElement::IsConstOrNonParamVar() const {
     int category = GetMemberCategory();
@@ -99,7 +101,8 @@ CPrgElement* CPrgElement::NextInTreeOrder() const {
         if (index >= 0 && index + 1 < group->GetCount()) return group->GetAt(index + 1);
         CPrgElement* parent = group->GetParent();
         if (!parent) return nullptr;
-        if (parent->m_children[0] == group && parent->HasChildrenInGroup(1)) return parent->m_children[1]->GetAt(0);
+        if (parent->m_children[0] == group && parent->HasChildrenInGroup(1))
+            return parent->m_children[1]->GetAt(0);
         current = parent;
     }
 }

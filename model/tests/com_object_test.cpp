@@ -14,10 +14,10 @@ struct IdentityCase {
 
 TEST(ComObjectTest, IsKindOfWalksTheBaseRecords) {
     const IdentityCase cases[] = {
-        {"CComObject", true, true, true},     {"CComObjectS", true, false, false},
-        {"CComObjectF", false, true, true},   {"CComObjectFS", false, true, true},
-        {"CComDocData", false, false, true},  {"CPrgElement", true, false, false},
-        {"CPrgElementGroup", false, true, false}, {"CPrgDocData", false, false, true},
+        {"CComObject", true, true, true},          {"CComObjectS", true, false, false},
+        {"CComObjectF", false, true, true},        {"CComObjectFS", false, true, true},
+        {"CComDocData", false, false, true},       {"CPrgElement", true, false, false},
+        {"CPrgElementGroup", false, true, false},  {"CPrgDocData", false, false, true},
         {"IObjectSerialize", false, false, false},
     };
     CPrgDocData* doc = new CPrgDocData(kPrgDocKindBinary);

@@ -17,9 +17,7 @@ protected:
 };
 
 TEST(HashNumberKeyTest, KnownBuckets) {
-    const struct {
-        std::uint64_t key, bucket;
-    } cases[] = {{0, 2313}, {1, 1860}, {2, 1311}, {100, 712}};
+    const struct { std::uint64_t key, bucket; } cases[] = {{0, 2313}, {1, 1860}, {2, 1311}, {100, 712}};
     CMNumHashMap<void*> map;
     for (const auto& c : cases) {
         EXPECT_EQ(HashNumberKey(c.key, kHashMapBucketCount), c.bucket) << c.key;

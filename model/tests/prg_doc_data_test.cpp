@@ -177,18 +177,13 @@ TEST(DocDataTest, MisplacedElementsAreRefused) {
              return s.lastStatement;
          }},
         {"package not first",
-         [](SampleDocument& s) {
-             return s.doc->GetTopGroup().InsertNewElement(kPrgKindPackage, 1);
-         }},
+         [](SampleDocument& s) { return s.doc->GetTopGroup().InsertNewElement(kPrgKindPackage, 1); }},
         {"class in a class",
-         [](SampleDocument& s) {
-             return s.classA->GetChildGroup(1)->InsertNewElement(kPrgKindClass, 0);
-         }},
+         [](SampleDocument& s) { return s.classA->GetChildGroup(1)->InsertNewElement(kPrgKindClass, 0); }},
         {"text line in a method body",
          [](SampleDocument& s) { return s.method->GetChildGroup(1)->AppendTextLine(u"// 注释"); }},
-        {"variable at the top level", [](SampleDocument& s) {
-             return s.doc->GetTopGroup().InsertNewElement(kPrgKindVariable, 3);
-         }},
+        {"variable at the top level",
+         [](SampleDocument& s) { return s.doc->GetTopGroup().InsertNewElement(kPrgKindVariable, 3); }},
         {"method in a method body",
          [](SampleDocument& s) { return s.method->GetChildGroup(1)->InsertNewElement(kPrgKindMethod, 0); }},
         {"constant as a parameter",
@@ -397,10 +392,10 @@ TEST_F(NumberingTest, WholeSampleDocument) {
         CPrgElement* e;
         std::int64_t row, ordinal;
     } cases[] = {
-        {s.package, 0, 1},      {s.classA, 2, 2},         {s.comment, 4, 3},   {s.vars[0], 5, 4},
-        {s.vars[2], 8, 6},      {s.constant, 9, 7},       {s.method, 11, 8},   {s.params[0], 14, 9},
-        {s.params[1], 16, 10},  {s.ifStatement, 17, 11},  {s.operand, 18, 0},  {s.innerStatement, 19, 12},
-        {s.localVar, 20, 13},   {s.lastStatement, 22, 14}, {s.classB, 23, 15}, {s.getter, 25, 16},
+        {s.package, 0, 1},     {s.classA, 2, 2},          {s.comment, 4, 3},  {s.vars[0], 5, 4},
+        {s.vars[2], 8, 6},     {s.constant, 9, 7},        {s.method, 11, 8},  {s.params[0], 14, 9},
+        {s.params[1], 16, 10}, {s.ifStatement, 17, 11},   {s.operand, 18, 0}, {s.innerStatement, 19, 12},
+        {s.localVar, 20, 13},  {s.lastStatement, 22, 14}, {s.classB, 23, 15}, {s.getter, 25, 16},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.e->GetDisplayRow(), c.row) << c.e->GetId();

@@ -45,11 +45,8 @@ TEST_F(FreeGroupTest, MovingWithinTheGroup) {
     } cases[] = {
         {2, 2, 3, u"01234"},  // inside the run
         {2, 2, 4, u"01234"},  // right after it
-        {2, 2, 2, u"01234"},
-        {2, 2, 0, u"23014"},
-        {0, 2, 5, u"23401"},
-        {0, 2, 99, u"23401"},
-        {3, 5, 1, u"03412"},  // the count is cut at the end
+        {2, 2, 2, u"01234"},  {2, 2, 0, u"23014"}, {0, 2, 5, u"23401"},
+        {0, 2, 99, u"23401"}, {3, 5, 1, u"03412"},  // the count is cut at the end
     };
     for (const auto& c : cases) {
         TearDown();
@@ -112,7 +109,7 @@ TEST(GroupTest, RunFlagsKeepOnlyTheHeadsOfLongRuns) {
 TEST(GroupTest, DeepRunFlagsReachBodies) {
     SampleDocument s;
     for (CPrgElement* v : s.vars) v->SetEditFlags(PRG_EDIT_RUN_COLLAPSED);
-    s.localVar->SetEditFlags(PRG_EDIT_RUN_COLLAPSED);  // a run of one in the 如果 block
+    s.localVar->SetEditFlags(PRG_EDIT_RUN_COLLAPSED);   // a run of one in the 如果 block
     s.params[1]->SetEditFlags(PRG_EDIT_RUN_COLLAPSED);  // parameters are not worked through
     s.doc->GetTopGroup().FixDeclarationRunFlagsDeep();
     EXPECT_EQ(s.vars[0]->GetEditFlags(), PRG_EDIT_RUN_COLLAPSED);

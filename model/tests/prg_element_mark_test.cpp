@@ -55,12 +55,12 @@ TEST_F(MarkListTest, StoredLayout) {
     CPrgElementMarkArray one;
     one.Append(new CPrgElementMark(4, u"ab", 7, nullptr, u"c"));
     CMMem bytes = SaveMarks(one);
-    const BYTE expected[] = {1, 0, 0, 0,                          // count
-                             6, 0, 0, 0, 'a', 0, 'b', 0, 0, 0,    // name with its terminator
-                             7, 0, 0, 0,                          // key
-                             0, 0, 0, 0,                          // empty first text
-                             4, 0, 0, 0, 'c', 0, 0, 0,            // second text
-                             4, 0, 0, 0};                         // kind flags
+    const BYTE expected[] = {1, 0, 0, 0,                        // count
+                             6, 0, 0, 0, 'a', 0, 'b', 0, 0, 0,  // name with its terminator
+                             7, 0, 0, 0,                        // key
+                             0, 0, 0, 0,                        // empty first text
+                             4, 0, 0, 0, 'c', 0, 0,   0,        // second text
+                             4, 0, 0, 0};                       // kind flags
     ASSERT_EQ(bytes.GetSize(), static_cast<std::int64_t>(sizeof expected));
     EXPECT_EQ(std::memcmp(bytes.GetData(), expected, sizeof expected), 0);
 }

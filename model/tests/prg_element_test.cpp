@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/attr_table.h"
 #include "base/attr_words.h"
 #include "base/ptr_array.h"
 #include "model/tests/sample_document.h"
@@ -128,9 +129,9 @@ TEST_F(ElementTest, AttributeRecords) {
 
     e->AddAttribute(u"@文档", u"说明");
     e->AppendAttributeRecord(name);                 // empty value
-    e->AddAttribute(name, u"第二");                  // same name again
-    e->InsertAttributeAt(0)->SetName(u"@本地类");    // before the others
-    e->InsertAttributeAt(99)->SetName(u"@常量类");   // past the end appends
+    e->AddAttribute(name, u"第二");                 // same name again
+    e->InsertAttributeAt(0)->SetName(u"@本地类");   // before the others
+    e->InsertAttributeAt(99)->SetName(u"@常量类");  // past the end appends
     ASSERT_EQ(e->GetAttributeCount(), 5);
     EXPECT_EQ(Str(e->GetAttributeAt(0)->GetName()), u"@本地类");
     EXPECT_EQ(Str(e->GetAttributeAt(4)->GetName()), u"@常量类");
@@ -158,6 +159,80 @@ TEST_F(ElementTest, AttributeRecords) {
     EXPECT_EQ(Str(e->FindAttributeText(name, hash)), u"第二");
     e->RemoveAttributes(2, 10);  // the count is cut at the end
     EXPECT_EQ(e->GetAttributeCount(), 2);
+}
+
+TEST_F(ElementTest, BoolAttributes) {
+    const struct {
+        const char16_t* value;
+        bool ok, result;
+    } cases[] = {
+        {u"真", true, true},  {u"  假\t", true, false}, {u"真的", false, false},   {u"true", false, false},
+        {u"1", false, false}, {u"", false, false},      {u"\"真\"", false, false},
+    };
+    for (const auto& c : cases) {
+        CPrgElement* e = NewIn(s.classA, 1, kPrgKindVariable);
+        e->AddAttribute(u"@属性变量", c.value);
+        e->AddAttribute(u"@属性变量", u"真");  // only the first record counts
+        bool result = !c.result;
+        EXPECT_EQ(e->GetBoolAttribute(u"@属性变量", &result), c.ok) << testing::PrintToString(Str(c.value));
+        EXPECT_EQ(result, c.result) << testing::PrintToString(Str(c.value));
+    }
+    bool result = true;
+    EXPECT_FALSE(s.vars[0]->GetBoolAttribute(u"@属性变量", &result));
+    EXPECT_FALSE(result);
+}
+
+TEST_F(ElementTest, NumberAttributesReadIntegersOrChoices) {
+    const CPrgAttrDef* obsolete = nullptr;  // choices 警告, 错误
+    const CPrgAttrDef* text = nullptr;
+    for (const CPrgAttrDef* row = AttributeInfoTable; row->name[0]; ++row) {
+        if (Str(row->name) == u"@废弃") obsolete = row;
+        if (Str(row->name) == u"@输出名") text = row;
+    }
+    ASSERT_TRUE(obsolete && text);
+    const struct {
+        const char16_t* value;
+        const CPrgAttrDef* row;
+        bool ok;
+        int result;
+    } cases[] = {
+        {u"错误", obsolete, true, 1}, {u" 警告 ", obsolete, true, 0}, {u"7", obsolete, true, 7},
+        {u"0x10", nullptr, true, 16}, {u"-3", text, true, -3},        {u"错", obsolete, false, 0},
+        {u"错误", text, false, 0},    {u"错误", nullptr, false, 0},   {u"  ", obsolete, false, 0},
+        {u"1.5", obsolete, false, 0},
+    };
+    for (const auto& c : cases) {
+        CPrgElement* e = NewIn(s.classA, 1, kPrgKindMethod);
+        e->AddAttribute(u"@废弃", c.value);
+        int result = 99;
+        EXPECT_EQ(e->GetNumberAttribute(u"@废弃", HashWideText(u"@废弃"), c.row, &result), c.ok)
+            << testing::PrintToString(Str(c.value));
+        EXPECT_EQ(result, c.result) << testing::PrintToString(Str(c.value));
+    }
+}
+
+TEST_F(ElementTest, AttributeValueTexts) {
+    CPrgElement* e = s.classA;
+    const WCHAR* name = u"@别名";
+    const std::uint32_t hash = HashWideText(name);
+    CWString out(u"旧");
+    EXPECT_FALSE(e->GetAttributeValueText(name, hash, out));
+    EXPECT_EQ(Str(out.GetText()), u"");
+    EXPECT_FALSE(e->HasNonEmptyAttribute(name, hash));
+    CPrgAttribute* record = e->AppendAttributeRecord(name);
+    record->SetValueQuoted(u"a\tb");
+    EXPECT_EQ(Str(record->GetValue()), u"\"a\\tb\"");
+    EXPECT_TRUE(e->GetAttributeValueText(name, hash, out));
+    EXPECT_EQ(Str(out.GetText()), u"a\tb");
+    EXPECT_TRUE(e->HasNonEmptyAttribute(name, hash));
+    const struct {
+        const char16_t* value;
+        bool nonEmpty;
+    } cases[] = {{u"", false}, {u"  ", false}, {u" \"\" ", false}, {u"\" \"", true}, {u"x", true}};
+    for (const auto& c : cases) {
+        record->SetValue(c.value);
+        EXPECT_EQ(e->HasNonEmptyAttribute(name, hash), c.nonEmpty) << testing::PrintToString(Str(c.value));
+    }
 }
 
 TEST_F(ElementTest, OwnedDataGoesWithTheElement) {
@@ -220,7 +295,8 @@ TEST_F(ElementTest, MemberCategories) {
     };
     for (const auto& c : cases) {
         if (c.methodType != -2) c.element->SetMethodType(c.methodType);
-        EXPECT_EQ(c.element->GetMemberCategory(), c.category) << testing::PrintToString(Str(c.element->GetName())) << " " << c.methodType;
+        EXPECT_EQ(c.element->GetMemberCategory(), c.category)
+            << testing::PrintToString(Str(c.element->GetName())) << " " << c.methodType;
     }
     EXPECT_TRUE(s.localVar->IsConstOrNonParamVar());
     EXPECT_FALSE(s.params[0]->IsConstOrNonParamVar());
@@ -267,9 +343,9 @@ TEST_F(ElementTest, NextInTreeOrderWalksTheDocument) {
     std::vector<CPrgElement*> order;
     for (CPrgElement* e = s.package; e; e = e->NextInTreeOrder()) order.push_back(e);
     const std::vector<CPrgElement*> expected = {
-        s.package, s.classA,  s.comment,        s.vars[0],  s.vars[1],       s.vars[2],
-        s.constant, s.method, s.params[0],      s.params[1], s.ifStatement, s.innerStatement,
-        s.localVar, s.lastStatement, s.classB,  s.getter,
+        s.package,  s.classA,        s.comment,   s.vars[0],   s.vars[1],     s.vars[2],
+        s.constant, s.method,        s.params[0], s.params[1], s.ifStatement, s.innerStatement,
+        s.localVar, s.lastStatement, s.classB,    s.getter,
     };
     EXPECT_EQ(order, expected);  // the operand of 如果 is skipped
     // From an operand the walk climbs into the statement's block.
