@@ -47,6 +47,12 @@ public:
     // Id, flags, name and value of the source; the parsed form is not copied.
     void CopyFrom(const CPrgAttribute& source);
 
+    // Literal-aware readings.
+    // The name is empty or begins with "//".
+    bool IsEmptyOrCommentedOut() const;
+    // True for an empty value, else whether the trimmed value is exactly 真.
+    bool GetBoolValue() const;
+
 private:
     std::int32_t m_id = 0;
     CHashedName m_name;

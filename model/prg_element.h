@@ -167,6 +167,25 @@ public:
     void GetQualifiedClassName(CWString& out) const;
     bool MatchesQualifiedClassName(const WCHAR* text) const;
 
+    // Literal-aware readings of names and attributes.
+    // Hash first, then the texts unit by unit.
+    bool IsSameName(const HASHED_TEXT& name) const;
+    // True for the element itself; otherwise hash, then text.
+    bool IsSameName(const CPrgElement* other) const;
+    // A member variable whose "@属性变量" attribute reads as true.
+    bool IsPropertyVariable() const;
+    // A property getter or setter method.
+    bool IsPropertyAccessor() const;
+    // The first attribute with the name, its value unquoted into outText (returned), *outIndex its index;
+    // the shared empty text (and index -1) when there is none.
+    const WCHAR* GetAttributeText(const WCHAR* name, std::uint32_t hash, CWString& outText,
+                                  std::int64_t* outIndex) const;
+    // The same by name alone (the hash is computed); false and an empty outText when there is none.
+    bool GetAttributeValueTextByName(const WCHAR* name, CWString& outText) const;
+    // A text line of embedded target code: a lone "@" line, an "@begin" or "@end" line, or a line after
+    // an "@begin" line of its group that no "@end" line closed.
+    bool IsEmbeddedCodeLine() const;
+
     // Names of the language.
     const KEYWORD_INFO* LookupBuiltinName() const;
     bool NameIsKeyword() const { return LookupBuiltinName() != nullptr; }

@@ -1,7 +1,7 @@
 // Small operations on texts, pooled texts and text arrays that the program tools use.
 #include "model/wstring_ops.h"
 
-#include "port/heapkit/heapkit.h"
+#include "model/pooled_text.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -72,8 +72,7 @@ bool TrimPooledText(const WCHAR** slot) {
     if (!old) return false;
     CWString trimmed(old);
     if (!trimmed.Trim()) return false;
-    *slot = gAddIntoConstTextPool(trimmed.GetText());
-    gRemoveFromConstTextPool(old);
+    SetPooledText(slot, trimmed.GetText());
     return true;
 }
 
