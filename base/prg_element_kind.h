@@ -13,6 +13,13 @@ inline constexpr int kPrgKindVariable = 5;
 inline constexpr int kPrgKindMethod = 6;
 inline constexpr int kPrgKindCount = 7;
 
+// Declarations: packages, classes, constants, variables and methods.
+constexpr bool IsPrgDeclarationKind(int kind) { return kind >= kPrgKindPackage && kind <= kPrgKindMethod; }
+// The kinds that carry a data type.
+constexpr bool IsPrgTypedKind(int kind) {
+    return kind == kPrgKindConstant || kind == kPrgKindVariable || kind == kPrgKindMethod;
+}
+
 // Member categories: the kinds 0 to 3 stand for themselves; 4 to 7 and 11 are never produced.
 inline constexpr int kPrgCatNone = -1;
 inline constexpr int kPrgCatMemberConstant = 8;  // in a class or at the top level

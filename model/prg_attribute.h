@@ -7,7 +7,7 @@
 #include "model/hashed_name.h"
 
 // Record flags: the value is shown hidden in the editor.
-inline constexpr std::uint32_t PRG_ATTR_HIDDEN_VALUE = 0x1;
+inline constexpr std::uint32_t PRG_ATTR_RECORD_HIDDEN = 0x1;
 
 class CPrgAttribute {
 public:
@@ -21,7 +21,7 @@ public:
     void SetId(std::int32_t id) { m_id = id; }
     std::uint32_t GetFlags() const { return m_flags; }
     void SetFlags(std::uint32_t flags) { m_flags = flags; }
-    bool IsValueHidden() const { return (m_flags & PRG_ATTR_HIDDEN_VALUE) != 0; }
+    bool IsValueHidden() const { return (m_flags & PRG_ATTR_RECORD_HIDDEN) != 0; }
 
     // The name with its leading "@".
     const WCHAR* GetName() const { return m_name.GetText(); }

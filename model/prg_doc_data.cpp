@@ -6,8 +6,6 @@
 
 namespace {
 
-bool IsDeclarationKind(int kind) { return kind >= kPrgKindPackage && kind <= kPrgKindMethod; }
-
 std::int64_t CountLines(const WCHAR* text) {
     std::int64_t lines = 1;
     for (; *text; ++text)
@@ -157,7 +155,7 @@ void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, bool hidden,
                 else
                     counters.row += 1;
             }
-            if (e->GetDisplayRow() != -1 && IsDeclarationKind(kind)) {
+            if (e->GetDisplayRow() != -1 && IsPrgDeclarationKind(kind)) {
                 std::int64_t attributeRows = (flags & PRG_EDIT_ONE_ROW) ? 0 : e->GetAttributeCount();
                 std::int64_t rows = std::max(attributeRows, e->GetTextLineCount());
                 if (rows > 1) counters.row += rows - 1;

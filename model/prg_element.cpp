@@ -9,12 +9,6 @@
 
 namespace {
 
-bool IsDeclarationKind(int kind) { return kind >= kPrgKindPackage && kind <= kPrgKindMethod; }
-
-bool CarriesDataType(int kind) {
-    return kind == kPrgKindConstant || kind == kPrgKindVariable || kind == kPrgKindMethod;
-}
-
 bool IsBlank(WCHAR c) { return c <= 0x20; }
 
 const WCHAR* SkipBlanks(const WCHAR* text) {
@@ -70,16 +64,16 @@ CPrgElement* CPrgElement::GetParent() const { return m_group ? m_group->GetParen
 // ---- texts ----
 
 const WCHAR* CPrgElement::GetDataTypeText() const {
-    return CarriesDataType(m_kind) && m_typeText ? m_typeText : kEmptyText;
+    return IsPrgTypedKind(m_kind) && m_typeText ? m_typeText : kEmptyText;
 }
 
 void CPrgElement::SetDataTypeText(const WCHAR* text) {
-    if (!CarriesDataType(m_kind)) return;
+    if (!IsPrgTypedKind(m_kind)) return;
     SetPooledText(&m_typeText, IsEmptyText(text) ? nullptr : text);
     m_typeHash = HashWideText(m_typeText);
 }
 
-bool CPrgElement::HasNoDataType() const { return !CarriesDataType(m_kind) || IsEmptyText(m_typeText); }
+bool CPrgElement::HasNoDataType() const { return !IsPrgTypedKind(m_kind) || IsEmptyText(m_typeText); }
 
 void CPrgElement::SetValueText(const WCHAR* text) {
     if (IsEmptyText(text))
@@ -122,11 +116,11 @@ bool CPrgElement::IsEmptyOrCommentedOut() const {
 }
 
 bool CPrgElement::HasMultiLineText() const {
-    return IsDeclarationKind(m_kind) && wcschr(m_lineText.GetText(), u'\n') != nullptr;
+    return IsPrgDeclarationKind(m_kind) && wcschr(m_lineText.GetText(), u'\n') != nullptr;
 }
 
 std::int64_t CPrgElement::GetTextLineCount() const {
-    if (IsDeclarationKind(m_kind) && (m_editFlags & PRG_EDIT_ONE_ROW)) return 1;
+    if (IsPrgDeclarationKind(m_kind) && (m_editFlags & PRG_EDIT_ONE_ROW)) return 1;
     std::int64_t lines = 1;
     for (const WCHAR* p = m_lineText.GetText(); *p; ++p)
         if (*p == u'\n') ++lines;

@@ -93,13 +93,9 @@ bool CPrgElement::HasNonEmptyAttribute(const WCHAR* name, std::uint32_t hash) co
 }
 
 bool CPrgElement::GetAttributeValueText(const WCHAR* name, std::uint32_t hash, CWString& out) const {
-    const CPrgAttribute* record = FindAttribute(name, hash);
-    if (!record) {
-        out.Free();
-        return false;
-    }
-    UnquoteTextLiteral(record->GetValue(), static_cast<std::int64_t>(wcslen(record->GetValue())), out);
-    return true;
+    std::int64_t index = -1;
+    GetAttributeText(name, hash, out, &index);
+    return index >= 0;
 }
 
 bool CPrgElement::GetNumberAttribute(const WCHAR* name, std::uint32_t hash, const CPrgAttrDef* row,

@@ -86,8 +86,7 @@ bool CPrgElement::CheckPlacement(bool topLevel) const {
         return false;
     if ((m_modifiers & PRG_MOD_REFERENCE) && m_kind != kPrgKindVariable) return false;
     // Texts.
-    bool typed = m_kind == kPrgKindConstant || m_kind == kPrgKindVariable || isMethod;
-    if (!IsEmptyText(m_typeText) && !typed) return false;
+    if (!IsEmptyText(m_typeText) && !IsPrgTypedKind(m_kind)) return false;
     if (!m_value.IsEmpty()) {
         bool valueAllowed = (isStatement && m_methodType == kPrgStatementRawText) ||
                             m_kind == kPrgKindClass || isMethod || IsConstOrNonParamVar();

@@ -60,7 +60,7 @@ TEST_F(EditingTest, CopyFromTakesFieldsButNotPlace) {
     source->SetEditFlags(PRG_EDIT_ONE_ROW);
     source->GetEditInfo()[2] = 77;
     source->AddAttribute(u"@输出到部件", u"真");                               // table flags 0x2
-    source->AddAttribute(u"@文档", u"帮助")->SetFlags(PRG_ATTR_HIDDEN_VALUE);  // 0x600
+    source->AddAttribute(u"@文档", u"帮助")->SetFlags(PRG_ATTR_RECORD_HIDDEN);  // 0x600
     source->AddAttribute(u"@自定义", u"x");                                    // not in the table
     CPrgElement* target = s.vars[1];
     target->SetValueText(u"旧值");
