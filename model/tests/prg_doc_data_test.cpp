@@ -126,6 +126,8 @@ TEST(DocDataTest, ClearEmptiesAllButTheKind) {
     EXPECT_TRUE(s.doc->GetTopGroup().IsEmpty());
     EXPECT_EQ(s.doc->GetIdMap().GetCount(), 0);
     EXPECT_EQ(std::u16string(s.doc->GetPackageName()), u"");
+    EXPECT_FALSE(s.doc->CheckTree(false, nullptr));  // no package
+    EXPECT_TRUE(s.doc->CheckTree(true, nullptr));
     // Filled again after clearing, the ids start over.
     EXPECT_EQ(s.doc->GetTopGroup().InsertNewElement(kPrgKindPackage, 0)->GetId(), 1u);
 }

@@ -59,9 +59,9 @@ TEST_F(EditingTest, CopyFromTakesFieldsButNotPlace) {
     source->SetLineText(u"说明");
     source->SetEditFlags(PRG_EDIT_ONE_ROW);
     source->GetEditInfo()[2] = 77;
-    source->AddAttribute(u"@输出到部件", u"真");                               // table flags 0x2
+    source->AddAttribute(u"@输出到部件", u"真");                                // table flags 0x2
     source->AddAttribute(u"@文档", u"帮助")->SetFlags(PRG_ATTR_RECORD_HIDDEN);  // 0x600
-    source->AddAttribute(u"@自定义", u"x");                                    // not in the table
+    source->AddAttribute(u"@自定义", u"x");                                     // not in the table
     CPrgElement* target = s.vars[1];
     target->SetValueText(u"旧值");
     target->AddAttribute(u"@已有", u"y");

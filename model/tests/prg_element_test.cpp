@@ -350,6 +350,43 @@ TEST_F(ElementTest, NextInTreeOrderWalksTheDocument) {
     EXPECT_EQ(order, expected);  // the operand of 如果 is skipped
     // From an operand the walk climbs into the statement's block.
     EXPECT_EQ(s.operand->NextInTreeOrder(), s.innerStatement);
+    // From the end of a method body to the member after the method.
+    CPrgElement* after = NewIn(s.classA, 1, kPrgKindVariable);
+    EXPECT_EQ(s.lastStatement->NextInTreeOrder(), after);
+    EXPECT_EQ(s.getter->NextInTreeOrder(), nullptr);
+}
+
+TEST_F(ElementTest, NearestElementWithASourcePosition) {
+    s.doc->RenumberLines();
+    EXPECT_EQ(s.operand->GetOrdinal(), 0);
+    EXPECT_EQ(s.operand->FindNearestWithSourceLine(), s.ifStatement);
+    EXPECT_EQ(s.ifStatement->FindFirstWithSourceLine(), s.ifStatement);
+    // Not numbered yet: the walk goes on to the next numbered element.
+    CPrgElement* fresh = s.method->GetChildGroup(1)->InsertNewElement(kPrgKindStatement, 1);
+    EXPECT_EQ(fresh->FindNearestWithSourceLine(), s.lastStatement);
+    CPrgElement* freshOperand = fresh->GetChildGroup(0)->InsertNewElement(kPrgKindStatement, 0);
+    freshOperand->SetOrdinal(40);  // found through group 0 of an element without an ordinal
+    EXPECT_EQ(fresh->FindFirstWithSourceLine(), freshOperand);
+    freshOperand->SetOrdinal(0);
+    EXPECT_EQ(fresh->FindFirstWithSourceLine(), nullptr);
+    CPrgElement* atEnd = s.classB->GetChildGroup(1)->InsertNewElement(kPrgKindVariable, 1);
+    EXPECT_EQ(atEnd->FindNearestWithSourceLine(), nullptr);
+    // A document read from the packed form looks only upwards, then at its package.
+    s.doc->GetTopGroup().AddFlags(PRG_GROUP_FLAG_PACKED);
+    EXPECT_EQ(fresh->FindNearestWithSourceLine(), s.method);
+    EXPECT_EQ(atEnd->FindNearestWithSourceLine(), s.classB);
+    s.classB->SetOrdinal(0);
+    EXPECT_EQ(atEnd->FindNearestWithSourceLine(), s.package);
+    s.package->SetOrdinal(0);
+    EXPECT_EQ(atEnd->FindNearestWithSourceLine(), nullptr);
+
+    fresh->SetTextFormLine(3);
+    fresh->CopySourcePosition(s.ifStatement);
+    EXPECT_EQ(fresh->GetOrdinal(), s.ifStatement->GetOrdinal());
+    EXPECT_EQ(fresh->GetDisplayRow(), s.ifStatement->GetDisplayRow());
+    EXPECT_EQ(fresh->GetTextFormLine(), s.ifStatement->GetTextFormLine());
+    fresh->CopySourcePosition(s.lastStatement);  // has an ordinal now: unchanged
+    EXPECT_EQ(fresh->GetOrdinal(), s.ifStatement->GetOrdinal());
 }
 
 TEST_F(ElementTest, PackagesAndQualifiedNames) {
