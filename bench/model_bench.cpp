@@ -1,0 +1,66 @@
+// Program model: element look-up by id through a document's id map, and numbering the lines of a
+// document of 50,000 elements.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "model/prg_doc_data.h"
+
+namespace {
+
+// A document of about `total` elements: classes of 100 members, every tenth member a method whose body
+// holds a statement with an operand and a nested statement.
+CPrgDocData* BuildDocument(std::int64_t total) {
+    auto* doc = new CPrgDocData(kPrgDocKindBinary);
+    CPrgElementGroup& top = doc->GetTopGroup();
+    std::int64_t count = top.GetCount();
+    while (count < total) {
+        CPrgElementGroup* members = top.InsertNewElement(kPrgKindClass, top.GetCount())->GetChildGroup(1);
+        ++count;
+        for (int i = 0; i < 100 && count < total; ++i) {
+            if (i % 10 != 9) {
+                members->InsertNewElement(kPrgKindVariable, members->GetCount());
+                ++count;
+                continue;
+            }
+            CPrgElement* method = members->InsertNewElement(kPrgKindMethod, members->GetCount());
+            CPrgElement* statement = method->GetChildGroup(1)->InsertNewElement(kPrgKindStatement, 0);
+            statement->GetChildGroup(0)->InsertNewElement(kPrgKindStatement, 0);
+            statement->GetChildGroup(1)->InsertNewElement(kPrgKindStatement, 0);
+            count += 4;
+        }
+    }
+    return doc;
+}
+
+void BM_ElementLookupById(benchmark::State& state) {
+    CPrgDocData* doc = BuildDocument(state.range(0));
+    const std::uint64_t last = doc->GetIdCounter();
+    // A fixed pseudo-random walk over the ids, so look-ups do not follow the order of insertion.
+    std::vector<std::uint64_t> ids(4096);
+    std::uint64_t x = 88172645463325252ull;
+    for (auto& id : ids) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        id = x % last + 1;
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(doc->FindElementById(ids[i]));
+        i = (i + 1) & (ids.size() - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+    doc->Release();
+}
+BENCHMARK(BM_ElementLookupById)->Arg(100000)->Arg(1000000);
+
+void BM_RenumberLines(benchmark::State& state) {
+    CPrgDocData* doc = BuildDocument(state.range(0));
+    for (auto _ : state) doc->RenumberLines();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    doc->Release();
+}
+BENCHMARK(BM_RenumberLines)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,41 @@
+// Embedded target code: the record that describes how an embedded method's body is emitted inline,
+// filled from the key = value table of its "@嵌入式方法" attribute.
+#pragma once
+
+#include <cstdint>
+
+#include "base/text_array.h"
+#include "base/wstring.h"
+
+// Flag bits of the boolean sub-properties.
+inline constexpr std::uint32_t EMBED_MARK_HAS_BODY = 0x1;
+inline constexpr std::uint32_t EMBED_MARK_HAS_LOOP_BODY = 0x2;
+inline constexpr std::uint32_t EMBED_MARK_LINEAL_PARENT = 0x4;
+inline constexpr std::uint32_t EMBED_MARK_REQ_OBJ_PARAM_POINTER = 0x8;
+inline constexpr std::uint32_t EMBED_MARK_REQ_STR_PARAM_TEXT_POINTER = 0x10;
+inline constexpr std::uint32_t EMBED_MARK_NO_END_SEM = 0x20;
+inline constexpr std::uint32_t EMBED_MARK_REQ_STR_PARAM_TEXT_POINTER_U8 = 0x40;
+inline constexpr std::uint32_t EMBED_MARK_REQ_CPP_BOOL = 0x80;
+
+class CPrgEmbeddedMark {
+public:
+    std::uint32_t flags = 0;
+    CWString name;            // "name"
+    CMTextArray prevNames;    // "prev"
+    CMTextArray nextNames;    // "next"
+    CMTextArray parentNames;  // "parent"
+    CMTextArray childNames;   // "child"
+    CWString bodyHeader;      // "body_header"
+    CWString bodyTail;        // "body_tail"
+
+    // No flags, empty texts and lists.
+    void Reset();
+    // The flag bit of a boolean sub-property key, 0 for any other key.
+    static std::uint32_t FlagOfKey(const WCHAR* key);
+    // "name": the value must be an ASCII identifier of at most 64 units; else false with the error text.
+    bool SetNameSubProperty(const WCHAR* value, CWString& error);
+    // "prev", "next", "parent", "child": the comma-separated items (trimmed, empty ones dropped) fill the
+    // key's list; each must be "@none" or an ASCII identifier, else false with the error text naming the
+    // item. False without an error for any other key.
+    bool SetListSubProperty(const WCHAR* key, const WCHAR* value, CWString& error);
+};
