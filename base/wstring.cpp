@@ -15,6 +15,11 @@ std::int64_t Len(const WCHAR* text) { return text ? static_cast<std::int64_t>(wc
 bool IsBlankUnit(WCHAR c) { return c <= 32; }
 }  // namespace
 
+bool StartsWithNoCase(const WCHAR* text, const WCHAR* prefix) {
+    std::int64_t n = Len(prefix);
+    return n == 0 || (text && _wcsnicmp(text, prefix, static_cast<std::size_t>(n)) == 0);
+}
+
 WCHAR CWString::LastChar() const { return GetSize() >= 4 ? Units()[GetSize() / 2 - 2] : 0; }
 
 bool CWString::EndsWithChar(WCHAR ch) const { return GetSize() >= 4 && Units()[GetSize() / 2 - 2] == ch; }

@@ -11,6 +11,8 @@
 extern const WCHAR kEmptyText[1];
 
 inline bool IsEmptyText(const WCHAR* text) { return !text || !*text; }
+// True when text begins with the whole prefix, A to Z and a to z taken as equal.
+bool StartsWithNoCase(const WCHAR* text, const WCHAR* prefix);
 
 class CWString : public CMMem {
 public:

@@ -172,3 +172,20 @@ TEST(CWString, LoadUtf16File) {
     EXPECT_FALSE(s.LoadUtf16File(dir.File("missing").c_str(), false));
     EXPECT_FALSE(s.LoadUtf16File(u"", false));
 }
+
+TEST(StartsWithNoCase, WholePrefixWithoutCase) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* prefix;
+        bool result;
+    };
+    const Case cases[] = {
+        {u"Background", u"back", true}, {u"back", u"BACK", true},   {u"ba", u"back", false},
+        {u"_x", u"_X", true},           {u"text", u"", true},       {nullptr, u"a", false},
+        {u"text", nullptr, true},       {u"xback", u"back", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_EQ(StartsWithNoCase(c.text, c.prefix), c.result);
+    }
+}

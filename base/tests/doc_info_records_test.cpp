@@ -1,0 +1,69 @@
+// Export records: clean-up of the interface parameter, the order of source-file records, and the way
+// from an outline item to its document.
+#include "base/doc_info_records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(CAddDocInterfaceInfoParam, DestroysItsSamples) {
+    int destroyed = 0;
+    struct Sample : CQuarrSourceFileAIInfo2 {
+        explicit Sample(int& count) : count(count) {}
+        ~Sample() override { ++count; }
+        int& count;
+    };
+    auto* param = new CAddDocInterfaceInfoParam;
+    param->m_packageName.Assign(u"pkg");
+    for (int i = 0; i < 2; ++i) {
+        auto* sample = new Sample(destroyed);
+        sample->m_referencedNames.Add(u"name");
+        sample->m_programText.Assign(u"text");
+        param->m_samples.Append(sample);
+    }
+    param->Destroy();
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST(CSysClassSourceFileInfoArray, OrdersByModuleThenPackage) {
+    const char16_t* rows[][2] = {
+        {u"mod", u"b"}, {u"Mod", u"z"}, {u"mod", u"a"}, {u"a", u"q"}, {u"mod", u"a"}};
+    std::vector<CSysClassSourceFileInfo*> records;
+    CSysClassSourceFileInfoArray sorted;
+    for (auto& row : rows) {
+        auto* record = new CSysClassSourceFileInfo;
+        record->m_moduleName.Assign(row[0]);
+        record->m_packageName.Assign(row[1]);
+        records.push_back(record);
+        sorted.Add(&record, false);
+    }
+    std::vector<std::u16string> order;
+    for (std::int64_t i = 0; i < sorted.GetCount(); ++i)
+        order.push_back(std::u16string(sorted.GetAt(i)->m_moduleName.GetText()) + u"/" +
+                        sorted.GetAt(i)->m_packageName.GetText());
+    EXPECT_EQ(order, (std::vector<std::u16string>{u"Mod/z", u"a/q", u"mod/a", u"mod/a", u"mod/b"}));
+    EXPECT_EQ(sorted.GetAt(2), records[4]);  // an equal record goes in front of the one present
+    for (auto* record : records) record->Destroy();
+    sorted.FreeStorage();
+}
+
+TEST(CQDocStructItem, GetOutlineDocumentClimbsToTheTopItem) {
+    auto* outline = new CQDocStructInfo;
+    outline->m_docKey = 42;
+    auto* top = new CQDocStructItem;
+    top->m_flags = CQDocStructItem::kTopItem | 2;
+    top->m_parent = outline;
+    auto* child = new CQDocStructItem;
+    child->m_flags = 2;  // other flag bits do not stop the climb
+    child->m_parent = top;
+    auto* grandchild = new CQDocStructItem;
+    grandchild->m_parent = child;
+    auto* loose = new CQDocStructItem;
+
+    EXPECT_EQ(top->GetOutlineDocument(), 42);
+    EXPECT_EQ(grandchild->GetOutlineDocument(), 42);
+    EXPECT_EQ(loose->GetOutlineDocument(), 0);
+    for (CCommonRefBase* object : std::vector<CCommonRefBase*>{loose, grandchild, child, top, outline})
+        object->Release();
+}
