@@ -1,0 +1,59 @@
+// Case-insensitive searches: the first unit is matched folded, the rest by an n-unit comparison.
+#include "base/text_search.h"
+
+#include "port/wide_crt.h"
+
+namespace {
+
+std::int64_t Len(const WCHAR* text) { return text ? static_cast<std::int64_t>(wcslen(text)) : 0; }
+
+// Positions 0 to length(text) - n of text; the caller makes sure n fits.
+const WCHAR* FindFirstNoCase(const WCHAR* text, std::int64_t textLen, const WCHAR* pattern, std::int64_t n) {
+    const WCHAR first = AsciiToUpper(pattern[0]);
+    for (std::int64_t i = 0; i + n <= textLen; ++i) {
+        if (AsciiToUpper(text[i]) == first && _wcsnicmp(text + i, pattern, static_cast<std::size_t>(n)) == 0)
+            return text + i;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool EndsWithNoCase(const WCHAR* text, const WCHAR* suffix) {
+    std::int64_t textLen = Len(text), n = Len(suffix);
+    if (n == 0) return true;
+    if (n > textLen) return false;
+    return _wcsicmp(text + textLen - n, suffix) == 0;
+}
+
+const WCHAR* FindTextNoCase(const WCHAR* text, const WCHAR* pattern) {
+    std::int64_t n = Len(pattern);
+    if (n == 0) return text;
+    std::int64_t textLen = Len(text);
+    return n > textLen ? nullptr : FindFirstNoCase(text, textLen, pattern, n);
+}
+
+const WCHAR* FindSubText(const WCHAR* text, const WCHAR* pattern, std::int64_t n) {
+    if (n < 0) n = Len(pattern);
+    if (n <= 0) return nullptr;
+    std::int64_t textLen = Len(text);
+    return n > textLen ? nullptr : FindFirstNoCase(text, textLen, pattern, n);
+}
+
+bool IsInSlashList(const WCHAR* list, const WCHAR* name) {
+    std::int64_t n = Len(name);
+    if (n == 0 || Len(list) == 0) return false;
+    for (const WCHAR* item = list;;) {
+        const WCHAR* slash = wcschr(item, u'/');
+        std::int64_t itemLen = slash ? slash - item : Len(item);
+        if (itemLen == n && _wcsnicmp(item, name, static_cast<std::size_t>(n)) == 0) return true;
+        if (!slash) return false;
+        item = slash + 1;
+    }
+}
+
+std::int64_t CountChar(const WCHAR* text, std::int64_t n, WCHAR ch) {
+    std::int64_t count = 0;
+    for (std::int64_t i = 0; text && i < n; ++i) count += text[i] == ch;
+    return count;
+}

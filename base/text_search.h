@@ -1,0 +1,18 @@
+// Searches and comparisons over zero-terminated UTF-16 texts; letters compare without case (ASCII only).
+#pragma once
+
+#include <cstdint>
+
+#include "port/win_types.h"
+
+// True when text ends with suffix without case; an empty suffix always ends a text.
+bool EndsWithNoCase(const WCHAR* text, const WCHAR* suffix);
+// The first occurrence of pattern in text, or null; an empty pattern finds text itself.
+const WCHAR* FindTextNoCase(const WCHAR* text, const WCHAR* pattern);
+// The first occurrence of the first n units of pattern (n < 0: all of it); null when there is none or
+// when nothing is left to look for.
+const WCHAR* FindSubText(const WCHAR* text, const WCHAR* pattern, std::int64_t n);
+// True when name is one of the "/"-separated items of list, compared without case.
+bool IsInSlashList(const WCHAR* list, const WCHAR* name);
+// How many of the first n units of text equal ch.
+std::int64_t CountChar(const WCHAR* text, std::int64_t n, WCHAR ch);
