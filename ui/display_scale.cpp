@@ -20,9 +20,13 @@ std::int32_t PixelsToPointsAtDpi(std::int32_t pixels, std::int32_t dpi) {
     return std::int32_t(std::abs(double(pixels)) * 72.0 / dpi + 0.5);
 }
 
-std::int32_t PointsToPixels(std::int32_t points) { return PointsToPixelsAtDpi(points, GetScreenLogPixelsY()); }
+std::int32_t PointsToPixels(std::int32_t points) {
+    return PointsToPixelsAtDpi(points, GetScreenLogPixelsY());
+}
 
-std::int32_t PixelsToPoints(std::int32_t pixels) { return PixelsToPointsAtDpi(pixels, GetScreenLogPixelsY()); }
+std::int32_t PixelsToPoints(std::int32_t pixels) {
+    return PixelsToPointsAtDpi(pixels, GetScreenLogPixelsY());
+}
 
 std::int32_t GetScreenLogPixelsY() {
     wxScreenDC screen;

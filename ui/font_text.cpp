@@ -65,8 +65,8 @@ const WCHAR* FormatFontTextAtDpi(const LOGFONTW& font, std::int32_t dpi, CWStrin
     out.Free();
     if (font.lfFaceName[0] && !wcschr(font.lfFaceName, u',')) out.Append(font.lfFaceName);
     out.AppendFormat(u", %d, %d, %d, %d, %d, %d", PixelsToPointsAtDpi(font.lfHeight, dpi),
-                     font.lfWeight >= kFontWeightBold ? 1 : 0, font.lfItalic ? 1 : 0, font.lfUnderline ? 1 : 0,
-                     font.lfStrikeOut ? 1 : 0, font.lfEscapement);
+                     font.lfWeight >= kFontWeightBold ? 1 : 0, font.lfItalic ? 1 : 0,
+                     font.lfUnderline ? 1 : 0, font.lfStrikeOut ? 1 : 0, font.lfEscapement);
     return out.GetText();
 }
 

@@ -67,7 +67,8 @@ CHTMLImageObject* CHTMLImageObject::DecodePng(const BYTE* data, std::int64_t siz
         png_image_free(&png);
         return nullptr;
     }
-    return new CHTMLImageObject(kPixelImage, std::int32_t(png.width), std::int32_t(png.height), std::move(pixels));
+    return new CHTMLImageObject(kPixelImage, std::int32_t(png.width), std::int32_t(png.height),
+                                std::move(pixels));
 }
 
 CHTMLImageObject* CHTMLImageObject::DecodeOther(const BYTE* data, std::int64_t size) {

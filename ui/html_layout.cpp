@@ -11,10 +11,16 @@ bool IsAsciiLetter(WCHAR c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c
 
 class CHtmlLayout {
 public:
-    CHtmlLayout(ITextMetrics& device, CHTMLItemList& output, CHTMLLinkList& links, const CHTMLParseState& state,
-                std::int32_t indent, std::int32_t spacing)
-        : m_device(device), m_output(output), m_links(links), m_width(state.width), m_indent(indent),
-          m_spacing(spacing), m_half(spacing / 2), m_dpi(device.GetLogPixelsY()) {
+    CHtmlLayout(ITextMetrics& device, CHTMLItemList& output, CHTMLLinkList& links,
+                const CHTMLParseState& state, std::int32_t indent, std::int32_t spacing)
+        : m_device(device),
+          m_output(output),
+          m_links(links),
+          m_width(state.width),
+          m_indent(indent),
+          m_spacing(spacing),
+          m_half(spacing / 2),
+          m_dpi(device.GetLogPixelsY()) {
         device.GetDefaultGuiFont(m_guiFont);
     }
 
@@ -29,7 +35,8 @@ private:
     void AddMark(const CHTMLViewItem& item);
     void PlaceFlow(const CHTMLViewItem& item);
     void PlaceRun(const CHTMLViewItem& item, const WCHAR* text, std::int64_t n, std::int64_t lineLeft);
-    std::int64_t CountToPlace(const CHTMLViewItem& item, const WCHAR* text, std::int64_t n, std::int64_t start);
+    std::int64_t CountToPlace(const CHTMLViewItem& item, const WCHAR* text, std::int64_t n,
+                              std::int64_t start);
     void Emit(const CHTMLViewItem& item, const WCHAR* text, std::int64_t n, std::int64_t lineLeft);
     void AlignBaselines();
     void EndLine();
@@ -98,7 +105,8 @@ void CHtmlLayout::CloseBlock() {
     m_blocks.pop_back();
     std::int64_t right = 0;
     for (std::size_t i = index; i < m_output.size(); ++i)
-        if (m_output[i]->kind != kHtmlBlockStart) right = std::max<std::int64_t>(right, m_output[i]->rect.right);
+        if (m_output[i]->kind != kHtmlBlockStart)
+            right = std::max<std::int64_t>(right, m_output[i]->rect.right);
     UiRect& rect = m_output[index]->rect;
     rect.left -= m_half;
     rect.top -= m_half;
@@ -109,7 +117,8 @@ void CHtmlLayout::CloseBlock() {
 void CHtmlLayout::AddMark(const CHTMLViewItem& item) {
     auto mark = std::make_unique<CHTMLViewItem>(item);
     mark->line = m_line;
-    mark->rect = UiRect{std::int32_t(m_penX), std::int32_t(m_lineTop), std::int32_t(m_penX), std::int32_t(m_lineTop)};
+    mark->rect =
+        UiRect{std::int32_t(m_penX), std::int32_t(m_lineTop), std::int32_t(m_penX), std::int32_t(m_lineTop)};
     m_output.push_back(std::move(mark));
 }
 
@@ -158,7 +167,8 @@ std::int64_t CHtmlLayout::CountToPlace(const CHTMLViewItem& item, const WCHAR* t
     return count;
 }
 
-void CHtmlLayout::PlaceRun(const CHTMLViewItem& item, const WCHAR* text, std::int64_t n, std::int64_t lineLeft) {
+void CHtmlLayout::PlaceRun(const CHTMLViewItem& item, const WCHAR* text, std::int64_t n,
+                           std::int64_t lineLeft) {
     while (n > 0) {
         const std::int64_t count = CountToPlace(item, text, n, lineLeft + m_penX);
         if (count > 0) Emit(item, text, count, lineLeft);
@@ -229,7 +239,8 @@ void CHtmlLayout::EndLine() {
 
 }  // namespace
 
-void MakeHtmlLogFont(const CHTMLFontRecord& font, const LOGFONTW& guiFont, std::int32_t logPixelsY, LOGFONTW& out) {
+void MakeHtmlLogFont(const CHTMLFontRecord& font, const LOGFONTW& guiFont, std::int32_t logPixelsY,
+                     LOGFONTW& out) {
     out = guiFont;
     if (!font.face.IsEmpty()) SetLogFontFace(out, font.face.GetText());
     const std::int32_t pixels = std::int32_t(logPixelsY * font.size / 72 + 0.5);
@@ -242,7 +253,8 @@ void MakeHtmlLogFont(const CHTMLFontRecord& font, const LOGFONTW& guiFont, std::
 }
 
 void LayoutHtmlItems(ITextMetrics& device, const CHTMLItemList& input, CHTMLItemList& output,
-                     const CHTMLParseState& state, std::int32_t indent, std::int32_t spacing, CHTMLLinkList& links) {
+                     const CHTMLParseState& state, std::int32_t indent, std::int32_t spacing,
+                     CHTMLLinkList& links) {
     CHtmlLayout layout(device, output, links, state, indent, spacing);
     for (const auto& item : input) layout.Place(*item);
     layout.Finish();
@@ -264,8 +276,10 @@ void AlignHtmlLines(CHTMLItemList& output, const CHTMLParseState& state) {
         }
         const std::int64_t right = output[last]->rect.right;
         std::int64_t shift = 0;
-        if (first.attrs.alignment == kHtmlAlignCentre) shift = (state.width - right) / 2;
-        else if (first.attrs.alignment == kHtmlAlignRight) shift = state.width - right - 1;
+        if (first.attrs.alignment == kHtmlAlignCentre)
+            shift = (state.width - right) / 2;
+        else if (first.attrs.alignment == kHtmlAlignRight)
+            shift = state.width - right - 1;
         if (shift != 0)
             for (std::size_t k = i; k <= last; ++k)
                 if (output[k]->IsPlaced()) output[k]->rect.Offset(std::int32_t(shift), 0);

@@ -41,7 +41,8 @@ void PaintText(CPaintContext& context, const CHTMLViewItem& item, const UiRect& 
     MakeHtmlLogFont(attrs.font, context.guiFont, context.dpi, font);
     font.lfUnderline = underline;
     context.surface.SelectFont(font);
-    context.surface.DrawText(rect, item.text.GetText(), item.text.GetLength(), ResolveHtmlColour(colour, colours));
+    context.surface.DrawText(rect, item.text.GetText(), item.text.GetLength(),
+                             ResolveHtmlColour(colour, colours));
 }
 
 void PaintItem(CPaintContext& context, CHTMLViewItem& item, const UiRect& rect) {
@@ -57,12 +58,13 @@ void PaintItem(CPaintContext& context, CHTMLViewItem& item, const UiRect& rect) 
         case kHtmlRule: {
             const COLORREF colour = item.ruleColour == kNoColour ? colours.ruleColour : item.ruleColour;
             const std::int32_t y = (rect.top + rect.bottom) / 2;
-            context.surface.DrawLine(UiPoint{rect.left, y}, UiPoint{rect.right, y}, ResolveHtmlColour(colour, colours),
-                                     1);
+            context.surface.DrawLine(UiPoint{rect.left, y}, UiPoint{rect.right, y},
+                                     ResolveHtmlColour(colour, colours), 1);
             break;
         }
         case kHtmlBlockStart:
-            if (item.blockFill != kNoColour) context.surface.FillRect(rect, ResolveHtmlColour(item.blockFill, colours));
+            if (item.blockFill != kNoColour)
+                context.surface.FillRect(rect, ResolveHtmlColour(item.blockFill, colours));
             break;
         case kHtmlText:
             PaintText(context, item, rect);

@@ -12,20 +12,38 @@
 
 namespace {
 
-enum HtmlTag { kP, kBlockquote, kTDiv, kHr, kB, kStrong, kI, kEm, kS, kU, kBr, kA, kFont, kImg, kTBookmark, kTRael };
+enum HtmlTag {
+    kP,
+    kBlockquote,
+    kTDiv,
+    kHr,
+    kB,
+    kStrong,
+    kI,
+    kEm,
+    kS,
+    kU,
+    kBr,
+    kA,
+    kFont,
+    kImg,
+    kTBookmark,
+    kTRael
+};
 
 constexpr HASHED_TEXT kTagNames[] = {
-    MakeHashedText(u"p"),  MakeHashedText(u"blockquote"), MakeHashedText(u"t_div"), MakeHashedText(u"hr"),
-    MakeHashedText(u"b"),  MakeHashedText(u"strong"),     MakeHashedText(u"i"),     MakeHashedText(u"em"),
-    MakeHashedText(u"s"),  MakeHashedText(u"u"),          MakeHashedText(u"br"),    MakeHashedText(u"a"),
-    MakeHashedText(u"font"), MakeHashedText(u"img"),      MakeHashedText(u"t_bookmark"),
+    MakeHashedText(u"p"),      MakeHashedText(u"blockquote"), MakeHashedText(u"t_div"),
+    MakeHashedText(u"hr"),     MakeHashedText(u"b"),          MakeHashedText(u"strong"),
+    MakeHashedText(u"i"),      MakeHashedText(u"em"),         MakeHashedText(u"s"),
+    MakeHashedText(u"u"),      MakeHashedText(u"br"),         MakeHashedText(u"a"),
+    MakeHashedText(u"font"),   MakeHashedText(u"img"),        MakeHashedText(u"t_bookmark"),
     MakeHashedText(u"t_rael"),
 };
 
 constexpr const WCHAR* kPaletteNames[] = {
-    u"back_normal",     u"back_highlight",  u"back_lowlight", u"text_normal", u"text_highlight1",
-    u"text_highlight2", u"text_lowlight",   u"text_remark",   u"text_warn",   u"text_error",
-    u"line_normal",     u"line_highlight",  u"line_lowlight",
+    u"back_normal",     u"back_highlight", u"back_lowlight", u"text_normal", u"text_highlight1",
+    u"text_highlight2", u"text_lowlight",  u"text_remark",   u"text_warn",   u"text_error",
+    u"line_normal",     u"line_highlight", u"line_lowlight",
 };
 
 constexpr const WCHAR* kSizeNames[kHtmlSizeNames] = {u"normal", u"big1",   u"big2",   u"big3",
@@ -81,7 +99,9 @@ void ParagraphBreak(CHTMLParseState& state, CHTMLItemList& items) {
     AddTextItem(items, u"\n", 1, state)->flags |= kHtmlItemParagraphEnd;
 }
 
-void LeaveBlock(CHTMLParseState& state) { state.blockDepth = std::max<std::int64_t>(0, state.blockDepth - 1); }
+void LeaveBlock(CHTMLParseState& state) {
+    state.blockDepth = std::max<std::int64_t>(0, state.blockDepth - 1);
+}
 
 void ApplyFontSize(CHTMLParseState& state, const WCHAR* value) {
     const double s = state.attrs.font.size;
@@ -104,7 +124,8 @@ void ApplyFontSize(CHTMLParseState& state, const WCHAR* value) {
         }
         case u'@':
             for (int i = 0; i < kHtmlSizeNames; ++i)
-                if (Is(value + 1, kSizeNames[i])) size = state.style.sizeFactors[i] * state.style.defaultAttrs.font.size;
+                if (Is(value + 1, kSizeNames[i]))
+                    size = state.style.sizeFactors[i] * state.style.defaultAttrs.font.size;
             break;
         default:
             size = _wtof(value) * z;
@@ -129,19 +150,24 @@ std::int64_t ImageSide(const CHTMLLength& length, std::int64_t natural) {
     return natural;
 }
 
-void AddImage(CHTMLParseState& state, CHTMLItemList& items, const CMTextArray& names, const CMTextArray& values,
-              std::int64_t count) {
+void AddImage(CHTMLParseState& state, CHTMLItemList& items, const CMTextArray& names,
+              const CMTextArray& values, std::int64_t count) {
     const WCHAR *src = kEmptyText, *alt = kEmptyText;
     CHTMLLength width, height;
     COLORREF colour = kNoColour;
     for (std::int64_t i = 0; i < count; ++i) {
         const WCHAR* name = names.GetAt(i);
         const WCHAR* value = values.GetAt(i);
-        if (Is(name, u"src")) src = value;
-        else if (Is(name, u"width")) width = Length(state, value);
-        else if (Is(name, u"height")) height = Length(state, value);
-        else if (Is(name, u"alt") || Is(name, u"title")) alt = value;
-        else if (Is(name, u"color")) colour = ParseHtmlColour(value);
+        if (Is(name, u"src"))
+            src = value;
+        else if (Is(name, u"width"))
+            width = Length(state, value);
+        else if (Is(name, u"height"))
+            height = Length(state, value);
+        else if (Is(name, u"alt") || Is(name, u"title"))
+            alt = value;
+        else if (Is(name, u"color"))
+            colour = ParseHtmlColour(value);
     }
     if (!*src || !state.doc) return;
     CHTMLImageObject* image = state.doc->GetImage(state.style.baseFolder.GetText(), src);
@@ -161,8 +187,8 @@ void AddImage(CHTMLParseState& state, CHTMLItemList& items, const CMTextArray& n
     if (*alt && item->IsLink()) item->attrs.title.Assign(alt);
 }
 
-void OpenBlockDiv(CHTMLParseState& state, CHTMLItemList& items, const CMTextArray& names, const CMTextArray& values,
-                  std::int64_t count) {
+void OpenBlockDiv(CHTMLParseState& state, CHTMLItemList& items, const CMTextArray& names,
+                  const CMTextArray& values, std::int64_t count) {
     CHTMLViewItem* block = NewItem(kHtmlBlockStart, state, items);
     block->attrs.alignment = kHtmlAlignLeft;
     for (std::int64_t i = 0; i < count; ++i) {
@@ -180,8 +206,8 @@ void OpenBlockDiv(CHTMLParseState& state, CHTMLItemList& items, const CMTextArra
     ++state.blockDepth;
 }
 
-void AddRule(CHTMLParseState& state, CHTMLItemList& items, const CMTextArray& names, const CMTextArray& values,
-             std::int64_t count) {
+void AddRule(CHTMLParseState& state, CHTMLItemList& items, const CMTextArray& names,
+             const CMTextArray& values, std::int64_t count) {
     LineBreak(state, items);
     CHTMLViewItem* rule = NewItem(kHtmlRule, state, items);
     rule->attrs.alignment = kHtmlAlignLeft;
@@ -189,38 +215,49 @@ void AddRule(CHTMLParseState& state, CHTMLItemList& items, const CMTextArray& na
     rule->attrs.title.Free();
     for (std::int64_t i = 0; i < count; ++i) {
         const WCHAR* name = names.GetAt(i);
-        if (Is(name, u"type")) rule->ruleLong = Is(values.GetAt(i), u"long");
-        else if (Is(name, u"color")) rule->ruleColour = ParseHtmlColour(values.GetAt(i));
+        if (Is(name, u"type"))
+            rule->ruleLong = Is(values.GetAt(i), u"long");
+        else if (Is(name, u"color"))
+            rule->ruleColour = ParseHtmlColour(values.GetAt(i));
     }
     ParagraphBreak(state, items);
 }
 
-void OpenLink(CHTMLParseState& state, const CMTextArray& names, const CMTextArray& values, std::int64_t count) {
+void OpenLink(CHTMLParseState& state, const CMTextArray& names, const CMTextArray& values,
+              std::int64_t count) {
     CHTMLFontAttrs& attrs = state.attrs;
     attrs.ResetLink();
     for (std::int64_t i = 0; i < count; ++i) {
         const WCHAR* name = names.GetAt(i);
         const WCHAR* value = values.GetAt(i);
-        if (Is(name, u"href")) attrs.link.Assign(value);
-        else if (Is(name, u"color")) attrs.linkColour = ParseHtmlColour(value);
-        else if (Is(name, u"underline")) attrs.linkUnderline = ParseUnderlineWord(value);
-        else if (Is(name, u"title")) attrs.title.Assign(value);
+        if (Is(name, u"href"))
+            attrs.link.Assign(value);
+        else if (Is(name, u"color"))
+            attrs.linkColour = ParseHtmlColour(value);
+        else if (Is(name, u"underline"))
+            attrs.linkUnderline = ParseUnderlineWord(value);
+        else if (Is(name, u"title"))
+            attrs.title.Assign(value);
     }
 }
 
-void OpenFont(CHTMLParseState& state, const CMTextArray& names, const CMTextArray& values, std::int64_t count) {
+void OpenFont(CHTMLParseState& state, const CMTextArray& names, const CMTextArray& values,
+              std::int64_t count) {
     state.fontStack.push_back(state.attrs.font);
     for (std::int64_t i = 0; i < count; ++i) {
         const WCHAR* name = names.GetAt(i);
         const WCHAR* value = values.GetAt(i);
-        if (Is(name, u"face")) state.attrs.font.face.Assign(value);
-        else if (Is(name, u"size")) ApplyFontSize(state, value);
-        else if (Is(name, u"color")) state.attrs.font.colour = ParseHtmlColour(value);
+        if (Is(name, u"face"))
+            state.attrs.font.face.Assign(value);
+        else if (Is(name, u"size"))
+            ApplyFontSize(state, value);
+        else if (Is(name, u"color"))
+            state.attrs.font.colour = ParseHtmlColour(value);
     }
 }
 
-void AddBookmark(CHTMLParseState& state, CHTMLItemList& items, const CMTextArray& names, const CMTextArray& values,
-                 std::int64_t count) {
+void AddBookmark(CHTMLParseState& state, CHTMLItemList& items, const CMTextArray& names,
+                 const CMTextArray& values, std::int64_t count) {
     std::int64_t id = 0;
     for (std::int64_t i = 0; i < count; ++i)
         if (Is(names.GetAt(i), u"value")) id = _wtoi64(values.GetAt(i));
@@ -232,9 +269,12 @@ void SetParagraphAlignment(CHTMLParseState& state, const CMTextArray& names, con
     for (std::int64_t i = 0; i < count; ++i) {
         if (!Is(names.GetAt(i), u"align")) continue;
         const WCHAR* value = values.GetAt(i);
-        if (Is(value, u"left")) state.attrs.alignment = kHtmlAlignLeft;
-        else if (Is(value, u"center")) state.attrs.alignment = kHtmlAlignCentre;
-        else if (Is(value, u"right")) state.attrs.alignment = kHtmlAlignRight;
+        if (Is(value, u"left"))
+            state.attrs.alignment = kHtmlAlignLeft;
+        else if (Is(value, u"center"))
+            state.attrs.alignment = kHtmlAlignCentre;
+        else if (Is(value, u"right"))
+            state.attrs.alignment = kHtmlAlignRight;
     }
 }
 
@@ -343,16 +383,18 @@ CHTMLParseState::CHTMLParseState(const CHTMLViewStyle& viewStyle, std::int64_t l
     attrs = style.defaultAttrs;
 }
 
-CHTMLViewItem* AddTextItem(CHTMLItemList& items, const WCHAR* text, std::int64_t length, CHTMLParseState& state) {
+CHTMLViewItem* AddTextItem(CHTMLItemList& items, const WCHAR* text, std::int64_t length,
+                           CHTMLParseState& state) {
     auto item = std::make_unique<CHTMLViewItem>();
     CWString& out = item->text;
     out.SetStep(std::max<std::int64_t>(CMMem::kDefaultStep, length * 2 + 2));
     for (std::int64_t i = 0; i < length; ++i) {
         WCHAR c = text[i];
         if (c == u'&') {
-            const Entity* entity = std::find_if(std::begin(kEntities), std::end(kEntities), [&](const Entity& e) {
-                return length - i >= e.length && _wcsnicmp(text + i, e.text, std::size_t(e.length)) == 0;
-            });
+            const Entity* entity =
+                std::find_if(std::begin(kEntities), std::end(kEntities), [&](const Entity& e) {
+                    return length - i >= e.length && _wcsnicmp(text + i, e.text, std::size_t(e.length)) == 0;
+                });
             if (entity != std::end(kEntities)) {
                 out.AddChar(entity->value);
                 i += entity->length - 1;

@@ -21,7 +21,8 @@ class CHTMLParseState {
 public:
     // width: the layout width after the margins; logPixelsY: the screen's; doc: the image cache
     // (null leaves images out).
-    CHTMLParseState(const CHTMLViewStyle& style, std::int64_t width, std::int32_t logPixelsY, CHTMLViewDoc* doc);
+    CHTMLParseState(const CHTMLViewStyle& style, std::int64_t width, std::int32_t logPixelsY,
+                    CHTMLViewDoc* doc);
 
     CHTMLViewStyle style;  // zoom clamped to 0.3 ... 3; default size, indent and spacing zoomed
     std::int64_t width;
@@ -41,7 +42,8 @@ void HandleHtmlTag(const WCHAR* tag, std::int64_t length, CHTMLParseState& state
 std::int64_t ParseHtmlAttributes(const WCHAR* text, std::int64_t length, CMTextArray& names,
                                  CMTextArray& values);
 // A text item with entities decoded and control units made spaces; returns it.
-CHTMLViewItem* AddTextItem(CHTMLItemList& items, const WCHAR* text, std::int64_t length, CHTMLParseState& state);
+CHTMLViewItem* AddTextItem(CHTMLItemList& items, const WCHAR* text, std::int64_t length,
+                           CHTMLParseState& state);
 // A colour value: a colour name, "#RRGGBB", "@n" or "@palette_name".
 COLORREF ParseHtmlColour(const WCHAR* value);
 // "N%" (per-mille), "Ni" (indent units), "Npt" or leading pixels.

@@ -41,7 +41,7 @@ public:
     CHTMLImageObject* image = nullptr;  // one counted reference
     std::int32_t imageWidth = 0;
     std::int32_t imageHeight = 0;
-    COLORREF imageColour = kNoColour;   // for transparent pixels; kNoColour: the view's background
+    COLORREF imageColour = kNoColour;  // for transparent pixels; kNoColour: the view's background
     std::int64_t blockLeft = 0;
     COLORREF blockFill = kNoColour;
     std::int64_t bookmarkId = 1;

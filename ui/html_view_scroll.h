@@ -13,7 +13,9 @@ inline std::int32_t HtmlScrollMaximum(std::int64_t extent, std::int32_t client) 
 }
 
 // A page is half the visible extent, at least one unit.
-inline std::int32_t HtmlScrollPage(std::int32_t client) { return std::max(1, client / (2 * kHtmlScrollUnit)); }
+inline std::int32_t HtmlScrollPage(std::int32_t client) {
+    return std::max(1, client / (2 * kHtmlScrollUnit));
+}
 
 // The position a mouse wheel turn leads to: delta in 120ths of a notch, lines per notch; never
 // above the top.

@@ -34,10 +34,10 @@ struct CHTMLFontRecord {
 struct CHTMLFontAttrs {
     std::int32_t alignment = kHtmlAlignLeft;
     CHTMLFontRecord font;
-    CWString link;                     // target; empty when the text is no link
-    COLORREF linkColour = kNoColour;   // kNoColour: the view's link colours
-    std::int64_t linkUnderline = -1;   // 1 always, 0 never, -1 unspecified
-    CWString title;                    // hover text of a link
+    CWString link;                    // target; empty when the text is no link
+    COLORREF linkColour = kNoColour;  // kNoColour: the view's link colours
+    std::int64_t linkUnderline = -1;  // 1 always, 0 never, -1 unspecified
+    CWString title;                   // hover text of a link
     std::int64_t quoteDepth = 0;
 
     CHTMLFontAttrs() = default;
@@ -57,9 +57,9 @@ struct CHTMLViewStyle {
     double sizeFactors[kHtmlSizeNames] = {1.0, 1.2, 1.4, 1.6, 1.8, 0.8, 0.6, 0.4};
     double zoom = 1.0;
     CHTMLFontAttrs defaultAttrs;
-    double indent = 20.0;   // points: one quote level, and the unit of "i" lengths
-    double spacing = 4.0;   // points added below every line
-    CWString baseFolder;    // of relative image paths; empty for none
+    double indent = 20.0;  // points: one quote level, and the unit of "i" lengths
+    double spacing = 4.0;  // points added below every line
+    CWString baseFolder;   // of relative image paths; empty for none
 
     CHTMLViewStyle() = default;
     CHTMLViewStyle(const CHTMLViewStyle& other) { *this = other; }
@@ -68,8 +68,9 @@ struct CHTMLViewStyle {
 
 struct CHTMLViewColors {
     COLORREF background = 0xFFFFFF;
-    COLORREF palette[kHtmlPaletteSize] = {0xFFFFFF, 0xE8A200, 0xC0C0C0, 0x000000, 0x404040, 0x404040, 0x808080,
-                                          0x4AA657, 0x577AB9, 0x2426ED, 0x000000, 0x404040, 0x808080};
+    COLORREF palette[kHtmlPaletteSize] = {0xFFFFFF, 0xE8A200, 0xC0C0C0, 0x000000, 0x404040,
+                                          0x404040, 0x808080, 0x4AA657, 0x577AB9, 0x2426ED,
+                                          0x000000, 0x404040, 0x808080};
     COLORREF ruleColour = 0xC0C0C0;
     std::int64_t linksColoured = 1;
     COLORREF linkColour = 0xFF0000;

@@ -1,7 +1,6 @@
 // The HTML view window: layout on every size or content change, painting, scrolling, hover and clicks.
 #include "ui/html_view_wnd.h"
 
-#include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/utils.h>
 
@@ -17,9 +16,9 @@ bool CHTMLViewWnd::Create(wxWindow* parent) {
         return false;
     Bind(wxEVT_PAINT, &CHTMLViewWnd::OnPaint, this);
     Bind(wxEVT_SIZE, &CHTMLViewWnd::OnSize, this);
-    for (wxEventType type : {wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP,
-                             wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE,
-                             wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM})
+    for (wxEventType type :
+         {wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+          wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(wxEventTypeTag<wxScrollWinEvent>(type), &CHTMLViewWnd::OnScroll, this);
     Bind(wxEVT_MOUSEWHEEL, &CHTMLViewWnd::OnMouseWheel, this);
     Bind(wxEVT_KEY_DOWN, &CHTMLViewWnd::OnKeyDown, this);
@@ -108,8 +107,8 @@ void CHTMLViewWnd::OnPaint(wxPaintEvent&) {
     CWxDrawSurface surface(buffer ? *buffer : static_cast<wxDC&>(paint), m_logPixelsY);
     surface.FillRect(clip, m_colours.background);
     if (m_doc.IsBuilt())
-        PaintHtmlItems(surface, -kHtmlScrollUnit * m_horizontal.position, -kHtmlScrollUnit * m_vertical.position,
-                       m_doc.GetItems(), m_colours, clip);
+        PaintHtmlItems(surface, -kHtmlScrollUnit * m_horizontal.position,
+                       -kHtmlScrollUnit * m_vertical.position, m_doc.GetItems(), m_colours, clip);
     if (buffer) paint.Blit(box.x, box.y, box.width, box.height, buffer, box.x, box.y);
 }
 
@@ -124,10 +123,14 @@ void CHTMLViewWnd::OnScroll(wxScrollWinEvent& event) {
     const wxSize client = GetClientSize();
     const std::int32_t page = HtmlScrollPage(orientation == wxHORIZONTAL ? client.x : client.y);
     const wxEventType type = event.GetEventType();
-    if (type == wxEVT_SCROLLWIN_LINEUP) ScrollTo(orientation, axis.position - 1);
-    else if (type == wxEVT_SCROLLWIN_LINEDOWN) ScrollTo(orientation, axis.position + 1);
-    else if (type == wxEVT_SCROLLWIN_PAGEUP) ScrollTo(orientation, axis.position - page);
-    else if (type == wxEVT_SCROLLWIN_PAGEDOWN) ScrollTo(orientation, axis.position + page);
+    if (type == wxEVT_SCROLLWIN_LINEUP)
+        ScrollTo(orientation, axis.position - 1);
+    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+        ScrollTo(orientation, axis.position + 1);
+    else if (type == wxEVT_SCROLLWIN_PAGEUP)
+        ScrollTo(orientation, axis.position - page);
+    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+        ScrollTo(orientation, axis.position + page);
     else if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_THUMBRELEASE)
         ScrollTo(orientation, event.GetPosition());
 }
@@ -198,8 +201,8 @@ void CHTMLViewWnd::UpdateHoverAtPointer() {
 
 void CHTMLViewWnd::SetHover(CHTMLViewItem* item) {
     UiRect update;
-    if (UpdateLinkHover(m_doc, -kHtmlScrollUnit * m_horizontal.position, -kHtmlScrollUnit * m_vertical.position,
-                        item, update))
+    if (UpdateLinkHover(m_doc, -kHtmlScrollUnit * m_horizontal.position,
+                        -kHtmlScrollUnit * m_vertical.position, item, update))
         RefreshRect(wxRect(update.left, update.top, update.Width(), update.Height()), false);
     if (item == m_hovered) return;
     m_hovered = item;

@@ -6,8 +6,8 @@
 bool LOGFONTW::operator==(const LOGFONTW& other) const {
     return lfHeight == other.lfHeight && lfWidth == other.lfWidth && lfEscapement == other.lfEscapement &&
            lfOrientation == other.lfOrientation && lfWeight == other.lfWeight && lfItalic == other.lfItalic &&
-           lfUnderline == other.lfUnderline && lfStrikeOut == other.lfStrikeOut && lfCharSet == other.lfCharSet &&
-           wcscmp(lfFaceName, other.lfFaceName) == 0;
+           lfUnderline == other.lfUnderline && lfStrikeOut == other.lfStrikeOut &&
+           lfCharSet == other.lfCharSet && wcscmp(lfFaceName, other.lfFaceName) == 0;
 }
 
 void SetLogFontFace(LOGFONTW& font, const WCHAR* face) {

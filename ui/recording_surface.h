@@ -15,8 +15,8 @@ struct CRecordedDraw {
     COLORREF colour = 0;
     std::int32_t width = 0;  // of a line
     std::u16string text;
-    LOGFONTW font;                    // selected when a text was drawn
-    std::vector<BYTE> bitmapPixels;   // of a bitmap: its blue, green, red, x pixels
+    LOGFONTW font;                   // selected when a text was drawn
+    std::vector<BYTE> bitmapPixels;  // of a bitmap: its blue, green, red, x pixels
     std::int32_t bitmapWidth = 0;
     std::int32_t bitmapHeight = 0;
 };

@@ -24,10 +24,12 @@ struct UiRect {
     std::int32_t Width() const { return right - left; }
     std::int32_t Height() const { return bottom - top; }
     bool IsEmpty() const { return right <= left || bottom <= top; }
-    bool Contains(std::int32_t x, std::int32_t y) const { return left <= x && x < right && top <= y && y < bottom; }
+    bool Contains(std::int32_t x, std::int32_t y) const {
+        return left <= x && x < right && top <= y && y < bottom;
+    }
     bool Intersects(const UiRect& other) const {
-        return !IsEmpty() && !other.IsEmpty() && left < other.right && other.left < right && top < other.bottom &&
-               other.top < bottom;
+        return !IsEmpty() && !other.IsEmpty() && left < other.right && other.left < right &&
+               top < other.bottom && other.top < bottom;
     }
     void Offset(std::int32_t dx, std::int32_t dy) {
         left += dx;

@@ -49,10 +49,11 @@ void FromWxString(const wxString& text, CWString& out) {
     out.AssignN(units.c_str(), std::int64_t(units.size()));
 }
 
-wxFont MakeWxFont(const LOGFONTW& font) {
+wxFont MakeWxFont(const LOGFONTW& font, std::int32_t logPixelsY) {
     const wxFont gui = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    wxFontInfo info = font.lfHeight == 0 ? wxFontInfo(gui.GetFractionalPointSize())
-                                         : wxFontInfo(wxSize(0, std::abs(font.lfHeight)));
+    const double points = font.lfHeight == 0 || logPixelsY <= 0 ? gui.GetFractionalPointSize()
+                                                                : std::abs(font.lfHeight) * 72.0 / logPixelsY;
+    wxFontInfo info(points);
     info.FaceName(font.lfFaceName[0] ? ToWxString(font.lfFaceName) : gui.GetFaceName())
         .Weight(font.lfWeight > 0 ? int(font.lfWeight) : wxFONTWEIGHT_NORMAL)
         .Italic(font.lfItalic != 0)

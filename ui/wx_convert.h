@@ -25,9 +25,9 @@ inline COLORREF FromWxColour(const wxColour& colour) {
     return COLORREF(colour.Red()) | COLORREF(colour.Green()) << 8 | COLORREF(colour.Blue()) << 16;
 }
 
-// A font of the record's pixel height (0: the default GUI font's), weight and flags; an empty face
-// takes the default GUI font's face.
-wxFont MakeWxFont(const LOGFONTW& font);
+// A font of the record's pixel height at the resolution (0: the default GUI font's size), weight and
+// flags; an empty face takes the default GUI font's face.
+wxFont MakeWxFont(const LOGFONTW& font, std::int32_t logPixelsY);
 // The record of a font: its character height in pixels at the given resolution (negative), weight,
 // flags and face.
 void WxFontToLogFont(const wxFont& font, std::int32_t logPixelsY, LOGFONTW& out);

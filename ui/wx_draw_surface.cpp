@@ -13,7 +13,8 @@ namespace {
 
 class CWxDeviceBitmap : public CDeviceBitmap {
 public:
-    explicit CWxDeviceBitmap(const wxBitmap& bitmap) : CDeviceBitmap(bitmap.GetWidth(), bitmap.GetHeight()), m_bitmap(bitmap) {}
+    explicit CWxDeviceBitmap(const wxBitmap& bitmap)
+        : CDeviceBitmap(bitmap.GetWidth(), bitmap.GetHeight()), m_bitmap(bitmap) {}
     const wxBitmap& GetBitmap() const { return m_bitmap; }
 
 private:
@@ -28,7 +29,8 @@ std::int32_t GetLogicalPixelsPerInch(const wxDC& dc, double contentScale) {
 }
 
 CWxDrawSurface::CWxDrawSurface(wxDC& dc, std::int32_t logPixelsY)
-    : m_dc(dc), m_logPixelsY(logPixelsY > 0 ? logPixelsY : GetLogicalPixelsPerInch(dc, dc.GetContentScaleFactor())) {}
+    : m_dc(dc),
+      m_logPixelsY(logPixelsY > 0 ? logPixelsY : GetLogicalPixelsPerInch(dc, dc.GetContentScaleFactor())) {}
 
 void CWxDrawSurface::GetDefaultGuiFont(LOGFONTW& font) const {
     WxFontToLogFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), m_logPixelsY, font);
@@ -36,7 +38,7 @@ void CWxDrawSurface::GetDefaultGuiFont(LOGFONTW& font) const {
 
 void CWxDrawSurface::SelectFont(const LOGFONTW& font) {
     if (m_fontSelected && font == m_font) return;
-    m_dc.SetFont(MakeWxFont(font));
+    m_dc.SetFont(MakeWxFont(font, m_logPixelsY));
     m_font = font;
     m_fontSelected = true;
 }
@@ -113,8 +115,8 @@ bool CWxDrawSurface::DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& rect)
     }
     wxMemoryDC source;
     source.SelectObjectAsSource(device->GetBitmap());
-    return m_dc.StretchBlit(rect.left, rect.top, rect.Width(), rect.Height(), &source, 0, 0, bitmap.GetWidth(),
-                            bitmap.GetHeight());
+    return m_dc.StretchBlit(rect.left, rect.top, rect.Width(), rect.Height(), &source, 0, 0,
+                            bitmap.GetWidth(), bitmap.GetHeight());
 }
 
 void CWxDrawSurface::SetClipRect(const UiRect& rect) {

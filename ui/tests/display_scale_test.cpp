@@ -10,8 +10,8 @@ TEST(DisplayScale, PointsAndPixelsAtAResolution) {
         std::int32_t value, dpi, pointsToPixels, pixelsToPoints;
     };
     const Case cases[] = {
-        {9, 96, 12, 7},     {-12, 96, 16, 9}, {13, 96, 17, 10}, {9, 144, 18, 5},
-        {14, 144, 28, 7},   {9, 120, 15, 5},  {0, 96, 0, 0},    {5, 0, 0, 0},
+        {9, 96, 12, 7},   {-12, 96, 16, 9}, {13, 96, 17, 10}, {9, 144, 18, 5},
+        {14, 144, 28, 7}, {9, 120, 15, 5},  {0, 96, 0, 0},    {5, 0, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PointsToPixelsAtDpi(c.value, c.dpi), c.pointsToPixels) << c.value << " at " << c.dpi;

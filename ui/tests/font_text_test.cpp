@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/display_scale.h"
 #include "ui/fixed_text_metrics.h"
+#include "ui/tests/gui_test.h"
 
 namespace {
 
@@ -87,4 +89,17 @@ TEST(FontText, WrittenForm) {
     SetLogFontFace(font, u"宋体");
     ParseFontTextOn(CFixedTextMetrics(96), FormatFontTextAtDpi(font, 96, out), &font, back);
     EXPECT_EQ(back, font);
+}
+
+class FontTextOnScreen : public GuiTest {};
+
+TEST_F(FontTextOnScreen, StartsFromTheUserInterfaceFont) {
+    LOGFONTW font;
+    ParseFontText(u", , 1", nullptr, font);
+    EXPECT_NE(font.lfFaceName[0], 0);
+    EXPECT_EQ(font.lfHeight, -PointsToPixels(9));
+    EXPECT_EQ(font.lfWeight, kFontWeightBold);
+    CWString text;
+    FormatFontText(font, text);
+    EXPECT_TRUE(text.EndsWith(u", 9, 1, 0, 0, 0, 0"));
 }

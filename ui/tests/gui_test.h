@@ -3,7 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
+#include <wx/image.h>
 #include <wx/window.h>
 
 // Starts the toolkit and the application object once; false when that is impossible.

@@ -19,16 +19,18 @@ void ExpectPieces(const CHTMLViewDoc& doc, const std::vector<Piece>& expected) {
     ASSERT_EQ(placed.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(placed[i].text, expected[i].text) << "piece " << i;
-        EXPECT_EQ(placed[i].rect, expected[i].rect) << "piece " << i << " " << placed[i].rect.left << ","
-                                                    << placed[i].rect.top << "," << placed[i].rect.right << ","
-                                                    << placed[i].rect.bottom;
+        EXPECT_EQ(placed[i].rect, expected[i].rect)
+            << "piece " << i << " " << placed[i].rect.left << "," << placed[i].rect.top << ","
+            << placed[i].rect.right << "," << placed[i].rect.bottom;
     }
 }
 
 constexpr int W = kCharWidth;
 constexpr int L = kLineHeight + kSpacing;  // from one line's top to the next one's
 
-UiRect Chars(int line, int from, int to) { return UiRect{from * W, line * L, to * W, line * L + kLineHeight}; }
+UiRect Chars(int line, int from, int to) {
+    return UiRect{from * W, line * L, to * W, line * L + kLineHeight};
+}
 
 }  // namespace
 
@@ -46,11 +48,15 @@ TEST(HtmlLayout, LineBreaking) {
          10 * W,
          {{u"xy ", Chars(0, 0, 3)}, {u"abcdefghij", Chars(1, 0, 10)}, {u"kl", Chars(2, 0, 2)}}},
         // English breaks after the last space or punctuation that fits; blanks that start a line go.
-        {u"<p>one two three four</p>", 10 * W, {{u"one two ", Chars(0, 0, 8)}, {u"three four", Chars(1, 0, 10)}}},
+        {u"<p>one two three four</p>",
+         10 * W,
+         {{u"one two ", Chars(0, 0, 8)}, {u"three four", Chars(1, 0, 10)}}},
         {u"<p>one,two-three</p>", 8 * W, {{u"one,two-", Chars(0, 0, 8)}, {u"three", Chars(1, 0, 5)}}},
         {u"<p>ab     cd</p>", 4 * W, {{u"ab  ", Chars(0, 0, 4)}, {u"cd", Chars(1, 0, 2)}}},
         // Chinese breaks between any two characters; a surrogate pair stays whole.
-        {u"<p>中文中文中文中文中文中文</p>", 10 * W, {{u"中文中文中文中文中文", Chars(0, 0, 10)}, {u"中文", Chars(1, 0, 2)}}},
+        {u"<p>中文中文中文中文中文中文</p>",
+         10 * W,
+         {{u"中文中文中文中文中文", Chars(0, 0, 10)}, {u"中文", Chars(1, 0, 2)}}},
         {u"<p>一二𠀀三</p>", 2 * W + 3, {{u"一二", Chars(0, 0, 2)}, {u"𠀀三", Chars(1, 0, 2)}}},
         // Nothing fits: one character all the same.
         {u"<p>ab</p>", 1, {{u"a", Chars(0, 0, 1)}, {u"b", Chars(1, 0, 1)}}},
@@ -75,7 +81,9 @@ TEST(HtmlLayout, EmptyLinesAndRewind) {
     BuildPage(doc, u"<p>a\n\n\nb</p><p>c\n\n<t_rael>d</p>", 100);
     // Each empty line is as high as a space plus the spacing; a rewind goes back below the last line
     // that held something.
-    ExpectPieces(doc, {{u"a", Chars(0, 0, 1)}, {u"b", Chars(3, 0, 1)}, {u"c", Chars(4, 0, 1)}, {u"d", Chars(5, 0, 1)}});
+    ExpectPieces(
+        doc,
+        {{u"a", Chars(0, 0, 1)}, {u"b", Chars(3, 0, 1)}, {u"c", Chars(4, 0, 1)}, {u"d", Chars(5, 0, 1)}});
 }
 
 TEST(HtmlLayout, BaselinesMeet) {
@@ -129,18 +137,18 @@ TEST(HtmlLayout, ImagesStayOnTheirLine) {
     CHTMLViewDoc doc;
     BuildPage(doc, u"<p>abc<img src=wide.png width=100 height=20>d</p>", 60, style);
     // The image's height is its ascent: the text moves down to its baseline.
-    ExpectPieces(doc, {{u"abc", UiRect{0, 8, 18, 23}}, {u" ", UiRect{18, 0, 118, 20}}, {u"d", UiRect{0, 28, 6, 43}}});
+    ExpectPieces(
+        doc, {{u"abc", UiRect{0, 8, 18, 23}}, {u" ", UiRect{18, 0, 118, 20}}, {u"d", UiRect{0, 28, 6, 43}}});
     EXPECT_EQ(doc.GetExtent().cx, 118);
 }
 
 TEST(HtmlLayout, AlignmentMarginsAndMarks) {
     CHTMLViewDoc doc;
-    BuildPage(doc, u"<p align=CENTER>abcd</p><p>ef<t_bookmark value=7>g</p><p align=right>hi</p>", 100,
-              [] {
-                  CHTMLViewStyle style;
-                  style.margin = 10;
-                  return style;
-              }());
+    BuildPage(doc, u"<p align=CENTER>abcd</p><p>ef<t_bookmark value=7>g</p><p align=right>hi</p>", 100, [] {
+        CHTMLViewStyle style;
+        style.margin = 10;
+        return style;
+    }());
     std::vector<PlacedPiece> placed = PlacedPieces(doc);
     ASSERT_EQ(placed.size(), 4u);
     EXPECT_EQ(placed[0].rect, (UiRect{10 + 38, 10, 10 + 38 + 24, 25}));  // (100 - 24) / 2

@@ -61,10 +61,11 @@ TEST(HtmlPaint, LinkColoursAndUnderlines) {
 
 TEST(HtmlPaint, ItemsAndColours) {
     CHTMLViewDoc doc;
-    BuildPage(doc,
-              u"<t_div color=@back_highlight><p><font color=@64>black</font> <font color=@text_error>red</font>"
-              u"</p></t_div><hr><hr color=#0000ff><p>  </p><t_div color=red><p>open",
-              200);
+    BuildPage(
+        doc,
+        u"<t_div color=@back_highlight><p><font color=@64>black</font> <font color=@text_error>red</font>"
+        u"</p></t_div><hr><hr color=#0000ff><p>  </p><t_div color=red><p>open",
+        200);
     CHTMLViewColors colours;
     colours.ruleColour = 0x123456;
     const std::vector<CRecordedDraw> draws = Paint(doc, colours);
@@ -90,7 +91,8 @@ TEST(HtmlPaint, OffsetsAndClipping) {
     CHTMLViewDoc doc;
     BuildPage(doc, u"<p>one\ntwo\nthree</p>", 200);
     CRecordingSurface surface;
-    PaintHtmlItems(surface, 3, -kLineHeight - kSpacing, doc.GetItems(), CHTMLViewColors{}, UiRect{0, 0, 100, 10});
+    PaintHtmlItems(surface, 3, -kLineHeight - kSpacing, doc.GetItems(), CHTMLViewColors{},
+                   UiRect{0, 0, 100, 10});
     ASSERT_EQ(surface.GetDraws().size(), 1u);
     EXPECT_EQ(surface.GetDraws()[0].text, u"two");
     EXPECT_EQ(surface.GetDraws()[0].rect, (UiRect{3, 0, 3 + 3 * kCharWidth, kLineHeight}));
@@ -102,7 +104,8 @@ TEST(HtmlPaint, OffsetsAndClipping) {
 TEST(HtmlPaint, ImagesBlendOnTheirBackdrop) {
     ScratchFolder folder;
     // Opaque blue, transparent, and half-covered white.
-    ASSERT_TRUE(WriteTestPng(folder.OsFile("a.png"), 3, 1, {255, 0, 0, 255, 10, 20, 30, 0, 255, 255, 255, 128}));
+    ASSERT_TRUE(
+        WriteTestPng(folder.OsFile("a.png"), 3, 1, {255, 0, 0, 255, 10, 20, 30, 0, 255, 255, 255, 128}));
     CHTMLViewStyle style = PageStyle();
     style.baseFolder.Assign(folder.File("").c_str());
     CHTMLViewDoc doc;
@@ -114,10 +117,8 @@ TEST(HtmlPaint, ImagesBlendOnTheirBackdrop) {
     const std::vector<CRecordedDraw>& draws = surface.GetDraws();
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].rect.Width(), 30);
-    EXPECT_EQ(draws[0].bitmapPixels,
-              (std::vector<BYTE>{255, 0, 0, 255, 0, 255, 0, 0, 128, 255, 128, 128}));
-    EXPECT_EQ(draws[1].bitmapPixels,
-              (std::vector<BYTE>{255, 0, 0, 255, 128, 0, 0, 0, 191, 128, 128, 128}));
+    EXPECT_EQ(draws[0].bitmapPixels, (std::vector<BYTE>{255, 0, 0, 255, 0, 255, 0, 0, 128, 255, 128, 128}));
+    EXPECT_EQ(draws[1].bitmapPixels, (std::vector<BYTE>{255, 0, 0, 255, 128, 0, 0, 0, 191, 128, 128, 128}));
 }
 
 TEST(HtmlPaint, AnImageThatCannotBeDrawnIsDropped) {

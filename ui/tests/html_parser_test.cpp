@@ -119,9 +119,12 @@ TEST(HtmlMarkup, Bookmarks) {
         std::int64_t id;  // 0: no bookmark
     };
     const Case cases[] = {
-        {u"<t_bookmark value=0>", 0},        {u"<t_bookmark value=16777216>", 0},
-        {u"<t_bookmark value=16777215>", 16777215}, {u"<t_bookmark>", 0},
-        {u"<t_bookmark other=3>", 0},        {u"<t_bookmark value=2 value=9/>", 9},
+        {u"<t_bookmark value=0>", 0},
+        {u"<t_bookmark value=16777216>", 0},
+        {u"<t_bookmark value=16777215>", 16777215},
+        {u"<t_bookmark>", 0},
+        {u"<t_bookmark other=3>", 0},
+        {u"<t_bookmark value=2 value=9/>", 9},
     };
     for (const Case& c : cases) {
         CHTMLParseState state(CHTMLViewStyle{}, 1000, 96, nullptr);
@@ -139,7 +142,8 @@ TEST(HtmlMarkup, Bookmarks) {
 
 TEST(HtmlMarkup, ImageSizes) {
     ScratchFolder folder;
-    ASSERT_TRUE(WriteTestPng(folder.OsFile("pic.png"), 100, 50, std::vector<std::uint8_t>(100 * 50 * 4, 200)));
+    ASSERT_TRUE(
+        WriteTestPng(folder.OsFile("pic.png"), 100, 50, std::vector<std::uint8_t>(100 * 50 * 4, 200)));
     struct Case {
         const char16_t* tag;
         std::int32_t width, height;  // 0: no image item
@@ -184,8 +188,8 @@ TEST(HtmlMarkup, ImagesAreReadOncePerPassAndCarryTheLinkTitle) {
     CHTMLViewDoc doc;
     CHTMLParseState state(style, 1000, 96, &doc);
     CHTMLItemList items;
-    SplitHtmlSource(u"<a href=x><img src=img/a.png alt=Alt color=red><img src=IMG\\A.PNG title=\"\"></a>", state,
-                    items);
+    SplitHtmlSource(u"<a href=x><img src=img/a.png alt=Alt color=red><img src=IMG\\A.PNG title=\"\"></a>",
+                    state, items);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0]->image, items[1]->image);
     EXPECT_EQ(items[0]->image->GetRefCount(), 3);  // the cache's and the two items'
@@ -212,7 +216,8 @@ TEST(HtmlMarkup, Attributes) {
     };
     for (const Case& c : cases) {
         CMTextArray names, values;
-        const std::int64_t count = ParseHtmlAttributes(c.text, std::int64_t(std::u16string(c.text).size()), names, values);
+        const std::int64_t count =
+            ParseHtmlAttributes(c.text, std::int64_t(std::u16string(c.text).size()), names, values);
         ASSERT_EQ(count, std::int64_t(c.pairs.size()));
         for (std::int64_t i = 0; i < count; ++i) {
             EXPECT_EQ(std::u16string(names.GetAt(i)), c.pairs[i].first);
@@ -253,16 +258,11 @@ TEST(HtmlMarkup, Lengths) {
         std::int64_t amount;
     };
     const Case cases[] = {
-        {u"50%", CHTMLLength::kPerMille, 500},
-        {u"12.55%", CHTMLLength::kPerMille, 126},
-        {u"0%", CHTMLLength::kNone, 0},
-        {u"2i", CHTMLLength::kPixels, 53},  // 96 x 2 x 20 / 72
-        {u"0i", CHTMLLength::kNone, 0},
-        {u"10pt", CHTMLLength::kPixels, 13},
-        {u"12px", CHTMLLength::kPixels, 12},
-        {u"40", CHTMLLength::kPixels, 40},
-        {u"-3", CHTMLLength::kNone, 0},
-        {u"wide", CHTMLLength::kNone, 0},
+        {u"50%", CHTMLLength::kPerMille, 500}, {u"12.55%", CHTMLLength::kPerMille, 126},
+        {u"0%", CHTMLLength::kNone, 0},        {u"2i", CHTMLLength::kPixels, 53},  // 96 x 2 x 20 / 72
+        {u"0i", CHTMLLength::kNone, 0},        {u"10pt", CHTMLLength::kPixels, 13},
+        {u"12px", CHTMLLength::kPixels, 12},   {u"40", CHTMLLength::kPixels, 40},
+        {u"-3", CHTMLLength::kNone, 0},        {u"wide", CHTMLLength::kNone, 0},
         {u"", CHTMLLength::kNone, 0},
     };
     for (const Case& c : cases) {

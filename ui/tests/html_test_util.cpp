@@ -33,7 +33,8 @@ std::vector<std::u16string> ParsedTexts(const char16_t* source, const CHTMLViewS
     return texts;
 }
 
-bool WriteTestPng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& bgra) {
+bool WriteTestPng(const std::filesystem::path& path, int width, int height,
+                  const std::vector<std::uint8_t>& bgra) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;

@@ -28,11 +28,13 @@ struct PlacedPiece {
 // The default style with margin 0.
 CHTMLViewStyle PageStyle();
 // Builds the page so that the width after the margins is the given one.
-void BuildPage(CHTMLViewDoc& doc, const char16_t* source, std::int64_t width, CHTMLViewStyle style = PageStyle());
+void BuildPage(CHTMLViewDoc& doc, const char16_t* source, std::int64_t width,
+               CHTMLViewStyle style = PageStyle());
 // The items that take room on a line (texts, images, rules), in order.
 std::vector<PlacedPiece> PlacedPieces(const CHTMLViewDoc& doc);
 // The texts of the items that tokenising makes of the source ("\n" for line feeds).
 std::vector<std::u16string> ParsedTexts(const char16_t* source, const CHTMLViewStyle& style = {});
 
 // Writes a PNG of blue, green, red, alpha pixels; false on failure.
-bool WriteTestPng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& bgra);
+bool WriteTestPng(const std::filesystem::path& path, int width, int height,
+                  const std::vector<std::uint8_t>& bgra);

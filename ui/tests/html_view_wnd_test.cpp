@@ -3,7 +3,6 @@
 #include "ui/html_view_wnd.h"
 
 #include <gtest/gtest.h>
-
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
@@ -98,11 +97,12 @@ TEST_F(HtmlViewWindow, ShowsThePage) {
     m_view->GetViewStyle().baseFolder.Assign(folder.File("").c_str());
     for (CPaintBuffer* buffer : {static_cast<CPaintBuffer*>(nullptr), new CPaintBuffer}) {
         m_view->buffer = buffer;
-        ShowPage(u"<p><font size=14>中文标题 Title</font></p>"
-                 u"<p><a href=\"http://example.com/\">link text</a></p>"
-                 u"<blockquote><p><b>quoted</b></p></blockquote>"
-                 u"<t_div color=#00ff00><p>in div</p></t_div>"
-                 u"<p><img src=alpha.png width=40 height=20></p>");
+        ShowPage(
+            u"<p><font size=14>中文标题 Title</font></p>"
+            u"<p><a href=\"http://example.com/\">link text</a></p>"
+            u"<blockquote><p><b>quoted</b></p></blockquote>"
+            u"<t_div color=#00ff00><p>in div</p></t_div>"
+            u"<p><img src=alpha.png width=40 height=20></p>");
         const wxImage shot = CaptureClientArea(m_view);
         const CHTMLViewDoc& doc = m_view->GetDoc();
 
@@ -110,12 +110,15 @@ TEST_F(HtmlViewWindow, ShowsThePage) {
         ASSERT_NE(title, nullptr);
         UiRect chinese = title->rect;
         chinese.right = chinese.left + (chinese.right - chinese.left) / 3;
-        EXPECT_GT(CountPixels(shot, chinese, [](int r, int g, int b) { return r < 100 && g < 100 && b < 100; }), 20);
+        EXPECT_GT(
+            CountPixels(shot, chinese, [](int r, int g, int b) { return r < 100 && g < 100 && b < 100; }),
+            20);
 
         const CHTMLViewItem* link = FindItem(doc, kHtmlText, u"link");
         ASSERT_NE(link, nullptr);
-        EXPECT_GT(CountPixels(shot, link->rect, [](int r, int g, int b) { return r < 60 && g < 60 && b > 200; }),
-                  10);  // blue text, underlined
+        EXPECT_GT(
+            CountPixels(shot, link->rect, [](int r, int g, int b) { return r < 60 && g < 60 && b > 200; }),
+            10);  // blue text, underlined
 
         const CHTMLViewItem* quoted = FindItem(doc, kHtmlText, u"quoted");
         ASSERT_NE(quoted, nullptr);
@@ -136,7 +139,8 @@ TEST_F(HtmlViewWindow, ShowsThePage) {
         const int blendedX = image->rect.left + 8, opaqueX = image->rect.left + 32;
         EXPECT_TRUE(Near(shot.GetRed(blendedX, y), 255) && Near(shot.GetGreen(blendedX, y), 127) &&
                     Near(shot.GetBlue(blendedX, y), 127))
-            << shot.GetRed(blendedX, y) << "," << shot.GetGreen(blendedX, y) << "," << shot.GetBlue(blendedX, y);
+            << shot.GetRed(blendedX, y) << "," << shot.GetGreen(blendedX, y) << ","
+            << shot.GetBlue(blendedX, y);
         EXPECT_EQ(shot.GetRed(opaqueX, y), 0);
         EXPECT_EQ(shot.GetBlue(opaqueX, y), 255);
         m_view->buffer = nullptr;
@@ -145,11 +149,13 @@ TEST_F(HtmlViewWindow, ShowsThePage) {
 }
 
 TEST_F(HtmlViewWindow, ClickedAndHoveredLinks) {
-    ShowPage(u"<p>text <a href=\"http://example.com/a\" title=\"Go there\">first link</a> "
-             u"<a href=\"https://example.com/b\">second</a> <a href=www.x.org>third</a></p>");
+    ShowPage(
+        u"<p>text <a href=\"http://example.com/a\" title=\"Go there\">first link</a> "
+        u"<a href=\"https://example.com/b\">second</a> <a href=www.x.org>third</a></p>");
     const CHTMLViewItem* first = FindItem(m_view->GetDoc(), kHtmlText, u"first");
     ASSERT_NE(first, nullptr);
-    const wxPoint centre((first->rect.left + first->rect.right) / 2, (first->rect.top + first->rect.bottom) / 2);
+    const wxPoint centre((first->rect.left + first->rect.right) / 2,
+                         (first->rect.top + first->rect.bottom) / 2);
 
     wxUIActionSimulator pointer;
     pointer.MouseMove(m_view->ClientToScreen(centre));
@@ -196,7 +202,8 @@ TEST_F(HtmlViewWindow, ScrollRanges) {
     // The image starts at the margin (10): a width of client - 10 ends exactly at the client's edge.
     for (int extra : {0, 1, 41}) {
         const std::string w = std::to_string(width - 10 + extra);
-        ShowPage((u"<p><img src=bar.png height=5 width=" + std::u16string(w.begin(), w.end()) + u">").c_str());
+        ShowPage(
+            (u"<p><img src=bar.png height=5 width=" + std::u16string(w.begin(), w.end()) + u">").c_str());
         EXPECT_EQ(m_view->GetScrollAxis(wxHORIZONTAL).maximum, extra == 0 ? 0 : extra == 1 ? 1 : 2);
         EXPECT_EQ(m_view->GetScrollAxis(wxVERTICAL).maximum, 0);
     }
@@ -277,9 +284,12 @@ TEST(HtmlViewHoverText, TitleElseWebAndFileAddresses) {
         const char16_t* shown;
     };
     const Case cases[] = {
-        {u"https://a.b", u"", u""},          {u"HTTP://a.b", u"", u"HTTP://a.b"},
-        {u"file://c/d", u"", u"file://c/d"}, {u"WWW.x.org", u"", u"WWW.x.org"},
-        {u"help.htm", u"", u""},             {u"https://a.b", u"Title", u"Title"},
+        {u"https://a.b", u"", u""},
+        {u"HTTP://a.b", u"", u"HTTP://a.b"},
+        {u"file://c/d", u"", u"file://c/d"},
+        {u"WWW.x.org", u"", u"WWW.x.org"},
+        {u"help.htm", u"", u""},
+        {u"https://a.b", u"Title", u"Title"},
     };
     EXPECT_EQ(std::u16string(HtmlHoverText(nullptr)), u"");
     for (const Case& c : cases) {

@@ -2,7 +2,6 @@
 #include "ui/message_box.h"
 
 #include <gtest/gtest.h>
-
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>

@@ -2,7 +2,6 @@
 #include "ui/registered_messages.h"
 
 #include <gtest/gtest.h>
-
 #include <wx/event.h>
 
 TEST(RegisteredMessages, OneTypePerName) {
