@@ -1,11 +1,13 @@
 # One static library and one GoogleTest binary per folder; the folder's name is the ctest label.
 #
-#   quarr_folder(<name> [DEPS ...] [TEST_DEPS ...] [EXCLUDE <regex>...])
+#   quarr_folder(<name> [DEPS ...] [TEST_DEPS ...] [EXCLUDE <regex>...] [TEST_PROPERTIES <ctest props>...])
 #
 # builds the library quarr_<name> from every .cpp below the current folder except those in tests/
-# folders, and the test binary <name>_tests from every .cpp in those tests/ folders.
+# folders, and the test binary <name>_tests from every .cpp in those tests/ folders. Test binaries that
+# open windows pass TEST_PROPERTIES RESOURCE_LOCK display, so that no two of them share the display
+# (a covered window would spoil a screenshot or take another test's pointer events).
 function(quarr_folder name)
-  cmake_parse_arguments(Q "" "" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(Q "" "" "DEPS;TEST_DEPS;EXCLUDE;TEST_PROPERTIES" ${ARGN})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources)
   set(tests)
@@ -28,13 +30,13 @@ function(quarr_folder name)
   target_include_directories(quarr_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(quarr_${name} PUBLIC ${Q_DEPS})
   if(tests)
-    quarr_tests(${name} ${name} ${tests} DEPS quarr_${name} ${Q_TEST_DEPS})
+    quarr_tests(${name} ${name} ${tests} DEPS quarr_${name} ${Q_TEST_DEPS} PROPERTIES ${Q_TEST_PROPERTIES})
   endif()
 endfunction()
 
-#   quarr_tests(<label> <binary-stem> sources... [DEPS ...])
+#   quarr_tests(<label> <binary-stem> sources... [DEPS ...] [PROPERTIES <ctest props>...])
 function(quarr_tests label stem)
-  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(Q "" "" "DEPS;PROPERTIES" ${ARGN})
   add_executable(${stem}_tests ${Q_UNPARSED_ARGUMENTS})
   target_link_libraries(${stem}_tests PRIVATE ${Q_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${stem}_tests PRIVATE QUARR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -43,5 +45,6 @@ function(quarr_tests label stem)
   if(QUARR_TEST_ENVIRONMENT)
     set(environment ENVIRONMENT ${QUARR_TEST_ENVIRONMENT})
   endif()
-  gtest_discover_tests(${stem}_tests PROPERTIES LABELS ${label} ${environment} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${stem}_tests PROPERTIES LABELS ${label} ${environment} ${Q_PROPERTIES}
+                       DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,4 +1,5 @@
-// The layer order port <- base <- model <- compiler, and where system and toolkit headers may appear.
+// The layer order port <- base <- model <- compiler, ui above base, and where system and toolkit headers
+// may appear.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +20,11 @@ const std::map<std::string, std::set<std::string>> kAllowedLayers = {
     {"base", {"port", "base"}},
     {"model", {"port", "base", "model"}},
     {"compiler", {"port", "base", "model", "compiler"}},
+    {"ui", {"port", "base", "ui"}},
 };
+
+// Layers that may use the toolkit.
+const std::set<std::string> kToolkitLayers = {"ui"};
 
 // System headers that belong in port/ only.
 const std::regex kSystemHeader(R"(^(unistd|dlfcn|pthread|fcntl|signal|spawn|poll|dirent|iconv|langinfo|termios|pwd)\.h$|^sys/|^linux/)");
@@ -48,7 +53,7 @@ std::vector<Violation> FindViolations() {
                 if (!std::regex_search(line, m, kInclude)) continue;
                 const std::string include = m[1];
                 const std::string top = include.substr(0, include.find('/'));
-                if (include.starts_with("wx/")) found.push_back({rel, include});
+                if (include.starts_with("wx/") && !kToolkitLayers.count(layer)) found.push_back({rel, include});
                 // Tests may use the system directly to set up what they check.
                 if (std::regex_search(include, kSystemHeader) && !linuxFile && !testFile)
                     found.push_back({rel, include});

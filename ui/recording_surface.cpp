@@ -1,0 +1,60 @@
+// The recording drawing surface.
+#include "ui/recording_surface.h"
+
+namespace {
+
+class CRecordedBitmap : public CDeviceBitmap {
+public:
+    CRecordedBitmap(const BYTE* pixels, std::int32_t width, std::int32_t height)
+        : CDeviceBitmap(width, height), m_pixels(pixels, pixels + std::size_t(width) * height * 4) {}
+    const std::vector<BYTE>& GetPixels() const { return m_pixels; }
+
+private:
+    std::vector<BYTE> m_pixels;
+};
+
+}  // namespace
+
+void CRecordingSurface::SelectFont(const LOGFONTW& font) {
+    if (font == m_metrics.GetSelectedFont()) return;
+    m_metrics.SelectFont(font);
+    ++m_fontChanges;
+}
+
+void CRecordingSurface::DrawText(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) {
+    CRecordedDraw draw{CRecordedDraw::Kind::Text, rect, colour};
+    draw.text.assign(text, std::size_t(n));
+    draw.font = m_metrics.GetSelectedFont();
+    m_draws.push_back(std::move(draw));
+}
+
+void CRecordingSurface::DrawLine(UiPoint from, UiPoint to, COLORREF colour, std::int32_t width) {
+    CRecordedDraw draw{CRecordedDraw::Kind::Line, UiRect{from.x, from.y, to.x, to.y}, colour};
+    draw.width = width;
+    m_draws.push_back(std::move(draw));
+}
+
+void CRecordingSurface::FillRect(const UiRect& rect, COLORREF colour) {
+    m_draws.push_back(CRecordedDraw{CRecordedDraw::Kind::Fill, rect, colour});
+}
+
+void CRecordingSurface::FrameRect(const UiRect& rect, COLORREF colour) {
+    m_draws.push_back(CRecordedDraw{CRecordedDraw::Kind::Frame, rect, colour});
+}
+
+std::unique_ptr<CDeviceBitmap> CRecordingSurface::CreateBitmap(const BYTE* pixels, std::int32_t width,
+                                                               std::int32_t height) {
+    if (m_failBitmaps || width <= 0 || height <= 0) return nullptr;
+    return std::make_unique<CRecordedBitmap>(pixels, width, height);
+}
+
+bool CRecordingSurface::DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& rect) {
+    const auto* recorded = dynamic_cast<const CRecordedBitmap*>(&bitmap);
+    if (!recorded) return false;
+    CRecordedDraw draw{CRecordedDraw::Kind::Bitmap, rect};
+    draw.bitmapPixels = recorded->GetPixels();
+    draw.bitmapWidth = bitmap.GetWidth();
+    draw.bitmapHeight = bitmap.GetHeight();
+    m_draws.push_back(std::move(draw));
+    return true;
+}

@@ -1,0 +1,30 @@
+// Registered messages: one event type per name, found again by name, delivered to bound handlers.
+#include "ui/registered_messages.h"
+
+#include <gtest/gtest.h>
+#include <wx/event.h>
+
+TEST(RegisteredMessages, OneTypePerName) {
+    const wxEventType again = RegisterWindowMessageName(u"TovikTipWnd");
+    EXPECT_EQ(again, g_msgTipWnd);
+    EXPECT_NE(g_msgTipWnd, 0);
+    const wxEventType all[] = {g_msgTipWnd, g_msgIsSolutionOpened, g_msgOpenSample, g_msgOpenDocument};
+    for (std::size_t i = 0; i < std::size(all); ++i)
+        for (std::size_t j = i + 1; j < std::size(all); ++j) EXPECT_NE(all[i], all[j]);
+    EXPECT_EQ(std::u16string(GetRegisteredMessageName(g_msgOpenDocument)), u"OpenQuarrDevDocument");
+    EXPECT_EQ(GetRegisteredMessageName(wxEVT_PAINT), nullptr);
+    EXPECT_EQ(RegisterWindowMessageName(u""), 0);
+    EXPECT_EQ(RegisterWindowMessageName(nullptr), 0);
+}
+
+TEST(RegisteredMessages, HandlersGetTheParametersAndAnswer) {
+    wxEvtHandler handler;
+    handler.Bind(RegisteredMessageTag(g_msgIsSolutionOpened), [](CRegisteredMessageEvent& event) {
+        event.SetResult(INT_PTR(event.GetWParam()) + event.GetLParam());
+    });
+    CRegisteredMessageEvent event(g_msgIsSolutionOpened, 40, 2);
+    EXPECT_TRUE(handler.ProcessEvent(event));
+    EXPECT_EQ(event.GetResult(), 42);
+    CRegisteredMessageEvent other(g_msgOpenSample);
+    EXPECT_FALSE(handler.ProcessEvent(other));
+}

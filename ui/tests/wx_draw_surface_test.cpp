@@ -1,0 +1,129 @@
+// Measuring and drawing through the wxDC surface, and the conversions at the toolkit's boundary.
+#include "ui/wx_draw_surface.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+
+#include "ui/recording_surface.h"
+#include "ui/tests/gui_test.h"
+#include "ui/wx_convert.h"
+
+TEST(WxConvert, TextsAndColours) {
+    const std::u16string texts[] = {u"", u"abc", u"中文 text", u"𠀀 pair", u"\U0001F600"};
+    for (const std::u16string& text : texts) {
+        const wxString wide = ToWxString(text.c_str(), std::int64_t(text.size()));
+        EXPECT_EQ(FromWxString(wide), text);
+    }
+    EXPECT_EQ(ToWxString(u"𠀀", 2).length(), 1u);
+    const char16_t lone[] = {u'a', 0xD800, u'b', 0};
+    EXPECT_EQ(FromWxString(ToWxString(lone)), u"a\uFFFDb");
+    EXPECT_EQ(ToWxString(nullptr, 5), wxString());
+
+    const wxColour red = ToWxColour(0x0000FF);
+    EXPECT_EQ(red.Red(), 255);
+    EXPECT_EQ(red.Blue(), 0);
+    EXPECT_EQ(FromWxColour(wxColour(0x12, 0x34, 0x56)), 0x563412u);
+}
+
+class WxDrawSurface : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_bitmap.Create(200, 60, 24);
+        m_memory = std::make_unique<wxMemoryDC>(m_bitmap);
+        m_memory->SetBackground(*wxWHITE_BRUSH);
+        m_memory->Clear();
+    }
+    wxImage Shot() {
+        m_memory->SelectObject(wxNullBitmap);
+        wxImage image = m_bitmap.ConvertToImage();
+        m_memory->SelectObject(m_bitmap);
+        return image;
+    }
+    wxDC& DC() { return *m_memory; }
+    static LOGFONTW Font(std::int32_t height) {
+        LOGFONTW font;
+        font.lfHeight = height;
+        return font;
+    }
+
+    wxBitmap m_bitmap;  // empty until the toolkit runs
+    std::unique_ptr<wxMemoryDC> m_memory;
+};
+
+TEST_F(WxDrawSurface, MeasuresWithRealFonts) {
+    CWxDrawSurface surface(DC(), 96);
+    surface.SelectFont(Font(-16));
+    const std::u16string text = u"Fit 文字 𠀀𠀀𠀀 text";
+    const auto n = std::int64_t(text.size());
+    const UiSize whole = surface.MeasureText(text.c_str(), n);
+    EXPECT_GT(whole.cx, 0);
+    EXPECT_GT(surface.GetAscent(), 0);
+    EXPECT_LT(surface.GetAscent(), whole.cy);
+    EXPECT_EQ(surface.FitText(text.c_str(), n, whole.cx), n);
+    for (std::int32_t width : {0, 5, 30, 45, 60, 75, 90}) {
+        const std::int64_t fit = surface.FitText(text.c_str(), n, width);
+        ASSERT_LT(fit, n);
+        EXPECT_FALSE(fit > 0 && text[fit - 1] >= 0xD800 && text[fit - 1] < 0xDC00)
+            << width;  // pairs stay whole
+        EXPECT_LE(surface.MeasureText(text.c_str(), fit).cx, width);
+        EXPECT_GT(surface.MeasureText(text.c_str(), fit + CharUnits(text.c_str() + fit, n - fit)).cx, width);
+    }
+    surface.SelectFont(Font(-32));
+    EXPECT_GT(surface.MeasureText(text.c_str(), n).cx, whole.cx);
+}
+
+TEST_F(WxDrawSurface, Draws) {
+    CWxDrawSurface surface(DC(), 96);
+    surface.FillRect(UiRect{10, 10, 30, 30}, 0x0000FF);
+    surface.FrameRect(UiRect{40, 10, 60, 30}, 0xFF0000);
+    surface.DrawLine(UiPoint{70, 20}, UiPoint{90, 20}, 0x00FF00, 1);
+    const BYTE pixels[] = {255, 0, 0, 0, 0, 255, 0, 0};  // blue, then green
+    std::unique_ptr<CDeviceBitmap> bitmap = surface.CreateBitmap(pixels, 2, 1);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_TRUE(surface.DrawBitmap(*bitmap, UiRect{100, 10, 140, 30}));
+    surface.SetClipRect(UiRect{150, 10, 160, 20});
+    surface.FillRect(UiRect{140, 0, 200, 60}, 0);
+    surface.ResetClip();
+    CRecordingSurface other;
+    std::unique_ptr<CDeviceBitmap> foreign = other.CreateBitmap(pixels, 2, 1);
+    EXPECT_FALSE(surface.DrawBitmap(*foreign, UiRect{0, 0, 2, 1}));
+
+    const wxImage image = Shot();
+    const auto rgb = [&](int x, int y) {
+        return std::make_tuple(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    EXPECT_EQ(rgb(20, 20), std::make_tuple(255, 0, 0));
+    EXPECT_EQ(rgb(40, 20), std::make_tuple(0, 0, 255));
+    EXPECT_EQ(rgb(50, 20), std::make_tuple(255, 255, 255));
+    EXPECT_EQ(rgb(80, 20), std::make_tuple(0, 255, 0));
+    EXPECT_EQ(rgb(105, 20), std::make_tuple(0, 0, 255));
+    EXPECT_EQ(rgb(135, 20), std::make_tuple(0, 255, 0));
+    EXPECT_EQ(rgb(155, 15), std::make_tuple(0, 0, 0));
+    EXPECT_EQ(rgb(145, 15), std::make_tuple(255, 255, 255));
+}
+
+TEST_F(WxDrawSurface, FontRecordsAndToolkitFonts) {
+    LOGFONTW record = Font(-20);
+    record.lfWeight = kFontWeightBold;
+    record.lfItalic = 1;
+    record.lfUnderline = 1;
+    SetLogFontFace(record, u"Noto Sans CJK SC");
+    const wxFont font = MakeWxFont(record, 96);
+    ASSERT_TRUE(font.IsOk());
+    EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_TRUE(font.GetUnderlined());
+    EXPECT_EQ(font.GetFaceName(), "Noto Sans CJK SC");
+    LOGFONTW back;
+    WxFontToLogFont(font, 96, back);
+    EXPECT_EQ(std::u16string(back.lfFaceName), u"Noto Sans CJK SC");
+    EXPECT_EQ(back.lfWeight, kFontWeightBold);
+    EXPECT_EQ(back.lfHeight, -20);
+
+    LOGFONTW gui;
+    CWxDrawSurface(DC(), 96).GetDefaultGuiFont(gui);
+    EXPECT_NE(gui.lfFaceName[0], 0);
+    EXPECT_LT(gui.lfHeight, 0);
+}

@@ -1,0 +1,125 @@
+// Drawing and measuring on a wxDC.
+#include "ui/wx_draw_surface.h"
+
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include <cmath>
+
+#include "ui/wx_convert.h"
+
+namespace {
+
+class CWxDeviceBitmap : public CDeviceBitmap {
+public:
+    explicit CWxDeviceBitmap(const wxBitmap& bitmap)
+        : CDeviceBitmap(bitmap.GetWidth(), bitmap.GetHeight()), m_bitmap(bitmap) {}
+    const wxBitmap& GetBitmap() const { return m_bitmap; }
+
+private:
+    wxBitmap m_bitmap;
+};
+
+}  // namespace
+
+std::int32_t GetLogicalPixelsPerInch(const wxDC& dc, double contentScale) {
+    const double ppi = dc.GetPPI().y;
+    return std::int32_t(std::lround(contentScale > 0 ? ppi / contentScale : ppi));
+}
+
+CWxDrawSurface::CWxDrawSurface(wxDC& dc, std::int32_t logPixelsY)
+    : m_dc(dc),
+      m_logPixelsY(logPixelsY > 0 ? logPixelsY : GetLogicalPixelsPerInch(dc, dc.GetContentScaleFactor())) {}
+
+void CWxDrawSurface::GetDefaultGuiFont(LOGFONTW& font) const {
+    WxFontToLogFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), m_logPixelsY, font);
+}
+
+void CWxDrawSurface::SelectFont(const LOGFONTW& font) {
+    if (m_fontSelected && font == m_font) return;
+    m_dc.SetFont(MakeWxFont(font, m_logPixelsY));
+    m_font = font;
+    m_fontSelected = true;
+}
+
+UiSize CWxDrawSurface::MeasureText(const WCHAR* text, std::int64_t n) {
+    wxCoord width = 0, height = 0;
+    m_dc.GetTextExtent(ToWxString(text, n), &width, &height);
+    if (n <= 0) height = m_dc.GetCharHeight();
+    return UiSize{width, height};
+}
+
+std::int64_t CWxDrawSurface::FitText(const WCHAR* text, std::int64_t n, std::int32_t maxWidth) {
+    const wxString line = ToWxString(text, n);
+    wxArrayInt widths;
+    if (line.empty() || !m_dc.GetPartialTextExtents(line, widths)) return 0;
+    std::int64_t units = 0;
+    for (std::size_t i = 0; i < widths.size() && widths[i] <= maxWidth && units < n; ++i)
+        units += CharUnits(text + units, n - units);
+    return units;
+}
+
+std::int32_t CWxDrawSurface::GetAscent() {
+    const wxFontMetrics metrics = m_dc.GetFontMetrics();
+    return metrics.ascent;
+}
+
+void CWxDrawSurface::DrawText(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) {
+    m_dc.SetTextForeground(ToWxColour(colour));
+    m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    m_dc.DrawText(ToWxString(text, n), rect.left, rect.top);
+}
+
+void CWxDrawSurface::DrawLine(UiPoint from, UiPoint to, COLORREF colour, std::int32_t width) {
+    m_dc.SetPen(wxPen(ToWxColour(colour), width));
+    m_dc.DrawLine(from.x, from.y, to.x, to.y);
+}
+
+void CWxDrawSurface::FillRect(const UiRect& rect, COLORREF colour) {
+    if (rect.IsEmpty()) return;
+    m_dc.SetPen(*wxTRANSPARENT_PEN);
+    m_dc.SetBrush(wxBrush(ToWxColour(colour)));
+    m_dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+void CWxDrawSurface::FrameRect(const UiRect& rect, COLORREF colour) {
+    if (rect.IsEmpty()) return;
+    m_dc.SetPen(wxPen(ToWxColour(colour), 1));
+    m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    m_dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+std::unique_ptr<CDeviceBitmap> CWxDrawSurface::CreateBitmap(const BYTE* pixels, std::int32_t width,
+                                                            std::int32_t height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    wxImage image(width, height, false);
+    if (!image.IsOk()) return nullptr;
+    BYTE* rgb = image.GetData();
+    for (std::int64_t i = 0, count = std::int64_t(width) * height; i < count; ++i) {
+        rgb[i * 3] = pixels[i * 4 + 2];
+        rgb[i * 3 + 1] = pixels[i * 4 + 1];
+        rgb[i * 3 + 2] = pixels[i * 4];
+    }
+    wxBitmap bitmap(image, 24);
+    if (!bitmap.IsOk()) return nullptr;
+    return std::make_unique<CWxDeviceBitmap>(bitmap);
+}
+
+bool CWxDrawSurface::DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& rect) {
+    const auto* device = dynamic_cast<const CWxDeviceBitmap*>(&bitmap);
+    if (!device) return false;
+    if (rect.Width() == bitmap.GetWidth() && rect.Height() == bitmap.GetHeight()) {
+        m_dc.DrawBitmap(device->GetBitmap(), rect.left, rect.top, false);
+        return true;
+    }
+    wxMemoryDC source;
+    source.SelectObjectAsSource(device->GetBitmap());
+    return m_dc.StretchBlit(rect.left, rect.top, rect.Width(), rect.Height(), &source, 0, 0,
+                            bitmap.GetWidth(), bitmap.GetHeight());
+}
+
+void CWxDrawSurface::SetClipRect(const UiRect& rect) {
+    m_dc.DestroyClippingRegion();
+    m_dc.SetClippingRegion(rect.left, rect.top, rect.Width(), rect.Height());
+}

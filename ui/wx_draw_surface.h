@@ -1,0 +1,41 @@
+// The drawing surface over a wxDC: what windows paint and measure with. Window code only.
+#pragma once
+
+#include <wx/dc.h>
+
+#include "ui/draw_surface.h"
+
+class CWxDrawSurface : public IDrawSurface {
+public:
+    // logPixelsY 0 takes the device's own (in the device's logical pixels).
+    explicit CWxDrawSurface(wxDC& dc, std::int32_t logPixelsY = 0);
+
+    std::int32_t GetLogPixelsY() const override { return m_logPixelsY; }
+    void GetDefaultGuiFont(LOGFONTW& font) const override;
+    void SelectFont(const LOGFONTW& font) override;
+    UiSize MeasureText(const WCHAR* text, std::int64_t n) override;
+    std::int64_t FitText(const WCHAR* text, std::int64_t n, std::int32_t maxWidth) override;
+    std::int32_t GetAscent() override;
+
+    void DrawText(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) override;
+    void DrawLine(UiPoint from, UiPoint to, COLORREF colour, std::int32_t width) override;
+    void FillRect(const UiRect& rect, COLORREF colour) override;
+    void FrameRect(const UiRect& rect, COLORREF colour) override;
+    std::unique_ptr<CDeviceBitmap> CreateBitmap(const BYTE* pixels, std::int32_t width,
+                                                std::int32_t height) override;
+    bool DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& rect) override;
+    void SetClipRect(const UiRect& rect) override;
+    void ResetClip() override { m_dc.DestroyClippingRegion(); }
+
+    wxDC& GetDC() { return m_dc; }
+
+private:
+    wxDC& m_dc;
+    std::int32_t m_logPixelsY;
+    LOGFONTW m_font;
+    bool m_fontSelected = false;
+};
+
+// The vertical pixels per inch of a device in its logical pixels: GTK already scales logical pixels
+// by the monitor's scale factor, which is taken out here.
+std::int32_t GetLogicalPixelsPerInch(const wxDC& dc, double contentScale);
