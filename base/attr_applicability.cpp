@@ -3,31 +3,31 @@
 
 namespace {
 
-bool IsClassOrMethod(int kind) { return kind == kAttrElemKindClass || kind == kAttrElemKindMethod; }
+bool IsClassOrMethod(int kind) { return kind == kPrgKindClass || kind == kPrgKindMethod; }
 
 }  // namespace
 
-bool AttrAppliesToClassMethodOrMemberVar(int kind, int, int role, std::intptr_t) {
-    return IsClassOrMethod(kind) || role == kAttrRoleMemberVariable;
+bool AttrAppliesToClassMethodOrMemberVar(int kind, int, int category, std::intptr_t) {
+    return IsClassOrMethod(kind) || category == kPrgCatMemberVariable;
 }
 
 bool AttrAppliesToClassOrMethod(int kind, int, int, std::intptr_t) { return IsClassOrMethod(kind); }
 
 // Class, method, member constant or member variable.
-bool AttrAppliesToClassMethodOrMemberData(int kind, int, int role, std::intptr_t) {
-    return IsClassOrMethod(kind) || role == kAttrRoleMemberConstant || role == kAttrRoleMemberVariable;
+bool AttrAppliesToClassMethodOrMemberData(int kind, int, int category, std::intptr_t) {
+    return IsClassOrMethod(kind) || category == kPrgCatMemberConstant || category == kPrgCatMemberVariable;
 }
 
-bool AttrAppliesToMemberVar(int, int, int role, std::intptr_t) { return role == kAttrRoleMemberVariable; }
+bool AttrAppliesToMemberVar(int, int, int category, std::intptr_t) { return category == kPrgCatMemberVariable; }
 
-bool AttrAppliesToLocalVar(int, int, int role, std::intptr_t) { return role == kAttrRoleLocalVariable; }
+bool AttrAppliesToLocalVar(int, int, int category, std::intptr_t) { return category == kPrgCatLocalVariable; }
 
-bool AttrAppliesToParameter(int, int, int role, std::intptr_t) { return role == kAttrRoleParameter; }
+bool AttrAppliesToParameter(int, int, int category, std::intptr_t) { return category == kPrgCatParameter; }
 
-bool AttrAppliesToClassOrMemberVar(int kind, int, int role, std::intptr_t) {
-    return kind == kAttrElemKindClass || role == kAttrRoleMemberVariable;
+bool AttrAppliesToClassOrMemberVar(int kind, int, int category, std::intptr_t) {
+    return kind == kPrgKindClass || category == kPrgCatMemberVariable;
 }
 
-bool AttrAppliesToMemberVarOrMethod(int kind, int, int role, std::intptr_t) {
-    return role == kAttrRoleMemberVariable || kind == kAttrElemKindMethod;
+bool AttrAppliesToMemberVarOrMethod(int kind, int, int category, std::intptr_t) {
+    return category == kPrgCatMemberVariable || kind == kPrgKindMethod;
 }

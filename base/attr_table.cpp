@@ -14,18 +14,18 @@ struct Placement {
     PrgAttrApplicabilityTest test;
 };
 
-constexpr Placement kOnAny{kAttrElemKindAny, nullptr};
-constexpr Placement kOnPackage{kAttrElemKindPackage, nullptr};
-constexpr Placement kOnClass{kAttrElemKindClass, nullptr};
-constexpr Placement kOnMethod{kAttrElemKindMethod, nullptr};
-constexpr Placement kOnClassMethodOrMemberVar{kAttrElemKindAny, AttrAppliesToClassMethodOrMemberVar};
-constexpr Placement kOnClassOrMethod{kAttrElemKindAny, AttrAppliesToClassOrMethod};
-constexpr Placement kOnClassMethodOrMemberData{kAttrElemKindAny, AttrAppliesToClassMethodOrMemberData};
-constexpr Placement kOnMemberVar{kAttrElemKindAny, AttrAppliesToMemberVar};
-constexpr Placement kOnLocalVar{kAttrElemKindAny, AttrAppliesToLocalVar};
-constexpr Placement kOnParameter{kAttrElemKindAny, AttrAppliesToParameter};
-constexpr Placement kOnClassOrMemberVar{kAttrElemKindAny, AttrAppliesToClassOrMemberVar};
-constexpr Placement kOnMemberVarOrMethod{kAttrElemKindAny, AttrAppliesToMemberVarOrMethod};
+constexpr Placement kOnAny{kPrgKindAny, nullptr};
+constexpr Placement kOnPackage{kPrgKindPackage, nullptr};
+constexpr Placement kOnClass{kPrgKindClass, nullptr};
+constexpr Placement kOnMethod{kPrgKindMethod, nullptr};
+constexpr Placement kOnClassMethodOrMemberVar{kPrgKindAny, AttrAppliesToClassMethodOrMemberVar};
+constexpr Placement kOnClassOrMethod{kPrgKindAny, AttrAppliesToClassOrMethod};
+constexpr Placement kOnClassMethodOrMemberData{kPrgKindAny, AttrAppliesToClassMethodOrMemberData};
+constexpr Placement kOnMemberVar{kPrgKindAny, AttrAppliesToMemberVar};
+constexpr Placement kOnLocalVar{kPrgKindAny, AttrAppliesToLocalVar};
+constexpr Placement kOnParameter{kPrgKindAny, AttrAppliesToParameter};
+constexpr Placement kOnClassOrMemberVar{kPrgKindAny, AttrAppliesToClassOrMemberVar};
+constexpr Placement kOnMemberVarOrMethod{kPrgKindAny, AttrAppliesToMemberVarOrMethod};
 
 constexpr CPrgAttrDef Attr(std::uint32_t id, const WCHAR* name, std::int32_t valueKind, Placement where,
                            std::uint32_t flags, const WCHAR* choices, const WCHAR* description) {

@@ -17,25 +17,26 @@ bool IsAsciiIdentifierUnit(WCHAR c) { return IsAsciiIdentifierStart(c) || IsDigi
 // Full-width forms (U+FF01 to U+FF5E) are taken as their ASCII counterparts.
 WCHAR FoldFullWidth(WCHAR c) { return c >= 0xFF01 && c <= 0xFF5E ? static_cast<WCHAR>(c - 0xFEE0) : c; }
 
-bool IsNameStart(WCHAR c) {
+}  // namespace
+
+bool IsIdentifierStartChar(WCHAR c) {
     WCHAR f = FoldFullWidth(c);
     return IsAsciiIdentifierStart(f) || (f >= 128 && f != 0x3000);
 }
-// The digit test looks at the unit as it is: full-width digits end a name.
-bool IsNameUnit(WCHAR c) { return IsDigit(c) || IsNameStart(c); }
 
-}  // namespace
+// The digit test looks at the unit as it is: full-width digits end a name.
+bool IsIdentifierChar(WCHAR c) { return IsDigit(c) || IsIdentifierStartChar(c); }
 
 const WCHAR* SkipNameToken(const WCHAR* text) {
-    if (!text || !IsNameStart(*text)) return nullptr;
-    while (IsNameUnit(*++text)) {
+    if (!text || !IsIdentifierStartChar(*text)) return nullptr;
+    while (IsIdentifierChar(*++text)) {
     }
     return text;
 }
 
 const WCHAR* SkipNameTokenInRange(const WCHAR* p, const WCHAR* end) {
-    if (!p || p >= end || !IsNameStart(*p)) return nullptr;
-    while (++p < end && IsNameUnit(*p)) {
+    if (!p || p >= end || !IsIdentifierStartChar(*p)) return nullptr;
+    while (++p < end && IsIdentifierChar(*p)) {
     }
     return p;
 }

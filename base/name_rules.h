@@ -4,6 +4,11 @@
 
 #include "port/win_types.h"
 
+// Units of names: a letter, an underscore or any unit from 128 up except the ideographic space may start
+// one (full-width forms count as their ASCII letters); ASCII digits may follow.
+bool IsIdentifierStartChar(WCHAR c);
+bool IsIdentifierChar(WCHAR c);
+
 // Names start with a letter, an underscore or any unit from 128 up except the ideographic space; full-width
 // forms count as their ASCII letters. ASCII digits may follow. Each returns the position after the name,
 // or null when none starts there.

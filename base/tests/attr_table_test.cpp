@@ -116,7 +116,7 @@ TEST(AttrTable, RowsAreConsistent) {
             EXPECT_EQ(row.valueKind, kAttrValueInt);
         }
         // A row either names one element kind or leaves the decision to its test.
-        EXPECT_TRUE(row.elementKind == kAttrElemKindAny || row.applicabilityTest == nullptr);
+        EXPECT_TRUE(row.elementKind == kPrgKindAny || row.applicabilityTest == nullptr);
         EXPECT_FALSE(IsEmptyText(row.description));
         EXPECT_EQ(row.reserved1, 0u);
         EXPECT_TRUE(IsEmptyText(row.reserved2));
@@ -127,7 +127,7 @@ TEST(AttrTable, RowsAreConsistent) {
     const CPrgAttrDef& end = AttributeInfoTable[kAttributeInfoCount];
     EXPECT_EQ(end.id, 0u);
     EXPECT_EQ(end.name[0], 0);
-    EXPECT_EQ(end.elementKind, kAttrElemKindAny);
+    EXPECT_EQ(end.elementKind, kPrgKindAny);
 }
 
 TEST(AttrTable, ChoiceLists) {

@@ -1,0 +1,54 @@
+// CPrgAttribute: one "@name = value" record of a program element, kept by value in the element.
+#pragma once
+
+#include <cstdint>
+
+#include "base/common_base.h"
+#include "model/hashed_name.h"
+
+// Record flags: the value is shown hidden in the editor.
+inline constexpr std::uint32_t PRG_ATTR_HIDDEN_VALUE = 0x1;
+
+class CPrgAttribute {
+public:
+    CPrgAttribute() = default;
+    ~CPrgAttribute() { SetParsedValue(nullptr); }
+    CPrgAttribute(const CPrgAttribute&) = delete;
+    CPrgAttribute& operator=(const CPrgAttribute&) = delete;
+
+    // The attribute's id, copied from its source when records are copied; 0 for a record made by name.
+    std::int32_t GetId() const { return m_id; }
+    void SetId(std::int32_t id) { m_id = id; }
+    std::uint32_t GetFlags() const { return m_flags; }
+    void SetFlags(std::uint32_t flags) { m_flags = flags; }
+    bool IsValueHidden() const { return (m_flags & PRG_ATTR_HIDDEN_VALUE) != 0; }
+
+    // The name with its leading "@".
+    const WCHAR* GetName() const { return m_name.GetText(); }
+    std::uint32_t GetNameHash() const { return m_name.hash; }
+    void SetName(const WCHAR* name) { m_name.SetText(name); }
+    bool HasName(const WCHAR* name, std::uint32_t hash) const { return m_name.Equals(name, hash); }
+
+    // The value as written (often a quoted literal).
+    const WCHAR* GetValue() const { return m_value.GetText(); }
+    void SetValue(const WCHAR* value);
+
+    // A cached parsed form of the value, owned by the record.
+    CCommonBaseWithDestroyer* GetParsedValue() const { return m_parsedValue; }
+    // Destroys the previous parsed form and keeps this one.
+    void SetParsedValue(CCommonBaseWithDestroyer* parsed);
+
+    // Trims characters up to U+0020 from both ends of the name and the value.
+    void TrimTexts();
+    // Destroys the parsed form and empties everything.
+    void Clear();
+    // Id, flags, name and value of the source; the parsed form is not copied.
+    void CopyFrom(const CPrgAttribute& source);
+
+private:
+    std::int32_t m_id = 0;
+    CHashedName m_name;
+    CWString m_value;
+    CCommonBaseWithDestroyer* m_parsedValue = nullptr;
+    std::uint32_t m_flags = 0;
+};

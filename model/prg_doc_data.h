@@ -1,0 +1,108 @@
+// CPrgDocData: one program document in memory: its top-level group, the counter that issues element
+// ids, the map from id to element, the storage kind and options, and the line numbering that places
+// elements on display rows and gives them ordinals for source positions.
+#pragma once
+
+#include <cstdint>
+
+#include "base/mem.h"
+#include "model/com_object.h"
+#include "model/compiling_data.h"
+#include "model/hash_map.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+
+// Storage forms of a program document.
+inline constexpr int kPrgDocKindBinary = 0;
+inline constexpr int kPrgDocKindText = 1;
+inline constexpr int kPrgDocKindComponent = 2;
+
+// Flag bit of the document: read from a component program.
+inline constexpr std::uint32_t PRG_DOC_FLAG_COMPONENT = 0x1;
+
+// Option bits of the text form.
+inline constexpr std::uint64_t PRG_DOC_OPTION_ENGLISH_WORDS = 0x1;
+
+// Ids issued by a document run from 1 to this value and then start again at 1.
+inline constexpr std::uint64_t kLastIssuedElementId = 0xFFFFFFFFFFFEull;
+
+inline constexpr const WCHAR* kPrgDocDataTypeId = u"tovik.prg_doc_data.mem.1";
+
+class CPrgDocData : public CComDocData {
+public:
+    // A new document of the kind holding an empty package (id 1) and an empty class (id 2), numbered.
+    explicit CPrgDocData(int kind);
+    ~CPrgDocData() override;
+
+    static const CComTypeId& ClassIdentity();
+    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
+    bool IsKindOf(const CComTypeId* id) const override;
+    const WCHAR* GetDocTypeId() const override { return kPrgDocDataTypeId; }
+    // Removes every element, empties the id map, the attached data and the compiling data, and sets the
+    // flags, counters and options to 0. The kind stays.
+    void Clear() override;
+
+    CPrgElementGroup& GetTopGroup() { return m_topGroup; }
+    const CPrgElementGroup& GetTopGroup() const { return m_topGroup; }
+    int GetKind() const { return m_kind; }
+    void SetKind(int kind) { m_kind = kind; }
+    std::uint64_t GetOptions() const { return m_options; }
+    void SetOptions(std::uint64_t options) { m_options = options; }
+    bool IsClearing() const { return m_clearing != 0; }
+    // Bytes a component program keeps with the document.
+    CMMem& GetAttachedData() { return m_attachedData; }
+
+    // Element ids.
+    std::uint64_t GetIdCounter() const { return m_idCounter; }
+    void SetIdCounter(std::uint64_t counter) { m_idCounter = counter; }
+    // counter + 1, or 1 when that is 0 or past the last id; stored and returned.
+    std::uint64_t NextElementId();
+    // Raises the counter to the largest issuable id held by an element of the document, so that ids
+    // issued after a load cannot repeat one the document holds. Returns the counter.
+    std::uint64_t ReconcileIdCounter();
+    CMPtrHashMap<CPrgElement>& GetIdMap() { return m_idMap; }
+    // The element entered under the id, or null.
+    CPrgElement* FindElementById(std::uint64_t id) const;
+
+    CPrgElement* GetPackageElement() const;
+    // The package's name (its hash in *outHash), or the empty text and 0.
+    const WCHAR* GetPackageName(std::uint32_t* outHash = nullptr) const;
+
+    // Numbers the whole document: ordinals in depth-first order (statement operands get 0) and the first
+    // display row of every visible element (-1 when hidden).
+    void RenumberLines();
+    std::int64_t GetTotalRows() const { return m_totalRows; }
+    std::int64_t GetOrdinalCount() const { return m_ordinalCount; }
+
+    // The structure check: unless relaxed, the first top-level element must be a package; then the
+    // placement rules over the tree (relaxed admitting fragments at the top level).
+    bool CheckTree(bool relaxed, CMPtrArray* report) const;
+
+    CDocCompilingData* GetCompilingData() const { return m_compilingData; }
+    // Destroys the data held before.
+    void AttachCompilingData(CDocCompilingData* data);
+
+private:
+    friend class CPrgElementGroup;
+
+    struct NumberingCounters {
+        std::int64_t row = 0;
+        std::int64_t ordinal = 1;
+    };
+    static void NumberElementLines(const CPrgElementGroup& group, bool hidden, bool noOrdinal,
+                                   NumberingCounters& counters);
+    // Id map upkeep of the groups of this document.
+    void RegisterElement(CPrgElement* element);
+    void UnregisterElement(const CPrgElement* element);
+
+    CPrgElementGroup m_topGroup;
+    std::uint64_t m_idCounter = 0;
+    CMMem m_attachedData;
+    int m_kind;
+    std::uint64_t m_options = 0;
+    std::uint64_t m_clearing = 0;
+    CMPtrHashMap<CPrgElement> m_idMap;
+    std::int64_t m_totalRows = 0;
+    std::int64_t m_ordinalCount = 0;
+    CDocCompilingData* m_compilingData = nullptr;
+};

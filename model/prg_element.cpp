@@ -1,0 +1,185 @@
+// Program elements: construction and destruction, texts, child groups, compiler data and the element's
+// own framed data (its marks).
+#include "model/prg_element.h"
+
+#include "model/pooled_text.h"
+#include "model/prg_doc_data.h"
+#include "model/prg_element_group.h"
+#include "port/wide_crt.h"
+
+namespace {
+
+bool IsDeclarationKind(int kind) { return kind >= kPrgKindPackage && kind <= kPrgKindMethod; }
+
+bool CarriesDataType(int kind) {
+    return kind == kPrgKindConstant || kind == kPrgKindVariable || kind == kPrgKindMethod;
+}
+
+bool IsBlank(WCHAR c) { return c <= 0x20; }
+
+const WCHAR* SkipBlanks(const WCHAR* text) {
+    while (*text && IsBlank(*text)) ++text;
+    return text;
+}
+
+// The word at the start of text, followed by nothing but blanks and an optional "//" comment.
+bool IsMarkWord(const WCHAR* text, const WCHAR* word) {
+    std::size_t n = wcslen(word);
+    if (wcsncmp(text, word, n) != 0) return false;
+    const WCHAR* rest = SkipBlanks(text + n);
+    return *rest == 0 || (rest[0] == u'/' && rest[1] == u'/');
+}
+
+}  // namespace
+
+const CComTypeId& CPrgElement::ClassIdentity() {
+    static constexpr CComTypeId identity = MakeComTypeId("CPrgElement");
+    return identity;
+}
+
+bool CPrgElement::IsKindOf(const CComTypeId* id) const {
+    return id && (IsSameComTypeId(*id, ClassIdentity()) || CComObjectS::IsKindOf(id));
+}
+
+CPrgElement::CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group)
+    : m_id(id), m_group(group), m_kind(kind), m_editFlags(kind == kPrgKindStatement ? PRG_EDIT_FOLDED : 0) {
+    m_attributes.SetStep(16 * kAttributeSize);
+}
+
+CPrgElement::~CPrgElement() {
+    DestroyParts();
+    m_lineText.Free();
+    m_attributes.Free();
+    m_value.Free();
+    m_name.Clear();
+    SetPooledText(&m_typeText, nullptr);
+    m_marks.ReleaseAll();
+}
+
+void CPrgElement::DestroyParts() {
+    ReleaseChildGroup(0);
+    ReleaseChildGroup(1);
+    RemoveAttributes(0, GetAttributeCount());
+    AttachCompilingData(nullptr);
+}
+
+CPrgDocData* CPrgElement::GetDocument() const { return m_group ? m_group->GetDocument() : nullptr; }
+
+CPrgElement* CPrgElement::GetParent() const { return m_group ? m_group->GetParent() : nullptr; }
+
+// ---- texts ----
+
+const WCHAR* CPrgElement::GetDataTypeText() const {
+    return CarriesDataType(m_kind) && m_typeText ? m_typeText : kEmptyText;
+}
+
+void CPrgElement::SetDataTypeText(const WCHAR* text) {
+    if (!CarriesDataType(m_kind)) return;
+    SetPooledText(&m_typeText, IsEmptyText(text) ? nullptr : text);
+    m_typeHash = HashWideText(m_typeText);
+}
+
+bool CPrgElement::HasNoDataType() const { return !CarriesDataType(m_kind) || IsEmptyText(m_typeText); }
+
+void CPrgElement::SetValueText(const WCHAR* text) {
+    if (IsEmptyText(text))
+        m_value.Free();
+    else
+        m_value.Assign(text);
+}
+
+void CPrgElement::SetLineText(const WCHAR* text) {
+    if (IsEmptyText(text))
+        m_lineText.Free();
+    else
+        m_lineText.Assign(text);
+    UpdateEmbeddedBlockMark();
+}
+
+void CPrgElement::UpdateEmbeddedBlockMark() {
+    m_blockMark = kPrgBlockMarkNone;
+    if (m_kind != kPrgKindTextLine) return;
+    const WCHAR* text = SkipBlanks(m_lineText.GetText());
+    if (IsMarkWord(text, u"@begin"))
+        m_blockMark = kPrgBlockMarkBegin;
+    else if (IsMarkWord(text, u"@end"))
+        m_blockMark = kPrgBlockMarkEnd;
+}
+
+// "@" alone, or "@" followed by a blank, after the leading blanks.
+bool CPrgElement::IsLoneAtSignLine() const {
+    const WCHAR* text = SkipBlanks(m_lineText.GetText());
+    return text[0] == u'@' && IsBlank(text[1]);
+}
+
+bool CPrgElement::IsCommentOrNoName() const {
+    const WCHAR* name = GetName();
+    return name[0] == 0 || (name[0] == u'/' && name[1] == u'/');
+}
+
+bool CPrgElement::IsEmptyOrCommentedOut() const {
+    return IsCommentOrNoName() && !HasChildrenInGroup(0) && !HasChildrenInGroup(1);
+}
+
+bool CPrgElement::HasMultiLineText() const {
+    return IsDeclarationKind(m_kind) && wcschr(m_lineText.GetText(), u'\n') != nullptr;
+}
+
+std::int64_t CPrgElement::GetTextLineCount() const {
+    if (IsDeclarationKind(m_kind) && (m_editFlags & PRG_EDIT_ONE_ROW)) return 1;
+    std::int64_t lines = 1;
+    for (const WCHAR* p = m_lineText.GetText(); *p; ++p)
+        if (*p == u'\n') ++lines;
+    return lines;
+}
+
+// ---- child groups ----
+
+CPrgElementGroup* CPrgElement::GetChildGroup(int which) {
+    CPrgElementGroup*& slot = m_children[which & 1];
+    if (!slot) slot = new CPrgElementGroup(GetDocument(), this);
+    return slot;
+}
+
+void CPrgElement::ReleaseChildGroup(int which) { SafeReleaseRef(m_children[which & 1]); }
+
+void CPrgElement::ReleaseEmptyChildGroup(int which) {
+    if (m_children[which & 1] && m_children[which & 1]->IsEmpty()) ReleaseChildGroup(which);
+}
+
+std::int64_t CPrgElement::GetChildGroupCount(int which) const {
+    return m_children[which & 1] ? m_children[which & 1]->GetCount() : 0;
+}
+
+CPrgElement* CPrgElement::GetGroup0ElementAt(std::int64_t index) const { return m_children[0]->GetAt(index); }
+
+void CPrgElement::DetachFromContainer(bool fromDocument) {
+    m_group = nullptr;
+    if (!fromDocument) return;
+    for (CPrgElementGroup* child : m_children)
+        if (child) child->SetDocumentDeep(nullptr);
+}
+
+// ---- compiler data ----
+
+void CPrgElement::AttachCompilingData(CPrgElementCompilingData* data) {
+    CPrgElementCompilingData* old = m_compilingData;
+    m_compilingData = data;
+    if (old && old != data) old->Destroy();
+}
+
+// ---- own framed data ----
+
+bool CPrgElement::SaveSelfData(CBaseOutputStream& stream) {
+    CMMem block;
+    CMemoryOutputStream blockStream(block);
+    if (!m_marks.Save(blockStream)) return false;
+    return stream.WriteBlockHeader(kMarksBlockTag, block.GetData(), block.GetSize());
+}
+
+bool CPrgElement::LoadSelfData(std::int32_t id, std::int32_t, const BYTE* data, std::int64_t length,
+                               const WCHAR*) {
+    if (id != kMarksBlockTag) return false;
+    CMemoryInputStream blockStream(data, length);
+    return m_marks.Load(blockStream);
+}

@@ -1,0 +1,241 @@
+// CPrgElement: one node of a program document's tree. Every element has a kind, lies in one element
+// group, may own two child groups, and carries its texts, modifiers, attribute records, a document-unique
+// id and its source positions. Elements are made only by groups (CPrgElementGroup::InsertNewElement).
+#pragma once
+
+#include <cstdint>
+
+#include "base/hashed_text.h"
+#include "base/lang_table.h"
+#include "base/mem.h"
+#include "base/prg_element_kind.h"
+#include "model/com_object.h"
+#include "model/compiling_data.h"
+#include "model/hashed_name.h"
+#include "model/prg_attribute.h"
+#include "model/prg_element_mark.h"
+
+class CMPtrArray;
+class CPrgDocData;
+class CPrgElementGroup;
+
+// Edit flags: how the editor shows the element.
+inline constexpr std::uint32_t PRG_EDIT_FOLDED = 0x1;  // parameters and body, members, operands hidden
+inline constexpr std::uint32_t PRG_EDIT_ONE_ROW = 0x2;  // multi-line text and attribute rows as one row
+inline constexpr std::uint32_t PRG_EDIT_BLOCK_COLLAPSED = 0x4;  // a statement's block
+inline constexpr std::uint32_t PRG_EDIT_RUN_COLLAPSED = 0x8;    // a run of constants or variables
+
+// Modifiers.
+inline constexpr std::uint32_t PRG_MOD_PUBLIC = 0x1;
+inline constexpr std::uint32_t PRG_MOD_STATIC = 0x4;
+inline constexpr std::uint32_t PRG_MOD_REFERENCE = 0x8;  // variables only
+inline constexpr std::uint32_t PRG_MOD_REPARSE = 0x10;   // a statement whose text must be parsed again
+
+// Block marks of text lines.
+inline constexpr int kPrgBlockMarkNone = 0;
+inline constexpr int kPrgBlockMarkBegin = 1;  // an "@begin" line
+inline constexpr int kPrgBlockMarkEnd = 2;    // an "@end" line
+
+inline constexpr int kPrgEditInfoWords = 4;
+
+class CPrgElement : public CComObjectS {
+public:
+    static const CComTypeId& ClassIdentity();
+    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
+    bool IsKindOf(const CComTypeId* id) const override;
+
+    // Identity and place.
+    int GetKind() const { return m_kind; }
+    std::uint64_t GetId() const { return m_id; }
+    CPrgElementGroup* GetGroup() const { return m_group; }
+    CPrgDocData* GetDocument() const;
+    // The element that owns this element's group; null at the top level.
+    CPrgElement* GetParent() const;
+    int GetMemberCategory() const;
+
+    // Plain fields.
+    std::uint32_t GetEditFlags() const { return m_editFlags; }
+    void SetEditFlags(std::uint32_t flags) { m_editFlags = flags; }
+    std::uint32_t* GetEditInfo() { return m_editInfo; }
+    const std::uint32_t* GetEditInfo() const { return m_editInfo; }
+    CPrgElementMarkArray& GetMarks() { return m_marks; }
+    const CPrgElementMarkArray& GetMarks() const { return m_marks; }
+    int GetMethodType() const { return m_methodType; }
+    void SetMethodType(int type) { m_methodType = type; }
+    std::uint32_t GetModifiers() const { return m_modifiers; }
+    void SetModifiers(std::uint32_t modifiers) { m_modifiers = modifiers; }
+    bool IsPublic() const { return (m_modifiers & PRG_MOD_PUBLIC) != 0; }
+    bool IsStatic() const { return (m_modifiers & PRG_MOD_STATIC) != 0; }
+    std::int64_t GetOrdinal() const { return m_ordinal; }
+    void SetOrdinal(std::int64_t ordinal) { m_ordinal = ordinal; }
+    std::int64_t GetDisplayRow() const { return m_displayRow; }
+    void SetDisplayRow(std::int64_t row) { m_displayRow = row; }
+    std::int64_t GetTextFormLine() const { return m_textFormLine; }
+    void SetTextFormLine(std::int64_t line) { m_textFormLine = line; }
+    int GetBlockMark() const { return m_blockMark; }
+
+    // Texts.
+    const WCHAR* GetName() const { return m_name.GetText(); }
+    std::uint32_t GetNameHash() const { return m_name.hash; }
+    void SetName(const WCHAR* name) { m_name.SetText(name); }
+    bool HasName(const WCHAR* name, std::uint32_t hash) const { return m_name.Equals(name, hash); }
+    // The data-type text of a constant, variable or method (pooled), else the empty text.
+    const WCHAR* GetDataTypeText() const;
+    std::uint32_t GetDataTypeHash() const { return m_typeHash; }
+    // Ignored by the kinds that carry no data type.
+    void SetDataTypeText(const WCHAR* text);
+    bool HasNoDataType() const;
+    // A class's base class, a constant's or variable's initial value, a method's return comment, or the
+    // text of a raw-text statement.
+    const WCHAR* GetValueText() const { return m_value.GetText(); }
+    void SetValueText(const WCHAR* text);
+    // A text line's text, or the trailing comment of a declaration or statement.
+    const WCHAR* GetLineText() const { return m_lineText.GetText(); }
+    // Sets the text and the block mark it implies.
+    void SetLineText(const WCHAR* text);
+    // Sets the block mark of a text line from its text ("@begin", "@end"); 0 for other kinds.
+    void UpdateEmbeddedBlockMark();
+    bool IsCommentOrNoName() const;
+    bool IsEmptyOrCommentedOut() const;
+    bool HasMultiLineText() const;
+    std::int64_t GetTextLineCount() const;
+
+    // Attribute records.
+    std::int64_t GetAttributeCount() const { return m_attributes.GetSize() / kAttributeSize; }
+    CPrgAttribute* GetAttributeAt(std::int64_t index) const;
+    CPrgAttribute* AppendAttributeRecord(const WCHAR* name);
+    // Appends a record; the value is copied when not empty.
+    CPrgAttribute* AddAttribute(const WCHAR* name, const WCHAR* value);
+    // An empty record at the index; an index at or past the end appends.
+    CPrgAttribute* InsertAttributeAt(std::int64_t index);
+    void RemoveAttributes(std::int64_t first, std::int64_t count);
+    bool HasAttribute(const HASHED_TEXT& name) const;
+    // The first record with the name; *outIndex gets its index, -1 when there is none.
+    CPrgAttribute* FindAttribute(const WCHAR* name, std::uint32_t hash, std::int64_t* outIndex = nullptr) const;
+    // Replaces the array's content by every record with the name, in record order; returns their number.
+    std::int64_t FindAttributes(const WCHAR* name, std::uint32_t hash, CMPtrArray& found) const;
+    // The value of the first record with the name; null when there is none.
+    const WCHAR* FindAttributeText(const WCHAR* name, std::uint32_t hash) const;
+
+    // Child groups: 0 holds a method's parameters or a statement's operands, 1 a class's members, a
+    // method's body or a statement's block.
+    CPrgElementGroup* GetChildGroupIfAny(int which) const { return m_children[which & 1]; }
+    // Made empty on first use.
+    CPrgElementGroup* GetChildGroup(int which);
+    void ReleaseEmptyChildGroup(int which);
+    bool HasChildrenInGroup(int which) const { return GetChildGroupCount(which) > 0; }
+    std::int64_t GetChildGroupCount(int which) const;
+    bool HasGroup0Children() const { return HasChildrenInGroup(0); }
+    std::int64_t GetGroup0Count() const { return GetChildGroupCount(0); }
+    // Group 0 must exist and hold the index.
+    CPrgElement* GetGroup0ElementAt(std::int64_t index) const;
+
+    // Navigation.
+    std::int64_t GetIndexInGroup() const;
+    bool IsFirstInGroup() const { return GetIndexInGroup() == 0; }
+    // Which child group of the parent holds the element: 0 or 1; -1 at the top level or when neither.
+    int GetIndexInParent() const;
+    bool IsInParentGroup0() const;
+    CPrgElement* GetParentIfInGroup0() const;
+    CPrgElement* GetGroup0ChainRoot() const;
+    bool IsTopLevelOrClassMember() const;
+    bool IsNonParameterVariable() const;
+    bool IsConstOrNonParamVar() const;
+    bool IsPropertyGetter() const { return m_kind == kPrgKindMethod && m_methodType == kPrgMethodPropertyGetter; }
+    CPrgElement* GetOwnerClass() const;
+    CPrgElement* FindEnclosingMethod() const;
+    // The nearest method among the ancestors; null for a parameter unless parameterToo is set.
+    CPrgElement* GetOwnerMethod(bool parameterToo) const;
+    // Depth-first successor in the document, operands of statements skipped; null at the end.
+    CPrgElement* NextInTreeOrder() const;
+    CPrgElement* GetDocPackageElement() const;
+    bool IsInSamePackage(const CPrgElement* other) const;
+    // Package name, "." and class name (only the name without a package); empty for other kinds.
+    void GetQualifiedClassName(CWString& out) const;
+    bool MatchesQualifiedClassName(const WCHAR* text) const;
+
+    // Names of the language.
+    const KEYWORD_INFO* LookupBuiltinName() const;
+    bool NameIsKeyword() const { return LookupBuiltinName() != nullptr; }
+    bool NameEquals(int keywordIndex) const;
+
+    // Source positions.
+    // Takes the other's ordinal, display row and text-form line when this element has no ordinal.
+    void CopySourcePosition(const CPrgElement* other);
+    CPrgElement* FindFirstWithSourceLine();
+    CPrgElement* FindNearestWithSourceLine();
+
+    // Compiler data: owned, destroyed with the element's parts.
+    CPrgElementCompilingData* GetCompilingData() const { return m_compilingData; }
+    // Destroys the data held before.
+    void AttachCompilingData(CPrgElementCompilingData* data);
+
+    // Placement rules: whether kind, child groups, method type, modifiers and texts fit where the element
+    // stands. topLevel admits statements, constants, variables and methods at the top level (fragments).
+    bool CheckPlacement(bool topLevel) const;
+    // The element, then its child groups. Without a report the first failure gives false; with one every
+    // failing element is appended in tree order and the result is true only when none failed.
+    bool CheckTree(bool topLevel, CMPtrArray* report) const;
+
+    // Editing.
+    // Empties method type, modifiers, texts, attributes and block mark; keeps the rest.
+    void ResetContent();
+    // ResetContent, and a statement drops its operands.
+    void ResetStatement();
+    // ResetStatement, then both child groups are released.
+    void ReleaseChildren();
+    // ResetStatement, then a leaf statement of that name.
+    void ResetWithName(const WCHAR* name);
+    // Copies method type, edit flags and information, modifiers, texts and the attribute records whose
+    // table row shares a flag with attributeMask; a value text only from a method or a class.
+    void CopyFrom(const CPrgElement* source, std::uint32_t attributeMask);
+    // Moves the body (child group 1) to the front of the destination's body.
+    void MoveBodyTo(CPrgElement* destination);
+    void TrimTexts();
+    // Removes the element from its group (releasing the group's reference); an emptied child group of the
+    // parent is released.
+    void RemoveFromGroup();
+
+    // The element's own framed data: its marks.
+    static constexpr std::int32_t kMarksBlockTag = 0x20000001;
+    bool LoadSelfData(std::int32_t id, std::int32_t version, const BYTE* data, std::int64_t length,
+                      const WCHAR* context) override;
+    bool SaveSelfData(CBaseOutputStream& stream) override;
+
+private:
+    friend class CPrgElementGroup;
+    static constexpr std::int64_t kAttributeSize = sizeof(CPrgAttribute);
+
+    // Only groups make elements.
+    CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group);
+    ~CPrgElement() override;
+
+    void DestroyParts();
+    // Releases a child group and clears the slot.
+    void ReleaseChildGroup(int which);
+    // The element was let go by a group that goes away: it no longer has a group, and its subtree no
+    // longer has a document when the document goes too.
+    void DetachFromContainer(bool fromDocument);
+    bool IsLoneAtSignLine() const;
+
+    std::uint64_t m_id;
+    CPrgElementGroup* m_group;  // not a counted reference
+    int m_kind;
+    CPrgElementGroup* m_children[2] = {nullptr, nullptr};
+    std::uint32_t m_editFlags;
+    std::uint32_t m_editInfo[kPrgEditInfoWords] = {};
+    CPrgElementMarkArray m_marks;
+    int m_methodType = kPrgMethodTypeNone;
+    std::uint32_t m_modifiers = 0;
+    const WCHAR* m_typeText = nullptr;  // in the shared constant-text pool
+    std::uint32_t m_typeHash = 0;
+    CHashedName m_name;
+    CWString m_value;
+    CMMem m_attributes;  // CPrgAttribute records by value
+    CWString m_lineText;
+    std::int64_t m_ordinal = 0;
+    std::int64_t m_displayRow = -1;
+    std::int64_t m_textFormLine = 0;
+    int m_blockMark = kPrgBlockMarkNone;
+    CPrgElementCompilingData* m_compilingData = nullptr;
+};

@@ -1,0 +1,196 @@
+// Editing program elements in place (resets, copies, trimming, moving and removing), and the placement
+// rules that decide whether an element's kind, children, method type, modifiers and texts fit where it
+// stands.
+#include "base/attr_table.h"
+#include "base/ptr_array.h"
+#include "model/pooled_text.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+
+namespace {
+
+bool IsStatementOrMethodBodyOwner(int kind) {
+    return kind == kPrgKindClass || kind == kPrgKindMethod || kind == kPrgKindStatement;
+}
+
+// Position rules: the kind of the parent (none at the top level) and the child group holding the element.
+bool IsValidPosition(int kind, const CPrgElement* parent, int group, bool isFirst, bool topLevel) {
+    if (!parent) {
+        switch (kind) {
+            case kPrgKindTextLine:
+            case kPrgKindClass:
+                return true;
+            case kPrgKindPackage:
+                return isFirst;
+            case kPrgKindStatement:
+            case kPrgKindConstant:
+            case kPrgKindVariable:
+            case kPrgKindMethod:
+                return topLevel;
+            default:
+                return false;
+        }
+    }
+    int parentKind = parent->GetKind();
+    switch (kind) {
+        case kPrgKindTextLine:
+            return parentKind == kPrgKindClass && group == 1;
+        case kPrgKindStatement:
+            return (parentKind == kPrgKindMethod && group == 1) ||
+                   (parentKind == kPrgKindStatement && (group == 0 || group == 1));
+        case kPrgKindConstant:
+            return group == 1 && IsStatementOrMethodBodyOwner(parentKind);
+        case kPrgKindVariable:
+            return (group == 1 && (parentKind == kPrgKindClass || parentKind == kPrgKindStatement)) ||
+                   (parentKind == kPrgKindMethod && (group == 0 || group == 1));
+        case kPrgKindMethod:
+            return parentKind == kPrgKindClass && group == 1;
+        default:
+            return false;
+    }
+}
+
+const CPrgAttrDef* FindAttrDefByName(const WCHAR* name, std::uint32_t hash) {
+    for (const CPrgAttrDef* row = AttributeInfoTable; !IsEmptyText(row->name); ++row)
+        if (row->hash == hash && TextsEqual(row->name, name)) return row;
+    return nullptr;
+}
+
+}  // namespace
+
+bool CPrgElement::CheckPlacement(bool topLevel) const {
+    const CPrgElement* parent = GetParent();
+    const int group = GetIndexInParent();
+    if (!IsValidPosition(m_kind, parent, group, GetIndexInGroup() == 0, topLevel)) return false;
+    const bool isMethod = m_kind == kPrgKindMethod, isStatement = m_kind == kPrgKindStatement;
+    // Child groups.
+    if (m_children[0] && !isMethod && !(isStatement && m_methodType == kPrgMethodTypeNone)) return false;
+    if (m_children[1] && !isMethod && !isStatement && m_kind != kPrgKindClass) return false;
+    // Method types.
+    switch (m_methodType) {
+        case kPrgMethodPropertySetter:
+        case kPrgMethodEventDefinition:
+        case kPrgMethodEventReceiver:
+        case kPrgMethodPropertyGetter:
+            if (!isMethod) return false;
+            break;
+        case kPrgStatementLeaf:
+        case kPrgStatementRawText:
+            if (!isStatement) return false;
+            break;
+        default:
+            break;
+    }
+    // Modifiers.
+    if ((m_modifiers & PRG_MOD_STATIC) && !isMethod && !(m_kind == kPrgKindVariable && group != 0)) return false;
+    if ((m_modifiers & PRG_MOD_REFERENCE) && m_kind != kPrgKindVariable) return false;
+    // Texts.
+    bool typed = m_kind == kPrgKindConstant || m_kind == kPrgKindVariable || isMethod;
+    if (!IsEmptyText(m_typeText) && !typed) return false;
+    if (!m_value.IsEmpty()) {
+        bool valueAllowed = (isStatement && m_methodType == kPrgStatementRawText) || m_kind == kPrgKindClass ||
+                            isMethod || IsConstOrNonParamVar();
+        if (!valueAllowed) return false;
+    }
+    return true;
+}
+
+bool CPrgElement::CheckTree(bool topLevel, CMPtrArray* report) const {
+    bool ok = CheckPlacement(topLevel);
+    if (!ok) {
+        if (!report) return false;
+        report->Append(this);
+    }
+    for (const CPrgElementGroup* child : m_children) {
+        if (child && !child->CheckElements(topLevel, report)) {
+            if (!report) return false;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void CPrgElement::ResetContent() {
+    m_methodType = kPrgMethodTypeNone;
+    m_modifiers = 0;
+    SetPooledText(&m_typeText, nullptr);
+    m_typeHash = 0;
+    m_name.Clear();
+    m_value.Free();
+    RemoveAttributes(0, GetAttributeCount());
+    m_lineText.Free();
+    m_blockMark = kPrgBlockMarkNone;
+}
+
+void CPrgElement::ResetStatement() {
+    ResetContent();
+    if (m_kind == kPrgKindStatement) ReleaseChildGroup(0);
+}
+
+void CPrgElement::ReleaseChildren() {
+    ResetStatement();
+    ReleaseChildGroup(0);
+    ReleaseChildGroup(1);
+}
+
+void CPrgElement::ResetWithName(const WCHAR* name) {
+    ResetStatement();
+    m_methodType = kPrgStatementLeaf;
+    SetName(name);
+}
+
+void CPrgElement::CopyFrom(const CPrgElement* source, std::uint32_t attributeMask) {
+    if (!source || source == this) return;
+    m_methodType = source->m_methodType;
+    m_editFlags = source->m_editFlags;
+    for (int i = 0; i < kPrgEditInfoWords; ++i) m_editInfo[i] = source->m_editInfo[i];
+    m_modifiers = source->m_modifiers;
+    SetPooledText(&m_typeText, source->m_typeText);
+    m_typeHash = source->m_typeHash;
+    m_name.SetText(source->GetName());
+    if (source->m_kind == kPrgKindMethod || source->m_kind == kPrgKindClass) SetValueText(source->GetValueText());
+    SetLineText(source->GetLineText());
+    for (std::int64_t i = 0, n = source->GetAttributeCount(); i < n; ++i) {
+        const CPrgAttribute* record = source->GetAttributeAt(i);
+        if (IsEmptyText(record->GetName())) continue;
+        const CPrgAttrDef* row = FindAttrDefByName(record->GetName(), record->GetNameHash());
+        if (row && (row->flags & attributeMask)) InsertAttributeAt(GetAttributeCount())->CopyFrom(*record);
+    }
+}
+
+void CPrgElement::MoveBodyTo(CPrgElement* destination) {
+    if (!destination || destination == this) return;
+    if (HasChildrenInGroup(1))
+        m_children[1]->MoveElements(0, m_children[1]->GetCount(), destination->GetChildGroup(1), 0);
+    ReleaseEmptyChildGroup(1);
+    destination->ReleaseEmptyChildGroup(1);
+}
+
+void CPrgElement::TrimTexts() {
+    if (m_typeText) {
+        CWString type(m_typeText);
+        if (type.Trim()) {
+            SetPooledText(&m_typeText, type.IsEmpty() ? nullptr : type.GetText());
+            m_typeHash = HashWideText(m_typeText);
+        }
+    }
+    m_name.Trim();
+    int category = GetMemberCategory();
+    if (m_kind == kPrgKindClass || category == kPrgCatMemberConstant || category == kPrgCatLocalConstant ||
+        category == kPrgCatMemberVariable || category == kPrgCatLocalVariable)
+        m_value.Trim();
+    if (m_kind == kPrgKindTextLine && (m_blockMark != kPrgBlockMarkNone || IsLoneAtSignLine()))
+        m_lineText.TrimLeft();
+    m_lineText.TrimRight();
+    for (std::int64_t i = 0, n = GetAttributeCount(); i < n; ++i) GetAttributeAt(i)->TrimTexts();
+}
+
+void CPrgElement::RemoveFromGroup() {
+    CPrgElementGroup* group = m_group;
+    std::int64_t index = GetIndexInGroup();
+    if (index < 0) return;
+    CPrgElement* parent = group->GetParent();
+    int which = GetIndexInParent();
+    group->RemoveElements(index, 1);  // may destroy this element
+    if (parent && which >= 0) parent->ReleaseEmptyChildGroup(which);
+}

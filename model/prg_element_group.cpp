@@ -1,0 +1,147 @@
+// Element groups: making, removing and moving elements, name look-up, the structure check over a
+// group, and the collapsed-run flags of runs of constants and variables.
+#include "model/prg_element_group.h"
+
+#include "model/prg_doc_data.h"
+#include "model/prg_element.h"
+
+namespace {
+
+bool IsDeclarationRunKind(int kind) { return kind == kPrgKindConstant || kind == kPrgKindVariable; }
+
+}  // namespace
+
+CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent, std::int64_t step)
+    : m_document(document), m_parent(parent) {
+    m_elements.SetStep(step);
+}
+
+CPrgElementGroup::~CPrgElementGroup() {
+    ReleaseRange(0, GetCount(), true);
+    m_elements.Free();
+}
+
+const CComTypeId& CPrgElementGroup::ClassIdentity() {
+    static constexpr CComTypeId identity = MakeComTypeId("CPrgElementGroup");
+    return identity;
+}
+
+bool CPrgElementGroup::IsKindOf(const CComTypeId* id) const {
+    return id && (IsSameComTypeId(*id, ClassIdentity()) || CComObjectFS::IsKindOf(id));
+}
+
+std::int64_t CPrgElementGroup::IndexOf(const CPrgElement* element) const {
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i)
+        if (GetAt(i) == element) return i;
+    return -1;
+}
+
+void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
+    if (index < 0 || index > GetCount()) index = GetCount();
+    m_elements.CMMem::Insert(index * CMPtrArray::kItemSize, elements, count * CMPtrArray::kItemSize);
+}
+
+CPrgElement* CPrgElementGroup::InsertNewElement(int kind, std::int64_t index) {
+    std::uint64_t id = m_document ? m_document->NextElementId() : 0;
+    auto* element = new CPrgElement(kind, id, this);
+    InsertElements(index, &element, 1);
+    if (m_document) m_document->RegisterElement(element);
+    return element;
+}
+
+CPrgElement* CPrgElementGroup::AppendTextLine(const WCHAR* text) {
+    CPrgElement* element = InsertNewElement(kPrgKindTextLine, GetCount());
+    element->SetLineText(text);
+    return element;
+}
+
+CPrgElement* CPrgElementGroup::AddStatementFormatV(const WCHAR* format, FormatArgs args) {
+    CWString text;
+    text.FormatV(format, args);
+    CPrgElement* element = InsertNewElement(kPrgKindStatement, GetCount());
+    element->SetMethodType(kPrgStatementRawText);
+    element->SetValueText(text.GetText());
+    return element;
+}
+
+void CPrgElementGroup::RemoveElements(std::int64_t first, std::int64_t count) { ReleaseRange(first, count, false); }
+
+// The pointers leave the group before any element is released, so nothing released sees a stale group.
+void CPrgElementGroup::ReleaseRange(std::int64_t first, std::int64_t count, bool groupGoing) {
+    std::int64_t total = GetCount();
+    if (first < 0 || first >= total || count <= 0) return;
+    if (count > total - first) count = total - first;
+    CMPtrArray released;
+    released.CMMem::Append(m_elements.GetBlock() + first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
+    m_elements.Remove(first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
+    const bool clearing = m_document && m_document->IsClearing();
+    for (std::int64_t i = 0; i < count; ++i) {
+        auto* element = static_cast<CPrgElement*>(released.GetAt(i));
+        if (m_document && !clearing) m_document->UnregisterElement(element);
+        // An element held elsewhere outlives this release: it must not keep pointers to a group or
+        // document that is going away.
+        if (element->GetRefCount() > 1 && (groupGoing || clearing)) element->DetachFromContainer(clearing);
+        element->Release();
+    }
+}
+
+void CPrgElementGroup::MoveElements(std::int64_t first, std::int64_t count, CPrgElementGroup* destination,
+                                    std::int64_t destinationIndex) {
+    std::int64_t total = GetCount();
+    if (!destination || first < 0 || first >= total || count <= 0) return;
+    if (count > total - first) count = total - first;
+    if (destination == this && first <= destinationIndex && destinationIndex <= first + count) return;
+    CMPtrArray run;
+    run.CMMem::Append(m_elements.GetBlock() + first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
+    auto* moved = reinterpret_cast<CPrgElement* const*>(run.GetBlock());
+    if (destination != this)
+        for (std::int64_t i = 0; i < count; ++i) moved[i]->m_group = destination;
+    destination->InsertElements(destinationIndex, moved, count);
+    std::int64_t oldPlace = destination == this && destinationIndex < first ? first + count : first;
+    m_elements.Remove(oldPlace * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
+}
+
+CPrgElement* CPrgElementGroup::FindByName(const WCHAR* name, std::uint32_t hash, int kind, bool publicOnly) const {
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
+        CPrgElement* element = GetAt(i);
+        if (kind != kPrgKindAny && element->GetKind() != kind) continue;
+        if (!element->HasName(name, hash)) continue;
+        if (publicOnly && !element->IsPublic()) continue;
+        return element;
+    }
+    return nullptr;
+}
+
+bool CPrgElementGroup::CheckElements(bool topLevel, CMPtrArray* report) const {
+    bool ok = true;
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
+        if (GetAt(i)->CheckTree(topLevel, report)) continue;
+        if (!report) return false;
+        ok = false;
+    }
+    return ok;
+}
+
+void CPrgElementGroup::FixDeclarationRunFlags() {
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
+        CPrgElement* element = GetAt(i);
+        int kind = element->GetKind();
+        if (!IsDeclarationRunKind(kind)) continue;
+        bool continuesRun = i > 0 && GetAt(i - 1)->GetKind() == kind;
+        bool runOfOne = i + 1 == n || GetAt(i + 1)->GetKind() != kind;
+        if (continuesRun || runOfOne) element->SetEditFlags(element->GetEditFlags() & ~PRG_EDIT_RUN_COLLAPSED);
+    }
+}
+
+void CPrgElementGroup::FixDeclarationRunFlagsDeep() {
+    FixDeclarationRunFlags();
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i)
+        if (CPrgElementGroup* body = GetAt(i)->GetChildGroupIfAny(1)) body->FixDeclarationRunFlagsDeep();
+}
+
+void CPrgElementGroup::SetDocumentDeep(CPrgDocData* document) {
+    m_document = document;
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i)
+        for (int which = 0; which < 2; ++which)
+            if (CPrgElementGroup* child = GetAt(i)->GetChildGroupIfAny(which)) child->SetDocumentDeep(document);
+}

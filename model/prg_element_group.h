@@ -1,0 +1,76 @@
+// CPrgElementGroup: the ordered elements at one place of a program tree (a document's top level, or
+// child group 0 or 1 of an element). The group holds one reference to each element and is the only
+// maker of elements: it gives each the document's next id and enters it in the document's id map.
+#pragma once
+
+#include <cstdint>
+
+#include "base/ptr_array.h"
+#include "model/com_object.h"
+#include "port/wide_format.h"
+
+class CPrgDocData;
+class CPrgElement;
+
+// Flag bit of a document's top-level group: the document was read from the packed form.
+inline constexpr std::uint32_t PRG_GROUP_FLAG_PACKED = 0x1;
+
+class CPrgElementGroup : public CComObjectFS {
+public:
+    static constexpr std::int64_t kDefaultStep = 2048;
+
+    // A group of the document (null: of none) whose elements are children of parent (null: top level).
+    CPrgElementGroup(CPrgDocData* document, CPrgElement* parent, std::int64_t step = kDefaultStep);
+    ~CPrgElementGroup() override;
+
+    static const CComTypeId& ClassIdentity();
+    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
+    bool IsKindOf(const CComTypeId* id) const override;
+
+    CPrgDocData* GetDocument() const { return m_document; }
+    CPrgElement* GetParent() const { return m_parent; }
+    std::int64_t GetCount() const { return m_elements.GetCount(); }
+    bool IsEmpty() const { return m_elements.GetCount() == 0; }
+    CPrgElement* GetAt(std::int64_t index) const { return static_cast<CPrgElement*>(m_elements.GetAt(index)); }
+    // Its index, -1 when absent.
+    std::int64_t IndexOf(const CPrgElement* element) const;
+
+    // A new element with the document's next id (0 without a document), inserted at the index (an index
+    // at or past the end appends) and entered in the document's id map. The group keeps the reference.
+    CPrgElement* InsertNewElement(int kind, std::int64_t index);
+    // A new text line at the end with the text and its block mark.
+    CPrgElement* AppendTextLine(const WCHAR* text);
+    // A new raw-text statement at the end whose text is the formatted text (empty when formatting fails).
+    template <typename... A>
+    CPrgElement* AddStatementFormat(const WCHAR* format, const A&... args) {
+        const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};
+        return AddStatementFormatV(format, FormatArgs(list, sizeof...(A)));
+    }
+    CPrgElement* AddStatementFormatV(const WCHAR* format, FormatArgs args);
+    // Takes the elements out of the id map (unless the document is being cleared) and releases them.
+    void RemoveElements(std::int64_t first, std::int64_t count);
+    // Moves elements to an index of this or another group, keeping references, ids and id maps.
+    void MoveElements(std::int64_t first, std::int64_t count, CPrgElementGroup* destination,
+                      std::int64_t destinationIndex);
+    // The first element of the kind (-1: any) with that name, and public when publicOnly is set.
+    CPrgElement* FindByName(const WCHAR* name, std::uint32_t hash, int kind, bool publicOnly) const;
+    // CPrgElement::CheckTree on every element; see there for the report.
+    bool CheckElements(bool topLevel, CMPtrArray* report) const;
+    // Keeps the collapsed-run flag only on the first element of a run of two or more constants or
+    // variables; the deep form also works through child group 1 of every element.
+    void FixDeclarationRunFlags();
+    void FixDeclarationRunFlagsDeep();
+
+private:
+    friend class CPrgElement;
+    friend class CPrgDocData;
+
+    void ReleaseRange(std::int64_t first, std::int64_t count, bool groupGoing);
+    void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
+    // Sets the document of this group and of every group below it.
+    void SetDocumentDeep(CPrgDocData* document);
+
+    CPrgDocData* m_document;  // not a counted reference
+    CPrgElement* m_parent;    // not a counted reference
+    CMPtrArray m_elements;    // one reference per element
+};

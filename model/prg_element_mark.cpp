@@ -1,0 +1,76 @@
+// Element marks and the stored form of an element's mark list.
+#include "model/prg_element_mark.h"
+
+namespace {
+
+void CopyText(CWString& field, const WCHAR* text) {
+    if (IsEmptyText(text))
+        field.Free();
+    else
+        field.Assign(text);
+}
+
+bool WriteMarkText(CBaseOutputStream& stream, const CWString& text) {
+    std::int64_t length = text.GetLength();
+    if (length == 0) return stream.WriteInt32(0);
+    return stream.WriteInt32(static_cast<std::int32_t>((length + 1) * 2)) &&
+           stream.Write(text.GetText(), (length + 1) * 2);
+}
+
+// The stored bytes must be whole UTF-16 units ending with the terminator.
+bool ReadMarkText(CBaseInputStream& stream, CWString& text) {
+    if (!text.ReadFrom(stream)) return false;
+    std::int64_t size = text.GetSize();
+    if (size == 0) return true;
+    if (size % 2 == 0 && text.GetText()[size / 2 - 1] == 0) return true;
+    text.Free();
+    stream.SetErrorCode(kStreamMalformed);
+    return false;
+}
+
+}  // namespace
+
+void CPrgElementMark::SetFields(std::int32_t kindFlags, const WCHAR* name, std::int32_t key,
+                                const WCHAR* firstText, const WCHAR* secondText) {
+    CopyText(m_name, name);
+    CopyText(m_firstText, firstText);
+    CopyText(m_secondText, secondText);
+    m_key = key;
+    m_kindFlags = kindFlags;
+    m_userData[0] = m_userData[1] = nullptr;
+}
+
+bool CPrgElementMark::Save(CBaseOutputStream& stream) const {
+    return WriteMarkText(stream, m_name) && stream.WriteInt32(m_key) && WriteMarkText(stream, m_firstText) &&
+           WriteMarkText(stream, m_secondText) && stream.WriteInt32(m_kindFlags);
+}
+
+bool CPrgElementMark::Load(CBaseInputStream& stream) {
+    return ReadMarkText(stream, m_name) && stream.ReadInt32(&m_key) && ReadMarkText(stream, m_firstText) &&
+           ReadMarkText(stream, m_secondText) && stream.ReadInt32(&m_kindFlags);
+}
+
+bool CPrgElementMarkArray::Save(CBaseOutputStream& stream) const {
+    std::int32_t stored = 0;
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i)
+        if (!GetMarkAt(i)->IsTemporary()) ++stored;
+    if (!stream.WriteInt32(stored)) return false;
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i)
+        if (!GetMarkAt(i)->IsTemporary() && !GetMarkAt(i)->Save(stream)) return false;
+    return stream.GetErrorCode() == kStreamOk;
+}
+
+bool CPrgElementMarkArray::Load(CBaseInputStream& stream) {
+    ReleaseAll();
+    std::int32_t count = 0;
+    if (!stream.ReadInt32(&count) || count < 0) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto* mark = new CPrgElementMark;
+        Append(mark);
+        if (!mark->Load(stream)) {
+            ReleaseAll();
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,177 @@
+// Element groups: making elements with ids, removing and moving them, name look-up and run flags.
+#include "model/prg_element_group.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/tests/sample_document.h"
+
+namespace {
+
+// A free-standing group (no document) with elements named "0", "1", ...
+class FreeGroupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 5; ++i) {
+            const char16_t name[2] = {static_cast<char16_t>(u'0' + i), 0};
+            group->InsertNewElement(kPrgKindStatement, i)->SetName(name);
+        }
+    }
+    void TearDown() override { group->Release(); }
+    std::u16string Order() const {
+        std::u16string names;
+        for (std::int64_t i = 0; i < group->GetCount(); ++i) names += group->GetAt(i)->GetName();
+        return names;
+    }
+    CPrgElementGroup* group = new CPrgElementGroup(nullptr, nullptr);
+};
+
+TEST_F(FreeGroupTest, InsertingPastTheEndAppends) {
+    CPrgElement* e = group->InsertNewElement(kPrgKindTextLine, 100);
+    EXPECT_EQ(group->IndexOf(e), 5);
+    EXPECT_EQ(e->GetId(), 0u);  // no document: no id
+    EXPECT_EQ(e->GetGroup(), group);
+    EXPECT_EQ(e->GetDocument(), nullptr);
+    group->InsertNewElement(kPrgKindTextLine, 0)->SetName(u"x");
+    EXPECT_EQ(Order(), u"x01234");
+}
+
+TEST_F(FreeGroupTest, MovingWithinTheGroup) {
+    const struct {
+        std::int64_t first, count, destination;
+        const char16_t* order;
+    } cases[] = {
+        {2, 2, 3, u"01234"},  // inside the run
+        {2, 2, 4, u"01234"},  // right after it
+        {2, 2, 2, u"01234"},
+        {2, 2, 0, u"23014"},
+        {0, 2, 5, u"23401"},
+        {0, 2, 99, u"23401"},
+        {3, 5, 1, u"03412"},  // the count is cut at the end
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        group = new CPrgElementGroup(nullptr, nullptr);
+        SetUp();
+        group->MoveElements(c.first, c.count, group, c.destination);
+        EXPECT_EQ(Order(), c.order) << c.first << "," << c.count << " -> " << c.destination;
+    }
+}
+
+TEST_F(FreeGroupTest, MovingToAnotherGroupKeepsReferences) {
+    auto* other = new CPrgElementGroup(nullptr, nullptr);
+    other->InsertNewElement(kPrgKindStatement, 0)->SetName(u"a");
+    CPrgElement* moved = group->GetAt(1);
+    group->MoveElements(1, 2, other, 0);
+    EXPECT_EQ(Order(), u"034");
+    ASSERT_EQ(other->GetCount(), 3);
+    EXPECT_EQ(other->GetAt(0), moved);
+    EXPECT_EQ(moved->GetGroup(), other);
+    EXPECT_EQ(other->GetAt(1)->GetGroup(), other);
+    EXPECT_EQ(moved->GetRefCount(), 1);
+    other->Release();
+}
+
+TEST_F(FreeGroupTest, FindByName) {
+    group->GetAt(1)->SetName(u"名");
+    group->GetAt(3)->SetName(u"名");
+    group->GetAt(3)->SetModifiers(PRG_MOD_PUBLIC);
+    const std::uint32_t hash = HashWideText(u"名");
+    EXPECT_EQ(group->FindByName(u"名", hash, kPrgKindAny, false), group->GetAt(1));
+    EXPECT_EQ(group->FindByName(u"名", hash, kPrgKindAny, true), group->GetAt(3));
+    EXPECT_EQ(group->FindByName(u"名", hash, kPrgKindVariable, false), nullptr);
+    EXPECT_EQ(group->FindByName(u"名", hash + 2, kPrgKindAny, false), nullptr);
+    group->RemoveElements(0, 5);
+    EXPECT_EQ(group->FindByName(u"名", hash, kPrgKindAny, false), nullptr);
+}
+
+TEST(GroupTest, RunFlagsKeepOnlyTheHeadsOfLongRuns) {
+    // Kinds of the group, the run flag set on all of them, and which keep it afterwards.
+    const struct {
+        std::vector<int> kinds;
+        std::vector<bool> kept;
+    } cases[] = {
+        {{5, 5, 4, 5, 5}, {true, false, false, true, false}},
+        {{5, 4, 5}, {false, false, false}},
+        {{4, 4, 4}, {true, false, false}},
+        {{0, 5, 5, 1}, {true, true, false, true}},  // other kinds are left alone
+    };
+    for (const auto& c : cases) {
+        auto* group = new CPrgElementGroup(nullptr, nullptr);
+        for (int kind : c.kinds)
+            group->InsertNewElement(kind, group->GetCount())->SetEditFlags(PRG_EDIT_RUN_COLLAPSED);
+        group->FixDeclarationRunFlags();
+        for (std::size_t i = 0; i < c.kinds.size(); ++i)
+            EXPECT_EQ((group->GetAt(i)->GetEditFlags() & PRG_EDIT_RUN_COLLAPSED) != 0, c.kept[i]) << i;
+        group->Release();
+    }
+}
+
+TEST(GroupTest, DeepRunFlagsReachBodies) {
+    SampleDocument s;
+    for (CPrgElement* v : s.vars) v->SetEditFlags(PRG_EDIT_RUN_COLLAPSED);
+    s.localVar->SetEditFlags(PRG_EDIT_RUN_COLLAPSED);  // a run of one in the 如果 block
+    s.params[1]->SetEditFlags(PRG_EDIT_RUN_COLLAPSED);  // parameters are not worked through
+    s.doc->GetTopGroup().FixDeclarationRunFlagsDeep();
+    EXPECT_EQ(s.vars[0]->GetEditFlags(), PRG_EDIT_RUN_COLLAPSED);
+    EXPECT_EQ(s.vars[1]->GetEditFlags(), 0u);
+    EXPECT_EQ(s.localVar->GetEditFlags(), 0u);
+    EXPECT_EQ(s.params[1]->GetEditFlags(), PRG_EDIT_RUN_COLLAPSED);
+}
+
+TEST(GroupTest, ElementsGetDocumentIdsAndLeaveTheIdMap) {
+    SampleDocument s;
+    CPrgElementGroup* members = s.classA->GetChildGroup(1);
+    std::uint64_t before = s.doc->GetIdCounter();
+    CPrgElement* e = members->InsertNewElement(kPrgKindVariable, 0);
+    EXPECT_EQ(e->GetId(), before + 1);
+    EXPECT_EQ(s.doc->FindElementById(e->GetId()), e);
+    EXPECT_EQ(e->GetDocument(), s.doc);
+    std::uint64_t methodId = s.method->GetId(), paramId = s.params[0]->GetId();
+    s.method->AddRef();  // held elsewhere: survives its removal
+    members->RemoveElements(members->IndexOf(s.method), 1);
+    EXPECT_EQ(s.doc->FindElementById(methodId), nullptr);
+    EXPECT_EQ(s.doc->FindElementById(paramId), s.params[0]);  // descendants stay while it lives
+    EXPECT_EQ(s.method->GetGroup(), members);
+    s.method->Release();
+    EXPECT_EQ(s.doc->FindElementById(paramId), nullptr);
+}
+
+TEST(GroupTest, AddStatementFormatMakesRawTextStatements) {
+    SampleDocument s;
+    CPrgElement* e = s.method->GetChildGroup(1)->AddStatementFormat(u"%s(%d)", u"输出", 42);
+    EXPECT_EQ(e->GetKind(), kPrgKindStatement);
+    EXPECT_EQ(e->GetMethodType(), kPrgStatementRawText);
+    EXPECT_EQ(std::u16string(e->GetValueText()), u"输出(42)");
+    EXPECT_EQ(s.method->GetChildGroup(1)->GetAt(2), e);
+}
+
+TEST(GroupTest, SurvivorsLetGoOfGroupsAndDocumentsThatGo) {
+    CPrgElement* held;
+    CPrgElement* heldChild;
+    CPrgElement* heldMember;
+    {
+        SampleDocument s;
+        held = s.method;
+        heldChild = s.ifStatement;
+        heldMember = s.vars[0];
+        held->AddRef();
+        heldMember->AddRef();
+        s.doc->Clear();
+        EXPECT_EQ(s.doc->FindElementById(held->GetId()), nullptr);
+    }
+    // The document is gone: nothing left points into it.
+    EXPECT_EQ(held->GetGroup(), nullptr);
+    EXPECT_EQ(held->GetDocument(), nullptr);
+    EXPECT_EQ(heldChild->GetDocument(), nullptr);
+    EXPECT_EQ(heldMember->GetGroup(), nullptr);
+    EXPECT_EQ(held->GetParent(), nullptr);
+    heldChild->RemoveFromGroup();  // works on a free-standing tree
+    EXPECT_EQ(held->GetChildGroupCount(1), 1);
+    held->Release();
+    heldMember->Release();
+}
+
+}  // namespace
