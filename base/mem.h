@@ -6,6 +6,7 @@
 #include "port/win_types.h"
 
 class CBaseInputStream;
+class CWString;
 
 class CMMem {
 public:
@@ -53,6 +54,10 @@ public:
     std::int64_t LoadFile(const WCHAR* path);
     // A little-endian int32 length, then that many bytes. True when the stream has no error after.
     bool ReadFrom(CBaseInputStream& stream);
+    // The text of a file held in the buffer: UTF-16 after a byte-order mark (either order), used in place
+    // and so living as long as the buffer; otherwise UTF-8 (a mark skipped) converted into out. Appends
+    // four zero bytes first. Never null.
+    const WCHAR* DecodeText(CWString& out);
 
     // Exchanges data, capacity and size with another buffer; the steps stay.
     void SwapBlock(CMMem& other);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "base/input_stream.h"
+#include "base/output_stream.h"
 #include "port/heapkit/heapkit.h"
 #include "port/wide_crt.h"
 
@@ -74,6 +76,48 @@ const WCHAR* CMTextArray::JoinItems(CWString& out, const WCHAR* separator) const
         if (*GetAt(i)) out.Append(GetAt(i));
     }
     return out.GetText();
+}
+
+bool CMTextArray::WriteTo(CBaseOutputStream& stream) const {
+    std::int64_t count = GetCount();
+    if (count > INT32_MAX) {
+        stream.SetErrorCode(kStreamWriteFailed);
+        return false;
+    }
+    stream.WriteInt32(static_cast<std::int32_t>(count));
+    for (std::int64_t i = 0; i < count && stream.GetErrorCode() == kStreamOk; ++i) {
+        const WCHAR* text = GetAt(i);
+        std::int64_t bytes = *text ? static_cast<std::int64_t>(wcslen(text) + 1) * 2 : 0;
+        if (bytes > INT32_MAX) {
+            stream.SetErrorCode(kStreamWriteFailed);
+            break;
+        }
+        if (stream.WriteInt32(static_cast<std::int32_t>(bytes))) stream.Write(text, bytes);
+    }
+    return stream.GetErrorCode() == kStreamOk;
+}
+
+bool CMTextArray::ReadFrom(CBaseInputStream& stream) {
+    RemoveAll();
+    std::int32_t count = 0;
+    if (!stream.ReadInt32(&count)) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        CMMem item;
+        if (!item.ReadFrom(stream)) break;
+        std::int64_t bytes = item.GetSize();
+        if (bytes == 0) {
+            Append(nullptr);
+            continue;
+        }
+        const BYTE* data = item.GetData();
+        if (bytes % 2 != 0 || data[bytes - 1] != 0 || data[bytes - 2] != 0) {
+            stream.SetErrorCode(kStreamMalformed);
+            break;
+        }
+        if (bytes == 2) MFreeMemory(item.DetachBlock());  // just a terminator: the empty text
+        Append(item.DetachBlock());
+    }
+    return stream.GetErrorCode() == kStreamOk;
 }
 
 namespace {

@@ -7,6 +7,9 @@
 #include "base/ptr_array.h"
 #include "base/wstring.h"
 
+class CBaseInputStream;
+class CBaseOutputStream;
+
 // A new pool block holding a copy of text and its terminator; null for a null or empty text.
 WCHAR* DupText(const WCHAR* text);
 
@@ -40,6 +43,14 @@ public:
 
     // Frees every non-null item as a pool block, then the storage; serves any array of pool blocks.
     void RemoveAll();
+
+    // A 32-bit count, then per item a 32-bit byte size counting the terminator (0 for an empty text)
+    // and the units with the terminator, through the stream's enciphering write. True when the stream
+    // has no error afterwards.
+    bool WriteTo(CBaseOutputStream& stream) const;
+    // Clears the array and reads that form; the first error ends the reading and the items read so far
+    // stay. An item that is not a terminated UTF-16 text sets the malformed-input error.
+    bool ReadFrom(CBaseInputStream& stream);
 
     // out becomes the items joined with ", " (Join) or "|" (JoinWith); returns out's text.
     const WCHAR* Join(CWString& out) const { return JoinItems(out, u", "); }

@@ -1,6 +1,7 @@
 // Encoding conversions over the port layer's codecs, sized and terminated as the callers expect.
 #include "base/text_convert.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -39,4 +40,37 @@ const char* WideToAnsi(const WCHAR* text, CMMem& out) {
     std::string narrow;
     if (IsEmptyText(text) || !Utf16ToSystemNarrow(text, wcslen(text), narrow)) return "";
     return StoreNarrow(narrow, out);
+}
+
+CMMem WideToUtf8(const WCHAR* text) {
+    CMMem out;
+    out.SetStep(127);
+    out.AppendUtf8(text);
+    return out;
+}
+
+const WCHAR* CWString::AssignFromUtf8(const char* bytes) {
+    ConvertUtf8ToWide(bytes, *this);
+    if (!IsEmpty()) return GetText();
+    Free();
+    return nullptr;
+}
+
+// UTF-16 texts are used in place: the units of this little-endian machine.
+static_assert(std::endian::native == std::endian::little, "file texts are decoded as little-endian units");
+
+const WCHAR* CMMem::DecodeText(CWString& out) {
+    const std::int64_t size = GetSize();
+    Append(nullptr, 4);  // terminates any text, an odd-sized UTF-16 one included
+    BYTE* bytes = GetData();
+    if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        auto* units = reinterpret_cast<WCHAR*>(bytes + 2);
+        if (bytes[0] == 0xFE)
+            for (WCHAR* unit = units; *unit; ++unit) *unit = static_cast<WCHAR>(*unit << 8 | *unit >> 8);
+        return *units ? units : kEmptyText;
+    }
+    const BYTE* utf8 =
+        size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? bytes + 3 : bytes;
+    ConvertUtf8ToWide(reinterpret_cast<const char*>(utf8), out);
+    return out.IsEmpty() ? kEmptyText : out.GetText();
 }

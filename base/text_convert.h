@@ -15,3 +15,6 @@ const WCHAR* ConvertUtf8ToWide(const char* bytes, CWString& out);
 // The system narrow form of text with its zero byte in out; for an empty text or a failed conversion a
 // static empty text comes back and out is not touched.
 const char* WideToAnsi(const WCHAR* text, CMMem& out);
+// The UTF-8 form of text followed by one zero byte (counted in the size), in a new buffer with growth
+// step 127; an empty buffer without storage when there is nothing to convert.
+CMMem WideToUtf8(const WCHAR* text);

@@ -53,6 +53,8 @@ public:
     void SetTextWithCrLf(const WCHAR* text, std::int64_t n);
     void SetLengthPadded(std::int64_t n);
     bool LoadUtf16File(const WCHAR* path, bool append);
+    // Sets the text from zero-terminated UTF-8; an empty result frees the storage and gives null.
+    const WCHAR* AssignFromUtf8(const char* bytes);
 
     // Terminated appends.
     void Append(const WCHAR* text);
