@@ -34,7 +34,9 @@ CDocUndoLog::CDocUndoLog(IDocSupportUndo& owner, const CUndoSavedState& savedSta
     m_pending.SetStep(kLogStep);
 }
 
-std::int64_t CDocUndoLog::RecordEnd(std::int64_t pos) const { return pos + kHeaderSize + HeaderAt(pos)->length; }
+std::int64_t CDocUndoLog::RecordEnd(std::int64_t pos) const {
+    return pos + kHeaderSize + HeaderAt(pos)->length;
+}
 
 std::int32_t CDocUndoLog::TakeSerial() {
     m_serial = NextUndoSerial(m_serial);
@@ -163,7 +165,8 @@ bool CDocUndoLog::Undo(void* context, CMMem* outState) {
          pos = RecordEnd(pos)) {
         changes.push_back(pos);
     }
-    for (auto it = changes.rbegin(); it != changes.rend(); ++it) ApplyRecord(*it, kUndoDirectionUndo, context);
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it)
+        ApplyRecord(*it, kUndoDirectionUndo, context);
     return true;
 }
 

@@ -27,7 +27,9 @@ inline constexpr int kUndoDirectionRedo = 0;
 inline constexpr int kUndoDirectionUndo = 1;
 
 // The serial that follows another: counting up and, after 0xFFFFFFFF, going on at 1, so 0 is never used.
-constexpr std::uint32_t NextUndoSerial(std::uint32_t serial) { return serial == 0xFFFFFFFFu ? 1 : serial + 1; }
+constexpr std::uint32_t NextUndoSerial(std::uint32_t serial) {
+    return serial == 0xFFFFFFFFu ? 1 : serial + 1;
+}
 
 // What the owner of an undo log does for it, in this slot order.
 class IDocSupportUndo {

@@ -29,7 +29,8 @@ void CGenCodeWriter::Clear() {
     m_lineMap.Free();
 }
 
-void CGenCodeWriter::AppendIndentedLines(const GenCodeLineEntry* entry, std::int64_t indent, const WCHAR* text) {
+void CGenCodeWriter::AppendIndentedLines(const GenCodeLineEntry* entry, std::int64_t indent,
+                                         const WCHAR* text) {
     std::int64_t lines = 0;
     for (const WCHAR* p = text ? text : kEmptyText;; ++lines) {
         const WCHAR* end = p;
@@ -44,7 +45,8 @@ void CGenCodeWriter::AppendIndentedLines(const GenCodeLineEntry* entry, std::int
     }
     ++lines;
     BYTE* entries = m_lineMap.AppendSpace(lines * kEntrySize, entry == nullptr);
-    for (std::int64_t i = 0; entry && i < lines; ++i) std::memcpy(entries + i * kEntrySize, entry, kEntrySize);
+    for (std::int64_t i = 0; entry && i < lines; ++i)
+        std::memcpy(entries + i * kEntrySize, entry, kEntrySize);
     m_lineCount += lines;
 }
 

@@ -11,7 +11,7 @@
 
 #include "base/tests/table_entries.h"
 #include "base/tests/test_catalogue.h"
-#include "base/tests/test_files.h"
+#include "tests/support/scratch_folder.h"
 #include "base/text_property_table.h"
 
 namespace {

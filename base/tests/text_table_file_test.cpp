@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/tests/table_entries.h"
-#include "base/tests/test_files.h"
+#include "tests/support/scratch_folder.h"
 #include "base/text_convert.h"
 #include "base/text_property_table.h"
 

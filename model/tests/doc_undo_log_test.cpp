@@ -19,7 +19,9 @@ using Bytes = std::vector<BYTE>;
 
 std::int32_t DataSize(std::int32_t kind) { return kind == kSetCell ? 12 : 8; }
 
-void ReadInts(const BYTE* data, std::int32_t* out, int n) { std::memcpy(out, data, n * sizeof(std::int32_t)); }
+void ReadInts(const BYTE* data, std::int32_t* out, int n) {
+    std::memcpy(out, data, n * sizeof(std::int32_t));
+}
 
 // A document of a few integer cells that records its edits in an undo log, as an editor would.
 class CellDocument : public IDocSupportUndo {
@@ -100,7 +102,8 @@ UndoRecordHeader HeaderAt(const CMMem& log, std::int64_t pos) {
 }
 
 TEST(UndoSerialTest, CountsUpAndSkipsZero) {
-    const std::uint32_t cases[][2] = {{0, 1}, {1, 2}, {0x7FFFFFFF, 0x80000000}, {0xFFFFFFFE, 0xFFFFFFFF}, {0xFFFFFFFF, 1}};
+    const std::uint32_t cases[][2] = {
+        {0, 1}, {1, 2}, {0x7FFFFFFF, 0x80000000}, {0xFFFFFFFE, 0xFFFFFFFF}, {0xFFFFFFFF, 1}};
     for (const auto& c : cases) EXPECT_EQ(NextUndoSerial(c[0]), c[1]) << c[0];
 }
 
@@ -119,7 +122,8 @@ TEST(DocUndoLogTest, GroupIsStartChangesEndWithPackedLittleEndianHeads) {
     EXPECT_EQ(b[4], 0xFF);  // kind -1 in little-endian
     EXPECT_EQ(b[8], 2);
     EXPECT_EQ(std::memcmp(b + 12, "xy", 2), 0);
-    const std::int32_t expected[][3] = {{1, kUndoGroupStart, 2}, {2, kSetCell, 12}, {3, kAddCell, 8}, {4, kUndoGroupEnd, 1}};
+    const std::int32_t expected[][3] = {
+        {1, kUndoGroupStart, 2}, {2, kSetCell, 12}, {3, kAddCell, 8}, {4, kUndoGroupEnd, 1}};
     std::int64_t pos = 0;
     for (const auto& e : expected) {
         const UndoRecordHeader h = HeaderAt(log, pos);
@@ -380,7 +384,8 @@ void RunRandomSequence(unsigned seed) {
                 kind == kSetCell ? doc.Set(cell, value) : doc.Add(cell, value);
                 runs.push_back({kind, cell});
             }
-            const bool closed = doc.log.CloseGroup(after.data(), static_cast<std::int32_t>(after.size()), join);
+            const bool closed =
+                doc.log.CloseGroup(after.data(), static_cast<std::int32_t>(after.size()), join);
             ASSERT_EQ(closed, !runs.empty());
             ref.changed |= !runs.empty();
             ref.Close(runs, before, after, doc.cells, join);

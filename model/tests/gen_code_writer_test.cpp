@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -155,12 +154,12 @@ TEST(GenCodeWriterTest, LineMapKeepsOneEntryPerLineThroughRandomEdits) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         std::mt19937 rng(seed);
         CGenCodeWriter main;
-        auto child = std::make_unique<CGenCodeWriter>();
+        CGenCodeWriter child;
         std::vector<ShadowLine> mainLines, childLines;
         std::int64_t nextMark = 1;
         for (int step = 0; step < 200; ++step) {
             const bool toChild = rng() % 2;
-            CGenCodeWriter& writer = toChild ? *child : main;
+            CGenCodeWriter& writer = toChild ? child : main;
             std::vector<ShadowLine>& lines = toChild ? childLines : mainLines;
             const unsigned op = rng() % 10;
             const std::int64_t indent = static_cast<std::int64_t>(rng() % 4) - 1;
@@ -184,9 +183,9 @@ TEST(GenCodeWriterTest, LineMapKeepsOneEntryPerLineThroughRandomEdits) {
                 while (!lines.empty() && lines.back().text.find_first_not_of(u" \t") == std::u16string::npos)
                     lines.pop_back();
             } else {
-                main.AppendWriter(*child, indent);
+                main.AppendWriter(child, indent);
                 ShadowAppend(mainLines, childLines, indent);
-                child = std::make_unique<CGenCodeWriter>();
+                child = CGenCodeWriter();
                 childLines.clear();
             }
             ASSERT_EQ(TextOf(writer), Joined(lines)) << "seed " << seed << " step " << step;
