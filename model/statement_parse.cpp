@@ -106,7 +106,7 @@ int CStatementTreeBuilder::ParseOperand(CPrgElement* node, std::int64_t pos, std
         return ParseUnary(node, pos, outNext);
     if (token.kind != kStmtTokName) return kCompileMsgMisplacedChar;
     node->SetName(token.text);
-    if (IsPunctAt(pos + 1, u'(')) return ParseArguments(node, pos + 1, outNext);
+    if (pos + 1 < m_end && IsCallOpening(m_tokens[pos + 1])) return ParseArguments(node, pos + 1, outNext);
     node->SetMethodType(kPrgStatementLeaf);
     *outNext = pos + 1;
     return 0;

@@ -122,9 +122,10 @@ void CPrgElement::RenderStatementText(CMMem& buffer, std::int64_t startMark, con
     }
     AppendText(startMark, buffer, GetName());
     if (count == 0) {
+        // 返回 and the like stand alone as statements; as an operand they keep their "()".
         const bool isCommand = entry && entry->id >= kLangIdFirstStatement;
-        if (isCommand ? (entry->flags & KWF_OPTIONAL_OPERANDS) == 0 : !IsEmptyText(GetName()))
-            AppendText(startMark, buffer, u"()");
+        const bool bare = isCommand && (entry->flags & KWF_OPTIONAL_OPERANDS) && !IsInParentGroup0();
+        if (!bare && !IsEmptyText(GetName())) AppendText(startMark, buffer, u"()");
         return;
     }
     AppendCharSpaced(startMark, buffer, u'(');

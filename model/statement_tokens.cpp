@@ -12,6 +12,7 @@
 namespace {
 
 constexpr WCHAR kOpen[] = u"(";
+constexpr WCHAR kWrapOpen[] = u"(";  // the same bracket, put in by the wrapping pass
 constexpr WCHAR kClose[] = u")";
 constexpr WCHAR kComma[] = u",";
 
@@ -58,6 +59,8 @@ std::int64_t GetTrimmedLength(const WCHAR* text) {
     while (n > 0 && text[n - 1] <= 0x20) --n;
     return n;
 }
+
+bool IsCallOpening(const STATEMENT_TOKEN& token) { return token.kind == kStmtTokPunct && token.text == kOpen; }
 
 std::int64_t FindOpeningBracketToken(const STATEMENT_TOKEN* tokens, std::int64_t last) {
     std::int64_t depth = 0;
@@ -219,7 +222,9 @@ int CStatementTokens::AddOperator(const WCHAR*& p, bool isExpressionPart) {
     const std::int64_t n = Count();
     const STATEMENT_TOKEN* prev = n > 0 ? At(n - 1) : nullptr;
     if (id == kLangIdAssign) {
-        const bool assignment = !isExpressionPart && m_brackets.GetSize() == 0 &&
+        // The operands of a leading keyword are parenthesised later: "如果 a = b" compares.
+        const bool keywordOperand = n > 0 && At(0)->kind == kStmtTokName && IsKeywordWithOperands(At(0)->id);
+        const bool assignment = !isExpressionPart && m_brackets.GetSize() == 0 && !keywordOperand &&
                                 (!prev || prev->kind == kStmtTokName || IsPunct(*prev, u')'));
         if (!assignment) id = kLangIdEquals;
     } else if (id == kLangIdSubtract) {
@@ -326,9 +331,9 @@ int CStatementTokens::WrapAt(std::int64_t& index, std::int64_t precedence) {
     if (right < 0) return kCompileMsgBracketMismatch;
     Insert(right + 1, Punct(kClose));
     if (unary) {
-        Insert(index + 1, Punct(kOpen));
+        Insert(index + 1, Punct(kWrapOpen));
     } else {
-        Insert(left, Punct(kOpen));
+        Insert(left, Punct(kWrapOpen));
         ++index;
     }
     return 0;

@@ -85,6 +85,10 @@ private:
     CWString m_comment;
 };
 
+// A "(" that can open an argument list: one of the text, or one put after a leading keyword; not one
+// that the wrapping put in front of an operand.
+bool IsCallOpening(const STATEMENT_TOKEN& token);
+
 // The length of a text without its trailing characters up to U+0020.
 std::int64_t GetTrimmedLength(const WCHAR* text);
 
