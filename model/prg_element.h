@@ -223,6 +223,29 @@ public:
     bool NameIsKeyword() const { return LookupBuiltinName() != nullptr; }
     bool NameEquals(int keywordIndex) const;
 
+    // Statements as text. A statement is a tree: an operator, command or call node (method type -1)
+    // holds its operands in group 0, a leaf (3) holds a name or literal, a raw statement (4) its text.
+    // Appends the statement's text to buffer (UTF-16 units, no terminator); no blank is put at the
+    // byte size startMark. When this statement is target, *outPosition gets the unit position at which
+    // its text starts.
+    void RenderStatementText(CMMem& buffer, std::int64_t startMark, const CPrgElement* target = nullptr,
+                             std::int64_t* outPosition = nullptr) const;
+    // Whether this operand, an operator node with the entry given, is written in parentheses inside
+    // its parent.
+    bool NeedsParentheses(const KEYWORD_INFO& entry) const;
+    // Parses the text into this statement, replacing its name and operands (its block stays) and
+    // folding it; 0 on success, else a compiler message id, the statement unchanged.
+    int SetStatementFromText(const WCHAR* text);
+    // The parser proper, on an emptied statement; isExpressionPart is set for an operand or argument.
+    int ParseStatementText(const WCHAR* text, bool isExpressionPart);
+    // Renders the statement with its comment and parses the text back into it; 0 or a message id.
+    int ReparseStatement();
+    // Re-parses every statement of this element and of its blocks below that is raw text or flagged
+    // for parsing; statements that fail stay as they were.
+    void ReparseFlaggedStatements();
+    // A leaf statement that is one name without dots, of at most 64 characters.
+    bool IsShortNameLeaf() const;
+
     // Source positions.
     // Takes the other's ordinal, display row and text-form line when this element has no ordinal.
     void CopySourcePosition(const CPrgElement* other);
