@@ -32,7 +32,8 @@ int CCompileDocWalker::WalkGroup(CPrgElementGroup* group, int kind, std::uint32_
         const std::int64_t position = group->IndexOf(element);
         element->Release();
         if (result == kWalkStop) return kWalkStop;
-        if (result == kWalkRemove && (flags & WALK_ALLOW_REMOVAL) && position >= 0) {
+        if (position < 0) continue;  // the visit took the element out: the next one took its place
+        if (result == kWalkRemove && (flags & WALK_ALLOW_REMOVAL)) {
             group->RemoveElements(position, 1);
             i = position;  // the element that took its place comes next
             continue;
