@@ -7,8 +7,8 @@
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 
-int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalkCallback callback, void* user1,
-                                      void* user2) {
+int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalkCallback callback,
+                                      void* user1, void* user2) {
     for (std::int64_t i = 0; i < documents->GetCount(); ++i) {
         CPrgDocData* document = documents->GetAt(i).data;
         if (!document) continue;
@@ -61,7 +61,8 @@ int CCompileDocWalker::VisitElement(CPrgElement* element, int kind, std::uint32_
     if ((flags & WALK_NOT_INTO_METHODS) && elementKind == kPrgKindMethod) return kWalkContinue;
     for (int which = 0; which < 2; ++which) {
         if (which == 0 && elementKind == kPrgKindStatement && !(flags & WALK_STATEMENT_OPERANDS)) continue;
-        if (WalkChildGroup(element, which, kind, flags, callback, user1, user2) == kWalkStop) return kWalkStop;
+        if (WalkChildGroup(element, which, kind, flags, callback, user1, user2) == kWalkStop)
+            return kWalkStop;
     }
     return kWalkContinue;
 }

@@ -37,7 +37,8 @@ void StartupPlacementStep(CPrgCompileContext& context, CCompileOutput& output) {
 }
 
 void ClearConversionMethodsStep(CPrgCompileContext& context, CCompileOutput&) {
-    for (int i = 0; i < kConversionTypeCount; ++i) context.toTextMethods[i] = context.fromTextMethods[i] = nullptr;
+    for (int i = 0; i < kConversionTypeCount; ++i)
+        context.toTextMethods[i] = context.fromTextMethods[i] = nullptr;
 }
 
 void MemberConflictsStep(CPrgCompileContext& context, CCompileOutput&) { context.CheckMemberConflicts(); }
@@ -51,8 +52,8 @@ constexpr MainStep kMainSteps[] = {
 
 }  // namespace
 
-CPrgCompileContext::CPrgCompileContext(const std::atomic<std::int64_t>* abortFlag, CPrgDocDataGroup* documents,
-                                       const CCompileEnvironment* environment)
+CPrgCompileContext::CPrgCompileContext(const std::atomic<std::int64_t>* abortFlag,
+                                       CPrgDocDataGroup* documents, const CCompileEnvironment* environment)
     : abortFlag(abortFlag), documents(documents), environment(environment), walker(documents, this) {}
 
 void CPrgCompileContext::Reset() {
@@ -72,7 +73,8 @@ void CPrgCompileContext::RunDeclarationPasses(CSourceFileCopies& copies) {
     }
 }
 
-bool CPrgCompileContext::RunFrontEndPasses(CSourceFileCopies& copies, bool includeExcluded, CCompileOutput& output) {
+bool CPrgCompileContext::RunFrontEndPasses(CSourceFileCopies& copies, bool includeExcluded,
+                                           CCompileOutput& output) {
     Reset();
     walker.skipExcluded = includeExcluded ? 0 : 1;
     if (IsAborted()) return false;

@@ -22,7 +22,8 @@ CPrgElement* GetReportElement(CPrgElement* element) {
     return data && data->sourceElement ? data->sourceElement : element;
 }
 
-std::int64_t ReportCompileMessageV(CPrgCompileContext& context, CPrgElement* element, int id, FormatArgs args) {
+std::int64_t ReportCompileMessageV(CPrgCompileContext& context, CPrgElement* element, int id,
+                                   FormatArgs args) {
     const int kind = GetCompileMessageKind(id);
     if (element && kind != kCompileMessageInfo) MarkDocumentProblems(element);
     CWString text;

@@ -16,10 +16,12 @@ CPrgElement* GetReportElement(CPrgElement* element);
 
 // Formats message id with the arguments and hands it to the compile helper; a message 9 or above on an
 // element marks the element's document as having problems. Returns the helper's answer.
-std::int64_t ReportCompileMessageV(CPrgCompileContext& context, CPrgElement* element, int id, FormatArgs args);
+std::int64_t ReportCompileMessageV(CPrgCompileContext& context, CPrgElement* element, int id,
+                                   FormatArgs args);
 
 template <typename... A>
-std::int64_t ReportCompileMessage(CPrgCompileContext& context, CPrgElement* element, int id, const A&... args) {
+std::int64_t ReportCompileMessage(CPrgCompileContext& context, CPrgElement* element, int id,
+                                  const A&... args) {
     const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};
     return ReportCompileMessageV(context, element, id, FormatArgs(list, sizeof...(A)));
 }

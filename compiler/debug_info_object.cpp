@@ -23,8 +23,8 @@ const CComTypeId& CPrgGroupDebugInfoObject::GetClassIdRecord() {
 
 bool CPrgGroupDebugInfoObject::IsKindOf(const CComTypeId* id) const {
     if (!id) return false;
-    return IsSameComTypeId(*id, GetClassIdRecord()) || IsSameComTypeId(*id, GetComDebugBaseInfoObjectTypeId()) ||
-           CComObjectS::IsKindOf(id);
+    return IsSameComTypeId(*id, GetClassIdRecord()) ||
+           IsSameComTypeId(*id, GetComDebugBaseInfoObjectTypeId()) || CComObjectS::IsKindOf(id);
 }
 
 CPrgGroupDebugInfoObject::~CPrgGroupDebugInfoObject() { Clear(); }

@@ -34,7 +34,8 @@ int CheckElementKeywords(CPrgCompileContext& context, CPrgElement* element, CPrg
     CheckKeywordId(context, element, data->constClassLiteralType);
     CheckKeywordId(context, element, data->nodeId);
     for (std::int64_t i = 0; i < element->GetAttributeCount(); ++i) {
-        const auto* converted = static_cast<const CAttrCompilingData*>(element->GetAttributeAt(i)->GetParsedValue());
+        const auto* converted =
+            static_cast<const CAttrCompilingData*>(element->GetAttributeAt(i)->GetParsedValue());
         if (converted) CheckKeywordId(context, element, converted->valueBasicType);
     }
     return kWalkContinue;
@@ -126,7 +127,8 @@ void CPrgCompileContext::CheckMemberConflicts() {
     if (IsAborted()) return;
     for (std::int64_t first = 0; first < lists.keys.GetCount();) {
         std::int64_t last = first + 1;
-        while (last < lists.keys.GetCount() && CompareTextUnits(lists.keys.GetAt(first), lists.keys.GetAt(last)) == 0)
+        while (last < lists.keys.GetCount() &&
+               CompareTextUnits(lists.keys.GetAt(first), lists.keys.GetAt(last)) == 0)
             ++last;
         if (last - first >= 2) ReportConflictRun(*this, lists.elements, first, last);
         first = last;

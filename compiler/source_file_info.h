@@ -32,7 +32,9 @@ public:
 
     // Takes over the copy's reference and adds one to the document.
     void Add(const WCHAR* path, CPrgDocData* copy, CPrgDocData* document);
-    std::int64_t GetCount() const { return m_entries.GetSize() / static_cast<std::int64_t>(sizeof(CSourceFileCopy)); }
+    std::int64_t GetCount() const {
+        return m_entries.GetSize() / static_cast<std::int64_t>(sizeof(CSourceFileCopy));
+    }
     const CSourceFileCopy& GetAt(std::int64_t index) const {
         return reinterpret_cast<const CSourceFileCopy*>(m_entries.GetBlock())[index];
     }

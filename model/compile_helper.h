@@ -53,14 +53,15 @@ public:
     // Whether the proposed output name of that name class is to be hidden under a generated name.
     virtual bool IsNameHidden(int namingMode, int nameClass, const WCHAR* name) = 0;
     // The output name as it is to be written where it is used, after the output written so far.
-    virtual const WCHAR* MapOutputName(const CPrgElement* element, const WCHAR* outName, const WCHAR* writtenSoFar,
-                                       bool noParentheses, CWString& out) = 0;
+    virtual const WCHAR* MapOutputName(const CPrgElement* element, const WCHAR* outName,
+                                       const WCHAR* writtenSoFar, bool noParentheses, CWString& out) = 0;
     // An identifier of ASCII characters for the name.
     virtual const WCHAR* MakeAsciiIdentifier(const WCHAR* name, CWString& out) = 0;
     // The target's name of a basic type (-1: of the class named by className, used as a scope when
     // asScope is set); null when the target does not support the type.
     virtual const WCHAR* GetNativeTypeName(int basicTypeId, const WCHAR* className, bool asScope,
-                                           const CPrgElement* classElement, bool stripPointer, CWString& out) = 0;
+                                           const CPrgElement* classElement, bool stripPointer,
+                                           CWString& out) = 0;
     // The number of arguments of a parenthesised argument text: 0 for an empty list, -1 when malformed.
     virtual std::int64_t CountCallArguments(const WCHAR* argumentText) = 0;
 

@@ -124,8 +124,8 @@ public:
     CDataTypeRef dataType;
     CWString outName;
     std::uint32_t outNameHash;
-    CPrgElement* sourceElement;      // the user's element this one was made from
-    std::uint64_t lineElementId;     // the element, or the statement line holding a node
+    CPrgElement* sourceElement;   // the user's element this one was made from
+    std::uint64_t lineElementId;  // the element, or the statement line holding a node
     CNotSortedTextPropertyTable extProperties;
     std::int32_t classPurpose;
     std::int32_t aliasCategory;
@@ -188,8 +188,8 @@ public:
 };
 
 // Flags of a compiled document.
-inline constexpr std::uint32_t DOC_COMPILING_LIBRARY = 0x1;       // its path lies in the class-library folder
-inline constexpr std::uint32_t DOC_COMPILING_EXPORT_NEED = 0x2;   // needed by a component export
+inline constexpr std::uint32_t DOC_COMPILING_LIBRARY = 0x1;      // its path lies in the class-library folder
+inline constexpr std::uint32_t DOC_COMPILING_EXPORT_NEED = 0x2;  // needed by a component export
 
 // The front end's data of one compiled document, replaced at every compile.
 class CDocCompilingData : public CCommonBaseWithDestroyer {

@@ -44,7 +44,8 @@ protected:
     static int Record(CPrgCompileContext&, CPrgElement* element, CPrgElementCompilingData*, std::int64_t,
                       std::int64_t*, void* user1, void*) {
         auto* self = static_cast<WalkerTest*>(user1);
-        const WCHAR* name = element->GetKind() == kPrgKindTextLine ? element->GetLineText() : element->GetName();
+        const WCHAR* name =
+            element->GetKind() == kPrgKindTextLine ? element->GetLineText() : element->GetName();
         self->visited.push_back(Utf8(name));
         return self->answerFor ? self->answerFor(element) : kWalkContinue;
     }
@@ -64,8 +65,12 @@ TEST_F(WalkerTest, KindFilterAndFlagsChooseTheElements) {
         Names expected;
     } cases[] = {
         {kPrgKindAny, 0, {"示例.程序", "甲", "量", "做", "参", "=", "// 注释"}},
-        {kPrgKindAny, WALK_STATEMENT_OPERANDS, {"示例.程序", "甲", "量", "做", "参", "=", "量", "参", "// 注释"}},
-        {kPrgKindAny, WALK_TEMPLATE_BASES, {"示例.程序", "甲", "量", "做", "参", "=", "// 注释", "模板", "模板量"}},
+        {kPrgKindAny,
+         WALK_STATEMENT_OPERANDS,
+         {"示例.程序", "甲", "量", "做", "参", "=", "量", "参", "// 注释"}},
+        {kPrgKindAny,
+         WALK_TEMPLATE_BASES,
+         {"示例.程序", "甲", "量", "做", "参", "=", "// 注释", "模板", "模板量"}},
         {kPrgKindAny, WALK_DECLARATIONS_ONLY, {"示例.程序", "甲", "量", "做", "参"}},
         {kPrgKindAny, WALK_NOT_INTO_METHODS, {"示例.程序", "甲", "量", "做", "// 注释"}},
         {kPrgKindClass, 0, {"甲"}},
@@ -84,14 +89,16 @@ TEST_F(WalkerTest, CallbackResultsSkipStopAndRemove) {
     // 1 on the method ends the whole walk.
     EXPECT_EQ(Walk(kPrgKindAny, 0, [](CPrgElement* e) { return e->GetKind() == kPrgKindMethod ? 1 : 0; }),
               (Names{"示例.程序", "甲", "量", "做"}));
-    EXPECT_EQ(project.context.walker.ForEachElement(kPrgKindMethod, 0,
-                                                    [](CPrgCompileContext&, CPrgElement*, CPrgElementCompilingData*,
-                                                       std::int64_t, std::int64_t*, void*, void*) { return 1; },
-                                                    nullptr, nullptr),
+    EXPECT_EQ(project.context.walker.ForEachElement(
+                  kPrgKindMethod, 0,
+                  [](CPrgCompileContext&, CPrgElement*, CPrgElementCompilingData*, std::int64_t,
+                     std::int64_t*, void*, void*) { return 1; },
+                  nullptr, nullptr),
               kWalkStop);
     // 3 without the removal flag behaves like 2.
     auto removeVariables = [](CPrgElement* e) { return e->GetKind() == kPrgKindVariable ? 3 : 0; };
-    EXPECT_EQ(Walk(kPrgKindAny, 0, removeVariables), (Names{"示例.程序", "甲", "量", "做", "参", "=", "// 注释"}));
+    EXPECT_EQ(Walk(kPrgKindAny, 0, removeVariables),
+              (Names{"示例.程序", "甲", "量", "做", "参", "=", "// 注释"}));
     EXPECT_EQ(method->GetChildGroupCount(0), 1);
     // With it the variables go; the emptied parameter group is released, the next element is visited.
     EXPECT_EQ(Walk(kPrgKindAny, WALK_ALLOW_REMOVAL, removeVariables),
@@ -104,8 +111,8 @@ TEST_F(WalkerTest, ScratchCellIsSharedBySiblingsOnly) {
     std::vector<std::int64_t> seen;
     project.context.walker.ForEachElement(
         kPrgKindAny, 0,
-        [](CPrgCompileContext&, CPrgElement*, CPrgElementCompilingData*, std::int64_t index, std::int64_t* scratch,
-           void* user1, void*) {
+        [](CPrgCompileContext&, CPrgElement*, CPrgElementCompilingData*, std::int64_t index,
+           std::int64_t* scratch, void* user1, void*) {
             static_cast<std::vector<std::int64_t>*>(user1)->push_back((*scratch)++ * 10 + index);
             return kWalkContinue;
         },
@@ -125,13 +132,14 @@ TEST_F(WalkerTest, DocumentsLeftOutOfTheCompileArePassedOverOnlyWithTheSkipFlag)
 
 TEST_F(WalkerTest, ElementsAddedByAVisitAreNotVisited) {
     // Every class visit inserts a copy in front of itself: the walk still ends, each class seen once.
-    EXPECT_EQ(Walk(kPrgKindClass, 0,
-                   [](CPrgElement* e) {
-                       if (std::u16string(e->GetName()) == u"甲")
-                           e->GetGroup()->InsertNewElement(kPrgKindClass, e->GetIndexInGroup())->SetName(u"新");
-                       return 0;
-                   }),
-              (Names{"甲"}));
+    EXPECT_EQ(
+        Walk(kPrgKindClass, 0,
+             [](CPrgElement* e) {
+                 if (std::u16string(e->GetName()) == u"甲")
+                     e->GetGroup()->InsertNewElement(kPrgKindClass, e->GetIndexInGroup())->SetName(u"新");
+                 return 0;
+             }),
+        (Names{"甲"}));
     EXPECT_EQ(Walk(kPrgKindClass, 0), (Names{"新", "甲"}));
 }
 

@@ -84,7 +84,7 @@ TEST_F(DriverTest, AnAbortBeforeTheCallRunsNoPass) {
     EXPECT_FALSE(project.Compile());
     EXPECT_TRUE(project.helper.messages.empty());
     EXPECT_NE(cls->GetChildGroup(1)->GetAt(0)->FindAttributeText(kAttrNameExclusiveId.text,
-                                                                  kAttrNameExclusiveId.hash),
+                                                                 kAttrNameExclusiveId.hash),
               nullptr);
 }
 
@@ -101,7 +101,8 @@ TEST_F(DriverTest, AnAbortDuringAPassLetsItFinishAndStopsAtTheNextCheck) {
     EXPECT_FALSE(project.Compile());
     // The keyword check ran to its end; the member-conflict check after it did not run.
     EXPECT_EQ(aborting.messages.size(), 2u);
-    for (const RecordedMessage& m : aborting.messages) EXPECT_EQ(m.text, u"关键字\"整数\"没有被当前项目类型支持");
+    for (const RecordedMessage& m : aborting.messages)
+        EXPECT_EQ(m.text, u"关键字\"整数\"没有被当前项目类型支持");
 }
 
 TEST_F(DriverTest, KeywordSupportTableOfTheProjectType) {
@@ -121,8 +122,7 @@ TEST_F(DriverTest, KeywordSupportTableOfTheProjectType) {
         {-1, 9, -1, -1, {u"关键字\"文本型\"没有被当前项目类型支持"}},
         {-1, -1, 23, -1, {u"关键字\".\"没有被当前项目类型支持"}},
         {0, -1, -1, 8, {u"关键字\"逻辑型\"没有被当前项目类型支持"}},
-        {2, 3, -1, 7,
-         {u"关键字\"字符\"没有被当前项目类型支持", u"关键字\"小数\"没有被当前项目类型支持"}},
+        {2, 3, -1, 7, {u"关键字\"字符\"没有被当前项目类型支持", u"关键字\"小数\"没有被当前项目类型支持"}},
     };
     for (const auto& c : cases) {
         project.helper.messages.clear();
@@ -157,7 +157,8 @@ TEST_F(DriverTest, KeywordSupportReachesStatementOperandsAndExcludedDocuments) {
     excluded->AddFlags(PRG_DOC_FLAG_NOT_COMPILED);
     DataOf(AddElement(&excluded->GetTopGroup(), kPrgKindClass, u"乙"))->dataType.basicTypeId = 1;
     EXPECT_FALSE(project.Compile());
-    EXPECT_EQ(MessageTexts(), (Texts{u"关键字\"$取数组成员\"没有被当前项目类型支持", u"关键字\"短整数\"没有被当前项目类型支持"}));
+    EXPECT_EQ(MessageTexts(), (Texts{u"关键字\"$取数组成员\"没有被当前项目类型支持",
+                                     u"关键字\"短整数\"没有被当前项目类型支持"}));
 }
 
 TEST_F(DriverTest, StartupMethodMustLieInTheStartupClass) {
@@ -183,12 +184,15 @@ TEST_F(DriverTest, MembersSharingAnExclusiveIdentifierConflict) {
     } cases[] = {
         {{u"示例.键", u"示例.另"}, {}},
         {{u"示例.键", u"示例.键"},
-         {u"成员\"一, 二\"之间存在功能冲突,用户程序只能选择使用其中的任意一个而不能同时使用,这些成员的定义位置如下:",
+         {u"成员\"一, "
+          u"二\"之间存在功能冲突,用户程序只能选择使用其中的任意一个而不能同时使用,这些成员的定义位置如下:",
           u"通常方法: 一", u"通常方法: 二"}},
         {{u"示例.键", u"\"示例.另,示例.键\"", u"示例.键"},
-         {u"成员\"一, 二, 三\"之间存在功能冲突,用户程序只能选择使用其中的任意一个而不能同时使用,这些成员的定义位置如下:",
+         {u"成员\"一, 二, "
+          u"三\"之间存在功能冲突,用户程序只能选择使用其中的任意一个而不能同时使用,这些成员的定义位置如下:",
           u"通常方法: 一", u"通常方法: 二", u"通常方法: 三"}},
-        {{u"示例.键, 单名", nullptr, u"a.b\r\nc.d"}, {u"无效的独有标志文本\"单名\",必须为以至少一个或多个句点分隔的名称文本组成."}},
+        {{u"示例.键, 单名", nullptr, u"a.b\r\nc.d"},
+         {u"无效的独有标志文本\"单名\",必须为以至少一个或多个句点分隔的名称文本组成."}},
     };
     for (const auto& c : cases) {
         project.helper.messages.clear();

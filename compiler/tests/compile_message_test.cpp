@@ -48,7 +48,8 @@ TEST_F(CompileMessageTest, KindFollowsTheBandAndOnlyWarningsAndErrorsCount) {
         {kCompileMsgSourceInfoFailed, kCompileMessageError, 1, 0},
     };
     for (const auto& c : cases) {
-        const std::int64_t errors = project.helper.GetErrorCount(), warnings = project.helper.GetWarningCount();
+        const std::int64_t errors = project.helper.GetErrorCount(),
+                           warnings = project.helper.GetWarningCount();
         ReportCompileMessage(project.context, nullptr, c.id, u"甲", u"乙");
         EXPECT_EQ(project.helper.messages.back().kind, c.kind) << c.id;
         EXPECT_EQ(project.helper.GetErrorCount() - errors, c.errors) << c.id;
@@ -60,14 +61,16 @@ TEST_F(CompileMessageTest, KindFollowsTheBandAndOnlyWarningsAndErrorsCount) {
 
 TEST_F(CompileMessageTest, ArgumentsAreFormattedIntoTheCatalogueText) {
     ReportCompileMessage(project.context, element, kCompileMsgArrayIndexOutOfRange, u"表", 2, 12, 9);
-    ReportCompileMessage(project.context, element, kCompileMsgDefaultValueLossRange, u"参", u"70000", u"短整数",
-                         std::int64_t{-32768}, std::int64_t{32767});
+    ReportCompileMessage(project.context, element, kCompileMsgDefaultValueLossRange, u"参", u"70000",
+                         u"短整数", std::int64_t{-32768}, std::int64_t{32767});
     ASSERT_EQ(project.helper.messages.size(), 2u);
-    EXPECT_EQ(project.helper.messages[0].text, u"数组\"表\"第2索引位置处维的成员访问索引值12超出了最大可索引值9");
+    EXPECT_EQ(project.helper.messages[0].text,
+              u"数组\"表\"第2索引位置处维的成员访问索引值12超出了最大可索引值9");
     EXPECT_EQ(project.helper.messages[0].element, element);
-    EXPECT_EQ(project.helper.messages[1].text,
-              u"参数\"参\"的默认值\"70000\"转换到数据类型\"短整数\"时存在数值精度损失的情况(有效值范围为 -32768 到 "
-              u"32767)");
+    EXPECT_EQ(
+        project.helper.messages[1].text,
+        u"参数\"参\"的默认值\"70000\"转换到数据类型\"短整数\"时存在数值精度损失的情况(有效值范围为 -32768 到 "
+        u"32767)");
 }
 
 TEST_F(CompileMessageTest, InformationLeavesTheDocumentUnmarked) {

@@ -65,17 +65,19 @@ TEST_F(ElementHelpersTest, WritableTargets) {
         {"a property write method", Node(-1, setter), setter, nullptr},
         {"an interface variable", Node(-1, interfaceVariable), nullptr, nullptr},
         {"a member of a parameter", Access(dot, Node(-1, parameter), Node(-1, member)), member, member},
-        {"a member of a constant parameter", Access(dot, Node(-1, constantParameter), Node(-1, member)), nullptr,
-         nullptr},
+        {"a member of a constant parameter", Access(dot, Node(-1, constantParameter), Node(-1, member)),
+         nullptr, nullptr},
         {"a property of a parameter", Access(dot, Node(-1, parameter), Node(-1, setter)), setter, nullptr},
-        {"an interface member", Access(dot, Node(-1, parameter), Node(-1, interfaceVariable)), nullptr, nullptr},
+        {"an interface member", Access(dot, Node(-1, parameter), Node(-1, interfaceVariable)), nullptr,
+         nullptr},
         {"an array item", Access(index, Node(-1, local), Node(-1, nullptr)), local, local},
         {"an indexed property", Access(index, Node(-1, setter), Node(-1, nullptr)), nullptr, nullptr},
         {"an item of a member of a constant parameter",
-         Access(index, Access(dot, Node(-1, constantParameter), Node(-1, member)), Node(-1, nullptr)), nullptr,
-         nullptr},
+         Access(index, Access(dot, Node(-1, constantParameter), Node(-1, member)), Node(-1, nullptr)),
+         nullptr, nullptr},
         {"an item of a member of a parameter",
-         Access(index, Access(dot, Node(-1, parameter), Node(-1, member)), Node(-1, nullptr)), member, member},
+         Access(index, Access(dot, Node(-1, parameter), Node(-1, member)), Node(-1, nullptr)), member,
+         member},
         {"an unresolved leaf", Node(-1, nullptr), nullptr, nullptr},
         {"an access node with one operand", Node(dot, nullptr), nullptr, nullptr},
     };
@@ -117,7 +119,8 @@ TEST_F(ElementHelpersTest, StatementsAndBlocks) {
         const WCHAR* text;
         bool emptyOrComment;
     } cases[] = {{u"甲 = 1", false}, {u"// 说明", true}, {u"如果 (真)", false}};
-    for (const auto& c : cases) EXPECT_EQ(IsEmptyOrCommentStatement(AddStatement(method, c.text)), c.emptyOrComment);
+    for (const auto& c : cases)
+        EXPECT_EQ(IsEmptyOrCommentStatement(AddStatement(method, c.text)), c.emptyOrComment);
     EXPECT_TRUE(IsEmptyOrCommentStatement(AppendStatement(method->GetChildGroup(1))));
     EXPECT_FALSE(IsEmptyOrCommentStatement(member));
 

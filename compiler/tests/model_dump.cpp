@@ -40,7 +40,8 @@ std::string Ref(const CPrgElement* element) {
 }
 
 const char* KindWord(int kind) {
-    static const char* const kWords[] = {"text", "statement", "package", "class", "constant", "variable", "method"};
+    static const char* const kWords[] = {"text",     "statement", "package", "class",
+                                         "constant", "variable",  "method"};
     return kind >= 0 && kind < kPrgKindCount ? kWords[kind] : "?";
 }
 
@@ -82,7 +83,8 @@ void DumpElement(const CPrgElement& e, const std::string& indent, std::string& o
         const CPrgAttribute* a = e.GetAttributeAt(i);
         out += indent + "  " + Utf8(a->GetName()) + " = '" + Utf8(a->GetValue()) + "'\n";
     }
-    if (const CPrgElementCompilingData* data = e.GetCompilingData()) out += indent + "  " + DataLine(*data) + "\n";
+    if (const CPrgElementCompilingData* data = e.GetCompilingData())
+        out += indent + "  " + DataLine(*data) + "\n";
     for (int which = 0; which < 2; ++which) {
         const CPrgElementGroup* child = e.GetChildGroupIfAny(which);
         if (!child || child->IsEmpty()) continue;
@@ -116,15 +118,16 @@ std::string DumpAnnotatedModel(const CTestProject& project, bool succeeded) {
         DumpGroup(&entry.data->GetTopGroup(), "  ", out);
     }
     const CCompileOutput& output = project.output;
-    out += "output startup-class=" + Ref(output.startupClass) + " startup-method=" + Ref(output.startupMethod) +
-           " default-base=" + Ref(output.defaultBaseClass);
+    out += "output startup-class=" + Ref(output.startupClass) +
+           " startup-method=" + Ref(output.startupMethod) + " default-base=" + Ref(output.defaultBaseClass);
     if (output.debugInfo)
         out += " debug-documents=" + std::to_string(output.debugInfo->GetDocumentRecordCount()) +
                " debug-files=" + std::to_string(output.debugInfo->GetGeneratedFileRecordCount());
     out += "\nmessages errors=" + std::to_string(project.helper.GetErrorCount()) +
            " warnings=" + std::to_string(project.helper.GetWarningCount()) + "\n";
     for (const RecordedMessage& m : project.helper.messages) {
-        const std::string where = m.element ? Utf8(m.elementName.c_str()) + "#" + std::to_string(m.elementId) : "-";
+        const std::string where =
+            m.element ? Utf8(m.elementName.c_str()) + "#" + std::to_string(m.elementId) : "-";
         out += std::string("  ") + KindName(m.kind) + " " + where + ": " + Utf8(m.text.c_str()) + "\n";
     }
     return out;

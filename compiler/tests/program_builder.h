@@ -10,7 +10,8 @@
 #include "model/prg_element_group.h"
 
 // A new element at the end of the group.
-inline CPrgElement* AddElement(CPrgElementGroup* group, int kind, const WCHAR* name, const WCHAR* type = nullptr) {
+inline CPrgElement* AddElement(CPrgElementGroup* group, int kind, const WCHAR* name,
+                               const WCHAR* type = nullptr) {
     CPrgElement* element = group->InsertNewElement(kind, group->GetCount());
     element->SetName(name);
     if (type) element->SetDataTypeText(type);

@@ -6,11 +6,12 @@
 
 namespace {
 
-constexpr TARGET_RESERVED_WORD kCppWords[] = {{u"class", 0}, {u"int", 0}, {u"new", 0}, {u"this", 0}, {nullptr, 0}};
+constexpr TARGET_RESERVED_WORD kCppWords[] = {
+    {u"class", 0}, {u"int", 0}, {u"new", 0}, {u"this", 0}, {nullptr, 0}};
 constexpr TARGET_RESERVED_WORD kGoWords[] = {{u"func", 0}, {u"type", 0}, {u"var", 0}, {u"nil", 0}, {u"", 0}};
 
 constexpr const WCHAR* kNativeTypeNames[] = {u"int8",  u"int16", u"char16", u"int32", u"intptr",
-                                            u"int64", u"float", u"double", u"bool",  u"string"};
+                                             u"int64", u"float", u"double", u"bool",  u"string"};
 
 bool HasName(const std::set<std::u16string>& names, const CPrgElement* element) {
     return element && names.count(element->GetName()) > 0;
@@ -19,7 +20,8 @@ bool HasName(const std::set<std::u16string>& names, const CPrgElement* element) 
 }  // namespace
 
 const TARGET_LANGUAGE_INFO& TestCppLanguage() {
-    static const TARGET_LANGUAGE_INFO info{kTargetLanguageCpp, kCppWords, {u"::", u"::", u"."}, {u"//", nullptr}};
+    static const TARGET_LANGUAGE_INFO info{
+        kTargetLanguageCpp, kCppWords, {u"::", u"::", u"."}, {u"//", nullptr}};
     return info;
 }
 
@@ -30,8 +32,8 @@ const TARGET_LANGUAGE_INFO& TestGoLanguage() {
 
 std::int64_t CRecordingCompileHelper::OutputMessage(CPrgElement* element, int kind, const WCHAR* text) {
     CountMessage(kind);
-    messages.push_back(
-        {element, element ? element->GetId() : 0, element ? element->GetName() : u"", kind, text ? text : u""});
+    messages.push_back({element, element ? element->GetId() : 0, element ? element->GetName() : u"", kind,
+                        text ? text : u""});
     return static_cast<std::int64_t>(messages.size());
 }
 
@@ -65,8 +67,8 @@ bool CRecordingCompileHelper::IsPlatformMarkedClass(const CPrgElement* classElem
     return HasName(markedClasses, classElement);
 }
 
-const WCHAR* CRecordingCompileHelper::MapOutputName(const CPrgElement*, const WCHAR* outName, const WCHAR*, bool,
-                                                    CWString&) {
+const WCHAR* CRecordingCompileHelper::MapOutputName(const CPrgElement*, const WCHAR* outName, const WCHAR*,
+                                                    bool, CWString&) {
     return outName;
 }
 
@@ -83,7 +85,8 @@ const WCHAR* CRecordingCompileHelper::MakeAsciiIdentifier(const WCHAR* name, CWS
 }
 
 const WCHAR* CRecordingCompileHelper::GetNativeTypeName(int basicTypeId, const WCHAR* className, bool asScope,
-                                                        const CPrgElement*, bool stripPointer, CWString& out) {
+                                                        const CPrgElement*, bool stripPointer,
+                                                        CWString& out) {
     if (basicTypeId >= 0) return basicTypeId <= 9 ? kNativeTypeNames[basicTypeId] : nullptr;
     out.Assign(className);
     out.ReplaceAll(u".", asScope ? u"::" : u"_");

@@ -43,13 +43,14 @@ public:
     // Basic types 0 to 9 by a fixed table, template types unsupported; a class name with "." as "::"
     // for a scope and "_" otherwise; a trailing "*" dropped when asked.
     const WCHAR* GetNativeTypeName(int basicTypeId, const WCHAR* className, bool asScope,
-                                   const CPrgElement* classElement, bool stripPointer, CWString& out) override;
+                                   const CPrgElement* classElement, bool stripPointer,
+                                   CWString& out) override;
     std::int64_t CountCallArguments(const WCHAR* argumentText) override;
 
     std::vector<RecordedMessage> messages;
-    std::set<int> unsupportedAttributes;       // ids IsGlobalAttributeSupported refuses
-    std::set<std::u16string> keptClasses;      // class names IsClassAlwaysKept accepts
-    std::set<std::u16string> markedClasses;    // class names IsPlatformMarkedClass accepts
+    std::set<int> unsupportedAttributes;     // ids IsGlobalAttributeSupported refuses
+    std::set<std::u16string> keptClasses;    // class names IsClassAlwaysKept accepts
+    std::set<std::u16string> markedClasses;  // class names IsPlatformMarkedClass accepts
     bool hideNames = false;
 };
 

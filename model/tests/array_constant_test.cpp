@@ -28,7 +28,8 @@ public:
     bool IsClassAlwaysKept(const CPrgElement*) override { return false; }
     bool IsPlatformMarkedClass(const CPrgElement*) override { return false; }
     bool IsNameHidden(int, int, const WCHAR*) override { return false; }
-    const WCHAR* MapOutputName(const CPrgElement*, const WCHAR* name, const WCHAR*, bool, CWString&) override {
+    const WCHAR* MapOutputName(const CPrgElement*, const WCHAR* name, const WCHAR*, bool,
+                               CWString&) override {
         return name;
     }
     const WCHAR* MakeAsciiIdentifier(const WCHAR* name, CWString&) override { return name; }

@@ -58,8 +58,8 @@ TEST(CompileMessageCatalogue, FollowUpLinesShowASecondPlace) {
         if (text.empty() || text[0] != u' ') continue;
         ++followUps;
         EXPECT_EQ(text.rfind(u"  --> ", 0), 0u) << i;
-        EXPECT_EQ(GetCompileMessageKind(i), i == kCompileMsgDeprecatedLocation ? kCompileMessageInfo
-                                                                              : kCompileMessageError)
+        EXPECT_EQ(GetCompileMessageKind(i),
+                  i == kCompileMsgDeprecatedLocation ? kCompileMessageInfo : kCompileMessageError)
             << i;
     }
     EXPECT_EQ(followUps, 22);
@@ -84,11 +84,15 @@ TEST(CompileMessageCatalogue, SampleTextsAreExact) {
         {99, u"  --> 重名成员\"%s\"的定义位置"},
         {109, u"  --> %d. 类定义成员\"%s\""},
         {255, u"名为\"启动方法\"的启动方法必须位于名为\"启动类\"的启动类中"},
-        {283, u"成员\"%s\"的初始值\"%s\"转换到数据类型\"%s\"时存在数值精度损失的情况(有效值范围为 %I64d 到 %I64d)"},
+        {283,
+         u"成员\"%s\"的初始值\"%s\"转换到数据类型\"%s\"时存在数值精度损失的情况(有效值范围为 %I64d 到 "
+         u"%I64d)"},
         {304, u"关键字\"%s\"没有被当前项目类型支持"},
         {342, u"嵌入式方法不能同时使用\"req_str_param_text_pointer\"和\"req_str_param_text_pointer_u8\"属性"},
         {434, u"无效的独有标志文本\"%s\",必须为以至少一个或多个句点分隔的名称文本组成."},
-        {436, u"成员\"%s\"之间存在功能冲突,用户程序只能选择使用其中的任意一个而不能同时使用,这些成员的定义位置如下:"},
+        {436,
+         u"成员\"%s\"之间存在功能冲突,用户程序只能选择使用其中的任意一个而不能同时使用,"
+         u"这些成员的定义位置如下:"},
         {465, u"创建\"%s\"的复制文档失败"},
         {466, u"建立\"%s\"文档的AI信息失败"},
     };
@@ -106,9 +110,10 @@ TEST(CompileMessageCatalogue, UnknownNumbersGiveNothing) {
 TEST(CompileMessageCatalogue, TextsFormatWithTheWideFormatter) {
     EXPECT_EQ(FormatWide(GetCompileMessageText(kCompileMsgAttrValueOutOfRange), u"甲", u"@乙", 9, 1, 5),
               u"为成员\"甲\"的属性\"@乙\"提供的属性值 9 超出所允许的有效值范围 1 到 5");
-    EXPECT_EQ(FormatWide(GetCompileMessageText(kCompileMsgInitialValueLossRange), u"甲", u"300", u"字节",
-                         std::int64_t{-128}, std::int64_t{127}),
-              u"成员\"甲\"的初始值\"300\"转换到数据类型\"字节\"时存在数值精度损失的情况(有效值范围为 -128 到 127)");
+    EXPECT_EQ(
+        FormatWide(GetCompileMessageText(kCompileMsgInitialValueLossRange), u"甲", u"300", u"字节",
+                   std::int64_t{-128}, std::int64_t{127}),
+        u"成员\"甲\"的初始值\"300\"转换到数据类型\"字节\"时存在数值精度损失的情况(有效值范围为 -128 到 127)");
     EXPECT_EQ(FormatWide(GetCompileMessageText(kCompileMsgLineParseError), 3, u"语法格式无效", u"x"),
               u"第 3 行解析出错: 语法格式无效; 错误位置: x\r\n");
 }

@@ -157,10 +157,10 @@ TEST(DataTypeRef, ValueTypesAndFixedArrays) {
         int aliasCategory;
         bool plain, integral, notFixed;
     } cases[] = {
-        {Type(0, {}), -1, true, true, true},       {Type(5, {}), -1, true, true, true},
-        {Type(6, {}), -1, true, false, true},      {Type(8, {}), -1, false, false, true},
-        {Type(9, {}), -1, false, false, true},     {Type(3, {0}), -1, false, false, true},
-        {Type(3, {4}), -1, false, false, false},   {Type(-1, {}, cls), 5, true, true, true},
+        {Type(0, {}), -1, true, true, true},        {Type(5, {}), -1, true, true, true},
+        {Type(6, {}), -1, true, false, true},       {Type(8, {}), -1, false, false, true},
+        {Type(9, {}), -1, false, false, true},      {Type(3, {0}), -1, false, false, true},
+        {Type(3, {4}), -1, false, false, false},    {Type(-1, {}, cls), 5, true, true, true},
         {Type(-1, {}, cls), 7, false, false, true}, {Type(-1, {2}, cls), 5, false, false, false},
     };
     for (const auto& c : cases) {

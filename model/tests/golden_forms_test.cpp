@@ -29,7 +29,9 @@ std::string AsString(const CMMem& bytes) {
 }
 
 // The golden file's bytes, written first from `fresh` when rewriting.
-std::string Golden(const char* name, const CMMem& fresh) { return ReadGolden(GoldenFile(name), AsString(fresh)); }
+std::string Golden(const char* name, const CMMem& fresh) {
+    return ReadGolden(GoldenFile(name), AsString(fresh));
+}
 
 CMMem AsMem(const std::string& bytes) {
     CMMem mem;
