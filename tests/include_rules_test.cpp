@@ -21,13 +21,16 @@ const std::map<std::string, std::set<std::string>> kAllowedLayers = {
     {"model", {"port", "base", "model"}},
     {"compiler", {"port", "base", "model", "compiler"}},
     {"ui", {"port", "base", "ui"}},
+    {"plugin_api", {"port", "base", "model", "plugin_api"}},
+    {"ide", {"port", "base", "model", "ui", "plugin_api", "ide"}},
 };
 
 // Layers that may use the toolkit.
-const std::set<std::string> kToolkitLayers = {"ui"};
+const std::set<std::string> kToolkitLayers = {"ui", "ide"};
 
 // System headers that belong in port/ only.
-const std::regex kSystemHeader(R"(^(unistd|dlfcn|pthread|fcntl|signal|spawn|poll|dirent|iconv|langinfo|termios|pwd)\.h$|^sys/|^linux/)");
+const std::regex kSystemHeader(
+    R"(^(unistd|dlfcn|pthread|fcntl|signal|spawn|poll|dirent|iconv|langinfo|termios|pwd)\.h$|^sys/|^linux/)");
 const std::regex kInclude(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
 
 struct Violation {
@@ -42,9 +45,11 @@ std::vector<Violation> FindViolations() {
         if (!fs::exists(root / layer)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
             const fs::path& path = entry.path();
-            if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp")) continue;
+            if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp"))
+                continue;
             const std::string rel = fs::relative(path, root).string();
-            const bool linuxFile = path.stem().string().ends_with("_linux") || rel.starts_with("port/heapkit/");
+            const bool linuxFile =
+                path.stem().string().ends_with("_linux") || rel.starts_with("port/heapkit/");
             const bool testFile = rel.find("/tests/") != std::string::npos;
             std::ifstream in(path);
             std::string line;
@@ -53,7 +58,8 @@ std::vector<Violation> FindViolations() {
                 if (!std::regex_search(line, m, kInclude)) continue;
                 const std::string include = m[1];
                 const std::string top = include.substr(0, include.find('/'));
-                if (include.starts_with("wx/") && !kToolkitLayers.count(layer)) found.push_back({rel, include});
+                if (include.starts_with("wx/") && !kToolkitLayers.count(layer))
+                    found.push_back({rel, include});
                 // Tests may use the system directly to set up what they check.
                 if (std::regex_search(include, kSystemHeader) && !linuxFile && !testFile)
                     found.push_back({rel, include});
