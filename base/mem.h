@@ -29,6 +29,8 @@ public:
     void Free();
     BYTE* GetData() const { return m_size ? m_data : nullptr; }
     BYTE* GetBlock() const { return m_data; }
+    // The address after the last byte; null when the buffer is empty.
+    BYTE* GetEnd() const { return m_size ? m_data + m_size : nullptr; }
     std::int64_t GetSize() const { return m_size; }
     std::int64_t GetCapacity() const { return m_capacity; }
     std::int64_t GetStep() const { return m_step; }

@@ -13,12 +13,13 @@
 #include "model/compiling_data.h"
 #include "model/hashed_name.h"
 #include "model/prg_attribute.h"
+#include "model/prg_element_group.h"
 #include "model/prg_element_mark.h"
 
 class CMPtrArray;
+class CMTextArray;
 struct CPrgAttrDef;
 class CPrgDocData;
-class CPrgElementGroup;
 
 // Edit flags: how the editor shows the element.
 inline constexpr std::uint32_t PRG_EDIT_FOLDED = 0x1;   // parameters and body, members, operands hidden
@@ -186,10 +187,64 @@ public:
     // an "@begin" line of its group that no "@end" line closed.
     bool IsEmbeddedCodeLine() const;
 
+    // Semantic queries: answers that follow from attributes and position; none changes the model.
+    // A class whose "@常量类" value is not empty.
+    bool IsConstantClass() const;
+    // The basic type a constant class stands for (type and value type: 文本到ID gives 3 and 9); false with
+    // -1 in both outs when the class names none. Either out may be null.
+    bool GetConstClassType(int* outType, int* outValueType) const;
+    // -1 for a non-class; else 0 ordinary, 1 native, 4 constant class, or by "@别名类型" for an alias
+    // class: 0, 2, 3, 5, 6 or 7.
+    int GetClassPurpose() const;
+    // 1 when every "@编译条件" record has an item met by the active words, 0 when one has none, -1 when
+    // an item is not "X" or "!X" with X an ASCII identifier (X, when not empty, goes to outText).
+    int IsCompileConditionMet(const WCHAR* const* words, std::int64_t count, CWString* outText) const;
+    // How a property's value is edited: its detail type, its choices (for a constant class without a
+    // list, the class's public constants; *outFlag then 1) and its extra text, each read from the
+    // property, else from its type class (may be null). Any out may be null.
+    void GetPropertyValueDetail(const CPrgElement* typeClass, int* outDetailType, CWString* outChoices,
+                                int* outFlag, CWString* outExtra) const;
+    // The constant, local variable or parameter that the name denotes at this element's place, or null.
+    CPrgElement* FindLocalInScope(const WCHAR* name, std::uint32_t hash) const;
+    // Replaces the array's content by the distinct classes of the members that the compiler marked as
+    // interface declarations, in member order; returns their number.
+    std::int64_t CollectFlaggedClassMembers(CMPtrArray& out) const;
+    // The body (child group 1) holds an element with any content: modifiers, a type, value or line text,
+    // an attribute record, or a name or children beyond an empty or commented-out name.
+    bool BodyHasDeclarations() const;
+    // A raw-text statement or one marked for reparsing, here or among the operands below.
+    bool ContainsFlaggedStatement() const;
+    // The names of the package's "@外部包" records (dotted names, not the package's own, each once) with
+    // their hashes; returns their number.
+    std::int64_t GetExternalPackageNames(CMTextArray& names, CMPtrArray& hashes) const;
+
     // Names of the language.
     const KEYWORD_INFO* LookupBuiltinName() const;
     bool NameIsKeyword() const { return LookupBuiltinName() != nullptr; }
     bool NameEquals(int keywordIndex) const;
+
+    // Statements as text. A statement is a tree: an operator, command or call node (method type -1)
+    // holds its operands in group 0, a leaf (3) holds a name or literal, a raw statement (4) its text.
+    // Appends the statement's text to buffer (UTF-16 units, no terminator); no blank is put at the
+    // byte size startMark. When this statement is target, *outPosition gets the unit position at which
+    // its text starts.
+    void RenderStatementText(CMMem& buffer, std::int64_t startMark, const CPrgElement* target = nullptr,
+                             std::int64_t* outPosition = nullptr) const;
+    // Whether this operand, an operator node with the entry given, is written in parentheses inside
+    // its parent.
+    bool NeedsParentheses(const KEYWORD_INFO& entry) const;
+    // Parses the text into this statement, replacing its name and operands (its block stays) and
+    // folding it; 0 on success, else a compiler message id, the statement unchanged.
+    int SetStatementFromText(const WCHAR* text);
+    // The parser proper, on an emptied statement; isExpressionPart is set for an operand or argument.
+    int ParseStatementText(const WCHAR* text, bool isExpressionPart);
+    // Renders the statement with its comment and parses the text back into it; 0 or a message id.
+    int ReparseStatement();
+    // Re-parses every statement of this element and of its blocks below that is raw text or flagged
+    // for parsing; statements that fail stay as they were.
+    void ReparseFlaggedStatements();
+    // A leaf statement that is one name without dots, of at most 64 characters.
+    bool IsShortNameLeaf() const;
 
     // Source positions.
     // Takes the other's ordinal, display row and text-form line when this element has no ordinal.
@@ -234,8 +289,29 @@ public:
                       const WCHAR* context) override;
     bool SaveSelfData(CBaseOutputStream& stream) override;
 
+    // The binary forms. The record: the framed own data, the record body, edit flags, editing
+    // information and the child groups. The callback chooses the ids of the elements read below this one.
+    bool SaveRecord(CBaseOutputStream& stream);
+    bool LoadWithChildren(CBaseInputStream& stream, ElementIdCallback idCallback, void* user);
+    // The record body alone: method type, modifiers, texts, attributes and, for a statement, its operands.
+    // The reader first resets the element as ResetStatement does.
+    bool SaveRecordBody(CBaseOutputStream& stream);
+    bool LoadRecord(CBaseInputStream& stream, ElementIdCallback idCallback, void* user);
+    // The record body through memory, in the plain form of binary documents.
+    bool SaveRecordToMemory(CMMem& out);
+    bool LoadRecordFromMemory(const void* data, std::int64_t length);
+    // Takes the other element's record (same kind only): its method type, modifiers, texts, attributes
+    // and a copy of a statement's operands; keeps id, edit flags and information, marks, positions and
+    // child group 1. On a failed read the element is left reset and partly filled.
+    bool AssignRecordFrom(CPrgElement* other);
+    // Takes the source's id and content with only the attributes kept in a component's interface; then a
+    // class's public members and a method's parameters, as interface copies.
+    void CopyForInterface(const CPrgElement& source);
+
 private:
     friend class CPrgElementGroup;
+    friend class PrgRecordCodec;
+    friend class PrgPackedCodec;
     static constexpr std::int64_t kAttributeSize = sizeof(CPrgAttribute);
 
     // Only groups make elements.
@@ -249,6 +325,8 @@ private:
     // longer has a document when the document goes too.
     void DetachFromContainer(bool fromDocument);
     bool IsLoneAtSignLine() const;
+    // Gives the element another id, moving its entry in the document's id map.
+    void ChangeId(std::uint64_t id);
 
     std::uint64_t m_id;
     CPrgElementGroup* m_group;  // not a counted reference

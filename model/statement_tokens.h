@@ -1,0 +1,103 @@
+// The tokens of a statement line and the pass that wraps every operator application in parentheses,
+// so that the tree builder sees one operator between two operands inside each pair of parentheses.
+#pragma once
+
+#include <cstdint>
+
+#include "base/lang_table.h"
+#include "base/mem.h"
+#include "base/text_array.h"
+#include "base/wstring.h"
+
+// Keyword-table rows the statement code treats specially.
+inline constexpr int kLangIdTrue = 20, kLangIdFalse = 21;
+inline constexpr int kLangIdMember = 23;  // "."
+inline constexpr int kLangIdIndex = 24;   // "$取数组成员", written a[i]
+inline constexpr int kLangIdNegate = 25;  // "$取负数", written -a
+inline constexpr int kLangIdCast = 26;    // "$类型转换", written (type)a
+inline constexpr int kLangIdDivide = 28, kLangIdModulo = 29, kLangIdSubtract = 31;
+inline constexpr int kLangIdFirstComparison = 32, kLangIdLastComparison = 38;
+inline constexpr int kLangIdEquals = 37;  // "=="
+inline constexpr int kLangIdAssign = 41;  // "="
+inline constexpr int kLangIdIf = 44, kLangIdElse = 45;
+
+// Token kinds.
+inline constexpr int kStmtTokNumber = 1;
+inline constexpr int kStmtTokChar = 2;      // in apostrophes, quotes kept
+inline constexpr int kStmtTokText = 3;      // in double quotes, quotes kept
+inline constexpr int kStmtTokBool = 4;      // 真 or 假
+inline constexpr int kStmtTokName = 5;      // name, type name or keyword
+inline constexpr int kStmtTokOperator = 6;  // rows 23 to 41
+inline constexpr int kStmtTokPunct = 7;     // ( ) [ ] ,
+
+struct STATEMENT_TOKEN {
+    std::int32_t kind;
+    std::int32_t id;    // keyword-table row, or -1
+    const WCHAR* text;  // a table text, a fixed bracket text or an owned copy
+};
+
+// Limits that keep hostile statement lines from exhausting time or stack: a line with more tokens, or
+// nested deeper, is refused as invalid syntax.
+inline constexpr std::int64_t kMaxStatementTokens = 4096;
+inline constexpr int kMaxStatementDepth = 1024;
+
+class CStatementTokens {
+public:
+    CStatementTokens() { m_tokens.SetStep(1024); }
+
+    // Tokenises a normalised statement line; the "//" comment is kept apart. 0 or a message id.
+    int Tokenize(const WCHAR* text, bool isExpressionPart);
+    // A leading keyword with operands and no "(" after it gets its operands parenthesised.
+    void ParenthesiseKeywordOperands();
+    // Wraps every operator application in parentheses, tightest operators first. 0 or a message id.
+    int WrapOperators();
+
+    const STATEMENT_TOKEN* Begin() const {
+        return reinterpret_cast<const STATEMENT_TOKEN*>(m_tokens.GetBlock());
+    }
+    std::int64_t Count() const {
+        return m_tokens.GetSize() / static_cast<std::int64_t>(sizeof(STATEMENT_TOKEN));
+    }
+    const WCHAR* GetComment() const { return m_comment.GetText(); }
+
+private:
+    STATEMENT_TOKEN* At(std::int64_t i) {
+        return reinterpret_cast<STATEMENT_TOKEN*>(m_tokens.GetBlock()) + i;
+    }
+    const STATEMENT_TOKEN* At(std::int64_t i) const { return Begin() + i; }
+    void Insert(std::int64_t index, const STATEMENT_TOKEN& token);
+    void RemoveAt(std::int64_t index);
+    int Add(const STATEMENT_TOKEN& token);
+    const WCHAR* OwnCopy(const WCHAR* text, std::int64_t length);
+
+    // Tokenising steps; each returns 0 or a message id and moves p.
+    int AddName(const WCHAR*& p);
+    int AddNumber(const WCHAR*& p);
+    int AddQuoted(const WCHAR*& p);
+    int AddBracket(WCHAR c);
+    int AddOperator(const WCHAR*& p, bool isExpressionPart);
+    void AddCastAfterClose();
+    void TakeComment(const WCHAR* p);
+
+    // Wrapping steps.
+    int WrapGroup(std::int64_t precedence);
+    int WrapAt(std::int64_t& index, std::int64_t precedence);
+    // The index of the ")" matching the "(" at index, or -1.
+    std::int64_t MatchingClose(std::int64_t index) const;
+
+    CMMem m_tokens;
+    CMTextArray m_texts;  // owned token texts
+    CMMem m_brackets;     // open brackets of the tokeniser, one WCHAR each
+    CWString m_comment;
+};
+
+// A "(" that can open an argument list: one of the text, or one put after a leading keyword; not one
+// that the wrapping put in front of an operand.
+bool IsCallOpening(const STATEMENT_TOKEN& token);
+
+// The length of a text without its trailing characters up to U+0020.
+std::int64_t GetTrimmedLength(const WCHAR* text);
+
+// From the closing bracket at index last, walks back to its opening bracket of any kind and returns that
+// bracket's index (the token before it is the one at index - 1), or -1 when there is no match.
+std::int64_t FindOpeningBracketToken(const STATEMENT_TOKEN* tokens, std::int64_t last);
