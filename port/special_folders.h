@@ -18,3 +18,8 @@ std::string GetStateHomeFolder();
 std::string GetRuntimeFolder();
 // $TMPDIR when absolute, else /tmp.
 std::string GetTempFolder();
+// A folder that only this user can enter, for the program's runtime objects (locks, sockets):
+// $XDG_RUNTIME_DIR/<name>, else <temp>/<name>-<uid>. Made with mode 0700 when missing (a folder of this
+// user with a wider mode is narrowed). Empty when it cannot be made, or when what is there is not a
+// folder owned by this user (a link, another user's folder).
+std::string GetPrivateRuntimeFolder(const std::string& name);

@@ -1,8 +1,11 @@
 // XDG base directories from the environment, with their standard defaults.
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "port/special_folders.h"
 
@@ -51,4 +54,16 @@ std::string GetRuntimeFolder() {
 std::string GetTempFolder() {
     std::string path = AbsoluteVariable("TMPDIR");
     return path.empty() ? "/tmp" : path;
+}
+
+std::string GetPrivateRuntimeFolder(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return {};
+    std::string runtime = AbsoluteVariable("XDG_RUNTIME_DIR");
+    std::string path = runtime.empty() ? GetTempFolder() + "/" + name + "-" + std::to_string(geteuid())
+                                       : runtime + "/" + name;
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return {};
+    if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return {};
+    return path;
 }

@@ -20,10 +20,12 @@ const std::map<std::string, std::set<std::string>> kAllowedLayers = {
     {"model", {"port", "base", "model"}},
     {"compiler", {"port", "base", "model", "compiler"}},
     {"ui", {"port", "base", "ui"}},
+    {"plugin_api", {"port", "base", "model", "plugin_api"}},
+    {"ide", {"port", "base", "model", "ui", "plugin_api", "ide"}},
 };
 
 // Layers that may use the toolkit.
-const std::set<std::string> kToolkitLayers = {"ui"};
+const std::set<std::string> kToolkitLayers = {"ui", "ide"};
 
 // System headers that belong in port/ only.
 const std::set<std::string> kSystemHeaders = {"unistd.h", "dlfcn.h",  "pthread.h", "fcntl.h",    "signal.h",

@@ -45,3 +45,4 @@ const wxEventType g_msgTipWnd = RegisterWindowMessageName(kTipWndMessageName);
 const wxEventType g_msgIsSolutionOpened = RegisterWindowMessageName(kIsSolutionOpenedMessageName);
 const wxEventType g_msgOpenSample = RegisterWindowMessageName(kOpenSampleMessageName);
 const wxEventType g_msgOpenDocument = RegisterWindowMessageName(kOpenDocumentMessageName);
+const wxEventType g_msgGetSerialNumber = RegisterWindowMessageName(kGetSerialNumberMessageName);

@@ -41,8 +41,11 @@ extern const wxEventType g_msgTipWnd;
 extern const wxEventType g_msgIsSolutionOpened;
 extern const wxEventType g_msgOpenSample;
 extern const wxEventType g_msgOpenDocument;
+// Between IDE instances: the instance-number query.
+extern const wxEventType g_msgGetSerialNumber;
 
 inline constexpr WCHAR kTipWndMessageName[] = u"TovikTipWnd";
 inline constexpr WCHAR kIsSolutionOpenedMessageName[] = u"IsQuarrDevSolutionOpened";
 inline constexpr WCHAR kOpenSampleMessageName[] = u"OpenQuarrDevSampleMessage";
 inline constexpr WCHAR kOpenDocumentMessageName[] = u"OpenQuarrDevDocument";
+inline constexpr WCHAR kGetSerialNumberMessageName[] = u"GetQuarrDevSerialNumber";

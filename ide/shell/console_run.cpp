@@ -1,0 +1,55 @@
+// The IDE's run without windows.
+#include "ide/shell/console_run.h"
+
+#include <cstring>
+#include <filesystem>
+
+#include "base/build_console.h"
+#include "ide/shell/ide_messages.h"
+#include "ide/shell/ide_startup.h"
+#include "ide/shell/quarr_dev_host.h"
+#include "ide/shell/waiting_dialog.h"
+#include "port/console.h"
+#include "port/file_lock.h"
+#include "port/os_path.h"
+
+namespace {
+
+class CConsoleWindows : public IStartupWindows {
+public:
+    bool AreCtrlAndShiftHeld() override { return false; }
+    void ShowErrorText(const WCHAR* text) override { WriteConsoleLine(true, u"%s", text); }
+    bool WaitForStartupLock(CFileLock& lock) override {
+        if (lock.Lock(1000)) return true;
+        WriteConsoleBytes(true, kWaitingForInstanceText, std::strlen(kWaitingForInstanceText));
+        WriteConsoleBytes(true, "\n", 1);
+        while (!lock.Lock(1000))
+            if (!lock.IsOpen()) return false;
+        return true;
+    }
+    bool CreateMainWindow() override { return true; }
+    void ShowMainWindow() override {}
+    IOutputSink* GetOutputSink() override { return nullptr; }
+    // Nobody to ask: a command-line build without windows always closes.
+    bool AskYesNo(const WCHAR*) override { return true; }
+    void CloseMainWindow() override {}
+};
+
+}  // namespace
+
+int RunWithoutWindows(const std::vector<std::string>& arguments, bool hasDisplay,
+                      std::chrono::steady_clock::time_point startTime) {
+    CQuarrDevHost host;
+    host.SetStartTime(startTime);
+    CConsoleWindows windows;
+    CIdeStartup startup(host, windows);
+    std::error_code error;
+    const CWString currentFolder(FromOsPath(std::filesystem::current_path(error).string()).c_str());
+    if (!startup.InitInstance(arguments, currentFolder.GetText())) return startup.GetExitCode();
+    const IdeCommand command = startup.GetCommandLine().command;
+    const bool buildAsked = command == IdeCommand::kConsoleBuild || command == IdeCommand::kCompileSolution;
+    if (!hasDisplay && !buildAsked) WriteConsoleLine(true, u"%s", GetIdeMessageText(kMsgNeedsDisplay));
+    startup.FinishCommandLineBuild();
+    const int code = startup.ExitInstance();
+    return buildAsked ? code : 1;
+}

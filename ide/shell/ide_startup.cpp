@@ -1,0 +1,179 @@
+// The start-up and shutdown sequence of the IDE.
+#include "ide/shell/ide_startup.h"
+
+#include <cstdio>
+
+#include "base/build_console.h"
+#include "base/folder_files.h"
+#include "ide/shell/ide_messages.h"
+#include "ide/shell/instance_link.h"
+#include "ide/shell/quarr_dev_host.h"
+#include "ide/solution/global_setting.h"
+#include "port/named_semaphore.h"
+#include "port/wide_crt.h"
+
+namespace {
+
+CWString ProjectCmdInfoPath(const CQuarrDevHost& host) {
+    CWString path(host.Folders().userRoot.GetText());
+    path.Append(kProjectCmdInfoFileName);
+    return path;
+}
+
+// The report up to the line break that follows its last visible character.
+void CutTrailingBlankLines(CWString& report) {
+    const WCHAR* text = report.GetText();
+    std::int64_t end = report.GetLength();
+    while (end > 0 && text[end - 1] <= u' ') --end;
+    if (end == 0) return;
+    std::int64_t keep = end;
+    if (keep < report.GetLength() && text[keep] == u'\r') ++keep;
+    if (keep < report.GetLength() && text[keep] == u'\n') ++keep;
+    CWString cut;
+    cut.AssignN(text, keep);
+    report.SwapBlock(cut);
+}
+
+}  // namespace
+
+bool CIdeStartup::InitInstance(const std::vector<std::string>& arguments, const WCHAR* currentFolder) {
+    m_host.Folders().Init(GetProgramFolder().GetText(), GetUserDataFolder().GetText());
+    m_commandLine = ParseIdeCommandLine(arguments, currentFolder);
+    if (m_windows.AreCtrlAndShiftHeld())
+        m_host.SetUserConfigSkipped(true);
+    else
+        m_host.LoadSaveSettings(true, false);
+    m_projectCmdInfo.Load(ProjectCmdInfoPath(m_host).GetText());
+
+    m_instanceFolder = ::GetInstanceFolder();
+    if (IsHandOverCandidate(m_commandLine) && GetGlobalSetting().newInsOpenBrowsedDoc == 0 &&
+        HandDocumentToRunningInstance(m_instanceFolder, m_commandLine.argument.GetText()))
+        return false;
+    if (!SerializeStart()) return false;
+    const bool started = InitMain();
+    m_startupLock.Close();
+    return started;
+}
+
+bool CIdeStartup::SerializeStart() {
+    if (m_instanceFolder.empty()) {
+        m_windows.ShowErrorText(GetIdeMessageText(kMsgNoRuntimeFolder));
+        return true;  // start alone rather than not at all
+    }
+    if (!m_startupLock.Open(m_instanceFolder + "/" + kStartupLockFileName)) return true;
+    return m_windows.WaitForStartupLock(m_startupLock);
+}
+
+bool CIdeStartup::InitMain() {
+    m_host.SetConsoleBuildMode(m_commandLine.command == IdeCommand::kConsoleBuild);
+    m_host.SetInstanceNumber(QueryHighestInstanceNumber(m_instanceFolder) + 1);
+    const CIdeFolders& folders = m_host.Folders();
+    if (!CreateFolderTree(folders.userRoot.GetText())) {
+        CWString text;
+        m_windows.ShowErrorText(FormatIdeMessage(text, kMsgUserRootNotCreated, folders.userRoot.GetText()));
+        m_exitCode = 1;
+        return false;
+    }
+    CreateFolderTree(folders.userPluginsFolder.GetText());
+
+    CWString report;
+    m_host.LoadPlugins(report);
+    if (!m_windows.CreateMainWindow()) {
+        m_exitCode = 1;
+        return false;
+    }
+    m_host.SetOutputSink(m_windows.GetOutputSink());
+    WriteStartupReport(report);
+    ActOnCommandLine();
+    if (m_commandLine.command != IdeCommand::kConsoleBuild) m_windows.ShowMainWindow();
+    return true;
+}
+
+void CIdeStartup::WriteStartupReport(CWString& report) {
+    CutTrailingBlankLines(report);
+    const WCHAR* closing = GetIdeMessageText(kMsgReportClosingLine);
+    if (!IsEmptyText(closing)) {
+        report.AppendNewLine();
+        report.Append(closing);
+    }
+    OutputMessage(kChannelBuild, kOutputPlain, report.GetText());
+}
+
+void CIdeStartup::OutputMessage(int channel, int kind, const WCHAR* text) {
+    m_host.AddOutputMessage(nullptr, nullptr, channel, kind, text, 0, 0, 0, nullptr);
+}
+
+void CIdeStartup::ActOnCommandLine() {
+    CWString text;
+    switch (m_commandLine.command) {
+        case IdeCommand::kConsoleBuild:
+            BeginConsoleBuild();
+            // The solution and build parts are not in this build: the build cannot start.
+            if (m_commandLine.solution.IsEmpty())
+                OutputMessage(kChannelBuild, kOutputError, GetIdeMessageText(kMsgNoSolutionToBuild));
+            else
+                OutputMessage(
+                    kChannelBuild, kOutputError,
+                    FormatIdeMessage(text, kMsgCannotBuildSolution, m_commandLine.solution.GetText()));
+            break;
+        case IdeCommand::kCompileSolution: {
+            if (GetGlobalSetting().autoCompileCmdLineSln) m_cmdBuildState = kCmdBuildRunning;
+            CWString solution(m_host.Folders().userPluginsFolder.GetText());
+            solution.Append(m_commandLine.argument.GetText());
+            OutputMessage(kChannelBuild, kOutputError,
+                          FormatIdeMessage(text, kMsgCannotBuildSolution, solution.GetText()));
+            break;
+        }
+        case IdeCommand::kSample:
+            OutputMessage(kChannelMessages, kOutputPlain,
+                          FormatIdeMessage(text, kMsgCannotOpenSample, m_commandLine.argument.GetText()));
+            break;
+        case IdeCommand::kDocument:
+            OutputMessage(kChannelMessages, kOutputPlain,
+                          FormatIdeMessage(text, kMsgCannotOpenDocument, m_commandLine.argument.GetText()));
+            break;
+        case IdeCommand::kNone:
+        case IdeCommand::kIgnored:
+            break;
+    }
+}
+
+void CIdeStartup::BeginConsoleBuild() {
+    m_cmdBuildState = kCmdBuildRunning;
+    int allocated = 0;
+    if (!AttachBuildConsole(&allocated)) return;
+    m_host.SetConsoleBuildMode(true);
+    WriteConsoleText(true, GetIdeMessageText(kMsgConsoleNoticeError));
+    WriteConsoleText(false, GetIdeMessageText(kMsgConsoleNoticeOutput));
+}
+
+void CIdeStartup::FinishCommandLineBuild() {
+    if (m_cmdBuildState == kCmdBuildNone) return;
+    // No build of this program runs: a command-line build still marked running has ended unfinished.
+    if (m_cmdBuildState == kCmdBuildRunning) m_cmdBuildState = kCmdBuildFailed;
+    const bool succeeded = m_cmdBuildState == kCmdBuildSucceeded;
+    const char* name = succeeded ? kCompileSucceededSemaphore : kCompileFailedSemaphore;
+    CNamedSemaphore result;
+    if (result.Open(name, 0)) result.Release();
+    CNamedSemaphore::Remove(name);  // whoever waits has it open already
+    m_cmdBuildState = kCmdBuildNone;
+    const bool close =
+        m_host.IsConsoleBuildMode() ||
+        m_windows.AskYesNo(GetIdeMessageText(succeeded ? kMsgCmdLineBuildSucceeded : kMsgCmdLineBuildFailed));
+    if (close) {
+        m_unattendedClose = true;
+        m_exitCode = succeeded ? 0 : -1;
+        m_windows.CloseMainWindow();
+    }
+}
+
+int CIdeStartup::ExitInstance() {
+    m_host.SaveAllSettings();
+    m_projectCmdInfo.Save(ProjectCmdInfoPath(m_host).GetText());
+    m_host.UnloadPlugins();
+    if (m_host.IsConsoleBuildMode()) {
+        std::fflush(stderr);
+        std::fflush(stdout);
+    }
+    return m_exitCode;
+}

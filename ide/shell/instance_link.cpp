@@ -1,0 +1,71 @@
+// Requests between IDE instances over the instance channel.
+#include "ide/shell/instance_link.h"
+
+#include <wx/window.h>
+
+#include <algorithm>
+
+#include "port/instance_channel.h"
+#include "port/special_folders.h"
+#include "port/text_codec.h"
+#include "port/wide_crt.h"
+#include "ui/registered_messages.h"
+
+namespace {
+
+std::string Utf8Name(const WCHAR* name) { return Utf16ToUtf8(name, wcslen(name)); }
+
+// Sends to each instance in turn until one answers; true with its answer.
+bool SendToFirstInstance(const std::string& folder, const WCHAR* name, const std::u16string& text,
+                         std::uint32_t ms, std::int64_t& answer) {
+    if (folder.empty()) return false;
+    for (int pid : ListInstances(folder, kInstanceSocketPrefix))
+        if (SendInstanceRequest(folder, kInstanceSocketPrefix, pid, Utf8Name(name), text, ms, answer))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::string GetInstanceFolder() { return GetPrivateRuntimeFolder("quarrdev"); }
+
+bool HandDocumentToRunningInstance(const std::string& folder, const WCHAR* path) {
+    std::int64_t answer = 0;
+    return !IsEmptyText(path) &&
+           SendToFirstInstance(folder, kOpenDocumentMessageName, path, kHandOverTimeoutMs, answer) &&
+           answer != 0;
+}
+
+int QueryHighestInstanceNumber(const std::string& folder) {
+    int highest = 0;
+    if (folder.empty()) return highest;
+    const std::string name = Utf8Name(kGetSerialNumberMessageName);
+    for (int pid : ListInstances(folder, kInstanceSocketPrefix)) {
+        std::int64_t answer = 0;
+        if (SendInstanceRequest(folder, kInstanceSocketPrefix, pid, name, u"", kQueryTimeoutMs, answer) &&
+            answer > 0)
+            highest = std::max<std::int64_t>(highest, std::min<std::int64_t>(answer, 0x7FFFFFFF));
+    }
+    return highest;
+}
+
+bool ActivateRunningInstance(const std::string& folder) {
+    std::int64_t answer = 0;
+    return SendToFirstInstance(folder, kActivateWindowRequestName, u"", kQueryTimeoutMs, answer) &&
+           answer != 0;
+}
+
+std::int64_t AnswerInstanceRequest(wxWindow* window, const std::string& name, const std::u16string& text) {
+    if (!window) return 0;
+    const std::u16string wide = Utf8ToUtf16(name.data(), name.size());
+    bool known = false;
+    for (const WCHAR* request :
+         {kOpenDocumentMessageName, kIsSolutionOpenedMessageName, kOpenSampleMessageName,
+          kGetSerialNumberMessageName, kActivateWindowRequestName})
+        known = known || wide == request;
+    if (!known) return 0;
+    CRegisteredMessageEvent event(RegisterWindowMessageName(wide.c_str()), 0,
+                                  reinterpret_cast<INT_PTR>(text.c_str()));
+    window->GetEventHandler()->ProcessEvent(event);
+    return event.GetResult();
+}

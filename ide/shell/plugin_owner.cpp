@@ -1,0 +1,174 @@
+// The plug-in owner's services: the querier, libraries by identifier and index, host version, paths,
+// output messages; and the answers of the services this build does not have yet.
+#include "base/build_console.h"
+#include "base/name_rules.h"
+#include "base/text_search.h"
+#include "ide/shell/quarr_dev_host.h"
+#include "model/com_object.h"
+#include "plugin_api/com_query.h"
+#include "port/wide_crt.h"
+#include "ui/registered_messages.h"
+#include "ui/ui_app.h"
+
+IComInterfaceBase* CQuarrDevHost::QueryInterfaceById(const CComTypeId* id) {
+    return AnswerComInterfaces<IComPluginOwner, IComIDEMisc>(this, id);
+}
+
+BOOL CQuarrDevHost::IsInPluginsFolder(const WCHAR* path) {
+    return !m_folders.pluginsFolder.IsEmpty() && StartsWithNoCase(path, m_folders.pluginsFolder.GetText());
+}
+
+void CQuarrDevHost::GetHostVersion(int* ideVersion, int* language, int* edition, const WCHAR** title) {
+    if (ideVersion) *ideVersion = kHostIdeVersion;
+    if (language) *language = kHostLanguage;
+    if (edition) *edition = kEditionNumber;
+    if (title) *title = kHostTitle;
+}
+
+CComObject* CQuarrDevHost::FindPluginById(const WCHAR* libraryId) {
+    if (!m_pluginsLoaded || IsEmptyText(libraryId)) return nullptr;
+    for (std::int64_t i = 0; i < m_libraries.GetCount(); ++i) {
+        CComObject* component = m_libraries.GetAt(i)->GetComponent();
+        IComLibInfo* info = QueryComInterface<IComLibInfo>(component);
+        const CComLibInfoRecord* record = info ? info->GetLibInfo() : nullptr;
+        if (record && IsNewerOrSameVersionName(record->libraryId, libraryId)) return component;
+    }
+    return nullptr;
+}
+
+CComObject* CQuarrDevHost::GetPluginAt(std::int64_t index) {
+    return index >= 0 && index < m_libraries.GetCount() ? m_libraries.GetAt(index)->GetComponent() : nullptr;
+}
+
+// Without a running application (the command-line build without a display) there is no screen to scale for.
+double CQuarrDevHost::GetDpiScale() {
+    CUiApp* app = GetUiApp();
+    return app ? app->GetDpiScale() : 1.0;
+}
+
+void CQuarrDevHost::ActivateOutputTab(int channel, BOOL clear) {
+    if (clear && channel == kChannelBuild)
+        for (std::int64_t& count : m_messageCounts) count = 0;
+}
+
+void CQuarrDevHost::AddOutputMessage(CComObject* document, const WCHAR* source, int channel, int kind,
+                                     const WCHAR* text, std::int64_t line, std::int64_t reserved,
+                                     std::int64_t value, const WCHAR* tag) {
+    bool beep = false;
+    const std::vector<COutputLine> lines =
+        ComposeOutputLines(COutputMessage{document, source, kind, text, line, value, tag}, beep);
+    if (lines.empty()) return;
+    if (channel < kChannelMessages || channel > kChannelFind) channel = kChannelBuild;
+    if (channel == kChannelBuild && (kind == kOutputWarning || kind == kOutputError)) ++m_messageCounts[kind];
+    if (beep && m_outputSink && !m_consoleBuildMode) m_outputSink->Beep();
+    for (const COutputLine& outputLine : lines) WriteOutputLine(channel, kind, outputLine);
+}
+
+void CQuarrDevHost::WriteOutputLine(int channel, int kind, const COutputLine& line) {
+    if (m_outputSink && !m_consoleBuildMode) {
+        m_outputSink->AddOutputLine(channel, kind, line);
+        return;
+    }
+    CWString text(line.text.GetText());
+    text.AppendNewLine();
+    WriteConsoleText(kind == kOutputError, text.GetText());
+}
+
+std::int32_t CQuarrDevHost::GetTipWindowMessage() { return g_msgTipWnd; }
+
+const WCHAR* CQuarrDevHost::GetIdePath(int kind, WCHAR* buffer, CComObject* component) {
+    if (!buffer) return nullptr;
+    CWString path;
+    switch (kind) {
+        case kPathInstallRoot:
+            path.Assign(m_folders.installRoot.GetText());
+            break;
+        case kPathUserRoot:
+            path.Assign(m_folders.userRoot.GetText());
+            break;
+        case kPathPlugins:
+            path.Assign(m_folders.pluginsFolder.GetText());
+            break;
+        case kPathUserPluginData: {
+            path.Assign(m_folders.userPluginsFolder.GetText());
+            CWString library;
+            if (!path.IsEmpty() && GetPluginPath(component, library)) {
+                path.Append(GetLibraryBaseName(library.GetText()).GetText());
+                path.AppendBackslash();
+            }
+            break;
+        }
+        case kPathLibraryFolder:
+            GetPluginFolder(component, path);
+            break;
+    }
+    const std::int64_t n = path.GetLength() < kIdePathUnits ? path.GetLength() : kIdePathUnits - 1;
+    for (std::int64_t i = 0; i < n; ++i) buffer[i] = path.GetText()[i];
+    buffer[n] = 0;
+    return buffer;
+}
+
+// ---- services of parts this build does not have yet ----
+
+BOOL CQuarrDevHost::OpenDocument(const WCHAR*, int, BOOL) { return 0; }
+int CQuarrDevHost::GetToolbarComboSelection(CComObject*, std::int64_t) { return -1; }
+BOOL CQuarrDevHost::SaveModifiedDocuments(BOOL) { return 0; }
+CQSolution* CQuarrDevHost::CreateSolutionObject(const WCHAR*, const WCHAR*) { return nullptr; }
+BOOL CQuarrDevHost::ReleaseSolutionObject(CQSolution*, BOOL) { return 0; }
+BOOL CQuarrDevHost::StartCommandLineBuild(const WCHAR*) { return 0; }
+BOOL CQuarrDevHost::ListProjectDocFiles(const WCHAR*, const WCHAR*, ProjectSettingsCallback, INT_PTR,
+                                        CQSolution*, const CMTextArray*, CMTextArray*, CWString*) {
+    return 0;
+}
+const wxBitmap* CQuarrDevHost::GetSharedIconBitmap(int) { return nullptr; }
+CInputMethodComparator* CQuarrDevHost::GetInputMethodComparator(CInputMethodComparator** comparator) {
+    if (comparator) *comparator = nullptr;
+    return nullptr;
+}
+void CQuarrDevHost::RefreshOutputPane(int) {}
+int CQuarrDevHost::GetManualEntryFlag(const WCHAR*) { return 0; }
+BOOL CQuarrDevHost::CreateTipLabelWindow(wxWindow*, CComTipLabelWindow** window) {
+    if (window) *window = nullptr;
+    return 0;
+}
+BOOL CQuarrDevHost::CreateTipListWindow(wxWindow*, std::int64_t, CComTipListWindow** window) {
+    if (window) *window = nullptr;
+    return 0;
+}
+BOOL CQuarrDevHost::GetProjectDocList(const WCHAR*, CProjectInstanceInfoSimpleImpl** list) {
+    if (list) *list = nullptr;
+    return 0;
+}
+CComQDocViewer* CQuarrDevHost::GetActiveDocViewer() { return nullptr; }
+void CQuarrDevHost::ActivateComDocument(std::int64_t) {}
+const CProjectTypeRecord* CQuarrDevHost::GetProjectTypeInfoOf(const WCHAR*) { return nullptr; }
+BOOL CQuarrDevHost::ShowHelpOfElement(IComViewerOwner*, std::int64_t, std::int64_t, BOOL) { return 0; }
+void CQuarrDevHost::MarkBookmarksModified() {}
+CComQDocument* CQuarrDevHost::OpenDocumentAndGoto(const WCHAR*, std::int64_t, BOOL) { return nullptr; }
+BOOL CQuarrDevHost::SearchSolutionAndGoto(const WCHAR*) { return 0; }
+void CQuarrDevHost::RefreshAllViews(BOOL) {}
+void CQuarrDevHost::RefreshDocumentViewers() {}
+BOOL CQuarrDevHost::SearchLibraryManual(const WCHAR*, const WCHAR*) { return 0; }
+void CQuarrDevHost::SetStateText(const WCHAR*) {}
+std::int64_t CQuarrDevHost::GetStateText(CWString& text) {
+    text.Free();
+    return 0;
+}
+BOOL CQuarrDevHost::BeginProgress(const WCHAR*, std::uint32_t, BOOL) { return 0; }
+void CQuarrDevHost::SetProgress(int) {}
+void CQuarrDevHost::EndProgress() {}
+std::int64_t CQuarrDevHost::AddSolutionMark(const CSolutionMarkRecord*) { return -1; }
+BOOL CQuarrDevHost::RemoveSolutionMark(const WCHAR*, std::int32_t) { return 0; }
+std::int64_t CQuarrDevHost::FindSolutionMark(const WCHAR*, std::int32_t) { return -1; }
+std::int64_t CQuarrDevHost::GetSolutionMarkCount() { return 0; }
+void CQuarrDevHost::GetSolutionMarkAt(std::int64_t, CSolutionMarkRecord*) {}
+void CQuarrDevHost::QueueDebugOutput(const WCHAR*, std::int64_t, std::int64_t, std::int64_t, int,
+                                     const WCHAR*) {}
+const WCHAR* CQuarrDevHost::GetActiveProjectName() { return kEmptyText; }
+void CQuarrDevHost::QueueCompileMessage(const WCHAR*, int, const WCHAR*, std::int64_t, std::int64_t,
+                                        std::int64_t) {}
+void CQuarrDevHost::QueueCompileOutput(const WCHAR*, CComObject*) {}
+void CQuarrDevHost::SetCompileState(int, const CCompileStateInfo*) {}
+BOOL CQuarrDevHost::MakePackageFromParamFile(const WCHAR*, CWString*) { return 0; }
+COLORREF CQuarrDevHost::GetUiColour(int) { return 0; }
+const wxBrush* CQuarrDevHost::GetBackgroundBrush() { return nullptr; }

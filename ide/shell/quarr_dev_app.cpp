@@ -1,0 +1,122 @@
+// The IDE's application object on a display.
+#include "ide/shell/quarr_dev_app.h"
+
+#include <wx/filefn.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "ide/shell/ide_messages.h"
+#include "ide/shell/instance_link.h"
+#include "ide/shell/start_frame.h"
+#include "ide/shell/waiting_dialog.h"
+#include "ide/solution/global_setting.h"
+#include "port/os_path.h"
+#include "ui/message_box.h"
+
+namespace {
+
+// How often the main window looks for requests of other instances.
+constexpr int kServeIntervalMs = 100;
+
+}  // namespace
+
+CQuarrDevApp::CQuarrDevApp(std::chrono::steady_clock::time_point startTime)
+    : m_startup(m_host, *this), m_serveTimer(this) {
+    m_host.SetStartTime(startTime);
+}
+
+bool CQuarrDevApp::OnInit() {
+    if (!CUiApp::OnInit()) return false;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].ToStdString(wxConvUTF8));
+    const CWString currentFolder(FromOsPath(wxGetCwd().ToStdString(wxConvUTF8)).c_str());
+    m_started = m_startup.InitInstance(arguments, currentFolder.GetText());
+    if (m_started) {
+        Bind(wxEVT_IDLE, &CQuarrDevApp::OnIdle, this);
+        Bind(wxEVT_TIMER, &CQuarrDevApp::OnServeTimer, this);
+    }
+    return true;
+}
+
+int CQuarrDevApp::OnRun() {
+    if (m_started) CUiApp::OnRun();
+    return m_startup.GetExitCode();
+}
+
+int CQuarrDevApp::OnExit() {
+    m_serveTimer.Stop();
+    m_channel.Close();
+    m_host.SetOutputSink(nullptr);
+    m_host.SetMainWindow(nullptr);
+    if (m_started) m_startup.ExitInstance();
+    return CUiApp::OnExit();
+}
+
+bool CQuarrDevApp::AreCtrlAndShiftHeld() { return wxGetKeyState(WXK_CONTROL) && wxGetKeyState(WXK_SHIFT); }
+
+void CQuarrDevApp::ShowErrorText(const WCHAR* text) {
+    ShowMessageBox(nullptr, GetIdeMessageText(kMsgCaptionError), text, wxOK | wxICON_ERROR);
+}
+
+bool CQuarrDevApp::WaitForStartupLock(CFileLock& lock) {
+    return WaitForStartupLockWithDialog(lock, m_startup.GetInstanceFolder());
+}
+
+bool CQuarrDevApp::CreateMainWindow() {
+    // The command-line build runs without a window.
+    if (m_startup.GetCommandLine().command == IdeCommand::kConsoleBuild) return true;
+    m_frame = new CStartFrame(m_host);
+    m_frame->Bind(wxEVT_DESTROY, &CQuarrDevApp::OnFrameDestroyed, this);
+    SetTopWindow(m_frame);
+    m_host.SetMainWindow(m_frame);
+    if (!m_startup.GetInstanceFolder().empty() &&
+        m_channel.Open(m_startup.GetInstanceFolder(), kInstanceSocketPrefix))
+        m_serveTimer.Start(kServeIntervalMs);
+    return true;
+}
+
+void CQuarrDevApp::ShowMainWindow() {
+    if (!m_frame) return;
+    const CQDHistorySetting& history = GetHistorySetting();
+    if (history.mainWindowWidth > 0 && history.mainWindowHeight > 0)
+        m_frame->SetSize(std::max(600, history.mainWindowWidth), std::max(500, history.mainWindowHeight));
+    else
+        m_frame->Maximize();
+    m_frame->Show();
+}
+
+IOutputSink* CQuarrDevApp::GetOutputSink() { return m_frame; }
+
+bool CQuarrDevApp::AskYesNo(const WCHAR* text) {
+    return ShowMessageBox(m_frame, GetIdeMessageText(kMsgCaptionQuestion), text,
+                          wxYES_NO | wxICON_QUESTION) == wxID_YES;
+}
+
+void CQuarrDevApp::CloseMainWindow() {
+    if (m_frame)
+        m_frame->Close(true);
+    else
+        ExitMainLoop();
+}
+
+// Nothing may reach the main window once it is gone: requests of other instances stop first.
+void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() != m_frame) return;
+    m_serveTimer.Stop();
+    m_channel.Close();
+    m_host.SetOutputSink(nullptr);
+    m_host.SetMainWindow(nullptr);
+    m_frame = nullptr;
+}
+
+void CQuarrDevApp::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    m_startup.FinishCommandLineBuild();
+}
+
+void CQuarrDevApp::OnServeTimer(wxTimerEvent&) {
+    m_channel.ServePending([this](const std::string& name, const std::u16string& text) {
+        return AnswerInstanceRequest(m_frame, name, text);
+    });
+}

@@ -1,0 +1,231 @@
+// CQuarrDevHost: the application's plug-in host and the services it lends the libraries. It owns the
+// working folders, the loaded libraries and what is bound from them (document managers, project
+// types with their compilers and debuggers, wizards, input methods), loads and saves the option files,
+// and answers the libraries as their plug-in owner. It opens no windows: the application object gives
+// it its main window and output sink once they exist.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/wstring.h"
+#include "ide/shell/com_lib_manager.h"
+#include "ide/shell/ide_folders.h"
+#include "ide/shell/output_lines.h"
+#include "plugin_api/owner_interfaces.h"
+#include "plugin_api/platform_interfaces.h"
+#include "plugin_api/service_interfaces.h"
+
+class IOutputSink;
+
+// One folder template of a library's wizard\template\ folder.
+struct CProjectWizardTemplate {
+    int textForm = 0;  // 0 "project", 1 "project_tsq" (text-form documents)
+    CWString name;     // a "/"-separated path
+    CWString description;
+    CWString bitmap;  // <template>\wizard.bmp when it exists
+    CWString projectFolder;
+    CWString fileToOpen;
+};
+
+struct CProjectWizardEntry {
+    IComProjectWizardManager* manager;
+    const CProjectWizardRecord* record;
+};
+
+// One project type offered by a library.
+struct CProjectTypeEntry {
+    CComObject* component = nullptr;
+    const CComLibInfoRecord* libraryRecord = nullptr;
+    const CProjectTypeRecord* typeRecord = nullptr;
+    CWString samplesFolder;  // <root>samples\<library base name>\ when it holds "samples.qsln"
+    int platformKind = kPlatformNone;
+    IComProjectManagerBase* manager = nullptr;
+    // The platform's compiler and debugger interfaces, or null; their platform is platformKind.
+    IComProjectCompilerBase* compiler = nullptr;
+    IComProjectDebuggerBase* debugger = nullptr;
+    std::vector<CProjectWizardEntry> wizards;
+    std::vector<std::unique_ptr<CProjectWizardTemplate>> templates;
+};
+
+inline constexpr WCHAR kIdeOptionFileName[] = u"quarrdev.cfg_w";
+inline constexpr WCHAR kHostTitle[] = u"Corvane#26 - [视窗+安卓+服务器 / 简体中文 / 测试版 / 64位]";
+
+// Loads or saves the groups of a descriptor: the main option file serves the groups without
+// kSettingGroupInCache, its ".cache" companion those with it. Saving with notEdited (and no group whose
+// own flags ask otherwise) writes only the companion; a file that would hold no option is deleted.
+void LoadSaveSettingGroups(bool load, const WCHAR* path, const CSettingGroupEntry* groups, bool notEdited);
+
+// The base name of a library file: its name up to the first dot (empty when the name starts with one).
+CWString GetLibraryBaseName(const WCHAR* path);
+
+class CQuarrDevHost : public IComPluginOwner,
+                      public IComSettingGroup,
+                      public IDebugCallBack,
+                      public IUIWindowColorProvider,
+                      public IComIDEMisc,
+                      public ICompileCallerHelp {
+public:
+    CQuarrDevHost();
+    ~CQuarrDevHost();
+    CQuarrDevHost(const CQuarrDevHost&) = delete;
+    CQuarrDevHost& operator=(const CQuarrDevHost&) = delete;
+
+    CIdeFolders& Folders() { return m_folders; }
+    const CIdeFolders& Folders() const { return m_folders; }
+    IInterfaceQuerier* GetQuerier() { return this; }
+
+    // State the start-up sets.
+    void SetUserConfigSkipped(bool skipped) { m_userConfigSkipped = skipped; }
+    bool IsUserConfigSkipped() const { return m_userConfigSkipped; }
+    void SetConsoleBuildMode(bool on) { m_consoleBuildMode = on; }
+    void SetInstanceNumber(int number) { m_instanceNumber = number; }
+    void SetSettingsEdited(bool edited) { m_settingsEdited = edited; }
+    void SetMainWindow(wxWindow* window) { m_mainWindow = window; }
+    void SetOutputSink(IOutputSink* sink) { m_outputSink = sink; }
+    // The moment the program started, from which the time to bound plug-ins is measured.
+    void SetStartTime(std::chrono::steady_clock::time_point start) { m_startTime = start; }
+
+    // The whole loading at start-up: scan and accept, dependencies, binding, option files, the
+    // libraries told that all are loaded. report receives the start-up report lines.
+    void LoadPlugins(CWString& report);
+    // The accept test of one freshly loaded library (its owner is attached here).
+    bool AcceptPlugin(CComFileLoader& loader);
+    // Unloads, pass after pass, every library a required library of which is not loaded.
+    void CheckPluginDependencies(CWString& report);
+    void BindPlugins(CWString& report);
+    void NotifyPluginsLoaded(CWString& report);
+    // The libraries' option files under the per-user plugins folder, and the IDE's own.
+    void LoadSavePluginSettings(bool load, bool notEdited);
+    void LoadSaveSettings(bool load, bool notEdited);
+    // Saves every library's options and the IDE's own with the settings-edited flag as hint, then
+    // clears the flag.
+    void SaveAllSettings();
+    // Forgets what was bound, then unloads every library.
+    void UnloadPlugins();
+
+    CComLibManager& Libraries() { return m_libraries; }
+    bool ArePluginsLoaded() const { return m_pluginsLoaded; }
+    std::int64_t GetPluginsBoundMs() const { return m_pluginsBoundMs; }
+    const std::vector<IComQDocManager*>& GetDocManagers() const { return m_docManagers; }
+    const std::vector<std::unique_ptr<CProjectTypeEntry>>& GetProjectTypes() const { return m_projectTypes; }
+    const std::vector<IComInputMethod*>& GetInputMethods() const { return m_inputMethods; }
+    // The output counters of warnings and errors written to the build channel, by OutputKind.
+    std::int64_t GetMessageCount(int kind) const { return kind >= 0 && kind < 4 ? m_messageCounts[kind] : 0; }
+
+    // The project type entry of exactly that identifier; the first from start compatible with it.
+    const CProjectTypeEntry* FindProjectType(const WCHAR* id) const;
+    const CProjectTypeEntry* FindProjectTypeFrom(const WCHAR* id, std::size_t start) const;
+    // The library file of a component object, and its folder (with a final backslash); false when the
+    // object belongs to no loaded library.
+    bool GetPluginPath(const CComObject* component, CWString& out) const;
+    bool GetPluginFolder(const CComObject* component, CWString& out) const;
+
+    // IInterfaceQuerier: the owner and the IDE marker.
+    IComInterfaceBase* QueryInterfaceById(const CComTypeId* id) override;
+
+    // IComPluginOwner: the operations this build answers.
+    BOOL IsInPluginsFolder(const WCHAR* path) override;
+    void GetHostVersion(int* ideVersion, int* language, int* edition, const WCHAR** title) override;
+    CComObject* FindPluginById(const WCHAR* libraryId) override;
+    std::int64_t GetPluginCount() override { return m_libraries.GetCount(); }
+    CComObject* GetPluginAt(std::int64_t index) override;
+    double GetDpiScale() override;
+    void ActivateOutputTab(int channel, BOOL clear) override;
+    BOOL IsConsoleBuildMode() override { return m_consoleBuildMode; }
+    void AddOutputMessage(CComObject* document, const WCHAR* source, int channel, int kind, const WCHAR* text,
+                          std::int64_t line, std::int64_t reserved, std::int64_t value,
+                          const WCHAR* tag) override;
+    std::int32_t GetTipWindowMessage() override;
+    int GetInstanceNumber() override { return m_instanceNumber; }
+    wxWindow* GetMainWindowHandle() override { return m_mainWindow; }
+    const WCHAR* GetIdePath(int kind, WCHAR* buffer, CComObject* component) override;
+
+    // IComPluginOwner: services of parts of the IDE this build does not have yet (documents,
+    // solutions, output panes, status bar, tips, help, manual, marks). They answer as the protocol's
+    // default bodies do: 0, null, false or nothing.
+    BOOL OpenDocument(const WCHAR* path, int mode, BOOL reopen) override;
+    int GetToolbarComboSelection(CComObject* component, std::int64_t command) override;
+    BOOL SaveModifiedDocuments(BOOL quiet) override;
+    CQSolution* CreateSolutionObject(const WCHAR* name, const WCHAR* path) override;
+    BOOL ReleaseSolutionObject(CQSolution* solution, BOOL save) override;
+    BOOL StartCommandLineBuild(const WCHAR* solutionPath) override;
+    BOOL ListProjectDocFiles(const WCHAR* projectFile, const WCHAR* projectTypeId,
+                             ProjectSettingsCallback callback, INT_PTR callbackValue, CQSolution* solution,
+                             const CMTextArray* moduleFiles, CMTextArray* docFiles,
+                             CWString* errorText) override;
+    const wxBitmap* GetSharedIconBitmap(int index) override;
+    CInputMethodComparator* GetInputMethodComparator(CInputMethodComparator** comparator) override;
+    void RefreshOutputPane(int channel) override;
+    int GetManualEntryFlag(const WCHAR* name) override;
+    BOOL CreateTipLabelWindow(wxWindow* parent, CComTipLabelWindow** window) override;
+    BOOL CreateTipListWindow(wxWindow* parent, std::int64_t style, CComTipListWindow** window) override;
+    BOOL GetProjectDocList(const WCHAR* projectName, CProjectInstanceInfoSimpleImpl** list) override;
+    CComQDocViewer* GetActiveDocViewer() override;
+    void ActivateComDocument(std::int64_t documentId) override;
+    const CProjectTypeRecord* GetProjectTypeInfoOf(const WCHAR* projectName) override;
+    BOOL ShowHelpOfElement(IComViewerOwner* viewerOwner, std::int64_t libraryDocumentId,
+                           std::int64_t elementId, BOOL testOnly) override;
+    void MarkBookmarksModified() override;
+    CComQDocument* OpenDocumentAndGoto(const WCHAR* path, std::int64_t elementId,
+                                       BOOL inRunningProject) override;
+    BOOL SearchSolutionAndGoto(const WCHAR* bookmarkName) override;
+    void RefreshAllViews(BOOL theme) override;
+    void RefreshDocumentViewers() override;
+    BOOL SearchLibraryManual(const WCHAR* text, const WCHAR* libraryId) override;
+    void SetStateText(const WCHAR* text) override;
+    std::int64_t GetStateText(CWString& text) override;
+    BOOL BeginProgress(const WCHAR* text, std::uint32_t delayMs, BOOL flag) override;
+    void SetProgress(int percent) override;
+    void EndProgress() override;
+    std::int64_t AddSolutionMark(const CSolutionMarkRecord* record) override;
+    BOOL RemoveSolutionMark(const WCHAR* name, std::int32_t key) override;
+    std::int64_t FindSolutionMark(const WCHAR* name, std::int32_t key) override;
+    std::int64_t GetSolutionMarkCount() override;
+    void GetSolutionMarkAt(std::int64_t index, CSolutionMarkRecord* record) override;
+
+    // IComSettingGroup: the IDE's own option groups.
+    const CSettingGroupEntry* GetSettingGroups() override;
+
+    // IDebugCallBack, ICompileCallerHelp and IUIWindowColorProvider belong to the build queue, the
+    // debug output and the colour schemes, which this build does not have: they drop what they are
+    // given and answer 0, the empty text or null.
+    void QueueDebugOutput(const WCHAR* source, std::int64_t line, std::int64_t reserved, std::int64_t value,
+                          int kind, const WCHAR* text) override;
+    const WCHAR* GetActiveProjectName() override;
+    void QueueCompileMessage(const WCHAR* text, int number, const WCHAR* text2, std::int64_t value1,
+                             std::int64_t value2, std::int64_t value3) override;
+    void QueueCompileOutput(const WCHAR* text, CComObject* object) override;
+    void SetCompileState(int state, const CCompileStateInfo* record) override;
+    BOOL MakePackageFromParamFile(const WCHAR* path, CWString* errorText) override;
+    COLORREF GetUiColour(int index) override;
+    const wxBrush* GetBackgroundBrush() override;
+
+private:
+    void BindDocManager(CComObject* component);
+    void BindProjectTypes(CComFileLoader& library, const CComLibInfoRecord& record, CWString& report);
+    void BindWizards(CComObject* component, const CComLibInfoRecord& record, std::size_t firstEntry,
+                     CWString& report);
+    void BindWizardTemplates(const CComFileLoader& library, std::size_t firstEntry);
+    void BindInputMethod(CComObject* component);
+    CProjectTypeEntry* EntryCompatibleWith(const WCHAR* id, std::size_t start);
+    void WriteOutputLine(int channel, int kind, const COutputLine& line);
+
+    CIdeFolders m_folders;
+    CComLibManager m_libraries;
+    std::vector<IComQDocManager*> m_docManagers;
+    std::vector<std::unique_ptr<CProjectTypeEntry>> m_projectTypes;
+    std::vector<IComInputMethod*> m_inputMethods;
+    std::int64_t m_messageCounts[4] = {};
+    bool m_pluginsLoaded = false;
+    bool m_userConfigSkipped = false;
+    bool m_consoleBuildMode = false;
+    bool m_settingsEdited = false;
+    int m_instanceNumber = 0;
+    wxWindow* m_mainWindow = nullptr;
+    IOutputSink* m_outputSink = nullptr;
+    std::chrono::steady_clock::time_point m_startTime = std::chrono::steady_clock::now();
+    std::int64_t m_pluginsBoundMs = 0;
+};

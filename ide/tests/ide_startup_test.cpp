@@ -1,0 +1,168 @@
+// The start-up and shutdown sequence with stand-in windows: the IDE's options read or skipped, the
+// start-up report, the command line acted on, a start that fails, and the end of a command-line
+// build with its result semaphore and close decision.
+#include "ide/shell/ide_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ide/shell/quarr_dev_host.h"
+#include "ide/solution/global_setting.h"
+#include "port/named_semaphore.h"
+#include "port/os_path.h"
+#include "port/text_codec.h"
+#include "tests/support/env_var.h"
+#include "tests/support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Utf8(const WCHAR* text) {
+    const std::u16string wide(text);
+    return Utf16ToUtf8(wide.data(), wide.size());
+}
+
+class CStandInWindows : public IStartupWindows, public IOutputSink {
+public:
+    bool AreCtrlAndShiftHeld() override { return keysHeld; }
+    void ShowErrorText(const WCHAR* text) override { errors.push_back(Utf8(text)); }
+    bool WaitForStartupLock(CFileLock& lock) override { return lock.Lock(1000); }
+    bool CreateMainWindow() override { return true; }
+    void ShowMainWindow() override { ++shown; }
+    IOutputSink* GetOutputSink() override { return this; }
+    bool AskYesNo(const WCHAR*) override {
+        ++asked;
+        return answer;
+    }
+    void CloseMainWindow() override { closed = true; }
+    void AddOutputLine(int, int, const COutputLine& line) override {
+        output += Utf8(line.text.GetText()) + "\n";
+    }
+
+    bool keysHeld = false;
+    bool answer = false;
+    int asked = 0;
+    int shown = 0;
+    bool closed = false;
+    std::vector<std::string> errors;
+    std::string output;
+};
+
+class IdeStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(folder.OsFile("run"));
+        fs::permissions(folder.OsFile("run"), fs::perms::owner_all, fs::perm_options::replace);
+    }
+    void TearDown() override {
+        GetGlobalSetting().maxNumStatLines = 5000;
+        GetGlobalSetting().autoCompileCmdLineSln = 1;
+    }
+
+    fs::path UserRoot() const { return folder.OsFile("data/QuarrDev/视窗+安卓+服务器/简体中文/测试版"); }
+    std::string Encoded(const WCHAR* path) {
+        CWString text;
+        EncodeCommandLinePath(path, text);
+        return "@compile_sln:" + Utf8(text.GetText());
+    }
+
+    ScratchFolder folder;
+    ScopedEnvVar data{"XDG_DATA_HOME", folder.OsFile("data").string()};
+    ScopedEnvVar runtime{"XDG_RUNTIME_DIR", folder.OsFile("run").string()};
+    CQuarrDevHost host;
+    CStandInWindows windows;
+    CIdeStartup startup{host, windows};
+};
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(IdeStartupTest, CommandLineBuildEndsWithItsSemaphoreAndClosesWhenTheUserAgrees) {
+    for (bool answer : {false, true}) {
+        CQuarrDevHost buildHost;
+        CStandInWindows buildWindows;
+        buildWindows.answer = answer;
+        CIdeStartup build(buildHost, buildWindows);
+        CNamedSemaphore failed;
+        ASSERT_TRUE(failed.Open(kCompileFailedSemaphore, 0));
+        while (failed.Wait(0)) {
+        }
+        ASSERT_TRUE(build.InitInstance({Encoded(u"s\\a.qsln")}, u"\\"));
+        EXPECT_EQ(build.GetCommandLineBuildState(), kCmdBuildRunning);
+        EXPECT_TRUE(Contains(buildWindows.output, "错误: 不能编译解决方案\"" +
+                                                      Utf8(buildHost.Folders().userPluginsFolder.GetText()) +
+                                                      "s\\a.qsln\""))
+            << buildWindows.output;
+        EXPECT_EQ(buildWindows.shown, 1);
+
+        build.FinishCommandLineBuild();
+        EXPECT_TRUE(failed.Wait(0));
+        EXPECT_EQ(buildWindows.asked, 1);
+        EXPECT_EQ(buildWindows.closed, answer);
+        EXPECT_EQ(build.IsUnattendedClose(), answer);
+        EXPECT_EQ(build.GetExitCode(), answer ? -1 : 0);
+        build.FinishCommandLineBuild();  // the state is consumed: nothing more happens
+        EXPECT_EQ(buildWindows.asked, 1);
+        EXPECT_FALSE(failed.Wait(0));
+        build.ExitInstance();
+    }
+
+    // With the option off, "@compile_sln:" opens without building: no command-line build to end.
+    fs::create_directories(UserRoot());
+    std::ofstream(UserRoot() / "quarrdev.cfg_w") << "global.auto_compile_cmd_line_sln = 0\n";
+    ASSERT_TRUE(startup.InitInstance({Encoded(u"s\\a.qsln")}, u"\\"));
+    EXPECT_EQ(startup.GetCommandLineBuildState(), kCmdBuildNone);
+    startup.FinishCommandLineBuild();
+    EXPECT_EQ(windows.asked, 0);
+}
+
+TEST_F(IdeStartupTest, ReadsTheIdesOptionsUnlessCtrlAndShiftAreHeld) {
+    fs::create_directories(UserRoot());
+    std::ofstream(UserRoot() / "quarrdev.cfg_w") << "global.max_num_stat_lines = 123\n";
+    for (bool held : {true, false}) {
+        CQuarrDevHost runHost;
+        CStandInWindows runWindows;
+        runWindows.keysHeld = held;
+        CIdeStartup run(runHost, runWindows);
+        GetGlobalSetting().maxNumStatLines = 5000;
+        ASSERT_TRUE(run.InitInstance({}, u"\\"));
+        EXPECT_EQ(runHost.IsUserConfigSkipped(), held);
+        EXPECT_EQ(GetGlobalSetting().maxNumStatLines, held ? 5000 : 123);
+        EXPECT_EQ(runHost.GetInstanceNumber(), 1);
+        EXPECT_TRUE(Contains(runWindows.output, "从启动到插件绑定完毕用时")) << runWindows.output;
+        EXPECT_TRUE(runWindows.output.ends_with("\n\n启动完毕。\n")) << runWindows.output;
+        EXPECT_EQ(runWindows.shown, 1);
+        run.ExitInstance();
+    }
+    // Nothing was edited: the option file stays as it was, and the remembered confirmations are written.
+    std::ifstream in(UserRoot() / "quarrdev.cfg_w");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "global.max_num_stat_lines = 123\n");
+    EXPECT_TRUE(fs::exists(UserRoot() / "project_cmd_inf.cfg_w"));
+    EXPECT_FALSE(fs::exists(UserRoot() / "quarrdev.cfg_w.cache"));
+}
+
+TEST_F(IdeStartupTest, SaysWhatItCannotOpenAndFailsWithoutAUserRoot) {
+    ASSERT_TRUE(startup.InitInstance({"doc.q"}, u"\\work\\"));
+    EXPECT_TRUE(Contains(windows.output, "本版本尚不能打开文档或解决方案\"\\work\\doc.q\""))
+        << windows.output;
+    startup.ExitInstance();
+
+    std::ofstream(folder.OsFile("file")) << "x";
+    ScopedEnvVar blocked("XDG_DATA_HOME", folder.OsFile("file").string());
+    CQuarrDevHost failingHost;
+    CStandInWindows failingWindows;
+    CIdeStartup failing(failingHost, failingWindows);
+    EXPECT_FALSE(failing.InitInstance({}, u"\\"));
+    EXPECT_EQ(failing.GetExitCode(), 1);
+    ASSERT_EQ(failingWindows.errors.size(), 1u);
+    EXPECT_TRUE(Contains(failingWindows.errors[0], "无法创建用户数据目录")) << failingWindows.errors[0];
+    EXPECT_EQ(failingWindows.shown, 0);
+}

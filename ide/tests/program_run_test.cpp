@@ -1,0 +1,188 @@
+// The quarrdev program itself: the command-line build without a display, the serialised start of
+// parallel instances (a crashed holder of the start-up lock blocks nobody), and on a display the
+// hand-over of a document to the running instance and instance numbering.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ide/shell/ide_startup.h"
+#include "ide/shell/instance_link.h"
+#include "port/file_lock.h"
+#include "port/instance_channel.h"
+#include "port/named_semaphore.h"
+#include "port/process.h"
+#include "tests/support/forked_step.h"
+#include "tests/support/scratch_folder.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs the program with the user's folders in a scratch folder, with or without the display.
+class ProgramRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(folder.OsFile("run"));
+        fs::permissions(folder.OsFile("run"), fs::perms::owner_all, fs::perm_options::replace);
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string variable = *entry;
+            if (!variable.starts_with("XDG_DATA_HOME=") && !variable.starts_with("XDG_RUNTIME_DIR=") &&
+                !variable.starts_with("DISPLAY=") && !variable.starts_with("WAYLAND_DISPLAY="))
+                headless.push_back(variable);
+        }
+        headless.push_back("XDG_DATA_HOME=" + folder.OsFile("data").string());
+        headless.push_back("XDG_RUNTIME_DIR=" + folder.OsFile("run").string());
+        if (const char* display = std::getenv("DISPLAY")) {
+            withDisplay = headless;
+            withDisplay.push_back(std::string("DISPLAY=") + display);
+        }
+    }
+
+    std::unique_ptr<CChildProcess> Start(const std::vector<std::string>& arguments, bool display) {
+        ProcessStartInfo info;
+        info.argv = {QUARR_PROGRAM_PATH};
+        info.argv.insert(info.argv.end(), arguments.begin(), arguments.end());
+        info.environment = display ? &withDisplay : &headless;
+        info.captureOutput = info.captureError = true;
+        auto child = std::make_unique<CChildProcess>();
+        std::string error;
+        EXPECT_TRUE(child->Start(info, &error)) << error;
+        return child;
+    }
+
+    // Waits up to ms for the child to end, collecting its output; true when it ended.
+    bool WaitAndRead(CChildProcess& child, std::uint32_t ms, std::string& out, std::string& err) {
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            const bool ended = child.WaitForEnd(50);
+            child.GetOutputPipe()->ReadAvailable(out);
+            child.GetErrorPipe()->ReadAvailable(err);
+            if (ended && child.GetOutputPipe()->IsAtEnd() && child.GetErrorPipe()->IsAtEnd()) return true;
+            if (Clock::now() >= end) return ended;
+        }
+    }
+
+    std::string InstanceFolder() const { return (folder.OsFile("run") / "quarrdev").string(); }
+
+    // Waits until the instance of the child answers requests.
+    bool WaitForInstance(const CChildProcess& child, std::uint32_t ms) {
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < end) {
+            for (int pid : ListInstances(InstanceFolder(), kInstanceSocketPrefix))
+                if (pid == child.GetPid()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    ScratchFolder folder;
+    std::vector<std::string> headless;
+    std::vector<std::string> withDisplay;
+};
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(ProgramRunTest, ConsoleBuildSaysItCannotBuildAndSignalsFailure) {
+    CNamedSemaphore failed, succeeded;
+    ASSERT_TRUE(failed.Open(kCompileFailedSemaphore, 0));
+    ASSERT_TRUE(succeeded.Open(kCompileSucceededSemaphore, 0));
+    while (failed.Wait(0)) {
+    }
+
+    auto build = Start({"@compile", "sln/a.qsln"}, false);
+    std::string out, err;
+    ASSERT_TRUE(WaitAndRead(*build, 60000, out, err));
+    EXPECT_EQ(build->GetExitCode(), 255u);
+    EXPECT_TRUE(Contains(out, "启动完毕")) << out;
+    EXPECT_TRUE(Contains(err, "错误: 不能编译解决方案")) << err;
+    EXPECT_TRUE(Contains(err, "sln\\a.qsln")) << err;
+    EXPECT_TRUE(failed.Wait(5000));
+    EXPECT_FALSE(succeeded.Wait(0));
+    EXPECT_TRUE(fs::exists(folder.OsFile("data/QuarrDev/视窗+安卓+服务器/简体中文/测试版/plugins")));
+    EXPECT_TRUE(
+        fs::exists(folder.OsFile("data/QuarrDev/视窗+安卓+服务器/简体中文/测试版/project_cmd_inf.cfg_w")));
+
+    // Without a display and without a build to run, the program says what it needs.
+    auto plain = Start({}, false);
+    out.clear();
+    err.clear();
+    ASSERT_TRUE(WaitAndRead(*plain, 60000, out, err));
+    EXPECT_EQ(plain->GetExitCode(), 1u);
+    EXPECT_TRUE(Contains(err, "没有图形显示")) << err;
+}
+
+TEST_F(ProgramRunTest, StartsOneAfterAnotherAndACrashedHolderBlocksNobody) {
+    fs::create_directories(InstanceFolder());
+    const std::string lockPath = InstanceFolder() + "/" + kStartupLockFileName;
+    const auto holdLock = [&] {
+        static CFileLock held;
+        if (!held.Open(lockPath) || !held.TryLock()) _exit(3);
+    };
+    std::string out, err;
+    {
+        // A running holder: the new instance waits, and goes on as soon as the holder has finished.
+        ForkedStep holder(holdLock, false);
+        auto waiting = Start({"@compile"}, false);
+        const auto patience = Clock::now() + std::chrono::seconds(30);
+        bool ended = false;
+        while (!ended && !Contains(err, "正在等待另一个本系统实例启动完毕") && Clock::now() < patience)
+            ended = WaitAndRead(*waiting, 100, out, err);
+        EXPECT_FALSE(ended) << out << err;
+        EXPECT_TRUE(Contains(err, "正在等待另一个本系统实例启动完毕")) << err;
+        holder.End();
+        EXPECT_TRUE(WaitAndRead(*waiting, 60000, out, err));
+        EXPECT_EQ(waiting->GetExitCode(), 255u);
+    }
+    {
+        ForkedStep crashed(holdLock, true);
+        crashed.End();
+        out.clear();
+        err.clear();
+        auto next = Start({"@compile"}, false);
+        const auto start = Clock::now();
+        EXPECT_TRUE(WaitAndRead(*next, 60000, out, err));
+        EXPECT_FALSE(Contains(err, "正在等待")) << err;
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
+    }
+}
+
+TEST_F(ProgramRunTest, HandsADocumentToTheRunningInstance) {
+    if (withDisplay.empty()) GTEST_SKIP() << "no display: the windowed program runs under Xvfb (make test)";
+    auto first = Start({}, true);
+    ASSERT_TRUE(WaitForInstance(*first, 60000));
+    std::int64_t number = 0;
+    ASSERT_TRUE(SendInstanceRequest(InstanceFolder(), kInstanceSocketPrefix, first->GetPid(),
+                                    "GetQuarrDevSerialNumber", u"", 3000, number));
+    EXPECT_EQ(number, 1);
+
+    // A plain document goes to the first instance; the second process ends at once.
+    std::string out, err;
+    auto second = Start({"文档.q"}, true);
+    ASSERT_TRUE(WaitAndRead(*second, 60000, out, err));
+    EXPECT_EQ(second->GetExitCode(), 0u);
+    EXPECT_FALSE(Contains(out, "启动完毕")) << out;
+
+    // A solution starts an instance of its own, numbered after the first.
+    auto third = Start({"a.qsln"}, true);
+    ASSERT_TRUE(WaitForInstance(*third, 60000));
+    ASSERT_TRUE(SendInstanceRequest(InstanceFolder(), kInstanceSocketPrefix, third->GetPid(),
+                                    "GetQuarrDevSerialNumber", u"", 3000, number));
+    EXPECT_EQ(number, 2);
+    EXPECT_FALSE(first->HasEnded());
+    third->Stop(2000);
+    first->Stop(2000);
+}

@@ -1,0 +1,71 @@
+// Further services a library may offer and the host binds at start-up: document managers, project
+// wizards and input methods.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin_api/lib_interfaces.h"
+
+class CComQDocument;
+class CInputMethodComparator;
+class IProjectWizardCallBack;
+struct CProjectTypeRecord;
+
+// One row of a document manager's type table (thirteen words). The table ends with a row whose type
+// identifier, version, category and extension are all empty.
+struct CQDocTypeRow {
+    const WCHAR* typeId;
+    const WCHAR* version;
+    INT_PTR flags;  // bit 2: bitmap holds the host's shared bitmap
+    INT_PTR reserved3;
+    INT_PTR reserved4;
+    const WCHAR* category;   // "/"-separated; the last level is the file-type caption
+    const WCHAR* extension;  // without the dot; "9.png" counts as one extension
+    INT_PTR kind;            // 0 to 3
+    INT_PTR iconId;          // not 0
+    const WCHAR* displayName;
+    const WCHAR* description;
+    INT_PTR bitmap;
+    INT_PTR reserved12;
+};
+
+class IComQDocManager : public IPluginOwnerQuerier, public IComInterfaceBase {
+public:
+    static constexpr CComTypeId kInterfaceId = QUARR_INTERFACE_ID(IComQDocManager);
+    // 0 and a new empty document (one reference) of the extension's type; non-zero on failure.
+    virtual int CreateDocument(const WCHAR* extension, CComQDocument** document) = 0;
+    virtual const CQDocTypeRow* GetDocTypes() = 0;
+
+protected:
+    ~IComQDocManager() = default;
+};
+
+// One wizard of a wizard manager (six words): the project type it makes, its caption, and what the
+// new-project dialog reads.
+struct CProjectWizardRecord {
+    const WCHAR* projectTypeId;
+    const WCHAR* caption;
+    const void* data[4];
+};
+
+class IComProjectWizardManager : public IComInterfaceBase {
+public:
+    static constexpr CComTypeId kInterfaceId = QUARR_INTERFACE_ID(IComProjectWizardManager);
+    virtual const CProjectWizardRecord* GetWizards(std::int64_t* count) = 0;
+    // Runs a wizard; an error text, or null.
+    virtual const WCHAR* RunWizard(const CProjectWizardRecord* record, std::int64_t index, wxWindow* owner,
+                                   IProjectWizardCallBack* callback) = 0;
+
+protected:
+    ~IComProjectWizardManager() = default;
+};
+
+class IComInputMethod : public IPluginOwnerQuerier, public IComInterfaceBase {
+public:
+    static constexpr CComTypeId kInterfaceId = QUARR_INTERFACE_ID(IComInputMethod);
+    // A new name comparator (one reference, released by the caller), also stored in *comparator.
+    virtual CInputMethodComparator* CreateComparator(CInputMethodComparator** comparator) = 0;
+
+protected:
+    ~IComInputMethod() = default;
+};
