@@ -1,10 +1,8 @@
 // The front-end driver: the compile context's reset, the fixed order of the passes with the abort checks
 // between them, the success rule and the entry point the back ends call.
-#include "base/prg_element_kind.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/compile_output.h"
-#include "compiler/debug_info_object.h"
 #include "compiler/source_file_info.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
