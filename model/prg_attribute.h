@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "base/common_base.h"
+#include "base/input_stream.h"
+#include "base/output_stream.h"
 #include "model/hashed_name.h"
 
 // Record flags: the value is shown hidden in the editor.
@@ -53,7 +55,15 @@ public:
     // True for an empty value, else whether the trimmed value is exactly 真.
     bool GetBoolValue() const;
 
+    // The binary record: the name's hash, then the name and the value keyed by a word made from the hash.
+    // Neither id nor flags are in it; the element record carries them. A stored hash that is not the
+    // name's sets stream error -6.
+    bool SaveToStream(CBaseOutputStream& stream) const;
+    bool LoadFromStream(CBaseInputStream& stream);
+
 private:
+    friend class PrgPackedCodec;
+
     std::int32_t m_id = 0;
     CHashedName m_name;
     CWString m_value;

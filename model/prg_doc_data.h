@@ -82,8 +82,32 @@ public:
     // Destroys the data held before.
     void AttachCompilingData(CDocCompilingData* data);
 
+    // The binary forms of documents of kind 0 and 2: a plain header with a fresh keystream state, then
+    // the enciphered id counter and top-level group; a component program also carries its packed
+    // payload in two halves around them. The reader clears the document first and refuses what it does
+    // not recognise (stream error -6 for a form that is not accepted or a malformed field).
+    bool SaveBinaryForm(CBaseOutputStream& stream);
+    bool LoadBinaryForm(CBaseInputStream& stream, const WCHAR* context);
+    // A new document of the same kind holding a copy of this one (its tree through the plain binary form
+    // as an in-memory copy, its options, flags and attached data). On failure *out is null.
+    bool Clone(CPrgDocData** out);
+
+    // Component programs. SavePackedForm writes into out the component program of this document: its
+    // interface as the tree, the whole program as the packed payload.
+    bool SavePackedForm(CMMem& out);
+    // The full program (a new document of kind 0) that this component program carries.
+    bool UnpackComponentProgram(CPrgDocData** out);
+    // The whole program in the payload form, enciphered with a fresh state of the modified keystream.
+    bool SavePackedPayload(CBaseOutputStream& stream);
+    // Reads a payload into this document (cleared first). Elements found in the interface document by id
+    // take its source positions.
+    bool LoadPackedPayload(CBaseInputStream& stream, const CPrgDocData* interfaceDocument);
+
 private:
     friend class CPrgElementGroup;
+    friend class CPrgElement;
+    friend class PrgRecordCodec;
+    friend class PrgPackedCodec;
 
     struct NumberingCounters {
         std::int64_t row = 0;

@@ -13,12 +13,12 @@
 #include "model/compiling_data.h"
 #include "model/hashed_name.h"
 #include "model/prg_attribute.h"
+#include "model/prg_element_group.h"
 #include "model/prg_element_mark.h"
 
 class CMPtrArray;
 struct CPrgAttrDef;
 class CPrgDocData;
-class CPrgElementGroup;
 
 // Edit flags: how the editor shows the element.
 inline constexpr std::uint32_t PRG_EDIT_FOLDED = 0x1;   // parameters and body, members, operands hidden
@@ -259,8 +259,29 @@ public:
                       const WCHAR* context) override;
     bool SaveSelfData(CBaseOutputStream& stream) override;
 
+    // The binary forms. The record: the framed own data, the record body, edit flags, editing
+    // information and the child groups. The callback chooses the ids of the elements read below this one.
+    bool SaveRecord(CBaseOutputStream& stream);
+    bool LoadWithChildren(CBaseInputStream& stream, ElementIdCallback idCallback, void* user);
+    // The record body alone: method type, modifiers, texts, attributes and, for a statement, its operands.
+    // The reader first resets the element as ResetStatement does.
+    bool SaveRecordBody(CBaseOutputStream& stream);
+    bool LoadRecord(CBaseInputStream& stream, ElementIdCallback idCallback, void* user);
+    // The record body through memory, in the plain form of binary documents.
+    bool SaveRecordToMemory(CMMem& out);
+    bool LoadRecordFromMemory(const void* data, std::int64_t length);
+    // Takes the other element's record (same kind only): its method type, modifiers, texts, attributes
+    // and a copy of a statement's operands; keeps id, edit flags and information, marks, positions and
+    // child group 1. On a failed read the element is left reset and partly filled.
+    bool AssignRecordFrom(CPrgElement* other);
+    // Takes the source's id and content with only the attributes kept in a component's interface; then a
+    // class's public members and a method's parameters, as interface copies.
+    void CopyForInterface(const CPrgElement& source);
+
 private:
     friend class CPrgElementGroup;
+    friend class PrgRecordCodec;
+    friend class PrgPackedCodec;
     static constexpr std::int64_t kAttributeSize = sizeof(CPrgAttribute);
 
     // Only groups make elements.
@@ -274,6 +295,8 @@ private:
     // longer has a document when the document goes too.
     void DetachFromContainer(bool fromDocument);
     bool IsLoneAtSignLine() const;
+    // Gives the element another id, moving its entry in the document's id map.
+    void ChangeId(std::uint64_t id);
 
     std::uint64_t m_id;
     CPrgElementGroup* m_group;  // not a counted reference

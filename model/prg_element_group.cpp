@@ -42,7 +42,10 @@ void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* el
 }
 
 CPrgElement* CPrgElementGroup::InsertNewElement(int kind, std::int64_t index) {
-    std::uint64_t id = m_document ? m_document->NextElementId() : 0;
+    return InsertNewElementWithId(kind, index, m_document ? m_document->NextElementId() : 0);
+}
+
+CPrgElement* CPrgElementGroup::InsertNewElementWithId(int kind, std::int64_t index, std::uint64_t id) {
     auto* element = new CPrgElement(kind, id, this);
     InsertElements(index, &element, 1);
     if (m_document) m_document->RegisterElement(element);

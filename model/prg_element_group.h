@@ -15,6 +15,12 @@ class CPrgElement;
 // Flag bit of a document's top-level group: the document was read from the packed form.
 inline constexpr std::uint32_t PRG_GROUP_FLAG_PACKED = 0x1;
 
+// Chooses the ids of elements read from a stored element list. Called before an element is made with
+// a null element and *newId preset to the stored id (which the callback may replace), and after the
+// element was read with a null newId; false from the second call fails the read.
+using ElementIdCallback = bool (*)(CPrgElement* element, std::uint64_t storedId, std::uint64_t* newId,
+                                   void* user);
+
 class CPrgElementGroup : public CComObjectFS {
 public:
     static constexpr std::int64_t kDefaultStep = 2048;
@@ -40,6 +46,8 @@ public:
     // A new element with the document's next id (0 without a document), inserted at the index (an index
     // at or past the end appends) and entered in the document's id map. The group keeps the reference.
     CPrgElement* InsertNewElement(int kind, std::int64_t index);
+    // The same with the given id instead of a newly issued one.
+    CPrgElement* InsertNewElementWithId(int kind, std::int64_t index, std::uint64_t id);
     // A new text line at the end with the text and its block mark.
     CPrgElement* AppendTextLine(const WCHAR* text);
     // A new raw-text statement at the end whose text is the formatted text (empty when formatting fails).
@@ -63,9 +71,28 @@ public:
     void FixDeclarationRunFlags();
     void FixDeclarationRunFlagsDeep();
 
+    // The binary forms (k = 1 in a component program's document, else 0).
+    // The group record: its header words, its framed own data with the flag word, its element list.
+    bool SaveTo(CBaseOutputStream& stream) override;
+    // Removes every element, then reads a group record.
+    bool LoadFrom(CBaseInputStream& stream, const WCHAR* context) override;
+    // An element list: the count XOR k, then kind + k, id and record of each element.
+    bool SaveElements(CBaseOutputStream& stream, std::int64_t first, std::int64_t count);
+    // Reads an element list and inserts its elements at the index; a failure inserts nothing.
+    bool LoadElements(CBaseInputStream& stream, std::int64_t insertAt, ElementIdCallback idCallback,
+                      void* user);
+    // Deep copy of the first count elements of the source to the index, through their stored form; the
+    // callback chooses the copies' ids. True at once for an empty source.
+    bool CopyElementsFrom(CPrgElementGroup* source, std::int64_t count, std::int64_t destinationIndex,
+                          ElementIdCallback idCallback, void* user);
+    // Appends the interface part of the source group: what a component program shows of it.
+    void CopyInterfaceFrom(const CPrgElementGroup& source, bool publicOnly, bool topLevel);
+
 private:
     friend class CPrgElement;
     friend class CPrgDocData;
+    friend class PrgRecordCodec;
+    friend class PrgPackedCodec;
 
     void ReleaseRange(std::int64_t first, std::int64_t count, bool groupGoing);
     void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count);

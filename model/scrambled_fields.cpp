@@ -84,6 +84,36 @@ bool WriteScrambledBlock(const CMMem& block, CBaseOutputStream& stream, std::uin
     return WriteScrambledBytes(block.GetData(), block.GetSize(), stream, key, kScrambleBlockConstant);
 }
 
+namespace {
+
+// Whole UTF-16 units, the last the only zero.
+bool IsOneTerminatedText(const CMMem& block) {
+    const std::int64_t size = block.GetSize();
+    if (size % 2 != 0) return false;
+    const auto* units = reinterpret_cast<const WCHAR*>(block.GetData());
+    const std::int64_t n = size / 2;
+    for (std::int64_t i = 0; i + 1 < n; ++i)
+        if (units[i] == 0) return false;
+    return units[n - 1] == 0;
+}
+
+}  // namespace
+
+bool ReadScrambledTextBlock(CWString& text, CBaseInputStream& stream, std::uint32_t* key) {
+    if (!ReadScrambledBlock(text, stream, key)) return false;
+    if (text.GetSize() == 0 || IsOneTerminatedText(text)) {
+        if (text.GetSize() <= 2) text.Free();
+        return true;
+    }
+    text.Free();
+    stream.SetErrorCode(kStreamMalformed);
+    return false;
+}
+
+bool WriteScrambledTextBlock(const CWString& text, CBaseOutputStream& stream, std::uint32_t* key) {
+    return WriteScrambledBlock(text, stream, key);
+}
+
 bool ReadScrambledText(CWString& text, CBaseInputStream& stream, std::uint32_t* key) {
     BYTE* units = nullptr;
     std::int64_t n = 0;

@@ -17,6 +17,11 @@ void XorWithKeyWord(void* bytes, std::int64_t length, std::uint32_t key);
 bool ReadScrambledBlock(CMMem& block, CBaseInputStream& stream, std::uint32_t* key);
 bool WriteScrambledBlock(const CMMem& block, CBaseOutputStream& stream, std::uint32_t* key);
 
+// A text kept as a byte block: its UTF-16 units with their terminator (nothing for the empty text).
+// Reading refuses a block that is not one terminated text (stream error -6).
+bool ReadScrambledTextBlock(CWString& text, CBaseInputStream& stream, std::uint32_t* key);
+bool WriteScrambledTextBlock(const CWString& text, CBaseOutputStream& stream, std::uint32_t* key);
+
 // An int32 even byte length, then the UTF-16 units without terminator XORed with the key word.
 // Reading an empty text leaves the caller's text as it was; a negative or odd length sets error -6.
 bool ReadScrambledText(CWString& text, CBaseInputStream& stream, std::uint32_t* key);

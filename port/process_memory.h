@@ -1,0 +1,11 @@
+// How much memory this process holds: its resident size and the peak of it, for measurements.
+#pragma once
+
+#include <cstdint>
+
+// Starts a new peak: hands the free heap back to the system, and from then on the peak counts from the
+// current resident size. False when the system does not allow it; the peak then stays that of the run.
+bool ResetPeakResidentBytes();
+// The resident size and its peak in bytes; 0 when the system does not tell.
+std::int64_t GetResidentBytes();
+std::int64_t GetPeakResidentBytes();
