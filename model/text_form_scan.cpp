@@ -1,0 +1,259 @@
+// Scanning the program text form: logical lines and their continuations, attribute list starts,
+// quoted runs, bracketed runs and "//" comments.
+#include "model/text_form_scan.h"
+
+#include <string>
+
+#include "base/name_rules.h"
+#include "model/prg_data_type.h"
+#include "model/text_form_words.h"
+#include "model/text_scan.h"
+
+namespace {
+
+bool IsQuote(WCHAR c) { return c == u'"' || c == u'\''; }
+bool IsCommentAt(const WCHAR* p, const WCHAR* end) { return p + 1 < end && p[0] == u'/' && p[1] == u'/'; }
+
+const WCHAR* SkipBlanksAndTabs(const WCHAR* p, const WCHAR* end) {
+    while (p < end && (*p == u' ' || *p == u'\t')) ++p;
+    return p;
+}
+
+const WCHAR* SkipUpToBlank(const WCHAR* p, const WCHAR* end) {
+    while (p < end && *p <= 0x20) ++p;
+    return p;
+}
+
+const WCHAR* TrimEnd(const WCHAR* begin, const WCHAR* end) {
+    while (end > begin && end[-1] <= 0x20) --end;
+    return end;
+}
+
+// After the line feed that ends the physical line holding p, or the end of the text.
+const WCHAR* PhysicalLineEnd(const WCHAR* p, const WCHAR* end) {
+    while (p < end && *p != u'\n') ++p;
+    return p < end ? p + 1 : end;
+}
+
+// After the line feed at or after p, or the end when the comment runs to it.
+const WCHAR* SkipComment(const WCHAR* p, const WCHAR* end) { return PhysicalLineEnd(p, end); }
+
+// A line of only "{" or "}", perhaps with a "//" comment, lies after the line of open and before the
+// line of close.
+bool HasBraceLineBetween(const WCHAR* open, const WCHAR* close) {
+    const WCHAR* closeLine = close;
+    while (closeLine > open && closeLine[-1] != u'\n') --closeLine;
+    for (const WCHAR* line = PhysicalLineEnd(open, closeLine); line < closeLine;) {
+        const WCHAR* lineEnd = PhysicalLineEnd(line, closeLine);
+        const WCHAR* p = SkipUpToBlank(line, lineEnd);
+        if (p < lineEnd && (*p == u'{' || *p == u'}')) {
+            const WCHAR* rest = SkipUpToBlank(p + 1, lineEnd);
+            if (rest >= lineEnd || IsCommentAt(rest, lineEnd)) return true;
+        }
+        line = lineEnd;
+    }
+    return false;
+}
+
+bool IsRawLine(const WCHAR* begin, const WCHAR* end, const WCHAR* textEnd, bool statementContext) {
+    if (begin >= end) return false;
+    if (!statementContext) return *begin == u'#';
+    if (*begin == u'@') return true;
+    if (*begin != u'<') return false;
+    const WCHAR* close = FindCharOutsideQuotesAndComments(begin, textEnd, u'>');
+    if (!close) return false;
+    const WCHAR* after = SkipBlanksAndTabs(close + 1, textEnd);
+    return after < textEnd && *after == u'@';
+}
+
+// What may stand before an "=" that a braced value follows: a name character, a digit, a blank, or the
+// closing ">" of the line's attribute list.
+bool AllowsBracedValue(const WCHAR* equals, const WCHAR* begin, const WCHAR* listClose) {
+    if (equals <= begin) return false;
+    const WCHAR* before = equals - 1;
+    return *before <= 0x20 || IsIdentifierChar(*before) || before == listClose;
+}
+
+struct LineScan {
+    const WCHAR* begin;
+    const WCHAR* end;   // trimmed
+    const WCHAR* next;  // where the following logical line starts
+    const WCHAR* textEnd;
+    const WCHAR* listClose;
+    bool statementContext;
+
+    // Runs the line on to the end of the physical line holding the closer of the bracket at open. Call
+    // arguments never run over a line that is a lone brace: such a line opens or closes a block.
+    bool ExtendToCloser(const WCHAR* open) {
+        const WCHAR* after = SkipBracketedTextWithComments(open, textEnd);
+        if (!after || (*open == u'(' && HasBraceLineBetween(open, after - 1))) return false;
+        next = PhysicalLineEnd(after - 1, textEnd);
+        end = TrimEnd(begin, next);
+        return true;
+    }
+
+    // The last significant character of the line decides whether it continues; a line that ran on is
+    // looked at again, so that a block opened at the end of its last line still begins the next one.
+    void Continue() {
+        while (ContinueOnce()) {
+        }
+    }
+
+    // True when the line ran on to a later physical line.
+    bool ContinueOnce() {
+        const WCHAR* lastLine = end;
+        while (lastLine > begin && lastLine[-1] != u'\n') --lastLine;
+        const WCHAR* comment = FindLineCommentStart(lastLine, end);
+        const WCHAR* code = TrimEnd(begin, comment ? comment : end);
+        if (code <= begin) return false;
+        const WCHAR* last = code - 1;
+        if (*last == u'(') return statementContext && ExtendToCloser(last);
+        if (*last == u'{') {
+            const WCHAR* equals = TrimEnd(begin, last);
+            // Two braces at the end open no block: a statement may end in a brace, a block never opens
+            // right after one.
+            if (equals > begin && equals[-1] == u'{') return false;
+            if (equals > begin && equals[-1] == u'=' && AllowsBracedValue(equals - 1, begin, listClose) &&
+                ExtendToCloser(last))
+                return true;
+            // The brace opens the element's block: it begins the next logical line.
+            next = last;
+            end = TrimEnd(begin, last);
+            return false;
+        }
+        if (*last == u'=' && AllowsBracedValue(last, begin, listClose)) {
+            const WCHAR* brace = SkipUpToBlank(next, textEnd);
+            return brace < textEnd && *brace == u'{' && ExtendToCloser(brace);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+const WCHAR* FindCharOutsideQuotesAndComments(const WCHAR* p, const WCHAR* end, WCHAR ch) {
+    while (p < end) {
+        if (IsCommentAt(p, end)) {
+            p = SkipComment(p, end);
+        } else if (IsQuote(*p)) {
+            const WCHAR* after = SkipQuotedLiteral(p, end);
+            p = after ? after : p + 1;
+        } else if (*p == ch) {
+            return p;
+        } else {
+            ++p;
+        }
+    }
+    return nullptr;
+}
+
+const WCHAR* FindLineCommentStart(const WCHAR* p, const WCHAR* end) {
+    while (p < end) {
+        if (IsCommentAt(p, end)) return p;
+        const WCHAR* after = IsQuote(*p) ? SkipQuotedLiteral(p, end) : nullptr;
+        p = after ? after : p + 1;
+    }
+    return nullptr;
+}
+
+const WCHAR* SkipBracketedTextWithComments(const WCHAR* p, const WCHAR* end) {
+    std::u16string open;  // closers still awaited
+    while (p < end) {
+        const WCHAR c = *p;
+        if (IsCommentAt(p, end)) {
+            while (p < end && *p != u'\n') ++p;
+            if (p >= end) return nullptr;
+            ++p;
+        } else if (IsQuote(c)) {
+            p = SkipQuotedLiteral(p, end);
+            if (!p) return nullptr;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            open.push_back(c == u'(' ? u')' : c == u'[' ? u']' : u'}');
+            ++p;
+        } else if (c == u')' || c == u']' || c == u'}') {
+            if (open.empty() || open.back() != c) return nullptr;
+            open.pop_back();
+            ++p;
+            if (open.empty()) return p;
+        } else {
+            if (open.empty()) return nullptr;  // p did not start at a bracket
+            ++p;
+        }
+    }
+    return nullptr;
+}
+
+const WCHAR* CollectTextWithoutComments(const WCHAR* p, const WCHAR* end, CWString& out) {
+    out.Free();
+    for (bool first = true; p < end; first = false) {
+        const WCHAR* lineEnd = p;
+        while (lineEnd < end && *lineEnd != u'\n') ++lineEnd;
+        if (!first)
+            while (p < lineEnd && *p <= 0x20) ++p;
+        const WCHAR* comment = FindLineCommentStart(p, lineEnd);
+        const WCHAR* cut = comment && lineEnd < end ? comment : lineEnd;
+        cut = TrimEnd(p, cut);
+        out.AppendText(p, cut - p);
+        p = lineEnd < end ? lineEnd + 1 : end;
+    }
+    return out.GetText();
+}
+
+void TrimRangeEnd(TEXT_RANGE& range) { range.end = TrimEnd(range.begin, range.end); }
+
+int ScanDeclarationKeyword(const WCHAR* p, const WCHAR* end, const WCHAR** outEnd, int* outParameterMarker) {
+    if (outEnd) *outEnd = p;
+    const WCHAR* nameEnd = SkipDottedNameInRange(p, end);
+    if (!nameEnd) return -1;
+    const int kind = LookupDeclarationKeyword(p, nameEnd - p, outParameterMarker);
+    if (kind >= 0 && outEnd) *outEnd = nameEnd;
+    return kind;
+}
+
+const WCHAR* SkipTypeIntroducer(const WCHAR* p, const WCHAR* end) {
+    if (p + 2 < end && p[0] == u'a' && p[1] == u's' && p[2] <= 0x20) return p + 2;
+    if (p + 1 < end && p[0] == u'为' && p[1] <= 0x20) return p + 1;
+    return nullptr;
+}
+
+const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext) {
+    if (lineBegin >= lineEnd) return nullptr;
+    if (*lineBegin == u'<') return lineBegin;
+    if (*lineBegin == u'#') {
+        if (statementContext) return nullptr;
+        const WCHAR* p = SkipBlanksAndTabs(lineBegin + 1, lineEnd);
+        return p < lineEnd && *p == u'<' ? p : nullptr;
+    }
+    const WCHAR* p;
+    if (ScanDeclarationKeyword(lineBegin, lineEnd, &p, nullptr) < 0) return nullptr;
+    p = SkipBlanksAndTabs(p, lineEnd);
+    p = p < lineEnd && *p == u'"' ? SkipQuotedLiteral(p, lineEnd) : SkipDottedNameInRange(p, lineEnd);
+    if (!p) return nullptr;
+    p = SkipBlanksAndTabs(p, lineEnd);
+    if (const WCHAR* type = SkipTypeIntroducer(p, lineEnd)) {
+        p = ScanDataTypeText(type, lineEnd, nullptr);
+        if (!p) return nullptr;
+        p = SkipBlanksAndTabs(p, lineEnd);
+    }
+    return p < lineEnd && *p == u'<' ? p : nullptr;
+}
+
+void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& outRange, bool statementContext,
+                     std::int64_t& lineCounter) {
+    const WCHAR* start = cursor;
+    LineScan line{SkipBlanksAndTabs(cursor, textEnd), nullptr, nullptr, textEnd, nullptr, statementContext};
+    line.next = PhysicalLineEnd(line.begin, textEnd);
+    const bool raw = IsRawLine(line.begin, line.next, textEnd, statementContext);
+    if (!raw) {
+        if (const WCHAR* list = FindAttributeListStart(line.begin, TrimEnd(line.begin, line.next), statementContext)) {
+            line.listClose = FindCharOutsideQuotesAndComments(list, textEnd, u'>');
+            if (line.listClose && line.listClose >= line.next) line.next = PhysicalLineEnd(line.listClose, textEnd);
+        }
+    }
+    line.end = TrimEnd(line.begin, line.next);
+    if (!raw && line.begin < line.end && *line.begin != u'{') line.Continue();
+    outRange = {line.begin, line.end};
+    cursor = line.next;
+    for (const WCHAR* p = start; p < cursor; ++p)
+        if (*p == u'\n') ++lineCounter;
+}
