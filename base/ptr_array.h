@@ -17,6 +17,13 @@ public:
     void* GetAt(std::int64_t index) const { return reinterpret_cast<void*>(LoadItem(index)); }
     std::int64_t GetValueAt(std::int64_t index) const { return static_cast<std::int64_t>(LoadItem(index)); }
 
+    // The index of the first item equal to the pointer, or -1.
+    std::int64_t IndexOfPtr(const void* item) const {
+        for (std::int64_t i = 0, n = GetCount(); i < n; ++i)
+            if (GetAt(i) == item) return i;
+        return -1;
+    }
+
     void Append(const void* item) { AppendItem(reinterpret_cast<std::uintptr_t>(item)); }
     void AppendValue(std::int64_t value) { AppendItem(static_cast<std::uint64_t>(value)); }
     // Appends the 8-byte value that pItem points to, or 0 for a null pItem.

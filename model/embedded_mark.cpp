@@ -2,6 +2,10 @@
 // embedded-method record.
 #include "model/embedded_mark.h"
 
+#include "base/attr_words.h"
+#include "base/prop_value.h"
+#include "base/text_property_table.h"
+#include "model/literal_classify.h"
 #include "model/name_text.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
@@ -24,6 +28,37 @@ constexpr FlagKey kFlagKeys[] = {
     {u"req_str_param_text_pointer_u8", EMBED_MARK_REQ_STR_PARAM_TEXT_POINTER_U8},
     {u"req_cpp_bool", EMBED_MARK_REQ_CPP_BOOL},
 };
+
+constexpr std::uint32_t kTextPointerBits =
+    EMBED_MARK_REQ_STR_PARAM_TEXT_POINTER | EMBED_MARK_REQ_STR_PARAM_TEXT_POINTER_U8;
+
+// Applies one key of the table; false with the error text when the key or its value is invalid.
+bool ApplySubProperty(CPrgEmbeddedMark& mark, const WCHAR* key, const WCHAR* value, CWString& error) {
+    if (wcscmp(key, u"name") == 0) return mark.SetNameSubProperty(value, error);
+    if (const std::uint32_t bit = CPrgEmbeddedMark::FlagOfKey(key)) {
+        if (!mark.SetBoolSubProperty(key, value, bit, error)) return false;
+        if ((bit & kTextPointerBits) && (mark.flags & kTextPointerBits) == kTextPointerBits) {
+            error.Assign(
+                u"嵌入式方法不能同时使用\"req_str_param_text_pointer\"和"
+                u"\"req_str_param_text_pointer_u8\"属性");
+            return false;
+        }
+        return true;
+    }
+    if (wcscmp(key, u"body_header") == 0) {
+        mark.bodyHeader.Assign(value);
+        return true;
+    }
+    if (wcscmp(key, u"body_tail") == 0) {
+        mark.bodyTail.Assign(value);
+        return true;
+    }
+    // SetListSubProperty refuses a key that names no list without an error text.
+    error.Free();
+    if (mark.SetListSubProperty(key, value, error)) return true;
+    if (error.IsEmpty()) error.Format(u"未知的子属性名称\"%s\"", key);
+    return false;
+}
 
 }  // namespace
 
@@ -80,4 +115,39 @@ bool CPrgEmbeddedMark::SetListSubProperty(const WCHAR* key, const WCHAR* value, 
         }
     }
     return true;
+}
+
+bool CPrgEmbeddedMark::SetBoolSubProperty(const WCHAR* key, const WCHAR* value, std::uint32_t bit,
+                                          CWString& error) {
+    bool truth = false;
+    if (!ParseBoolWord(value, truth)) {
+        error.Format(u"\"%s\"子属性的属性值\"%s\"无效", key ? key : kEmptyText, value ? value : kEmptyText);
+        return false;
+    }
+    flags = truth ? flags | bit : flags & ~bit;
+    return true;
+}
+
+int ParseEmbeddedMethodMark(const CPrgElement* method, CPrgEmbeddedMark& mark, CWString* error) {
+    CWString localError;
+    CWString& message = error ? *error : localError;
+    message.Free();
+    const CPrgAttribute* record =
+        method && method->GetKind() == kPrgKindMethod
+            ? method->FindAttribute(kAttrNameInlineMethod.text, kAttrNameInlineMethod.hash)
+            : nullptr;
+    if (!record) return kEmbeddedMarkNone;
+    CWString text;
+    UnquoteTextLiteral(record->GetValue(), static_cast<std::int64_t>(wcslen(record->GetValue())), text);
+    CNotSortedTextPropertyTable table;
+    if (!text.IsEmpty() && !table.LoadFromText(text.GetText())) {
+        message.Assign(u"无效的值文本格式");
+        return kEmbeddedMarkInvalid;
+    }
+    mark.Reset();
+    const CTableStore* store = table.GetStore();
+    for (std::int64_t i = 0, n = store->GetCount(); i < n; ++i)
+        if (!ApplySubProperty(mark, store->GetKeyAt(i), store->GetValueAt(i), message))
+            return kEmbeddedMarkInvalid;
+    return kEmbeddedMarkParsed;
 }

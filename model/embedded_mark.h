@@ -38,4 +38,19 @@ public:
     // key's list; each must be "@none" or an ASCII identifier, else false with the error text naming the
     // item. False without an error for any other key.
     bool SetListSubProperty(const WCHAR* key, const WCHAR* value, CWString& error);
+    // A boolean sub-property: a boolean word (an empty value is true) sets or clears the bit; anything
+    // else gives false with the error text naming the key and the value.
+    bool SetBoolSubProperty(const WCHAR* key, const WCHAR* value, std::uint32_t bit, CWString& error);
 };
+
+// Results of ParseEmbeddedMethodMark.
+inline constexpr int kEmbeddedMarkParsed = 0;
+inline constexpr int kEmbeddedMarkNone = 1;  // not a method, or no "@嵌入式方法" record
+inline constexpr int kEmbeddedMarkInvalid = 2;
+
+class CPrgElement;
+
+// Fills the mark from the key = value table of the method's first "@嵌入式方法" record, key by key in
+// table order. The error text (when given) is emptied first and says what was invalid; an invalid key
+// leaves the keys before it applied.
+int ParseEmbeddedMethodMark(const CPrgElement* method, CPrgEmbeddedMark& mark, CWString* error);

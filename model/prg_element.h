@@ -187,6 +187,37 @@ public:
     // an "@begin" line of its group that no "@end" line closed.
     bool IsEmbeddedCodeLine() const;
 
+    // Semantic queries: answers that follow from attributes and position; none changes the model.
+    // A class whose "@常量类" value is not empty.
+    bool IsConstantClass() const;
+    // The basic type a constant class stands for (type and value type: 文本到ID gives 3 and 9); false with
+    // -1 in both outs when the class names none. Either out may be null.
+    bool GetConstClassType(int* outType, int* outValueType) const;
+    // -1 for a non-class; else 0 ordinary, 1 native, 4 constant class, or by "@别名类型" for an alias
+    // class: 0, 2, 3, 5, 6 or 7.
+    int GetClassPurpose() const;
+    // 1 when every "@编译条件" record has an item met by the active words, 0 when one has none, -1 when
+    // an item is not "X" or "!X" with X an ASCII identifier (X, when not empty, goes to outText).
+    int IsCompileConditionMet(const WCHAR* const* words, std::int64_t count, CWString* outText) const;
+    // How a property's value is edited: its detail type, its choices (for a constant class without a
+    // list, the class's public constants; *outFlag then 1) and its extra text, each read from the
+    // property, else from its type class (may be null). Any out may be null.
+    void GetPropertyValueDetail(const CPrgElement* typeClass, int* outDetailType, CWString* outChoices,
+                                int* outFlag, CWString* outExtra) const;
+    // The constant, local variable or parameter that the name denotes at this element's place, or null.
+    CPrgElement* FindLocalInScope(const WCHAR* name, std::uint32_t hash) const;
+    // Replaces the array's content by the distinct classes of the members that the compiler marked as
+    // interface declarations, in member order; returns their number.
+    std::int64_t CollectFlaggedClassMembers(CMPtrArray& out) const;
+    // The body (child group 1) holds an element with any content: modifiers, a type, value or line text,
+    // an attribute record, or a name or children beyond an empty or commented-out name.
+    bool BodyHasDeclarations() const;
+    // A raw-text statement or one marked for reparsing, here or among the operands below.
+    bool ContainsFlaggedStatement() const;
+    // The names of the package's "@外部包" records (dotted names, not the package's own, each once) with
+    // their hashes; returns their number.
+    std::int64_t GetExternalPackageNames(CMTextArray& names, CMPtrArray& hashes) const;
+
     // Names of the language.
     const KEYWORD_INFO* LookupBuiltinName() const;
     bool NameIsKeyword() const { return LookupBuiltinName() != nullptr; }
@@ -212,8 +243,6 @@ public:
     // Re-parses every statement of this element and of its blocks below that is raw text or flagged
     // for parsing; statements that fail stay as they were.
     void ReparseFlaggedStatements();
-    // A raw-text or flagged statement, or one whose operands hold one.
-    bool ContainsFlaggedStatement() const;
     // A leaf statement that is one name without dots, of at most 64 characters.
     bool IsShortNameLeaf() const;
 

@@ -102,7 +102,7 @@ void AppendLoopTarget(CWString& out, Span t, bool inclusive, std::int64_t delta)
     if (!inclusive) {
         AppendSpan(out, t);
     } else if (ParseIntegerSpan(t, value) && (delta > 0 ? value < std::numeric_limits<std::int64_t>::max()
-                                                          : value > std::numeric_limits<std::int64_t>::min())) {
+                                                        : value > std::numeric_limits<std::int64_t>::min())) {
         out.AppendInt64(value + delta);
     } else {
         AppendSpan(out, t);
@@ -142,7 +142,8 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     Span start, target;
     WCHAR comparison;
     bool inclusive;
-    if (!MatchLoopInit(assignment, v, start) || !MatchLoopCondition(condition, v, &comparison, &inclusive, target))
+    if (!MatchLoopInit(assignment, v, start) ||
+        !MatchLoopCondition(condition, v, &comparison, &inclusive, target))
         return false;
     if ((s > 0) != (comparison == u'<')) return false;
     CPrgElementGroup* group = statement ? statement->GetGroup() : nullptr;

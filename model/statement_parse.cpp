@@ -14,7 +14,8 @@ bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
 
 bool IsNumberLeaf(const CPrgElement* e) {
     const WCHAR* name = e->GetName();
-    return e->GetMethodType() == kPrgStatementLeaf && (IsDigit(name[0]) || (name[0] == u'-' && IsDigit(name[1])));
+    return e->GetMethodType() == kPrgStatementLeaf &&
+           (IsDigit(name[0]) || (name[0] == u'-' && IsDigit(name[1])));
 }
 
 CPrgElement* NewOperand(CPrgElement* node) {
@@ -33,7 +34,8 @@ void DissolveInto(CPrgElementGroup* group, std::int64_t index) {
 // Builds the tree from tokens in which every operator application is parenthesised.
 class CStatementTreeBuilder {
 public:
-    CStatementTreeBuilder(const STATEMENT_TOKEN* tokens, std::int64_t count) : m_tokens(tokens), m_end(count) {}
+    CStatementTreeBuilder(const STATEMENT_TOKEN* tokens, std::int64_t count)
+        : m_tokens(tokens), m_end(count) {}
 
     // One operand, or two joined by an operator, into node; *outNext is the token after them.
     int ParseExpressionSequence(CPrgElement* node, std::int64_t pos, std::int64_t* outNext);
@@ -54,7 +56,8 @@ private:
     int m_depth = 0;
 };
 
-int CStatementTreeBuilder::ParseExpressionSequence(CPrgElement* node, std::int64_t pos, std::int64_t* outNext) {
+int CStatementTreeBuilder::ParseExpressionSequence(CPrgElement* node, std::int64_t pos,
+                                                   std::int64_t* outNext) {
     if (pos >= m_end) return kCompileMsgBadSyntax;
     if (int result = ParseOperand(NewOperand(node), pos, &pos)) return result;
     if (pos < m_end && !IsPunctAt(pos, u')') && !IsPunctAt(pos, u',')) {
@@ -197,7 +200,9 @@ void MakeCallOfBareName(CPrgElement* e) {
 
 }  // namespace
 
-bool CPrgElement::IsShortNameLeaf() const { return m_methodType == kPrgStatementLeaf && IsValidName(GetName()); }
+bool CPrgElement::IsShortNameLeaf() const {
+    return m_methodType == kPrgStatementLeaf && IsValidName(GetName());
+}
 
 int CPrgElement::ParseStatementText(const WCHAR* text, bool isExpressionPart) {
     if (m_kind != kPrgKindStatement) return kCompileMsgNotStatement;
@@ -265,10 +270,3 @@ void CPrgElement::ReparseFlaggedStatements() {
     }
 }
 
-bool CPrgElement::ContainsFlaggedStatement() const {
-    if (m_kind != kPrgKindStatement) return false;
-    if (m_methodType == kPrgStatementRawText || (m_modifiers & PRG_MOD_REPARSE)) return true;
-    for (std::int64_t i = 0, n = GetGroup0Count(); i < n; ++i)
-        if (GetGroup0ElementAt(i)->ContainsFlaggedStatement()) return true;
-    return false;
-}

@@ -60,7 +60,9 @@ std::int64_t GetTrimmedLength(const WCHAR* text) {
     return n;
 }
 
-bool IsCallOpening(const STATEMENT_TOKEN& token) { return token.kind == kStmtTokPunct && token.text == kOpen; }
+bool IsCallOpening(const STATEMENT_TOKEN& token) {
+    return token.kind == kStmtTokPunct && token.text == kOpen;
+}
 
 std::int64_t FindOpeningBracketToken(const STATEMENT_TOKEN* tokens, std::int64_t last) {
     std::int64_t depth = 0;
@@ -85,8 +87,7 @@ void CStatementTokens::RemoveAt(std::int64_t index) {
 
 int CStatementTokens::Add(const STATEMENT_TOKEN& token) {
     const std::int64_t n = Count();
-    if (n > 0 && At(n - 1)->id == kLangIdMember && token.kind != kStmtTokName)
-        return kCompileMsgNameAfterDot;
+    if (n > 0 && At(n - 1)->id == kLangIdMember && token.kind != kStmtTokName) return kCompileMsgNameAfterDot;
     Insert(n, token);
     return 0;
 }

@@ -11,34 +11,35 @@
 
 // Keyword-table rows the statement code treats specially.
 inline constexpr int kLangIdTrue = 20, kLangIdFalse = 21;
-inline constexpr int kLangIdMember = 23;    // "."
-inline constexpr int kLangIdIndex = 24;     // "$取数组成员", written a[i]
-inline constexpr int kLangIdNegate = 25;    // "$取负数", written -a
-inline constexpr int kLangIdCast = 26;      // "$类型转换", written (type)a
+inline constexpr int kLangIdMember = 23;  // "."
+inline constexpr int kLangIdIndex = 24;   // "$取数组成员", written a[i]
+inline constexpr int kLangIdNegate = 25;  // "$取负数", written -a
+inline constexpr int kLangIdCast = 26;    // "$类型转换", written (type)a
 inline constexpr int kLangIdDivide = 28, kLangIdModulo = 29, kLangIdSubtract = 31;
 inline constexpr int kLangIdFirstComparison = 32, kLangIdLastComparison = 38;
-inline constexpr int kLangIdEquals = 37;    // "=="
-inline constexpr int kLangIdAssign = 41;    // "="
+inline constexpr int kLangIdEquals = 37;  // "=="
+inline constexpr int kLangIdAssign = 41;  // "="
 inline constexpr int kLangIdIf = 44, kLangIdElse = 45;
 
 // Token kinds.
 inline constexpr int kStmtTokNumber = 1;
-inline constexpr int kStmtTokChar = 2;        // in apostrophes, quotes kept
-inline constexpr int kStmtTokText = 3;        // in double quotes, quotes kept
-inline constexpr int kStmtTokBool = 4;        // 真 or 假
-inline constexpr int kStmtTokName = 5;        // name, type name or keyword
-inline constexpr int kStmtTokOperator = 6;    // rows 23 to 41
-inline constexpr int kStmtTokPunct = 7;       // ( ) [ ] ,
+inline constexpr int kStmtTokChar = 2;      // in apostrophes, quotes kept
+inline constexpr int kStmtTokText = 3;      // in double quotes, quotes kept
+inline constexpr int kStmtTokBool = 4;      // 真 or 假
+inline constexpr int kStmtTokName = 5;      // name, type name or keyword
+inline constexpr int kStmtTokOperator = 6;  // rows 23 to 41
+inline constexpr int kStmtTokPunct = 7;     // ( ) [ ] ,
 
 struct STATEMENT_TOKEN {
     std::int32_t kind;
-    std::int32_t id;     // keyword-table row, or -1
-    const WCHAR* text;   // a table text, a fixed bracket text or an owned copy
+    std::int32_t id;    // keyword-table row, or -1
+    const WCHAR* text;  // a table text, a fixed bracket text or an owned copy
 };
 
-// Limits that keep hostile statement lines from exhausting time or stack.
+// Limits that keep hostile statement lines from exhausting time or stack: a line with more tokens, or
+// nested deeper, is refused as invalid syntax.
 inline constexpr std::int64_t kMaxStatementTokens = 4096;
-inline constexpr int kMaxStatementDepth = 2048;
+inline constexpr int kMaxStatementDepth = 1024;
 
 class CStatementTokens {
 public:
@@ -51,13 +52,18 @@ public:
     // Wraps every operator application in parentheses, tightest operators first. 0 or a message id.
     int WrapOperators();
 
-    const STATEMENT_TOKEN* Begin() const { return reinterpret_cast<const STATEMENT_TOKEN*>(m_tokens.GetBlock()); }
-    const STATEMENT_TOKEN* End() const { return Begin() + Count(); }
-    std::int64_t Count() const { return m_tokens.GetSize() / static_cast<std::int64_t>(sizeof(STATEMENT_TOKEN)); }
+    const STATEMENT_TOKEN* Begin() const {
+        return reinterpret_cast<const STATEMENT_TOKEN*>(m_tokens.GetBlock());
+    }
+    std::int64_t Count() const {
+        return m_tokens.GetSize() / static_cast<std::int64_t>(sizeof(STATEMENT_TOKEN));
+    }
     const WCHAR* GetComment() const { return m_comment.GetText(); }
 
 private:
-    STATEMENT_TOKEN* At(std::int64_t i) { return reinterpret_cast<STATEMENT_TOKEN*>(m_tokens.GetBlock()) + i; }
+    STATEMENT_TOKEN* At(std::int64_t i) {
+        return reinterpret_cast<STATEMENT_TOKEN*>(m_tokens.GetBlock()) + i;
+    }
     const STATEMENT_TOKEN* At(std::int64_t i) const { return Begin() + i; }
     void Insert(std::int64_t index, const STATEMENT_TOKEN& token);
     void RemoveAt(std::int64_t index);
@@ -80,8 +86,8 @@ private:
     std::int64_t MatchingClose(std::int64_t index) const;
 
     CMMem m_tokens;
-    CMTextArray m_texts;    // owned token texts
-    CMMem m_brackets;       // open brackets of the tokeniser, one WCHAR each
+    CMTextArray m_texts;  // owned token texts
+    CMMem m_brackets;     // open brackets of the tokeniser, one WCHAR each
     CWString m_comment;
 };
 

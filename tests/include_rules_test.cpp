@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,8 +26,25 @@ const std::map<std::string, std::set<std::string>> kAllowedLayers = {
 const std::set<std::string> kToolkitLayers = {"ui"};
 
 // System headers that belong in port/ only.
-const std::regex kSystemHeader(R"(^(unistd|dlfcn|pthread|fcntl|signal|spawn|poll|dirent|iconv|langinfo|termios|pwd)\.h$|^sys/|^linux/)");
-const std::regex kInclude(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
+const std::set<std::string> kSystemHeaders = {"unistd.h", "dlfcn.h",  "pthread.h", "fcntl.h",    "signal.h",
+                                              "spawn.h",  "poll.h",   "dirent.h",  "iconv.h",    "langinfo.h",
+                                              "termios.h", "pwd.h"};
+
+bool IsSystemHeader(const std::string& include) {
+    return kSystemHeaders.count(include) || include.starts_with("sys/") || include.starts_with("linux/");
+}
+
+// The file named by an #include line, or "" for any other line.
+std::string IncludedFile(const std::string& line) {
+    std::size_t p = line.find_first_not_of(" \t");
+    if (p == std::string::npos || line[p] != '#') return "";
+    p = line.find_first_not_of(" \t", p + 1);
+    if (p == std::string::npos || line.compare(p, 7, "include") != 0) return "";
+    p = line.find_first_of("<\"", p + 7);
+    if (p == std::string::npos) return "";
+    std::size_t end = line.find_first_of(">\"", p + 1);
+    return end == std::string::npos ? "" : line.substr(p + 1, end - p - 1);
+}
 
 struct Violation {
     std::string file;
@@ -48,14 +64,13 @@ std::vector<Violation> FindViolations() {
             const bool testFile = rel.find("/tests/") != std::string::npos;
             std::ifstream in(path);
             std::string line;
-            std::smatch m;
             while (std::getline(in, line)) {
-                if (!std::regex_search(line, m, kInclude)) continue;
-                const std::string include = m[1];
+                const std::string include = IncludedFile(line);
+                if (include.empty()) continue;
                 const std::string top = include.substr(0, include.find('/'));
                 if (include.starts_with("wx/") && !kToolkitLayers.count(layer)) found.push_back({rel, include});
                 // Tests may use the system directly to set up what they check.
-                if (std::regex_search(include, kSystemHeader) && !linuxFile && !testFile)
+                if (IsSystemHeader(include) && !linuxFile && !testFile)
                     found.push_back({rel, include});
                 bool projectFolder = fs::is_directory(root / top) && include.find('/') != std::string::npos;
                 bool testSupport = testFile && include.starts_with("tests/support/");

@@ -9,6 +9,16 @@ class wxWindow;
 
 inline constexpr std::int32_t kStandardDpi = 96;
 
+// What sizes of windows are scaled by: the user-interface scale factor of the program that hosts the
+// window code (the IDE's, at least 1).
+class IDpiScaleHost {
+public:
+    virtual double GetDpiScale() = 0;
+
+protected:
+    ~IDpiScaleHost() = default;
+};
+
 // |points| x dpi / 72 + 0.5 and |pixels| x 72 / dpi + 0.5, truncated; the second is 0 for a dpi of 0.
 std::int32_t PointsToPixelsAtDpi(std::int32_t points, std::int32_t dpi);
 std::int32_t PixelsToPointsAtDpi(std::int32_t pixels, std::int32_t dpi);

@@ -11,8 +11,22 @@ int ShowMessageBox(wxWindow* owner, const WCHAR* caption, const WCHAR* text, lon
     return box.ShowModal();
 }
 
-void ErrorBoxFormatV(wxWindow* owner, const WCHAR* format, FormatArgs args) {
+int MessageBoxFormatV(wxWindow* owner, const WCHAR* caption, long style, const WCHAR* format,
+                      FormatArgs args) {
     CWString text;
     text.FormatV(format, args);
-    ShowMessageBox(owner, u"错误", text.GetText(), wxOK | wxICON_ERROR);
+    return ShowMessageBox(owner, caption, text.GetText(), style);
+}
+
+bool AskYesNoV(wxWindow* owner, bool defaultNo, const WCHAR* format, FormatArgs args) {
+    const long style = wxYES_NO | wxICON_QUESTION | (defaultNo ? wxNO_DEFAULT : 0);
+    return MessageBoxFormatV(owner, u"询问: ", style, format, args) == wxID_YES;
+}
+
+void ShowFormattedMessageBoxV(wxWindow* owner, const WCHAR* format, FormatArgs args) {
+    MessageBoxFormatV(owner, u"信息", wxOK | wxICON_INFORMATION, format, args);
+}
+
+void ErrorBoxFormatV(wxWindow* owner, const WCHAR* format, FormatArgs args) {
+    MessageBoxFormatV(owner, u"错误", wxOK | wxICON_ERROR, format, args);
 }

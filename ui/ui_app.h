@@ -4,7 +4,9 @@
 
 #include <wx/app.h>
 
-class CUiApp : public wxApp {
+#include "ui/display_scale.h"
+
+class CUiApp : public wxApp, public IDpiScaleHost {
 public:
     // Registers the image decoders; no command-line parsing.
     bool OnInit() override;
@@ -12,7 +14,7 @@ public:
     // The user-interface scale factor: the main window's monitor resolution / 96, at least 1, taken
     // the first time it is asked once the main window exists and kept from then on; before that, the
     // primary monitor's.
-    double GetDpiScale();
+    double GetDpiScale() override;
 
 private:
     double m_dpiScale = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -86,6 +87,18 @@ TEST_F(NumMapTest, RemoveAllCleansEveryValueAndKeepsTheBuckets) {
     const std::uint64_t v = 9;
     map.SetAt(2, &v);
     EXPECT_EQ(map.FindNode(2)->value, 9u);
+}
+
+TEST_F(NumMapTest, DestroyingAMapCleansEveryValue) {
+    {
+        CMNumHashMap<std::uint64_t> doomed;
+        doomed.SetValueCleanup(RecordCleanup);
+        for (std::uint64_t k = 1; k <= 3 * kHashMapBucketCount; k += kHashMapBucketCount) doomed.SetAt(k, &k);
+        doomed.RemoveKey(1);  // a value already handed over is not handed over again
+    }
+    std::sort(gCleaned.begin(), gCleaned.end());
+    const std::uint64_t n = kHashMapBucketCount;
+    EXPECT_EQ(gCleaned, (std::vector<std::uint64_t>{1, 1 + n, 1 + 2 * n}));
 }
 
 // A 32-bit keyed map with a hash of its own: keys compare by their 32 bits.

@@ -1,4 +1,6 @@
 // Statement text normalisation: semicolons, increments, compound assignments and counting loops.
+#include "model/statement_normalize.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,14 +8,14 @@
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
-#include "model/statement_normalize.h"
 
 namespace {
 
 class NormalizeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CPrgElement* method = doc->GetTopGroup().GetAt(1)->GetChildGroup(1)->InsertNewElement(kPrgKindMethod, 0);
+        CPrgElement* method =
+            doc->GetTopGroup().GetAt(1)->GetChildGroup(1)->InsertNewElement(kPrgKindMethod, 0);
         body = method->GetChildGroup(1);
         body->AddStatementFormat(u"a = 1");
         statement = body->AddStatementFormat(u"x");
@@ -116,7 +118,7 @@ TEST(NormalizeHelpersTest, IncrementFormsAndLanguageWords) {
         const char16_t* name;
     };
     const Case cases[] = {
-        {u"i++", 1, u"i"},  {u" x -- ", 0, u""},  {u"x --", -1, u"x"}, {u"++ y", 1, u"y"},
+        {u"i++", 1, u"i"},         {u" x -- ", 0, u""},       {u"x --", -1, u"x"},   {u"++ y", 1, u"y"},
         {u"a.b -= 7", -7, u"a.b"}, {u"a.b-=  7", -7, u"a.b"}, {u"a += 1.5", 0, u""}, {u"1 += 2", 0, u""},
     };
     for (const Case& c : cases) {

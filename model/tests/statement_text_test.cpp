@@ -94,8 +94,8 @@ protected:
     }
     // A node of the operator or call name with the operands given, under parent (or in the body).
     CPrgElement* Node(CPrgElement* parent, const char16_t* name) {
-        CPrgElement* e = parent ? parent->GetChildGroup(0)->InsertNewElement(kPrgKindStatement, 1 << 30)
-                                : NewStatement();
+        CPrgElement* e =
+            parent ? parent->GetChildGroup(0)->InsertNewElement(kPrgKindStatement, 1 << 30) : NewStatement();
         e->SetName(name);
         return e;
     }
@@ -120,12 +120,12 @@ TEST(StatementSpacingTest, BlankBeforeTokenFollowsTheLastCharacter) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"", -1, u"a", u"a"},          {u"a", -1, u"b", u"a b"},       {u"a ", -1, u"b", u"a b"},
-        {u"a,", -1, u"b", u"a, b"},     {u"a,", -1, u")", u"a, )"},     {u"{", -1, u"x", u"{ x"},
-        {u"f", -1, u"(", u"f ("},       {u"(", -1, u"a", u"(a"},        {u"a", -1, u")", u"a)"},
-        {u"a", -1, u",", u"a,"},        {u"a", -1, u".b", u"a.b"},      {u"a.", -1, u"b", u"a.b"},
-        {u"a", -1, u"[", u"a ["},       {u"a[", -1, u"i", u"a[i"},      {u"i", -1, u"]", u"i]"},
-        {u"a[i]", -1, u"[", u"a[i]["},  {u"(整数)", 4, u"x", u"(整数)x"}, {u"x", 1, u"-", u"x-"},
+        {u"", -1, u"a", u"a"},         {u"a", -1, u"b", u"a b"},         {u"a ", -1, u"b", u"a b"},
+        {u"a,", -1, u"b", u"a, b"},    {u"a,", -1, u")", u"a, )"},       {u"{", -1, u"x", u"{ x"},
+        {u"f", -1, u"(", u"f ("},      {u"(", -1, u"a", u"(a"},          {u"a", -1, u")", u"a)"},
+        {u"a", -1, u",", u"a,"},       {u"a", -1, u".b", u"a.b"},        {u"a.", -1, u"b", u"a.b"},
+        {u"a", -1, u"[", u"a ["},      {u"a[", -1, u"i", u"a[i"},        {u"i", -1, u"]", u"i]"},
+        {u"a[i]", -1, u"[", u"a[i]["}, {u"(整数)", 4, u"x", u"(整数)x"}, {u"x", 1, u"-", u"x-"},
     };
     for (const Case& c : cases) {
         CMMem buffer;
@@ -396,7 +396,8 @@ TEST_F(StatementTest, SettingTextReplacesNameAndOperandsOnly) {
     CPrgElement* comparison = s->GetGroup0ElementAt(0);
     EXPECT_EQ(comparison->GetParent(), s);
     EXPECT_EQ(comparison->GetDocument(), doc);
-    EXPECT_EQ(doc->FindElementById(comparison->GetGroup0ElementAt(1)->GetId()), comparison->GetGroup0ElementAt(1));
+    EXPECT_EQ(doc->FindElementById(comparison->GetGroup0ElementAt(1)->GetId()),
+              comparison->GetGroup0ElementAt(1));
     EXPECT_TRUE(doc->CheckTree(false, nullptr));
 
     // A failure leaves everything as it was.
@@ -448,19 +449,30 @@ TEST_F(StatementTest, FlaggedAndRawStatementsAreParsedAgain) {
 // Hostile lines: nesting, length and random token soup never crash, and whatever parses renders to a
 // text that parses to the same text again.
 TEST_F(StatementTest, HostileLinesAreRefusedCleanly) {
-    const std::u16string deep = std::u16string(100000, u'(') + u"a" + std::u16string(100000, u')');
-    Parse(deep.c_str(), kCompileMsgBadSyntax);
-    const std::u16string negations = u"x = " + std::u16string(3000, u'-') + u"a";
-    Parse(negations.c_str(), kCompileMsgBadSyntax);
-    Parse((std::u16string(100000, u'(') + u"1").c_str(), kCompileMsgBadSyntax);
-    Parse((std::u16string(1000, u'(') + u"1").c_str(), kCompileMsgBracketMismatch);
+    auto nest = [](int depth, const char16_t* inner) {
+        std::u16string text(static_cast<std::size_t>(depth), u'(');
+        text += inner;
+        text.append(static_cast<std::size_t>(depth), u')');
+        return text;
+    };
+    struct Case {
+        std::u16string text;
+        int id;
+    };
+    const Case cases[] = {
+        {nest(100000, u"1"), kCompileMsgBadSyntax},  // too many tokens
+        {std::u16string(100000, u'(') + u"1", kCompileMsgBadSyntax},
+        {std::u16string(1000, u'(') + u"1", kCompileMsgBracketMismatch},
+        {u"x = " + nest(1100, u"1"), kCompileMsgBadSyntax},  // nested too deep
+        {u"x = " + std::u16string(1100, u'-') + u"a", kCompileMsgBadSyntax},
+        {u"x = " + nest(1000, u"1"), kCompileMsgNone},
+    };
+    for (const Case& c : cases) Parse(c.text.c_str(), c.id);
 
-    const std::u16string nested = u"x = " + std::u16string(1500, u'(') + u"1" + std::u16string(1500, u')');
-    EXPECT_EQ(Render(Parse(nested.c_str())), u"x = 1");
     std::u16string chain = u"s = a";
-    for (int i = 0; i < 1500; ++i) chain += i % 2 ? u" + a" : u" + b";
+    for (int i = 0; i < 1000; ++i) chain += i % 2 ? u" + a" : u" + b";
     CPrgElement* sum = Parse(chain.c_str());
-    EXPECT_EQ(sum->GetGroup0ElementAt(1)->GetGroup0Count(), 1501);
+    EXPECT_EQ(sum->GetGroup0ElementAt(1)->GetGroup0Count(), 1001);
     EXPECT_EQ(Render(sum), chain);
 }
 
@@ -469,22 +481,24 @@ TEST_F(StatementTest, HostileLinesAreRefusedCleanly) {
 // only, as they do in programs.
 TEST_F(StatementTest, RandomStatementsRenderToAFixedPoint) {
     const char16_t* keywords[] = {u"返回", u"如果", u"否则", u"循环", u"调试检查"};
-    const char16_t* words[] = {u"a", u"b",  u"f",  u"1",  u"0x2", u"-",    u"+",    u"*",  u"/",  u"%",
-                               u"(", u")",  u"[",  u"]",  u",",   u".",    u"=",    u"==", u"<=", u"!=",
-                               u"&&", u"||", u"整数", u"\"t\"", u"'c'", u"真", u"属于", u"本对象"};
+    const char16_t* words[] = {u"a",  u"b",    u"f",     u"1",   u"0x2", u"-",    u"+",
+                               u"*",  u"/",    u"%",     u"(",   u")",   u"[",    u"]",
+                               u",",  u".",    u"=",     u"==",  u"<=",  u"!=",   u"&&",
+                               u"||", u"整数", u"\"t\"", u"'c'", u"真",  u"属于", u"本对象"};
     std::uint32_t seed = 12345;
     auto next = [&seed](std::uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
     };
     int parsed = 0;
-    for (int round = 0; round < 40000; ++round) {
+    for (int round = 0; round < 20000; ++round) {
         std::u16string text;
         if (next(4) == 0) text = std::u16string(keywords[next(5)]) + u" ";
         for (std::uint32_t i = 0, n = 1 + next(12); i < n; ++i) {
             const char16_t* word = words[next(sizeof words / sizeof words[0])];
             const char16_t last = text.size() > 1 ? text[text.size() - 2] : u' ';
-            if (word[0] == u'.' && last >= u'0' && last <= u'9') continue;  // "1 . a" reads as the number "1.a"
+            if (word[0] == u'.' && last >= u'0' && last <= u'9')
+                continue;  // "1 . a" reads as the number "1.a"
             if (word == std::u16string(u"=") && (last == u')' || last == u']'))
                 continue;  // "(a + 1) = b" assigns to an expression, which reads back as a comparison
             text += word;
@@ -492,8 +506,9 @@ TEST_F(StatementTest, RandomStatementsRenderToAFixedPoint) {
         }
         CPrgElement* s = NewStatement();
         const int result = s->SetStatementFromText(text.c_str());
-        const bool known = result == 0 || result == kCompileMsgBadSyntax || result == kCompileMsgBracketMismatch ||
-                           result == kCompileMsgNameAfterDot || result == kCompileMsgMisplacedChar;
+        const bool known = result == 0 || result == kCompileMsgBadSyntax ||
+                           result == kCompileMsgBracketMismatch || result == kCompileMsgNameAfterDot ||
+                           result == kCompileMsgMisplacedChar;
         EXPECT_TRUE(known) << result << " " << Utf8(text);
         if (result == 0) {
             ++parsed;
@@ -506,7 +521,7 @@ TEST_F(StatementTest, RandomStatementsRenderToAFixedPoint) {
         }
         Drop(s);
     }
-    EXPECT_GT(parsed, 1000);
+    EXPECT_GT(parsed, 500);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// Counting the items of a parenthesised argument text, as the platform compilers answer the compiler
+// front end's question for the number of arguments of a call.
+#pragma once
+
+#include <cstdint>
+
+#include "port/win_types.h"
+
+// The number of top-level items of a text that starts with a parenthesised list ("(a, (b, c))" has
+// two); 0 for an empty list; -1 when the text does not start with "(", a bracket does not match or is
+// never closed, a quoted run is not closed on its line, or a ";" comes before the list closes.
+std::int64_t CountParenthesizedItems(const WCHAR* text);

@@ -1,0 +1,187 @@
+// The undo log of an edited document and the saved state its owner keeps beside it.
+#include "model/doc_undo_log.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kLogStep = 4096;
+constexpr std::int64_t kHeaderSize = sizeof(UndoRecordHeader);
+
+}  // namespace
+
+// ---- saved state ----
+
+void CUndoSavedState::SetModifiedState(const CDocUndoLog& log, bool modified) {
+    m_modified = modified;
+    if (modified) return;
+    m_savedMark = log.GetMark();
+    m_savedSerial = log.GetLastChangeSerialBelowMark();
+}
+
+bool CUndoSavedState::IsModified(const CDocUndoLog& log) const {
+    return m_modified || log.GetMark() != m_savedMark || log.GetLastChangeSerialBelowMark() != m_savedSerial;
+}
+
+bool CUndoSavedState::TakeChangedFlag() { return std::exchange(m_changed, false); }
+
+// ---- log ----
+
+CDocUndoLog::CDocUndoLog(IDocSupportUndo& owner, const CUndoSavedState& savedState)
+    : m_owner(owner), m_savedState(savedState) {
+    m_log.SetStep(kLogStep);
+    m_pending.SetStep(kLogStep);
+}
+
+std::int64_t CDocUndoLog::RecordEnd(std::int64_t pos) const {
+    return pos + kHeaderSize + HeaderAt(pos)->length;
+}
+
+std::int32_t CDocUndoLog::TakeSerial() {
+    m_serial = NextUndoSerial(m_serial);
+    return static_cast<std::int32_t>(m_serial);
+}
+
+void CDocUndoLog::AppendRecord(CMMem& buffer, std::int32_t kind, const void* data, std::int64_t length) {
+    if (!data || length < 0) length = 0;
+    const UndoRecordHeader header{TakeSerial(), kind, static_cast<std::int32_t>(length)};
+    buffer.Append(&header, kHeaderSize);
+    if (length > 0) buffer.Append(data, length);
+}
+
+std::int32_t CDocUndoLog::GetLastChangeSerialBelowMark() const {
+    std::int32_t serial = 0;
+    for (std::int64_t pos = 0; pos < m_mark; pos = RecordEnd(pos)) {
+        if (HeaderAt(pos)->kind > 0) serial = HeaderAt(pos)->serial;
+    }
+    return serial;
+}
+
+std::int64_t CDocUndoLog::FindLastGroupStartBelow(std::int64_t limit) const {
+    std::int64_t found = -1;
+    for (std::int64_t pos = 0; pos < limit; pos = RecordEnd(pos)) {
+        if (HeaderAt(pos)->kind == kUndoGroupStart) found = pos;
+    }
+    return found;
+}
+
+// The record before the group-end record that ends at limit: the last change of that group.
+std::int64_t CDocUndoLog::FindLastChangeBelow(std::int64_t limit) const {
+    std::int64_t previous = 0;
+    for (std::int64_t pos = 0; RecordEnd(pos) < limit; pos = RecordEnd(pos)) previous = pos;
+    return previous;
+}
+
+void CDocUndoLog::OpenGroup(const void* before, std::int32_t length) {
+    m_pending.Free();
+    AppendRecord(m_pending, kUndoGroupStart, before, length);
+    m_openGroupLength = m_pending.GetSize();
+}
+
+void CDocUndoLog::AddRecord(std::int32_t kind, const void* data, std::int32_t length) {
+    AppendRecord(m_pending, kind, data, length);
+    if (kind > 0) m_owner.SetChangedFlag();
+}
+
+bool CDocUndoLog::CloseGroup(const void* after, std::int32_t length, bool join) {
+    if (!IsGroupOpen()) return false;
+    const std::int64_t pendingSize = m_pending.GetSize();
+    if (pendingSize == m_openGroupLength) {
+        m_pending.Free();
+        m_openGroupLength = 0;
+        return false;
+    }
+    if (m_mark < m_savedState.GetSavedMark()) m_owner.SetModifiedState(true);
+    m_log.SetSize(m_mark);
+    std::int64_t previous = m_mark + m_openGroupLength;
+    if (join && m_mark > 0) {
+        // The step's records go after the last change of the last group; its end record is rewritten.
+        previous = FindLastChangeBelow(m_mark);
+        m_log.SetSize(RecordEnd(previous));
+        m_log.Append(m_pending.GetBlock() + m_openGroupLength, pendingSize - m_openGroupLength);
+    } else {
+        m_log.Append(m_pending.GetBlock(), pendingSize);
+    }
+    MergeFrom(previous);
+    AppendRecord(m_log, kUndoGroupEnd, after, length);
+    m_pending.Free();
+    m_openGroupLength = 0;
+    m_mark = m_log.GetSize();
+    ApplyMemoryLimit();
+    return true;
+}
+
+// Offers each pair of adjacent records from previous to the log's end to the owner for merging.
+void CDocUndoLog::MergeFrom(std::int64_t previous) {
+    CMMem mergedData;
+    CMMem merged;
+    for (std::int64_t next = RecordEnd(previous); next < m_log.GetSize(); next = RecordEnd(previous)) {
+        mergedData.Free();
+        const std::int32_t kind = m_owner.MergeUndoRecords(HeaderAt(previous), HeaderAt(next), mergedData);
+        if (kind <= 0) {
+            previous = next;
+            continue;
+        }
+        merged.Free();
+        AppendRecord(merged, kind, mergedData.GetBlock(), mergedData.GetSize());
+        m_log.Replace(previous, RecordEnd(next) - previous, merged.GetBlock(), merged.GetSize());
+    }
+}
+
+// Drops the oldest groups while the log exceeds the limit; the newest group always stays.
+void CDocUndoLog::ApplyMemoryLimit() {
+    const std::int64_t size = m_log.GetSize();
+    if (m_memoryLimit <= 0 || size <= m_memoryLimit) return;
+    std::int64_t cut = 0;
+    for (std::int64_t pos = 0; pos < size; pos = RecordEnd(pos)) {
+        if (HeaderAt(pos)->kind != kUndoGroupStart) continue;
+        cut = pos;
+        if (pos >= size - m_memoryLimit) break;
+    }
+    if (cut <= 0) return;
+    m_log.Remove(0, cut);
+    m_mark = m_log.GetSize();
+    m_owner.SetModifiedState(true);
+}
+
+void CDocUndoLog::ApplyRecord(std::int64_t pos, int direction, void* context) {
+    const UndoRecordHeader* header = HeaderAt(pos);
+    m_owner.ApplyUndoRecord(direction, header->kind, m_log.GetBlock() + pos + kHeaderSize, header->length,
+                            context);
+    m_owner.SetChangedFlag();
+}
+
+bool CDocUndoLog::Undo(void* context, CMMem* outState) {
+    if (outState) outState->Free();
+    if (IsGroupOpen() || m_mark <= 0) return false;
+    const std::int64_t start = FindLastGroupStartBelow(m_mark);
+    if (start < 0) return false;
+    const std::int64_t limit = m_mark;
+    m_mark = start;
+    if (outState) outState->Append(m_log.GetBlock() + start + kHeaderSize, HeaderAt(start)->length);
+    std::vector<std::int64_t> changes;
+    for (std::int64_t pos = RecordEnd(start); pos < limit && HeaderAt(pos)->kind != kUndoGroupEnd;
+         pos = RecordEnd(pos)) {
+        changes.push_back(pos);
+    }
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it)
+        ApplyRecord(*it, kUndoDirectionUndo, context);
+    return true;
+}
+
+bool CDocUndoLog::Redo(void* context, CMMem* outState) {
+    if (outState) outState->Free();
+    const std::int64_t size = m_log.GetSize();
+    if (IsGroupOpen() || m_mark >= size) return false;
+    std::int64_t pos = RecordEnd(m_mark);
+    for (; pos < size && HeaderAt(pos)->kind != kUndoGroupEnd; pos = RecordEnd(pos)) {
+        ApplyRecord(pos, kUndoDirectionRedo, context);
+    }
+    if (pos < size) {
+        if (outState) outState->Append(m_log.GetBlock() + pos + kHeaderSize, HeaderAt(pos)->length);
+        pos = RecordEnd(pos);
+    }
+    m_mark = pos;
+    return true;
+}

@@ -1,0 +1,89 @@
+// The generated-code writer: CR LF lines with one line-map entry per line.
+#include "model/gen_code_writer.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::int64_t kTextStep = 12800;
+constexpr std::int64_t kLineMapStep = 2048;
+
+bool IsLineBreak(WCHAR c) { return c == u'\r' || c == u'\n'; }
+
+}  // namespace
+
+CGenCodeWriter::CGenCodeWriter() {
+    m_text.SetStep(kTextStep);
+    m_lineMap.SetStep(kLineMapStep);
+}
+
+GenCodeLineEntry CGenCodeWriter::GetEntry(std::int64_t line) const {
+    GenCodeLineEntry entry;
+    std::memcpy(&entry, m_lineMap.GetBlock() + line * kEntrySize, kEntrySize);
+    return entry;
+}
+
+void CGenCodeWriter::Clear() {
+    m_lineCount = 0;
+    m_text.Free();
+    m_lineMap.Free();
+}
+
+void CGenCodeWriter::AppendIndentedLines(const GenCodeLineEntry* entry, std::int64_t indent,
+                                         const WCHAR* text) {
+    std::int64_t lines = 0;
+    for (const WCHAR* p = text ? text : kEmptyText;; ++lines) {
+        const WCHAR* end = p;
+        while (*end && !IsLineBreak(*end)) ++end;
+        if (end > p) {
+            m_text.AppendSpaces(indent);
+            m_text.AppendN(p, end - p);
+        }
+        m_text.Append(u"\r\n");
+        if (!*end) break;
+        p = end + (end[0] == u'\r' && end[1] == u'\n' ? 2 : 1);
+    }
+    ++lines;
+    BYTE* entries = m_lineMap.AppendSpace(lines * kEntrySize, entry == nullptr);
+    for (std::int64_t i = 0; entry && i < lines; ++i)
+        std::memcpy(entries + i * kEntrySize, entry, kEntrySize);
+    m_lineCount += lines;
+}
+
+void CGenCodeWriter::TrimTrailingBlankLines() {
+    if (m_lineCount == 0) return;
+    const WCHAR* units = m_text.GetText();
+    const std::int64_t length = m_text.GetLength();
+    std::int64_t last = length - 1;
+    while (last >= 0 && units[last] <= 0x20) --last;
+    if (last < 0) return Clear();
+    std::int64_t keep = last + 1;
+    while (keep < length && units[keep] != u'\r') ++keep;
+    if (keep == length) return;
+    keep += units[keep + 1] == u'\n' ? 2 : 1;
+    if (keep >= length) return;
+    std::int64_t dropped = 0;
+    for (std::int64_t i = keep; i < length; ++i) dropped += units[i] == u'\n';
+    m_lineCount -= dropped;
+    m_lineMap.SetSize(m_lineCount * kEntrySize);
+    m_text.SetLengthPadded(keep);
+}
+
+void CGenCodeWriter::AppendWriter(const CGenCodeWriter& other, std::int64_t indent) {
+    if (other.m_lineCount == 0) return;
+    if (indent > 0) {
+        // Line by line up to the last line feed; empty lines stay empty.
+        for (const WCHAR* p = other.m_text.GetText();;) {
+            const WCHAR* lineFeed = p;
+            while (*lineFeed && *lineFeed != u'\n') ++lineFeed;
+            if (!*lineFeed) break;
+            if (!IsLineBreak(*p)) m_text.AppendSpaces(indent);
+            m_text.AppendN(p, lineFeed + 1 - p);
+            p = lineFeed + 1;
+        }
+    } else {
+        m_text.Append(other.m_text.GetText());
+    }
+    m_lineMap.Append(other.m_lineMap.GetBlock(), other.m_lineMap.GetSize());
+    m_lineCount += other.m_lineCount;
+}

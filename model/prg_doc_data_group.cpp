@@ -1,0 +1,112 @@
+// The documents of a document group: adding, releasing and finding entries, packages, and the default
+// base class that a document may supply.
+#include "model/prg_doc_data_group.h"
+
+#include "base/hashed_text.h"
+#include "base/ptr_array.h"
+#include "model/com_doc_source.h"
+#include "model/prg_doc_data.h"
+#include "port/wide_crt.h"
+
+namespace {
+
+constexpr HASHED_TEXT kAttrNameDefaultBaseClass = MakeHashedText(u"@默认基础类");
+
+}  // namespace
+
+CPrgDocDataGroup::CPrgDocDataGroup() { m_entries.SetStep(kEntryStep * sizeof(CPrgDocDataGroupEntry)); }
+
+CPrgDocDataGroup::~CPrgDocDataGroup() { Clear(); }
+
+std::int64_t CPrgDocDataGroup::GetCount() const {
+    return m_entries.GetSize() / static_cast<std::int64_t>(sizeof(CPrgDocDataGroupEntry));
+}
+
+CPrgDocDataGroupEntry* CPrgDocDataGroup::Entries() const {
+    return reinterpret_cast<CPrgDocDataGroupEntry*>(m_entries.GetBlock());
+}
+
+const CPrgDocDataGroupEntry& CPrgDocDataGroup::GetAt(std::int64_t index) const { return Entries()[index]; }
+
+bool CPrgDocDataGroup::AddEntry(const CPrgDocDataGroupEntry& entry, bool findDefault) {
+    if (!entry.data || entry.data->GetTopGroup().IsEmpty()) return false;
+    m_entries.Append(&entry, sizeof entry);
+    entry.data->AddRef();
+    if (entry.document) entry.document->AddRef();
+    if (findDefault && !m_defaultBaseClass) FindDefaultBaseClass(*entry.data);
+    return true;
+}
+
+void CPrgDocDataGroup::FindDefaultBaseClass(const CPrgDocData& data) {
+    const CPrgElementGroup& top = data.GetTopGroup();
+    for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
+        CPrgElement* e = top.GetAt(i);
+        bool isDefault = false;
+        if (e->GetKind() == kPrgKindClass && IsEmptyText(e->GetValueText()) &&
+            e->GetBoolAttribute(kAttrNameDefaultBaseClass.text, &isDefault) && isDefault &&
+            !e->IsConstantClass()) {
+            m_defaultBaseClass = e;
+            return;
+        }
+    }
+}
+
+void CPrgDocDataGroup::Clear() {
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
+        CPrgDocDataGroupEntry& entry = Entries()[i];
+        entry.data->Release();
+        if (entry.document) entry.document->Release();
+    }
+    m_entries.Free();
+    m_defaultBaseClass = nullptr;
+}
+
+std::int64_t CPrgDocDataGroup::IndexOfDocData(const CPrgDocData* data) const {
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i)
+        if (Entries()[i].data == data) return i;
+    return -1;
+}
+
+const CPrgDocDataGroupEntry* CPrgDocDataGroup::FindEntryByDocData(const CPrgDocData* data) const {
+    const std::int64_t index = IndexOfDocData(data);
+    return index >= 0 ? &Entries()[index] : nullptr;
+}
+
+bool CPrgDocDataGroup::HasPackage(const WCHAR* name) const {
+    if (IsEmptyText(name)) return false;
+    const std::uint32_t hash = HashWideText(name);
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
+        const CPrgElement* package = Entries()[i].data->GetPackageElement();
+        if (package && package->HasName(name, hash)) return true;
+    }
+    return false;
+}
+
+CPrgDocData* CPrgDocDataGroup::FindPackageEntry(const WCHAR* name, std::uint32_t hash) const {
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
+        std::uint32_t packageHash = 0;
+        const WCHAR* packageName = Entries()[i].data->GetPackageName(&packageHash);
+        if (packageHash == hash && wcscmp(packageName, name ? name : kEmptyText) == 0)
+            return Entries()[i].data;
+    }
+    return nullptr;
+}
+
+void AddProjectDocumentsToGroup(const CMPtrArray& documents, CPrgDocDataGroup& group) {
+    for (std::int64_t i = 0, n = documents.GetCount(); i < n; ++i) {
+        auto* document = static_cast<CComDocSource*>(documents.GetAt(i));
+        CComDocData* data = document ? document->GetDocDataOfType(kPrgDocDataTypeId) : nullptr;
+        if (!data || !data->IsKindOf(&CPrgDocData::ClassIdentity())) continue;
+        auto* program = static_cast<CPrgDocData*>(data);
+        CPrgDocDataGroupEntry entry;
+        entry.document = document;
+        entry.data = program;
+        entry.elementCount = static_cast<std::uint32_t>(program->GetIdMap().GetCount());
+        entry.idCounter = program->GetIdCounter();
+        entry.index = i;
+        const WCHAR* path = document->GetDocPath();
+        entry.path = path ? path : kEmptyText;
+        entry.docWord = document->GetDocWord();
+        group.AddEntry(entry, true);
+    }
+}

@@ -1,0 +1,92 @@
+// CPrgDocDataGroup: the program documents of a project taken together, and the look-up of classes and
+// base classes across them: a class type is searched in the requester's own package first, then in
+// the packages its "@外部包" attribute names, then everywhere else.
+#pragma once
+
+#include <cstdint>
+
+#include "base/common_base.h"
+#include "base/mem.h"
+#include "port/win_types.h"
+
+class CComDocSource;
+class CMPtrArray;
+class CPrgDataType;
+class CPrgDocData;
+class CPrgElement;
+
+// One document of the group, kept by value.
+struct CPrgDocDataGroupEntry {
+    CComDocSource* document = nullptr;  // counted reference; may be null
+    CPrgDocData* data = nullptr;        // counted reference
+    std::uint32_t elementCount = 0;     // elements in the document's id map when collected
+    std::uint64_t idCounter = 0;        // the document's id counter then
+    std::int64_t index = 0;             // position in the list the document came from
+    std::int64_t reserved1 = 0;
+    const WCHAR* path = nullptr;  // owned by the document; the empty text when it has none
+    std::int64_t reserved2[3] = {};
+    std::uint64_t docWord = 0;  // copied from the document
+};
+
+// Rejects a candidate class when it returns non-zero.
+using PrgClassFilter = int (*)(const CPrgElement* classElement, void* context);
+
+class CPrgDocDataGroup : public CCommonBaseWithDestroyer {
+public:
+    CPrgDocDataGroup();
+    ~CPrgDocDataGroup() override;
+    CPrgDocDataGroup(const CPrgDocDataGroup&) = delete;
+    CPrgDocDataGroup& operator=(const CPrgDocDataGroup&) = delete;
+
+    std::int64_t GetCount() const;
+    const CPrgDocDataGroupEntry& GetAt(std::int64_t index) const;
+    // The class that classes naming no base class derive from; null until a document supplies one.
+    CPrgElement* GetDefaultBaseClass() const { return m_defaultBaseClass; }
+
+    // Appends a copy of the entry, taking a reference to its data and document; a document without a
+    // top-level element is not added (false). With findDefault set and no default base class known yet,
+    // the document's top-level classes are searched for one.
+    bool AddEntry(const CPrgDocDataGroupEntry& entry, bool findDefault);
+    // Releases every entry's data and document and forgets the default base class.
+    void Clear();
+
+    std::int64_t IndexOfDocData(const CPrgDocData* data) const;
+    const CPrgDocDataGroupEntry* FindEntryByDocData(const CPrgDocData* data) const;
+    // Some document's first top-level element is a package of the name.
+    bool HasPackage(const WCHAR* name) const;
+    // The data of the first document whose package has the name (no package: the empty name, hash 0).
+    CPrgDocData* FindPackageEntry(const WCHAR* name, std::uint32_t hash) const;
+
+    // The class a class type names, seen from the package element of the requesting document (or null):
+    // with an explicit package only in that package's documents; otherwise in the requester's own
+    // package, then its external packages, then all others, stopping after the first two passes when
+    // something was found. Private classes count only in the own package unless includePrivate is set.
+    // out (when given) receives every candidate of the passes searched; the result is the first, or null.
+    CPrgElement* FindClassByType(const CPrgElement* package, const CPrgDataType& type, CMPtrArray* out,
+                                 bool includePrivate, PrgClassFilter filter = nullptr,
+                                 void* filterContext = nullptr) const;
+    // The same for a type text; null when it does not parse, or has dimensions that are not allowed.
+    CPrgElement* FindClassByTypeText(const CPrgElement* package, const WCHAR* typeText, bool allowArrays,
+                                     CMPtrArray* out, bool includePrivate, PrgClassFilter filter = nullptr,
+                                     void* filterContext = nullptr) const;
+    // The base class of a class: its base-class text resolved (a template type replaced by the matching
+    // item of the nearest "@模板实现类" in the chain), or the default base class when it names none. The
+    // chain holds the classes visited so far: a class already in it gives null (a cycle); otherwise the
+    // class is appended.
+    CPrgElement* ResolveBaseClass(CPrgElement* cls, CMPtrArray& chain) const;
+    // Both are classes and base is derived or the same.
+    bool IsSameOrDerivedClass(CPrgElement* derived, const CPrgElement* base) const;
+
+private:
+    static constexpr std::int64_t kEntryStep = 16;
+
+    CPrgDocDataGroupEntry* Entries() const;
+    void FindDefaultBaseClass(const CPrgDocData& data);
+
+    CMMem m_entries;                            // CPrgDocDataGroupEntry records
+    CPrgElement* m_defaultBaseClass = nullptr;  // not counted
+};
+
+// Adds every document of the list (CComDocSource pointers) that has program data to the group, in list
+// order, searching each for the default base class.
+void AddProjectDocumentsToGroup(const CMPtrArray& documents, CPrgDocDataGroup& group);

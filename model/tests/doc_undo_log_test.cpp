@@ -1,0 +1,433 @@
+// Tests of the undo log: record layout, groups, merging, joining, the saved state and the memory limit,
+// and a comparison with a small reference model over seeded random edit, undo and redo sequences.
+#include "model/doc_undo_log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kCells = 4;
+constexpr std::int32_t kSetCell = 1;  // data: cell, old value, new value
+constexpr std::int32_t kAddCell = 2;  // data: cell, delta
+
+using Bytes = std::vector<BYTE>;
+
+std::int32_t DataSize(std::int32_t kind) { return kind == kSetCell ? 12 : 8; }
+
+void ReadInts(const BYTE* data, std::int32_t* out, int n) {
+    std::memcpy(out, data, n * sizeof(std::int32_t));
+}
+
+// A document of a few integer cells that records its edits in an undo log, as an editor would.
+class CellDocument : public IDocSupportUndo {
+public:
+    CellDocument() : log(*this, saved) {}
+
+    void SetModifiedState(bool modified) override { saved.SetModifiedState(log, modified); }
+    bool IsModified() override { return saved.IsModified(log); }
+    void SetChangedFlag() override { saved.SetChangedFlag(); }
+    bool TakeChangedFlag() override { return saved.TakeChangedFlag(); }
+
+    void ApplyUndoRecord(int direction, std::int32_t kind, const BYTE* data, std::int32_t length,
+                         void* context) override {
+        ASSERT_EQ(context, &contextTag);
+        ASSERT_EQ(length, DataSize(kind));
+        std::int32_t v[3];
+        ReadInts(data, v, length / 4);
+        const bool undo = direction == kUndoDirectionUndo;
+        if (kind == kSetCell) {
+            EXPECT_EQ(cells[v[0]], undo ? v[2] : v[1]) << "records applied out of order";
+            cells[v[0]] = undo ? v[1] : v[2];
+        } else {
+            cells[v[0]] += undo ? -v[1] : v[1];
+        }
+    }
+
+    // Adjacent records of one kind about one cell become one.
+    std::int32_t MergeUndoRecords(const UndoRecordHeader* first, const UndoRecordHeader* second,
+                                  CMMem& outData) override {
+        if (first->kind != second->kind || first->kind <= 0) return 0;
+        std::int32_t a[3], b[3];
+        ReadInts(reinterpret_cast<const BYTE*>(first + 1), a, first->length / 4);
+        ReadInts(reinterpret_cast<const BYTE*>(second + 1), b, second->length / 4);
+        if (a[0] != b[0]) return 0;
+        const std::int32_t joined[3] = {a[0], first->kind == kSetCell ? a[1] : a[1] + b[1], b[2]};
+        outData.Append(joined, DataSize(first->kind));
+        return first->kind;
+    }
+
+    void Set(int cell, std::int32_t value) {
+        const std::int32_t data[3] = {cell, cells[cell], value};
+        cells[cell] = value;
+        log.AddRecord(kSetCell, data, 12);
+    }
+    void Add(int cell, std::int32_t delta) {
+        const std::int32_t data[2] = {cell, delta};
+        cells[cell] += delta;
+        log.AddRecord(kAddCell, data, 8);
+    }
+    bool Undo(Bytes* state = nullptr) { return Step(&CDocUndoLog::Undo, state); }
+    bool Redo(Bytes* state = nullptr) { return Step(&CDocUndoLog::Redo, state); }
+
+    std::vector<std::int32_t> cells = std::vector<std::int32_t>(kCells, 0);
+    CUndoSavedState saved;
+    CDocUndoLog log;
+    int contextTag = 0;
+
+private:
+    bool Step(bool (CDocUndoLog::*step)(void*, CMMem*), Bytes* state) {
+        CMMem out;
+        const bool done = (log.*step)(&contextTag, &out);
+        if (state) state->assign(out.GetData(), out.GetData() + out.GetSize());
+        return done;
+    }
+};
+
+// One edit step: Set one cell (in an open group) and close it.
+bool EditStep(CellDocument& doc, int cell, std::int32_t value, bool join = false) {
+    doc.log.OpenGroup("b", 1);
+    doc.Set(cell, value);
+    return doc.log.CloseGroup("a", 1, join);
+}
+
+UndoRecordHeader HeaderAt(const CMMem& log, std::int64_t pos) {
+    UndoRecordHeader header;
+    std::memcpy(&header, log.GetBlock() + pos, sizeof header);
+    return header;
+}
+
+TEST(UndoSerialTest, CountsUpAndSkipsZero) {
+    const std::uint32_t cases[][2] = {
+        {0, 1}, {1, 2}, {0x7FFFFFFF, 0x80000000}, {0xFFFFFFFE, 0xFFFFFFFF}, {0xFFFFFFFF, 1}};
+    for (const auto& c : cases) EXPECT_EQ(NextUndoSerial(c[0]), c[1]) << c[0];
+}
+
+TEST(DocUndoLogTest, GroupIsStartChangesEndWithPackedLittleEndianHeads) {
+    CellDocument doc;
+    doc.log.OpenGroup("xy", 2);
+    doc.Set(0, 5);
+    doc.Add(1, 3);
+    ASSERT_TRUE(doc.log.CloseGroup("z", 1));
+    const CMMem& log = doc.log.GetLog();
+    // start (12 + 2), set (12 + 12), add (12 + 8), end (12 + 1)
+    ASSERT_EQ(log.GetSize(), 14 + 24 + 20 + 13);
+    EXPECT_EQ(doc.log.GetMark(), log.GetSize());
+    const BYTE* b = log.GetBlock();
+    EXPECT_EQ(b[0], 1);
+    EXPECT_EQ(b[4], 0xFF);  // kind -1 in little-endian
+    EXPECT_EQ(b[8], 2);
+    EXPECT_EQ(std::memcmp(b + 12, "xy", 2), 0);
+    const std::int32_t expected[][3] = {
+        {1, kUndoGroupStart, 2}, {2, kSetCell, 12}, {3, kAddCell, 8}, {4, kUndoGroupEnd, 1}};
+    std::int64_t pos = 0;
+    for (const auto& e : expected) {
+        const UndoRecordHeader h = HeaderAt(log, pos);
+        EXPECT_EQ(h.serial, e[0]);
+        EXPECT_EQ(h.kind, e[1]);
+        EXPECT_EQ(h.length, e[2]);
+        pos += 12 + h.length;
+    }
+    EXPECT_EQ(doc.log.GetLastChangeSerialBelowMark(), 3);
+}
+
+TEST(DocUndoLogTest, GroupWithoutChangesLeavesNoTrace) {
+    CellDocument doc;
+    ASSERT_TRUE(EditStep(doc, 0, 1));
+    const std::int64_t size = doc.log.GetLog().GetSize();
+    doc.log.OpenGroup("b", 1);
+    EXPECT_TRUE(doc.log.IsGroupOpen());
+    EXPECT_FALSE(doc.log.CloseGroup("a", 1));
+    EXPECT_FALSE(doc.log.IsGroupOpen());
+    EXPECT_EQ(doc.log.GetLog().GetSize(), size);
+    EXPECT_FALSE(doc.log.CloseGroup("a", 1)) << "no group is open";
+}
+
+TEST(DocUndoLogTest, UndoAndRedoAreRefusedWhileAGroupIsOpenOrAtTheEnds) {
+    CellDocument doc;
+    EXPECT_FALSE(doc.Undo());
+    EXPECT_FALSE(doc.Redo());
+    ASSERT_TRUE(EditStep(doc, 0, 7));
+    EXPECT_FALSE(doc.Redo());
+    doc.log.OpenGroup(nullptr, 0);
+    EXPECT_FALSE(doc.Undo());
+    doc.log.CloseGroup(nullptr, 0);
+    EXPECT_TRUE(doc.Undo());
+    EXPECT_FALSE(doc.Undo());
+    EXPECT_EQ(doc.cells[0], 0);
+}
+
+TEST(DocUndoLogTest, UndoGivesTheBeforeStateAndRedoTheAfterState) {
+    CellDocument doc;
+    doc.log.OpenGroup("before", 6);
+    doc.Set(2, 9);
+    doc.Add(2, -4);
+    doc.log.CloseGroup("after!", 6);
+    Bytes state;
+    ASSERT_TRUE(doc.Undo(&state));
+    EXPECT_EQ(state, Bytes({'b', 'e', 'f', 'o', 'r', 'e'}));
+    EXPECT_EQ(doc.cells[2], 0);
+    ASSERT_TRUE(doc.Redo(&state));
+    EXPECT_EQ(state, Bytes({'a', 'f', 't', 'e', 'r', '!'}));
+    EXPECT_EQ(doc.cells[2], 5);
+}
+
+TEST(DocUndoLogTest, RecordsOfAStepStillOpenAreDiscardedByTheNextOpen) {
+    CellDocument doc;
+    doc.log.OpenGroup("b", 1);
+    doc.Set(0, 1);
+    doc.log.OpenGroup("b", 1);
+    doc.Set(1, 2);
+    ASSERT_TRUE(doc.log.CloseGroup("a", 1));
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.cells, std::vector<std::int32_t>({1, 0, 0, 0}));
+    EXPECT_FALSE(doc.Undo());
+}
+
+TEST(DocUndoLogTest, AdjacentRecordsMergeWithFreshSerials) {
+    CellDocument doc;
+    doc.log.OpenGroup(nullptr, 0);
+    doc.Set(0, 1);
+    doc.Set(0, 2);
+    doc.Set(0, 3);
+    doc.Set(1, 4);
+    doc.Add(1, 5);
+    doc.log.CloseGroup(nullptr, 0);
+    // start, one merged Set of cell 0, Set of cell 1, Add of cell 1, end
+    const CMMem& log = doc.log.GetLog();
+    EXPECT_EQ(log.GetSize(), 12 + 24 + 24 + 20 + 12);
+    const UndoRecordHeader merged = HeaderAt(log, 12);
+    EXPECT_EQ(merged.kind, kSetCell);
+    EXPECT_EQ(merged.serial, 8) << "serials 1 to 6 were written, the two merges took 7 and 8";
+    EXPECT_EQ(HeaderAt(log, log.GetSize() - 12).serial, 9);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.cells, std::vector<std::int32_t>(kCells, 0));
+}
+
+TEST(DocUndoLogTest, SavedStateFollowsUndoAndRedo) {
+    CellDocument doc;
+    EXPECT_FALSE(doc.IsModified());
+    EditStep(doc, 0, 1);
+    doc.SetModifiedState(false);
+    EXPECT_FALSE(doc.IsModified());
+    EditStep(doc, 1, 2);
+    EXPECT_TRUE(doc.IsModified());
+    doc.Undo();
+    EXPECT_FALSE(doc.IsModified());
+    doc.Redo();
+    EXPECT_TRUE(doc.IsModified());
+    doc.Undo();
+    EXPECT_FALSE(doc.IsModified());
+    doc.SetModifiedState(true);
+    EXPECT_TRUE(doc.IsModified()) << "a declared modification holds whatever the log";
+}
+
+TEST(DocUndoLogTest, DroppingTheSavedStateKeepsTheDocumentModified) {
+    CellDocument doc;
+    EditStep(doc, 0, 1);
+    EditStep(doc, 0, 2);
+    doc.SetModifiedState(false);
+    doc.Undo();
+    EditStep(doc, 0, 2);  // the same bytes again, but the saved step is gone
+    EXPECT_EQ(doc.log.GetMark(), doc.saved.GetSavedMark());
+    EXPECT_TRUE(doc.IsModified());
+    doc.Undo();
+    doc.Undo();
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(DocUndoLogTest, JoinedStepExtendsTheLastGroup) {
+    CellDocument doc;
+    EditStep(doc, 1, 4);
+    EditStep(doc, 0, 1);
+    doc.SetModifiedState(false);
+    const std::int64_t mark = doc.log.GetMark();
+    ASSERT_TRUE(EditStep(doc, 0, 2, /*join=*/true));
+    EXPECT_EQ(doc.log.GetMark(), mark) << "the joined record merged into one of the same size";
+    EXPECT_TRUE(doc.IsModified()) << "the last change below the mark has a new serial";
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.cells, std::vector<std::int32_t>({0, 4, 0, 0}));
+    EXPECT_TRUE(doc.Undo());
+    EXPECT_FALSE(doc.Undo());
+}
+
+TEST(DocUndoLogTest, JoinOnAnEmptyLogMakesAGroupOfItsOwn) {
+    CellDocument doc;
+    ASSERT_TRUE(EditStep(doc, 0, 1, /*join=*/true));
+    ASSERT_TRUE(EditStep(doc, 1, 1));
+    doc.Undo();
+    doc.Undo();  // both steps undone: now the mark is 0 again
+    ASSERT_TRUE(EditStep(doc, 2, 1, /*join=*/true));
+    EXPECT_EQ(HeaderAt(doc.log.GetLog(), 0).kind, kUndoGroupStart);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.cells, std::vector<std::int32_t>(kCells, 0));
+    EXPECT_FALSE(doc.Undo());
+}
+
+TEST(DocUndoLogTest, LimitSmallerThanOneGroupKeepsOnlyTheNewest) {
+    CellDocument doc;
+    doc.log.SetMemoryLimit(10);
+    for (int i = 1; i <= 3; ++i) EditStep(doc, i, i);
+    EXPECT_EQ(doc.log.GetLog().GetSize(), 13 + 24 + 13);
+    EXPECT_EQ(doc.log.GetMark(), doc.log.GetLog().GetSize());
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.cells, std::vector<std::int32_t>({0, 1, 2, 0}));
+    EXPECT_FALSE(doc.Undo());
+}
+
+// ---- reference model ----
+
+struct RefRun {
+    std::int32_t kind;
+    int cell;
+};
+
+struct RefGroup {
+    int id;
+    std::vector<RefRun> runs;  // the change records after merging
+    Bytes before, after;
+    std::vector<std::int32_t> cellsAfter;
+
+    std::int64_t ByteSize() const {
+        std::int64_t n = 24 + static_cast<std::int64_t>(before.size() + after.size());
+        for (const RefRun& run : runs) n += 12 + DataSize(run.kind);
+        return n;
+    }
+    void AddRun(const RefRun& run) {
+        if (runs.empty() || runs.back().kind != run.kind || runs.back().cell != run.cell) runs.push_back(run);
+    }
+};
+
+// The undo log's behaviour stated over a list of whole steps instead of bytes.
+struct RefUndo {
+    std::vector<RefGroup> groups;
+    std::size_t applied = 0;
+    std::vector<std::int32_t> baseCells = std::vector<std::int32_t>(kCells, 0);
+    std::size_t savedIndex = 0;
+    int savedId = 0;
+    bool modifiedFlag = false;
+    bool changed = false;
+    std::int64_t limit = 0;
+    int nextId = 1;
+
+    int TopId() const { return applied ? groups[applied - 1].id : 0; }
+    std::vector<std::int32_t> Cells() const { return applied ? groups[applied - 1].cellsAfter : baseCells; }
+    std::int64_t Size(std::size_t n) const {
+        std::int64_t size = 0;
+        for (std::size_t i = 0; i < n; ++i) size += groups[i].ByteSize();
+        return size;
+    }
+    bool IsModified() const { return modifiedFlag || applied != savedIndex || TopId() != savedId; }
+    void Save() {
+        modifiedFlag = false;
+        savedIndex = applied;
+        savedId = TopId();
+    }
+
+    void Close(const std::vector<RefRun>& runs, const Bytes& before, const Bytes& after,
+               const std::vector<std::int32_t>& cells, bool join) {
+        if (runs.empty()) return;
+        if (savedIndex > applied) modifiedFlag = true;
+        groups.resize(applied);
+        if (!join || applied == 0) groups.push_back(RefGroup{0, {}, before, {}, {}});
+        RefGroup& group = groups.back();
+        for (const RefRun& run : runs) group.AddRun(run);
+        group.id = nextId++;
+        group.after = after;
+        group.cellsAfter = cells;
+        applied = groups.size();
+        ApplyLimit();
+    }
+    void ApplyLimit() {
+        const std::int64_t size = Size(groups.size());
+        if (limit <= 0 || size <= limit) return;
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            first = i;
+            if (Size(i) >= size - limit) break;
+        }
+        if (first == 0) return;
+        baseCells = groups[first - 1].cellsAfter;
+        groups.erase(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(first));
+        applied = groups.size();
+        modifiedFlag = true;
+    }
+};
+
+Bytes RandomBytes(std::mt19937& rng) {
+    Bytes bytes(rng() % 7);
+    for (BYTE& b : bytes) b = static_cast<BYTE>(rng());
+    return bytes;
+}
+
+void RunRandomSequence(unsigned seed) {
+    std::mt19937 rng(seed);
+    CellDocument doc;
+    RefUndo ref;
+    for (int step = 0; step < 600; ++step) {
+        const unsigned op = rng() % 100;
+        Bytes state;
+        if (op < 50) {  // an edit step of 0 to 4 records, sometimes joined to the last step
+            const Bytes before = RandomBytes(rng), after = RandomBytes(rng);
+            const bool join = op < 12;
+            std::vector<RefRun> runs;
+            doc.log.OpenGroup(before.data(), static_cast<std::int32_t>(before.size()));
+            for (unsigned n = rng() % 5, i = 0; i < n; ++i) {
+                const int cell = static_cast<int>(rng() % kCells);
+                const std::int32_t kind = rng() % 2 ? kSetCell : kAddCell;
+                const std::int32_t value = static_cast<std::int32_t>(rng() % 100);
+                kind == kSetCell ? doc.Set(cell, value) : doc.Add(cell, value);
+                runs.push_back({kind, cell});
+            }
+            const bool closed =
+                doc.log.CloseGroup(after.data(), static_cast<std::int32_t>(after.size()), join);
+            ASSERT_EQ(closed, !runs.empty());
+            ref.changed |= !runs.empty();
+            ref.Close(runs, before, after, doc.cells, join);
+        } else if (op < 72) {
+            const bool expected = ref.applied > 0;
+            ASSERT_EQ(doc.Undo(&state), expected) << "step " << step;
+            if (expected) {
+                EXPECT_EQ(state, ref.groups[--ref.applied].before);
+                ref.changed = true;
+            }
+        } else if (op < 90) {
+            const bool expected = ref.applied < ref.groups.size();
+            ASSERT_EQ(doc.Redo(&state), expected) << "step " << step;
+            if (expected) {
+                EXPECT_EQ(state, ref.groups[ref.applied++].after);
+                ref.changed = true;
+            }
+        } else if (op < 96) {
+            doc.SetModifiedState(false);
+            ref.Save();
+        } else if (op < 97) {
+            doc.SetModifiedState(true);
+            ref.modifiedFlag = true;
+        } else {
+            const std::int64_t limits[] = {0, 0, 60, 150, 400};
+            ref.limit = limits[rng() % 5];
+            doc.log.SetMemoryLimit(ref.limit);
+        }
+        ASSERT_EQ(doc.cells, ref.Cells()) << "step " << step;
+        ASSERT_EQ(doc.IsModified(), ref.IsModified()) << "step " << step;
+        ASSERT_EQ(doc.TakeChangedFlag(), std::exchange(ref.changed, false)) << "step " << step;
+        ASSERT_EQ(doc.log.GetLog().GetSize(), ref.Size(ref.groups.size())) << "step " << step;
+        ASSERT_EQ(doc.log.GetMark(), ref.Size(ref.applied)) << "step " << step;
+    }
+}
+
+TEST(DocUndoLogTest, MatchesTheReferenceModelOverRandomSequences) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        RunRandomSequence(seed);
+        if (HasFatalFailure()) return;
+    }
+}
+
+}  // namespace

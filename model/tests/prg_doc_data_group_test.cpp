@@ -1,0 +1,300 @@
+// Document groups: collecting a project's documents, packages, the default base class, class look-up
+// across packages and base-class resolution.
+#include "model/prg_doc_data_group.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/ptr_array.h"
+#include "base/text_array.h"
+#include "model/com_doc_source.h"
+#include "model/prg_data_type.h"
+#include "model/tests/doc_group_fixture.h"
+
+namespace {
+
+// A project document that hands out its program data under the program data's type identifier only.
+class FakeDocument : public CComDocSource {
+public:
+    FakeDocument(CPrgDocData* data, const WCHAR* path, std::uint64_t word)
+        : m_data(data), m_path(path), m_word(word) {}
+
+    CComDocData* GetDocDataOfType(const WCHAR* typeId) override {
+        lastAskedType = typeId;
+        return typeId && std::u16string(typeId) == kPrgDocDataTypeId ? m_data : nullptr;
+    }
+    const WCHAR* GetDocPath() const override { return m_path; }
+    std::uint64_t GetDocWord() const override { return m_word; }
+
+    std::u16string lastAskedType;
+
+private:
+    CPrgDocData* m_data;
+    const WCHAR* m_path;
+    std::uint64_t m_word;
+};
+
+std::u16string Text(const WCHAR* text) { return text ? std::u16string(text) : u"(null)"; }
+
+CPrgDataType TypeOf(const WCHAR* text) {
+    CPrgDataType type;
+    EXPECT_EQ(type.ParseText(text), 0) << testing::PrintToString(Text(text));
+    return type;
+}
+
+using DocGroupTest = DocGroupFixture;
+
+}  // namespace
+
+TEST_F(DocGroupTest, CollectsProjectDocumentsWithProgramData) {
+    CPrgDocData* first = NewDocument(u"包.甲");
+    AddClass(first, u"类");
+    CPrgDocData* emptyDoc = NewDocument(nullptr);  // no top-level element
+    CPrgDocData* second = NewDocument(u"包.乙");
+
+    auto* withData = new FakeDocument(first, u"a\\甲.tcq", 7);
+    auto* withoutData = new FakeDocument(nullptr, u"b.txt", 0);
+    auto* emptyData = new FakeDocument(emptyDoc, u"c.tcq", 0);
+    auto* noPath = new FakeDocument(second, nullptr, 9);
+    CMPtrArray list;
+    for (FakeDocument* d : {withData, withoutData, emptyData, noPath}) list.Append(d);
+
+    AddProjectDocumentsToGroup(list, group);
+    EXPECT_EQ(withData->lastAskedType, kPrgDocDataTypeId);
+    ASSERT_EQ(group.GetCount(), 2);
+    const CPrgDocDataGroupEntry& a = group.GetAt(0);
+    EXPECT_EQ(a.document, withData);
+    EXPECT_EQ(a.data, first);
+    EXPECT_EQ(a.index, 0);
+    EXPECT_EQ(Text(a.path), u"a\\甲.tcq");
+    EXPECT_EQ(a.docWord, 7u);
+    EXPECT_EQ(a.elementCount, static_cast<std::uint32_t>(first->GetIdMap().GetCount()));
+    EXPECT_EQ(a.idCounter, first->GetIdCounter());
+    const CPrgDocDataGroupEntry& b = group.GetAt(1);
+    EXPECT_EQ(b.index, 3);
+    EXPECT_EQ(Text(b.path), u"");
+    EXPECT_EQ(b.docWord, 9u);
+
+    // The group holds its own references until it is cleared.
+    EXPECT_EQ(withData->GetRefCount(), 2);
+    EXPECT_EQ(first->GetRefCount(), 2);
+    EXPECT_EQ(emptyData->GetRefCount(), 1);
+    EXPECT_EQ(group.IndexOfDocData(second), 1);
+    EXPECT_EQ(group.FindEntryByDocData(first), &group.GetAt(0));
+    EXPECT_EQ(group.FindEntryByDocData(emptyDoc), nullptr);
+    group.Clear();
+    EXPECT_EQ(group.GetCount(), 0);
+    EXPECT_EQ(withData->GetRefCount(), 1);
+    EXPECT_EQ(first->GetRefCount(), 1);
+    for (FakeDocument* d : {withData, withoutData, emptyData, noPath}) d->Release();
+}
+
+TEST_F(DocGroupTest, IgnoresEntriesWithoutTopLevelElements) {
+    CPrgDocData* empty = NewDocument(nullptr);
+    CPrgDocDataGroupEntry entry;
+    entry.data = empty;
+    EXPECT_FALSE(group.AddEntry(entry, true));
+    entry.data = nullptr;
+    EXPECT_FALSE(group.AddEntry(entry, true));
+    EXPECT_EQ(group.GetCount(), 0);
+    EXPECT_EQ(empty->GetRefCount(), 1);
+}
+
+TEST_F(DocGroupTest, Packages) {
+    AddDocumentWithClass(u"包.甲", u"类");
+    AddDocumentWithClass(nullptr, u"无包类");
+    AddDocumentWithClass(u"包.乙", u"类");
+    EXPECT_TRUE(group.HasPackage(u"包.乙"));
+    EXPECT_FALSE(group.HasPackage(u"包"));
+    EXPECT_FALSE(group.HasPackage(u""));
+    EXPECT_FALSE(group.HasPackage(nullptr));
+    EXPECT_EQ(group.FindPackageEntry(u"包.乙", HashWideText(u"包.乙")), documents[2]);
+    EXPECT_EQ(group.FindPackageEntry(u"包.乙", 12345), nullptr);
+    EXPECT_EQ(group.FindPackageEntry(u"", 0), documents[1]);  // the document without a package
+}
+
+TEST_F(DocGroupTest, DefaultBaseClassIsTheFirstPlainClassMarkedSo) {
+    CPrgDocData* doc = NewDocument(u"包.基");
+    AddClass(doc, u"有基础类", true, u"其它")->AddAttribute(u"@默认基础类", u"真");
+    CPrgElement* constant = AddClass(doc, u"常量");
+    constant->AddAttribute(u"@默认基础类", u"真");
+    constant->AddAttribute(u"@常量类", u"整数");
+    AddClass(doc, u"否")->AddAttribute(u"@默认基础类", u"假");
+    CPrgElement* root = AddClass(doc, u"对象");
+    root->AddAttribute(u"@默认基础类", u" 真 ");
+    AddClass(doc, u"后来")->AddAttribute(u"@默认基础类", u"真");
+
+    CPrgDocDataGroupEntry entry;
+    entry.data = doc;
+    group.AddEntry(entry, false);
+    EXPECT_EQ(group.GetDefaultBaseClass(), nullptr);
+    group.AddEntry(entry, true);
+    EXPECT_EQ(group.GetDefaultBaseClass(), root);
+    // A later document does not replace it.
+    CPrgElement* other = AddDocumentWithClass(u"包.另", u"另一个");
+    other->AddAttribute(u"@默认基础类", u"真");
+    EXPECT_EQ(group.GetDefaultBaseClass(), root);
+    group.Clear();
+    EXPECT_EQ(group.GetDefaultBaseClass(), nullptr);
+}
+
+TEST_F(DocGroupTest, ExternalPackageNames) {
+    CPrgDocData* doc = NewDocument(u"包.本");
+    CPrgElement* package = doc->GetPackageElement();
+    package->AddAttribute(u"@外部包", u"\"包.甲, 包.乙\\n包.甲\"");
+    package->AddAttribute(u"@文档", u"包.丙");
+    package->AddAttribute(u"@外部包", u" 包.本 , 包 丁, .x, 包.戊,, 1a ");
+    CMTextArray names;
+    CMPtrArray hashes;
+    ASSERT_EQ(package->GetExternalPackageNames(names, hashes), 3);
+    const char16_t* expected[] = {u"包.甲", u"包.乙", u"包.戊"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Text(names.GetAt(i)), expected[i]);
+        EXPECT_EQ(static_cast<std::uint32_t>(hashes.GetValueAt(i)), HashWideText(expected[i]));
+    }
+    package->RemoveAttributes(0, 3);
+    EXPECT_EQ(package->GetExternalPackageNames(names, hashes), 0);
+    EXPECT_EQ(hashes.GetCount(), 0);
+}
+
+TEST_F(DocGroupTest, ExplicitPackageSearchesOnlyThatPackage) {
+    CPrgElement* own = AddDocumentWithClass(u"包.本", u"类", false);
+    CPrgElement* inA = AddDocumentWithClass(u"包甲", u"类");
+    AddDocumentWithClass(nullptr, u"类");
+    const CPrgElement* requester = own->GetDocPackageElement();
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"包甲.类"), nullptr, false), inA);
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"包.本.类"), nullptr, false), own);
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"包乙.类"), nullptr, true), nullptr);
+    EXPECT_EQ(group.FindClassByType(nullptr, TypeOf(u"包.本.类"), nullptr, false), nullptr);  // private
+}
+
+TEST_F(DocGroupTest, PrivateClassesCountInTheOwnPackage) {
+    CPrgElement* own = AddDocumentWithClass(u"包.本", u"本类", false);
+    CPrgElement* foreign = AddDocumentWithClass(u"包.外", u"外类", false);
+    const CPrgElement* requester = own->GetDocPackageElement();
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"本类"), nullptr, false), own);
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"外类"), nullptr, false), nullptr);
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"外类"), nullptr, true), foreign);
+    EXPECT_EQ(group.FindClassByType(nullptr, TypeOf(u"本类"), nullptr, false), nullptr);
+}
+
+TEST_F(DocGroupTest, SearchPassesAndCandidates) {
+    CPrgDocData* requesterDoc = NewDocument(u"包.本");
+    AddClass(requesterDoc, u"别的");
+    Add(requesterDoc);
+    CPrgElement* requester = requesterDoc->GetPackageElement();
+    CPrgElement* inA = AddDocumentWithClass(u"包.甲", u"类");
+    CPrgElement* inB = AddDocumentWithClass(u"包.乙", u"类");
+    CMPtrArray out;
+    out.Append(requester);  // emptied first
+
+    // Pass 2 returns every candidate; the first in entry order is the result.
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"类"), &out, false), inA);
+    ASSERT_EQ(out.GetCount(), 2);
+    EXPECT_EQ(out.GetAt(1), inB);
+
+    // An external package is searched before the others, and a candidate there ends the search.
+    requester->AddAttribute(u"@外部包", u"包.乙");
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"类"), &out, false), inB);
+    EXPECT_EQ(out.GetCount(), 1);
+
+    // A class of the own package ends the search after the first pass.
+    CPrgElement* ownClass = AddClass(requesterDoc, u"类", false);
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"类"), &out, false), ownClass);
+    ASSERT_EQ(out.GetCount(), 1);
+
+    // The filter rejects candidates.
+    auto rejectPrivate = [](const CPrgElement* cls, void*) { return cls->IsPublic() ? 0 : 1; };
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"类"), &out, false, rejectPrivate), inB);
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"类"), nullptr, false, rejectPrivate), inB);
+
+    // Built-in types and unknown names find nothing.
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"整数"), &out, false), nullptr);
+    EXPECT_EQ(out.GetCount(), 0);
+    EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"无此类"), &out, true), nullptr);
+}
+
+TEST_F(DocGroupTest, EmptyGroupFindsNothing) {
+    EXPECT_EQ(group.FindClassByType(nullptr, TypeOf(u"类"), nullptr, true), nullptr);
+}
+
+TEST_F(DocGroupTest, FindByTypeText) {
+    CPrgElement* cls = AddDocumentWithClass(u"包.甲", u"类");
+    CMPtrArray out;
+    const struct {
+        const WCHAR* text;
+        bool allowArrays;
+        bool found;
+    } cases[] = {
+        {u"类", false, true},   {u"包.甲.类", false, true}, {u"类[3]", false, false}, {u"类[3]", true, true},
+        {u"类 x", true, false}, {u"", true, false},         {u"包..类", true, false}, {nullptr, true, false},
+    };
+    for (const auto& c : cases) {
+        out.Append(cls);
+        EXPECT_EQ(group.FindClassByTypeText(nullptr, c.text, c.allowArrays, &out, false),
+                  c.found ? cls : nullptr)
+            << testing::PrintToString(Text(c.text));
+        EXPECT_EQ(out.GetCount(), c.found ? 1 : 0);
+    }
+}
+
+TEST_F(DocGroupTest, BaseClassesAndTheDefaultBaseClass) {
+    CPrgDocData* doc = NewDocument(u"包.甲");
+    CPrgElement* root = AddClass(doc, u"对象");
+    root->AddAttribute(u"@默认基础类", u"真");
+    CPrgElement* plain = AddClass(doc, u"普通");
+    CPrgElement* constant = AddClass(doc, u"常量");
+    constant->AddAttribute(u"@常量类", u"整数");
+    CPrgElement* derived = AddClass(doc, u"派生", true, u"普通");
+    CPrgElement* missing = AddClass(doc, u"缺失", true, u"无此类");
+    Add(doc);
+
+    CMPtrArray chain;
+    EXPECT_EQ(group.ResolveBaseClass(plain, chain), root);
+    EXPECT_EQ(group.ResolveBaseClass(root, chain), nullptr);
+    EXPECT_EQ(group.ResolveBaseClass(constant, chain), nullptr);
+    EXPECT_EQ(group.ResolveBaseClass(derived, chain), plain);
+    EXPECT_EQ(group.ResolveBaseClass(missing, chain), nullptr);
+    EXPECT_EQ(chain.GetCount(), 5);
+    // A class already in the chain is a cycle and leaves the chain as it was.
+    EXPECT_EQ(group.ResolveBaseClass(derived, chain), nullptr);
+    EXPECT_EQ(chain.GetCount(), 5);
+
+    EXPECT_TRUE(group.IsSameOrDerivedClass(derived, root));
+    EXPECT_TRUE(group.IsSameOrDerivedClass(derived, derived));
+    EXPECT_FALSE(group.IsSameOrDerivedClass(root, derived));
+    EXPECT_FALSE(group.IsSameOrDerivedClass(derived, doc->GetPackageElement()));
+}
+
+TEST_F(DocGroupTest, MutualBaseClassesTerminate) {
+    CPrgDocData* doc = NewDocument(u"包.甲");
+    CPrgElement* a = AddClass(doc, u"甲", true, u"乙");
+    CPrgElement* b = AddClass(doc, u"乙", true, u"甲");
+    CPrgElement* third = AddClass(doc, u"丙");
+    Add(doc);
+    EXPECT_TRUE(group.IsSameOrDerivedClass(a, b));
+    EXPECT_TRUE(group.IsSameOrDerivedClass(b, a));
+    EXPECT_FALSE(group.IsSameOrDerivedClass(a, third));
+}
+
+TEST_F(DocGroupTest, TemplateBaseClassTakesTheImplementingClassesArgument) {
+    CPrgDocData* doc = NewDocument(u"包.甲");
+    CPrgElement* first = AddClass(doc, u"类甲");
+    CPrgElement* second = AddClass(doc, u"类乙");
+    CPrgElement* templateBase = AddClass(doc, u"模板", true, u"模板类型2");
+    CPrgElement* derived = AddClass(doc, u"实现", true, u"模板");
+    CPrgAttribute* arguments = derived->AddAttribute(u"@模板实现类", u"\"类甲, 类乙\"");
+    Add(doc);
+
+    CMPtrArray chain;
+    EXPECT_EQ(group.ResolveBaseClass(derived, chain), templateBase);
+    EXPECT_EQ(group.ResolveBaseClass(templateBase, chain), second);
+    EXPECT_TRUE(group.IsSameOrDerivedClass(derived, second));
+    EXPECT_FALSE(group.IsSameOrDerivedClass(derived, first));
+
+    arguments->SetValue(u"类甲");  // no second item
+    EXPECT_FALSE(group.IsSameOrDerivedClass(derived, second));
+    chain.SetSize(0);
+    EXPECT_EQ(group.ResolveBaseClass(templateBase, chain), nullptr);  // no implementing class in the chain
+}
