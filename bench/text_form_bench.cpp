@@ -22,9 +22,11 @@ const std::string& GeneratedText() {
         for (int c = 0; c < kClasses; ++c) {
             t += "类 类" + std::to_string(c) + " <公开>\r\n{\r\n    变量 总数 为 整数\r\n";
             for (int m = 0; m < kMethodsPerClass; ++m) {
-                t += "    方法 方法" + std::to_string(m) + " <公开 类型 = 整数>\r\n    参数 n 为 整数\r\n    {\r\n";
+                t += "    方法 方法" + std::to_string(m) +
+                     " <公开 类型 = 整数>\r\n    参数 n 为 整数\r\n    {\r\n";
                 for (int s = 0; s < kStatementsPerMethod; ++s)
-                    t += "        总数 = 总数 + n * " + std::to_string(s) + "  // 第 " + std::to_string(s) + " 步\r\n";
+                    t += "        总数 = 总数 + n * " + std::to_string(s) + "  // 第 " + std::to_string(s) +
+                         " 步\r\n";
                 t += "    }\r\n";
             }
             t += "}\r\n";
@@ -46,7 +48,8 @@ CPrgDocData* LoadedProgram() {
 }
 
 void SetLineRate(benchmark::State& state) {
-    state.counters["lines/s"] = benchmark::Counter(kStatementLines, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(kStatementLines, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void LoadForm(benchmark::State& state, int kind, const CMMem& bytes) {
@@ -79,28 +82,28 @@ CPrgDocData* BinaryProgram() {
     return doc;
 }
 
-void BM_TextFormLoad(benchmark::State& state) {
+void BM_Program100kTsqLoad(benchmark::State& state) {
     CMMem bytes;
     bytes.Append(GeneratedText().data(), static_cast<std::int64_t>(GeneratedText().size()));
     LoadForm(state, kPrgDocKindText, bytes);
 }
-BENCHMARK(BM_TextFormLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Program100kTsqLoad)->Unit(benchmark::kMillisecond);
 
-void BM_TextFormSave(benchmark::State& state) { SaveForm(state, *LoadedProgram()); }
-BENCHMARK(BM_TextFormSave)->Unit(benchmark::kMillisecond);
+void BM_Program100kTsqSave(benchmark::State& state) { SaveForm(state, *LoadedProgram()); }
+BENCHMARK(BM_Program100kTsqSave)->Unit(benchmark::kMillisecond);
 
-void BM_BinaryFormLoad(benchmark::State& state) {
+void BM_Program100kQLoad(benchmark::State& state) {
     CMMem bytes;
     if (!BinaryProgram()->SaveToMemory(bytes)) std::abort();
     LoadForm(state, kPrgDocKindBinary, bytes);
 }
-BENCHMARK(BM_BinaryFormLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Program100kQLoad)->Unit(benchmark::kMillisecond);
 
-void BM_BinaryFormSave(benchmark::State& state) { SaveForm(state, *BinaryProgram()); }
-BENCHMARK(BM_BinaryFormSave)->Unit(benchmark::kMillisecond);
+void BM_Program100kQSave(benchmark::State& state) { SaveForm(state, *BinaryProgram()); }
+BENCHMARK(BM_Program100kQSave)->Unit(benchmark::kMillisecond);
 
 // Opening a component program: its interface document, then the full program unpacked from it.
-void BM_ComponentProgramLoad(benchmark::State& state) {
+void BM_Program100kTcqLoad(benchmark::State& state) {
     CMMem bytes;
     if (!LoadedProgram()->SavePackedForm(bytes)) std::abort();
     for (auto _ : state) {
@@ -114,9 +117,9 @@ void BM_ComponentProgramLoad(benchmark::State& state) {
     }
     SetLineRate(state);
 }
-BENCHMARK(BM_ComponentProgramLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Program100kTcqLoad)->Unit(benchmark::kMillisecond);
 
-void BM_ComponentProgramSave(benchmark::State& state) {
+void BM_Program100kTcqSave(benchmark::State& state) {
     for (auto _ : state) {
         CMMem bytes;
         if (!LoadedProgram()->SavePackedForm(bytes)) state.SkipWithError("save failed");
@@ -124,6 +127,6 @@ void BM_ComponentProgramSave(benchmark::State& state) {
     }
     SetLineRate(state);
 }
-BENCHMARK(BM_ComponentProgramSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Program100kTcqSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace

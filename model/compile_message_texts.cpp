@@ -17,7 +17,8 @@ const std::int64_t kCompileMessageTextCount = std::size(kCompileMessageTexts);
 
 const WCHAR* GetCompileMessageText(int id) {
     const auto* end = kCompileMessageTexts + kCompileMessageTextCount;
-    const auto* entry = std::lower_bound(kCompileMessageTexts, end, id,
-                                         [](const COMPILE_MESSAGE_TEXT_ENTRY& e, int key) { return e.id < key; });
+    const auto* entry =
+        std::lower_bound(kCompileMessageTexts, end, id,
+                         [](const COMPILE_MESSAGE_TEXT_ENTRY& e, int key) { return e.id < key; });
     return entry != end && entry->id == id ? entry->text : kEmptyText;
 }

@@ -42,7 +42,8 @@ bool SaveTextForm(CPrgDocData& document, CBaseOutputStream& stream) {
 
 bool CPrgDocData::LoadFromStream(CBaseInputStream& stream, const WCHAR* context) {
     Clear();
-    const bool loaded = m_kind == kPrgDocKindText ? LoadTextForm(*this, stream) : LoadBinaryForm(stream, context);
+    const bool loaded =
+        m_kind == kPrgDocKindText ? LoadTextForm(*this, stream) : LoadBinaryForm(stream, context);
     if (loaded) ReconcileIdCounter();
     return loaded;
 }

@@ -68,7 +68,7 @@ int ParseItemValue(const WCHAR*& p, const WCHAR* end, ATTRIBUTE_ITEM& item) {
         CollectTextWithoutComments(p, next, item.value);
     } else {
         next = p;
-        while (next < end && *next > 0x20 && !IsListEnd(next, end)) ++next;
+        while (next<end&& * next> 0x20 && !IsListEnd(next, end)) ++next;
         if (next >= end) return kCompileMsgAttrTableEnd;
         CollectTextWithoutComments(p, next, item.value);
     }
@@ -79,8 +79,23 @@ int ParseItemValue(const WCHAR*& p, const WCHAR* end, ATTRIBUTE_ITEM& item) {
 // ---- applying items ----
 
 enum class TextAttribute {
-    kPublic, kStatic, kRef, kEvent, kReceiver, kGetter, kSetter, kType, kBaseClass, kValue, kExplain,
-    kResExplain, kCollapsed, kCollapsed2, kHiddenValueAttr, kEditInfo, kCustom,
+    kPublic,
+    kStatic,
+    kRef,
+    kEvent,
+    kReceiver,
+    kGetter,
+    kSetter,
+    kType,
+    kBaseClass,
+    kValue,
+    kExplain,
+    kResExplain,
+    kCollapsed,
+    kCollapsed2,
+    kHiddenValueAttr,
+    kEditInfo,
+    kCustom,
 };
 
 struct TEXT_ATTRIBUTE_WORD {
@@ -138,7 +153,8 @@ bool IsValueCategory(int category) {
 void ReadEditInfo(const WCHAR* value, std::uint32_t* info) {
     CMTextArray parts;
     if (SplitText(value, parts, u",", true, false) != kPrgEditInfoWords) return;
-    for (int i = 0; i < kPrgEditInfoWords; ++i) info[i] = static_cast<std::uint32_t>(HexTextToUInt64(parts.GetAt(i)));
+    for (int i = 0; i < kPrgEditInfoWords; ++i)
+        info[i] = static_cast<std::uint32_t>(HexTextToUInt64(parts.GetAt(i)));
 }
 
 void AppendLine(CWString& text, const WCHAR* line) {
@@ -227,7 +243,8 @@ public:
     // Marks the records named by the hidden-value indices.
     void Finish() {
         const auto* indices = reinterpret_cast<const std::int32_t*>(m_state.hiddenIndices.GetData());
-        const std::int64_t count = m_state.hiddenIndices.GetSize() / static_cast<std::int64_t>(sizeof(std::int32_t));
+        const std::int64_t count =
+            m_state.hiddenIndices.GetSize() / static_cast<std::int64_t>(sizeof(std::int32_t));
         for (std::int64_t i = 0; i < count; ++i) {
             if (indices[i] < 0 || indices[i] >= m_e.GetAttributeCount()) continue;
             CPrgAttribute* record = m_e.GetAttributeAt(indices[i]);

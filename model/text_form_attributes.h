@@ -10,8 +10,8 @@
 
 struct ATTRIBUTE_ITEM : public CCommonBaseWithDestroyer {
     CWString name;
-    CWString value;            // empty for a bare word
-    bool nameQuoted = false;   // the name was written as a quoted text
+    CWString value;                   // empty for a bare word
+    bool nameQuoted = false;          // the name was written as a quoted text
     const WCHAR* position = nullptr;  // where the item starts, for error reports
 };
 

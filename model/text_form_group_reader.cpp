@@ -47,8 +47,8 @@ int BlockDepth(const CPrgElement* element) {
 
 class GroupLineReader {
 public:
-    GroupLineReader(CPrgElementGroup& group, const WCHAR*& cursor, const WCHAR* textEnd, LOAD_ERROR_LIST& errors,
-                    std::int64_t& lineCounter)
+    GroupLineReader(CPrgElementGroup& group, const WCHAR*& cursor, const WCHAR* textEnd,
+                    LOAD_ERROR_LIST& errors, std::int64_t& lineCounter, TEXT_SCAN_MEMO& memo)
         : m_group(group),
           m_parent(group.GetParent()),
           m_parentKind(m_parent ? m_parent->GetKind() : -1),
@@ -56,14 +56,15 @@ public:
           m_cursor(cursor),
           m_textEnd(textEnd),
           m_errors(errors),
-          m_lineCounter(lineCounter) {}
+          m_lineCounter(lineCounter),
+          m_memo(memo) {}
 
     // True when a "}" closed the group, false when the text ended.
     bool Run() {
         while (m_cursor < m_textEnd) {
             const std::int64_t lineNumber = m_lineCounter;
             TEXT_RANGE line;
-            ReadLogicalLine(m_cursor, m_textEnd, line, m_statementContext, m_lineCounter);
+            ReadLogicalLine(m_cursor, m_textEnd, line, m_statementContext, m_lineCounter, &m_memo);
             if (line.begin >= line.end) {
                 if (m_statementContext) m_last = AppendElement(kPrgKindStatement, lineNumber);
             } else if (IsBraceLine(line, u'{')) {
@@ -97,7 +98,8 @@ private:
         }
         CPrgElement* owner = m_last;
         m_last = nullptr;
-        const bool closed = owner->GetChildGroup(1)->ParseSourceTextLines(m_cursor, m_textEnd, m_errors, m_lineCounter);
+        const bool closed = owner->GetChildGroup(1)->ParseSourceTextLines(m_cursor, m_textEnd, m_errors,
+                                                                          m_lineCounter, &m_memo);
         owner->ReleaseEmptyChildGroup(1);
         return closed;
     }
@@ -121,7 +123,8 @@ private:
             kind = kPrgKindTextLine;
             p += *p == u'#' ? 1 : 2;
             if (p < end && *p == u' ') ++p;
-        } else if (const WCHAR* keywordEnd; (kind = ScanDeclarationKeyword(p, end, &keywordEnd, &parameter)) >= 0) {
+        } else if (const WCHAR * keywordEnd;
+                   (kind = ScanDeclarationKeyword(p, end, &keywordEnd, &parameter)) >= 0) {
             p = keywordEnd;
         } else {
             kind = kPrgKindStatement;
@@ -203,7 +206,8 @@ private:
     }
 
     // After the attribute list: a trailing "//" comment, then an optional "= value".
-    void ReadDeclarationRest(CPrgElement& element, const WCHAR* p, const WCHAR* end, std::int64_t lineNumber) {
+    void ReadDeclarationRest(CPrgElement& element, const WCHAR* p, const WCHAR* end,
+                             std::int64_t lineNumber) {
         const WCHAR* lastLine = end;
         while (lastLine > p && lastLine[-1] != u'\n') --lastLine;
         if (const WCHAR* comment = FindLineCommentStart(lastLine, end)) {
@@ -233,8 +237,7 @@ private:
             text.Append(u" = ");
             text.AppendText(value, end - value);
             m_last = AppendElement(kPrgKindStatement, lineNumber);
-            m_last->SetMethodType(kPrgStatementRawText);
-            m_last->SetValueText(text.GetText());
+            SetRawStatementText(*m_last, text.GetText());
         } else {
             AddLoadError(m_errors, kCompileMsgMisplacedChar, value);
         }
@@ -243,16 +246,22 @@ private:
     void ReadStatementText(CPrgElement& statement, const WCHAR* p, const WCHAR* end) {
         p = SkipUpToBlank(p, end);
         if (p >= end) return;
+        CWString collected;
+        SetRawStatementText(statement, CollectTextWithoutComments(p, end, collected));
+    }
+
+    // The statement holds the text, in the language's own forms, until it is parsed. An assignment
+    // made from a declaration's value goes the same way, so that "var i 为 整数 = 0;" reads as typed.
+    static void SetRawStatementText(CPrgElement& statement, const WCHAR* text) {
         statement.SetMethodType(kPrgStatementRawText);
-        CWString collected, normalized;
-        CollectTextWithoutComments(p, end, collected);
-        const WCHAR* text = NormalizeStatementText(&statement, collected.GetText(), normalized);
-        statement.SetValueText(text ? text : collected.GetText());
+        CWString normalized;
+        const WCHAR* rewritten = NormalizeStatementText(&statement, text, normalized);
+        statement.SetValueText(rewritten ? rewritten : text);
     }
 
     // Comment lines above the package line become the package's explanation.
     void AdoptLeadingComments(CPrgElement& package) {
-        const std::int64_t count = m_group.IndexOf(&package);
+        const std::int64_t count = m_group.GetCount() - 1;  // the package was just appended
         for (std::int64_t i = 0; i < count; ++i) {
             const int kind = m_group.GetAt(i)->GetKind();
             if (kind != kPrgKindTextLine && kind != kPrgKindStatement) return;
@@ -260,7 +269,8 @@ private:
         CWString joined;
         for (std::int64_t i = 0; i < count; ++i) {
             const CPrgElement* element = m_group.GetAt(i);
-            const WCHAR* text = element->GetKind() == kPrgKindTextLine ? element->GetLineText() : element->GetValueText();
+            const WCHAR* text =
+                element->GetKind() == kPrgKindTextLine ? element->GetLineText() : element->GetValueText();
             if (element->GetKind() == kPrgKindStatement && text[0] == u'/' && text[1] == u'/')
                 text += text[2] == u' ' ? 3 : 2;
             if (i) joined.AddChar(u'\n');
@@ -283,12 +293,15 @@ private:
     const WCHAR* m_textEnd;
     LOAD_ERROR_LIST& m_errors;
     std::int64_t& m_lineCounter;
+    TEXT_SCAN_MEMO& m_memo;
     CPrgElement* m_last = nullptr;  // the element most recently made in this group
 };
 
 }  // namespace
 
-bool CPrgElementGroup::ParseSourceTextLines(const WCHAR*& cursor, const WCHAR* textEnd, LOAD_ERROR_LIST& errors,
-                                            std::int64_t& lineCounter) {
-    return GroupLineReader(*this, cursor, textEnd, errors, lineCounter).Run();
+bool CPrgElementGroup::ParseSourceTextLines(const WCHAR*& cursor, const WCHAR* textEnd,
+                                            LOAD_ERROR_LIST& errors, std::int64_t& lineCounter,
+                                            TEXT_SCAN_MEMO* memo) {
+    TEXT_SCAN_MEMO ownMemo(cursor, textEnd);
+    return GroupLineReader(*this, cursor, textEnd, errors, lineCounter, memo ? *memo : ownMemo).Run();
 }

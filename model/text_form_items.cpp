@@ -45,7 +45,8 @@ void AddWord(const TEXT_FORM_WORD& word, int language, CMTextArray& items) {
 }
 
 // "name = "a, b"": a list of numbers already in double quotes, written without escaping.
-void AddNumberListItem(const TEXT_FORM_WORD& word, int language, const CWString& quotedList, CMTextArray& items) {
+void AddNumberListItem(const TEXT_FORM_WORD& word, int language, const CWString& quotedList,
+                       CMTextArray& items) {
     CWString item(TextFormWordIn(word, language).text);
     item.Append(u" = ");
     item.Append(quotedList.GetText());
@@ -80,11 +81,13 @@ const WCHAR* FormatTextFormName(const WCHAR* name, CWString& out) {
     return QuoteTextLiteral(name, out);
 }
 
-void WriteAttributeAssignment(const WCHAR* name, const WCHAR* value, CMTextArray& items, TextFormValueMode mode) {
+void WriteAttributeAssignment(const WCHAR* name, const WCHAR* value, CMTextArray& items,
+                              TextFormValueMode mode) {
     CWString item(name);
     if (!IsEmptyText(value)) {
         item.Append(u" = ");
-        const bool asIs = mode == TextFormValueMode::kPlain ? IsPlainValueText(value) : IsLiteralValueText(value);
+        const bool asIs =
+            mode == TextFormValueMode::kPlain ? IsPlainValueText(value) : IsLiteralValueText(value);
         if (asIs) {
             item.Append(value);
         } else {
@@ -135,7 +138,8 @@ void CPrgElement::BuildAttributeList(std::uint64_t options, CMTextArray& items) 
         (m_kind == kPrgKindClass || isMethod || category == kPrgCatMemberConstant ||
          category == kPrgCatMemberVariable))
         AddWord(kTextWordPublic, language, items);
-    if ((m_modifiers & PRG_MOD_STATIC) && (isMethod || nonParameterVariable)) AddWord(kTextWordStatic, language, items);
+    if ((m_modifiers & PRG_MOD_STATIC) && (isMethod || nonParameterVariable))
+        AddWord(kTextWordStatic, language, items);
     if ((m_modifiers & PRG_MOD_REFERENCE) && nonParameterVariable) AddWord(kTextWordRef, language, items);
     if (const TEXT_FORM_WORD* kindWord = isMethod ? MethodKindWord(m_methodType) : nullptr)
         AddWord(*kindWord, language, items);
@@ -148,8 +152,10 @@ void CPrgElement::BuildAttributeList(std::uint64_t options, CMTextArray& items) 
     if (IsValueCategory(category) && !m_value.IsEmpty())
         WriteAttributeAssignment(TextFormWordIn(kTextWordValue, language).text, GetValueText(), items,
                                  TextFormValueMode::kLiteral);
-    if (declaration) WriteExplainAttribute(TextFormWordIn(kTextWordExplain, language).text, GetLineText(), items);
-    if (isMethod) WriteExplainAttribute(TextFormWordIn(kTextWordResExplain, language).text, GetValueText(), items);
+    if (declaration)
+        WriteExplainAttribute(TextFormWordIn(kTextWordExplain, language).text, GetLineText(), items);
+    if (isMethod)
+        WriteExplainAttribute(TextFormWordIn(kTextWordResExplain, language).text, GetValueText(), items);
     AddEditingStateItems(language, options, items);
     if (!declaration) return;
     CWString name;
@@ -167,7 +173,8 @@ void CPrgElement::AddEditingStateItems(int language, std::uint64_t options, CMTe
         if (m_kind == kPrgKindClass || m_kind == kPrgKindMethod)
             collapsed = (m_editFlags & PRG_EDIT_FOLDED) != 0;
         else if (m_kind == kPrgKindStatement)
-            collapsed = (m_editFlags & PRG_EDIT_BLOCK_COLLAPSED) && GetIndexInParent() != 0 && HasChildrenInGroup(1);
+            collapsed =
+                (m_editFlags & PRG_EDIT_BLOCK_COLLAPSED) && GetIndexInParent() != 0 && HasChildrenInGroup(1);
         else if (m_kind == kPrgKindConstant || m_kind == kPrgKindVariable)
             collapsed = (m_editFlags & PRG_EDIT_RUN_COLLAPSED) != 0;
         if (collapsed) AddWord(kTextWordCollapsed, language, items);

@@ -21,19 +21,22 @@ constexpr std::int64_t kListedRejectedElements = 16;
 
 // Names of member categories in the report of rejected elements, from -1 on.
 constexpr const WCHAR* kMemberCategoryNames[] = {
-    u"无效",     u"注释行",   u"语句",     u"包",       u"类",       u"系统全局类", u"用户全局类", u"系统类",
-    u"用户类",   u"成员常量", u"局部常量", u"成员变量", u"属性成员变量", u"局部变量", u"方法参数", u"通常方法",
-    u"静态方法", u"属性读方法", u"属性写方法", u"事件定义方法", u"事件接收方法", u"虚拟方法",
+    u"无效",         u"注释行",       u"语句",         u"包",       u"类",       u"系统全局类",
+    u"用户全局类",   u"系统类",       u"用户类",       u"成员常量", u"局部常量", u"成员变量",
+    u"属性成员变量", u"局部变量",     u"方法参数",     u"通常方法", u"静态方法", u"属性读方法",
+    u"属性写方法",   u"事件定义方法", u"事件接收方法", u"虚拟方法",
 };
 
 const WCHAR* MemberCategoryName(int category) {
     const int index = category + 1;
-    if (index < 0 || index >= static_cast<int>(std::size(kMemberCategoryNames))) return kMemberCategoryNames[0];
+    if (index < 0 || index >= static_cast<int>(std::size(kMemberCategoryNames)))
+        return kMemberCategoryNames[0];
     return kMemberCategoryNames[index];
 }
 
 // The header: the tag, then type and version in any order.
-void ReadHeader(CPrgDocData& doc, const WCHAR* p, const WCHAR* end, LOAD_ERROR_LIST& errors, int* outRecognised) {
+void ReadHeader(CPrgDocData& doc, const WCHAR* p, const WCHAR* end, LOAD_ERROR_LIST& errors,
+                int* outRecognised) {
     std::int64_t lineCounter = 1;
     while (p < end && *p <= 0x20) {
         if (*p == u'\n') ++lineCounter;
@@ -96,11 +99,17 @@ void FormatRejectedElements(const CMPtrArray& rejected, CWString& reportOut) {
 }  // namespace
 
 void AddLoadError(LOAD_ERROR_LIST& errors, int id, const WCHAR* position) {
+    // A hostile text may give an error on every line: the lists grow by their own size.
+    if (errors.ids.GetStep() < errors.ids.GetSize()) {
+        errors.ids.SetStep(errors.ids.GetSize());
+        errors.positions.SetStep(errors.positions.GetSize());
+    }
     errors.ids.AppendValue(id);
     errors.positions.Append(position);
 }
 
-void ParseSourceTextDocument(CPrgDocData& doc, const WCHAR* text, LOAD_ERROR_LIST& errors, int* outRecognised) {
+void ParseSourceTextDocument(CPrgDocData& doc, const WCHAR* text, LOAD_ERROR_LIST& errors,
+                             int* outRecognised) {
     *outRecognised = 0;
     if (!text) text = kEmptyText;
     ReadHeader(doc, text, text + wcslen(text), errors, outRecognised);
@@ -129,6 +138,8 @@ void FormatLoadErrorList(const WCHAR* text, const LOAD_ERROR_LIST& errors, CWStr
         } else {
             excerpt.AppendText(position, lineEnd - position);
         }
+        // The report may run to many lines: its buffer grows by its own size, not by a fixed step.
+        if (reportOut.GetStep() < reportOut.GetSize()) reportOut.SetStep(reportOut.GetSize());
         reportOut.AppendFormat(GetCompileMessageText(kCompileMsgLineParseError), line,
                                GetCompileMessageText(errors.GetId(i)), excerpt.GetText());
     }
@@ -143,9 +154,12 @@ bool CPrgDocData::LoadFromSourceText(const WCHAR* text, CWString* reportOut) {
     if (reportOut) FormatLoadErrorList(text, errors, *reportOut);
     if (errors.GetCount() > 0) return false;
 
-    while (!m_topGroup.IsEmpty() && m_topGroup.GetAt(0)->GetKind() == kPrgKindTextLine &&
-           IsEmptyText(m_topGroup.GetAt(0)->GetLineText()))
-        m_topGroup.RemoveElements(0, 1);
+    std::int64_t emptyLines = 0;
+    while (emptyLines < m_topGroup.GetCount() &&
+           m_topGroup.GetAt(emptyLines)->GetKind() == kPrgKindTextLine &&
+           IsEmptyText(m_topGroup.GetAt(emptyLines)->GetLineText()))
+        ++emptyLines;
+    m_topGroup.RemoveElements(0, emptyLines);
     if (m_topGroup.IsEmpty() || m_topGroup.GetAt(0)->GetKind() != kPrgKindPackage)
         m_topGroup.InsertNewElement(kPrgKindPackage, 0);
 
@@ -155,6 +169,7 @@ bool CPrgDocData::LoadFromSourceText(const WCHAR* text, CWString* reportOut) {
         return false;
     }
     m_topGroup.FixDeclarationRunFlagsDeep();
-    for (std::int64_t i = 0, n = m_topGroup.GetCount(); i < n; ++i) m_topGroup.GetAt(i)->ReparseFlaggedStatements();
+    for (std::int64_t i = 0, n = m_topGroup.GetCount(); i < n; ++i)
+        m_topGroup.GetAt(i)->ReparseFlaggedStatements();
     return true;
 }

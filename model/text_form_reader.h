@@ -24,7 +24,8 @@ void AddLoadError(LOAD_ERROR_LIST& errors, int id, const WCHAR* position);
 
 // Reads the header line and, when it is valid (*outRecognised becomes 1), the elements of the top-level
 // group of doc from the zero-terminated text.
-void ParseSourceTextDocument(CPrgDocData& doc, const WCHAR* text, LOAD_ERROR_LIST& errors, int* outRecognised);
+void ParseSourceTextDocument(CPrgDocData& doc, const WCHAR* text, LOAD_ERROR_LIST& errors,
+                             int* outRecognised);
 // Appends one report line per error: its line number, the message text and the text from the error's
 // position to the end of its line (cut at 100 characters).
 void FormatLoadErrorList(const WCHAR* text, const LOAD_ERROR_LIST& errors, CWString& reportOut);

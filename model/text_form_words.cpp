@@ -21,19 +21,21 @@ constexpr DECLARATION_KEYWORD kDeclarationKeywords[] = {
 };
 
 constexpr const TEXT_FORM_WORD* kReservedAttributeWords[] = {
-    &kTextWordType,      &kTextWordPublic,   &kTextWordStatic,    &kTextWordRef,
+    &kTextWordType,      &kTextWordPublic,     &kTextWordStatic,   &kTextWordRef,
     &kTextWordCollapsed, &kTextWordCollapsed2, &kTextWordEditInfo, &kTextWordHiddenValueAttr,
-    &kTextWordEvent,     &kTextWordReceiver, &kTextWordGetter,    &kTextWordSetter,
-    &kTextWordBaseClass, &kTextWordValue,    &kTextWordExplain,   &kTextWordResExplain,
+    &kTextWordEvent,     &kTextWordReceiver,   &kTextWordGetter,   &kTextWordSetter,
+    &kTextWordBaseClass, &kTextWordValue,      &kTextWordExplain,  &kTextWordResExplain,
 };
 static_assert(std::size(kReservedAttributeWords) == 16);
 
 }  // namespace
 
-bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash, const TEXT_FORM_WORD& word) {
+bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash,
+                        const TEXT_FORM_WORD& word) {
     if (!text || length <= 0) return false;
     if (hash == 0) hash = HashWideRange(text, length);
-    return MatchHashedText(word.words[0], text, length, hash) || MatchHashedText(word.words[1], text, length, hash);
+    return MatchHashedText(word.words[0], text, length, hash) ||
+           MatchHashedText(word.words[1], text, length, hash);
 }
 
 bool MatchTextFormWord(const WCHAR* text, std::uint32_t hash, const TEXT_FORM_WORD& word) {

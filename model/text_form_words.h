@@ -46,7 +46,8 @@ inline constexpr TEXT_FORM_WORD kTextWordSetter = MakeTextFormWord(u"setter", u"
 inline constexpr TEXT_FORM_WORD kTextWordCollapsed = MakeTextFormWord(u"collapsed", u"折叠");
 inline constexpr TEXT_FORM_WORD kTextWordCollapsed2 = MakeTextFormWord(u"collapsed2", u"折叠2");
 inline constexpr TEXT_FORM_WORD kTextWordEditInfo = MakeTextFormWord(u"edit_info", u"编辑时信息");
-inline constexpr TEXT_FORM_WORD kTextWordHiddenValueAttr = MakeTextFormWord(u"hidden_value_attr", u"隐藏值属性");
+inline constexpr TEXT_FORM_WORD kTextWordHiddenValueAttr =
+    MakeTextFormWord(u"hidden_value_attr", u"隐藏值属性");
 
 // The language of the writer's words: English when bit 0 of the document's options is set.
 constexpr int TextFormLanguageIndex(std::uint64_t options) {
@@ -60,7 +61,8 @@ inline const HASHED_TEXT& TextFormWordIn(const TEXT_FORM_WORD& word, int languag
 // hash is compared before the text.
 bool MatchTextFormWord(const WCHAR* text, std::uint32_t hash, const TEXT_FORM_WORD& word);
 // The same for a slice: hash (0: computed), then length, then the units.
-bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash, const TEXT_FORM_WORD& word);
+bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash,
+                        const TEXT_FORM_WORD& word);
 
 // The element kind a declaration keyword creates (package 2, class 3, const 4, var 5, param 5, method
 // 6), or -1 for any other text or a length of 0 or less. *outParameterMarker (when given) becomes 1 for

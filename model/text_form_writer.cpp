@@ -72,7 +72,8 @@ void BuildStatementLine(const CPrgElement& statement, CWString& out) {
         AppendTokenWithSpacing(0, buffer, comment, static_cast<std::int64_t>(wcslen(comment)));
     }
     out.Free();
-    if (buffer.GetSize() > 0) out.AssignN(reinterpret_cast<const WCHAR*>(buffer.GetData()), buffer.GetSize() / 2);
+    if (buffer.GetSize() > 0)
+        out.AssignN(reinterpret_cast<const WCHAR*>(buffer.GetData()), buffer.GetSize() / 2);
 }
 
 // Lays the items out after the head: an item that would take the line past the width starts a
@@ -121,11 +122,10 @@ void CPrgDocData::WriteSourceText(CWString& out) {
     out.SetStep(kOutputStep);
     std::int64_t lineCounter = 1;
     const int language = TextFormLanguageIndex(m_options);
-    AppendSourceTextFormat(out, lineCounter, u"<%s %s = \"%s\" %s = %d />\r\n",
-                           TextFormWordIn(kTextWordHeaderTag, language).text,
-                           TextFormWordIn(kTextWordType, language).text,
-                           TextFormWordIn(kTextWordNormal, language).text,
-                           TextFormWordIn(kTextWordVersion, language).text, 1);
+    AppendSourceTextFormat(
+        out, lineCounter, u"<%s %s = \"%s\" %s = %d />\r\n",
+        TextFormWordIn(kTextWordHeaderTag, language).text, TextFormWordIn(kTextWordType, language).text,
+        TextFormWordIn(kTextWordNormal, language).text, TextFormWordIn(kTextWordVersion, language).text, 1);
     m_topGroup.WriteSourceText(out, lineCounter, nullptr, false, m_options);
 }
 

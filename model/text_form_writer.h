@@ -26,7 +26,8 @@ enum class TextFormValueMode {
     kLiteral,  // a dotted name (after one "@"), a braced run or a literal as it is, else "@" and quoted
 };
 // Appends the item "name", or "name = value" when the value is not empty.
-void WriteAttributeAssignment(const WCHAR* name, const WCHAR* value, CMTextArray& items, TextFormValueMode mode);
+void WriteAttributeAssignment(const WCHAR* name, const WCHAR* value, CMTextArray& items,
+                              TextFormValueMode mode);
 // Appends one "name = "...."" item per line of an explanation (none for an empty text or one that holds
 // only the attribution line).
 void WriteExplainAttribute(const WCHAR* name, const WCHAR* text, CMTextArray& items);

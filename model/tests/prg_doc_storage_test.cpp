@@ -42,8 +42,9 @@ TEST(PrgDocStorageTest, KindOfPath) {
         const char16_t* path;
         int kind;
     } cases[] = {
-        {u"prog.tcq", kPrgDocKindComponent}, {u"prog.TCQ", kPrgDocKindComponent}, {u"a\\b.Tsq", kPrgDocKindText},
-        {u"prog", kPrgDocKindBinary},        {u"a.b\\prog", kPrgDocKindBinary},   {u"prog.q", kPrgDocKindBinary},
+        {u"prog.tcq", kPrgDocKindComponent},  {u"prog.TCQ", kPrgDocKindComponent},
+        {u"a\\b.Tsq", kPrgDocKindText},       {u"prog", kPrgDocKindBinary},
+        {u"a.b\\prog", kPrgDocKindBinary},    {u"prog.q", kPrgDocKindBinary},
         {u"prog.tsq.bak", kPrgDocKindBinary}, {u"", kPrgDocKindBinary},
     };
     for (const auto& c : cases) EXPECT_EQ(GetPrgDocKindOfPath(c.path), c.kind) << U8(c.path);
@@ -51,7 +52,8 @@ TEST(PrgDocStorageTest, KindOfPath) {
 
 TEST(PrgDocStorageTest, TextFilesInEveryByteOrderForm) {
     const std::u16string text =
-        u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n包 示例\r\n类 甲 <公开>\r\n{\r\n    变量 乙 为 整数\r\n}\r\n";
+        u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n包 示例\r\n类 甲 <公开>\r\n{\r\n    变量 乙 为 "
+        u"整数\r\n}\r\n";
     std::string utf16le = "\xFF\xFE", utf16be = "\xFE\xFF";
     for (char16_t unit : text) {
         utf16le += static_cast<char>(unit & 0xFF);
@@ -110,8 +112,8 @@ TEST(PrgDocStorageTest, FailedTextLoadLeavesTheReportInTheStream) {
     EXPECT_FALSE(doc->LoadFromStream(stream, nullptr));
     EXPECT_EQ(stream.GetErrorCode(), kStreamMalformed);
     CWString line;
-    line.Format(GetCompileMessageText(kCompileMsgLineParseError), 1, GetCompileMessageText(kCompileMsgBadDocVersion),
-                u"");
+    line.Format(GetCompileMessageText(kCompileMsgLineParseError), 1,
+                GetCompileMessageText(kCompileMsgBadDocVersion), u"");
     EXPECT_EQ(U8(stream.GetErrorText()), U8(line.GetText()));
 }
 
@@ -150,23 +152,27 @@ TEST(PrgDocStorageTest, SampleContentAfterLoading) {
     EXPECT_EQ(U8(body->GetAt(1)->GetName()), "i");
     EXPECT_EQ(U8(body->GetAt(1)->GetDataTypeText()), "整数");
     const std::string text = WriteText(*doc.doc);
-    for (const char* line : {"        循环 (1, n + 1, i)\r\n", "        总数 = 总数 + 1\r\n", "        返回 (和)\r\n",
-                             "        循环 (10, 0, k, -1)\r\n", "    参数 说明 <类型 = 文本>\r\n"})
+    for (const char* line :
+         {"        循环 (1, n + 1, i)\r\n", "        总数 = 总数 + 1\r\n", "        返回 (和)\r\n",
+          "        循环 (10, 0, k, -1)\r\n", "    参数 说明 <类型 = 文本>\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
 }
 
 TEST(PrgDocStorageTest, BrokenSampleReport) {
     DocHolder doc(new CPrgDocData(kPrgDocKindText));
     CWString error;
-    EXPECT_FALSE(LoadObjectFromFile(*doc.doc, FromOsPath(SamplePath("broken.tsq").string()).c_str(), 0, &error));
+    EXPECT_FALSE(
+        LoadObjectFromFile(*doc.doc, FromOsPath(SamplePath("broken.tsq").string()).c_str(), 0, &error));
     std::string expected;
     const struct {
         int line;
         int id;
         const char* excerpt;
     } lines[] = {
-        {6, kCompileMsgBadAttrValue, "public = maybe>"}, {11, kCompileMsgMissingDoubleQuote, "\"open"},
-        {13, kCompileMsgMisplacedChar, "}"},             {14, kCompileMsgAttrTableEnd, "<public"},
+        {6, kCompileMsgBadAttrValue, "public = maybe>"},
+        {11, kCompileMsgMissingDoubleQuote, "\"open"},
+        {13, kCompileMsgMisplacedChar, "}"},
+        {14, kCompileMsgAttrTableEnd, "<public"},
         {18, kCompileMsgMissingBlockEnd, ""},
     };
     for (const auto& l : lines) {
@@ -221,9 +227,9 @@ TEST(PrgDocStorageTest, EveryFormRendersTheSameText) {
             int kind;     // of the document that opening gives
             bool packed;  // went through a component program
         } steps[] = {
-            {"", "a.q", kPrgDocKindBinary, false},     {"a.q", "b.tsq", kPrgDocKindText, false},
+            {"", "a.q", kPrgDocKindBinary, false},       {"a.q", "b.tsq", kPrgDocKindText, false},
             {"b.tsq", "c.tcq", kPrgDocKindBinary, true}, {"c.tcq", "d.tsq", kPrgDocKindText, true},
-            {"", "e.tcq", kPrgDocKindBinary, true},     {"e.tcq", "f.q", kPrgDocKindBinary, true},
+            {"", "e.tcq", kPrgDocKindBinary, true},      {"e.tcq", "f.q", kPrgDocKindBinary, true},
         };
         for (const auto& step : steps) {
             DocHolder from(*step.from ? Open(folder.File(step.from)) : nullptr);

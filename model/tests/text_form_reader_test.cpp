@@ -205,9 +205,11 @@ std::string ReportLine(int line, int id, const std::string& excerpt) {
 }
 
 TEST(TextFormReaderTest, BracesAtTheEndOfDeclarationLines) {
-    BodyRead free("package p\r\nclass A <public> {\r\n    var x <type = 整数>\r\n    method m {\r\n    }\r\n}\r\n");
+    BodyRead free(
+        "package p\r\nclass A <public> {\r\n    var x <type = 整数>\r\n    method m {\r\n    }\r\n}\r\n");
     BodyRead canonical(
-        "package p\r\nclass A <public>\r\n{\r\n    var x <type = 整数>\r\n    method m\r\n    {\r\n    }\r\n}\r\n");
+        "package p\r\nclass A <public>\r\n{\r\n    var x <type = 整数>\r\n    method m\r\n    {\r\n    "
+        "}\r\n}\r\n");
     ASSERT_TRUE(free.ok) << free.report;
     ASSERT_TRUE(canonical.ok) << canonical.report;
     EXPECT_EQ(DumpTree(*free.doc.doc), DumpTree(*canonical.doc.doc));
@@ -230,7 +232,7 @@ TEST(TextFormReaderTest, DeclarationForms) {
         "    param y\r\n"
         "    {\r\n"
         "        param x 为 整数\r\n"
-        "        var n 为 整数 = k + 1\r\n"
+        "        var n 为 整数 = k + 1;\r\n"
         "    }\r\n"
         "}\r\n");
     ASSERT_TRUE(r.ok) << r.report;
@@ -273,6 +275,8 @@ TEST(TextFormReaderTest, StatementLines) {
         "\r\n"
         "        // note\r\n"
         "        <> 类 = 1\r\n"
+        "        <> {\r\n"
+        "        <> }\r\n"
         "    }\r\n}\r\n");
     ASSERT_TRUE(r.ok) << r.report;
     const CPrgElementGroup* body = r.Top(1)->GetChildGroupIfAny(1)->GetAt(0)->GetChildGroupIfAny(1);
@@ -280,11 +284,13 @@ TEST(TextFormReaderTest, StatementLines) {
     for (std::int64_t i = 0; i < body->GetCount(); ++i) {
         CMMem rendered;
         body->GetAt(i)->RenderStatementText(rendered, 0, nullptr, nullptr);
-        texts.push_back(U8(std::u16string(reinterpret_cast<const WCHAR*>(rendered.GetData()), rendered.GetSize() / 2)
-                               .c_str()) +
-                        "|" + U8(body->GetAt(i)->GetLineText()));
+        texts.push_back(
+            U8(std::u16string(reinterpret_cast<const WCHAR*>(rendered.GetData()), rendered.GetSize() / 2)
+                   .c_str()) +
+            "|" + U8(body->GetAt(i)->GetLineText()));
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"|", "f (a, b)|", "g(a,|", "b)|", "|", "|note", "类 = 1|"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"|", "f (a, b)|", "g(a,|", "b)|", "|", "|note", "类 = 1|",
+                                               "{|", "}|"}));
 }
 
 TEST(TextFormReaderTest, CommentLinesBeforeThePackageBecomeItsExplanation) {
@@ -308,36 +314,57 @@ TEST(TextFormReaderTest, TruthValues) {
 
 TEST(TextFormReaderTest, SyntaxErrorsAreReportedLineByLine) {
     const std::string body =
-        "package p\r\n"          // line 2
-        "}\r\n"                  // 3: 42
-        "class A\r\n"            // 4
-        "{\r\n"                  // 5
-        "    {\r\n"              // 6: 72
-        "    var n = k + 1\r\n"  // 7: 42
+        "package p\r\n"               // line 2
+        "}\r\n"                       // 3: 42
+        "class A\r\n"                 // 4
+        "{\r\n"                       // 5
+        "    {\r\n"                   // 6: 72
+        "    var n = k + 1\r\n"       // 7: 42
         "    var s <static = 1>\r\n"  // 8: 68
-        "    param z\r\n"        // 9: 73
-        "    x = 1\r\n"          // 10: 73
-        "    var \"q\r\n"        // 11: 26
-        "    var 9\r\n"          // 12: 25
-        "    var v <\"a>\r\n"    // 13: 26
-        "    var w <a = {1>\r\n"  // 14: 28
-        "    var u <a = @5>\r\n"  // 15: 25
-        "    var t <,>\r\n"      // 16: 67
-        "    method m\r\n"       // 17
-        "    {\r\n"              // 18
-        "        # text\r\n"     // 19: 73
-        "        var ok = 1\r\n";  // 20, then the text ends: 74 on line 21
+        "    param z\r\n"             // 9: 73
+        "    x = 1\r\n"               // 10: 73
+        "    var \"q\r\n"             // 11: 26
+        "    var 9\r\n"               // 12: 25
+        "    var v <\"a>\r\n"         // 13: 26
+        "    var w <a = {1>\r\n"      // 14: 28
+        "    var u <a = @5>\r\n"      // 15: 25
+        "    var t <,>\r\n"           // 16: 67
+        "    method m\r\n"            // 17
+        "    {\r\n"                   // 18
+        "        # text\r\n"          // 19: 73
+        "        var ok = 1\r\n";     // 20, then the text ends: 74 on line 21
     BodyRead r(body);
     EXPECT_FALSE(r.ok);
     const std::string expected =
         ReportLine(3, kCompileMsgMisplacedChar, "}") + ReportLine(6, kCompileMsgBadGroupPlace, "{") +
-        ReportLine(7, kCompileMsgMisplacedChar, "k + 1") + ReportLine(8, kCompileMsgBadAttrValue, "static = 1>") +
-        ReportLine(9, kCompileMsgBadElementPlace, "param z") + ReportLine(10, kCompileMsgBadElementPlace, "x = 1") +
+        ReportLine(7, kCompileMsgMisplacedChar, "k + 1") +
+        ReportLine(8, kCompileMsgBadAttrValue, "static = 1>") +
+        ReportLine(9, kCompileMsgBadElementPlace, "param z") +
+        ReportLine(10, kCompileMsgBadElementPlace, "x = 1") +
         ReportLine(11, kCompileMsgMissingDoubleQuote, "\"q") + ReportLine(12, kCompileMsgBadSyntax, "9") +
-        ReportLine(13, kCompileMsgMissingDoubleQuote, "\"a>") + ReportLine(14, kCompileMsgBracketMismatch, "{1>") +
-        ReportLine(15, kCompileMsgBadSyntax, "@5>") + ReportLine(16, kCompileMsgBadAttrName, ",>") +
-        ReportLine(19, kCompileMsgBadElementPlace, "# text") + ReportLine(21, kCompileMsgMissingBlockEnd, "");
+        ReportLine(13, kCompileMsgMissingDoubleQuote, "\"a>") +
+        ReportLine(14, kCompileMsgBracketMismatch, "{1>") + ReportLine(15, kCompileMsgBadSyntax, "@5>") +
+        ReportLine(16, kCompileMsgBadAttrName, ",>") + ReportLine(19, kCompileMsgBadElementPlace, "# text") +
+        ReportLine(21, kCompileMsgMissingBlockEnd, "");
     EXPECT_EQ(r.report, expected);
+}
+
+// Every faulty line of a long hostile text has its report line, with its own line number.
+TEST(TextFormReaderTest, ErrorOnEveryLineOfALongText) {
+    constexpr int kLines = 100000;
+    std::string body = "package p\r\n";
+    for (int i = 0; i < kLines; ++i) body += "}\r\n";
+    BodyRead r(body);
+    EXPECT_FALSE(r.ok);
+    const std::string first = ReportLine(3, kCompileMsgMisplacedChar, "}");
+    const std::string last = ReportLine(kLines + 2, kCompileMsgMisplacedChar, "}");
+    std::int64_t lines = 0;
+    for (std::size_t at = r.report.find("\r\n"); at != std::string::npos; at = r.report.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_EQ(lines, kLines);
+    EXPECT_EQ(r.report.substr(0, first.size()), first);
+    ASSERT_GE(r.report.size(), last.size());
+    EXPECT_EQ(r.report.substr(r.report.size() - last.size()), last);
 }
 
 TEST(TextFormReaderTest, ReportExcerptsAreCut) {
@@ -356,14 +383,16 @@ TEST(TextFormReaderTest, RejectedMembersAreListed) {
     CWString head;
     head.Format(GetCompileMessageText(kCompileMsgRejectedElements), 20);
     std::string expected = U8(head.GetText());
-    for (int i = 0; i < 16; ++i) expected += "\r\n    " + std::to_string(i + 1) + ". m" + std::to_string(i) + " (通常方法)";
+    for (int i = 0; i < 16; ++i)
+        expected += "\r\n    " + std::to_string(i + 1) + ". m" + std::to_string(i) + " (通常方法)";
     expected += "\r\n    ......";
     EXPECT_EQ(r.report, expected);
 
     BodyRead few("package p\r\nvar g\r\n");
     EXPECT_FALSE(few.ok);
-    EXPECT_EQ(few.report, U8(CWString().Format(GetCompileMessageText(kCompileMsgRejectedElements), 1).GetText()) +
-                              "\r\n    1. g (成员变量)");
+    EXPECT_EQ(few.report,
+              U8(CWString().Format(GetCompileMessageText(kCompileMsgRejectedElements), 1).GetText()) +
+                  "\r\n    1. g (成员变量)");
 }
 
 TEST(TextFormReaderTest, DeepBlocksAreRefused) {

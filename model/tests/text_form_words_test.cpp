@@ -18,11 +18,21 @@ TEST(TextFormWordsTest, DeclarationKeywords) {
         int kind;
         int parameter;
     } cases[] = {
-        {u"package", kPrgKindPackage, 0}, {u"包", kPrgKindPackage, 0},   {u"class", kPrgKindClass, 0},
-        {u"类", kPrgKindClass, 0},        {u"const", kPrgKindConstant, 0}, {u"常量", kPrgKindConstant, 0},
-        {u"var", kPrgKindVariable, 0},    {u"变量", kPrgKindVariable, 0},  {u"param", kPrgKindVariable, 1},
-        {u"参数", kPrgKindVariable, 1},   {u"method", kPrgKindMethod, 0},  {u"方法", kPrgKindMethod, 0},
-        {u"Class", -1, 0},                {u"类型", -1, 0},                {u"方", -1, 0},
+        {u"package", kPrgKindPackage, 0},
+        {u"包", kPrgKindPackage, 0},
+        {u"class", kPrgKindClass, 0},
+        {u"类", kPrgKindClass, 0},
+        {u"const", kPrgKindConstant, 0},
+        {u"常量", kPrgKindConstant, 0},
+        {u"var", kPrgKindVariable, 0},
+        {u"变量", kPrgKindVariable, 0},
+        {u"param", kPrgKindVariable, 1},
+        {u"参数", kPrgKindVariable, 1},
+        {u"method", kPrgKindMethod, 0},
+        {u"方法", kPrgKindMethod, 0},
+        {u"Class", -1, 0},
+        {u"类型", -1, 0},
+        {u"方", -1, 0},
         {u"", -1, 0},
     };
     for (const auto& c : cases) {
@@ -37,11 +47,14 @@ TEST(TextFormWordsTest, DeclarationKeywords) {
 }
 
 TEST(TextFormWordsTest, ReservedAttributeWordsInBothLanguages) {
-    for (const char16_t* word : {u"type", u"类型", u"public", u"公开", u"static", u"静态", u"ref", u"参考",
-                                 u"collapsed", u"折叠", u"collapsed2", u"折叠2", u"edit_info", u"编辑时信息",
-                                 u"hidden_value_attr", u"隐藏值属性", u"event", u"定义事件", u"receiver",
-                                 u"接收事件", u"getter", u"属性读", u"setter", u"属性写", u"base_class", u"基础类",
-                                 u"value", u"值", u"explain", u"注释", u"res_explain", u"返回值注释"})
+    for (const char16_t* word :
+         {u"type",        u"类型",      u"public",    u"公开",       u"static",
+          u"静态",        u"ref",       u"参考",      u"collapsed",  u"折叠",
+          u"collapsed2",  u"折叠2",     u"edit_info", u"编辑时信息", u"hidden_value_attr",
+          u"隐藏值属性",  u"event",     u"定义事件",  u"receiver",   u"接收事件",
+          u"getter",      u"属性读",    u"setter",    u"属性写",     u"base_class",
+          u"基础类",      u"value",     u"值",        u"explain",    u"注释",
+          u"res_explain", u"返回值注释"})
         EXPECT_TRUE(IsReservedAttributeWord(word, 0)) << U8(word);
     for (const char16_t* word : {u"@type", u"version", u"package", u"Type", u"", u"值2"})
         EXPECT_FALSE(IsReservedAttributeWord(word, 0)) << U8(word);
@@ -83,10 +96,10 @@ TEST(CompileMessageTextsTest, TableIsOrderedAndMatchesItsArguments) {
         seen.insert(entry.id);
     }
     for (int id : {kCompileMsgBadSyntax, kCompileMsgMissingDoubleQuote, kCompileMsgBracketMismatch,
-                   kCompileMsgMisplacedChar, kCompileMsgAttrTableEnd, kCompileMsgBadAttrName, kCompileMsgBadAttrValue,
-                   kCompileMsgBadDocHeader, kCompileMsgUnknownDocFormat, kCompileMsgBadDocVersion,
-                   kCompileMsgBadGroupPlace, kCompileMsgBadElementPlace, kCompileMsgMissingBlockEnd,
-                   kCompileMsgRejectedElements, kCompileMsgLineParseError})
+                   kCompileMsgMisplacedChar, kCompileMsgAttrTableEnd, kCompileMsgBadAttrName,
+                   kCompileMsgBadAttrValue, kCompileMsgBadDocHeader, kCompileMsgUnknownDocFormat,
+                   kCompileMsgBadDocVersion, kCompileMsgBadGroupPlace, kCompileMsgBadElementPlace,
+                   kCompileMsgMissingBlockEnd, kCompileMsgRejectedElements, kCompileMsgLineParseError})
         EXPECT_TRUE(seen.count(id)) << id;
     EXPECT_EQ(U8(GetCompileMessageText(kCompileMsgBadDocVersion)), "不被支持的文档版本号");
     EXPECT_EQ(GetCompileMessageText(1), kEmptyText);

@@ -133,7 +133,8 @@ struct LineCase {
     std::string chinese;  // empty: not checked
 };
 
-CPrgElement* MemberWith(WriterScene& s, int kind, const WCHAR* name, const std::function<void(CPrgElement*)>& set) {
+CPrgElement* MemberWith(WriterScene& s, int kind, const WCHAR* name,
+                        const std::function<void(CPrgElement*)>& set) {
     CPrgElement* e = s.Member(kind);
     e->SetName(name);
     set(e);
@@ -156,60 +157,78 @@ CPrgElement* VariableWithRecord(WriterScene& s, const WCHAR* name, const WCHAR* 
 
 TEST(TextFormWriterTest, ElementLines) {
     const LineCase cases[] = {
-        {"unnamed class", [](WriterScene& s) { return s.doc->GetTopGroup().InsertNewElement(kPrgKindClass, 9); },
-         "class \"\"", "类 \"\""},
-        {"quoted name", [](WriterScene& s) { return MemberWith(s, kPrgKindVariable, u"a b", [](CPrgElement*) {}); },
+        {"unnamed class",
+         [](WriterScene& s) { return s.doc->GetTopGroup().InsertNewElement(kPrgKindClass, 9); }, "class \"\"",
+         "类 \"\""},
+        {"quoted name",
+         [](WriterScene& s) { return MemberWith(s, kPrgKindVariable, u"a b", [](CPrgElement*) {}); },
          "var \"a b\"", "变量 \"a b\""},
         {"plain statement", [](WriterScene& s) { return s.Statement(u"x = 1"); }, "x = 1", ""},
-        {"statement opening with a keyword", [](WriterScene& s) { return s.Statement(u"类 = 1"); }, "<> 类 = 1", ""},
-        {"keyword ends a longer dotted name", [](WriterScene& s) { return s.Statement(u"类.x = 1"); }, "类.x = 1", ""},
+        {"statement opening with a keyword", [](WriterScene& s) { return s.Statement(u"类 = 1"); },
+         "<> 类 = 1", ""},
+        {"keyword ends a longer dotted name", [](WriterScene& s) { return s.Statement(u"类.x = 1"); },
+         "类.x = 1", ""},
         {"English keyword", [](WriterScene& s) { return s.Statement(u"method(1)"); }, "<> method(1)", ""},
         {"opening angle", [](WriterScene& s) { return s.Statement(u"<a"); }, "<> <a", ""},
         {"opening hash", [](WriterScene& s) { return s.Statement(u"#x"); }, "<> #x", ""},
         {"lone brace", [](WriterScene& s) { return s.Statement(u"}"); }, "<> }", ""},
         {"empty statement", [](WriterScene& s) { return s.Statement(nullptr); }, "", ""},
-        {"comment", [](WriterScene& s) { return StatementWithComment(s, u"a = b", u"note"); }, "a = b  // note", ""},
+        {"comment", [](WriterScene& s) { return StatementWithComment(s, u"a = b", u"note"); },
+         "a = b  // note", ""},
         {"comment after a dot", [](WriterScene& s) { return StatementWithComment(s, u"a = b", u".x"); },
          "a = b  //.x", ""},
-        {"comment alone", [](WriterScene& s) { return StatementWithComment(s, nullptr, u"note"); }, "// note", ""},
+        {"comment alone", [](WriterScene& s) { return StatementWithComment(s, nullptr, u"note"); }, "// note",
+         ""},
         {"text line", [](WriterScene& s) { return s.cls->GetChildGroup(1)->AppendTextLine(u"  remark"); },
          "#   remark", ""},
         {"text line opening with an angle",
          [](WriterScene& s) { return s.cls->GetChildGroup(1)->AppendTextLine(u"<b>"); }, "# <> <b>", ""},
         {"two-line explanation",
-         [](WriterScene& s) { return MemberWith(s, kPrgKindVariable, u"v", [](CPrgElement* e) { e->SetLineText(u"a\nb"); }); },
+         [](WriterScene& s) {
+             return MemberWith(s, kPrgKindVariable, u"v", [](CPrgElement* e) { e->SetLineText(u"a\nb"); });
+         },
          "var v <explain = \"a\" explain = \"b\">", "变量 v <注释 = \"a\" 注释 = \"b\">"},
         {"explanation ending in a line feed",
-         [](WriterScene& s) { return MemberWith(s, kPrgKindVariable, u"v", [](CPrgElement* e) { e->SetLineText(u"a  \r\n"); }); },
+         [](WriterScene& s) {
+             return MemberWith(s, kPrgKindVariable, u"v", [](CPrgElement* e) { e->SetLineText(u"a  \r\n"); });
+         },
          "var v <explain = \"a\" explain = \"\">", ""},
         {"attribution line alone",
          [](WriterScene& s) {
-             return MemberWith(s, kPrgKindVariable, u"v",
-                               [](CPrgElement* e) { e->SetLineText(u" \u2605 本例程由\"Tolmi\"编写。\r\n"); });
+             return MemberWith(s, kPrgKindVariable, u"v", [](CPrgElement* e) {
+                 e->SetLineText(u" \u2605 本例程由\"Tolmi\"编写。\r\n");
+             });
          },
          "var v", ""},
         {"attribution line, then text",
          [](WriterScene& s) {
-             return MemberWith(s, kPrgKindVariable, u"v",
-                               [](CPrgElement* e) { e->SetLineText(u"\u2605 本例程由\"Tolmi\"编写。\r\nab"); });
+             return MemberWith(s, kPrgKindVariable, u"v", [](CPrgElement* e) {
+                 e->SetLineText(u"\u2605 本例程由\"Tolmi\"编写。\r\nab");
+             });
          },
          "var v <explain = \"ab\">", ""},
-        {"value with a blank", [](WriterScene& s) { return ConstantWithValue(s, u"a b"); }, "const k <value = @\"a b\">",
-         "常量 k <值 = @\"a b\">"},
-        {"integer value", [](WriterScene& s) { return ConstantWithValue(s, u"12"); }, "const k <value = 12>", ""},
-        {"real value", [](WriterScene& s) { return ConstantWithValue(s, u"3.5"); }, "const k <value = 3.5>", ""},
-        {"truth value", [](WriterScene& s) { return ConstantWithValue(s, u"真"); }, "const k <value = 真>", ""},
-        {"quoted value", [](WriterScene& s) { return ConstantWithValue(s, u"\"q r\""); }, "const k <value = \"q r\">", ""},
-        {"braced value", [](WriterScene& s) { return ConstantWithValue(s, u"{1, 2}"); }, "const k <value = {1, 2}>", ""},
+        {"value with a blank", [](WriterScene& s) { return ConstantWithValue(s, u"a b"); },
+         "const k <value = @\"a b\">", "常量 k <值 = @\"a b\">"},
+        {"integer value", [](WriterScene& s) { return ConstantWithValue(s, u"12"); }, "const k <value = 12>",
+         ""},
+        {"real value", [](WriterScene& s) { return ConstantWithValue(s, u"3.5"); }, "const k <value = 3.5>",
+         ""},
+        {"truth value", [](WriterScene& s) { return ConstantWithValue(s, u"真"); }, "const k <value = 真>",
+         ""},
+        {"quoted value", [](WriterScene& s) { return ConstantWithValue(s, u"\"q r\""); },
+         "const k <value = \"q r\">", ""},
+        {"braced value", [](WriterScene& s) { return ConstantWithValue(s, u"{1, 2}"); },
+         "const k <value = {1, 2}>", ""},
         {"unbalanced braces", [](WriterScene& s) { return ConstantWithValue(s, u"{1, 2}}"); },
          "const k <value = @\"{1, 2}}\">", ""},
-        {"record named like a reserved word", [](WriterScene& s) { return VariableWithRecord(s, u"type", u"1"); },
-         "var v <\"type\" = 1>", ""},
-        {"record with at sign", [](WriterScene& s) { return VariableWithRecord(s, u"@type", u"1"); }, "var v <@type = 1>",
-         ""},
+        {"record named like a reserved word",
+         [](WriterScene& s) { return VariableWithRecord(s, u"type", u"1"); }, "var v <\"type\" = 1>", ""},
+        {"record with at sign", [](WriterScene& s) { return VariableWithRecord(s, u"@type", u"1"); },
+         "var v <@type = 1>", ""},
         {"record value with a blank", [](WriterScene& s) { return VariableWithRecord(s, u"@名", u"x y"); },
          "var v <@名 = @\"x y\">", ""},
-        {"record without value", [](WriterScene& s) { return VariableWithRecord(s, u"@名", nullptr); }, "var v <@名>", ""},
+        {"record without value", [](WriterScene& s) { return VariableWithRecord(s, u"@名", nullptr); },
+         "var v <@名>", ""},
         {"edit information",
          [](WriterScene& s) {
              return MemberWith(s, kPrgKindVariable, u"v", [](CPrgElement* e) {
@@ -242,7 +261,8 @@ TEST(TextFormWriterTest, ElementLines) {
                  e->SetValueText(u"r1\nr2");
              });
          },
-         "method g <getter res_explain = \"r1\" res_explain = \"r2\">", "方法 g <属性读 返回值注释 = \"r1\" 返回值注释 = \"r2\">"},
+         "method g <getter res_explain = \"r1\" res_explain = \"r2\">",
+         "方法 g <属性读 返回值注释 = \"r1\" 返回值注释 = \"r2\">"},
         {"class with base class",
          [](WriterScene& s) {
              CPrgElement* e = s.doc->GetTopGroup().InsertNewElement(kPrgKindClass, 9);
@@ -297,9 +317,11 @@ TEST(TextFormWriterTest, LongListsWrapBeforeTheItemThatPassesTheWidth) {
     const std::string text = WriteText(*scene.doc.doc);
     // "var v" and six items of 17 characters fit in 120; a seventh would not.
     const std::string expected =
-        "    var v <@attr10 = 1234567 @attr11 = 1234567 @attr12 = 1234567 @attr13 = 1234567 @attr14 = 1234567 "
+        "    var v <@attr10 = 1234567 @attr11 = 1234567 @attr12 = 1234567 @attr13 = 1234567 @attr14 = "
+        "1234567 "
         "@attr15 = 1234567\r\n"
-        "            @attr16 = 1234567 @attr17 = 1234567 @attr18 = 1234567 @attr19 = 1234567 @attr20 = 1234567 "
+        "            @attr16 = 1234567 @attr17 = 1234567 @attr18 = 1234567 @attr19 = 1234567 @attr20 = "
+        "1234567 "
         "@attr21 = 1234567>\r\n";
     EXPECT_NE(text.find(expected), std::string::npos) << text;
 
@@ -309,8 +331,9 @@ TEST(TextFormWriterTest, LongListsWrapBeforeTheItemThatPassesTheWidth) {
     w->SetName(U16(std::string(120, 'n')).c_str());
     w->AddAttribute(u"@a", u"1");
     longHead.doc->SetOptions(kEnglish);
-    EXPECT_NE(WriteText(*longHead.doc.doc).find("var " + std::string(120, 'n') + " <\r\n            @a = 1>\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        WriteText(*longHead.doc.doc).find("var " + std::string(120, 'n') + " <\r\n            @a = 1>\r\n"),
+        std::string::npos);
     // The line counter counts the wrapped lines: the element after starts two lines further on.
     CPrgElement* after = longHead.Member(kPrgKindVariable);
     after->SetName(u"z");
