@@ -232,10 +232,11 @@ private:
         } else if (ClassifyLiteralText(value, end - value, 0, nullptr, nullptr, nullptr) != kLiteralNone) {
             element.SetValueText(CopyRange(value, end).GetText());
         } else if (m_statementContext) {
-            // An initial value that is an expression becomes an assignment after the declaration.
-            CWString text(element.GetName());
+            // An initial value that is an expression becomes an assignment after the declaration; a
+            // value over several lines is joined as a statement's text is.
+            CWString text(element.GetName()), collected;
             text.Append(u" = ");
-            text.AppendText(value, end - value);
+            text.Append(CollectTextWithoutComments(value, end, collected));
             m_last = AppendElement(kPrgKindStatement, lineNumber);
             SetRawStatementText(*m_last, text.GetText());
         } else {

@@ -233,6 +233,8 @@ TEST(TextFormReaderTest, DeclarationForms) {
         "    {\r\n"
         "        param x 为 整数\r\n"
         "        var n 为 整数 = k + 1;\r\n"
+        "        var s = g(\r\n"
+        "            1, 2)  // two lines\r\n"
         "    }\r\n"
         "}\r\n");
     ASSERT_TRUE(r.ok) << r.report;
@@ -256,7 +258,7 @@ TEST(TextFormReaderTest, DeclarationForms) {
     EXPECT_EQ(U8(f->GetGroup0ElementAt(1)->GetDataTypeText()), "整数");
     // An expression as initial value becomes an assignment after the variable.
     const CPrgElementGroup* body = f->GetChildGroupIfAny(1);
-    ASSERT_EQ(body->GetCount(), 2);
+    ASSERT_EQ(body->GetCount(), 4);
     EXPECT_EQ(U8(body->GetAt(0)->GetDataTypeText()), "整数");
     EXPECT_EQ(body->GetAt(1)->GetKind(), kPrgKindStatement);
     EXPECT_EQ(body->GetAt(1)->GetTextFormLine(), 16);
@@ -264,6 +266,12 @@ TEST(TextFormReaderTest, DeclarationForms) {
     body->GetAt(1)->RenderStatementText(rendered, 0, nullptr, nullptr);
     EXPECT_EQ(std::u16string(reinterpret_cast<const WCHAR*>(rendered.GetData()), rendered.GetSize() / 2),
               u"n = k + 1");
+    // A value over two lines becomes one assignment, its comment the variable's explanation.
+    EXPECT_EQ(U8(body->GetAt(2)->GetLineText()), "two lines");
+    rendered.SetSize(0);
+    body->GetAt(3)->RenderStatementText(rendered, 0, nullptr, nullptr);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const WCHAR*>(rendered.GetData()), rendered.GetSize() / 2),
+              u"s = g (1, 2)");
 }
 
 TEST(TextFormReaderTest, StatementLines) {
