@@ -52,11 +52,15 @@ bool NeedsBlankLine(const CPrgElement& element, int previousKind) {
 }
 
 // A statement line that a reader would take for something else without an empty attribute list in
-// front: one that opens with "<" or "#", a lone brace, or a declaration keyword.
+// front: one that opens with "<" or "#", a lone brace (a "//" comment may follow it, as on the
+// reader's brace lines), or a declaration keyword.
 bool StatementNeedsEmptyList(const WCHAR* text) {
     const WCHAR* p = SkipUpToBlank(text);
     if (*p == u'<' || *p == u'#') return true;
-    if ((*p == u'{' || *p == u'}') && !*SkipUpToBlank(p + 1)) return true;
+    if (*p == u'{' || *p == u'}') {
+        const WCHAR* rest = SkipUpToBlank(p + 1);
+        if (!*rest || (rest[0] == u'/' && rest[1] == u'/')) return true;
+    }
     const WCHAR* nameEnd = SkipName(p);
     return nameEnd && LookupDeclarationKeyword(p, nameEnd - p, nullptr) >= 0;
 }
