@@ -28,6 +28,8 @@ inline constexpr std::uint32_t PRG_DOC_FLAG2_HIDDEN_DECLARATIONS = 0x2;
 
 // Option bits of the text form.
 inline constexpr std::uint64_t PRG_DOC_OPTION_ENGLISH_WORDS = 0x1;
+inline constexpr std::uint64_t PRG_DOC_OPTION_SLASH_TEXT_LINES = 0x2;   // "//" for text lines without items
+inline constexpr std::uint64_t PRG_DOC_OPTION_NO_COLLAPSE_STATE = 0x4;  // collapsed states not written
 
 // Ids issued by a document run from 1 to this value and then start again at 1.
 inline constexpr std::uint64_t kLastIssuedElementId = 0xFFFFFFFFFFFEull;
@@ -83,6 +85,21 @@ public:
     // The structure check: unless relaxed, the first top-level element must be a package; then the
     // placement rules over the tree (relaxed admitting fragments at the top level).
     bool CheckTree(bool relaxed, CMPtrArray* report) const;
+
+    // Storage: the form follows the document's kind (text form for kind 1, binary forms otherwise).
+    // A load clears the document first; a failed text load leaves error -6 and the reader's report as
+    // the stream's error.
+    bool LoadFromStream(CBaseInputStream& stream, const WCHAR* context);
+    bool SaveToStream(CBaseOutputStream& stream);
+    bool LoadFrom(CBaseInputStream& stream, const WCHAR* context) override { return LoadFromStream(stream, context); }
+    bool SaveTo(CBaseOutputStream& stream) override { return SaveToStream(stream); }
+
+    // Text form.
+    // Appends the whole document as text (header line, then the elements); words by option bit 0.
+    void WriteSourceText(CWString& out);
+    // Reads the zero-terminated text into this cleared document. On failure reportOut (when given)
+    // holds one line per syntax error, or the list of elements the structure check rejected.
+    bool LoadFromSourceText(const WCHAR* text, CWString* reportOut);
 
     std::uint32_t GetSecondFlags() const { return m_secondFlags; }
     void SetSecondFlags(std::uint32_t flags) { m_secondFlags = flags; }

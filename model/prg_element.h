@@ -255,6 +255,17 @@ public:
     CPrgElement* FindFirstWithSourceLine();
     CPrgElement* FindNearestWithSourceLine();
 
+    // Text form.
+    // Writes the element's line (after the empty line the layout asks for) and its child groups, and
+    // stores the number of the element's line as its text-form line.
+    void WriteSourceText(CWString& out, std::int64_t& lineCounter, const WCHAR* indentation, int previousKind,
+                         std::uint64_t options);
+    // items becomes the items of the element's attribute list, in the order the writer puts them.
+    void BuildAttributeList(std::uint64_t options, CMTextArray& items) const;
+    // Reads an attribute list at begin and applies its items in order; -1, or a message number with
+    // begin at the faulty item (items before it stay applied).
+    int ApplyTextAttributes(const WCHAR*& begin, const WCHAR* end);
+
     // Compiler data: owned, destroyed with the element's parts.
     CPrgElementCompilingData* GetCompilingData() const { return m_compilingData; }
     // Destroys the data held before.
@@ -330,6 +341,7 @@ private:
     bool IsLoneAtSignLine() const;
     // Gives the element another id, moving its entry in the document's id map.
     void ChangeId(std::uint64_t id);
+    void AddEditingStateItems(int language, std::uint64_t options, CMTextArray& items) const;
 
     std::uint64_t m_id;
     CPrgElementGroup* m_group;  // not a counted reference

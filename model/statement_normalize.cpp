@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "base/lang_table.h"
 #include "base/name_rules.h"
@@ -72,6 +73,27 @@ const WCHAR* FindCodeEnd(const WCHAR* p, const WCHAR* end) {
 }
 
 void AppendSpan(CWString& out, Span span) { out.AppendN(span.begin, span.Length()); }
+
+// An increment's target that may be written twice ("n = n + 1"): no quote and no "//", brackets that
+// close in order, and no leading increment sign. Any other text would come out with its open quotes or
+// brackets doubled, or be rewritten again when read back.
+bool IsRepeatableOperand(Span name) {
+    if (name.Length() >= 2 && (name.begin[0] == u'+' || name.begin[0] == u'-') &&
+        name.begin[1] == name.begin[0])
+        return false;
+    std::u16string open;
+    for (const WCHAR* p = name.begin; p < name.end; ++p) {
+        const WCHAR c = *p;
+        if (c == u'"' || c == u'\'' || (c == u'/' && p + 1 < name.end && p[1] == u'/')) return false;
+        if (c == u'(' || c == u'[' || c == u'{') {
+            open.push_back(c == u'(' ? u')' : c == u'[' ? u']' : u'}');
+        } else if (c == u')' || c == u']' || c == u'}') {
+            if (open.empty() || open.back() != c) return false;
+            open.pop_back();
+        }
+    }
+    return open.empty();
+}
 
 // v, blanks, "=" (not "=="), blanks and a non-empty start value.
 bool MatchLoopInit(Span init, const CWString& v, Span& start) {
@@ -187,11 +209,13 @@ std::int64_t ParseIncrementForm(const WCHAR* begin, const WCHAR* end, CWString& 
     auto isStep = [](const WCHAR* p) { return (p[0] == u'+' || p[0] == u'-') && p[1] == p[0]; };
     if (end - begin >= 3 && isStep(end - 2)) {
         const Span name = Trimmed(begin, end - 2);
+        if (!IsRepeatableOperand(name)) return 0;
         outName.AssignN(name.begin, name.Length());
         return end[-1] == u'+' ? 1 : -1;
     }
     if (end - begin >= 3 && isStep(begin)) {
         const Span name = Trimmed(begin + 2, end);
+        if (!IsRepeatableOperand(name)) return 0;
         outName.AssignN(name.begin, name.Length());
         return begin[0] == u'+' ? 1 : -1;
     }

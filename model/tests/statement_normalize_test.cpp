@@ -118,8 +118,23 @@ TEST(NormalizeHelpersTest, IncrementFormsAndLanguageWords) {
         const char16_t* name;
     };
     const Case cases[] = {
-        {u"i++", 1, u"i"},         {u" x -- ", 0, u""},       {u"x --", -1, u"x"},   {u"++ y", 1, u"y"},
-        {u"a.b -= 7", -7, u"a.b"}, {u"a.b-=  7", -7, u"a.b"}, {u"a += 1.5", 0, u""}, {u"1 += 2", 0, u""},
+        {u"i++", 1, u"i"},
+        {u" x -- ", 0, u""},
+        {u"x --", -1, u"x"},
+        {u"++ y", 1, u"y"},
+        {u"a.b -= 7", -7, u"a.b"},
+        {u"a.b-=  7", -7, u"a.b"},
+        {u"a += 1.5", 0, u""},
+        {u"1 += 2", 0, u""},
+        {u"a[f(i)]++", 1, u"a[f(i)]"},
+        // Targets that cannot be written twice: open quotes or brackets, a comment, another sign.
+        {u"x \"++", 0, u""},
+        {u"--'a", 0, u""},
+        {u"f(++", 0, u""},
+        {u"a]++", 0, u""},
+        {u"a // b++", 0, u""},
+        {u"----x", 0, u""},
+        {u"--x++", 0, u""},
     };
     for (const Case& c : cases) {
         const std::u16string text(c.text);

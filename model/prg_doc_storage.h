@@ -1,0 +1,21 @@
+// Program documents on disk: the form follows the file's extension ("tcq" a component program, "tsq"
+// the text form, anything else the binary form); opening a component program gives the full program
+// packed inside it.
+#pragma once
+
+#include "model/prg_doc_data.h"
+
+// 2 for "tcq", 1 for "tsq" (any case), 0 for any other extension or none.
+int GetPrgDocKindOfPath(const WCHAR* path);
+
+// *outDocument becomes a document with one reference for the caller: existingDocument when it is a
+// program document (the file is not read), else one read from the file. A component program is
+// unpacked into a new binary-form document and the component document released. False for an empty
+// path, a file that cannot be opened or read, and a component program that cannot be unpacked.
+bool LoadPrgDocDataFromFile(const WCHAR* path, CComObject* existingDocument, CPrgDocData** outDocument);
+
+// Writes the document in the form the path's extension chooses: its own form, a copy of it in the other
+// source form, or the component program made from it. A component program's document is saved only as
+// a component program. The bytes go to a temporary file beside the target that is flushed and renamed
+// into place, so that a failed save leaves the old file as it was.
+bool SavePrgDocDataToFile(CPrgDocData& document, const WCHAR* path);
