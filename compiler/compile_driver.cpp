@@ -102,9 +102,26 @@ void CPrgCompileContext::CopySourceDocuments(CSourceFileCopies& copies) {
     }
 }
 
+namespace {
+
+// Hands a record of every copied document to the host's list, under the list's lock; a path the list
+// already holds (in any letter case) keeps its record.
+void RecordSourceFiles(const CSourceFileCopies& copies, CSourceFileInfoList& list) {
+    CMSectionLock lock(list.GetLock());
+    for (std::int64_t i = 0; i < copies.GetCount(); ++i) {
+        const CSourceFileCopy& copy = copies.GetAt(i);
+        if (!list.FindByPath(copy.path)) list.Append(BuildSourceFileInfo(copy));
+    }
+}
+
+}  // namespace
+
 bool CompilePrograms(CPrgCompileContext& context, bool includeExcluded, CCompileOutput& output) {
     // The debug-information pass needs the output's object; a compile never runs without it.
     if (!output.debugInfo) return false;
     CSourceFileCopies copies;
-    return context.RunFrontEndPasses(copies, includeExcluded, output);
+    const bool succeeded = context.RunFrontEndPasses(copies, includeExcluded, output);
+    if (succeeded && context.environment->sourceInfoList)
+        RecordSourceFiles(copies, *context.environment->sourceInfoList);
+    return succeeded;
 }

@@ -18,6 +18,14 @@ void CSourceFileCopies::Clear() {
     m_entries.Free();
 }
 
+CQuarrSourceFileAIInfo* BuildSourceFileInfo(const CSourceFileCopy& copy) {
+    auto* record = new CQuarrSourceFileAIInfo;
+    record->path.Assign(copy.path);
+    copy.copy->SetOptions(copy.copy->GetOptions() | PRG_DOC_OPTION_SLASH_TEXT_LINES);
+    copy.copy->WriteSourceText(record->programText);
+    return record;
+}
+
 CSourceFileInfoList::~CSourceFileInfoList() {
     for (std::int64_t i = 0; i < GetCount(); ++i) GetAt(i)->Destroy();
     m_records.Free();

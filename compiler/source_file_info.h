@@ -52,6 +52,10 @@ public:
     CWString programText;      // the document in the program text form
 };
 
+// The record of one copied document: its path and the copy's whole text in the program text form, text
+// lines written with "//".
+CQuarrSourceFileAIInfo* BuildSourceFileInfo(const CSourceFileCopy& copy);
+
 // The host's list of source-information records, shared with the host's user-interface thread: the
 // front end appends to it only while holding its lock. The list owns its records.
 class CSourceFileInfoList {

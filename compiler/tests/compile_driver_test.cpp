@@ -249,4 +249,38 @@ TEST_F(DriverTest, AnalysisCopiesLeaveOutHiddenAndLibraryDocuments) {
     EXPECT_EQ(own->GetRefCount(), references);
 }
 
+TEST_F(DriverTest, AnalysisOnlyCompileRecordsEachOwnDocumentOnceAsItWasBeforeThePasses) {
+    CPrgElement* open = AddMethod(cls, u"开", u"示例.键");
+    project.NewDocument(u"示例.另", u"A.TSQ");  // the same path in another letter case
+    project.NewDocument(u"示例.三", u"c.tsq");
+    project.NewDocument(u"示例.隐", u"h.tsq")->SetSecondFlags(PRG_DOC_FLAG2_HIDDEN_DECLARATIONS);
+    CSourceFileInfoList list;
+    auto* existing = new CQuarrSourceFileAIInfo;
+    existing->path.Assign(u"C.tsq");
+    existing->programText.Assign(u"kept");
+    list.Append(existing);
+    project.environment.sourceInfoList = &list;
+
+    EXPECT_TRUE(project.Compile());
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetAt(0), existing);
+    EXPECT_EQ(std::u16string(existing->programText.GetText()), u"kept");
+    const CQuarrSourceFileAIInfo* record = list.GetAt(1);
+    EXPECT_EQ(std::u16string(record->path.GetText()), u"a.tsq");
+    const std::u16string text = record->programText.GetText();
+    EXPECT_EQ(text.rfind(u"<Quarr程序", 0), 0u);
+    EXPECT_NE(text.find(u"包 示例.程序"), std::u16string::npos);
+    // The copy was taken before the passes: it still holds the attribute the conflict check removed.
+    EXPECT_NE(text.find(u"@独有标识 = 示例.键"), std::u16string::npos);
+    EXPECT_FALSE(open->HasAttribute(kAttrNameExclusiveId));
+    EXPECT_EQ(project.documents.GetAt(0).data->GetRefCount(), 1);  // the copies let go of the documents
+
+    // A failed analysis compile records nothing.
+    CSourceFileInfoList failedList;
+    project.environment.sourceInfoList = &failedList;
+    ReportCompileMessage(project.context, cls, kCompileMsgClassNotFound, u"乙");
+    EXPECT_FALSE(project.Compile());
+    EXPECT_EQ(failedList.GetCount(), 0);
+}
+
 }  // namespace

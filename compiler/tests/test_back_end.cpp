@@ -2,7 +2,9 @@
 #include "compiler/tests/test_back_end.h"
 
 #include "model/argument_count.h"
+#include "model/prg_doc_storage.h"
 #include "model/prg_element.h"
+#include "port/os_path.h"
 
 namespace {
 
@@ -122,6 +124,12 @@ CPrgDocData* CTestProject::NewDocument(const WCHAR* package, const std::u16strin
     CPrgElementGroup& top = document->GetTopGroup();
     top.RemoveElements(1, 1);  // the empty class of a new document
     top.GetAt(0)->SetName(package);
+    return AddDocument(document, path);
+}
+
+CPrgDocData* CTestProject::LoadDocument(const std::filesystem::path& file, const std::u16string& path) {
+    CPrgDocData* document = nullptr;
+    if (!LoadPrgDocDataFromFile(FromOsPath(file.string()).c_str(), nullptr, &document)) return nullptr;
     return AddDocument(document, path);
 }
 

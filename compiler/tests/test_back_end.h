@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +72,9 @@ public:
     CPrgDocData* AddDocument(CPrgDocData* document, const std::u16string& path);
     // A new document of the text kind holding only a package of that name.
     CPrgDocData* NewDocument(const WCHAR* package, const std::u16string& path);
+    // The program file read through the model's document loader and added under the stored path; null
+    // when it cannot be read.
+    CPrgDocData* LoadDocument(const std::filesystem::path& file, const std::u16string& path);
     void SetConditionMacros(const std::vector<std::u16string>& macros);
     void SetClassLibraryFolder(const std::u16string& folder);
 
