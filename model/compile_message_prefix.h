@@ -2,11 +2,9 @@
 #pragma once
 
 #include "base/wstring.h"
+#include "model/compile_message_texts.h"
 
 class CPrgElement;
-
-inline constexpr int kCompileMessageWarning = 2;
-inline constexpr int kCompileMessageError = 3;
 
 // Appends to out the kind word ("警告" for a warning, "错误" for an error, none for other kinds), then
 // "<name>: " when the element is given and named, else ": " after a kind word, then the text. So a

@@ -1,24 +1,28 @@
-// The numbered message texts the program model reports, generated from compile_message_texts.def.
+// The compiler's message catalogue, generated from compile_message_texts.def.
 #include "model/compile_message_texts.h"
-
-#include <algorithm>
-#include <iterator>
 
 #include "base/wstring.h"
 #include "model/compile_message_ids.h"
 
 const COMPILE_MESSAGE_TEXT_ENTRY kCompileMessageTexts[] = {
-#define COMPILE_MESSAGE_TEXT(id, text, arguments) {id, text, arguments},
+#define COMPILE_MESSAGE(number, id, kind, arguments, text) \
+    {id, text, sizeof(arguments) - 1, kCompileMessage##kind, sizeof(text) / sizeof(WCHAR) - 1, arguments},
 #include "model/compile_message_texts.def"
-#undef COMPILE_MESSAGE_TEXT
+#undef COMPILE_MESSAGE
 };
 
-const std::int64_t kCompileMessageTextCount = std::size(kCompileMessageTexts);
+const std::int64_t kCompileMessageTextCount = sizeof(kCompileMessageTexts) / sizeof(kCompileMessageTexts[0]);
+
+const COMPILE_MESSAGE_TEXT_ENTRY* FindCompileMessage(int id) {
+    return id >= 0 && id < kCompileMessageTextCount ? &kCompileMessageTexts[id] : nullptr;
+}
 
 const WCHAR* GetCompileMessageText(int id) {
-    const auto* end = kCompileMessageTexts + kCompileMessageTextCount;
-    const auto* entry =
-        std::lower_bound(kCompileMessageTexts, end, id,
-                         [](const COMPILE_MESSAGE_TEXT_ENTRY& e, int key) { return e.id < key; });
-    return entry != end && entry->id == id ? entry->text : kEmptyText;
+    const COMPILE_MESSAGE_TEXT_ENTRY* entry = FindCompileMessage(id);
+    return entry ? entry->text : kEmptyText;
+}
+
+int GetCompileMessageKind(int id) {
+    const COMPILE_MESSAGE_TEXT_ENTRY* entry = FindCompileMessage(id);
+    return entry ? entry->kind : kCompileMessageInfo;
 }

@@ -1,39 +1,202 @@
-// What the compiler front end attaches to elements and documents while it compiles: the records are
-// the front end's; the model keeps them, destroys them with their owner and reads the few fields below.
+// What the compiler front end keeps beside the program model while it compiles: the resolved data type,
+// one compiling data per element, the converted value of an attribute record and the data of a compiled
+// document. The model owns these records through its elements, attributes and documents and destroys them
+// with their owners; the front end creates and fills them, and the back ends generate code from them.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "base/common_base.h"
+#include "base/ptr_array.h"
+#include "base/sort_array.h"
+#include "base/text_property_table.h"
+#include "base/wstring.h"
 
+class CPrgDocData;
 class CPrgElement;
 
-inline constexpr int kMaxArrayDimensions = 6;
+inline constexpr int kMaxArrayDimensions = 8;
 
-// A resolved data type: a basic type, or a class, with up to six array dimensions.
+// A resolved data type: a basic type (keyword-table id 0 to 17), or a class, with up to eight array
+// dimensions (a size of 0 is an open size). The type is none with id -1, no class and no dimension.
 struct CDataTypeRef {
     std::int32_t basicTypeId = -1;  // -1 for a class type or none
     CPrgElement* classElement = nullptr;
     std::int64_t dimensionCount = 0;
-    std::int64_t dimensions[kMaxArrayDimensions] = {};
+    std::int32_t dimensions[kMaxArrayDimensions] = {};
 
     // The class when the type is a plain class (not an array), else null.
     CPrgElement* GetPlainClass() const { return dimensionCount <= 0 ? classElement : nullptr; }
+    bool IsNone() const { return basicTypeId == -1 && !classElement && dimensionCount == 0; }
+    bool IsArray() const { return dimensionCount > 0; }
+
+    // Identifiers and classes equal.
+    bool IsSameTypeIgnoringDims(const CDataTypeRef& other) const;
+    // Identifiers, classes, dimension counts and every dimension size equal.
+    bool IsSameType(const CDataTypeRef& other) const;
+    // As IsSameType, but the sizes are not compared when either first size is open.
+    bool IsSameTypeOpenDims(const CDataTypeRef& other) const;
+    // No array, or an array whose first size is open.
+    bool IsNotFixedArray() const;
+    // No array, and a numeric basic type (0 to 7) or a class aliasing a native integer type.
+    bool IsPlainValueType() const;
+    // The same with the integer basic types 0 to 5.
+    bool IsIntegralValueType() const;
+    // The display name: a basic type's name, the word for the empty type, or package.class.
+    const WCHAR* GetName(CWString& buffer) const;
+    // The display name followed, for an array, by a blank and "[size]" or "[]" per dimension.
+    const WCHAR* GetNameWithDims(CWString& buffer) const;
 };
 
-// Flag bits of the element's compiling data.
-inline constexpr std::uint32_t PECD_EMBEDDED_METHOD = 0x4000;           // first flag word
-inline constexpr std::uint32_t PECD_INTERFACE_DECLARATION = 0x4000000;  // second flag word
+// First flag word of an element's compiling data.
+inline constexpr std::uint32_t PECD_MADE_BY_COMPILER = 0x1;
+inline constexpr std::uint32_t PECD_EMBEDDED_CODE = 0x2;
+inline constexpr std::uint32_t PECD_PROPERTY_VARIABLE = 0x8;
+inline constexpr std::uint32_t PECD_PROPERTY_GETTER = 0x10;
+inline constexpr std::uint32_t PECD_PROPERTY_SETTER = 0x20;
+inline constexpr std::uint32_t PECD_CLASS_REFERENCE = 0x40;
+inline constexpr std::uint32_t PECD_METHOD_REFERENCE = 0x80;
+inline constexpr std::uint32_t PECD_IMMEDIATE_VALUE = 0x100;
+inline constexpr std::uint32_t PECD_VIRTUAL = 0x800;
+inline constexpr std::uint32_t PECD_OVERRIDABLE = 0x1000;
+inline constexpr std::uint32_t PECD_NO_FLOW_CHECK = 0x2000;
+inline constexpr std::uint32_t PECD_EMBEDDED_METHOD = 0x4000;
+inline constexpr std::uint32_t PECD_USED = 0x400000;
+inline constexpr std::uint32_t PECD_NO_STATIC_MEMBERS = 0x800000;
+inline constexpr std::uint32_t PECD_NO_CREATION = 0x1000000;
+inline constexpr std::uint32_t PECD_NOT_INHERITABLE = 0x2000000;
+inline constexpr std::uint32_t PECD_EMITTED = 0x4000000;
+inline constexpr std::uint32_t PECD_GLOBAL_CLASS = 0x8000000;
+inline constexpr std::uint32_t PECD_TEMPLATE_BASE = 0x10000000;
+inline constexpr std::uint32_t PECD_KEPT_UNUSED = 0x20000000;
+inline constexpr std::uint32_t PECD_CLASS_REACHED = 0x40000000;
+inline constexpr std::uint32_t PECD_FORCE_OUTPUT = 0x80000000;
 
+// Second flag word.
+inline constexpr std::uint32_t PECD2_WARNED_UNINITIALISED = 0x1;
+inline constexpr std::uint32_t PECD2_UNINITIALISED_ALLOWED = 0x2;
+inline constexpr std::uint32_t PECD2_EXTENSIBLE_PARAMETER = 0x4;
+inline constexpr std::uint32_t PECD2_CONSTANT_PARAMETER = 0x8;
+inline constexpr std::uint32_t PECD2_EXPLICIT_OUT_NAME = 0x100;
+inline constexpr std::uint32_t PECD2_REFERENCED = 0x400;
+inline constexpr std::uint32_t PECD2_DEPRECATED_WARNING = 0x10000;
+inline constexpr std::uint32_t PECD2_DEPRECATED_ERROR = 0x20000;
+inline constexpr std::uint32_t PECD2_USED_AS_OBJECT = 0x200000;
+inline constexpr std::uint32_t PECD2_NOT_COLLECTED = 0x800000;
+inline constexpr std::uint32_t PECD_INTERFACE_DECLARATION = 0x4000000;
+inline constexpr std::uint32_t PECD2_ALIAS_MEMBER = 0x8000000;
+
+// Alias category of a class: 5 aliases a native integer type with a valid range.
+inline constexpr std::int32_t kAliasCategoryNativeInteger = 5;
+
+// One replacement of a template type: entry N-1 of the list replaces 模板类型N.
+struct TEMPLATE_REPLACEMENT {
+    std::int32_t basicTypeId;
+    CPrgElement* classElement;
+};
+
+// Everything the compiler learns about one element. Fields are set by the passes that own them;
+// Reset gives every field its initial value.
 class CPrgElementCompilingData : public CCommonBaseWithDestroyer {
 public:
-    std::uint32_t flags = 0;
-    std::uint32_t flags2 = 0;
-    CDataTypeRef dataType;
-    CPrgElement* baseClass = nullptr;  // of a class; null ends the chain of bases
+    CPrgElementCompilingData() { Reset(false); }
+    ~CPrgElementCompilingData() override;
+    CPrgElementCompilingData(const CPrgElementCompilingData&) = delete;
+    CPrgElementCompilingData& operator=(const CPrgElementCompilingData&) = delete;
+
+    // Every field back to its initial value, texts and lists freed, the attached object destroyed; the
+    // bound parameter stays when keepBoundParameter is set.
+    void Reset(bool keepBoundParameter);
 
     bool IsEmbeddedMethod() const { return (flags & PECD_EMBEDDED_METHOD) != 0; }
+    bool IsTemplateBase() const { return (flags & PECD_TEMPLATE_BASE) != 0; }
+    // Stores the output name with its hash (0 for an empty name).
+    void SetOutName(const WCHAR* name);
+    // The alternative output name, or the empty text when it holds no character.
+    const WCHAR* GetAltOutName() const { return altOutName.GetText(); }
+    // Destroys the attached object held before and keeps this one.
+    void SetAttachedObject(CCommonBaseWithDestroyer* object);
+    CCommonBaseWithDestroyer* GetAttachedObject() const { return attachedObject; }
+
+    std::uint32_t flags;
+    std::uint32_t flags2;
+    CDataTypeRef dataType;
+    CWString outName;
+    std::uint32_t outNameHash;
+    CPrgElement* sourceElement;   // the user's element this one was made from
+    std::uint64_t lineElementId;  // the element, or the statement line holding a node
+    CNotSortedTextPropertyTable extProperties;
+    std::int32_t classPurpose;
+    std::int32_t aliasCategory;
+    std::int64_t valueRangeMin;
+    std::int64_t valueRangeMax;
+    CPrgElement* baseClass;  // of a class; null ends the chain of bases
+    CPrgElement* constructor;
+    CPrgElement* destructor;
+    std::int32_t constClassType;
+    std::int32_t constClassLiteralType;
+    CMPtrArray dependencies;
+    CWString altOutName;
+    CMPtrArray templateBases;
+    CMPtrArray aliasClasses;
+    CMPtrArray externalBases;
+    CMMem replacementTypes;  // TEMPLATE_REPLACEMENT entries
+    CPrgElement* relatedElement;
+    CMPtrArray placementLists[4];  // previous, next, parent and child embedded methods
+    CWString bodyHeader;
+    CWString bodyTail;
+    CPrgElement* backEndElement;
+    std::int32_t matchingTypeIndex;
+    std::int32_t requiredTypeMode;
+    std::int32_t returnTypePosition;
+    CWString parameterDisplayText;
+    CPrgElement* matchingMethod;
+    std::int32_t nodeId;  // keyword-table id of a statement node's keyword, operator or command
+    CPrgElement* relatedElement2;
+    CPrgElement* boundParameter;
+    CPrgElement* resolvedElement;
+    CMPtrArray nameList;  // the elements the name placeholders of an embedded line stand for
+    CWString macroName;
+    std::uint32_t macroNameHash;
+    std::int32_t macroParameterCount;
+    std::uint64_t flowStamp;
+    std::uint64_t workingWords[2];
+    CWString backEndText;
+    std::int32_t instanceTypeDepth;
+    CNumUniqueArray<CPrgElement*> dependants;
+
+private:
+    CCommonBaseWithDestroyer* attachedObject = nullptr;  // owned
 };
 
-// The front end's data of one document; the model only keeps and destroys it.
-class CDocCompilingData : public CCommonBaseWithDestroyer {};
+// The converted value of one attribute record, kept as the record's parsed value.
+class CAttrCompilingData : public CCommonBaseWithDestroyer {
+public:
+    CAttrCompilingData() = default;
+    // A copy of the attribute pass's value builder: its property-member path and its six values.
+    explicit CAttrCompilingData(const CAttrCompilingData& builder);
+    CAttrCompilingData& operator=(const CAttrCompilingData&) = delete;
+
+    CMPtrArray propertyMembers;  // the property members a setting's name path went through
+    std::int32_t attributeId = 0;
+    std::uint32_t definitionFlags = 0;
+    std::int64_t valueBasicType = -1;
+    CPrgElement* valueClass = nullptr;
+    CPrgElement* referencedConstant = nullptr;
+    void* extra = nullptr;
+};
+
+// Flags of a compiled document.
+inline constexpr std::uint32_t DOC_COMPILING_LIBRARY = 0x1;      // its path lies in the class-library folder
+inline constexpr std::uint32_t DOC_COMPILING_EXPORT_NEED = 0x2;  // needed by a component export
+
+// The front end's data of one compiled document, replaced at every compile.
+class CDocCompilingData : public CCommonBaseWithDestroyer {
+public:
+    bool IsLibrary() const { return (flags & DOC_COMPILING_LIBRARY) != 0; }
+
+    CNumUniqueArray<CPrgDocData*> usedDocuments;  // documents whose embedded macros it expanded
+    CMPtrArray macroList;                         // its lines that define embedded macros
+    std::uint32_t flags = 0;
+};

@@ -145,6 +145,7 @@ bool CPrgDocData::Clone(CPrgDocData** out) {
     // What the plain form does not hold.
     copy->m_options = m_options;
     copy->m_flags = m_flags;
+    copy->m_secondFlags = m_secondFlags;
     copy->m_attachedData.Append(m_attachedData.GetData(), m_attachedData.GetSize());
     *out = copy;
     return true;

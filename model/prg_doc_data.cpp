@@ -52,6 +52,7 @@ void CPrgDocData::Clear() {
     m_idMap.RemoveAll();
     AttachCompilingData(nullptr);
     m_flags = 0;
+    m_secondFlags = 0;
     m_idCounter = 0;
     m_ordinalCount = 0;
     m_totalRows = 0;

@@ -19,6 +19,12 @@ inline constexpr int kPrgDocKindComponent = 2;
 
 // Flag bit of the document: read from a component program.
 inline constexpr std::uint32_t PRG_DOC_FLAG_COMPONENT = 0x1;
+// Flag bits the compiler sets and reads: a compile found problems in the document; the document is left
+// out of compiles.
+inline constexpr std::uint32_t PRG_DOC_FLAG_COMPILE_PROBLEMS = 0x4;
+inline constexpr std::uint32_t PRG_DOC_FLAG_NOT_COMPILED = 0x10;
+// Second flag word: the document's declarations are hidden (generated output names, no analysis copy).
+inline constexpr std::uint32_t PRG_DOC_FLAG2_HIDDEN_DECLARATIONS = 0x2;
 
 // Option bits of the text form.
 inline constexpr std::uint64_t PRG_DOC_OPTION_ENGLISH_WORDS = 0x1;
@@ -95,6 +101,9 @@ public:
     // holds one line per syntax error, or the list of elements the structure check rejected.
     bool LoadFromSourceText(const WCHAR* text, CWString* reportOut);
 
+    std::uint32_t GetSecondFlags() const { return m_secondFlags; }
+    void SetSecondFlags(std::uint32_t flags) { m_secondFlags = flags; }
+
     CDocCompilingData* GetCompilingData() const { return m_compilingData; }
     // Destroys the data held before.
     void AttachCompilingData(CDocCompilingData* data);
@@ -145,5 +154,6 @@ private:
     CMPtrHashMap<CPrgElement> m_idMap;
     std::int64_t m_totalRows = 0;
     std::int64_t m_ordinalCount = 0;
+    std::uint32_t m_secondFlags = 0;
     CDocCompilingData* m_compilingData = nullptr;
 };

@@ -40,6 +40,9 @@ inline constexpr int kPrgBlockMarkEnd = 2;    // an "@end" line
 
 inline constexpr int kPrgEditInfoWords = 4;
 
+// The word for a member category (-1 to 22): "无效", "注释行", "语句", ... "类型转换方法"; "无效" for any other.
+const WCHAR* GetMemberCategoryWord(int category);
+
 class CPrgElement : public CComObjectS {
 public:
     static const CComTypeId& ClassIdentity();

@@ -5,6 +5,16 @@
 #include "model/prg_element_group.h"
 #include "port/wide_crt.h"
 
+const WCHAR* GetMemberCategoryWord(int category) {
+    static const WCHAR* const kWords[] = {
+        u"无效",         u"注释行",       u"语句",         u"包",       u"类",           u"系统全局类",
+        u"用户全局类",   u"系统类",       u"用户类",       u"成员常量", u"局部常量",     u"成员变量",
+        u"属性成员变量", u"局部变量",     u"方法参数",     u"通常方法", u"静态方法",     u"属性读方法",
+        u"属性写方法",   u"事件定义方法", u"事件接收方法", u"虚拟方法", u"全局静态方法", u"类型转换方法"};
+    constexpr int kCount = sizeof(kWords) / sizeof(kWords[0]);
+    return category >= -1 && category + 1 < kCount ? kWords[category + 1] : kWords[0];
+}
+
 int CPrgElement::GetMemberCategory() const {
     const CPrgElement* parent = GetParent();
     switch (m_kind) {

@@ -22,6 +22,21 @@ public:
         return out.GetText();
     }
     std::vector<std::pair<int, std::u16string>> calls;
+
+    // The parser asks for literals only.
+    bool IsGlobalAttributeSupported(int) override { return true; }
+    bool IsClassAlwaysKept(const CPrgElement*) override { return false; }
+    bool IsPlatformMarkedClass(const CPrgElement*) override { return false; }
+    bool IsNameHidden(int, int, const WCHAR*) override { return false; }
+    const WCHAR* MapOutputName(const CPrgElement*, const WCHAR* name, const WCHAR*, bool,
+                               CWString&) override {
+        return name;
+    }
+    const WCHAR* MakeAsciiIdentifier(const WCHAR* name, CWString&) override { return name; }
+    const WCHAR* GetNativeTypeName(int, const WCHAR*, bool, const CPrgElement*, bool, CWString&) override {
+        return nullptr;
+    }
+    std::int64_t CountCallArguments(const WCHAR*) override { return -1; }
 };
 
 struct Parsed {

@@ -7,16 +7,13 @@
 // the environment variable QUARR_REWRITE_GOLDEN=1; they then write the files before comparing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "base/random_source.h"
 #include "model/tests/doc_dump.h"
 #include "model/tests/forms_sample.h"
+#include "tests/support/golden_file.h"
 
 namespace {
 
@@ -26,26 +23,14 @@ std::filesystem::path GoldenFile(const char* name) {
     return std::filesystem::path(QUARR_SOURCE_DIR) / "model" / "tests" / "golden" / name;
 }
 
-bool RewriteGolden() {
-    const char* value = std::getenv("QUARR_REWRITE_GOLDEN");
-    return value && std::strcmp(value, "1") == 0;
+std::string AsString(const CMMem& bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.GetBlock()),
+                       static_cast<std::size_t>(bytes.GetSize()));
 }
 
 // The golden file's bytes, written first from `fresh` when rewriting.
 std::string Golden(const char* name, const CMMem& fresh) {
-    const std::filesystem::path path = GoldenFile(name);
-    if (RewriteGolden()) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(fresh.GetBlock()), fresh.GetSize());
-    }
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string AsString(const CMMem& bytes) {
-    return std::string(reinterpret_cast<const char*>(bytes.GetBlock()),
-                       static_cast<std::size_t>(bytes.GetSize()));
+    return ReadGolden(GoldenFile(name), AsString(fresh));
 }
 
 CMMem AsMem(const std::string& bytes) {

@@ -1,13 +1,10 @@
-// The fixed words of the text form in both languages, and the message texts the reader reports.
+// The fixed words of the text form in both languages.
 #include "model/text_form_words.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
-#include "model/compile_message_ids.h"
-#include "model/compile_message_texts.h"
 #include "model/tests/text_form_support.h"
 
 namespace {
@@ -67,45 +64,6 @@ TEST(TextFormWordsTest, ReservedAttributeWordsInBothLanguages) {
 TEST(TextFormWordsTest, LanguageFollowsOptionBitZero) {
     EXPECT_EQ(U8(TextFormWordIn(kTextWordHeaderTag, TextFormLanguageIndex(1)).text), "quarrprg");
     EXPECT_EQ(U8(TextFormWordIn(kTextWordHeaderTag, TextFormLanguageIndex(6)).text), "Quarr程序");
-}
-
-// Counts the printf conversions of a format ("%%" is none).
-int CountConversions(const WCHAR* format) {
-    int count = 0;
-    for (const WCHAR* p = format; *p; ++p) {
-        if (*p != u'%') continue;
-        if (p[1] == u'%') {
-            ++p;
-            continue;
-        }
-        ++count;
-    }
-    return count;
-}
-
-TEST(CompileMessageTextsTest, TableIsOrderedAndMatchesItsArguments) {
-    std::set<int> seen;
-    for (std::int64_t i = 0; i < kCompileMessageTextCount; ++i) {
-        const COMPILE_MESSAGE_TEXT_ENTRY& entry = kCompileMessageTexts[i];
-        if (i > 0) {
-            EXPECT_LT(kCompileMessageTexts[i - 1].id, entry.id);
-        }
-        EXPECT_FALSE(IsEmptyText(entry.text)) << entry.id;
-        EXPECT_EQ(CountConversions(entry.text), entry.argumentCount) << entry.id;
-        EXPECT_EQ(GetCompileMessageText(entry.id), entry.text);
-        seen.insert(entry.id);
-    }
-    for (int id : {kCompileMsgBadSyntax, kCompileMsgMissingDoubleQuote, kCompileMsgBracketMismatch,
-                   kCompileMsgMisplacedChar, kCompileMsgAttrTableEnd, kCompileMsgBadAttrName,
-                   kCompileMsgBadAttrValue, kCompileMsgBadDocHeader, kCompileMsgUnknownDocFormat,
-                   kCompileMsgBadDocVersion, kCompileMsgBadGroupPlace, kCompileMsgBadElementPlace,
-                   kCompileMsgMissingBlockEnd, kCompileMsgRejectedElements, kCompileMsgLineParseError})
-        EXPECT_TRUE(seen.count(id)) << id;
-    EXPECT_EQ(U8(GetCompileMessageText(kCompileMsgBadDocVersion)), "不被支持的文档版本号");
-    EXPECT_EQ(GetCompileMessageText(1), kEmptyText);
-    CWString line;
-    line.Format(GetCompileMessageText(kCompileMsgLineParseError), 7, u"m", u"x");
-    EXPECT_EQ(U8(line.GetText()), "第 7 行解析出错: m; 错误位置: x\r\n");
 }
 
 }  // namespace

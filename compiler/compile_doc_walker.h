@@ -1,0 +1,56 @@
+// CCompileDocWalker: the one way every front-end pass visits the program: the elements of every document
+// in order, with a kind filter and walk flags, handing each to the pass's callback, removing elements the
+// callback rejects and releasing child groups that become empty.
+#pragma once
+
+#include <cstdint>
+
+class CPrgCompileContext;
+class CPrgDocDataGroup;
+class CPrgElement;
+class CPrgElementCompilingData;
+class CPrgElementGroup;
+
+// Walk flags.
+inline constexpr std::uint32_t WALK_ALLOW_REMOVAL = 0x1;
+inline constexpr std::uint32_t WALK_STATEMENT_OPERANDS = 0x2;  // enter child group 0 of statements
+inline constexpr std::uint32_t WALK_TEMPLATE_BASES = 0x4;      // visit template base classes too
+inline constexpr std::uint32_t WALK_DECLARATIONS_ONLY = 0x8;   // callbacks for kinds 2 to 6 only
+inline constexpr std::uint32_t WALK_NOT_INTO_METHODS = 0x10;
+
+// Callback results.
+inline constexpr int kWalkContinue = 0;      // visit the element's children
+inline constexpr int kWalkStop = 1;          // stop the whole walk
+inline constexpr int kWalkSkipChildren = 2;  // do not visit the children
+inline constexpr int kWalkRemove = 3;        // remove the element where the walk allows it, else as 2
+
+// A pass callback: the element, its compiling data (may be null), its index in its group, the scratch
+// cell that the callbacks on the siblings of one group share (0 at the start of the group), and the
+// walk's two user values.
+using CompileWalkCallback = int (*)(CPrgCompileContext& context, CPrgElement* element,
+                                    CPrgElementCompilingData* data, std::int64_t index, std::int64_t* scratch,
+                                    void* user1, void* user2);
+
+class CCompileDocWalker {
+public:
+    CCompileDocWalker(CPrgDocDataGroup* documents, CPrgCompileContext* context)
+        : documents(documents), context(context) {}
+
+    // Walks the top group of every document in order, passing over documents marked not to be compiled
+    // while the skip flag is set; 1 when a walk was stopped, else 0.
+    int ForEachElement(int kind, std::uint32_t flags, CompileWalkCallback callback, void* user1, void* user2);
+    // Visits the elements of one group in order; 1 when a visit stopped the walk, else 0.
+    int WalkGroup(CPrgElementGroup* group, int kind, std::uint32_t flags, CompileWalkCallback callback,
+                  void* user1, void* user2);
+    // Visits one element and, unless the rules or the callback say otherwise, its two child groups.
+    int VisitElement(CPrgElement* element, int kind, std::uint32_t flags, CompileWalkCallback callback,
+                     std::int64_t index, std::int64_t* scratch, void* user1, void* user2);
+
+    CPrgDocDataGroup* documents;
+    CPrgCompileContext* context;
+    std::int64_t skipExcluded = 0;  // non-zero: documents marked not to be compiled are passed over
+
+private:
+    int WalkChildGroup(CPrgElement* element, int which, int kind, std::uint32_t flags,
+                       CompileWalkCallback callback, void* user1, void* user2);
+};

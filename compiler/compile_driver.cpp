@@ -1,0 +1,127 @@
+// The front-end driver: the compile context's reset, the fixed order of the passes with the abort checks
+// between them, the success rule and the entry point the back ends call.
+#include "compiler/compile_context.h"
+#include "compiler/compile_message.h"
+#include "compiler/compile_output.h"
+#include "compiler/source_file_info.h"
+#include "model/prg_doc_data.h"
+#include "model/prg_doc_data_group.h"
+
+namespace {
+
+// One step of the declaration sequence; every step is followed by an abort check.
+using DeclarationStep = void (*)(CPrgCompileContext& context, CSourceFileCopies& copies);
+
+void CopySourceDocumentsStep(CPrgCompileContext& context, CSourceFileCopies& copies) {
+    if (context.environment->sourceInfoList) context.CopySourceDocuments(copies);
+}
+
+constexpr DeclarationStep kDeclarationSteps[] = {
+    &CopySourceDocumentsStep,
+};
+
+// One step of the main sequence, with or without the abort check after it.
+struct MainStep {
+    void (*run)(CPrgCompileContext& context, CCompileOutput& output);
+    bool checkAfter;
+};
+
+void KeywordSupportStep(CPrgCompileContext& context, CCompileOutput&) {
+    if (context.environment->keywordSupport) context.CheckKeywordSupport();
+}
+
+void StartupPlacementStep(CPrgCompileContext& context, CCompileOutput& output) {
+    context.CheckStartupMethodPlacement(output);
+}
+
+void ClearConversionMethodsStep(CPrgCompileContext& context, CCompileOutput&) {
+    for (int i = 0; i < kConversionTypeCount; ++i)
+        context.toTextMethods[i] = context.fromTextMethods[i] = nullptr;
+}
+
+void MemberConflictsStep(CPrgCompileContext& context, CCompileOutput&) { context.CheckMemberConflicts(); }
+
+constexpr MainStep kMainSteps[] = {
+    {&KeywordSupportStep, true},
+    {&StartupPlacementStep, false},
+    {&ClearConversionMethodsStep, false},
+    {&MemberConflictsStep, true},
+};
+
+}  // namespace
+
+CPrgCompileContext::CPrgCompileContext(const std::atomic<std::int64_t>* abortFlag,
+                                       CPrgDocDataGroup* documents, const CCompileEnvironment* environment)
+    : abortFlag(abortFlag), documents(documents), environment(environment), walker(documents, this) {}
+
+void CPrgCompileContext::Reset() {
+    tempNameCounter = generatedNameCounter = flowStamp = 1;
+    defaultBaseClass = nullptr;
+    for (int i = 0; i < kConversionTypeCount; ++i) toTextMethods[i] = fromTextMethods[i] = nullptr;
+}
+
+int CPrgCompileContext::GetTargetLanguage() const {
+    return environment->targetLanguage ? environment->targetLanguage->languageCode : kTargetLanguageNone;
+}
+
+void CPrgCompileContext::RunDeclarationPasses(CSourceFileCopies& copies) {
+    for (DeclarationStep step : kDeclarationSteps) {
+        step(*this, copies);
+        if (IsAborted()) return;
+    }
+}
+
+bool CPrgCompileContext::RunFrontEndPasses(CSourceFileCopies& copies, bool includeExcluded,
+                                           CCompileOutput& output) {
+    Reset();
+    walker.skipExcluded = includeExcluded ? 0 : 1;
+    if (IsAborted()) return false;
+    RunDeclarationPasses(copies);
+    if (IsAborted()) return false;
+    walker.skipExcluded = 0;
+    output.defaultBaseClass = defaultBaseClass;
+    for (const MainStep& step : kMainSteps) {
+        step.run(*this, output);
+        if (step.checkAfter && IsAborted()) return false;
+    }
+    return !IsAborted() && GetHelper()->GetErrorCount() < 1;
+}
+
+void CPrgCompileContext::CopySourceDocuments(CSourceFileCopies& copies) {
+    for (std::int64_t i = 0; i < documents->GetCount(); ++i) {
+        const CPrgDocDataGroupEntry& entry = documents->GetAt(i);
+        CPrgDocData* document = entry.data;
+        if (!document || (document->GetSecondFlags() & PRG_DOC_FLAG2_HIDDEN_DECLARATIONS)) continue;
+        const CDocCompilingData* docData = document->GetCompilingData();
+        if (docData && docData->IsLibrary()) continue;
+        CPrgDocData* copy = nullptr;
+        if (document->Clone(&copy))
+            copies.Add(entry.path, copy, document);
+        else
+            ReportCompileMessage(*this, nullptr, kCompileMsgDocumentCopyFailed, entry.path);
+    }
+}
+
+namespace {
+
+// Hands a record of every copied document to the host's list, under the list's lock; a path the list
+// already holds (in any letter case) keeps its record.
+void RecordSourceFiles(const CSourceFileCopies& copies, CSourceFileInfoList& list) {
+    CMSectionLock lock(list.GetLock());
+    for (std::int64_t i = 0; i < copies.GetCount(); ++i) {
+        const CSourceFileCopy& copy = copies.GetAt(i);
+        if (!list.FindByPath(copy.path)) list.Append(BuildSourceFileInfo(copy));
+    }
+}
+
+}  // namespace
+
+bool CompilePrograms(CPrgCompileContext& context, bool includeExcluded, CCompileOutput& output) {
+    // The debug-information pass needs the output's object; a compile never runs without it.
+    if (!output.debugInfo) return false;
+    CSourceFileCopies copies;
+    const bool succeeded = context.RunFrontEndPasses(copies, includeExcluded, output);
+    if (succeeded && context.environment->sourceInfoList)
+        RecordSourceFiles(copies, *context.environment->sourceInfoList);
+    return succeeded;
+}

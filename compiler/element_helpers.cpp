@@ -1,0 +1,117 @@
+// Element and statement-node helpers of the front end.
+#include "compiler/element_helpers.h"
+
+#include "base/hashed_text.h"
+#include "base/prg_element_kind.h"
+#include "base/wstring.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+
+namespace {
+
+const CPrgElementCompilingData* DataOf(const CPrgElement* element) {
+    return element ? element->GetCompilingData() : nullptr;
+}
+
+int NodeIdOf(const CPrgElement* node) {
+    const CPrgElementCompilingData* data = DataOf(node);
+    return data ? data->nodeId : -1;
+}
+
+CPrgElement* ResolvedOf(const CPrgElement* node) {
+    const CPrgElementCompilingData* data = DataOf(node);
+    return data ? data->resolvedElement : nullptr;
+}
+
+// A "." or index node with at least two operands and no resolved element of its own.
+bool IsUnresolvedAccessNode(const CPrgElement* node) {
+    const int id = NodeIdOf(node);
+    return (id == kNodeIdDot || id == kNodeIdArrayIndex) && node->GetGroup0Count() >= 2 && !ResolvedOf(node);
+}
+
+// The operand an access node leads to: the member of a "." node, the array of an index node.
+CPrgElement* AccessedOperand(const CPrgElement* node) {
+    const std::int64_t count = node->GetGroup0Count();
+    return node->GetGroup0ElementAt(NodeIdOf(node) == kNodeIdDot ? count - 1 : 0);
+}
+
+}  // namespace
+
+bool ElementHasName(const CPrgElement* element, const WCHAR* text) {
+    return element->HasName(text, HashWideText(text));
+}
+
+int GetElementKeywordId(const CPrgElement* element) {
+    const KEYWORD_INFO* entry = element->LookupBuiltinName();
+    return entry ? entry->id : -1;
+}
+
+bool IsEmptyOrCommentStatement(const CPrgElement* element) {
+    if (element->GetKind() != kPrgKindStatement) return false;
+    const WCHAR* text =
+        element->GetMethodType() == kPrgStatementRawText ? element->GetValueText() : element->GetName();
+    return IsEmptyText(text) || (text[0] == u'/' && text[1] == u'/');
+}
+
+bool IsStatementWithEmptyBlock(const CPrgElement* element) {
+    return element->GetKind() == kPrgKindStatement && !element->IsInParentGroup0() &&
+           !element->BodyHasDeclarations();
+}
+
+bool HasAttributeWithId(const CPrgElement* element, const WCHAR* name, std::int32_t id) {
+    const std::uint32_t hash = HashWideText(name);
+    for (std::int64_t i = 0; i < element->GetAttributeCount(); ++i) {
+        const CPrgAttribute* record = element->GetAttributeAt(i);
+        if (record->GetId() == id && record->HasName(name, hash)) return true;
+    }
+    return false;
+}
+
+CPrgElement* AppendStatement(CPrgElementGroup* group) {
+    CPrgElement* statement = group->InsertNewElement(kPrgKindStatement, group->GetCount());
+    statement->SetMethodType(kPrgMethodTypeNone);
+    return statement;
+}
+
+bool IsNullLiteral(const CPrgElement* node) {
+    const CPrgElementCompilingData* data = DataOf(node);
+    return node->GetKind() == kPrgKindStatement && data && data->nodeId == kNodeIdNullObject &&
+           data->dataType.IsNone();
+}
+
+bool HasSameOutputName(const CPrgElement* a, const CPrgElement* b) {
+    const CPrgElementCompilingData* first = DataOf(a);
+    const CPrgElementCompilingData* second = DataOf(b);
+    if (!first || !second) return false;
+    return first->outNameHash == second->outNameHash &&
+           TextsEqual(first->outName.GetText(), second->outName.GetText());
+}
+
+CPrgElement* GetNodeTarget(const CPrgElement* node) {
+    if (CPrgElement* resolved = ResolvedOf(node)) return resolved;
+    return IsUnresolvedAccessNode(node) ? ResolvedOf(AccessedOperand(node)) : nullptr;
+}
+
+CPrgElement* GetWritableTarget(const CPrgElement* node, bool allowProperty) {
+    // The target: the node's element, else that of the operand it leads to, two levels deep.
+    const CPrgElement* targetNode = node;
+    for (int level = 0; level < 2 && IsUnresolvedAccessNode(targetNode); ++level)
+        targetNode = AccessedOperand(targetNode);
+    CPrgElement* target = ResolvedOf(targetNode);
+    if (!target) return nullptr;
+    // The base: the node itself when it resolves, else its first operand, one level deeper when needed.
+    const CPrgElement* base = node;
+    for (int level = 0; level < 2 && IsUnresolvedAccessNode(base); ++level)
+        base = base->GetGroup0ElementAt(0);
+    const CPrgElementCompilingData* targetData = DataOf(target);
+    if (targetData && (targetData->flags2 & PECD_INTERFACE_DECLARATION)) return nullptr;
+    const bool propertySetter = allowProperty && NodeIdOf(node) != kNodeIdArrayIndex && targetData &&
+                                (targetData->flags & PECD_PROPERTY_SETTER);
+    if (!propertySetter && target->GetKind() != kPrgKindVariable) return nullptr;
+    const CPrgElement* baseElement = ResolvedOf(base);
+    const CPrgElementCompilingData* baseData = DataOf(baseElement);
+    if (baseElement && baseElement->GetMemberCategory() == kPrgCatParameter && baseData &&
+        (baseData->flags2 & PECD2_CONSTANT_PARAMETER))
+        return nullptr;
+    return target;
+}

@@ -1,0 +1,39 @@
+// Small questions the front-end passes ask of elements and statement nodes, answered from the program
+// model and the compiling data attached to it.
+#pragma once
+
+#include <cstdint>
+
+#include "port/win_types.h"
+
+class CPrgElement;
+class CPrgElementGroup;
+
+// Keyword-table ids of the statement nodes these helpers look at.
+inline constexpr int kNodeIdDot = 23;         // "."
+inline constexpr int kNodeIdArrayIndex = 24;  // "$取数组成员"
+inline constexpr int kNodeIdNullObject = 22;  // 空对象
+
+// The element's name equals the text (hash first, then the units).
+bool ElementHasName(const CPrgElement* element, const WCHAR* text);
+// The keyword-table id (0 to 60) of the element's name; -1 when it is no word of the language.
+int GetElementKeywordId(const CPrgElement* element);
+// A statement whose text is empty or begins with "//"; false for other elements.
+bool IsEmptyOrCommentStatement(const CPrgElement* element);
+// A statement outside the operands of a parent statement whose block holds nothing but empty elements.
+bool IsStatementWithEmptyBlock(const CPrgElement* element);
+// An attribute record with that identifier has that name.
+bool HasAttributeWithId(const CPrgElement* element, const WCHAR* name, std::int32_t id);
+// A new statement element at the end of the group, with no sub-type.
+CPrgElement* AppendStatement(CPrgElementGroup* group);
+// A statement node that is the null-object literal with no type.
+bool IsNullLiteral(const CPrgElement* node);
+// Both elements have the same output name.
+bool HasSameOutputName(const CPrgElement* a, const CPrgElement* b);
+// The element a node denotes: its resolved element, else that of the member of a "." node or of the
+// array of an index node; null when none.
+CPrgElement* GetNodeTarget(const CPrgElement* node);
+// The variable (or, with allowProperty, the property write method) an assignment to the node would
+// change; null when the node denotes nothing writable, an interface variable, or a member of a constant
+// parameter.
+CPrgElement* GetWritableTarget(const CPrgElement* node, bool allowProperty);

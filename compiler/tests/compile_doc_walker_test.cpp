@@ -1,0 +1,157 @@
+// Tests of the document walker: which elements each kind filter and flag reaches, the callback results,
+// removal, the scratch cell of a group, documents left out of the compile and added elements.
+#include "compiler/compile_doc_walker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compiler/tests/program_builder.h"
+#include "compiler/tests/test_back_end.h"
+#include "port/text_codec.h"
+
+namespace {
+
+std::string Utf8(const WCHAR* text) { return Utf16ToUtf8(text, std::char_traits<char16_t>::length(text)); }
+
+// The program of the walks: a package, a class with a variable and a method whose body holds one
+// statement (an assignment with two operands), a text line and a template base class with a member.
+class WalkerTest : public testing::Test {
+protected:
+    WalkerTest() {
+        CPrgDocData* doc = project.NewDocument(u"示例.程序", u"a.tsq");
+        CPrgElementGroup* top = &doc->GetTopGroup();
+        CPrgElement* cls = AddElement(top, kPrgKindClass, u"甲");
+        AddChild(cls, 1, kPrgKindVariable, u"量", u"整数");
+        method = AddChild(cls, 1, kPrgKindMethod, u"做");
+        AddChild(method, 0, kPrgKindVariable, u"参");
+        AddStatement(method, u"量 = 参");
+        top->AppendTextLine(u"// 注释");
+        CPrgElement* templateBase = AddElement(top, kPrgKindClass, u"模板");
+        DataOf(templateBase)->flags = PECD_TEMPLATE_BASE;
+        AddChild(templateBase, 1, kPrgKindVariable, u"模板量", u"整数");
+    }
+
+    // The names (a text line as its text) visited by a walk, in order.
+    std::vector<std::string> Walk(int kind, std::uint32_t flags, int (*answer)(CPrgElement*) = nullptr) {
+        visited.clear();
+        answerFor = answer;
+        project.context.walker.ForEachElement(kind, flags, &Record, this, nullptr);
+        return visited;
+    }
+
+    static int Record(CPrgCompileContext&, CPrgElement* element, CPrgElementCompilingData*, std::int64_t,
+                      std::int64_t*, void* user1, void*) {
+        auto* self = static_cast<WalkerTest*>(user1);
+        const WCHAR* name =
+            element->GetKind() == kPrgKindTextLine ? element->GetLineText() : element->GetName();
+        self->visited.push_back(Utf8(name));
+        return self->answerFor ? self->answerFor(element) : kWalkContinue;
+    }
+
+    CTestProject project;
+    CPrgElement* method = nullptr;
+    std::vector<std::string> visited;
+    int (*answerFor)(CPrgElement*) = nullptr;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(WalkerTest, KindFilterAndFlagsChooseTheElements) {
+    const struct {
+        int kind;
+        std::uint32_t flags;
+        Names expected;
+    } cases[] = {
+        {kPrgKindAny, 0, {"示例.程序", "甲", "量", "做", "参", "=", "// 注释"}},
+        {kPrgKindAny,
+         WALK_STATEMENT_OPERANDS,
+         {"示例.程序", "甲", "量", "做", "参", "=", "量", "参", "// 注释"}},
+        {kPrgKindAny,
+         WALK_TEMPLATE_BASES,
+         {"示例.程序", "甲", "量", "做", "参", "=", "// 注释", "模板", "模板量"}},
+        {kPrgKindAny, WALK_DECLARATIONS_ONLY, {"示例.程序", "甲", "量", "做", "参"}},
+        {kPrgKindAny, WALK_NOT_INTO_METHODS, {"示例.程序", "甲", "量", "做", "// 注释"}},
+        {kPrgKindClass, 0, {"甲"}},
+        {kPrgKindClass, WALK_TEMPLATE_BASES, {"甲", "模板"}},
+        {kPrgKindVariable, 0, {"量", "参"}},
+        {kPrgKindStatement, WALK_STATEMENT_OPERANDS, {"=", "量", "参"}},
+        {kPrgKindTextLine, 0, {"// 注释"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Walk(c.kind, c.flags), c.expected) << c.kind << " " << c.flags;
+}
+
+TEST_F(WalkerTest, CallbackResultsSkipStopAndRemove) {
+    // 2 on the class: its members are not visited.
+    EXPECT_EQ(Walk(kPrgKindAny, 0, [](CPrgElement* e) { return e->GetKind() == kPrgKindClass ? 2 : 0; }),
+              (Names{"示例.程序", "甲", "// 注释"}));
+    // 1 on the method ends the whole walk.
+    EXPECT_EQ(Walk(kPrgKindAny, 0, [](CPrgElement* e) { return e->GetKind() == kPrgKindMethod ? 1 : 0; }),
+              (Names{"示例.程序", "甲", "量", "做"}));
+    EXPECT_EQ(project.context.walker.ForEachElement(
+                  kPrgKindMethod, 0,
+                  [](CPrgCompileContext&, CPrgElement*, CPrgElementCompilingData*, std::int64_t,
+                     std::int64_t*, void*, void*) { return 1; },
+                  nullptr, nullptr),
+              kWalkStop);
+    // 3 without the removal flag behaves like 2.
+    auto removeVariables = [](CPrgElement* e) { return e->GetKind() == kPrgKindVariable ? 3 : 0; };
+    EXPECT_EQ(Walk(kPrgKindAny, 0, removeVariables),
+              (Names{"示例.程序", "甲", "量", "做", "参", "=", "// 注释"}));
+    EXPECT_EQ(method->GetChildGroupCount(0), 1);
+    // With it the variables go; the emptied parameter group is released, the next element is visited.
+    EXPECT_EQ(Walk(kPrgKindAny, WALK_ALLOW_REMOVAL, removeVariables),
+              (Names{"示例.程序", "甲", "量", "做", "参", "=", "// 注释"}));
+    EXPECT_EQ(method->GetChildGroupIfAny(0), nullptr);
+    EXPECT_EQ(Walk(kPrgKindAny, 0), (Names{"示例.程序", "甲", "做", "=", "// 注释"}));
+}
+
+TEST_F(WalkerTest, ScratchCellIsSharedBySiblingsOnly) {
+    std::vector<std::int64_t> seen;
+    project.context.walker.ForEachElement(
+        kPrgKindAny, 0,
+        [](CPrgCompileContext&, CPrgElement*, CPrgElementCompilingData*, std::int64_t index,
+           std::int64_t* scratch, void* user1, void*) {
+            static_cast<std::vector<std::int64_t>*>(user1)->push_back((*scratch)++ * 10 + index);
+            return kWalkContinue;
+        },
+        &seen, nullptr);
+    // Top group: 0,11,(22 the text line); members of 甲: 0,11; parameters: 0; body: 0.
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{0, 11, 0, 11, 0, 0, 22}));
+}
+
+TEST_F(WalkerTest, DocumentsLeftOutOfTheCompileArePassedOverOnlyWithTheSkipFlag) {
+    CPrgDocData* other = project.NewDocument(u"示例.其它", u"b.tsq");
+    AddElement(&other->GetTopGroup(), kPrgKindClass, u"乙");
+    other->AddFlags(PRG_DOC_FLAG_NOT_COMPILED);
+    EXPECT_EQ(Walk(kPrgKindClass, 0), (Names{"甲", "乙"}));
+    project.context.walker.skipExcluded = 1;
+    EXPECT_EQ(Walk(kPrgKindClass, 0), (Names{"甲"}));
+}
+
+TEST_F(WalkerTest, ElementsAddedByAVisitAreNotVisited) {
+    // Every class visit inserts a copy in front of itself: the walk still ends, each class seen once.
+    EXPECT_EQ(
+        Walk(kPrgKindClass, 0,
+             [](CPrgElement* e) {
+                 if (std::u16string(e->GetName()) == u"甲")
+                     e->GetGroup()->InsertNewElement(kPrgKindClass, e->GetIndexInGroup())->SetName(u"新");
+                 return 0;
+             }),
+        (Names{"甲"}));
+    EXPECT_EQ(Walk(kPrgKindClass, 0), (Names{"新", "甲"}));
+}
+
+TEST_F(WalkerTest, AnElementTakenOutByItsOwnCallbackIsNotRemovedTwice) {
+    EXPECT_EQ(Walk(kPrgKindAny, WALK_ALLOW_REMOVAL,
+                   [](CPrgElement* e) {
+                       if (e->GetKind() != kPrgKindVariable) return 0;
+                       e->RemoveFromGroup();
+                       return 3;
+                   }),
+              (Names{"示例.程序", "甲", "量", "做", "参", "=", "// 注释"}));
+    EXPECT_EQ(Walk(kPrgKindAny, 0), (Names{"示例.程序", "甲", "做", "=", "// 注释"}));
+}
+
+}  // namespace

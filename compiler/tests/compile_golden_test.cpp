@@ -1,0 +1,75 @@
+// Golden tests of whole compiles: small programs of several documents (compiler/tests/programs, read
+// through the program text form) run through the front end, and the annotated model, the output and the
+// messages compared with compiler/tests/golden. To rewrite the files after a deliberate change, run the
+// compiler tests with QUARR_REWRITE_GOLDEN=1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "compiler/tests/model_dump.h"
+#include "compiler/tests/test_back_end.h"
+#include "tests/support/golden_file.h"
+
+namespace {
+
+std::filesystem::path TestsFolder() { return std::filesystem::path(QUARR_SOURCE_DIR) / "compiler" / "tests"; }
+
+struct ProgramFile {
+    const char* file;      // under compiler/tests/programs/<project>
+    const char16_t* path;  // the stored path the project gives it
+    bool excluded;         // marked not to be compiled
+};
+
+struct GoldenProject {
+    const char* name;
+    std::vector<ProgramFile> files;
+    void (*configure)(CTestProject& project);
+};
+
+// A counter class, a startup class using it and an old version of the counter kept out of the build;
+// three methods declare the exclusive identifier of resetting, one with a malformed second part.
+void CounterEnvironment(CTestProject&) {}
+
+// A library document from the class-library folder and a program that uses it, for the Go target; the
+// exclusive identifiers differ, so the compile succeeds.
+void LibraryEnvironment(CTestProject& project) {
+    project.environment.targetLanguage = &TestGoLanguage();
+    project.environment.targetTraits = 0x141;
+    project.environment.debugBuild = false;
+    project.SetClassLibraryFolder(u"库\\");
+}
+
+const GoldenProject kProjects[] = {
+    {"counter",
+     {{"count.tsq", u"示例\\计数.tsq", false},
+      {"main.tsq", u"示例\\主程序.tsq", false},
+      {"old.tsq", u"示例\\旧版.tsq", true}},
+     &CounterEnvironment},
+    {"library",
+     {{"text.tsq", u"库\\文本.tsq", false}, {"main.tsq", u"服务\\主程序.tsq", false}},
+     &LibraryEnvironment},
+};
+
+class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
+
+TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
+    const GoldenProject& golden = GetParam();
+    CTestProject project;
+    golden.configure(project);
+    for (const ProgramFile& file : golden.files) {
+        CPrgDocData* document =
+            project.LoadDocument(TestsFolder() / "programs" / golden.name / file.file, file.path);
+        ASSERT_NE(document, nullptr) << file.file;
+        if (file.excluded) document->AddFlags(PRG_DOC_FLAG_NOT_COMPILED);
+    }
+    const bool succeeded = project.Compile();
+    const std::string dump = DumpAnnotatedModel(project, succeeded);
+    EXPECT_EQ(dump, ReadGolden(TestsFolder() / "golden" / (std::string(golden.name) + ".txt"), dump));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CompileGoldenTest, testing::ValuesIn(kProjects),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
