@@ -15,11 +15,6 @@
 
 namespace {
 
-const WCHAR* SkipUpToBlank(const WCHAR* p, const WCHAR* end) {
-    while (p < end && *p <= 0x20) ++p;
-    return p;
-}
-
 bool IsListEnd(const WCHAR* p, const WCHAR* end) {
     return *p == u'>' || (*p == u'/' && p + 1 < end && p[1] == u'>');
 }

@@ -15,25 +15,6 @@ namespace {
 // Deeper blocks are refused: every tree walk of the model recurses once per level.
 constexpr int kMaxBlockDepth = 200;
 
-const WCHAR* SkipUpToBlank(const WCHAR* p, const WCHAR* end) {
-    while (p < end && *p <= 0x20) ++p;
-    return p;
-}
-
-const WCHAR* TrimEnd(const WCHAR* begin, const WCHAR* end) {
-    while (end > begin && end[-1] <= 0x20) --end;
-    return end;
-}
-
-bool IsCommentAt(const WCHAR* p, const WCHAR* end) { return p + 1 < end && p[0] == u'/' && p[1] == u'/'; }
-
-// The line is the brace alone, or the brace and a "//" comment.
-bool IsBraceLine(const TEXT_RANGE& line, WCHAR brace) {
-    if (line.begin >= line.end || *line.begin != brace) return false;
-    const WCHAR* rest = SkipUpToBlank(line.begin + 1, line.end);
-    return rest >= line.end || IsCommentAt(rest, line.end);
-}
-
 bool IsValueCategory(int category) {
     return category == kPrgCatMemberConstant || category == kPrgCatLocalConstant ||
            category == kPrgCatMemberVariable || category == kPrgCatLocalVariable;

@@ -12,21 +12,9 @@
 namespace {
 
 bool IsQuote(WCHAR c) { return c == u'"' || c == u'\''; }
-bool IsCommentAt(const WCHAR* p, const WCHAR* end) { return p + 1 < end && p[0] == u'/' && p[1] == u'/'; }
-
 const WCHAR* SkipBlanksAndTabs(const WCHAR* p, const WCHAR* end) {
     while (p < end && (*p == u' ' || *p == u'\t')) ++p;
     return p;
-}
-
-const WCHAR* SkipUpToBlank(const WCHAR* p, const WCHAR* end) {
-    while (p < end && *p <= 0x20) ++p;
-    return p;
-}
-
-const WCHAR* TrimEnd(const WCHAR* begin, const WCHAR* end) {
-    while (end > begin && end[-1] <= 0x20) --end;
-    return end;
 }
 
 // After the line feed that ends the physical line holding p, or the end of the text.
@@ -40,9 +28,7 @@ const WCHAR* SkipComment(const WCHAR* p, const WCHAR* end) { return PhysicalLine
 
 bool IsLoneBraceLine(const WCHAR* line, const WCHAR* lineEnd) {
     const WCHAR* p = SkipUpToBlank(line, lineEnd);
-    if (p >= lineEnd || (*p != u'{' && *p != u'}')) return false;
-    const WCHAR* rest = SkipUpToBlank(p + 1, lineEnd);
-    return rest >= lineEnd || IsCommentAt(rest, lineEnd);
+    return p < lineEnd && (*p == u'{' || *p == u'}') && IsBraceLine(TEXT_RANGE{p, lineEnd}, *p);
 }
 
 // The start of the first line at or after the line start from that is a lone "{" or "}" (a "//"
@@ -170,6 +156,24 @@ struct LineScan {
 };
 
 }  // namespace
+
+bool IsCommentAt(const WCHAR* p, const WCHAR* end) { return p + 1 < end && p[0] == u'/' && p[1] == u'/'; }
+
+const WCHAR* SkipUpToBlank(const WCHAR* p, const WCHAR* end) {
+    while (p < end && *p <= 0x20) ++p;
+    return p;
+}
+
+const WCHAR* TrimEnd(const WCHAR* begin, const WCHAR* end) {
+    while (end > begin && end[-1] <= 0x20) --end;
+    return end;
+}
+
+bool IsBraceLine(const TEXT_RANGE& line, WCHAR brace) {
+    if (line.begin >= line.end || *line.begin != brace) return false;
+    const WCHAR* rest = SkipUpToBlank(line.begin + 1, line.end);
+    return rest >= line.end || IsCommentAt(rest, line.end);
+}
 
 const WCHAR* FindCharOutsideQuotesAndComments(const WCHAR* p, const WCHAR* end, WCHAR ch,
                                               TEXT_SCAN_MEMO* memo) {

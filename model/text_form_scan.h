@@ -50,6 +50,14 @@ const WCHAR* SkipBracketedTextWithComments(const WCHAR* p, const WCHAR* end, TEX
 const WCHAR* CollectTextWithoutComments(const WCHAR* p, const WCHAR* end, CWString& out);
 // Drops the range's trailing characters up to U+0020.
 void TrimRangeEnd(TEXT_RANGE& range);
+// Whether a "//" comment starts at p.
+bool IsCommentAt(const WCHAR* p, const WCHAR* end);
+// Past the characters up to U+0020 at p.
+const WCHAR* SkipUpToBlank(const WCHAR* p, const WCHAR* end);
+// The end without the characters up to U+0020 before it.
+const WCHAR* TrimEnd(const WCHAR* begin, const WCHAR* end);
+// The line starts with the brace and holds nothing after it but blanks or a "//" comment.
+bool IsBraceLine(const TEXT_RANGE& line, WCHAR brace);
 // A declaration keyword at the start of the range (the whole dotted name there): its kind, with
 // *outEnd after it; -1 otherwise. *outParameterMarker as LookupDeclarationKeyword.
 int ScanDeclarationKeyword(const WCHAR* p, const WCHAR* end, const WCHAR** outEnd, int* outParameterMarker);
