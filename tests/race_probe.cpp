@@ -2,7 +2,7 @@
 // The thread build's tests run it to show that the suppressions they use still let such a race through.
 #include <cstdio>
 
-#include "model/m_thread.h"
+#include "system/m_thread.h"
 
 namespace {
 
