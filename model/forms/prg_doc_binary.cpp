@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "base/random_source.h"
-#include "model/prg_doc_data.h"
 #include "model/forms/prg_record_codec.h"
+#include "model/prg_doc_data.h"
 
 namespace {
 
@@ -61,6 +61,7 @@ bool CPrgDocData::SaveBinaryForm(CBaseOutputStream& stream) {
     const bool component = m_kind == kPrgDocKindComponent;
     const std::int64_t payload = m_attachedData.GetSize();
     if (component && payload > kMaxAttachedPayloadBytes) return false;
+    if (!CheckNestingForSave(m_topGroup, stream)) return false;
     CipherState state;
     InitRandomRc4State(&state);
     if (!WriteFormHeader(stream, state, component)) return false;

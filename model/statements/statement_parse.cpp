@@ -4,6 +4,7 @@
 #include "base/ptr_array.h"
 #include "model/compile/compile_message_ids.h"
 #include "model/statements/operator_text.h"
+#include "model/nesting_limit.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 #include "model/statements/statement_tokens.h"
@@ -239,7 +240,11 @@ int CPrgElement::SetStatementFromText(const WCHAR* text) {
     if (m_kind != kPrgKindStatement) return kCompileMsgNotStatement;
     auto* scratch = new CPrgElementGroup(GetDocument(), nullptr);
     CPrgElement* parsed = scratch->InsertNewElement(kPrgKindStatement, 0);
-    const int result = parsed->ParseStatementText(text, IsInParentGroup0());
+    int result = parsed->ParseStatementText(text, IsInParentGroup0());
+    // Operands that would put the statement past the document nesting limit are refused like a line
+    // nested too deeply: no form could save it to be read back.
+    if (result == 0 && ExceedsNestingLimit(parsed->GetChildGroupIfAny(0), GetNestingLevel(this) + 1))
+        result = kCompileMsgBadSyntax;
     if (result == 0) TakeParsedContent(this, parsed);
     scratch->Release();
     return result;

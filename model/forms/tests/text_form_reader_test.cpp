@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/compile/compile_message_ids.h"
+#include "model/nesting_limit.h"
 #include "model/compile/compile_message_texts.h"
 #include "model/forms/tests/text_form_support.h"
 
@@ -405,7 +406,7 @@ TEST(TextFormReaderTest, RejectedMembersAreListed) {
 
 TEST(TextFormReaderTest, DeepBlocksAreRefused) {
     std::string body = "package p\r\nclass A\r\n{\r\nmethod m\r\n{\r\n";
-    for (int i = 0; i < 300; ++i) body += "{\r\n";
+    for (int i = 0; i < kMaxNestingDepth + 10; ++i) body += "{\r\n";
     BodyRead r(body);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.report.find(U8(GetCompileMessageText(kCompileMsgBadGroupPlace))), std::string::npos);
