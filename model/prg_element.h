@@ -248,6 +248,8 @@ public:
     void ReparseFlaggedStatements();
     // A leaf statement that is one name without dots, of at most 64 characters.
     bool IsShortNameLeaf() const;
+    // A leaf statement holding a number (digits first, or "-" and digits).
+    bool IsNumberLeaf() const;
 
     // Source positions.
     // Takes the other's ordinal, display row and text-form line when this element has no ordinal.

@@ -3,21 +3,15 @@
 #include "base/name_rules.h"
 #include "base/ptr_array.h"
 #include "model/compile/compile_message_ids.h"
-#include "model/statements/operator_text.h"
 #include "model/nesting_limit.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
+#include "model/statements/operator_text.h"
 #include "model/statements/statement_tokens.h"
 
 namespace {
 
 bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
-
-bool IsNumberLeaf(const CPrgElement* e) {
-    const WCHAR* name = e->GetName();
-    return e->GetMethodType() == kPrgStatementLeaf &&
-           (IsDigit(name[0]) || (name[0] == u'-' && IsDigit(name[1])));
-}
 
 CPrgElement* NewOperand(CPrgElement* node) {
     CPrgElementGroup* operands = node->GetChildGroup(0);
@@ -137,7 +131,7 @@ int CStatementTreeBuilder::ParseUnary(CPrgElement* node, std::int64_t pos, std::
     if (result) return result;
     if (!IsPunctAt(pos, u')')) return kCompileMsgMisplacedChar;
     *outNext = pos + 1;
-    if (token.id == kLangIdNegate && IsNumberLeaf(operand)) {
+    if (token.id == kLangIdNegate && operand->IsNumberLeaf()) {
         const WCHAR* digits = operand->GetName();
         CWString flipped;
         if (digits[0] == u'-') {
@@ -203,6 +197,11 @@ void MakeCallOfBareName(CPrgElement* e) {
 
 bool CPrgElement::IsShortNameLeaf() const {
     return m_methodType == kPrgStatementLeaf && IsValidName(GetName());
+}
+
+bool CPrgElement::IsNumberLeaf() const {
+    const WCHAR* name = GetName();
+    return m_methodType == kPrgStatementLeaf && (IsDigit(name[0]) || (name[0] == u'-' && IsDigit(name[1])));
 }
 
 int CPrgElement::ParseStatementText(const WCHAR* text, bool isExpressionPart) {
@@ -274,4 +273,3 @@ void CPrgElement::ReparseFlaggedStatements() {
             for (std::int64_t i = block->GetCount() - 1; i >= 0; --i) pending.Append(block->GetAt(i));
     }
 }
-
