@@ -1,4 +1,5 @@
-// Text tables written and read back: every store kind gets back the same entries in the same order.
+// Text tables written and read back: every store kind gets back the same entries in the same order, and
+// references inside deep blocks resolve within the bound on key parts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,6 +7,7 @@
 
 #include "base/tests/table_entries.h"
 #include "base/text_property_table.h"
+#include "base/text_table_lex.h"
 
 namespace {
 
@@ -46,6 +48,52 @@ TEST(TextTableRoundTrip, EveryStoreKindReadsBackTheSameEntries) {
             ASSERT_TRUE(back->LoadFromText(text.GetText())) << Narrow(text.GetText());
             EXPECT_EQ(EntriesOf(*back->GetStore()), EntriesOf(*table->GetStore())) << "kind " << kind << "\n"
                                                                                    << Narrow(text.GetText());
+        }
+    }
+}
+
+// Blocks nested `levels` deep under the keys k.k...; the innermost block holds "r = #x", and "x = 1"
+// stands at the outermost level.
+std::u16string NestedText(int levels) {
+    std::u16string text = u"x = 1\n";
+    for (int i = 0; i < levels; ++i) text += u"k {\n";
+    text += u"r = #x\n";
+    for (int i = 0; i < levels; ++i) text += u"}\n";
+    return text;
+}
+
+TEST(TextTableRoundTrip, ReadKeysHaveAtMostAsManyPartsAsWritten) {
+    for (int levels : {kMaxTableKeyParts - 1, kMaxTableKeyParts}) {
+        CNotSortedTextPropertyTable table;
+        const bool read = table.LoadFromText(NestedText(levels).c_str());
+        EXPECT_EQ(read, levels < kMaxTableKeyParts) << levels;
+        if (!read) continue;
+        std::u16string key;
+        for (int i = 0; i < levels; ++i) key += u"k.";
+        key += u"r";
+        EXPECT_EQ(std::u16string(table.GetValue(key.c_str(), u"none")), u"1");  // found at the top
+        CWString text;
+        EXPECT_TRUE(table.GetStore()->WriteText(text, 0, table.GetStore()->GetCount(), nullptr, 0));
+    }
+}
+
+// In a block with prefix 'a.b.', '#x' takes 'a.b.x' before 'a.x' before 'x'.
+TEST(TextTableRoundTrip, ReferencesTakeTheNearestPrefixFirst) {
+    const struct {
+        const char16_t* text;
+        const char16_t* value;
+    } cases[] = {
+        {u"x = 1, a { x = 2, b { x = 3, r = #x } }", u"3"},
+        {u"x = 1, a { x = 2, b { r = #x } }", u"2"},
+        {u"x = 1, a { b { r = #x } }", u"1"},
+        {u"xx = 1, a { b { r = #x } }", nullptr},
+        {u"a { x = 2 } a.b { r = #x }", u"2"},
+    };
+    for (const auto& c : cases) {
+        CSortedTextPropertyTable table;
+        EXPECT_EQ(table.LoadFromText(c.text), c.value != nullptr) << Narrow(c.text);
+        if (c.value) {
+            EXPECT_EQ(std::u16string(table.GetValue(u"a.b.r", u"none")), c.value) << Narrow(c.text);
         }
     }
 }
