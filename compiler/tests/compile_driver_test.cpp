@@ -235,7 +235,7 @@ TEST_F(DriverTest, AnalysisCopiesLeaveOutHiddenAndLibraryDocuments) {
     CPrgDocData* library = project.NewDocument(u"示例.库", u"lib.tsq");
     auto* libraryData = new CDocCompilingData;
     libraryData->flags = DOC_COMPILING_LIBRARY;
-    library->AttachCompilingData(libraryData);
+    library->SetCompilingData(libraryData);
     CSourceFileCopies copies;
     const std::int64_t references = own->GetRefCount();
     project.context.CopySourceDocuments(copies);

@@ -78,7 +78,7 @@ bool CPrgDocData::SaveBinaryForm(CBaseOutputStream& stream) {
         ok = ok && stream.Write(bytes, firstHalf);
         stream.AdvanceKeystream(kSkipAfterPayload);
     }
-    ok = ok && stream.WriteInt64(static_cast<std::int64_t>(m_idCounter)) && m_topGroup.SaveTo(stream);
+    ok = ok && stream.WriteInt64(static_cast<std::int64_t>(m_idCounter)) && m_topGroup.SaveToStream(stream);
     if (component) ok = ok && stream.Write(bytes + firstHalf, payload - firstHalf);
     stream.SetCipherState(nullptr);
     return ok && stream.GetErrorCode() == kStreamOk;
@@ -112,7 +112,7 @@ bool CPrgDocData::LoadBinaryForm(CBaseInputStream& stream, const WCHAR* context)
     std::int64_t counter = 0;
     ok = ok && PrgRecordCodec::SkipExtensionBlocks(stream, extensions) && stream.ReadInt64(&counter);
     if (ok) m_idCounter = static_cast<std::uint64_t>(counter);
-    ok = ok && m_topGroup.LoadFrom(stream, context) && CheckTree(false, nullptr);
+    ok = ok && m_topGroup.LoadFromStream(stream, context) && CheckTree(false, nullptr);
     if (component && ok) {
         ok = stream.ReadExact(m_attachedData.GetBlock() + payload / 2, payload - payload / 2);
         if (ok) AddFlags(PRG_DOC_FLAG_COMPONENT);

@@ -145,14 +145,14 @@ bool PrgRecordCodec::LoadElements(CPrgElementGroup& group, CBaseInputStream& str
 
 // ---- the group's operations ----
 
-bool CPrgElementGroup::SaveTo(CBaseOutputStream& stream) {
+bool CPrgElementGroup::SaveToStream(CBaseOutputStream& stream) {
     return stream.WriteUInt32(kGroupRecordMagic) && stream.WriteInt32(kGroupRecordVersion) &&
            stream.WriteInt32(kGroupRecordWord26) && stream.WriteInt32(kGroupRecordLanguage) &&
            stream.WriteInt32(kGroupRecordWord2) && SaveWithFlags(stream) &&
            PrgRecordCodec::SaveElements(*this, stream, 0, GetCount(), RecordK2(m_document));
 }
 
-bool CPrgElementGroup::LoadFrom(CBaseInputStream& stream, const WCHAR* context) {
+bool CPrgElementGroup::LoadFromStream(CBaseInputStream& stream, const WCHAR* context) {
     RemoveElements(0, GetCount());
     std::uint32_t magic = 0;
     std::int32_t version = 0, word26 = 0, language = 0, word2 = 0;

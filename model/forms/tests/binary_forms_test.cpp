@@ -337,10 +337,10 @@ TEST(ElementRecord, NestingBeyondTheLimitIsRefused) {
         for (int k = 0; k < chain; ++k) node = node->GetChildGroup(0)->InsertNewElement(kPrgKindStatement, 0);
         CMMem bytes;
         CMemoryOutputStream out(bytes);
-        ASSERT_TRUE(sample.doc->GetTopGroup().SaveTo(out) && out.Flush());
+        ASSERT_TRUE(sample.doc->GetTopGroup().SaveToStream(out) && out.Flush());
         auto* loaded = new CPrgDocData(kPrgDocKindBinary);
         CMemoryInputStream in(bytes.GetData(), bytes.GetSize());
-        EXPECT_EQ(loaded->GetTopGroup().LoadFrom(in, nullptr), extra < 0);
+        EXPECT_EQ(loaded->GetTopGroup().LoadFromStream(in, nullptr), extra < 0);
         EXPECT_EQ(in.GetErrorCode(), extra < 0 ? kStreamOk : kStreamMalformed);
         loaded->Release();
     }

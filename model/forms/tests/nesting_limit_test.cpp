@@ -139,10 +139,10 @@ TEST(NestingLimit, ReadersNeverBuildADeeperTree) {
     blocks.Deepen();
     CMMem records;
     CMemoryOutputStream out(records);
-    ASSERT_TRUE(blocks.doc->GetTopGroup().SaveTo(out) && out.Flush());  // the group form has no check
+    ASSERT_TRUE(blocks.doc->GetTopGroup().SaveToStream(out) && out.Flush());  // the group form has no check
     auto* other = new CPrgDocData(kPrgDocKindBinary);
     CMemoryInputStream in(records.GetData(), records.GetSize());
-    EXPECT_FALSE(other->GetTopGroup().LoadFrom(in, nullptr));
+    EXPECT_FALSE(other->GetTopGroup().LoadFromStream(in, nullptr));
     EXPECT_EQ(in.GetErrorCode(), kStreamMalformed);
     other->Release();
 
