@@ -17,6 +17,7 @@
 #include "port/text_codec.h"
 #include "tests/support/env_var.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/semaphore_prefix.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,7 @@ protected:
     }
 
     ScratchFolder folder;
+    ScopedSemaphorePrefix semaphores{kCompileSucceededSemaphore, kCompileFailedSemaphore};
     ScopedEnvVar data{"XDG_DATA_HOME", folder.OsFile("data").string()};
     ScopedEnvVar runtime{"XDG_RUNTIME_DIR", folder.OsFile("run").string()};
     CQuarrDevHost host;
