@@ -126,6 +126,27 @@ TEST_F(IdeStartupTest, CommandLineBuildEndsWithItsSemaphoreAndClosesWhenTheUserA
     EXPECT_EQ(windows.asked, 0);
 }
 
+TEST(StartupReport, EndsWithALineBreakInEveryCaseAndTheClosingLineWhenThereIsOne) {
+    struct Case {
+        const WCHAR* report;
+        const WCHAR* closing;
+        const WCHAR* expected;
+    } cases[] = {
+        {u"a\r\nb  \r\n\r\n \t", u"启动完毕。", u"a\r\nb  \r\n\r\n启动完毕。"},
+        {u"a\r\nb", u"启动完毕。", u"a\r\nb\r\n启动完毕。"},
+        {u"a\r\n\r\n", u"", u"a\r\n\r\n"},
+        {u"a", u"", u"a\r\n"},
+        {u"", u"启动完毕。", u"\r\n启动完毕。"},
+        {u"", u"", u"\r\n"},
+        {u" \r\n", u"", u" \r\n\r\n"},  // nothing visible: nothing is cut
+    };
+    for (const Case& c : cases) {
+        CWString report(c.report);
+        ComposeStartupReport(report, c.closing);
+        EXPECT_EQ(Utf8(report.GetText()), Utf8(c.expected)) << Utf8(c.report) << "|" << Utf8(c.closing);
+    }
+}
+
 TEST_F(IdeStartupTest, ReadsTheIdesOptionsUnlessCtrlAndShiftAreHeld) {
     fs::create_directories(UserRoot());
     std::ofstream(UserRoot() / "quarrdev.cfg_w") << "global.max_num_stat_lines = 123\n";
