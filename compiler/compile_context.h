@@ -9,7 +9,7 @@
 #include "base/wstring.h"
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_environment.h"
-#include "model/compile_helper.h"
+#include "model/compile/compile_helper.h"
 
 class CCompileOutput;
 class CMPtrArray;
