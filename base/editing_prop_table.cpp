@@ -29,6 +29,20 @@ CEditingPropTable::CEditingPropTable(const WCHAR* groupName, const WCHAR* captio
     m_caption.Assign(caption);
 }
 
+const CComTypeId& CEditingPropTable::ClassIdentity() {
+    static constexpr CComTypeId kIdentity = MakeComTypeId("CEditingPropTable");
+    return kIdentity;
+}
+
+bool CEditingPropTable::IsKindOf(const CComTypeId* id) const {
+    return id && IsSameComTypeId(*id, ClassIdentity());
+}
+
+bool CEditingPropTable::ClearModified() {
+    m_flags &= ~kFlagModified;
+    return true;
+}
+
 void CEditingPropTable::BuildKeyPrefix(const WCHAR* outerPrefix, CWString& prefix) const {
     prefix.Assign(outerPrefix);
     if (!prefix.IsEmpty()) prefix.AddChar(u'.');
@@ -37,11 +51,11 @@ void CEditingPropTable::BuildKeyPrefix(const WCHAR* outerPrefix, CWString& prefi
     prefix.AddChar(u'.');
 }
 
-bool CEditingPropTable::HoldsSameValue(const CEditingPropItem& item, const CEditingPropTable& other,
+bool CEditingPropTable::HoldsSameValue(const EDITING_PROP_ITEM& item, const CEditingPropTable& other,
                                        CTextPropertyTable* table) const {
     CPropValue mine, theirs;
-    (this->*item.getter)(item.id, mine, table);
-    (other.*item.getter)(item.id, theirs, table);
+    (this->*item.getter)(item.arg, mine, table);
+    (other.*item.getter)(item.arg, theirs, table);
     return mine.GetKind() == theirs.GetKind() && mine.Equals(theirs);
 }
 
@@ -54,7 +68,7 @@ bool CEditingPropTable::SaveToTable(const WCHAR* outerPrefix, CTextPropertyTable
     GetItemTables(tables);
     bool allWritten = true;
     for (int t = 0; t < tables.GetCount(); ++t) {
-        for (const CEditingPropItem* item = tables.GetAt(t); item && !IsEmptyText(item->key); ++item) {
+        for (const EDITING_PROP_ITEM* item = tables.GetAt(t); item && !IsEmptyText(item->key); ++item) {
             if (reference && HoldsSameValue(*item, *reference, &table)) continue;
             key.Assign(prefix.GetText());
             key.Append(item->key);
@@ -65,16 +79,16 @@ bool CEditingPropTable::SaveToTable(const WCHAR* outerPrefix, CTextPropertyTable
     return allWritten;
 }
 
-bool CEditingPropTable::WriteItemValue(const CEditingPropItem& item, const WCHAR* key,
+bool CEditingPropTable::WriteItemValue(const EDITING_PROP_ITEM& item, const WCHAR* key,
                                        CTextPropertyTable& table) const {
     if (!IsWritableTableKey(key)) return false;
     CPropValue value;
-    (this->*item.getter)(item.id, value, &table);
+    (this->*item.getter)(item.arg, value, &table);
     WCHAR buffer[CPropValue::kTextBufferUnits];
     const WCHAR* text = kEmptyText;
     switch (item.valueKind) {
         case kPropItemInt:
-            if (item.intStyle != kPropIntStyleColour)
+            if (item.editorKind != kPropEditColour)
                 return table.SetInt(key, static_cast<std::int32_t>(value.ToInt64()));
             text = ColourOptionText(static_cast<std::int32_t>(value.ToInt64()), buffer);
             break;
@@ -102,17 +116,16 @@ bool CEditingPropTable::LoadFromTable(const WCHAR* outerPrefix, const CTextPrope
     CPropItemTables tables;
     GetItemTables(tables);
     for (int t = 0; t < tables.GetCount(); ++t) {
-        for (const CEditingPropItem* item = tables.GetAt(t); item && !IsEmptyText(item->key); ++item) {
+        for (const EDITING_PROP_ITEM* item = tables.GetAt(t); item && !IsEmptyText(item->key); ++item) {
             key.Assign(prefix.GetText());
             key.Append(item->key);
             ParseValueText(*item, key.GetText(), table);
         }
     }
-    ClearModified();
-    return true;
+    return ClearModified();
 }
 
-bool CEditingPropTable::ParseValueText(const CEditingPropItem& item, const WCHAR* key,
+bool CEditingPropTable::ParseValueText(const EDITING_PROP_ITEM& item, const WCHAR* key,
                                        const CTextPropertyTable& table) {
     const WCHAR* text = CTextPropertyTable::FindInParents(&table, key);
     if (!text) return false;
@@ -120,7 +133,7 @@ bool CEditingPropTable::ParseValueText(const CEditingPropItem& item, const WCHAR
     bool truth = false;
     switch (item.valueKind) {
         case kPropItemInt:
-            value.SetInt(item.intStyle == kPropIntStyleColour ? ParseColourOptionText(text) : _wtoi(text));
+            value.SetInt(item.editorKind == kPropEditColour ? ParseColourOptionText(text) : _wtoi(text));
             break;
         case kPropItemReal:
             value.SetReal(_wtof(text));
@@ -135,8 +148,14 @@ bool CEditingPropTable::ParseValueText(const CEditingPropItem& item, const WCHAR
         default:
             return false;
     }
-    (this->*item.setter)(item.id, value);
+    (this->*item.setter)(item.arg, value);
     return true;
+}
+
+void CEditingPropTable::ResetToDefaults() {
+    CEditingPropTable* defaults = Clone();
+    CopyFrom(*defaults);
+    defaults->Destroy();
 }
 
 bool CEditingPropTable::HasNoItems() const {

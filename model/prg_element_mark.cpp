@@ -1,6 +1,8 @@
 // Element marks and the stored form of an element's mark list.
 #include "model/prg_element_mark.h"
 
+#include "port/wide_crt.h"
+
 namespace {
 
 void CopyText(CWString& field, const WCHAR* text) {
@@ -73,4 +75,29 @@ bool CPrgElementMarkArray::Load(CBaseInputStream& stream) {
         }
     }
     return true;
+}
+
+std::int64_t AddPrgElementMark(CPrgElementMarkArray& marks, std::int32_t kindFlags, const WCHAR* name,
+                               std::int32_t key, const WCHAR* firstText, const WCHAR* secondText,
+                               void* firstUserData, void* secondUserData) {
+    auto* mark = new CPrgElementMark(kindFlags, name, key, firstText, secondText);
+    mark->SetUserData(0, firstUserData);
+    mark->SetUserData(1, secondUserData);
+    marks.Append(mark);
+    return marks.GetCount() - 1;
+}
+
+CPrgElementMark* FindPrgElementMark(const CPrgElementMarkArray& marks, const WCHAR* name, std::int32_t key,
+                                    std::int64_t* index) {
+    if (index) *index = -1;
+    if (key == 0) return nullptr;
+    const WCHAR* wanted = name ? name : kEmptyText;
+    for (std::int64_t i = 0; i < marks.GetCount(); ++i) {
+        CPrgElementMark* mark = marks.GetMarkAt(i);
+        if (mark && mark->GetKey() == key && wcscmp(mark->GetName(), wanted) == 0) {
+            if (index) *index = i;
+            return mark;
+        }
+    }
+    return nullptr;
 }

@@ -12,8 +12,10 @@
 
 class CPrgElementMark : public CCommonRefBase {
 public:
-    // Kind-flag bit 0: a temporary mark, never stored with a document. Other bits are the creator's.
+    // Kind-flag bit 0: a temporary mark, never stored with a document. Bit 1: a debug session's object,
+    // dropped when the session ends. Other bits are the creator's.
     static constexpr std::int32_t kFlagTemporary = 1;
+    static constexpr std::int32_t kFlagSessionObject = 2;
 
     CPrgElementMark() = default;
     CPrgElementMark(std::int32_t kindFlags, const WCHAR* name, std::int32_t key, const WCHAR* firstText,
@@ -29,6 +31,7 @@ public:
     std::int32_t GetKey() const { return m_key; }
     std::int32_t GetKindFlags() const { return m_kindFlags; }
     bool IsTemporary() const { return (m_kindFlags & kFlagTemporary) != 0; }
+    bool IsSessionObject() const { return (m_kindFlags & kFlagSessionObject) != 0; }
     const WCHAR* GetFirstText() const { return m_firstText.GetText(); }
     const WCHAR* GetSecondText() const { return m_secondText.GetText(); }
     // The creator's data: never dereferenced, never stored.
@@ -66,3 +69,12 @@ public:
     // count or any stream error leaves the array empty and gives false.
     bool Load(CBaseInputStream& stream);
 };
+
+// Appends a new mark with those fields and user data; returns its index.
+std::int64_t AddPrgElementMark(CPrgElementMarkArray& marks, std::int32_t kindFlags, const WCHAR* name,
+                               std::int32_t key, const WCHAR* firstText, const WCHAR* secondText,
+                               void* firstUserData, void* secondUserData);
+// The first mark whose name equals name exactly (null as empty) and whose key is key; key 0 names no
+// mark. index (when given) receives its place, or -1.
+CPrgElementMark* FindPrgElementMark(const CPrgElementMarkArray& marks, const WCHAR* name, std::int32_t key,
+                                    std::int64_t* index);

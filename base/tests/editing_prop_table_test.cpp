@@ -11,8 +11,8 @@
 
 #include "base/tests/table_entries.h"
 #include "base/tests/test_catalogue.h"
-#include "tests/support/scratch_folder.h"
 #include "base/text_property_table.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -33,11 +33,13 @@ std::string FileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const CEditingPropItem kEmptyItems[] = {{0, u"", 0, 0, nullptr, nullptr}};
-const CEditingPropItem kBadItems[] = {
-    {CTestCatalogue::kCount, u"bad key", kPropItemInt, 0, MakePropGetter(&CTestCatalogue::Get),
-     MakePropSetter(&CTestCatalogue::Set)},
-    {0, nullptr, 0, 0, nullptr, nullptr},
+const EDITING_PROP_ITEM kEmptyItems[] = {{.key = u""}};
+const EDITING_PROP_ITEM kBadItems[] = {
+    PropItem({.arg = CTestCatalogue::kCount,
+              .key = u"bad key",
+              .getter = MakePropGetter(&CTestCatalogue::Get),
+              .setter = MakePropSetter(&CTestCatalogue::Set)}),
+    {},
 };
 
 // Catalogues with an empty item table, with none, and with an item whose key a table cannot hold.

@@ -63,18 +63,32 @@ public:
     std::u16string title = u"默认";
 };
 
-inline const CEditingPropItem kTestCatalogueItems[] = {
-    {CTestCatalogue::kCount, u"count", kPropItemInt, 0, MakePropGetter(&CTestCatalogue::Get),
-     MakePropSetter(&CTestCatalogue::Set)},
-    {CTestCatalogue::kColour, u"colour", kPropItemInt, kPropIntStyleColour,
-     MakePropGetter(&CTestCatalogue::Get), MakePropSetter(&CTestCatalogue::Set)},
-    {CTestCatalogue::kRatio, u"ratio", kPropItemReal, 0, MakePropGetter(&CTestCatalogue::Get),
-     MakePropSetter(&CTestCatalogue::Set)},
-    {CTestCatalogue::kEnabled, u"enabled", kPropItemBool, 0, MakePropGetter(&CTestCatalogue::Get),
-     MakePropSetter(&CTestCatalogue::Set)},
-    {CTestCatalogue::kTitle, u"title", kPropItemText, 0, MakePropGetter(&CTestCatalogue::Get),
-     MakePropSetter(&CTestCatalogue::Set)},
-    {0, nullptr, 0, 0, nullptr, nullptr},
+inline const EDITING_PROP_ITEM kTestCatalogueItems[] = {
+    PropItem({.arg = CTestCatalogue::kCount,
+              .key = u"count",
+              .getter = MakePropGetter(&CTestCatalogue::Get),
+              .setter = MakePropSetter(&CTestCatalogue::Set)}),
+    PropItem({.arg = CTestCatalogue::kColour,
+              .key = u"colour",
+              .editorKind = kPropEditColour,
+              .getter = MakePropGetter(&CTestCatalogue::Get),
+              .setter = MakePropSetter(&CTestCatalogue::Set)}),
+    PropItem({.arg = CTestCatalogue::kRatio,
+              .key = u"ratio",
+              .valueKind = kPropItemReal,
+              .getter = MakePropGetter(&CTestCatalogue::Get),
+              .setter = MakePropSetter(&CTestCatalogue::Set)}),
+    PropItem({.arg = CTestCatalogue::kEnabled,
+              .key = u"enabled",
+              .valueKind = kPropItemBool,
+              .getter = MakePropGetter(&CTestCatalogue::Get),
+              .setter = MakePropSetter(&CTestCatalogue::Set)}),
+    PropItem({.arg = CTestCatalogue::kTitle,
+              .key = u"title",
+              .valueKind = kPropItemText,
+              .getter = MakePropGetter(&CTestCatalogue::Get),
+              .setter = MakePropSetter(&CTestCatalogue::Set)}),
+    {},
 };
 
 inline void CTestCatalogue::GetItemTables(CPropItemTables& tables) const { tables.Add(kTestCatalogueItems); }
@@ -95,10 +109,12 @@ public:
     std::int32_t level = 3;
 };
 
-inline const CEditingPropItem kTestCatalogueMoreItems[] = {
-    {1, u"more.level", kPropItemInt, 0, MakePropGetter(&CTestCatalogueMore::GetLevel),
-     MakePropSetter(&CTestCatalogueMore::SetLevel)},
-    {0, u"", 0, 0, nullptr, nullptr},
+inline const EDITING_PROP_ITEM kTestCatalogueMoreItems[] = {
+    PropItem({.arg = 1,
+              .key = u"more.level",
+              .getter = MakePropGetter(&CTestCatalogueMore::GetLevel),
+              .setter = MakePropSetter(&CTestCatalogueMore::SetLevel)}),
+    {},
 };
 
 inline void CTestCatalogueMore::GetItemTables(CPropItemTables& tables) const {

@@ -46,6 +46,14 @@ CWString GetLibraryBaseName(const WCHAR* path) {
     return base;
 }
 
+bool MakePluginFolder(const WCHAR* libraryPath, CWString& out) {
+    ExtractFolderPath(libraryPath, out);
+    if (out.IsEmpty()) return false;
+    out.Append(GetLibraryBaseName(libraryPath).GetText());
+    out.AppendBackslash();
+    return true;
+}
+
 CQuarrDevHost::CQuarrDevHost() = default;
 
 CQuarrDevHost::~CQuarrDevHost() { UnloadPlugins(); }
@@ -85,8 +93,7 @@ bool CQuarrDevHost::AcceptPlugin(CComFileLoader& loader) {
     if (record->language != kHostLanguage || record->edition != kEditionNumber) return false;
     if (record->platformKind < kPlatformNone || record->platformKind > kPlatformServer) return false;
     CWString folder;
-    ExtractFolderPath(loader.GetPath(), folder);
-    if (folder.IsEmpty() || !folder.EndsWithChar(u'\\')) return false;
+    if (!MakePluginFolder(loader.GetPath(), folder)) return false;
     return info->AttachHost(folder.GetText(), this) != 0;
 }
 
@@ -189,6 +196,5 @@ bool CQuarrDevHost::GetPluginFolder(const CComObject* component, CWString& out) 
         out.Free();
         return false;
     }
-    ExtractFolderPath(path.GetText(), out);
-    return true;
+    return MakePluginFolder(path.GetText(), out);
 }

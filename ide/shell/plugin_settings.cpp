@@ -33,9 +33,6 @@ void SaveGroups(const WCHAR* path, const CSettingGroupEntry* groups, bool compan
         RemoveFileEntry(ToOsPath(path));
 }
 
-// Bit 1 of a group's own flags word asks for its main option file to be written in every case.
-constexpr std::uint64_t kGroupAlwaysWritten = 2;
-
 }  // namespace
 
 void LoadSaveSettingGroups(bool load, const WCHAR* path, const CSettingGroupEntry* groups, bool notEdited) {
@@ -49,7 +46,7 @@ void LoadSaveSettingGroups(bool load, const WCHAR* path, const CSettingGroupEntr
     }
     bool mainNeeded = !notEdited;
     for (const CSettingGroupEntry* entry = groups; entry->group && !mainNeeded; ++entry)
-        mainNeeded = (entry->group->GetFlags() & kGroupAlwaysWritten) != 0;
+        mainNeeded = (entry->group->GetFlags() & CEditingPropTable::kFlagChangedByUser) != 0;
     if (mainNeeded) SaveGroups(path, groups, false);
     SaveGroups(companion.GetText(), groups, true);
 }

@@ -61,6 +61,9 @@ void LoadSaveSettingGroups(bool load, const WCHAR* path, const CSettingGroupEntr
 
 // The base name of a library file: its name up to the first dot (empty when the name starts with one).
 CWString GetLibraryBaseName(const WCHAR* path);
+// A library's own data folder (classlib\, tools\, sdk\, wizard\) beside it, named by its base name:
+// "plugins\qprj_win\" for "plugins\qprj_win.tcm_f_64". False for a path without a folder.
+bool MakePluginFolder(const WCHAR* libraryPath, CWString& out);
 
 class CQuarrDevHost : public IComPluginOwner,
                       public IComSettingGroup,

@@ -3,24 +3,37 @@
 
 namespace {
 
-const CEditingPropItem kGlobalItems[] = {
-    {CQDGlobalSetting::kNewInsOpenBrowsedDoc, u"new_ins_open_browsed_doc", kPropItemInt, 0,
-     MakePropGetter(&CQDGlobalSetting::GetItem), MakePropSetter(&CQDGlobalSetting::SetItem)},
-    {CQDGlobalSetting::kAutoCompileCmdLineSln, u"auto_compile_cmd_line_sln", kPropItemInt, 0,
-     MakePropGetter(&CQDGlobalSetting::GetItem), MakePropSetter(&CQDGlobalSetting::SetItem)},
-    {CQDGlobalSetting::kMaxNumStatLines, u"max_num_stat_lines", kPropItemInt, 0,
-     MakePropGetter(&CQDGlobalSetting::GetItem), MakePropSetter(&CQDGlobalSetting::SetItem)},
-    {CQDGlobalSetting::kInputMethod, u"input_method", kPropItemText, 0,
-     MakePropGetter(&CQDGlobalSetting::GetItem), MakePropSetter(&CQDGlobalSetting::SetItem)},
-    {0, nullptr, 0, 0, nullptr, nullptr},
+const EDITING_PROP_ITEM kGlobalItems[] = {
+    PropItem({.arg = CQDGlobalSetting::kNewInsOpenBrowsedDoc,
+              .key = u"new_ins_open_browsed_doc",
+              .getter = MakePropGetter(&CQDGlobalSetting::GetItem),
+              .setter = MakePropSetter(&CQDGlobalSetting::SetItem)}),
+    PropItem({.arg = CQDGlobalSetting::kAutoCompileCmdLineSln,
+              .key = u"auto_compile_cmd_line_sln",
+              .getter = MakePropGetter(&CQDGlobalSetting::GetItem),
+              .setter = MakePropSetter(&CQDGlobalSetting::SetItem)}),
+    PropItem({.arg = CQDGlobalSetting::kMaxNumStatLines,
+              .key = u"max_num_stat_lines",
+              .getter = MakePropGetter(&CQDGlobalSetting::GetItem),
+              .setter = MakePropSetter(&CQDGlobalSetting::SetItem)}),
+    PropItem({.arg = CQDGlobalSetting::kInputMethod,
+              .key = u"input_method",
+              .valueKind = kPropItemText,
+              .getter = MakePropGetter(&CQDGlobalSetting::GetItem),
+              .setter = MakePropSetter(&CQDGlobalSetting::SetItem)}),
+    {},
 };
 
-const CEditingPropItem kHistoryItems[] = {
-    {CQDHistorySetting::kMainWindowWidth, u"main_window.width", kPropItemInt, 0,
-     MakePropGetter(&CQDHistorySetting::GetItem), MakePropSetter(&CQDHistorySetting::SetItem)},
-    {CQDHistorySetting::kMainWindowHeight, u"main_window.height", kPropItemInt, 0,
-     MakePropGetter(&CQDHistorySetting::GetItem), MakePropSetter(&CQDHistorySetting::SetItem)},
-    {0, nullptr, 0, 0, nullptr, nullptr},
+const EDITING_PROP_ITEM kHistoryItems[] = {
+    PropItem({.arg = CQDHistorySetting::kMainWindowWidth,
+              .key = u"main_window.width",
+              .getter = MakePropGetter(&CQDHistorySetting::GetItem),
+              .setter = MakePropSetter(&CQDHistorySetting::SetItem)}),
+    PropItem({.arg = CQDHistorySetting::kMainWindowHeight,
+              .key = u"main_window.height",
+              .getter = MakePropGetter(&CQDHistorySetting::GetItem),
+              .setter = MakePropSetter(&CQDHistorySetting::SetItem)}),
+    {},
 };
 
 std::int32_t ToInt32(const CPropValue& value) { return static_cast<std::int32_t>(value.ToInt64()); }

@@ -250,7 +250,7 @@ TEST_F(PluginHostTest, OwnerAnswersPathsVersionAndIdentity) {
         {kPathPlugins, nullptr, Utf8(plugins)},
         {kPathUserPluginData, alpha, Utf8(host.Folders().userPluginsFolder) + "good_alpha\\"},
         {kPathUserPluginData, nullptr, Utf8(host.Folders().userPluginsFolder)},
-        {kPathLibraryFolder, alpha, Utf8(plugins)},
+        {kPathLibraryFolder, alpha, Utf8(plugins) + "good_alpha\\"},  // its own folder beside it
         {kPathLibraryFolder, nullptr, ""},
         {9, alpha, ""},
     };

@@ -15,8 +15,10 @@ TEST(ModuleName, ReadsTheNameOfAUsableModule) {
         bool ok;
         std::u16string name;
     } cases[] = {
-        {"doc_format_version = 1\nproject_identifier = \"tovik.qproject.pc.win.1\"\nname = 网络", true,
-         u"网络"},
+        {"doc_format_version = 1\nproject_identifier = \"tovik.qproject.pc.win.1\"\nname = 网络\nfile.name = "
+         "a.tcq",
+         true, u"网络"},
+        {"doc_format_version = 1\nproject_identifier = \"tovik.qproject.pc.win.1\"\nname = 网络", false, u""},
         {"doc_format_version = 1\nproject_identifier = \"tovik.qproject.pc.win.1\"\nexplain = x", false, u""},
         {"doc_format_version = 1\nname = 网络", false, u""},
         {"name = 'unclosed", false, u""},

@@ -104,3 +104,41 @@ TEST(ElementSelfDataTest, MarksTravelWithTheElementFrame) {
 }
 
 }  // namespace
+
+TEST(ElementMarks, AddAndFindByExactNameAndKey) {
+    CPrgElementMarkArray marks;
+    int first = 0, second = 0;
+    EXPECT_EQ(AddPrgElementMark(marks, 0, u"主程序", 0, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(AddPrgElementMark(marks, CPrgElementMark::kFlagSessionObject, u"Main", 0x0BB80001, u"t1", u"",
+                                &first, &second),
+              1);
+    EXPECT_EQ(AddPrgElementMark(marks, 0, u"Main", 0x0BB80001, u"t2", nullptr, nullptr, nullptr), 2);
+    EXPECT_EQ(AddPrgElementMark(marks, 0, nullptr, 0x7FFF0001, nullptr, nullptr, nullptr, nullptr), 3);
+
+    const CPrgElementMark* added = marks.GetMarkAt(1);
+    EXPECT_EQ(added->GetUserData(0), &first);
+    EXPECT_EQ(added->GetUserData(1), &second);
+    EXPECT_TRUE(added->IsSessionObject());
+    EXPECT_FALSE(added->IsTemporary());
+    EXPECT_EQ(added->GetRefCount(), 1);
+
+    const struct {
+        const WCHAR* name;
+        std::int32_t key;
+        std::int64_t index;  // -1: not found
+    } cases[] = {
+        {u"主程序", 0, -1},         // key 0 names no mark, even one stored with key 0
+        {u"Main", 0x0BB80001, 1},   // of two equal marks the first is found
+        {u"main", 0x0BB80001, -1},  // letter case counts
+        {u"Main", 0x7FFF0001, -1},
+        {u"", 0x7FFF0001, 3},  // a null name counts as empty, when adding and when finding
+        {nullptr, 0x7FFF0001, 3},
+    };
+    for (const auto& c : cases) {
+        std::int64_t index = 99;
+        const CPrgElementMark* found = FindPrgElementMark(marks, c.name, c.key, &index);
+        EXPECT_EQ(index, c.index) << c.key;
+        EXPECT_EQ(found, c.index < 0 ? nullptr : marks.GetMarkAt(c.index)) << c.key;
+    }
+    EXPECT_EQ(FindPrgElementMark(marks, u"Main", 0x0BB80001, nullptr), marks.GetMarkAt(1));
+}

@@ -97,13 +97,19 @@ public:
     std::int32_t number = 0;
 };
 
-const CEditingPropItem kCountItems[] = {
-    {1, u"count", kPropItemInt, 0, MakePropGetter(&CTestOptions::Get), MakePropSetter(&CTestOptions::Set)},
-    {0, nullptr, 0, 0, nullptr, nullptr},
+const EDITING_PROP_ITEM kCountItems[] = {
+    PropItem({.arg = 1,
+              .key = u"count",
+              .getter = MakePropGetter(&CTestOptions::Get),
+              .setter = MakePropSetter(&CTestOptions::Set)}),
+    {},
 };
-const CEditingPropItem kVisitItems[] = {
-    {1, u"visits", kPropItemInt, 0, MakePropGetter(&CTestOptions::Get), MakePropSetter(&CTestOptions::Set)},
-    {0, nullptr, 0, 0, nullptr, nullptr},
+const EDITING_PROP_ITEM kVisitItems[] = {
+    PropItem({.arg = 1,
+              .key = u"visits",
+              .getter = MakePropGetter(&CTestOptions::Get),
+              .setter = MakePropSetter(&CTestOptions::Set)}),
+    {},
 };
 
 void CTestOptions::GetItemTables(CPropItemTables& tables) const {
