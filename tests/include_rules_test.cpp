@@ -22,6 +22,8 @@ const std::map<std::string, std::set<std::string>> kAllowedLayers = {
     {"ui", {"port", "base", "ui"}},
     {"plugin_api", {"port", "base", "model", "plugin_api"}},
     {"ide", {"port", "base", "model", "ui", "plugin_api", "ide"}},
+    {"pinyin", {"port", "base", "model", "plugin_api", "pinyin"}},
+    {"tools", {"port", "base", "pinyin", "tools"}},
 };
 
 // Layers that may use the toolkit.
