@@ -1,5 +1,5 @@
 // Further services a library may offer and the host binds at start-up: document managers, project
-// wizards and input methods.
+// wizards and input methods; and the pinyin helper that platform libraries find through the host.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 class CComQDocument;
 class CInputMethodComparator;
+class CWString;
 class IProjectWizardCallBack;
 struct CProjectTypeRecord;
 
@@ -68,4 +69,17 @@ public:
 
 protected:
     ~IComInputMethod() = default;
+};
+
+// The pinyin of Chinese characters, for turning Chinese names into ASCII identifiers.
+class IComPYHelper : public IComInterfaceBase {
+public:
+    static constexpr CComTypeId kInterfaceId = QUARR_INTERFACE_ID(IComPYHelper);
+    // Appends the leading pinyin component of the character in the low 16 bits of ch: mode 1 puts "_"
+    // before it unless out is empty, mode 2 capitalises it, other modes append it as it is. 1 when
+    // appended; 0 (out unchanged) for a character without a reading.
+    virtual int AppendPinyin(unsigned ch, CWString& out, int mode) = 0;
+
+protected:
+    ~IComPYHelper() = default;
 };

@@ -29,6 +29,7 @@ const std::map<std::string, std::set<std::string>> kAllowedLayers = {
     {"ui", {"port", "base", "ui"}},
     {"plugin_api", {"port", "base", "model", "plugin_api"}},
     {"ide", {"port", "base", "system", "model", "compiler", "ui", "plugin_api", "ide"}},
+    {"tools", {"port", "base", "pinyin", "tools"}},
 };
 
 // Layers that may use the toolkit.

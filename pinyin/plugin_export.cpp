@@ -1,0 +1,7 @@
+// The pinyin plug-in library's one export: the protocol answer and the component object.
+#include "pinyin/icpy_com_lib_plugin.h"
+
+QUARR_PLUGIN_EXPORT {
+    if (protocol) *protocol = 1;
+    return &PinyinPlugin();
+}
