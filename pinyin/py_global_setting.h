@@ -13,6 +13,9 @@ public:
     enum InputMode : std::int32_t { kFirstLetterMode = 0, kFullPinyinMode = 1 };
 
     CPYGlobalSetting();
+    static const CComTypeId& ClassIdentity();
+    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
+    bool IsKindOf(const CComTypeId* id) const override;
     // A new group of the same names with the default values, not the current ones.
     CEditingPropTable* Clone() const override;
     void GetItemTables(CPropItemTables& tables) const override;
