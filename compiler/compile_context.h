@@ -9,6 +9,7 @@
 #include "base/wstring.h"
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_environment.h"
+#include "compiler/out_name_registry.h"
 #include "model/compile_helper.h"
 
 class CCompileOutput;
@@ -28,7 +29,8 @@ public:
     CPrgCompileContext(const CPrgCompileContext&) = delete;
     CPrgCompileContext& operator=(const CPrgCompileContext&) = delete;
 
-    // The counters back to 1, no default base class, both conversion-method tables cleared.
+    // The counters back to 1, no default base class, both conversion-method tables cleared, the output
+    // names back to the seeded state.
     void Reset();
     bool IsAborted() const { return abortFlag && abortFlag->load(std::memory_order_relaxed) != 0; }
     ICompileHelper* GetHelper() const { return environment->helper; }
@@ -57,6 +59,7 @@ public:
     CPrgDocDataGroup* documents;
     const CCompileEnvironment* environment;
     CCompileDocWalker walker;
+    COutNameRegistry outNames;  // seeded by the back end before the first compile
     CPrgElement* defaultBaseClass = nullptr;
     std::uint64_t tempNameCounter = 1;
     std::uint64_t generatedNameCounter = 1;
