@@ -10,7 +10,7 @@
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_environment.h"
 #include "compiler/out_name_registry.h"
-#include "model/compile_helper.h"
+#include "model/compile/compile_helper.h"
 
 class CCompileOutput;
 class CMPtrArray;

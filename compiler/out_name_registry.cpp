@@ -7,7 +7,7 @@
 
 #include "base/text_property_table.h"
 #include "compiler/compile_environment.h"
-#include "model/compile_helper.h"
+#include "model/compile/compile_helper.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "base/mem.h"
 #include "model/com_object.h"
-#include "model/compiling_data.h"
+#include "model/compile/compiling_data.h"
 #include "model/hash_map.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"

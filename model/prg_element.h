@@ -10,7 +10,7 @@
 #include "base/mem.h"
 #include "base/prg_element_kind.h"
 #include "model/com_object.h"
-#include "model/compiling_data.h"
+#include "model/compile/compiling_data.h"
 #include "model/hashed_name.h"
 #include "model/prg_attribute.h"
 #include "model/prg_element_group.h"

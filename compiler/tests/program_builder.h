@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/prg_element_kind.h"
-#include "model/compiling_data.h"
+#include "model/compile/compiling_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 
