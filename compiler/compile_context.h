@@ -13,6 +13,7 @@
 #include "model/compile/compile_helper.h"
 
 class CCompileOutput;
+class CPrgDataType;
 class CMPtrArray;
 class CMStringSortArray;
 class CPrgDocDataGroup;
@@ -42,6 +43,32 @@ public:
     bool RunFrontEndPasses(CSourceFileCopies& copies, bool includeExcluded, CCompileOutput& output);
     void RunDeclarationPasses(CSourceFileCopies& copies);
 
+    // Document and element preparation (doc_preparation.cpp).
+    // Gives every compiled document new compiling data and checks its package, last document first;
+    // a document without a valid package leaves the compile.
+    void BuildDocCompilingData();
+    // Clears or removes a misplaced element or one whose statements do not parse, trims its texts;
+    // answers a walker result.
+    int PrepareElement(CPrgElement* element);
+    // Declaration step 2: the compile conditions and the preparation of every element.
+    void PrepareElements();
+    // The one class the parsed type names from the package; null when none (message 183) or several
+    // (message 107 and one 109 per candidate). Messages only with a report element.
+    CPrgElement* ResolveClass(const CPrgElement* contextPackage, const CPrgDataType& type,
+                              CPrgElement* reportElement, bool excludeTemplateBases);
+    // The text parsed as a data type (变整数 read by the wide-integer flag) and resolved without template
+    // bases.
+    CPrgElement* ResolveClassByName(const CPrgElement* contextPackage, const WCHAR* text,
+                                    CPrgElement* reportElement);
+    // A class name as written inside the element; a copy of a template base naming the template base
+    // names the class it was copied into.
+    CPrgElement* ResolveClassForElement(const WCHAR* text, CPrgElement* element, bool report);
+    // The element's "@编译条件" records are met by the environment's condition macros (message 303 for
+    // a condition that names no valid macro).
+    bool CheckCompileCondition(CPrgElement* element);
+    // "rr_" and the next number of the compile.
+    const WCHAR* NewTempName(CWString& buffer);
+
     // Passes of the driver's own.
     // Copies every own, visible document before the passes change it (analysis-only compiles).
     void CopySourceDocuments(CSourceFileCopies& copies);
@@ -67,6 +94,11 @@ public:
     CPrgElement* toTextMethods[kConversionTypeCount] = {};    // basic type i to text
     CPrgElement* fromTextMethods[kConversionTypeCount] = {};  // text to basic type i
 };
+
+// The class filter of look-ups that leave template base classes out.
+int IsTemplateBaseCallback(const CPrgElement* classElement, void* context);
+// "R" or "r", any character, then "_": the names the compiler keeps for itself.
+bool IsReservedPrefixName(const WCHAR* text);
 
 // Runs the front end over the context's documents; true when the compile succeeded: no abort was asked
 // and the compile helper counted no error. In an analysis-only compile (the environment holds a

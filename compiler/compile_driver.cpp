@@ -16,7 +16,15 @@ void CopySourceDocumentsStep(CPrgCompileContext& context, CSourceFileCopies& cop
     if (context.environment->sourceInfoList) context.CopySourceDocuments(copies);
 }
 
+void DocCompilingDataStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.BuildDocCompilingData();
+}
+
+void PrepareElementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.PrepareElements(); }
+
 constexpr DeclarationStep kDeclarationSteps[] = {
+    &DocCompilingDataStep,
+    &PrepareElementsStep,
     &CopySourceDocumentsStep,
 };
 

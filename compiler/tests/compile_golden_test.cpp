@@ -52,6 +52,27 @@ const GoldenProject kProjects[] = {
      &LibraryEnvironment},
 };
 
+// Document preparation: documents without a valid package leave the compile (a name without a point, a
+// keyword part, a condition naming no valid macro, a condition not met); an unnamed package is
+// named silently in a debug build; an element whose condition is not met goes, a statement that does not
+// parse is reported and removed.
+void PackagesEnvironment(CTestProject& project) { project.SetConditionMacros({u"DEBUG"}); }
+
+// The unnamed package of a release build is reported.
+void ReleaseEnvironment(CTestProject& project) { project.environment.debugBuild = false; }
+
+const GoldenProject kDeclarationProjects[] = {
+    {"packages",
+     {{"no_point.tsq", u"包\\无点.tsq", false},
+      {"keyword_part.tsq", u"包\\关键字.tsq", false},
+      {"unnamed.tsq", u"包\\无名.tsq", false},
+      {"bad_condition.tsq", u"包\\无效条件.tsq", false},
+      {"unmet_condition.tsq", u"包\\未选.tsq", false},
+      {"elements.tsq", u"包\\成员.tsq", false}},
+     &PackagesEnvironment},
+    {"release", {{"unnamed.tsq", u"发布\\无名.tsq", false}}, &ReleaseEnvironment},
+};
+
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
 
 TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
@@ -69,7 +90,10 @@ TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
     EXPECT_EQ(dump, ReadGolden(TestsFolder() / "golden" / (std::string(golden.name) + ".txt"), dump));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, CompileGoldenTest, testing::ValuesIn(kProjects),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string ProjectName(const testing::TestParamInfo<GoldenProject>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Programs, CompileGoldenTest, testing::ValuesIn(kProjects), &ProjectName);
+INSTANTIATE_TEST_SUITE_P(Declarations, CompileGoldenTest, testing::ValuesIn(kDeclarationProjects),
+                         &ProjectName);
 
 }  // namespace
