@@ -18,6 +18,8 @@ class CMPtrArray;
 class CMStringSortArray;
 class CPrgDocDataGroup;
 class CPrgElement;
+class CPrgElementCompilingData;
+class CPrgElementGroup;
 class CSourceFileCopies;
 
 inline constexpr int kConversionTypeCount = 10;
@@ -69,6 +71,21 @@ public:
     // "rr_" and the next number of the compile.
     const WCHAR* NewTempName(CWString& buffer);
 
+    // Declaration passes (declare_elements.cpp, declare_classes.cpp).
+    // Step 4: drops comment lines and invalid names and records, turns "@begin" blocks into embedded code
+    // and gives every element that stays fresh compiling data; answers a walker result.
+    int DeclareElement(CPrgElement* element, std::int64_t* scratch);
+    void DeclareElements();
+    // Step 5: a class named like its package, or a second class of one full name, is reported and removed.
+    void RemoveDuplicateClasses();
+    // Message 97 on the element, 99 on the other.
+    void ReportDuplicateName(CPrgElement* element, CPrgElement* other);
+    // Step 6: constant classes get their types and have their members checked; template bases are marked.
+    void CheckConstAndTemplateClass(CPrgElement* cls, CPrgElementCompilingData* data);
+    void CheckConstAndTemplateClasses();
+    // Step 10: empty and comment-only statement lines of every method body go.
+    void TidyMethodBodies();
+
     // Passes of the driver's own.
     // Copies every own, visible document before the passes change it (analysis-only compiles).
     void CopySourceDocuments(CSourceFileCopies& copies);
@@ -99,6 +116,11 @@ public:
 int IsTemplateBaseCallback(const CPrgElement* classElement, void* context);
 // "R" or "r", any character, then "_": the names the compiler keeps for itself.
 bool IsReservedPrefixName(const WCHAR* text);
+
+// Removes blank statements of a method body, moving the block of a blank statement that follows a
+// statement without a block into that statement's block.
+void TidyMethodBody(CPrgElement* method);
+void TidyStatementGroup(CPrgElementGroup* group);
 
 // Runs the front end over the context's documents; true when the compile succeeded: no abort was asked
 // and the compile helper counted no error. In an analysis-only compile (the environment holds a

@@ -22,10 +22,22 @@ void DocCompilingDataStep(CPrgCompileContext& context, CSourceFileCopies&) {
 
 void PrepareElementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.PrepareElements(); }
 
+void DeclareElementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.DeclareElements(); }
+
+// The excluded documents' classes are read even while the walker passes those documents over.
+void DuplicateClassesStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.RemoveDuplicateClasses();
+}
+
+void ConstAndTemplateClassesStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.CheckConstAndTemplateClasses();
+}
+
+void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
+
 constexpr DeclarationStep kDeclarationSteps[] = {
-    &DocCompilingDataStep,
-    &PrepareElementsStep,
-    &CopySourceDocumentsStep,
+    &DocCompilingDataStep, &PrepareElementsStep,         &CopySourceDocumentsStep, &DeclareElementsStep,
+    &DuplicateClassesStep, &ConstAndTemplateClassesStep, &TidyMethodBodiesStep,
 };
 
 // One step of the main sequence, with or without the abort check after it.

@@ -58,6 +58,11 @@ const GoldenProject kProjects[] = {
 // parse is reported and removed.
 void PackagesEnvironment(CTestProject& project) { project.SetConditionMacros({u"DEBUG"}); }
 
+// Declarations: a class named like its package's first part, a keyword, a reserved prefix; attribute
+// records kept, empty (9) and removed; a property variable made public; a constant class with a variable
+// and a constant of another type; template bases, one also a constant class; an "@begin" block; a
+// second class of one full name, and a class named like one of a document kept out of the compile.
+
 // The unnamed package of a release build is reported.
 void ReleaseEnvironment(CTestProject& project) { project.environment.debugBuild = false; }
 
@@ -71,6 +76,11 @@ const GoldenProject kDeclarationProjects[] = {
       {"elements.tsq", u"包\\成员.tsq", false}},
      &PackagesEnvironment},
     {"release", {{"unnamed.tsq", u"发布\\无名.tsq", false}}, &ReleaseEnvironment},
+    {"declarations",
+     {{"names.tsq", u"声明\\名称.tsq", false},
+      {"twin.tsq", u"声明\\重名.tsq", false},
+      {"old.tsq", u"声明\\旧版.tsq", true}},
+     &CounterEnvironment},
 };
 
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
