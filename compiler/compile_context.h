@@ -83,6 +83,10 @@ public:
     // Step 6: constant classes get their types and have their members checked; template bases are marked.
     void CheckConstAndTemplateClass(CPrgElement* cls, CPrgElementCompilingData* data);
     void CheckConstAndTemplateClasses();
+    // Step 8: the alias category of a class; an embedded target line becomes a one-leaf line of its code
+    // with the embedded-code bit. Answers a walker result.
+    int DefineEmbeddedLine(CPrgElement* element, CPrgElementCompilingData* data);
+    void DefineEmbeddedLines();
     // Step 10: empty and comment-only statement lines of every method body go.
     void TidyMethodBodies();
 

@@ -33,11 +33,19 @@ void ConstAndTemplateClassesStep(CPrgCompileContext& context, CSourceFileCopies&
     context.CheckConstAndTemplateClasses();
 }
 
+void EmbeddedLinesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.DefineEmbeddedLines(); }
+
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
 constexpr DeclarationStep kDeclarationSteps[] = {
-    &DocCompilingDataStep, &PrepareElementsStep,         &CopySourceDocumentsStep, &DeclareElementsStep,
-    &DuplicateClassesStep, &ConstAndTemplateClassesStep, &TidyMethodBodiesStep,
+    &DocCompilingDataStep,         // 1
+    &PrepareElementsStep,          // 2
+    &CopySourceDocumentsStep,      // 3
+    &DeclareElementsStep,          // 4
+    &DuplicateClassesStep,         // 5
+    &ConstAndTemplateClassesStep,  // 6
+    &EmbeddedLinesStep,            // 8
+    &TidyMethodBodiesStep,         // 10
 };
 
 // One step of the main sequence, with or without the abort check after it.

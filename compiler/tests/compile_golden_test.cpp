@@ -63,6 +63,10 @@ void PackagesEnvironment(CTestProject& project) { project.SetConditionMacros({u"
 // and a constant of another type; template bases, one also a constant class; an "@begin" block; a
 // second class of one full name, and a class named like one of a document kept out of the compile.
 
+// Alias categories: an alias type without "@别名" (459), native integer aliases with a reversed range
+// (462), without one (461) and with a valid one, a native structure, program-native classes (one with an
+// embedded line, one also an alias (464), one also a constant class (463)).
+
 // The unnamed package of a release build is reported.
 void ReleaseEnvironment(CTestProject& project) { project.environment.debugBuild = false; }
 
@@ -81,6 +85,7 @@ const GoldenProject kDeclarationProjects[] = {
       {"twin.tsq", u"声明\\重名.tsq", false},
       {"old.tsq", u"声明\\旧版.tsq", true}},
      &CounterEnvironment},
+    {"aliases", {{"aliases.tsq", u"声明\\别名.tsq", false}}, &CounterEnvironment},
 };
 
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
