@@ -39,6 +39,8 @@ public:
     ICompileHelper* GetHelper() const { return environment->helper; }
     // 1 Java, 3 C++, 4 Go; 0 when the project type has no target-language block.
     int GetTargetLanguage() const;
+    // 变整数 (4) read as 长整数 with the wide-integer flag, else as 整数; other type ids unchanged.
+    int ReadVariableInteger(int typeId) const;
     bool HasTargetTrait(std::uint64_t trait) const { return (environment->targetTraits & trait) != 0; }
 
     // The pass sequences (compile_driver.cpp).
@@ -89,6 +91,17 @@ public:
     void DefineEmbeddedLines();
     // Step 10: empty and comment-only statement lines of every method body go.
     void TidyMethodBodies();
+
+    // Classes and their relations (class_relations.cpp).
+    // The class's base class: its base-class text resolved (messages 110 to 114 for a basic type, a
+    // constant class on the wrong side or a sealed base), else the default base class; null when none.
+    CPrgElement* ResolveBaseClass(CPrgElement* cls, bool excludeTemplateBases);
+    // The first valid "类_初始化" and "类_清理" methods of the class (messages 120 to 122 for the others
+    // when report is set).
+    void FindConstructorAndDestructor(CPrgElement* cls, CPrgElement** constructor, CPrgElement** destructor,
+                                      bool report);
+    // Renames the constructor and destructor to the class name, "_" and their own name.
+    void NameConstructorAndDestructor(CPrgElement* cls);
 
     // Passes of the driver's own.
     // Copies every own, visible document before the passes change it (analysis-only compiles).

@@ -1,5 +1,6 @@
 // The front-end driver: the compile context's reset, the fixed order of the passes with the abort checks
 // between them, the success rule and the entry point the back ends call.
+#include "base/lang_table.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/compile_output.h"
@@ -87,6 +88,11 @@ void CPrgCompileContext::Reset() {
     defaultBaseClass = nullptr;
     outNames.Reset();
     for (int i = 0; i < kConversionTypeCount; ++i) toTextMethods[i] = fromTextMethods[i] = nullptr;
+}
+
+int CPrgCompileContext::ReadVariableInteger(int typeId) const {
+    if (typeId != kLangIdVint) return typeId;
+    return environment->wideIntegers ? kLangIdLong : kLangIdInt;
 }
 
 int CPrgCompileContext::GetTargetLanguage() const {

@@ -33,12 +33,6 @@ bool IsNotCompiled(const CPrgDocData* document) {
     return (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED) != 0;
 }
 
-// 变整数 is read as 长整数 or 整数 by the wide-integer flag.
-int FixVariableInteger(int type, bool wideIntegers) {
-    if (type != kLangIdVint) return type;
-    return wideIntegers ? kLangIdLong : kLangIdInt;
-}
-
 // The constant's type text names the class itself, with or without its package.
 bool NamesOwnClass(const CPrgElement* cls, const WCHAR* typeText) {
     return ElementHasName(cls, typeText) || cls->MatchesQualifiedClassName(typeText);
@@ -134,8 +128,8 @@ void CPrgCompileContext::CheckConstAndTemplateClass(CPrgElement* cls, CPrgElemen
     if (constant) {
         int type = -1, literalType = -1;
         cls->GetConstClassType(&type, &literalType);
-        data->constClassType = FixVariableInteger(type, environment->wideIntegers);
-        data->constClassLiteralType = FixVariableInteger(literalType, environment->wideIntegers);
+        data->constClassType = ReadVariableInteger(type);
+        data->constClassLiteralType = ReadVariableInteger(literalType);
         CheckConstantClassMembers(*this, cls);
     }
     bool templateBase = false;

@@ -48,12 +48,6 @@ bool MustBePublic(const CPrgElement* element) {
     return element->GetKind() == kPrgKindVariable && element->IsPropertyVariable();
 }
 
-bool IsDottedNameWithPoint(const WCHAR* name) {
-    const WCHAR* end = name + std::char_traits<char16_t>::length(name);
-    return std::u16string_view(name).find(u'.') != std::u16string_view::npos &&
-           SkipDottedNameInRange(name, end) == end;
-}
-
 // The checks of a declaration's name and modifiers; false when it is removed.
 bool DeclareDeclaration(CPrgCompileContext& context, CPrgElement* element) {
     if (MustBePublic(element) && !element->IsPublic()) {
@@ -68,7 +62,7 @@ bool DeclareDeclaration(CPrgCompileContext& context, CPrgElement* element) {
     if (element->GetKind() == kPrgKindPackage) {
         if (!IsDottedNameWithPoint(name)) {
             ReportCompileMessage(context, element, kCompileMsgBadPackageFullName, name);
-            element->SetName(u"Quarr.程序");
+            element->SetName(kDefaultPackageName);
         }
     } else if (!IsValidName(name)) {
         ReportCompileMessage(context, element, kCompileMsgBadMemberName, name);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "base/lang_table.h"
-#include "base/name_rules.h"
 #include "base/prg_element_kind.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
@@ -16,9 +15,6 @@
 #include "port/wide_crt.h"
 
 namespace {
-
-// The name a package gets when the user left it empty.
-constexpr const WCHAR* kDefaultPackageName = u"Quarr.程序";
 
 bool IsLibraryPath(const WCHAR* path, const WCHAR* libraryFolder) {
     if (IsEmptyText(libraryFolder) || !path) return false;
@@ -42,13 +38,6 @@ const KEYWORD_INFO* FindKeywordPart(std::u16string_view name, std::u16string_vie
         start = end + 1;
     }
     return nullptr;
-}
-
-// A name of point-separated parts that holds at least one point.
-bool IsDottedPackageName(const WCHAR* name) {
-    const WCHAR* end = name + std::char_traits<char16_t>::length(name);
-    return std::u16string_view(name).find(u'.') != std::u16string_view::npos &&
-           SkipDottedNameInRange(name, end) == end;
 }
 
 // The nearest class that holds the element, or the element itself when it is a class.
@@ -91,7 +80,7 @@ static bool CheckDocumentPackage(CPrgCompileContext& context, CPrgDocData* docum
         package->SetName(kDefaultPackageName);
         name = package->GetName();
     }
-    if (!IsDottedPackageName(name)) {
+    if (!IsDottedNameWithPoint(name)) {
         ReportCompileMessage(context, package, kCompileMsgBadPackageFullName, name);
         return false;
     }
@@ -180,7 +169,7 @@ CPrgElement* CPrgCompileContext::ResolveClassByName(const CPrgElement* contextPa
         if (reportElement) ReportCompileMessage(*this, reportElement, id, text);
         return nullptr;
     }
-    if (type.typeIndex == kLangIdVint) type.typeIndex = environment->wideIntegers ? kLangIdLong : kLangIdInt;
+    type.typeIndex = ReadVariableInteger(type.typeIndex);
     return ResolveClass(contextPackage, type, reportElement, true);
 }
 

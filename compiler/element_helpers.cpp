@@ -1,7 +1,10 @@
 // Element and statement-node helpers of the front end.
 #include "compiler/element_helpers.h"
 
+#include <string_view>
+
 #include "base/hashed_text.h"
+#include "base/name_rules.h"
 #include "base/prg_element_kind.h"
 #include "base/wstring.h"
 #include "model/prg_element.h"
@@ -39,6 +42,12 @@ CPrgElement* AccessedOperand(const CPrgElement* node) {
 
 bool ElementHasName(const CPrgElement* element, const WCHAR* text) {
     return element->HasName(text, HashWideText(text));
+}
+
+bool IsDottedNameWithPoint(const WCHAR* name) {
+    const WCHAR* end = name + std::char_traits<char16_t>::length(name);
+    return std::u16string_view(name).find(u'.') != std::u16string_view::npos &&
+           SkipDottedNameInRange(name, end) == end;
 }
 
 int GetElementKeywordId(const CPrgElement* element) {

@@ -14,6 +14,12 @@ inline constexpr int kNodeIdDot = 23;         // "."
 inline constexpr int kNodeIdArrayIndex = 24;  // "$取数组成员"
 inline constexpr int kNodeIdNullObject = 22;  // 空对象
 
+// The name a package gets when the user left it empty or invalid.
+inline constexpr const WCHAR* kDefaultPackageName = u"Quarr.程序";
+
+// A name of point-separated parts that holds at least one point.
+bool IsDottedNameWithPoint(const WCHAR* name);
+
 // The element's name equals the text (hash first, then the units).
 bool ElementHasName(const CPrgElement* element, const WCHAR* text);
 // The keyword-table id (0 to 60) of the element's name; -1 when it is no word of the language.
