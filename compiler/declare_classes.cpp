@@ -35,7 +35,7 @@ bool IsNotCompiled(const CPrgDocData* document) {
 
 // The constant's type text names the class itself, with or without its package.
 bool NamesOwnClass(const CPrgElement* cls, const WCHAR* typeText) {
-    return ElementHasName(cls, typeText) || cls->MatchesQualifiedClassName(typeText);
+    return cls->HasName(typeText) || cls->MatchesQualifiedClassName(typeText);
 }
 
 void CheckConstantClassMembers(CPrgCompileContext& context, CPrgElement* cls) {

@@ -80,7 +80,7 @@ bool DeclareDeclaration(CPrgCompileContext& context, CPrgElement* element) {
 
 // A statement named by a word of the language in the wrong form is cleared; a lone empty operand goes.
 void DeclareStatement(CPrgCompileContext& context, CPrgElement* statement) {
-    const int id = GetElementKeywordId(statement);
+    const int id = statement->GetKeywordId();
     const bool leaf = statement->GetMethodType() == kPrgStatementLeaf;
     if (id >= 0 && (leaf ? id >= kLangIdFirstOperator : id < kLangIdFirstOperator)) {
         ReportCompileMessage(context, statement, kCompileMsgBadMemberName, statement->GetName());
@@ -142,7 +142,7 @@ void AttachFreshCompilingData(CPrgElement* element) {
     const CPrgElement* line =
         element->GetKind() == kPrgKindStatement ? element->GetGroup0ChainRoot() : element;
     data->lineElementId = (line ? line : element)->GetId();
-    element->AttachCompilingData(data);
+    element->SetCompilingData(data);
 }
 
 int DeclareElementCallback(CPrgCompileContext& context, CPrgElement* element, CPrgElementCompilingData*,

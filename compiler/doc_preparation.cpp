@@ -110,7 +110,7 @@ void CPrgCompileContext::BuildDocCompilingData() {
         }
         auto* data = new CDocCompilingData;
         if (library) data->flags |= DOC_COMPILING_LIBRARY;
-        document->AttachCompilingData(data);
+        document->SetCompilingData(data);
         if (!CheckDocumentPackage(*this, document)) documents->RemoveAt(i);
     }
 }
@@ -178,7 +178,7 @@ CPrgElement* CPrgCompileContext::ResolveClassForElement(const WCHAR* text, CPrgE
     const CPrgElementCompilingData* data = element->GetCompilingData();
     if (!IsEmptyText(text) && data && data->sourceElement) {
         const CPrgElement* sourceClass = EnclosingClass(data->sourceElement);
-        if (sourceClass && ElementHasName(sourceClass, text)) return EnclosingClass(element);
+        if (sourceClass && sourceClass->HasName(text)) return EnclosingClass(element);
     }
     CPrgElement* first = element->GetDocument()->GetTopGroup().GetAt(0);
     const CPrgElement* package = first->GetKind() == kPrgKindPackage ? first : nullptr;

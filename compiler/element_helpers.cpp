@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "base/hashed_text.h"
 #include "base/name_rules.h"
 #include "base/prg_element_kind.h"
 #include "base/wstring.h"
@@ -40,19 +39,10 @@ CPrgElement* AccessedOperand(const CPrgElement* node) {
 
 }  // namespace
 
-bool ElementHasName(const CPrgElement* element, const WCHAR* text) {
-    return element->HasName(text, HashWideText(text));
-}
-
 bool IsDottedNameWithPoint(const WCHAR* name) {
     const WCHAR* end = name + std::char_traits<char16_t>::length(name);
     return std::u16string_view(name).find(u'.') != std::u16string_view::npos &&
            SkipDottedNameInRange(name, end) == end;
-}
-
-int GetElementKeywordId(const CPrgElement* element) {
-    const KEYWORD_INFO* entry = element->LookupBuiltinName();
-    return entry ? entry->id : -1;
 }
 
 bool IsEmptyOrCommentStatement(const CPrgElement* element) {
@@ -65,15 +55,6 @@ bool IsEmptyOrCommentStatement(const CPrgElement* element) {
 bool IsStatementWithEmptyBlock(const CPrgElement* element) {
     return element->GetKind() == kPrgKindStatement && !element->IsInParentGroup0() &&
            !element->BodyHasDeclarations();
-}
-
-bool HasAttributeWithId(const CPrgElement* element, const WCHAR* name, std::int32_t id) {
-    const std::uint32_t hash = HashWideText(name);
-    for (std::int64_t i = 0; i < element->GetAttributeCount(); ++i) {
-        const CPrgAttribute* record = element->GetAttributeAt(i);
-        if (record->GetId() == id && record->HasName(name, hash)) return true;
-    }
-    return false;
 }
 
 CPrgElement* AppendStatement(CPrgElementGroup* group) {

@@ -84,9 +84,9 @@ int RunProcessCaptureOutput(const WCHAR* environment, const WCHAR* commandLine, 
     CChildProcess child;
     if (startInfo.argv.empty() || !child.Start(startInfo)) return -1;
 
-    // With a watch there to take the output, the collecting texts stay bounded.
-    std::int64_t keepLimit = watch ? kPipeOutputKeepLimit : 0;
-    CapturedPipe outPipe{child.GetOutputPipe(), keepLimit}, errPipe{child.GetErrorPipe(), keepLimit};
+    // The collecting texts stay bounded, whether or not a watch takes the output as it comes.
+    CapturedPipe outPipe{child.GetOutputPipe(), kPipeOutputKeepLimit},
+        errPipe{child.GetErrorPipe(), kPipeOutputKeepLimit};
     CWString collectedOut, collectedErr;
     if (stdoutText || watch) collectedOut.AppendN(nullptr, 0);
     if (stderrText || watch) collectedErr.AppendN(nullptr, 0);
@@ -118,6 +118,8 @@ int RunProcessCaptureOutput(const WCHAR* environment, const WCHAR* commandLine, 
     if (!stopped) {
         FlushPipeOutput(outPipe, codePage, collectedOut);
         FlushPipeOutput(errPipe, codePage, collectedErr);
+        KeepPipeOutputWithinLimit(outPipe, collectedOut);
+        KeepPipeOutputWithinLimit(errPipe, collectedErr);
     }
     if (watch && !stopped) {
         info.finished = 1;

@@ -59,7 +59,7 @@ int RunProcessCaptureOutput(const WCHAR* environment, const WCHAR* commandLine, 
                             int codePage, CWString* stdoutText, CWString* stderrText, bool dropBlankLines,
                             std::uint32_t* exitCode, const ProcessWatch* watch);
 
-// The most output a collecting text keeps when a watch is there to take it, in bytes.
+// The most output a collecting text keeps, in bytes (about; see ReadPipeOutput).
 inline constexpr std::int64_t kPipeOutputKeepLimit = 0xFFFF;
 
 // A pipe of a child's output with what its reader keeps between reads.
@@ -85,6 +85,9 @@ bool ReadPipeOutput(CapturedPipe& pipe, int codePage, CWString& text, std::int64
 
 // Converts bytes still held back (a character that never got its other bytes) as they are.
 void FlushPipeOutput(CapturedPipe& pipe, int codePage, CWString& text);
+
+// Cuts a text larger than the pipe's keep limit as ReadPipeOutput does before reading.
+void KeepPipeOutputWithinLimit(CapturedPipe& pipe, CWString& text);
 
 // The standard watch callback: a time-out of callerValue1 ms. Finished gives 1, an elapsed time below
 // the time-out 0, else 2.

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "system/child_process.h"
 #include "port/process.h"
 #include "port/text_codec.h"
 #include "port/wide_format.h"
+#include "system/child_process.h"
 
 namespace {
 
@@ -30,7 +30,9 @@ std::int64_t LineStartFrom(const WCHAR* text, std::int64_t start, std::int64_t f
     return -1;
 }
 
-void KeepWithinLimit(CapturedPipe& pipe, CWString& text) {
+}  // namespace
+
+void KeepPipeOutputWithinLimit(CapturedPipe& pipe, CWString& text) {
     if (pipe.keepLimit <= 0 || text.GetSize() <= pipe.keepLimit) return;
     const WCHAR* units = text.GetText();
     std::int64_t length = text.GetLength();
@@ -58,6 +60,8 @@ void KeepWithinLimit(CapturedPipe& pipe, CWString& text) {
     text = std::move(kept);
 }
 
+namespace {
+
 std::u16string Decode(const std::string& bytes, int codePage) {
     if (codePage == kOutputUtf8) return Utf8ToUtf16(bytes.data(), bytes.size());
     std::u16string wide;
@@ -69,7 +73,7 @@ std::u16string Decode(const std::string& bytes, int codePage) {
 }  // namespace
 
 bool ReadPipeOutput(CapturedPipe& pipe, int codePage, CWString& text, std::int64_t* grownBy) {
-    KeepWithinLimit(pipe, text);
+    KeepPipeOutputWithinLimit(pipe, text);
     std::int64_t before = text.GetSize();
     std::string bytes = std::move(pipe.heldBytes);
     pipe.heldBytes.clear();

@@ -57,7 +57,7 @@ TEST(DocPreparationTest, LibraryDocumentsAreMarkedAndExcludedOnesKeepTheirData) 
     CPrgDocData* excluded = project.NewDocument(u"库.旧版", u"库\\旧版.tsq");
     excluded->AddFlags(PRG_DOC_FLAG_NOT_COMPILED);
     auto* kept = new CDocCompilingData;
-    excluded->AttachCompilingData(kept);
+    excluded->SetCompilingData(kept);
     EXPECT_TRUE(project.Compile());
     ASSERT_NE(library->GetCompilingData(), nullptr);
     EXPECT_TRUE(library->GetCompilingData()->IsLibrary());

@@ -8,13 +8,18 @@
 #include <chrono>
 #include <fstream>
 
-#include "tests/support/scratch_folder.h"
 #include "port/os_path.h"
 #include "port/process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 std::u16string Text(const CWString& text) { return text.GetText(); }
+
+std::u16string Digits(std::size_t n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
 
 // A shell script in the scratch folder; returns its stored path.
 std::u16string Script(const ScratchFolder& folder, const std::string& name, const std::string& body) {
@@ -215,37 +220,39 @@ TEST(RunProcessCaptureOutput, RealToolChainsAnswer) {
     }
 }
 
-TEST(RunProcessCaptureOutput, KeptOutputIsBoundedWithAWatchButNeverSilentlyCut) {
+TEST(RunProcessCaptureOutput, KeptOutputIsBoundedWithOrWithoutAWatchButNeverSilentlyCut) {
     ScratchFolder folder;
     // 3 000 numbered lines of 40 characters: about 240 KB of text.
     std::u16string command =
         Script(folder, "long.sh",
                "i=0; while [ $i -lt 3000 ]; do printf 'line %05d ..............................\\n' $i;"
                " i=$((i+1)); done\n");
-    CWString all;
-    ASSERT_EQ(RunProcessCaptureOutput(nullptr, command.c_str(), nullptr, kOutputUtf8, &all, nullptr, false,
-                                      nullptr, nullptr),
-              0);
-    EXPECT_EQ(all.GetLength(), 3000 * 42);  // nobody takes the output: all of it is kept
-
     ProcessWatch idle{[](ProcessWatchInfo*) { return static_cast<int>(kWatchGoOn); }, 10, 0, 0};
-    CWString kept;
-    ASSERT_EQ(RunProcessCaptureOutput(nullptr, command.c_str(), nullptr, kOutputUtf8, &kept, nullptr, false,
-                                      nullptr, &idle),
-              0);
-    std::u16string text = Text(kept);
-    EXPECT_LT(kept.GetSize(), 2 * kPipeOutputKeepLimit);
-    EXPECT_EQ(text.rfind(u"line 00000 ", 0), 0u);                    // the first lines stay
-    EXPECT_NE(text.find(u"line 02999 ...."), std::u16string::npos);  // and so do the latest
-    std::size_t note = text.find(u"[... ");
-    ASSERT_NE(note, std::u16string::npos);
-    EXPECT_NE(text.find(u" characters of output left out ...]\n"), std::u16string::npos);
-    EXPECT_EQ(text.find(u"[... ", note + 1), std::u16string::npos);  // one note, kept up to date
-    EXPECT_EQ(text[note - 1], u'\n');                                // whole lines around it
-    // Every line is whole: the text is the first lines, the note, and a run of the last lines.
-    std::size_t noteEnd = text.find(u'\n', note) + 1;
-    EXPECT_EQ((text.size() - noteEnd) % 42, 0u);
-    EXPECT_EQ(note % 42, 0u);
+    const ProcessWatch* const watches[] = {nullptr, &idle};
+    for (const ProcessWatch* watch : watches) {
+        SCOPED_TRACE(watch ? "with a watch" : "without a watch");
+        CWString kept;
+        ASSERT_EQ(RunProcessCaptureOutput(nullptr, command.c_str(), nullptr, kOutputUtf8, &kept, nullptr,
+                                          false, nullptr, watch),
+                  0);
+        std::u16string text = Text(kept);
+        EXPECT_LE(kept.GetSize(), kPipeOutputKeepLimit);
+        EXPECT_EQ(text.rfind(u"line 00000 ", 0), 0u);                    // the first lines stay
+        EXPECT_NE(text.find(u"line 02999 ...."), std::u16string::npos);  // and so do the latest
+        std::size_t note = text.find(u"[... ");
+        ASSERT_NE(note, std::u16string::npos);
+        EXPECT_NE(text.find(u" characters of output left out ...]\n"), std::u16string::npos);
+        EXPECT_EQ(text.find(u"[... ", note + 1), std::u16string::npos);  // one note, kept up to date
+        EXPECT_EQ(text[note - 1], u'\n');                                // whole lines around it
+        // Every line is whole: the text is the first lines, the note, and a run of the last lines,
+        // and the note counts exactly what is missing.
+        std::size_t noteEnd = text.find(u'\n', note) + 1;
+        EXPECT_EQ((text.size() - noteEnd) % 42, 0u);
+        EXPECT_EQ(note % 42, 0u);
+        const std::u16string expectedNote = u"[... " + Digits(3000 * 42 - note - (text.size() - noteEnd)) +
+                                            u" characters of output left out ...]\n";
+        EXPECT_EQ(text.substr(note, noteEnd - note), expectedNote);
+    }
 }
 
 TEST(ChildProcessHelpers, ProgramFolderAndTimeOutAnswers) {
