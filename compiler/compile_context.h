@@ -9,13 +9,17 @@
 #include "base/wstring.h"
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_environment.h"
+#include "compiler/out_name_registry.h"
 #include "model/compile/compile_helper.h"
 
 class CCompileOutput;
+class CPrgDataType;
 class CMPtrArray;
 class CMStringSortArray;
 class CPrgDocDataGroup;
 class CPrgElement;
+class CPrgElementCompilingData;
+class CPrgElementGroup;
 class CSourceFileCopies;
 
 inline constexpr int kConversionTypeCount = 10;
@@ -28,17 +32,76 @@ public:
     CPrgCompileContext(const CPrgCompileContext&) = delete;
     CPrgCompileContext& operator=(const CPrgCompileContext&) = delete;
 
-    // The counters back to 1, no default base class, both conversion-method tables cleared.
+    // The counters back to 1, no default base class, both conversion-method tables cleared, the output
+    // names back to the seeded state.
     void Reset();
     bool IsAborted() const { return abortFlag && abortFlag->load(std::memory_order_relaxed) != 0; }
     ICompileHelper* GetHelper() const { return environment->helper; }
     // 1 Java, 3 C++, 4 Go; 0 when the project type has no target-language block.
     int GetTargetLanguage() const;
+    // 变整数 (4) read as 长整数 with the wide-integer flag, else as 整数; other type ids unchanged.
+    int ReadVariableInteger(int typeId) const;
     bool HasTargetTrait(std::uint64_t trait) const { return (environment->targetTraits & trait) != 0; }
 
     // The pass sequences (compile_driver.cpp).
     bool RunFrontEndPasses(CSourceFileCopies& copies, bool includeExcluded, CCompileOutput& output);
     void RunDeclarationPasses(CSourceFileCopies& copies);
+
+    // Document and element preparation (doc_preparation.cpp).
+    // Gives every compiled document new compiling data and checks its package, last document first;
+    // a document without a valid package leaves the compile.
+    void BuildDocCompilingData();
+    // Clears or removes a misplaced element or one whose statements do not parse, trims its texts;
+    // answers a walker result.
+    int PrepareElement(CPrgElement* element);
+    // Declaration step 2: the compile conditions and the preparation of every element.
+    void PrepareElements();
+    // The one class the parsed type names from the package; null when none (message 183) or several
+    // (message 107 and one 109 per candidate). Messages only with a report element.
+    CPrgElement* ResolveClass(const CPrgElement* contextPackage, const CPrgDataType& type,
+                              CPrgElement* reportElement, bool excludeTemplateBases);
+    // The text parsed as a data type (变整数 read by the wide-integer flag) and resolved without template
+    // bases.
+    CPrgElement* ResolveClassByName(const CPrgElement* contextPackage, const WCHAR* text,
+                                    CPrgElement* reportElement);
+    // A class name as written inside the element; a copy of a template base naming the template base
+    // names the class it was copied into.
+    CPrgElement* ResolveClassForElement(const WCHAR* text, CPrgElement* element, bool report);
+    // The element's "@编译条件" records are met by the environment's condition macros (message 303 for
+    // a condition that names no valid macro).
+    bool CheckCompileCondition(CPrgElement* element);
+    // "rr_" and the next number of the compile.
+    const WCHAR* NewTempName(CWString& buffer);
+
+    // Declaration passes (declare_elements.cpp, declare_classes.cpp).
+    // Step 4: drops comment lines and invalid names and records, turns "@begin" blocks into embedded code
+    // and gives every element that stays fresh compiling data; answers a walker result.
+    int DeclareElement(CPrgElement* element, std::int64_t* scratch);
+    void DeclareElements();
+    // Step 5: a class named like its package, or a second class of one full name, is reported and removed.
+    void RemoveDuplicateClasses();
+    // Message 97 on the element, 99 on the other.
+    void ReportDuplicateName(CPrgElement* element, CPrgElement* other);
+    // Step 6: constant classes get their types and have their members checked; template bases are marked.
+    void CheckConstAndTemplateClass(CPrgElement* cls, CPrgElementCompilingData* data);
+    void CheckConstAndTemplateClasses();
+    // Step 8: the alias category of a class; an embedded target line becomes a one-leaf line of its code
+    // with the embedded-code bit. Answers a walker result.
+    int DefineEmbeddedLine(CPrgElement* element, CPrgElementCompilingData* data);
+    void DefineEmbeddedLines();
+    // Step 10: empty and comment-only statement lines of every method body go.
+    void TidyMethodBodies();
+
+    // Classes and their relations (class_relations.cpp).
+    // The class's base class: its base-class text resolved (messages 110 to 114 for a basic type, a
+    // constant class on the wrong side or a sealed base), else the default base class; null when none.
+    CPrgElement* ResolveBaseClass(CPrgElement* cls, bool excludeTemplateBases);
+    // The first valid "类_初始化" and "类_清理" methods of the class (messages 120 to 122 for the others
+    // when report is set).
+    void FindConstructorAndDestructor(CPrgElement* cls, CPrgElement** constructor, CPrgElement** destructor,
+                                      bool report);
+    // Renames the constructor and destructor to the class name, "_" and their own name.
+    void NameConstructorAndDestructor(CPrgElement* cls);
 
     // Passes of the driver's own.
     // Copies every own, visible document before the passes change it (analysis-only compiles).
@@ -57,6 +120,7 @@ public:
     CPrgDocDataGroup* documents;
     const CCompileEnvironment* environment;
     CCompileDocWalker walker;
+    COutNameRegistry outNames;  // seeded by the back end before the first compile
     CPrgElement* defaultBaseClass = nullptr;
     std::uint64_t tempNameCounter = 1;
     std::uint64_t generatedNameCounter = 1;
@@ -64,6 +128,16 @@ public:
     CPrgElement* toTextMethods[kConversionTypeCount] = {};    // basic type i to text
     CPrgElement* fromTextMethods[kConversionTypeCount] = {};  // text to basic type i
 };
+
+// The class filter of look-ups that leave template base classes out.
+int IsTemplateBaseCallback(const CPrgElement* classElement, void* context);
+// "R" or "r", any character, then "_": the names the compiler keeps for itself.
+bool IsReservedPrefixName(const WCHAR* text);
+
+// Removes blank statements of a method body, moving the block of a blank statement that follows a
+// statement without a block into that statement's block.
+void TidyMethodBody(CPrgElement* method);
+void TidyStatementGroup(CPrgElementGroup* group);
 
 // Runs the front end over the context's documents; true when the compile succeeded: no abort was asked
 // and the compile helper counted no error. In an analysis-only compile (the environment holds a

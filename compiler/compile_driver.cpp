@@ -1,5 +1,6 @@
 // The front-end driver: the compile context's reset, the fixed order of the passes with the abort checks
 // between them, the success rule and the entry point the back ends call.
+#include "base/lang_table.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/compile_output.h"
@@ -16,8 +17,36 @@ void CopySourceDocumentsStep(CPrgCompileContext& context, CSourceFileCopies& cop
     if (context.environment->sourceInfoList) context.CopySourceDocuments(copies);
 }
 
+void DocCompilingDataStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.BuildDocCompilingData();
+}
+
+void PrepareElementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.PrepareElements(); }
+
+void DeclareElementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.DeclareElements(); }
+
+// The excluded documents' classes are read even while the walker passes those documents over.
+void DuplicateClassesStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.RemoveDuplicateClasses();
+}
+
+void ConstAndTemplateClassesStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.CheckConstAndTemplateClasses();
+}
+
+void EmbeddedLinesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.DefineEmbeddedLines(); }
+
+void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
+
 constexpr DeclarationStep kDeclarationSteps[] = {
-    &CopySourceDocumentsStep,
+    &DocCompilingDataStep,         // 1
+    &PrepareElementsStep,          // 2
+    &CopySourceDocumentsStep,      // 3
+    &DeclareElementsStep,          // 4
+    &DuplicateClassesStep,         // 5
+    &ConstAndTemplateClassesStep,  // 6
+    &EmbeddedLinesStep,            // 8
+    &TidyMethodBodiesStep,         // 10
 };
 
 // One step of the main sequence, with or without the abort check after it.
@@ -57,7 +86,13 @@ CPrgCompileContext::CPrgCompileContext(const std::atomic<std::int64_t>* abortFla
 void CPrgCompileContext::Reset() {
     tempNameCounter = generatedNameCounter = flowStamp = 1;
     defaultBaseClass = nullptr;
+    outNames.Reset();
     for (int i = 0; i < kConversionTypeCount; ++i) toTextMethods[i] = fromTextMethods[i] = nullptr;
+}
+
+int CPrgCompileContext::ReadVariableInteger(int typeId) const {
+    if (typeId != kLangIdVint) return typeId;
+    return environment->wideIntegers ? kLangIdLong : kLangIdInt;
 }
 
 int CPrgCompileContext::GetTargetLanguage() const {

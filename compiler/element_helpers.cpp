@@ -1,6 +1,9 @@
 // Element and statement-node helpers of the front end.
 #include "compiler/element_helpers.h"
 
+#include <string_view>
+
+#include "base/name_rules.h"
 #include "base/prg_element_kind.h"
 #include "base/wstring.h"
 #include "model/prg_element.h"
@@ -35,6 +38,12 @@ CPrgElement* AccessedOperand(const CPrgElement* node) {
 }
 
 }  // namespace
+
+bool IsDottedNameWithPoint(const WCHAR* name) {
+    const WCHAR* end = name + std::char_traits<char16_t>::length(name);
+    return std::u16string_view(name).find(u'.') != std::u16string_view::npos &&
+           SkipDottedNameInRange(name, end) == end;
+}
 
 bool IsEmptyOrCommentStatement(const CPrgElement* element) {
     if (element->GetKind() != kPrgKindStatement) return false;

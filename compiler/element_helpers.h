@@ -14,6 +14,12 @@ inline constexpr int kNodeIdDot = 23;         // "."
 inline constexpr int kNodeIdArrayIndex = 24;  // "$取数组成员"
 inline constexpr int kNodeIdNullObject = 22;  // 空对象
 
+// The name a package gets when the user left it empty or invalid.
+inline constexpr const WCHAR* kDefaultPackageName = u"Quarr.程序";
+
+// A name of point-separated parts that holds at least one point.
+bool IsDottedNameWithPoint(const WCHAR* name);
+
 // A statement whose text is empty or begins with "//"; false for other elements.
 bool IsEmptyOrCommentStatement(const CPrgElement* element);
 // A statement outside the operands of a parent statement whose block holds nothing but empty elements.

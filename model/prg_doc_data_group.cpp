@@ -61,6 +61,14 @@ void CPrgDocDataGroup::Clear() {
     m_defaultBaseClass = nullptr;
 }
 
+void CPrgDocDataGroup::RemoveAt(std::int64_t index) {
+    CPrgDocDataGroupEntry entry = Entries()[index];
+    m_entries.Remove(index * static_cast<std::int64_t>(sizeof entry), sizeof entry);
+    if (m_defaultBaseClass && m_defaultBaseClass->GetDocument() == entry.data) m_defaultBaseClass = nullptr;
+    entry.data->Release();
+    if (entry.document) entry.document->Release();
+}
+
 std::int64_t CPrgDocDataGroup::IndexOfDocData(const CPrgDocData* data) const {
     for (std::int64_t i = 0, n = GetCount(); i < n; ++i)
         if (Entries()[i].data == data) return i;

@@ -49,6 +49,9 @@ public:
     bool AddEntry(const CPrgDocDataGroupEntry& entry, bool findDefault);
     // Releases every entry's data and document and forgets the default base class.
     void Clear();
+    // Takes the entry out of the group, releasing its data and document; the default base class is
+    // forgotten when it lay in that document.
+    void RemoveAt(std::int64_t index);
 
     std::int64_t IndexOfDocData(const CPrgDocData* data) const;
     const CPrgDocDataGroupEntry* FindEntryByDocData(const CPrgDocData* data) const;

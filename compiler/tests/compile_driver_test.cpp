@@ -91,18 +91,15 @@ TEST_F(DriverTest, AnAbortBeforeTheCallRunsNoPass) {
 TEST_F(DriverTest, AnAbortDuringAPassLetsItFinishAndStopsAtTheNextCheck) {
     AbortingHelper aborting(project.abortFlag);
     project.environment.helper = &aborting;
-    const std::uint8_t flags[] = {1, 1, 1, 0};  // 整数 (3) is not supported
-    const KEYWORD_SUPPORT_TABLE table{4, flags};
-    project.environment.keywordSupport = &table;
-    DataOf(AddChild(cls, 1, kPrgKindVariable, u"一", u"整数"))->dataType.basicTypeId = 3;
-    DataOf(AddChild(cls, 1, kPrgKindVariable, u"二", u"整数"))->dataType.basicTypeId = 3;
+    AddChild(cls, 1, kPrgKindVariable, u"rg_一", u"整数");
+    AddChild(cls, 1, kPrgKindVariable, u"rg_二", u"整数");
     AddMethod(cls, u"开", u"示例.键");
     AddMethod(cls, u"关", u"示例.键");
     EXPECT_FALSE(project.Compile());
-    // The keyword check ran to its end; the member-conflict check after it did not run.
-    EXPECT_EQ(aborting.messages.size(), 2u);
-    for (const RecordedMessage& m : aborting.messages)
-        EXPECT_EQ(m.text, u"关键字\"整数\"没有被当前项目类型支持");
+    // The declaration pass ran to its end; the passes after it, and the member-conflict check, did not.
+    ASSERT_EQ(aborting.messages.size(), 2u);
+    EXPECT_EQ(aborting.messages[0].elementName, u"rg_一");
+    EXPECT_EQ(aborting.messages[1].elementName, u"rg_二");
 }
 
 TEST_F(DriverTest, KeywordSupportTableOfTheProjectType) {
@@ -135,14 +132,10 @@ TEST_F(DriverTest, KeywordSupportTableOfTheProjectType) {
             converted->valueBasicType = c.attributeType;
             variable->AddAttribute(u"@说明", u"\"x\"")->SetParsedValue(converted);
         }
+        // The declaration passes give every element fresh compiling data, so the check runs alone here.
         project.environment.keywordSupport = &table;
-        project.Compile();
+        project.context.CheckKeywordSupport();
         EXPECT_EQ(MessageTexts(), c.expected) << c.typeId;
-        // Without the table nothing is tested.
-        project.helper.messages.clear();
-        project.environment.keywordSupport = nullptr;
-        project.Compile();
-        EXPECT_TRUE(project.helper.messages.empty());
     }
 }
 
@@ -156,7 +149,7 @@ TEST_F(DriverTest, KeywordSupportReachesStatementOperandsAndExcludedDocuments) {
     CPrgDocData* excluded = project.NewDocument(u"示例.略", u"b.tsq");
     excluded->AddFlags(PRG_DOC_FLAG_NOT_COMPILED);
     DataOf(AddElement(&excluded->GetTopGroup(), kPrgKindClass, u"乙"))->dataType.basicTypeId = 1;
-    EXPECT_FALSE(project.Compile());
+    project.context.CheckKeywordSupport();
     EXPECT_EQ(MessageTexts(), (Texts{u"关键字\"$取数组成员\"没有被当前项目类型支持",
                                      u"关键字\"短整数\"没有被当前项目类型支持"}));
 }

@@ -52,6 +52,42 @@ const GoldenProject kProjects[] = {
      &LibraryEnvironment},
 };
 
+// Document preparation: documents without a valid package leave the compile (a name without a point, a
+// keyword part, a condition naming no valid macro, a condition not met); an unnamed package is
+// named silently in a debug build; an element whose condition is not met goes, a statement that does not
+// parse is reported and removed.
+void PackagesEnvironment(CTestProject& project) { project.SetConditionMacros({u"DEBUG"}); }
+
+// Declarations: a class named like its package's first part, a keyword, a reserved prefix; attribute
+// records kept, empty (9) and removed; a property variable made public; a constant class with a variable
+// and a constant of another type; template bases, one also a constant class; an "@begin" block; a
+// second class of one full name, and a class named like one of a document kept out of the compile.
+
+// Alias categories: an alias type without "@别名" (459), native integer aliases with a reversed range
+// (462), without one (461) and with a valid one, a native structure, program-native classes (one with an
+// embedded line, one also an alias (464), one also a constant class (463)).
+
+// The unnamed package of a release build is reported.
+void ReleaseEnvironment(CTestProject& project) { project.environment.debugBuild = false; }
+
+const GoldenProject kDeclarationProjects[] = {
+    {"packages",
+     {{"no_point.tsq", u"包\\无点.tsq", false},
+      {"keyword_part.tsq", u"包\\关键字.tsq", false},
+      {"unnamed.tsq", u"包\\无名.tsq", false},
+      {"bad_condition.tsq", u"包\\无效条件.tsq", false},
+      {"unmet_condition.tsq", u"包\\未选.tsq", false},
+      {"elements.tsq", u"包\\成员.tsq", false}},
+     &PackagesEnvironment},
+    {"release", {{"unnamed.tsq", u"发布\\无名.tsq", false}}, &ReleaseEnvironment},
+    {"declarations",
+     {{"names.tsq", u"声明\\名称.tsq", false},
+      {"twin.tsq", u"声明\\重名.tsq", false},
+      {"old.tsq", u"声明\\旧版.tsq", true}},
+     &CounterEnvironment},
+    {"aliases", {{"aliases.tsq", u"声明\\别名.tsq", false}}, &CounterEnvironment},
+};
+
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
 
 TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
@@ -69,7 +105,10 @@ TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
     EXPECT_EQ(dump, ReadGolden(TestsFolder() / "golden" / (std::string(golden.name) + ".txt"), dump));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, CompileGoldenTest, testing::ValuesIn(kProjects),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string ProjectName(const testing::TestParamInfo<GoldenProject>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Programs, CompileGoldenTest, testing::ValuesIn(kProjects), &ProjectName);
+INSTANTIATE_TEST_SUITE_P(Declarations, CompileGoldenTest, testing::ValuesIn(kDeclarationProjects),
+                         &ProjectName);
 
 }  // namespace

@@ -145,6 +145,10 @@ void CTestProject::SetClassLibraryFolder(const std::u16string& folder) {
 }
 
 bool CTestProject::Compile(bool includeExcluded) {
+    if (!m_namesSeeded) {
+        context.outNames.Init(&helper, environment.targetLanguage, environment.namingOptions, nullptr);
+        m_namesSeeded = true;
+    }
     output.Reset();
     return CompilePrograms(context, includeExcluded, output);
 }

@@ -78,7 +78,8 @@ public:
     void SetConditionMacros(const std::vector<std::u16string>& macros);
     void SetClassLibraryFolder(const std::u16string& folder);
 
-    // Resets the output and runs the front end; the recorded messages are kept from compile to compile.
+    // Seeds the output-name registry on the first compile (as a back end does before its first compile),
+    // resets the output and runs the front end; the recorded messages are kept from compile to compile.
     bool Compile(bool includeExcluded = false);
 
     CRecordingCompileHelper helper;
@@ -91,4 +92,5 @@ public:
 private:
     std::deque<std::u16string> m_texts;  // paths, macros and folders the environment points into
     std::vector<const WCHAR*> m_macroPointers;
+    bool m_namesSeeded = false;
 };
