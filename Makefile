@@ -31,14 +31,15 @@ run: deps build
 test: deps build
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer targets of the binary document readers and of the text form reader, built with clang in
-# build-fuzz (not run by the tests). Run one with e.g. build-fuzz/bin/text_doc_fuzz -max_total_time=60 corpus/
-fuzz:
+# libFuzzer targets of the file readers (fuzz/*_fuzz.cpp), built with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-fuzz (not run by the tests).
+# Run one with e.g. build-fuzz/bin/text_table_fuzz -max_total_time=600 corpus/
+fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DQUARR_FUZZ=ON
-	cmake --build build-fuzz --target binary_doc_fuzz text_doc_fuzz -j $(JOBS)
+	cmake --build build-fuzz --target fuzzers -j $(JOBS)
 
-format:
+format: deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:

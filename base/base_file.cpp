@@ -8,6 +8,18 @@
 
 static_assert(sizeof(long) == 8, "file positions are passed to fseek and ftell as long");
 
+namespace {
+
+// A path with '/' separators turned into the stored '\\'.
+CWString StoredPath(const WCHAR* path) {
+    CWString stored(path);
+    for (std::int64_t k = 0; k < stored.GetLength(); ++k)
+        if (stored.GetBuffer()[k] == u'/') stored.GetBuffer()[k] = u'\\';
+    return stored;
+}
+
+}  // namespace
+
 const CComTypeId& CBaseFile::ClassIdentity() {
     static constexpr CComTypeId identity = MakeComTypeId("CBaseFile");
     return identity;
@@ -61,10 +73,17 @@ std::int64_t CDiskFile::GetLength() {
 bool CDiskFile::Open(const WCHAR* path, int mode) {
     Close();
     if (mode != kOpenRead && mode != kOpenWrite) return false;
-    CWString stored(path);
-    for (std::int64_t k = 0; k < stored.GetLength(); ++k)
-        if (stored.GetBuffer()[k] == u'/') stored.GetBuffer()[k] = u'\\';
+    CWString stored = StoredPath(path);
     m_file = std::fopen(ToOsPath(stored.GetText()).c_str(), mode == kOpenRead ? "rb" : "wb");
+    if (!m_file) return false;
+    m_path = std::move(stored);
+    return true;
+}
+
+bool CDiskFile::OpenFresh(const WCHAR* path, const WCHAR* modeSource) {
+    Close();
+    CWString stored = StoredPath(path);
+    m_file = OpenFreshFile(ToOsPath(stored.GetText()), ToOsPath(StoredPath(modeSource).GetText()));
     if (!m_file) return false;
     m_path = std::move(stored);
     return true;

@@ -48,6 +48,9 @@ public:
     bool IsEof() override;
     std::int64_t GetLength() override;
     bool Open(const WCHAR* path, int mode) override;
+    // Opens path as a new file for writing (see OpenFreshFile): an existing entry of the name is
+    // replaced, never followed as a link, and the file gets the permission bits of modeSource's file.
+    bool OpenFresh(const WCHAR* path, const WCHAR* modeSource);
 
     // The stored path of the open file ('\'-separated), empty while closed.
     const WCHAR* GetPath() const { return m_path.GetText(); }

@@ -1,13 +1,9 @@
 // Reading and writing the frame of serialised objects, and their files and memory images.
 #include "base/object_serialize.h"
 
-#include <cstdio>
-#include <string>
-
 #include "base/base_file.h"
 #include "base/file_stream.h"
-#include "base/random_source.h"
-#include "port/os_path.h"
+#include "base/safe_file_save.h"
 
 namespace {
 
@@ -63,23 +59,17 @@ bool IObjectSerialize::WriteHeader(CBaseOutputStream& stream) {
 }
 
 bool IObjectSerialize::SaveToFile(const WCHAR* path) {
-    if (IsEmptyText(path)) return false;
-    CWString temporary;
-    temporary.Format(u"%s.%08X.tmp", path, NextRandomWord());
     auto* file = new CDiskFile;
-    if (!file->Open(temporary.GetText(), CBaseFile::kOpenWrite)) {
+    if (!BeginSafeSave(*file, path)) {
         file->Destroy();
         return false;
     }
-    bool saved;
+    bool written;
     {
         CFileOutputStream stream(file, kSerializeFileBufferSize);
-        saved = FinishSave(stream, SaveTo(stream)) && file->FlushToDisk();
+        written = FinishSave(stream, SaveTo(stream)) && file->FlushToDisk();
     }  // the stream closes and destroys the file
-    std::string temporaryOs = ToOsPath(temporary.GetText());
-    if (saved) saved = std::rename(temporaryOs.c_str(), ToOsPath(path).c_str()) == 0;
-    if (!saved) std::remove(temporaryOs.c_str());
-    return saved;
+    return EndSafeSave(path, written);
 }
 
 bool IObjectSerialize::LoadFromFile(const WCHAR* path) { return LoadObjectFromFile(*this, path, 0, nullptr); }

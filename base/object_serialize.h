@@ -36,8 +36,8 @@ public:
     // The magic, the self data, the end record.
     bool WriteHeader(CBaseOutputStream& stream);
 
-    // Writes a temporary file beside the target through a 4096-byte buffer, pushes it to the disk and
-    // renames it into place, so that a failed save leaves the old file as it was.
+    // Writes the target's temporary file (SafeSaveTemporaryPath) through a 4096-byte buffer, pushes it
+    // to the disk and renames it into place, so that a failed save leaves the old file as it was.
     bool SaveToFile(const WCHAR* path);
     // LoadObjectFromFile with flag word 0 and no error text.
     bool LoadFromFile(const WCHAR* path);

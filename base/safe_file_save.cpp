@@ -1,23 +1,35 @@
-// Safe whole-file saves through a temporary file and a rename.
+// Safe whole-file saves through the target's one temporary file and a rename.
 #include "base/safe_file_save.h"
 
 #include <cstdio>
 #include <string>
 
 #include "base/base_file.h"
-#include "base/random_source.h"
+#include "port/file_sync.h"
 #include "port/os_path.h"
 
+CWString SafeSaveTemporaryPath(const WCHAR* target) {
+    CWString temporary(target);
+    temporary.Append(u".tmp.~qbak");
+    return temporary;
+}
+
+bool BeginSafeSave(CDiskFile& file, const WCHAR* target) {
+    return !IsEmptyText(target) && file.OpenFresh(SafeSaveTemporaryPath(target).GetText(), target);
+}
+
+bool EndSafeSave(const WCHAR* target, bool written) {
+    const std::string temporary = ToOsPath(SafeSaveTemporaryPath(target).GetText());
+    if (written && RenameAndSyncFolder(temporary, ToOsPath(target))) return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
 bool SaveBytesToFileSafely(const WCHAR* path, const void* data, std::int64_t n) {
-    if (IsEmptyText(path) || n < 0) return false;
-    CWString temporary;
-    temporary.Format(u"%s.%08X.tmp", path, NextRandomWord());
+    if (n < 0) return false;
     CDiskFile file;
-    if (!file.Open(temporary.GetText(), CBaseFile::kOpenWrite)) return false;
-    bool saved = (n == 0 || file.Write(data, n)) && file.FlushToDisk();
+    if (!BeginSafeSave(file, path)) return false;
+    const bool written = (n == 0 || file.Write(data, n)) && file.FlushToDisk();
     file.Close();
-    std::string temporaryOs = ToOsPath(temporary.GetText());
-    if (saved) saved = std::rename(temporaryOs.c_str(), ToOsPath(path).c_str()) == 0;
-    if (!saved) std::remove(temporaryOs.c_str());
-    return saved;
+    return EndSafeSave(path, written);
 }

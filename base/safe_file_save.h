@@ -1,10 +1,24 @@
-// Saving a whole file so that an interrupted save loses nothing: the bytes go to a temporary file
-// beside the target, are pushed to the disk and only then renamed into place.
+// Saving a whole file so that an interrupted save loses nothing: the bytes go to the target's one
+// temporary file "<target>.tmp.~qbak", are pushed to the disk and only then renamed into place.
 #pragma once
 
 #include <cstdint>
 
-#include "port/win_types.h"
+#include "base/wstring.h"
+
+class CDiskFile;
+
+// The temporary file of every save to target. One name per target: a save killed mid-way leaves at
+// most this file, and the next save replaces it.
+CWString SafeSaveTemporaryPath(const WCHAR* target);
+
+// Opens the temporary file of target for writing (CDiskFile::OpenFresh: an old one is replaced, a
+// link is not followed, and the file gets the target's permission bits).
+bool BeginSafeSave(CDiskFile& file, const WCHAR* target);
+// Ends a save begun with BeginSafeSave, once the file is written, pushed to the disk and closed: when
+// written, the temporary file replaces the target and the folder is synced; otherwise, or when the
+// rename fails, the temporary file is removed and the target stays as it was.
+bool EndSafeSave(const WCHAR* target, bool written);
 
 // True when all n bytes are in place under path; on failure the old file (if any) is untouched and
 // the temporary file is gone.

@@ -1,7 +1,7 @@
 // Attribute value readers for the back ends.
 #include "compiler/attribute_value.h"
 
-#include "model/compiling_data.h"
+#include "model/compile/compiling_data.h"
 #include "model/literal_classify.h"
 #include "model/literal_text.h"
 #include "model/prg_attribute.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "model/compile_message_ids.h"
-#include "model/compile_message_texts.h"
+#include "model/compile/compile_message_ids.h"
+#include "model/compile/compile_message_texts.h"
 #include "port/wide_format.h"
 
 class CPrgCompileContext;

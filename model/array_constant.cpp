@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "model/compile_helper.h"
-#include "model/compile_message_ids.h"
+#include "model/compile/compile_helper.h"
+#include "model/compile/compile_message_ids.h"
 #include "model/literal_classify.h"
 #include "model/literal_text.h"
 #include "model/text_scan.h"

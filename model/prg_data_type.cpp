@@ -6,7 +6,7 @@
 #include "base/hashed_text.h"
 #include "base/lang_table.h"
 #include "base/name_rules.h"
-#include "model/compile_message_ids.h"
+#include "model/compile/compile_message_ids.h"
 #include "model/text_scan.h"
 #include "port/wide_crt.h"
 

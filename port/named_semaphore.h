@@ -1,11 +1,14 @@
 // Named counting semaphores that processes of one user share. A name such as
-// "ZelkanSoftware.QuarrDev.Sem.CompileFailed" becomes the system name "/" + name + "." + the user id
-// (any '/' in it replaced by '_'), so the semaphores of different users never meet; they are created
-// with mode 0600.
+// "ZelkanSoftware.QuarrDev.Sem.CompileFailed" becomes the system name "/" + prefix + name + "." + the
+// user id (any '/' in it replaced by '_'), so the semaphores of different users never meet; they are
+// created with mode 0600. The prefix, empty unless QUARRDEV_SEMAPHORE_PREFIX is set, keeps the
+// semaphores of a test run apart from those of the user's own programs.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+inline constexpr char kSemaphorePrefixVariable[] = "QUARRDEV_SEMAPHORE_PREFIX";
 
 class CNamedSemaphore {
 public:

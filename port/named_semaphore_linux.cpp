@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 #include "port/named_semaphore.h"
 
 std::string CNamedSemaphore::SystemName(const char* name) {
+    const char* prefix = std::getenv(kSemaphorePrefixVariable);
     std::string result = "/";
-    for (const char* p = name ? name : ""; *p; ++p) result += *p == '/' ? '_' : *p;
+    for (const char* part : {prefix, name})
+        for (const char* p = part ? part : ""; *p; ++p) result += *p == '/' ? '_' : *p;
     return result + "." + std::to_string(geteuid());
 }
 

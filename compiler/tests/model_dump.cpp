@@ -6,7 +6,7 @@
 #include "base/prg_element_kind.h"
 #include "compiler/debug_info_object.h"
 #include "compiler/tests/test_back_end.h"
-#include "model/compile_message_texts.h"
+#include "model/compile/compile_message_texts.h"
 #include "model/prg_element.h"
 #include "port/text_codec.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/prg_element_kind.h"
-#include "model/compiling_data.h"
+#include "model/compile/compiling_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 
@@ -34,6 +34,6 @@ inline CPrgElement* AddStatement(CPrgElement* parent, const WCHAR* text) {
 
 // The element's compiling data, attached first when it has none.
 inline CPrgElementCompilingData* DataOf(CPrgElement* element) {
-    if (!element->GetCompilingData()) element->AttachCompilingData(new CPrgElementCompilingData);
+    if (!element->GetCompilingData()) element->SetCompilingData(new CPrgElementCompilingData);
     return element->GetCompilingData();
 }

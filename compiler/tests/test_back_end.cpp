@@ -2,7 +2,7 @@
 #include "compiler/tests/test_back_end.h"
 
 #include "model/argument_count.h"
-#include "model/prg_doc_storage.h"
+#include "model/forms/prg_doc_storage.h"
 #include "model/prg_element.h"
 #include "port/os_path.h"
 

@@ -12,7 +12,7 @@
 
 #include "compiler/compile_context.h"
 #include "compiler/compile_output.h"
-#include "model/compile_helper.h"
+#include "model/compile/compile_helper.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 

@@ -16,6 +16,20 @@ void AssignFolder(CWString& out, const WCHAR* base, const WCHAR* name) {
     if (!out.IsEmpty() && !out.EndsWithChar(u'\\')) out.AppendBackslash();
 }
 
+// The base configuration's path of the key made absolute against the installation root; empty when
+// the key is absent or empty.
+void AssignConfiguredPath(CWString& out, const CTextPropertyTable& config, const WCHAR* key,
+                          const WCHAR* installRoot) {
+    out.Free();
+    const WCHAR* value = CTextPropertyTable::FindInParents(&config, key);
+    if (IsEmptyText(value)) return;
+    CWString stored(value);
+    for (WCHAR* p = stored.GetBuffer(); *p; ++p)
+        if (*p == u'/') *p = u'\\';  // a path written with the system's separator
+    CWString absolute;
+    out.Assign(MakeAbsolutePath(installRoot, stored.GetText(), absolute));
+}
+
 }  // namespace
 
 void CIdeFolders::Init(const WCHAR* programFolderPath, const WCHAR* userDataFolder) {
@@ -29,15 +43,12 @@ void CIdeFolders::Init(const WCHAR* programFolderPath, const WCHAR* userDataFold
     CUniqueTextPropertyTable baseConfig;
     CWString configPath(installRoot.GetText());
     configPath.Append(kBaseConfigFileName);
+    slnIconsFile.Free();
+    prgItemIconsFile.Free();
     if (baseConfig.LoadFile(configPath.GetText())) {
-        const WCHAR* dynamic = CTextPropertyTable::FindInParents(&baseConfig, u"dynamic_data_path");
-        if (!IsEmptyText(dynamic)) {
-            CWString stored(dynamic);
-            for (WCHAR* p = stored.GetBuffer(); *p; ++p)
-                if (*p == u'/') *p = u'\\';  // a path written with the system's separator
-            CWString absolute;
-            dataPath.Assign(MakeAbsolutePath(installRoot.GetText(), stored.GetText(), absolute));
-        }
+        AssignConfiguredPath(dataPath, baseConfig, u"dynamic_data_path", installRoot.GetText());
+        AssignConfiguredPath(slnIconsFile, baseConfig, u"sln_icons_file", installRoot.GetText());
+        AssignConfiguredPath(prgItemIconsFile, baseConfig, u"prg_item_icons_file", installRoot.GetText());
     }
     AssignFolder(userRoot, dataPath.IsEmpty() ? userDataFolder : dataPath.GetText(), kUserRootSubfolder);
     AssignFolder(userPluginsFolder, userRoot.GetText(), u"plugins");

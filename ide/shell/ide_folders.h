@@ -17,6 +17,10 @@ struct CIdeFolders {
     CWString docFolder;
     CWString userRoot;
     CWString userPluginsFolder;
+    // The bitmap files of the shared icon strips that the base configuration names ("sln_icons_file"
+    // and "prg_item_icons_file", relative to the installation root); empty when not named.
+    CWString slnIconsFile;
+    CWString prgItemIconsFile;
 
     // Sets every folder from the program's folder and the user's data folder: the per-user root is the
     // base configuration's "dynamic_data_path" (relative to the installation root) when it is set, else

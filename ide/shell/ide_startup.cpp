@@ -20,17 +20,18 @@ CWString ProjectCmdInfoPath(const CQuarrDevHost& host) {
     return path;
 }
 
-// The report up to the line break that follows its last visible character.
+// The report up to and including the first line break after its last visible character; a report
+// without a visible character, or without a line break after it, stays whole.
 void CutTrailingBlankLines(CWString& report) {
     const WCHAR* text = report.GetText();
-    std::int64_t end = report.GetLength();
+    const std::int64_t length = report.GetLength();
+    std::int64_t end = length;
     while (end > 0 && text[end - 1] <= u' ') --end;
     if (end == 0) return;
-    std::int64_t keep = end;
-    if (keep < report.GetLength() && text[keep] == u'\r') ++keep;
-    if (keep < report.GetLength() && text[keep] == u'\n') ++keep;
+    while (end < length && text[end] != u'\n') ++end;
+    if (end == length) return;
     CWString cut;
-    cut.AssignN(text, keep);
+    cut.AssignN(text, end + 1);
     report.SwapBlock(cut);
 }
 
@@ -38,6 +39,7 @@ void CutTrailingBlankLines(CWString& report) {
 
 bool CIdeStartup::InitInstance(const std::vector<std::string>& arguments, const WCHAR* currentFolder) {
     m_host.Folders().Init(GetProgramFolder().GetText(), GetUserDataFolder().GetText());
+    m_host.LoadSharedIconBitmaps();
     m_commandLine = ParseIdeCommandLine(arguments, currentFolder);
     if (m_windows.AreCtrlAndShiftHeld())
         m_host.SetUserConfigSkipped(true);
@@ -89,13 +91,15 @@ bool CIdeStartup::InitMain() {
     return true;
 }
 
-void CIdeStartup::WriteStartupReport(CWString& report) {
+void ComposeStartupReport(CWString& report, const WCHAR* closingLine) {
     CutTrailingBlankLines(report);
-    const WCHAR* closing = GetIdeMessageText(kMsgReportClosingLine);
-    if (!IsEmptyText(closing)) {
-        report.AppendNewLine();
-        report.Append(closing);
-    }
+    report.AppendNewLine();
+    if (!IsEmptyText(closingLine)) report.Append(closingLine);
+}
+
+void CIdeStartup::WriteStartupReport(CWString& report) {
+    ComposeStartupReport(report, GetIdeMessageText(kMsgReportClosingLine));
+    m_host.ActivateOutputTab(kChannelBuild, FALSE);
     OutputMessage(kChannelBuild, kOutputPlain, report.GetText());
 }
 

@@ -41,6 +41,10 @@ inline constexpr char kCompileSucceededSemaphore[] = "ZelkanSoftware.QuarrDev.Se
 inline constexpr char kCompileFailedSemaphore[] = "ZelkanSoftware.QuarrDev.Sem.CompileFailed";
 inline constexpr char kStartupLockFileName[] = "startup.lock";
 
+// The start-up report as it is written: what follows the line break after its last visible character
+// is cut, then a line break always comes, and the closing line when it is not empty.
+void ComposeStartupReport(CWString& report, const WCHAR* closingLine);
+
 class CIdeStartup {
 public:
     CIdeStartup(CQuarrDevHost& host, IStartupWindows& windows) : m_host(host), m_windows(windows) {}

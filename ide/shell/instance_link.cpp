@@ -1,10 +1,12 @@
 // Requests between IDE instances over the instance channel.
 #include "ide/shell/instance_link.h"
 
+#include <unistd.h>
 #include <wx/window.h>
 
 #include <algorithm>
 
+#include "base/file_path.h"
 #include "port/instance_channel.h"
 #include "port/special_folders.h"
 #include "port/text_codec.h"
@@ -47,6 +49,22 @@ int QueryHighestInstanceNumber(const std::string& folder) {
             highest = std::max<std::int64_t>(highest, std::min<std::int64_t>(answer, 0x7FFFFFFF));
     }
     return highest;
+}
+
+int FindInstanceWithSolution(const std::string& folder, const WCHAR* path, const WCHAR* currentFolder) {
+    if (folder.empty() || IsEmptyText(path)) return 0;
+    CWString made;
+    const std::u16string absolute = MakeAbsolutePath(currentFolder, path, made);
+    const std::string name = Utf8Name(kIsSolutionOpenedMessageName);
+    for (int pid : ListInstances(folder, kInstanceSocketPrefix)) {
+        std::int64_t answer = 0;
+        if (pid != getpid() &&
+            SendInstanceRequest(folder, kInstanceSocketPrefix, pid, name, absolute, kQueryTimeoutMs,
+                                answer) &&
+            answer != 0)
+            return pid;
+    }
+    return 0;
 }
 
 bool ActivateRunningInstance(const std::string& folder) {

@@ -26,6 +26,9 @@ inline constexpr char kInstanceSocketPrefix[] = "instance-";
 bool HandDocumentToRunningInstance(const std::string& folder, const WCHAR* path);
 // The highest instance number the running instances report (0 when none answers).
 int QueryHighestInstanceNumber(const std::string& folder);
+// The process of another running instance that has the solution open, asked in turn (500 ms each);
+// 0 when none has. A relative path is taken against currentFolder.
+int FindInstanceWithSolution(const std::string& folder, const WCHAR* path, const WCHAR* currentFolder);
 // Asks the first running instance that answers to bring its main window forward.
 bool ActivateRunningInstance(const std::string& folder);
 

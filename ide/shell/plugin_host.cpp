@@ -159,6 +159,24 @@ CProjectTypeEntry* CQuarrDevHost::EntryCompatibleWith(const WCHAR* id, std::size
     return nullptr;
 }
 
+IComQDocManager* CQuarrDevHost::FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) const {
+    if (row) *row = nullptr;
+    if (IsEmptyText(extension)) return nullptr;
+    // A bound manager's table is valid: every row before the closing one has its extension.
+    for (IComQDocManager* manager : m_docManagers)
+        for (const CQDocTypeRow* type = manager->GetDocTypes(); !IsEmptyText(type->extension); ++type)
+            if (_wcsicmp(type->extension, extension) == 0) {
+                if (row) *row = type;
+                return manager;
+            }
+    return nullptr;
+}
+
+void CQuarrDevHost::LoadSharedIconBitmaps() {
+    m_sharedIcons.Load(0, m_folders.slnIconsFile.GetText());
+    m_sharedIcons.Load(1, m_folders.prgItemIconsFile.GetText());
+}
+
 bool CQuarrDevHost::GetPluginPath(const CComObject* component, CWString& out) const {
     CComFileLoader* loader = m_libraries.FindLoaderOfComponent(component);
     out.Assign(loader ? loader->GetPath() : nullptr);

@@ -120,7 +120,7 @@ BOOL CQuarrDevHost::ListProjectDocFiles(const WCHAR*, const WCHAR*, ProjectSetti
                                         CQSolution*, const CMTextArray*, CMTextArray*, CWString*) {
     return 0;
 }
-const wxBitmap* CQuarrDevHost::GetSharedIconBitmap(int) { return nullptr; }
+const wxBitmap* CQuarrDevHost::GetSharedIconBitmap(int index) { return m_sharedIcons.Get(index); }
 CInputMethodComparator* CQuarrDevHost::GetInputMethodComparator(CInputMethodComparator** comparator) {
     if (comparator) *comparator = nullptr;
     return nullptr;

@@ -9,6 +9,7 @@
 #include "ide/shell/instance_link.h"
 #include "ide/shell/start_frame.h"
 #include "ide/shell/waiting_dialog.h"
+#include "ide/shell/window_parents.h"
 #include "ide/solution/global_setting.h"
 #include "port/os_path.h"
 #include "ui/message_box.h"
@@ -21,7 +22,7 @@ constexpr int kServeIntervalMs = 100;
 }  // namespace
 
 CQuarrDevApp::CQuarrDevApp(std::chrono::steady_clock::time_point startTime)
-    : m_startup(m_host, *this), m_serveTimer(this) {
+    : m_startup(m_host, *this), m_messages(m_host, *this), m_serveTimer(this) {
     m_host.SetStartTime(startTime);
 }
 
@@ -55,7 +56,31 @@ int CQuarrDevApp::OnExit() {
 bool CQuarrDevApp::AreCtrlAndShiftHeld() { return wxGetKeyState(WXK_CONTROL) && wxGetKeyState(WXK_SHIFT); }
 
 void CQuarrDevApp::ShowErrorText(const WCHAR* text) {
-    ShowMessageBox(nullptr, GetIdeMessageText(kMsgCaptionError), text, wxOK | wxICON_ERROR);
+    m_messages.ShowMessageBox(text, GetIdeMessageText(kMsgCaptionError), wxICON_ERROR);
+}
+
+int CQuarrDevApp::ShowSystemMessageBox(const WCHAR* text, const WCHAR* caption, long style) {
+    return ShowMessageBox(GetMessageBoxParent(), caption, text, style);
+}
+
+// The detail box with its expandable details belongs to the shared controls still to come; the plain
+// box with the same icon stands in.
+void CQuarrDevApp::ShowDetailMessageBox(const WCHAR* text, const WCHAR* caption, int iconKind) {
+    static constexpr long kIcons[] = {wxICON_INFORMATION, wxICON_QUESTION, wxICON_WARNING, wxICON_ERROR};
+    ShowMessageBox(GetMessageBoxParent(), caption, text, wxOK | kIcons[iconKind & 3]);
+}
+
+int CQuarrDevApp::FilterEvent(wxEvent& event) {
+    return m_keys.PreTranslateMessage(event) ? Event_Processed : Event_Skip;
+}
+
+// There is no splash window yet.
+wxWindow* CQuarrDevApp::GetMessageBoxParent() {
+    return ChooseMessageBoxParent(wxGetActiveWindow(), nullptr, m_frame);
+}
+
+wxWindow* CQuarrDevApp::GetDialogParentFrame() {
+    return ChooseDialogParent(wxGetActiveWindow(), nullptr, m_frame);
 }
 
 bool CQuarrDevApp::WaitForStartupLock(CFileLock& lock) {
@@ -88,8 +113,8 @@ void CQuarrDevApp::ShowMainWindow() {
 IOutputSink* CQuarrDevApp::GetOutputSink() { return m_frame; }
 
 bool CQuarrDevApp::AskYesNo(const WCHAR* text) {
-    return ShowMessageBox(m_frame, GetIdeMessageText(kMsgCaptionQuestion), text,
-                          wxYES_NO | wxICON_QUESTION) == wxID_YES;
+    return m_messages.ShowMessageBox(text, GetIdeMessageText(kMsgCaptionQuestion),
+                                     wxYES_NO | wxICON_QUESTION) == wxID_YES;
 }
 
 void CQuarrDevApp::CloseMainWindow() {

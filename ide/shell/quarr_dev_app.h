@@ -8,14 +8,18 @@
 #include <chrono>
 #include <memory>
 
+#include "ide/shell/app_messages.h"
 #include "ide/shell/ide_startup.h"
+#include "ide/shell/key_pretranslate.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ide/shell/scratch_surface.h"
 #include "port/instance_channel.h"
 #include "ui/ui_app.h"
 
+class CMBaseDoc;
 class CStartFrame;
 
-class CQuarrDevApp : public CUiApp, public IStartupWindows {
+class CQuarrDevApp : public CUiApp, public IStartupWindows, public IMessageBoxHost {
 public:
     explicit CQuarrDevApp(std::chrono::steady_clock::time_point startTime);
 
@@ -35,6 +39,29 @@ public:
     bool AskYesNo(const WCHAR* text) override;
     void CloseMainWindow() override;
 
+    // IMessageBoxHost
+    int ShowSystemMessageBox(const WCHAR* text, const WCHAR* caption, long style) override;
+    void ShowDetailMessageBox(const WCHAR* text, const WCHAR* caption, int iconKind) override;
+
+    // Keys and mouse buttons before the windows (CKeyPreTranslator).
+    int FilterEvent(wxEvent& event) override;
+
+    // The message boxes, output lines and status texts of the message table.
+    CAppMessages& Messages() { return m_messages; }
+    // The owner of a message box: the active window unless it is the splash window, else the main
+    // window, else none (the desktop). The owner of a dialog: see ChooseDialogParent.
+    wxWindow* GetMessageBoxParent();
+    wxWindow* GetDialogParentFrame();
+    // The shared off-screen surface (CScratchSurface).
+    wxMemoryDC* GetScratchDC(int width, int height) { return m_scratch.GetScratchDC(width, height); }
+
+    // The frame's documents (help pages, the welcome page, plug-in documents) and its views come with
+    // the main window's document template; until then there is none to find or close.
+    CMBaseDoc* FindDocumentOfPluginDoc(CComQDocument* pluginDoc) { return nullptr; }
+    CComQDocViewer* FindActiveDocViewer() { return m_host.GetActiveDocViewer(); }
+    void CloseOtherDocuments(CMBaseDoc* keep, bool silent) {}
+    void CloseHelpDocuments() {}
+
 private:
     void OnIdle(wxIdleEvent& event);
     void OnFrameDestroyed(wxWindowDestroyEvent& event);
@@ -42,6 +69,9 @@ private:
 
     CQuarrDevHost m_host;
     CIdeStartup m_startup;
+    CAppMessages m_messages;
+    CKeyPreTranslator m_keys;
+    CScratchSurface m_scratch;
     CStartFrame* m_frame = nullptr;
     bool m_started = false;
     CInstanceChannelServer m_channel;

@@ -14,6 +14,7 @@
 #include "ide/shell/com_lib_manager.h"
 #include "ide/shell/ide_folders.h"
 #include "ide/shell/output_lines.h"
+#include "ide/shell/shared_icons.h"
 #include "plugin_api/owner_interfaces.h"
 #include "plugin_api/platform_interfaces.h"
 #include "plugin_api/service_interfaces.h"
@@ -105,6 +106,9 @@ public:
     void SaveAllSettings();
     // Forgets what was bound, then unloads every library.
     void UnloadPlugins();
+    // Reads the shared icon strips that the base configuration names (Folders()); a file that does not
+    // load leaves its strip empty.
+    void LoadSharedIconBitmaps();
 
     CComLibManager& Libraries() { return m_libraries; }
     bool ArePluginsLoaded() const { return m_pluginsLoaded; }
@@ -112,6 +116,10 @@ public:
     const std::vector<IComQDocManager*>& GetDocManagers() const { return m_docManagers; }
     const std::vector<std::unique_ptr<CProjectTypeEntry>>& GetProjectTypes() const { return m_projectTypes; }
     const std::vector<IComInputMethod*>& GetInputMethods() const { return m_inputMethods; }
+    // The document manager whose type table has a row of the extension (without regard to case), and
+    // that row: managers in binding order, rows in table order, the first match. Null (and a null row)
+    // when none has it or the extension is empty.
+    IComQDocManager* FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) const;
     // The output counters of warnings and errors written to the build channel, by OutputKind.
     std::int64_t GetMessageCount(int kind) const { return kind >= 0 && kind < 4 ? m_messageCounts[kind] : 0; }
 
@@ -218,6 +226,7 @@ private:
     std::vector<IComQDocManager*> m_docManagers;
     std::vector<std::unique_ptr<CProjectTypeEntry>> m_projectTypes;
     std::vector<IComInputMethod*> m_inputMethods;
+    CSharedIconBitmaps m_sharedIcons;
     std::int64_t m_messageCounts[4] = {};
     bool m_pluginsLoaded = false;
     bool m_userConfigSkipped = false;

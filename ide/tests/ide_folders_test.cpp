@@ -19,9 +19,13 @@ TEST(CIdeFolders, FollowTheInstallationAndTheBaseConfiguration) {
     const struct {
         const char* config;  // null: no base configuration
         std::u16string userRoot;
+        std::u16string slnIcons = u"";
+        std::u16string prgItemIcons = u"";
     } cases[] = {
         {nullptr, user + u"\\" + kUserRootSubfolder},
-        {"sln_icons_file = \"x.bmp\"\n", user + u"\\" + kUserRootSubfolder},
+        {"sln_icons_file = \"x.bmp\"\n", user + u"\\" + kUserRootSubfolder, root + u"x.bmp"},
+        {"prg_item_icons_file = \"../art/i.bmp\"\nsln_icons_file = \"\"\n", user + u"\\" + kUserRootSubfolder,
+         u"", folder.File("art") + u"\\i.bmp"},
         {"dynamic_data_path = \"\"\n", user + u"\\" + kUserRootSubfolder},
         {"dynamic_data_path = \"..\\\\data\"\n", folder.File("data") + u"\\" + kUserRootSubfolder},
         {"dynamic_data_path = \"../data2/\"\n", folder.File("data2") + u"\\" + kUserRootSubfolder},
@@ -41,5 +45,7 @@ TEST(CIdeFolders, FollowTheInstallationAndTheBaseConfiguration) {
         EXPECT_EQ(std::u16string(folders.docFolder.GetText()), root + u"doc\\");
         EXPECT_EQ(std::u16string(folders.userRoot.GetText()), c.userRoot);
         EXPECT_EQ(std::u16string(folders.userPluginsFolder.GetText()), c.userRoot + u"plugins\\");
+        EXPECT_EQ(std::u16string(folders.slnIconsFile.GetText()), c.slnIcons);
+        EXPECT_EQ(std::u16string(folders.prgItemIconsFile.GetText()), c.prgItemIcons);
     }
 }

@@ -17,6 +17,7 @@
 #include "port/text_codec.h"
 #include "tests/support/env_var.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/semaphore_prefix.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,7 @@ protected:
     }
 
     ScratchFolder folder;
+    ScopedSemaphorePrefix semaphores{kCompileSucceededSemaphore, kCompileFailedSemaphore};
     ScopedEnvVar data{"XDG_DATA_HOME", folder.OsFile("data").string()};
     ScopedEnvVar runtime{"XDG_RUNTIME_DIR", folder.OsFile("run").string()};
     CQuarrDevHost host;
@@ -122,6 +124,27 @@ TEST_F(IdeStartupTest, CommandLineBuildEndsWithItsSemaphoreAndClosesWhenTheUserA
     EXPECT_EQ(startup.GetCommandLineBuildState(), kCmdBuildNone);
     startup.FinishCommandLineBuild();
     EXPECT_EQ(windows.asked, 0);
+}
+
+TEST(StartupReport, EndsWithALineBreakInEveryCaseAndTheClosingLineWhenThereIsOne) {
+    struct Case {
+        const WCHAR* report;
+        const WCHAR* closing;
+        const WCHAR* expected;
+    } cases[] = {
+        {u"a\r\nb  \r\n\r\n \t", u"启动完毕。", u"a\r\nb  \r\n\r\n启动完毕。"},
+        {u"a\r\nb", u"启动完毕。", u"a\r\nb\r\n启动完毕。"},
+        {u"a\r\n\r\n", u"", u"a\r\n\r\n"},
+        {u"a", u"", u"a\r\n"},
+        {u"", u"启动完毕。", u"\r\n启动完毕。"},
+        {u"", u"", u"\r\n"},
+        {u" \r\n", u"", u" \r\n\r\n"},  // nothing visible: nothing is cut
+    };
+    for (const Case& c : cases) {
+        CWString report(c.report);
+        ComposeStartupReport(report, c.closing);
+        EXPECT_EQ(Utf8(report.GetText()), Utf8(c.expected)) << Utf8(c.report) << "|" << Utf8(c.closing);
+    }
 }
 
 TEST_F(IdeStartupTest, ReadsTheIdesOptionsUnlessCtrlAndShiftAreHeld) {

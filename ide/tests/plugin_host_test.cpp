@@ -170,6 +170,15 @@ TEST_F(PluginHostTest, BindsDocumentManagersProjectTypesAndWizards) {
     ASSERT_EQ(host.GetDocManagers().size(), 1u);
     EXPECT_EQ(host.GetDocManagers()[0]->GetPluginObject(), host.GetPluginAt(0));
     EXPECT_TRUE(host.GetInputMethods().empty());
+    // Document types by extension, without regard to case.
+    const CQDocTypeRow* row = reinterpret_cast<const CQDocTypeRow*>(1);
+    EXPECT_EQ(host.FindDocTypeByExt(u"ALP", &row), host.GetDocManagers()[0]);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(std::u16string(row->typeId), u"test.doc.alpha.1");
+    for (const WCHAR* absent : {u"", u"al", u"alpx", static_cast<const WCHAR*>(nullptr)}) {
+        EXPECT_EQ(host.FindDocTypeByExt(absent, &row), nullptr);
+        EXPECT_EQ(row, nullptr);
+    }
 
     ASSERT_EQ(host.GetProjectTypes().size(), 1u);
     const CProjectTypeEntry& entry = *host.GetProjectTypes()[0];

@@ -19,6 +19,7 @@
 #include "port/process.h"
 #include "tests/support/forked_step.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/semaphore_prefix.h"
 
 extern char** environ;
 
@@ -28,7 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Runs the program with the user's folders in a scratch folder, with or without the display.
+// Runs the program with the user's folders in a scratch folder and semaphores of its own, with or without
+// the display.
 class ProgramRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,6 +88,7 @@ protected:
     }
 
     ScratchFolder folder;
+    ScopedSemaphorePrefix semaphores{kCompileSucceededSemaphore, kCompileFailedSemaphore};
     std::vector<std::string> headless;
     std::vector<std::string> withDisplay;
 };

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/compile_helper.h"
+#include "model/compile/compile_helper.h"
 
 namespace {
 

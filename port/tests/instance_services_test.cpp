@@ -142,6 +142,25 @@ TEST(CNamedSemaphore, ReleasesReachWaitersInOtherProcesses) {
     EXPECT_FALSE(fresh.Open("", 0));
 }
 
+TEST(CNamedSemaphore, ThePrefixVariableKeepsSemaphoresOfATestRunApart) {
+    const std::string name = UniqueName("QuarrTest.Sem.");
+    const std::string uid = std::to_string(geteuid());
+    EXPECT_EQ(CNamedSemaphore::SystemName(name.c_str()), "/" + name + "." + uid);
+    CNamedSemaphore plain;
+    ASSERT_TRUE(plain.Open(name.c_str(), 0));
+    {
+        ScopedEnvVar prefix(kSemaphorePrefixVariable, "Run/7.");
+        EXPECT_EQ(CNamedSemaphore::SystemName(name.c_str()), "/Run_7." + name + "." + uid);
+        CNamedSemaphore prefixed;
+        ASSERT_TRUE(prefixed.Open(name.c_str(), 0));
+        EXPECT_TRUE(prefixed.Release());
+        EXPECT_FALSE(plain.Wait(0));  // the semaphore without the prefix is another one
+        EXPECT_TRUE(prefixed.Wait(0));
+        EXPECT_TRUE(CNamedSemaphore::Remove(name.c_str()));
+    }
+    EXPECT_TRUE(CNamedSemaphore::Remove(name.c_str()));
+}
+
 class InstanceChannel : public ::testing::Test {
 protected:
     ScratchFolder folder;

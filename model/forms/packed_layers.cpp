@@ -1,0 +1,314 @@
+// The SM4, zlib and triple-DES layers of a component program's packed payload.
+#include "model/forms/packed_layers.h"
+
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "base/random_source.h"
+#include "model/forms/scramble_constants.h"
+#include "port/heapkit/heapkit.h"
+
+namespace {
+
+constexpr std::int64_t kDesUnit = 9;
+constexpr std::int64_t kDesBlock = 8;
+constexpr std::int64_t kDesKeysSize = 24;
+constexpr std::int64_t kSm4Unit = 17;
+constexpr std::int64_t kSm4Block = 16;
+constexpr std::int64_t kSm4KeySize = 16;
+// zlib cannot inflate a stream to more than about 1032 times its size.
+constexpr std::int64_t kMaxDeflateRatio = 1032;
+
+// The DES weak and semi-weak keys, with odd parity.
+constexpr BYTE kWeakDesKeys[16][8] = {
+    {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01}, {0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE},
+    {0x1F, 0x1F, 0x1F, 0x1F, 0x0E, 0x0E, 0x0E, 0x0E}, {0xE0, 0xE0, 0xE0, 0xE0, 0xF1, 0xF1, 0xF1, 0xF1},
+    {0x01, 0xFE, 0x01, 0xFE, 0x01, 0xFE, 0x01, 0xFE}, {0xFE, 0x01, 0xFE, 0x01, 0xFE, 0x01, 0xFE, 0x01},
+    {0x1F, 0xE0, 0x1F, 0xE0, 0x0E, 0xF1, 0x0E, 0xF1}, {0xE0, 0x1F, 0xE0, 0x1F, 0xF1, 0x0E, 0xF1, 0x0E},
+    {0x01, 0xE0, 0x01, 0xE0, 0x01, 0xF1, 0x01, 0xF1}, {0xE0, 0x01, 0xE0, 0x01, 0xF1, 0x01, 0xF1, 0x01},
+    {0x1F, 0xFE, 0x1F, 0xFE, 0x0E, 0xFE, 0x0E, 0xFE}, {0xFE, 0x1F, 0xFE, 0x1F, 0xFE, 0x0E, 0xFE, 0x0E},
+    {0x01, 0x1F, 0x01, 0x1F, 0x01, 0x0E, 0x01, 0x0E}, {0x1F, 0x01, 0x1F, 0x01, 0x0E, 0x01, 0x0E, 0x01},
+    {0xE0, 0xFE, 0xE0, 0xFE, 0xF1, 0xFE, 0xF1, 0xFE}, {0xFE, 0xE0, 0xFE, 0xE0, 0xFE, 0xF1, 0xFE, 0xF1},
+};
+
+bool IsWeakDesKey(const BYTE key[8]) {
+    for (const auto& weak : kWeakDesKeys)
+        if (std::memcmp(weak, key, 8) == 0) return true;
+    return false;
+}
+
+BYTE WithOddParity(BYTE b) {
+    BYTE high = static_cast<BYTE>(b & 0xFE);
+    int ones = 0;
+    for (BYTE v = high; v; v = static_cast<BYTE>(v & (v - 1))) ++ones;
+    return static_cast<BYTE>(high | (ones % 2 == 0 ? 1 : 0));
+}
+
+// Runs whole blocks through an ECB cipher in place, without padding.
+bool RunEcb(EVP_CIPHER_CTX* context, BYTE* data, std::int64_t length) {
+    constexpr std::int64_t kPiece = std::int64_t{1} << 30;  // EVP takes int lengths
+    for (std::int64_t done = 0; done < length;) {
+        int piece = static_cast<int>(std::min(length - done, kPiece));
+        int written = 0;
+        if (EVP_CipherUpdate(context, data + done, &written, data + done, piece) != 1 || written != piece)
+            return false;
+        done += piece;
+    }
+    return true;
+}
+
+EVP_CIPHER_CTX* NewEcbContext(const EVP_CIPHER* cipher, const BYTE* key, bool encrypt) {
+    if (!cipher) return nullptr;
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    if (context && EVP_CipherInit_ex(context, cipher, nullptr, key, nullptr, encrypt ? 1 : 0) == 1 &&
+        EVP_CIPHER_CTX_set_padding(context, 0) == 1)
+        return context;
+    EVP_CIPHER_CTX_free(context);
+    return nullptr;
+}
+
+const EVP_CIPHER* Sm4Cipher() {
+#ifndef OPENSSL_NO_SM4
+    return EVP_sm4_ecb();
+#else
+    return nullptr;
+#endif
+}
+
+// The bytes of the cipher's blocks gathered from the units of data, by an arrangement of their bytes
+// (from[k]: the unit byte that becomes block byte k), and scattered back by another.
+void GatherBlocks(const BYTE* data, std::int64_t units, std::int64_t unit, const std::uint8_t* from,
+                  std::int64_t block, BYTE* blocks) {
+    for (std::int64_t u = 0; u < units; ++u)
+        for (std::int64_t k = 0; k < block; ++k) blocks[u * block + k] = data[u * unit + from[k]];
+}
+
+void ScatterBlocks(const BYTE* blocks, std::int64_t units, std::int64_t block, const std::uint8_t* to,
+                   std::int64_t unit, BYTE* data) {
+    for (std::int64_t u = 0; u < units; ++u)
+        for (std::int64_t k = 0; k < block; ++k) data[u * unit + to[k]] = blocks[u * block + k];
+}
+
+struct ByteArrangement {
+    std::uint8_t order[kSm4Block];
+};
+
+constexpr ByteArrangement Identity(std::int64_t n) {
+    ByteArrangement a{};
+    for (std::int64_t k = 0; k < n; ++k) a.order[k] = static_cast<std::uint8_t>(k);
+    return a;
+}
+
+constexpr ByteArrangement DesArrangement() {
+    ByteArrangement a{};
+    for (int k = 0; k < 8; ++k) a.order[k] = kDesUnitByteOrder[k];
+    return a;
+}
+
+constexpr ByteArrangement Sm4Arrangement() {
+    ByteArrangement a{};
+    for (int w = 0; w < 4; ++w)
+        for (int b = 0; b < 4; ++b) a.order[4 * w + b] = static_cast<std::uint8_t>(4 * kSm4WordOrder[w] + b);
+    return a;
+}
+
+constexpr ByteArrangement kDesOrder = DesArrangement();
+constexpr ByteArrangement kSm4Order = Sm4Arrangement();
+constexpr ByteArrangement kSm4Standard = Identity(kSm4Block);
+
+void XorTail(BYTE* data, std::int64_t from, std::int64_t to, BYTE mask) {
+    for (std::int64_t k = from; k < to; ++k) data[k] ^= mask;
+}
+
+// Units of `unit` bytes whose first `block` bytes go through the cipher and whose last byte is XORed
+// with unitMask; the bytes after the last whole unit are XORed with tailMask.
+template <typename Cipher>
+bool CryptUnits(BYTE* data, std::int64_t length, std::int64_t unit, std::int64_t block, const BYTE* in,
+                const BYTE* out, BYTE unitMask, BYTE tailMask, Cipher&& cipher) {
+    const std::int64_t units = length / unit;
+    CMMem blocks;
+    if (units > 0) {
+        blocks.SetSize(units * block);
+        GatherBlocks(data, units, unit, in, block, blocks.GetData());
+        if (!cipher(blocks.GetData(), units)) return false;
+        ScatterBlocks(blocks.GetData(), units, block, out, unit, data);
+    }
+    for (std::int64_t u = 0; u < units; ++u) data[u * unit + block] ^= unitMask;
+    XorTail(data, units * unit, length, tailMask);
+    return true;
+}
+
+// The plain or enciphered part of a layer: out holds the input without its key for deciphering, or
+// the input followed by room for the key for enciphering. False when the input is too short.
+bool PrepareLayer(const BYTE* bytes, std::int64_t length, std::int64_t keySize, bool encipher, CMMem& out,
+                  std::int64_t* dataLength) {
+    const std::int64_t minimum = encipher ? 1 : keySize + 1;
+    if (!bytes || length < minimum) return false;
+    *dataLength = encipher ? length : length - keySize;
+    out.SetSize(*dataLength + keySize);
+    std::memcpy(out.GetData(), bytes, static_cast<std::size_t>(length));
+    return true;
+}
+
+}  // namespace
+
+// ---- triple DES ----
+
+void MakeRandomDesKey(BYTE key[8]) {
+    do {
+        FillNonZeroRandomBytes(key, 8);
+        for (int k = 0; k < 8; ++k) key[k] = WithOddParity(key[k]);
+    } while (IsWeakDesKey(key));
+}
+
+bool TripleDesCipherBuffer(const BYTE* bytes, std::int64_t length, CMMem& out, bool encipher) {
+    std::int64_t n = 0;
+    if (!PrepareLayer(bytes, length, kDesKeysSize, encipher, out, &n)) return false;
+    BYTE* data = out.GetData();
+    BYTE* keys = data + n;
+    if (encipher)
+        for (int k = 0; k < 3; ++k) MakeRandomDesKey(keys + 8 * k);
+    EVP_CIPHER_CTX* context = NewEcbContext(EVP_des_ede3_ecb(), keys, encipher);
+    bool ok = context && CryptUnits(data, n, kDesUnit, kDesBlock, kDesOrder.order, kDesOrder.order,
+                                    kPackedMaskA, kPackedMaskB, [&](BYTE* blocks, std::int64_t count) {
+                                        return RunEcb(context, blocks, count * kDesBlock);
+                                    });
+    EVP_CIPHER_CTX_free(context);
+    if (!encipher) out.SetSize(n);
+    if (!ok) out.Free();
+    return ok;
+}
+
+// ---- SM4 ----
+
+CSm4KeySchedule::CSm4KeySchedule() : m_encrypt(nullptr), m_decrypt(nullptr) {}
+
+CSm4KeySchedule::~CSm4KeySchedule() {
+    EVP_CIPHER_CTX_free(m_encrypt);
+    EVP_CIPHER_CTX_free(m_decrypt);
+}
+
+bool CSm4KeySchedule::SetKey(const BYTE key[16]) {
+    BYTE arranged[kSm4KeySize];
+    GatherBlocks(key, 1, kSm4KeySize, kSm4Order.order, kSm4KeySize, arranged);
+    EVP_CIPHER_CTX_free(m_encrypt);
+    EVP_CIPHER_CTX_free(m_decrypt);
+    m_encrypt = NewEcbContext(Sm4Cipher(), arranged, true);
+    m_decrypt = NewEcbContext(Sm4Cipher(), arranged, false);
+    return m_encrypt && m_decrypt;
+}
+
+bool CSm4KeySchedule::CryptBlocks(BYTE* blocks, std::int64_t count, bool encrypt) const {
+    EVP_CIPHER_CTX* context = encrypt ? m_encrypt : m_decrypt;
+    return context && RunEcb(context, blocks, count * kSm4Block);
+}
+
+bool Sm4EncryptBlock(const BYTE in[16], BYTE out[16], const CSm4KeySchedule& schedule) {
+    GatherBlocks(in, 1, kSm4Block, kSm4Order.order, kSm4Block, out);
+    return schedule.CryptBlocks(out, 1, true);
+}
+
+bool Sm4DecryptBlock(const BYTE in[16], BYTE out[16], const CSm4KeySchedule& schedule) {
+    BYTE block[kSm4Block];
+    std::memcpy(block, in, kSm4Block);
+    if (!schedule.CryptBlocks(block, 1, false)) return false;
+    ScatterBlocks(block, 1, kSm4Block, kSm4Order.order, kSm4Block, out);
+    return true;
+}
+
+bool Sm4CipherBuffer(const BYTE* bytes, std::int64_t length, CMMem& out, bool encipher) {
+    std::int64_t n = 0;
+    if (!PrepareLayer(bytes, length, kSm4KeySize, encipher, out, &n)) return false;
+    BYTE* data = out.GetData();
+    BYTE* key = data + n;
+    if (encipher) FillNonZeroRandomBytes(key, kSm4KeySize);
+    CSm4KeySchedule schedule;
+    // Enciphering arranges the input's words and writes the output in the standard order; deciphering
+    // undoes both.
+    const std::uint8_t* in = encipher ? kSm4Order.order : kSm4Standard.order;
+    const std::uint8_t* outOrder = encipher ? kSm4Standard.order : kSm4Order.order;
+    bool ok = schedule.SetKey(key) && CryptUnits(data, n, kSm4Unit, kSm4Block, in, outOrder, kPackedMaskB,
+                                                 kPackedMaskA, [&](BYTE* blocks, std::int64_t count) {
+                                                     return schedule.CryptBlocks(blocks, count, encipher);
+                                                 });
+    if (!encipher) out.SetSize(n);
+    if (!ok) out.Free();
+    return ok;
+}
+
+// ---- zlib ----
+
+bool ZlibCompressWithSize(const BYTE* bytes, std::int64_t length, CMMem& out) {
+    if (length < 0 || length > INT32_MAX || (length > 0 && !bytes)) return false;
+    const std::int64_t n = length;
+    std::int64_t capacity = (n + n / 16384 + n / 33554432 + n / 4096) * 2 + 65562;
+    for (;;) {
+        out.SetSize(capacity);
+        uLongf compressed = static_cast<uLongf>(capacity);
+        int result = compress2(out.GetData(), &compressed, bytes, static_cast<uLong>(n), 6);
+        if (result == Z_BUF_ERROR) {
+            capacity *= 2;
+            continue;
+        }
+        if (result != Z_OK) {
+            out.Free();
+            return false;
+        }
+        out.SetSize(static_cast<std::int64_t>(compressed));
+        const std::uint32_t size = static_cast<std::uint32_t>(n);
+        const BYTE word[4] = {static_cast<BYTE>(size), static_cast<BYTE>(size >> 8),
+                              static_cast<BYTE>(size >> 16), static_cast<BYTE>(size >> 24)};
+        out.Append(word, 4);
+        return true;
+    }
+}
+
+namespace {
+
+// Inflates a zlib stream followed by its int32 inflated length; the result must have exactly that length.
+bool InflateWithSize(const BYTE* bytes, std::int64_t length, CMMem& out) {
+    if (length < 4) return false;
+    const BYTE* word = bytes + length - 4;
+    const std::int32_t size =
+        static_cast<std::int32_t>(std::uint32_t(word[0]) | std::uint32_t(word[1]) << 8 |
+                                  std::uint32_t(word[2]) << 16 | std::uint32_t(word[3]) << 24);
+    const std::int64_t compressed = length - 4;
+    if (size <= 0 || size > kMaxInflatedPayloadBytes || size > compressed * kMaxDeflateRatio + 64)
+        return false;
+    // Room up to the next multiple of 64 above the stored length, so a longer stream shows itself.
+    const std::int64_t capacity = (size / 64 + 1) * 64;
+    auto* block = static_cast<BYTE*>(_MAllocMemory_MaybeRetNull(static_cast<std::size_t>(capacity)));
+    if (!block) return false;
+    out.AttachBlock(block, capacity);
+    uLongf inflated = static_cast<uLongf>(capacity);
+    if (uncompress(block, &inflated, bytes, static_cast<uLong>(compressed)) != Z_OK ||
+        static_cast<std::int64_t>(inflated) != size) {
+        out.Free();
+        return false;
+    }
+    out.SetSize(size);
+    return true;
+}
+
+}  // namespace
+
+// ---- the payload ----
+
+bool EncodePackedPayload(const BYTE* bytes, std::int64_t length, CMMem& out) {
+    CMMem sm4Form, zlibForm;
+    if (!Sm4CipherBuffer(bytes, length, sm4Form, true) || sm4Form.GetSize() == 0) return false;
+    if (!ZlibCompressWithSize(sm4Form.GetData(), sm4Form.GetSize(), zlibForm)) return false;
+    return TripleDesCipherBuffer(zlibForm.GetData(), zlibForm.GetSize(), out, true);
+}
+
+bool DecodePackedPayload(const BYTE* bytes, std::int64_t length, CMMem& out) {
+    out.Free();
+    CMMem zlibForm, sm4Form;
+    if (!TripleDesCipherBuffer(bytes, length, zlibForm, false)) return false;
+    if (!InflateWithSize(zlibForm.GetData(), zlibForm.GetSize(), sm4Form)) return false;
+    return Sm4CipherBuffer(sm4Form.GetData(), sm4Form.GetSize(), out, false);
+}

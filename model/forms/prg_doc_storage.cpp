@@ -1,0 +1,109 @@
+// Loading and saving program documents by kind: the text form through the text reader and writer, the
+// binary and component forms through their own readers and writers; files chosen by extension.
+#include "model/forms/prg_doc_storage.h"
+
+#include "base/file_name_parts.h"
+#include "base/input_stream.h"
+#include "base/output_stream.h"
+#include "base/safe_file_save.h"
+#include "base/text_convert.h"
+#include "model/nesting_limit.h"
+#include "port/wide_crt.h"
+
+namespace {
+
+constexpr std::int64_t kTextReadStep = 2048;
+
+bool LoadTextForm(CPrgDocData& document, CBaseInputStream& stream) {
+    CMMem bytes;
+    bytes.SetStep(kTextReadStep);
+    stream.ReadAll(bytes);
+    if (stream.GetErrorCode() != kStreamOk) return false;
+    CWString decoded;
+    const WCHAR* text = bytes.DecodeText(decoded);
+    CWString report;
+    if (!document.LoadFromSourceText(text, &report)) {
+        stream.SetError(kStreamMalformed, report.GetText());
+        return false;
+    }
+    document.RenumberLines();
+    return true;
+}
+
+bool SaveTextForm(CPrgDocData& document, CBaseOutputStream& stream) {
+    if (!CheckNestingForSave(document.GetTopGroup(), stream)) return false;
+    CWString text;
+    document.WriteSourceText(text);
+    CMMem utf8;
+    std::int64_t length = 0;
+    ConvertWideToUtf8(text.GetText(), text.GetLength(), utf8, &length);
+    return stream.Write(utf8.GetData(), length);
+}
+
+}  // namespace
+
+bool CPrgDocData::LoadFromStream(CBaseInputStream& stream, const WCHAR* context) {
+    Clear();
+    const bool loaded =
+        m_kind == kPrgDocKindText ? LoadTextForm(*this, stream) : LoadBinaryForm(stream, context);
+    if (loaded) ReconcileIdCounter();
+    return loaded;
+}
+
+bool CPrgDocData::SaveToStream(CBaseOutputStream& stream) {
+    return m_kind == kPrgDocKindText ? SaveTextForm(*this, stream) : SaveBinaryForm(stream);
+}
+
+int GetPrgDocKindOfPath(const WCHAR* path) {
+    const WCHAR* dot = FindFileExt(path);
+    if (!dot) return kPrgDocKindBinary;
+    if (!_wcsicmp(dot + 1, u"tcq")) return kPrgDocKindComponent;
+    if (!_wcsicmp(dot + 1, u"tsq")) return kPrgDocKindText;
+    return kPrgDocKindBinary;
+}
+
+bool LoadPrgDocDataFromFile(const WCHAR* path, CComObject* existingDocument, CPrgDocData** outDocument) {
+    *outDocument = nullptr;
+    if (IsEmptyText(path)) return false;
+    CPrgDocData* document;
+    if (existingDocument && existingDocument->IsKindOf(&CPrgDocData::ClassIdentity())) {
+        document = static_cast<CPrgDocData*>(existingDocument);
+        document->AddRef();
+    } else {
+        document = new CPrgDocData(GetPrgDocKindOfPath(path));
+        if (!document->LoadFromFile(path)) {
+            document->Release();
+            return false;
+        }
+    }
+    if (document->GetKind() != kPrgDocKindComponent) {
+        *outDocument = document;
+        return true;
+    }
+    CPrgDocData* unpacked = nullptr;
+    const bool ok = document->UnpackComponentProgram(&unpacked);
+    document->Release();
+    if (ok) *outDocument = unpacked;
+    return ok;
+}
+
+bool SavePrgDocDataToFile(CPrgDocData& document, const WCHAR* path) {
+    if (IsEmptyText(path)) return false;
+    const int kind = GetPrgDocKindOfPath(path);
+    CMMem bytes;
+    bool made;
+    if (kind == document.GetKind()) {
+        made = document.SaveToMemory(bytes);
+    } else if (document.GetKind() == kPrgDocKindComponent) {
+        return false;  // its tree is only the interface; the program is what it carries
+    } else if (kind == kPrgDocKindComponent) {
+        made = document.SavePackedForm(bytes);
+    } else {
+        CPrgDocData* copy = nullptr;
+        if (!document.Clone(&copy)) return false;
+        copy->SetKind(kind);
+        made = copy->SaveToMemory(bytes);
+        copy->Release();
+    }
+    return made && SaveBytesToFileSafely(path, bytes.GetData(), bytes.GetSize());
+}

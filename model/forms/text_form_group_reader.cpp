@@ -1,0 +1,281 @@
+// Reading the elements of one group of the program text form, line by line: declarations with their
+// names, types, attribute lists and values; statements; comment lines; nested groups in braces.
+#include "base/name_rules.h"
+#include "model/compile/compile_message_ids.h"
+#include "model/forms/text_form_reader.h"
+#include "model/forms/text_form_scan.h"
+#include "model/literal_classify.h"
+#include "model/literal_text.h"
+#include "model/nesting_limit.h"
+#include "model/prg_data_type.h"
+#include "model/prg_doc_data.h"
+#include "model/statements/statement_normalize.h"
+
+namespace {
+
+bool IsValueCategory(int category) {
+    return category == kPrgCatMemberConstant || category == kPrgCatLocalConstant ||
+           category == kPrgCatMemberVariable || category == kPrgCatLocalVariable;
+}
+
+class GroupLineReader {
+public:
+    GroupLineReader(CPrgElementGroup& group, const WCHAR*& cursor, const WCHAR* textEnd,
+                    LOAD_ERROR_LIST& errors, std::int64_t& lineCounter, TEXT_SCAN_MEMO& memo)
+        : m_group(group),
+          m_parent(group.GetParent()),
+          m_parentKind(m_parent ? m_parent->GetKind() : -1),
+          m_statementContext(m_parentKind == kPrgKindStatement || m_parentKind == kPrgKindMethod),
+          m_cursor(cursor),
+          m_textEnd(textEnd),
+          m_errors(errors),
+          m_lineCounter(lineCounter),
+          m_memo(memo) {}
+
+    // True when a "}" closed the group, false when the text ended.
+    bool Run() {
+        while (m_cursor < m_textEnd) {
+            const std::int64_t lineNumber = m_lineCounter;
+            TEXT_RANGE line;
+            ReadLogicalLine(m_cursor, m_textEnd, line, m_statementContext, m_lineCounter, &m_memo);
+            if (line.begin >= line.end) {
+                if (m_statementContext) m_last = AppendElement(kPrgKindStatement, lineNumber);
+            } else if (IsBraceLine(line, u'{')) {
+                if (!OpenBlock(line, lineNumber)) return false;
+            } else if (IsBraceLine(line, u'}')) {
+                if (m_parent) return true;
+                AddLoadError(m_errors, kCompileMsgMisplacedChar, line.begin);
+            } else {
+                ReadElementLine(line, lineNumber);
+            }
+        }
+        if (m_parent) AddLoadError(m_errors, kCompileMsgMissingBlockEnd, m_textEnd);
+        return false;
+    }
+
+private:
+    CPrgElement* AppendElement(int kind, std::int64_t lineNumber) {
+        CPrgElement* element = m_group.InsertNewElement(kind, m_group.GetCount());
+        element->SetTextFormLine(lineNumber);
+        return element;
+    }
+
+    // A "{" line: the block of the element before it. False when the text ended inside the block.
+    bool OpenBlock(const TEXT_RANGE& line, std::int64_t lineNumber) {
+        if (!m_last && m_statementContext) m_last = AppendElement(kPrgKindStatement, lineNumber);
+        const int kind = m_last ? m_last->GetKind() : -1;
+        if ((kind != kPrgKindClass && kind != kPrgKindMethod && kind != kPrgKindStatement) ||
+            GetNestingLevel(m_last) + 1 > kMaxNestingDepth) {
+            AddLoadError(m_errors, kCompileMsgBadGroupPlace, line.begin);
+            return true;
+        }
+        CPrgElement* owner = m_last;
+        m_last = nullptr;
+        const bool closed = owner->GetChildGroup(1)->ParseSourceTextLines(m_cursor, m_textEnd, m_errors,
+                                                                          m_lineCounter, &m_memo);
+        owner->ReleaseEmptyChildGroup(1);
+        return closed;
+    }
+
+    bool IsKindAllowed(int kind) const {
+        if (m_parentKind == -1) return true;
+        if (m_statementContext)
+            return kind == kPrgKindStatement || kind == kPrgKindConstant || kind == kPrgKindVariable;
+        return kind == kPrgKindTextLine || kind == kPrgKindConstant || kind == kPrgKindVariable ||
+               kind == kPrgKindMethod;
+    }
+
+    void ReadElementLine(const TEXT_RANGE& line, std::int64_t lineNumber) {
+        const WCHAR* p = line.begin;
+        const WCHAR* end = line.end;
+        int kind = kPrgKindStatement;
+        int parameter = 0;
+        if (*p == u'<') {
+            kind = kPrgKindStatement;
+        } else if (*p == u'#' || (!m_statementContext && IsCommentAt(p, end))) {
+            kind = kPrgKindTextLine;
+            p += *p == u'#' ? 1 : 2;
+            if (p < end && *p == u' ') ++p;
+        } else if (const WCHAR * keywordEnd;
+                   (kind = ScanDeclarationKeyword(p, end, &keywordEnd, &parameter)) >= 0) {
+            p = keywordEnd;
+        } else {
+            kind = kPrgKindStatement;
+        }
+
+        CPrgElement* element;
+        if (parameter) {
+            CPrgElement* target = m_last ? m_last : m_parent;
+            if (!target || target->GetKind() != kPrgKindMethod) {
+                AddLoadError(m_errors, kCompileMsgBadElementPlace, line.begin);
+                return;
+            }
+            CPrgElementGroup* parameters = target->GetChildGroup(0);
+            element = parameters->InsertNewElement(kPrgKindVariable, parameters->GetCount());
+            element->SetTextFormLine(lineNumber);
+        } else {
+            if (!IsKindAllowed(kind)) {
+                AddLoadError(m_errors, kCompileMsgBadElementPlace, line.begin);
+                return;
+            }
+            element = m_last = AppendElement(kind, lineNumber);
+        }
+
+        if (IsPrgDeclarationKind(kind) && !ReadDeclarationHead(*element, p, end)) return;
+        const int result = element->ApplyTextAttributes(p, end);
+        if (result != -1) {
+            AddLoadError(m_errors, result, p);
+            return;
+        }
+        if (IsPrgDeclarationKind(kind))
+            ReadDeclarationRest(*element, p, end, lineNumber);
+        else if (kind == kPrgKindStatement)
+            ReadStatementText(*element, p, end);
+        else
+            element->SetLineText(CopyRange(p, end).GetText());
+        if (kind == kPrgKindPackage) AdoptLeadingComments(*element);
+    }
+
+    static CWString CopyRange(const WCHAR* p, const WCHAR* end) {
+        CWString text;
+        text.AppendText(p, end - p);
+        return text;
+    }
+
+    // The name, and for a constant or variable a type after "as" or "为".
+    bool ReadDeclarationHead(CPrgElement& element, const WCHAR*& p, const WCHAR* end) {
+        p = SkipUpToBlank(p, end);
+        if (p >= end) return true;
+        if (*p == u'"') {
+            CWString name;
+            const WCHAR* next = nullptr;
+            if (!ParseQuotedTextLiteral(p, end, name, &next)) {
+                AddLoadError(m_errors, kCompileMsgMissingDoubleQuote, p);
+                return false;
+            }
+            element.SetName(name.GetText());
+            p = next;
+        } else {
+            const WCHAR* nameEnd = SkipDottedNameInRange(p, end);
+            if (!nameEnd) {
+                AddLoadError(m_errors, kCompileMsgBadSyntax, p);
+                return false;
+            }
+            element.SetName(CopyRange(p, nameEnd).GetText());
+            p = nameEnd;
+        }
+        if (element.GetKind() != kPrgKindConstant && element.GetKind() != kPrgKindVariable) return true;
+        const WCHAR* type = SkipTypeIntroducer(SkipUpToBlank(p, end), end);
+        if (!type) return true;
+        CWString typeText;
+        const WCHAR* typeEnd = ScanDataTypeText(type, end, &typeText);
+        if (!typeEnd) {
+            AddLoadError(m_errors, kCompileMsgBadSyntax, SkipUpToBlank(type, end));
+            return false;
+        }
+        element.SetDataTypeText(typeText.GetText());
+        p = typeEnd;
+        return true;
+    }
+
+    // After the attribute list: a trailing "//" comment, then an optional "= value".
+    void ReadDeclarationRest(CPrgElement& element, const WCHAR* p, const WCHAR* end,
+                             std::int64_t lineNumber) {
+        const WCHAR* lastLine = end;
+        while (lastLine > p && lastLine[-1] != u'\n') --lastLine;
+        if (const WCHAR* comment = FindLineCommentStart(lastLine, end)) {
+            const WCHAR* text = comment + 2;
+            if (text < end && *text == u' ') ++text;
+            CWString lineText(element.GetLineText());
+            if (!lineText.IsEmpty()) lineText.AddChar(u'\n');
+            lineText.AppendText(text, end - text);
+            element.SetLineText(lineText.GetText());
+            end = TrimEnd(p, comment);
+        }
+        p = SkipUpToBlank(p, end);
+        if (p >= end) return;
+        const WCHAR* value = p < end && *p == u'=' ? SkipUpToBlank(p + 1, end) : end;
+        if (value >= end || !IsValueCategory(element.GetMemberCategory())) {
+            AddLoadError(m_errors, kCompileMsgMisplacedChar, p);
+            return;
+        }
+        if (*value == u'{') {
+            CWString text;
+            element.SetValueText(CollectTextWithoutComments(value, end, text));
+        } else if (ClassifyLiteralText(value, end - value, 0, nullptr, nullptr, nullptr) != kLiteralNone) {
+            element.SetValueText(CopyRange(value, end).GetText());
+        } else if (m_statementContext) {
+            // An initial value that is an expression becomes an assignment after the declaration; a
+            // value over several lines is joined as a statement's text is.
+            CWString text(element.GetName()), collected;
+            text.Append(u" = ");
+            text.Append(CollectTextWithoutComments(value, end, collected));
+            m_last = AppendElement(kPrgKindStatement, lineNumber);
+            SetRawStatementText(*m_last, text.GetText());
+        } else {
+            AddLoadError(m_errors, kCompileMsgMisplacedChar, value);
+        }
+    }
+
+    void ReadStatementText(CPrgElement& statement, const WCHAR* p, const WCHAR* end) {
+        p = SkipUpToBlank(p, end);
+        if (p >= end) return;
+        CWString collected;
+        SetRawStatementText(statement, CollectTextWithoutComments(p, end, collected));
+    }
+
+    // The statement holds the text, in the language's own forms, until it is parsed. An assignment
+    // made from a declaration's value goes the same way, so that "var i 为 整数 = 0;" reads as typed.
+    static void SetRawStatementText(CPrgElement& statement, const WCHAR* text) {
+        statement.SetMethodType(kPrgStatementRawText);
+        CWString normalized;
+        const WCHAR* rewritten = NormalizeStatementText(&statement, text, normalized);
+        statement.SetValueText(rewritten ? rewritten : text);
+    }
+
+    // Comment lines above the package line become the package's explanation.
+    void AdoptLeadingComments(CPrgElement& package) {
+        const std::int64_t count = m_group.GetCount() - 1;  // the package was just appended
+        for (std::int64_t i = 0; i < count; ++i) {
+            const int kind = m_group.GetAt(i)->GetKind();
+            if (kind != kPrgKindTextLine && kind != kPrgKindStatement) return;
+        }
+        CWString joined;
+        for (std::int64_t i = 0; i < count; ++i) {
+            const CPrgElement* element = m_group.GetAt(i);
+            const WCHAR* text =
+                element->GetKind() == kPrgKindTextLine ? element->GetLineText() : element->GetValueText();
+            if (element->GetKind() == kPrgKindStatement && text[0] == u'/' && text[1] == u'/')
+                text += text[2] == u' ' ? 3 : 2;
+            if (i) joined.AddChar(u'\n');
+            joined.Append(text);
+        }
+        m_group.RemoveElements(0, count);
+        if (joined.IsEmpty()) return;
+        if (!IsEmptyText(package.GetLineText())) {
+            joined.AddChar(u'\n');
+            joined.Append(package.GetLineText());
+        }
+        package.SetLineText(joined.GetText());
+    }
+
+    CPrgElementGroup& m_group;
+    CPrgElement* m_parent;
+    int m_parentKind;
+    bool m_statementContext;
+    const WCHAR*& m_cursor;
+    const WCHAR* m_textEnd;
+    LOAD_ERROR_LIST& m_errors;
+    std::int64_t& m_lineCounter;
+    TEXT_SCAN_MEMO& m_memo;
+    CPrgElement* m_last = nullptr;  // the element most recently made in this group
+};
+
+}  // namespace
+
+bool CPrgElementGroup::ParseSourceTextLines(const WCHAR*& cursor, const WCHAR* textEnd,
+                                            LOAD_ERROR_LIST& errors, std::int64_t& lineCounter,
+                                            TEXT_SCAN_MEMO* memo) {
+    TEXT_SCAN_MEMO ownMemo(cursor, textEnd);
+    return GroupLineReader(*this, cursor, textEnd, errors, lineCounter, memo ? *memo : ownMemo).Run();
+}

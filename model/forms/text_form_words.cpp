@@ -1,0 +1,71 @@
+// Matching the fixed words of the program text form: declaration keywords and reserved attribute words.
+#include "model/forms/text_form_words.h"
+
+#include <iterator>
+
+#include "base/prg_element_kind.h"
+
+namespace {
+
+struct DECLARATION_KEYWORD {
+    const TEXT_FORM_WORD* word;
+    int kind;
+    int parameterMarker;
+};
+
+// In look-up order.
+constexpr DECLARATION_KEYWORD kDeclarationKeywords[] = {
+    {&kTextWordPackage, kPrgKindPackage, 0}, {&kTextWordClass, kPrgKindClass, 0},
+    {&kTextWordConst, kPrgKindConstant, 0},  {&kTextWordVar, kPrgKindVariable, 0},
+    {&kTextWordParam, kPrgKindVariable, 1},  {&kTextWordMethod, kPrgKindMethod, 0},
+};
+
+constexpr const TEXT_FORM_WORD* kReservedAttributeWords[] = {
+    &kTextWordType,      &kTextWordPublic,     &kTextWordStatic,   &kTextWordRef,
+    &kTextWordCollapsed, &kTextWordCollapsed2, &kTextWordEditInfo, &kTextWordHiddenValueAttr,
+    &kTextWordEvent,     &kTextWordReceiver,   &kTextWordGetter,   &kTextWordSetter,
+    &kTextWordBaseClass, &kTextWordValue,      &kTextWordExplain,  &kTextWordResExplain,
+};
+static_assert(std::size(kReservedAttributeWords) == 16);
+
+}  // namespace
+
+bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash,
+                        const TEXT_FORM_WORD& word) {
+    if (!text || length <= 0) return false;
+    if (hash == 0) hash = HashWideRange(text, length);
+    return MatchHashedText(word.words[0], text, length, hash) ||
+           MatchHashedText(word.words[1], text, length, hash);
+}
+
+bool MatchTextFormWord(const WCHAR* text, std::uint32_t hash, const TEXT_FORM_WORD& word) {
+    return MatchTextFormWordN(text, WideLength(text), hash, word);
+}
+
+int LookupDeclarationKeyword(const WCHAR* text, std::int64_t length, int* outParameterMarker) {
+    if (outParameterMarker) *outParameterMarker = 0;
+    if (!text || length <= 0) return -1;
+    const std::uint32_t hash = HashWideRange(text, length);
+    for (const DECLARATION_KEYWORD& keyword : kDeclarationKeywords) {
+        if (!MatchTextFormWordN(text, length, hash, *keyword.word)) continue;
+        if (outParameterMarker) *outParameterMarker = keyword.parameterMarker;
+        return keyword.kind;
+    }
+    return -1;
+}
+
+const TEXT_FORM_WORD* GetDeclarationKeyword(int kind, bool parameter) {
+    if (kind == kPrgKindVariable && parameter) return &kTextWordParam;
+    for (const DECLARATION_KEYWORD& keyword : kDeclarationKeywords)
+        if (keyword.kind == kind) return keyword.word;
+    return nullptr;
+}
+
+bool IsReservedAttributeWord(const WCHAR* text, std::uint32_t hash) {
+    const std::int64_t length = WideLength(text);
+    if (length == 0) return false;
+    if (hash == 0) hash = HashWideRange(text, length);
+    for (const TEXT_FORM_WORD* word : kReservedAttributeWords)
+        if (MatchTextFormWordN(text, length, hash, *word)) return true;
+    return false;
+}

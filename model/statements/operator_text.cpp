@@ -1,0 +1,73 @@
+// Typed operator symbols and full-width characters rewritten in the language's ASCII forms.
+#include "model/statements/operator_text.h"
+
+namespace {
+
+struct OperatorReplacement {
+    WCHAR unit;
+    const WCHAR* replacement;
+    bool betweenBlanks;  // matches only " unit "
+};
+
+constexpr OperatorReplacement kReplacements[] = {
+    {u'×', u"*", false},  {u'÷', u"/", false},  {u'％', u"%", false}, {u'＋', u"+", false},
+    {u'－', u"-", false}, {u'≠', u"!=", false}, {u'＜', u"<", false}, {u'＞', u">", false},
+    {u'≤', u"<=", false}, {u'≥', u">=", false}, {u'“', u"\"", false}, {u'”', u"\"", false},
+    {u'＝', u"=", false}, {u'且', u"&&", true}, {u'或', u"||", true},
+};
+
+// The replacement of the unit at index i, or null.
+const WCHAR* ReplacementAt(const WCHAR* units, std::int64_t i, std::int64_t length) {
+    for (const OperatorReplacement& r : kReplacements) {
+        if (units[i] != r.unit) continue;
+        if (r.betweenBlanks && (i == 0 || i + 1 >= length || units[i - 1] != u' ' || units[i + 1] != u' '))
+            return nullptr;
+        return r.replacement;
+    }
+    return nullptr;
+}
+
+WCHAR FoldedUnit(WCHAR c) {
+    if (c == 0x3000) return u' ';
+    if (c == u'。') return u'.';
+    if (c >= 0xFF01 && c <= 0xFF5E) return static_cast<WCHAR>(c - 0xFEE0);
+    return c;
+}
+
+// The index after the quoted run that opens at i, or -1 when it meets a line feed or the end first.
+std::int64_t SkipQuotedRun(const WCHAR* units, std::int64_t i, std::int64_t length) {
+    const WCHAR quote = units[i];
+    for (++i; i < length; ++i) {
+        if (units[i] == u'\\')
+            ++i;  // the escaped unit is taken as it is
+        else if (units[i] == quote)
+            return i + 1;
+        else if (units[i] == u'\n')
+            return -1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void NormalizeOperatorText(CWString& text) {
+    for (std::int64_t i = 0; i < text.GetLength();) {
+        WCHAR* units = text.GetBuffer();
+        const std::int64_t length = text.GetLength();
+        const WCHAR c = units[i];
+        if (c == u'"' || c == u'\'') {
+            i = SkipQuotedRun(units, i, length);
+            if (i < 0) return;
+            continue;
+        }
+        if (c == u'/' && i + 1 < length && units[i + 1] == u'/') return;
+        if (const WCHAR* replacement = ReplacementAt(units, i, length)) {
+            units[i] = replacement[0];
+            if (replacement[1]) text.Insert((i + 1) * 2, &replacement[1], 2);
+            i += replacement[1] ? 2 : 1;
+            continue;
+        }
+        units[i] = FoldedUnit(c);
+        ++i;
+    }
+}

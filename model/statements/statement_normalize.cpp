@@ -1,0 +1,265 @@
+// Statement text normalisation: trailing semicolons, increments, compound assignments and C-style
+// counting loops rewritten into plain assignments and the four-operand loop command 循环.
+#include "model/statements/statement_normalize.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "base/lang_table.h"
+#include "base/name_rules.h"
+#include "model/number_parse.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+#include "model/text_scan.h"
+
+namespace {
+
+constexpr int kLastIntegerTypeId = 5;  // 字节, 短整数, 字符, 整数, 变整数, 长整数
+
+bool IsBlank(WCHAR c) { return c <= 0x20; }
+
+struct Span {
+    const WCHAR* begin;
+    const WCHAR* end;
+    bool IsEmpty() const { return begin >= end; }
+    std::int64_t Length() const { return end - begin; }
+};
+
+Span Trimmed(const WCHAR* begin, const WCHAR* end) {
+    while (begin < end && IsBlank(*begin)) ++begin;
+    while (end > begin && IsBlank(end[-1])) --end;
+    return {begin, end};
+}
+
+const WCHAR* SkipBlanks(const WCHAR* p, const WCHAR* end) {
+    while (p < end && IsBlank(*p)) ++p;
+    return p;
+}
+
+// After text at p when the range starts with it, else null.
+const WCHAR* SkipPrefix(const WCHAR* p, const WCHAR* end, const WCHAR* text, std::int64_t length) {
+    if (end - p < length || !std::equal(text, text + length, p)) return nullptr;
+    return p + length;
+}
+
+bool ParseIntegerSpan(Span span, std::int64_t& value) {
+    CWString copy;
+    copy.AssignN(span.begin, span.Length());
+    return ParseIntegerText(copy.GetText(), value);
+}
+
+bool IsIntegerValue(Span span, std::int64_t expected) {
+    std::int64_t value;
+    return ParseIntegerSpan(span, value) && value == expected;
+}
+
+// Where the code ends: the start of a "//" comment that runs to the end of the text, else the end.
+// Quoted runs and comments followed by more lines are skipped.
+const WCHAR* FindCodeEnd(const WCHAR* p, const WCHAR* end) {
+    while (p < end) {
+        if (*p == u'"' || *p == u'\'') {
+            p = SkipQuotedLiteral(p, end);
+            if (!p) return end;
+        } else if (*p == u'/' && p + 1 < end && p[1] == u'/') {
+            const WCHAR* lineFeed = std::find(p, end, u'\n');
+            if (lineFeed == end) return p;
+            p = lineFeed + 1;
+        } else {
+            ++p;
+        }
+    }
+    return end;
+}
+
+void AppendSpan(CWString& out, Span span) { out.AppendN(span.begin, span.Length()); }
+
+// An increment's target that may be written twice ("n = n + 1"): no quote and no "//", brackets that
+// close in order, and no leading increment sign. Any other text would come out with its open quotes or
+// brackets doubled, or be rewritten again when read back.
+bool IsRepeatableOperand(Span name) {
+    if (name.Length() >= 2 && (name.begin[0] == u'+' || name.begin[0] == u'-') &&
+        name.begin[1] == name.begin[0])
+        return false;
+    std::u16string open;
+    for (const WCHAR* p = name.begin; p < name.end; ++p) {
+        const WCHAR c = *p;
+        if (c == u'"' || c == u'\'' || (c == u'/' && p + 1 < name.end && p[1] == u'/')) return false;
+        if (c == u'(' || c == u'[' || c == u'{') {
+            open.push_back(c == u'(' ? u')' : c == u'[' ? u']' : u'}');
+        } else if (c == u')' || c == u']' || c == u'}') {
+            if (open.empty() || open.back() != c) return false;
+            open.pop_back();
+        }
+    }
+    return open.empty();
+}
+
+// v, blanks, "=" (not "=="), blanks and a non-empty start value.
+bool MatchLoopInit(Span init, const CWString& v, Span& start) {
+    const WCHAR* p = SkipPrefix(init.begin, init.end, v.GetText(), v.GetLength());
+    if (!p) return false;
+    p = SkipBlanks(p, init.end);
+    if (p >= init.end || *p != u'=' || (p + 1 < init.end && p[1] == u'=')) return false;
+    start = {SkipBlanks(p + 1, init.end), init.end};
+    return !start.IsEmpty();
+}
+
+// v, blanks, a comparison and a non-empty target; *comparison is '<' or '>', *inclusive for "<=" or ">=".
+bool MatchLoopCondition(Span condition, const CWString& v, WCHAR* comparison, bool* inclusive, Span& target) {
+    const WCHAR* p = SkipPrefix(condition.begin, condition.end, v.GetText(), v.GetLength());
+    if (!p) return false;
+    p = SkipBlanks(p, condition.end);
+    if (p >= condition.end || (*p != u'<' && *p != u'>')) return false;
+    *comparison = *p++;
+    *inclusive = p < condition.end && *p == u'=';
+    if (*inclusive) ++p;
+    target = {SkipBlanks(p, condition.end), condition.end};
+    return !target.IsEmpty();
+}
+
+// The loop's target value: t for "<" and ">", t + 1 for "<=", t - 1 for ">=".
+void AppendLoopTarget(CWString& out, Span t, bool inclusive, std::int64_t delta) {
+    std::int64_t value;
+    if (!inclusive) {
+        AppendSpan(out, t);
+    } else if (ParseIntegerSpan(t, value) && (delta > 0 ? value < std::numeric_limits<std::int64_t>::max()
+                                                        : value > std::numeric_limits<std::int64_t>::min())) {
+        out.AppendInt64(value + delta);
+    } else {
+        AppendSpan(out, t);
+        out.Append(delta > 0 ? u" + 1" : u" - 1");
+    }
+}
+
+// '循环 (init; condition; step)' with a matching variable, direction and integer type becomes
+// '循环 (start, target, v, step)'; false when any part does not match.
+bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString& out) {
+    static constexpr WCHAR kLoop[] = u"循环";
+    const WCHAR* p = SkipNameTokenInRange(code.begin, code.end);
+    if (!p || !SkipPrefix(code.begin, p, kLoop, 2) || p - code.begin != 2) return false;
+    p = SkipBlanks(p, code.end);
+    if (p >= code.end || *p != u'(' || SkipBracketedText(p, code.end) != code.end) return false;
+    const Span inner = {p + 1, code.end - 1};
+    const WCHAR* first = FindCharOutsideQuotes(inner.begin, inner.end, u';');
+    const WCHAR* second = first ? FindCharOutsideQuotes(first + 1, inner.end, u';') : nullptr;
+    if (!second || FindCharOutsideQuotes(second + 1, inner.end, u';')) return false;
+    const Span init = Trimmed(inner.begin, first), condition = Trimmed(first + 1, second);
+    const Span step = Trimmed(second + 1, inner.end);
+
+    CWString v;
+    const std::int64_t s = ParseIncrementForm(step.begin, step.end, v);
+    if (s == 0 || v.IsEmpty()) return false;
+    Span typeWord = {init.begin, init.begin}, assignment = init;
+    if (const WCHAR* word = SkipDottedNameInRange(init.begin, init.end)) {
+        CWString wordText;
+        wordText.AssignN(init.begin, word - init.begin);
+        const int id = LookupLanguageWordId(wordText.GetText());
+        if (id > kLastIntegerTypeId) return false;
+        if (id >= 0) {
+            typeWord = {init.begin, word};
+            assignment = {SkipBlanks(word, init.end), init.end};
+        }
+    }
+    Span start, target;
+    WCHAR comparison;
+    bool inclusive;
+    if (!MatchLoopInit(assignment, v, start) ||
+        !MatchLoopCondition(condition, v, &comparison, &inclusive, target))
+        return false;
+    if ((s > 0) != (comparison == u'<')) return false;
+    CPrgElementGroup* group = statement ? statement->GetGroup() : nullptr;
+    if (!typeWord.IsEmpty()) {
+        if (!IsValidName(v.GetText()) || !group) return false;
+        CPrgElement* variable = group->InsertNewElement(kPrgKindVariable, group->IndexOf(statement));
+        variable->SetName(v.GetText());
+        CWString type;
+        type.AssignN(typeWord.begin, typeWord.Length());
+        variable->SetDataTypeText(type.GetText());
+    }
+    out.Assign(u"循环 (");
+    if (!IsIntegerValue(start, 0)) AppendSpan(out, start);
+    out.Append(u", ");
+    CWString targetValue;
+    AppendLoopTarget(targetValue, target, inclusive, s > 0 ? 1 : -1);
+    if (!IsIntegerValue({targetValue.GetText(), targetValue.GetText() + targetValue.GetLength()}, 1))
+        out.AppendBuffer(targetValue);
+    out.Append(u", ");
+    out.AppendBuffer(v);
+    if (s != 1) {
+        out.Append(u", ");
+        out.AppendInt64(s);
+    }
+    out.Append(u")");
+    AppendSpan(out, tail);
+    return true;
+}
+
+}  // namespace
+
+int LookupLanguageWordId(const WCHAR* text) {
+    if (IsEmptyText(text)) return -1;
+    const KEYWORD_INFO* row = LookupLangTableEntryByKey(text, HashWideText(text), 0, kLangIdLast);
+    return row ? row->id : -1;
+}
+
+std::int64_t ParseIncrementForm(const WCHAR* begin, const WCHAR* end, CWString& outName) {
+    outName.Free();
+    if (!begin || end - begin < 0) return 0;
+    auto isStep = [](const WCHAR* p) { return (p[0] == u'+' || p[0] == u'-') && p[1] == p[0]; };
+    if (end - begin >= 3 && isStep(end - 2)) {
+        const Span name = Trimmed(begin, end - 2);
+        if (!IsRepeatableOperand(name)) return 0;
+        outName.AssignN(name.begin, name.Length());
+        return end[-1] == u'+' ? 1 : -1;
+    }
+    if (end - begin >= 3 && isStep(begin)) {
+        const Span name = Trimmed(begin + 2, end);
+        if (!IsRepeatableOperand(name)) return 0;
+        outName.AssignN(name.begin, name.Length());
+        return begin[0] == u'+' ? 1 : -1;
+    }
+    const WCHAR* nameEnd = SkipDottedNameInRange(begin, end);
+    if (!nameEnd) return 0;
+    const WCHAR* op = SkipBlanks(nameEnd, end);
+    if (end - op < 4 || (op[0] != u'+' && op[0] != u'-') || op[1] != u'=') return 0;
+    std::int64_t value;
+    if (!ParseIntegerSpan({SkipBlanks(op + 2, end), end}, value) || value == 0 ||
+        value == std::numeric_limits<std::int64_t>::min())
+        return 0;
+    outName.AssignN(begin, nameEnd - begin);
+    return op[0] == u'+' ? value : -value;
+}
+
+const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, CWString& out) {
+    const WCHAR* p = text ? text : kEmptyText;
+    while (*p && IsBlank(*p)) ++p;
+    if (!*p || *p == u'@') return nullptr;
+    const WCHAR* textEnd = p + WideLength(p);
+    const WCHAR* codeEnd = FindCodeEnd(p, textEnd);
+    const Span tail = {codeEnd, textEnd};
+    Span code = Trimmed(p, codeEnd);
+    if (code.IsEmpty()) return nullptr;
+    bool droppedSemicolon = false;
+    if (code.end[-1] == u';') {
+        code = Trimmed(code.begin, code.end - 1);
+        droppedSemicolon = true;
+        if (code.IsEmpty()) return nullptr;
+    }
+    CWString name;
+    if (const std::int64_t s = ParseIncrementForm(code.begin, code.end, name); s != 0 && !name.IsEmpty()) {
+        out.Assign(name.GetText());
+        out.Append(u" = ");
+        out.AppendBuffer(name);
+        out.Append(s > 0 ? u" + " : u" - ");
+        out.AppendInt64(s > 0 ? s : -s);
+        AppendSpan(out, tail);
+        return out.GetText();
+    }
+    if (ConvertCountingLoop(statement, code, tail, out)) return out.GetText();
+    if (!droppedSemicolon) return nullptr;
+    out.Free();
+    AppendSpan(out, code);
+    AppendSpan(out, tail);
+    return out.GetText();
+}

@@ -1,0 +1,343 @@
+// Statement lines as tokens: names, keywords, literals, operators and brackets, with the rewrites the
+// language's surface syntax needs (a[i], (type)x, unary minus, "=" as comparison), then the pass that
+// parenthesises every operator application, tightest operators first.
+#include "model/statements/statement_tokens.h"
+
+#include <algorithm>
+
+#include "base/hashed_text.h"
+#include "base/name_rules.h"
+#include "model/compile/compile_message_ids.h"
+
+namespace {
+
+constexpr WCHAR kOpen[] = u"(";
+constexpr WCHAR kWrapOpen[] = u"(";  // the same bracket, put in by the wrapping pass
+constexpr WCHAR kClose[] = u")";
+constexpr WCHAR kComma[] = u",";
+
+const KEYWORD_INFO& Row(int id) { return KeywordInfoTable[id]; }
+
+bool IsBlank(WCHAR c) { return c != 0 && c <= 0x20; }
+bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
+bool IsOperatorId(int id) { return id >= kLangIdFirstOperator && id <= kLangIdLastOperator; }
+bool IsStatementKeyword(int id) { return id >= kLangIdFirstStatement && id <= kLangIdLast; }
+bool IsKeywordWithOperands(int id) { return IsStatementKeyword(id) && Row(id).operandCount > 0; }
+
+bool IsPunct(const STATEMENT_TOKEN& t, WCHAR c) { return t.kind == kStmtTokPunct && t.text[0] == c; }
+bool IsOpener(const STATEMENT_TOKEN& t) {
+    return t.kind == kStmtTokPunct && (t.text[0] == u'(' || t.text[0] == u'[' || t.text[0] == u'{');
+}
+bool IsCloser(const STATEMENT_TOKEN& t) {
+    return t.kind == kStmtTokPunct && (t.text[0] == u')' || t.text[0] == u']' || t.text[0] == u'}');
+}
+bool IsLiteral(const STATEMENT_TOKEN& t) { return t.kind >= kStmtTokNumber && t.kind <= kStmtTokBool; }
+bool IsUnaryOperator(const STATEMENT_TOKEN& t) {
+    return t.kind == kStmtTokOperator && GetOperatorOperandKind(t.id) == 1;
+}
+
+STATEMENT_TOKEN Punct(const WCHAR* text) { return {kStmtTokPunct, -1, text}; }
+STATEMENT_TOKEN OperatorToken(int id) { return {kStmtTokOperator, id, Row(id).name}; }
+
+// The row of the operator written at p, or null. A word operator must not run on into a name.
+const KEYWORD_INFO* MatchOperatorAt(const WCHAR* p) {
+    for (int id = kLangIdFirstOperator; id <= kLangIdLastOperator; ++id) {
+        const KEYWORD_INFO& row = Row(id);
+        std::int64_t i = 0;
+        while (i < row.length && p[i] == row.name[i]) ++i;
+        if (i < row.length) continue;
+        if (IsIdentifierChar(row.name[row.length - 1]) && IsIdentifierChar(p[row.length])) continue;
+        return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::int64_t GetTrimmedLength(const WCHAR* text) {
+    std::int64_t n = WideLength(text);
+    while (n > 0 && text[n - 1] <= 0x20) --n;
+    return n;
+}
+
+bool IsCallOpening(const STATEMENT_TOKEN& token) {
+    return token.kind == kStmtTokPunct && token.text == kOpen;
+}
+
+std::int64_t FindOpeningBracketToken(const STATEMENT_TOKEN* tokens, std::int64_t last) {
+    std::int64_t depth = 0;
+    for (std::int64_t i = last; i >= 0; --i) {
+        if (IsCloser(tokens[i]))
+            ++depth;
+        else if (IsOpener(tokens[i]) && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// ---- tokenising ----
+
+void CStatementTokens::Insert(std::int64_t index, const STATEMENT_TOKEN& token) {
+    m_tokens.Insert(index * static_cast<std::int64_t>(sizeof token), &token, sizeof token);
+}
+
+void CStatementTokens::RemoveAt(std::int64_t index) {
+    m_tokens.Remove(index * static_cast<std::int64_t>(sizeof(STATEMENT_TOKEN)), sizeof(STATEMENT_TOKEN));
+}
+
+int CStatementTokens::Add(const STATEMENT_TOKEN& token) {
+    const std::int64_t n = Count();
+    if (n > 0 && At(n - 1)->id == kLangIdMember && token.kind != kStmtTokName) return kCompileMsgNameAfterDot;
+    Insert(n, token);
+    return 0;
+}
+
+const WCHAR* CStatementTokens::OwnCopy(const WCHAR* text, std::int64_t length) {
+    m_texts.AddCopy(text, length);
+    return m_texts.GetAt(m_texts.GetCount() - 1);
+}
+
+int CStatementTokens::Tokenize(const WCHAR* text, bool isExpressionPart) {
+    const WCHAR* p = text ? text : kEmptyText;
+    for (;;) {
+        while (IsBlank(*p)) ++p;
+        const WCHAR c = *p;
+        if (c == 0) break;
+        if (Count() >= kMaxStatementTokens) return kCompileMsgBadSyntax;
+        int result;
+        if (IsIdentifierStartChar(c)) {
+            result = AddName(p);
+        } else if (IsDigit(c)) {
+            result = AddNumber(p);
+        } else if (c == u'"' || c == u'\'') {
+            result = AddQuoted(p);
+        } else if (c == u'/' && p[1] == u'/') {
+            TakeComment(p + 2);
+            break;
+        } else if (c == u'(' || c == u')' || c == u'[' || c == u']' || c == u',') {
+            result = AddBracket(c);
+            ++p;
+        } else if (c == u'$') {
+            return kCompileMsgMisplacedChar;
+        } else {
+            result = AddOperator(p, isExpressionPart);
+        }
+        if (result != 0) return result;
+    }
+    return m_brackets.GetSize() ? kCompileMsgBracketMismatch : 0;
+}
+
+int CStatementTokens::AddName(const WCHAR*& p) {
+    const WCHAR* start = p;
+    while (IsIdentifierChar(*++p)) {
+    }
+    const std::int64_t length = p - start;
+    if (const KEYWORD_INFO* row = LookupLangTableEntry(start, length, 0, kLangIdLast)) {
+        const std::int64_t n = Count();
+        if (row->id == kLangIdIf && n > 0 && At(n - 1)->id == kLangIdElse) return 0;  // 否则 如果
+        int kind = kStmtTokName;
+        if (row->id == kLangIdTrue || row->id == kLangIdFalse)
+            kind = kStmtTokBool;
+        else if (IsOperatorId(row->id))
+            kind = kStmtTokOperator;
+        return Add({kind, row->id, row->name});
+    }
+    // 且 and 或 between blanks are the operators && and ||, so as names they could not be written back.
+    if (length == 1 && (*start == u'且' || *start == u'或')) return kCompileMsgBadSyntax;
+    static constexpr WCHAR kElseIf[] = u"否则如果";
+    if (length == 4 && std::equal(start, p, kElseIf))
+        return Add({kStmtTokName, kLangIdElse, Row(kLangIdElse).name});
+    return Add({kStmtTokName, -1, OwnCopy(start, length)});
+}
+
+int CStatementTokens::AddNumber(const WCHAR*& p) {
+    const WCHAR* start = p;
+    while (IsIdentifierChar(*p) || *p == u'.') ++p;
+    const std::int64_t n = Count();
+    if (n > 0 && At(n - 1)->id == kLangIdNegate) {
+        RemoveAt(n - 1);
+        CWString negative(u"-");
+        negative.AppendN(start, p - start);
+        return Add({kStmtTokNumber, -1, OwnCopy(negative.GetText(), negative.GetLength())});
+    }
+    return Add({kStmtTokNumber, -1, OwnCopy(start, p - start)});
+}
+
+int CStatementTokens::AddQuoted(const WCHAR*& p) {
+    const WCHAR quote = *p;
+    const int missing = quote == u'"' ? kCompileMsgMissingDoubleQuote : kCompileMsgMissingSingleQuote;
+    const WCHAR* start = p++;
+    for (;; ++p) {
+        if (*p == 0 || *p == u'\n') return missing;
+        if (*p == u'\\') {
+            if (p[1] == 0 || p[1] == u'\n') return missing;
+            ++p;
+        } else if (*p == quote) {
+            break;
+        }
+    }
+    ++p;
+    return Add({quote == u'"' ? kStmtTokText : kStmtTokChar, -1, OwnCopy(start, p - start)});
+}
+
+int CStatementTokens::AddBracket(WCHAR c) {
+    if (c == u',') return Add(Punct(kComma));
+    if (c == u'(' || c == u'[') {
+        if (c == u'[') {
+            const std::int64_t n = Count();
+            const bool afterOperand = n > 0 && (At(n - 1)->kind == kStmtTokName || IsPunct(*At(n - 1), u')'));
+            if (!afterOperand) return kCompileMsgBadSyntax;
+            if (int result = Add(OperatorToken(kLangIdIndex))) return result;
+        }
+        m_brackets.Append(&c, sizeof c);
+        return Add(Punct(kOpen));
+    }
+    const std::int64_t depth = m_brackets.GetSize() / static_cast<std::int64_t>(sizeof c);
+    if (depth == 0) return kCompileMsgBracketMismatch;
+    const WCHAR open = reinterpret_cast<const WCHAR*>(m_brackets.GetBlock())[depth - 1];
+    if ((c == u')') != (open == u'(')) return kCompileMsgBracketMismatch;
+    m_brackets.SetSize((depth - 1) * static_cast<std::int64_t>(sizeof c));
+    if (int result = Add(Punct(kClose))) return result;
+    if (c == u')') AddCastAfterClose();
+    return 0;
+}
+
+// "(name)" or "(a.b)" not preceded by a name (which would make it a call) is a type cast of what follows.
+void CStatementTokens::AddCastAfterClose() {
+    const std::int64_t close = Count() - 1;
+    const std::int64_t open = FindOpeningBracketToken(Begin(), close);
+    if (open < 0 || (open > 0 && At(open - 1)->kind == kStmtTokName)) return;
+    std::int64_t i = open + 1;
+    for (;;) {
+        if (i >= close || At(i)->kind != kStmtTokName) return;
+        if (++i == close) break;
+        if (At(i)->id != kLangIdMember) return;
+        ++i;
+    }
+    Insert(Count(), OperatorToken(kLangIdCast));
+}
+
+int CStatementTokens::AddOperator(const WCHAR*& p, bool isExpressionPart) {
+    const KEYWORD_INFO* row = MatchOperatorAt(p);
+    if (!row) return kCompileMsgMisplacedChar;
+    p += row->length;
+    int id = row->id;
+    const std::int64_t n = Count();
+    const STATEMENT_TOKEN* prev = n > 0 ? At(n - 1) : nullptr;
+    if (id == kLangIdAssign) {
+        // The operands of a leading keyword are parenthesised later: "如果 a = b" compares.
+        const bool keywordOperand = n > 0 && At(0)->kind == kStmtTokName && IsKeywordWithOperands(At(0)->id);
+        const bool assignment = !isExpressionPart && m_brackets.GetSize() == 0 && !keywordOperand &&
+                                (!prev || prev->kind == kStmtTokName || IsPunct(*prev, u')'));
+        if (!assignment) id = kLangIdEquals;
+    } else if (id == kLangIdSubtract) {
+        const bool negation = !prev || prev->kind == kStmtTokOperator || IsPunct(*prev, u'(') ||
+                              IsPunct(*prev, u',') || (n == 1 && IsKeywordWithOperands(prev->id));
+        if (negation) id = kLangIdNegate;
+    }
+    return Add(OperatorToken(id));
+}
+
+void CStatementTokens::TakeComment(const WCHAR* p) {
+    if (*p == u' ') ++p;
+    m_comment.AssignN(p, GetTrimmedLength(p));
+}
+
+void CStatementTokens::ParenthesiseKeywordOperands() {
+    if (Count() < 2 || At(0)->kind != kStmtTokName || !IsKeywordWithOperands(At(0)->id)) return;
+    if (IsPunct(*At(1), u'(')) return;
+    Insert(1, Punct(kOpen));
+    Insert(Count(), Punct(kClose));
+}
+
+// ---- wrapping operator applications ----
+
+std::int64_t CStatementTokens::MatchingClose(std::int64_t index) const {
+    std::int64_t depth = 0;
+    for (std::int64_t i = index, n = Count(); i < n; ++i) {
+        if (IsOpener(*At(i)))
+            ++depth;
+        else if (IsCloser(*At(i)) && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+int CStatementTokens::WrapOperators() {
+    for (std::int64_t precedence = 1; precedence <= 9; ++precedence)
+        if (int result = WrapGroup(precedence)) return result;
+    return 0;
+}
+
+int CStatementTokens::WrapGroup(std::int64_t precedence) {
+    bool rightToLeft = false;
+    for (int id = kLangIdFirstOperator; id <= kLangIdLastOperator; ++id) {
+        if (Row(id).precedence != precedence) continue;
+        rightToLeft = (Row(id).flags & KWF_RIGHT_TO_LEFT) != 0;
+        break;
+    }
+    auto inGroup = [&](std::int64_t i) {
+        return At(i)->kind == kStmtTokOperator && Row(At(i)->id).precedence == precedence;
+    };
+    if (rightToLeft) {
+        for (std::int64_t i = Count() - 1; i >= 0; --i)
+            if (inGroup(i))
+                if (int result = WrapAt(i, precedence)) return result;
+    } else {
+        for (std::int64_t i = 0; i < Count(); ++i)
+            if (inGroup(i))
+                if (int result = WrapAt(i, precedence)) return result;
+    }
+    return 0;
+}
+
+// Parenthesises the application of the operator at index; index moves with the operator.
+int CStatementTokens::WrapAt(std::int64_t& index, std::int64_t precedence) {
+    const bool unary = IsUnaryOperator(*At(index));
+    const std::int64_t n = Count();
+    std::int64_t left = index;
+    if (!unary) {
+        if (index == 0) return kCompileMsgBadSyntax;
+        const STATEMENT_TOKEN& prev = *At(index - 1);
+        if (IsLiteral(prev) || prev.kind == kStmtTokName) {
+            left = index - 1;
+        } else if (IsPunct(prev, u')')) {
+            left = FindOpeningBracketToken(Begin(), index - 1);
+            if (left < 0) return kCompileMsgBracketMismatch;
+            if (left > 0) {
+                const STATEMENT_TOKEN& before = *At(left - 1);
+                if (before.kind == kStmtTokName ||
+                    (IsUnaryOperator(before) && Row(before.id).precedence < precedence))
+                    --left;
+            }
+        } else {
+            return kCompileMsgBadSyntax;
+        }
+    }
+    const std::int64_t first = index + 1;
+    if (first >= n) return kCompileMsgBadSyntax;
+    const STATEMENT_TOKEN& next = *At(first);
+    const bool openFollows = first + 1 < n && IsPunct(*At(first + 1), u'(');
+    std::int64_t right;
+    if (IsLiteral(next)) {
+        right = first;
+    } else if (IsPunct(next, u'(')) {
+        right = MatchingClose(first);
+    } else if (next.kind == kStmtTokName) {
+        right = openFollows ? MatchingClose(first + 1) : first;
+    } else if (next.kind == kStmtTokOperator && Row(next.id).operandCount <= 1 &&
+               Row(next.id).precedence <= precedence && openFollows) {
+        right = MatchingClose(first + 1);
+    } else {
+        return kCompileMsgBadSyntax;
+    }
+    if (right < 0) return kCompileMsgBracketMismatch;
+    Insert(right + 1, Punct(kClose));
+    if (unary) {
+        Insert(index + 1, Punct(kWrapOpen));
+    } else {
+        Insert(left, Punct(kWrapOpen));
+        ++index;
+    }
+    return 0;
+}
