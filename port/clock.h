@@ -7,6 +7,8 @@
 // Milliseconds of a steady clock, modulo 2^32; differences in unsigned 32-bit arithmetic stay right
 // across the wrap.
 std::uint32_t GetTickCount();
+// Milliseconds of the same steady clock, in 64 bits: intervals measured with it never wrap.
+std::uint64_t GetTickCount64();
 
 // 100-ns units between 1601-01-01 and 1970-01-01.
 inline constexpr std::int64_t kFileTimeUnixEpoch = 116444736000000000LL;

@@ -5,6 +5,7 @@
 
 #include "base/wstring.h"
 #include "plugin_api/owner_interfaces.h"
+#include "ui/edit_log_buffer.h"
 
 enum IdeMessageId : int {
 #define IDE_MESSAGE(name, number, kind, placeholders, text) name = number,
@@ -32,4 +33,13 @@ template <typename... A>
 const WCHAR* FormatIdeMessage(CWString& out, int number, const A&... args) {
     out.Format(GetIdeMessageText(number), args...);
     return out.GetText();
+}
+
+// Adds the formatted message of the number to the log as one line with a zero record; nothing without
+// a log.
+template <typename... A>
+void AddLogMessage(CEditLogBuffer* log, int number, const A&... args) {
+    if (!log) return;
+    CWString text;
+    log->AddLine(nullptr, false, FormatIdeMessage(text, number, args...));
 }

@@ -127,14 +127,6 @@ CInputMethodComparator* CQuarrDevHost::GetInputMethodComparator(CInputMethodComp
 }
 void CQuarrDevHost::RefreshOutputPane(int) {}
 int CQuarrDevHost::GetManualEntryFlag(const WCHAR*) { return 0; }
-BOOL CQuarrDevHost::CreateTipLabelWindow(wxWindow*, CComTipLabelWindow** window) {
-    if (window) *window = nullptr;
-    return 0;
-}
-BOOL CQuarrDevHost::CreateTipListWindow(wxWindow*, std::int64_t, CComTipListWindow** window) {
-    if (window) *window = nullptr;
-    return 0;
-}
 BOOL CQuarrDevHost::GetProjectDocList(const WCHAR*, CProjectInstanceInfoSimpleImpl** list) {
     if (list) *list = nullptr;
     return 0;

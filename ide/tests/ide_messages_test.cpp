@@ -53,3 +53,13 @@ TEST(IdeMessages, BandsAndAbsentNumbers) {
     EXPECT_EQ(std::u16string(FormatIdeMessage(text, kMsgUserRootNotCreated, u"\\x\\")),
               u"无法创建用户数据目录\"\\x\\\"。");
 }
+
+TEST(IdeMessages, AddLogMessageAddsOneFormattedLine) {
+    CEditLogBuffer log(false, nullptr, 0);
+    AddLogMessage(&log, kMsgCannotOpenSample, u"s1");
+    AddLogMessage(&log, 99999);  // a number without text: an empty line
+    AddLogMessage(nullptr, kMsgCannotOpenSample, u"ignored");
+    EXPECT_EQ(std::u16string(log.GetText()), u"本版本尚不能打开示例\"s1\"。\r\n\r\n");
+    ASSERT_EQ(log.GetLineCount(), 2);
+    EXPECT_EQ(log.GetRecord(0).tail, 0u);
+}

@@ -3,7 +3,9 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/log.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -47,6 +49,31 @@ wxImage CaptureClientArea(wxWindow* window) {
         wxClientDC client(window);
         wxMemoryDC memory(bitmap);
         memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+}
+
+wxImage CaptureScreenArea(wxWindow* window) {
+    // Without a window manager a top-level window that takes the focus is raised over popups: bring the
+    // window to the front first.
+    window->Raise();
+    if (window->IsTopLevel() && !window->IsKindOf(wxCLASSINFO(wxTopLevelWindow))) {
+        // A popup is mapped anew, which puts it on top.
+        window->Hide();
+        window->Show();
+    }
+    window->Refresh(false);
+    window->Update();
+    for (int round = 0; round < 10; ++round) {
+        PumpEvents();
+        wxMilliSleep(20);
+    }
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     }
     return bitmap.ConvertToImage();
 }

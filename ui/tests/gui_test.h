@@ -18,3 +18,5 @@ protected:
 
 // The client area of a shown window, as drawn on the screen.
 wxImage CaptureClientArea(wxWindow* window);
+// What the screen shows of a window (popups included), raised to the front, after pending paints.
+wxImage CaptureScreenArea(wxWindow* window);
