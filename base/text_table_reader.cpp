@@ -94,6 +94,9 @@ bool TextTableReader::ParseEntry(const WCHAR*& p, const WCHAR* end, const WCHAR*
 
     CWString key(prefix);
     key.AppendText(keyStart, nameEnd - keyStart);
+    // Keys have at most as many parts as the writer writes, which also bounds the prefixes that a
+    // reference inside a block tries.
+    if (CountChar(key.GetText(), key.GetLength(), u'.') >= kMaxTableKeyParts) return false;
     if (!(m_skipBlockKeys && blockFollows)) m_table.GetStore()->Set(key.GetText(), value.GetText());
     p = SkipTableBlanksAndComments(p, end);
     if (p >= end || *p != u'{') return true;
@@ -188,14 +191,16 @@ bool TextTableReader::ReadReference(const WCHAR*& p, const WCHAR* end, CWString&
 }
 
 // Inside a block a plain name is looked for under the block's prefix and then under each shorter
-// prefix; then, as it is, in the table and its parents.
+// prefix; then, as it is, in the table and its parents. One key text serves every candidate: it is cut
+// back to the next shorter prefix and the name appended again.
 const WCHAR* TextTableReader::LookUpReference(const WCHAR* name, std::int64_t length,
                                               const WCHAR* prefix) const {
     const CTableStore* store = m_table.GetStore();
     CWString key;
     if (!IsEmptyText(prefix) && CountChar(name, length, u'.') == 0) {
-        for (std::int64_t cut = static_cast<std::int64_t>(wcslen(prefix)); cut > 0;) {
-            key.AssignN(prefix, cut);
+        key.Assign(prefix);
+        for (std::int64_t cut = key.GetLength(); cut > 0;) {
+            key.SetLengthPadded(cut);
             key.AppendText(name, length);
             std::int64_t index = store->FindLast(key.GetText());
             if (index >= 0) return store->GetValueAt(index);

@@ -1,5 +1,6 @@
-// The text-table writer: keys that share a dotted head are grouped into indented blocks, values are
-// written bare when the reader takes them back as they are and quoted otherwise.
+// The text-table writer: the keys under an entry that follow it go into its indented block, values are
+// written bare when the reader takes them back as they are and quoted otherwise; the text reads back to
+// the same entries in the same order.
 #include "base/name_rules.h"
 #include "base/table_store.h"
 #include "base/text_table_lex.h"
@@ -76,20 +77,13 @@ void CTableStore::WriteRun(CWString& out, std::int64_t first, std::int64_t count
     for (std::int64_t i = 0; i < count;) {
         const WCHAR* key = GetKeyAt(first + i);
         const WCHAR* rest = key + prefixLength;
-        const WCHAR* dot = wcschr(rest, u'.');
-        std::int64_t n = dot ? dot - key : static_cast<std::int64_t>(wcslen(key));
+        // Only an entry of its own opens a block for the keys under it that follow: a head written
+        // alone would read back as one more entry, with an empty value. Other dotted keys are written
+        // whole.
+        const auto keyLength = static_cast<std::int64_t>(wcslen(key));
         std::int64_t j = i + 1;
-        while (j < count && IsUnder(key, GetKeyAt(first + j), n)) ++j;
-
-        if (j - i >= 2 && dot) {  // a group: its head alone on a line, then its block
-            AppendBlankLineUnlessAfter(out, u"{\r\n");
-            out.AppendSpaces(4 * depth);
-            out.AppendText(rest, dot - rest);
-            out.Append(kLineEnd);
-            WriteBlock(out, first + i, j - i, n + 1, depth);
-            i = j;
-            continue;
-        }
+        if (!wcschr(rest, u'.'))
+            while (j < count && IsUnder(key, GetKeyAt(first + j), keyLength)) ++j;
         if (j - i >= 2)
             AppendBlankLineUnlessAfter(out, u"{\r\n");
         else if (out.EndsWith(u"}\r\n"))
@@ -98,7 +92,7 @@ void CTableStore::WriteRun(CWString& out, std::int64_t first, std::int64_t count
         out.Append(rest);
         AppendValuePart(out, GetValueAt(first + i));
         out.Append(kLineEnd);
-        if (j - i >= 2) WriteBlock(out, first + i + 1, j - i - 1, n + 1, depth);
+        if (j - i >= 2) WriteBlock(out, first + i + 1, j - i - 1, keyLength + 1, depth);
         i = j;
     }
 }

@@ -51,7 +51,7 @@ public:
     void CheckMemberConflicts();
     // The "@独有标识" keys of one element into the sorted keys and the parallel element list
     // (message 434 for a part that is no dotted name); the attribute is removed.
-    void CollectExclusiveIdKeys(CPrgElement* element, CMStringSortArray& keys, CMPtrArray& elements);
+    void CollectExclusiveIds(CPrgElement* element, CMStringSortArray& keys, CMPtrArray& elements);
 
     const std::atomic<std::int64_t>* abortFlag;
     CPrgDocDataGroup* documents;

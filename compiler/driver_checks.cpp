@@ -49,7 +49,7 @@ struct ExclusiveIdLists {
 int CollectExclusiveIdsCallback(CPrgCompileContext& context, CPrgElement* element, CPrgElementCompilingData*,
                                 std::int64_t, std::int64_t*, void* user1, void*) {
     auto* lists = static_cast<ExclusiveIdLists*>(user1);
-    context.CollectExclusiveIdKeys(element, lists->keys, lists->elements);
+    context.CollectExclusiveIds(element, lists->keys, lists->elements);
     return kWalkContinue;
 }
 
@@ -85,8 +85,8 @@ void CPrgCompileContext::CheckStartupMethodPlacement(const CCompileOutput& outpu
         ReportCompileMessage(*this, output.startupMethod, kCompileMsgStartupMethodOutsideClass);
 }
 
-void CPrgCompileContext::CollectExclusiveIdKeys(CPrgElement* element, CMStringSortArray& keys,
-                                                CMPtrArray& elements) {
+void CPrgCompileContext::CollectExclusiveIds(CPrgElement* element, CMStringSortArray& keys,
+                                             CMPtrArray& elements) {
     const int kind = element->GetKind();
     if (kind != kPrgKindClass && kind != kPrgKindMethod) return;
     const HASHED_TEXT& attribute = kAttrNameExclusiveId;
@@ -117,7 +117,7 @@ void CPrgCompileContext::CheckMemberConflicts() {
             CPrgElement* element = top.GetAt(i);
             const CPrgElementCompilingData* data = element->GetCompilingData();
             if (element->GetKind() == kPrgKindClass && data && data->IsTemplateBase()) continue;
-            CollectExclusiveIdKeys(element, lists.keys, lists.elements);
+            CollectExclusiveIds(element, lists.keys, lists.elements);
             for (int which = 0; which < 2; ++which)
                 if (element->GetChildGroupCount(which) > 0)
                     walker.WalkGroup(element->GetChildGroup(which), kPrgKindAny, WALK_STATEMENT_OPERANDS,

@@ -1,7 +1,6 @@
 // Element and statement-node helpers of the front end.
 #include "compiler/element_helpers.h"
 
-#include "base/hashed_text.h"
 #include "base/prg_element_kind.h"
 #include "base/wstring.h"
 #include "model/prg_element.h"
@@ -37,15 +36,6 @@ CPrgElement* AccessedOperand(const CPrgElement* node) {
 
 }  // namespace
 
-bool ElementHasName(const CPrgElement* element, const WCHAR* text) {
-    return element->HasName(text, HashWideText(text));
-}
-
-int GetElementKeywordId(const CPrgElement* element) {
-    const KEYWORD_INFO* entry = element->LookupBuiltinName();
-    return entry ? entry->id : -1;
-}
-
 bool IsEmptyOrCommentStatement(const CPrgElement* element) {
     if (element->GetKind() != kPrgKindStatement) return false;
     const WCHAR* text =
@@ -56,15 +46,6 @@ bool IsEmptyOrCommentStatement(const CPrgElement* element) {
 bool IsStatementWithEmptyBlock(const CPrgElement* element) {
     return element->GetKind() == kPrgKindStatement && !element->IsInParentGroup0() &&
            !element->BodyHasDeclarations();
-}
-
-bool HasAttributeWithId(const CPrgElement* element, const WCHAR* name, std::int32_t id) {
-    const std::uint32_t hash = HashWideText(name);
-    for (std::int64_t i = 0; i < element->GetAttributeCount(); ++i) {
-        const CPrgAttribute* record = element->GetAttributeAt(i);
-        if (record->GetId() == id && record->HasName(name, hash)) return true;
-    }
-    return false;
 }
 
 CPrgElement* AppendStatement(CPrgElementGroup* group) {

@@ -14,16 +14,10 @@ inline constexpr int kNodeIdDot = 23;         // "."
 inline constexpr int kNodeIdArrayIndex = 24;  // "$取数组成员"
 inline constexpr int kNodeIdNullObject = 22;  // 空对象
 
-// The element's name equals the text (hash first, then the units).
-bool ElementHasName(const CPrgElement* element, const WCHAR* text);
-// The keyword-table id (0 to 60) of the element's name; -1 when it is no word of the language.
-int GetElementKeywordId(const CPrgElement* element);
 // A statement whose text is empty or begins with "//"; false for other elements.
 bool IsEmptyOrCommentStatement(const CPrgElement* element);
 // A statement outside the operands of a parent statement whose block holds nothing but empty elements.
 bool IsStatementWithEmptyBlock(const CPrgElement* element);
-// An attribute record with that identifier has that name.
-bool HasAttributeWithId(const CPrgElement* element, const WCHAR* name, std::int32_t id);
 // A new statement element at the end of the group, with no sub-type.
 CPrgElement* AppendStatement(CPrgElementGroup* group);
 // A statement node that is the null-object literal with no type.

@@ -21,7 +21,7 @@ void CSourceFileCopies::Clear() {
 CQuarrSourceFileAIInfo* BuildSourceFileInfo(const CSourceFileCopy& copy) {
     auto* record = new CQuarrSourceFileAIInfo;
     record->path.Assign(copy.path);
-    copy.copy->SetOptions(copy.copy->GetOptions() | PRG_DOC_OPTION_SLASH_TEXT_LINES);
+    copy.copy->SetOptions(copy.copy->GetOptions() | PRG_DOC_OPTION_NO_COLLAPSE_STATE);
     copy.copy->WriteSourceText(record->programText);
     return record;
 }

@@ -52,8 +52,8 @@ public:
     CWString programText;      // the document in the program text form
 };
 
-// The record of one copied document: its path and the copy's whole text in the program text form, text
-// lines written with "//".
+// The record of one copied document: its path and the copy's whole text in the program text form,
+// without the collapsed states of the editor.
 CQuarrSourceFileAIInfo* BuildSourceFileInfo(const CSourceFileCopy& copy);
 
 // The host's list of source-information records, shared with the host's user-interface thread: the

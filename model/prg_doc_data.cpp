@@ -50,7 +50,7 @@ void CPrgDocData::Clear() {
     m_topGroup.RemoveElements(0, m_topGroup.GetCount());
     m_attachedData.Free();
     m_idMap.RemoveAll();
-    AttachCompilingData(nullptr);
+    SetCompilingData(nullptr);
     m_flags = 0;
     m_secondFlags = 0;
     m_idCounter = 0;
@@ -106,7 +106,7 @@ bool CPrgDocData::CheckTree(bool relaxed, CMPtrArray* report) const {
     return m_topGroup.CheckElements(relaxed, report) && ok;
 }
 
-void CPrgDocData::AttachCompilingData(CDocCompilingData* data) {
+void CPrgDocData::SetCompilingData(CDocCompilingData* data) {
     CDocCompilingData* old = m_compilingData;
     m_compilingData = data;
     if (old && old != data) old->Destroy();

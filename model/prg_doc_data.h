@@ -91,7 +91,9 @@ public:
     // the stream's error.
     bool LoadFromStream(CBaseInputStream& stream, const WCHAR* context);
     bool SaveToStream(CBaseOutputStream& stream);
-    bool LoadFrom(CBaseInputStream& stream, const WCHAR* context) override { return LoadFromStream(stream, context); }
+    bool LoadFrom(CBaseInputStream& stream, const WCHAR* context) override {
+        return LoadFromStream(stream, context);
+    }
     bool SaveTo(CBaseOutputStream& stream) override { return SaveToStream(stream); }
 
     // Text form.
@@ -106,7 +108,7 @@ public:
 
     CDocCompilingData* GetCompilingData() const { return m_compilingData; }
     // Destroys the data held before.
-    void AttachCompilingData(CDocCompilingData* data);
+    void SetCompilingData(CDocCompilingData* data);
 
     // The binary forms of documents of kind 0 and 2: a plain header with a fresh keystream state, then
     // the enciphered id counter and top-level group; a component program also carries its packed

@@ -54,7 +54,7 @@ void CPrgElement::DestroyParts() {
     ReleaseChildGroup(0);
     ReleaseChildGroup(1);
     RemoveAttributes(0, GetAttributeCount());
-    AttachCompilingData(nullptr);
+    SetCompilingData(nullptr);
 }
 
 CPrgDocData* CPrgElement::GetDocument() const { return m_group ? m_group->GetDocument() : nullptr; }
@@ -156,7 +156,7 @@ void CPrgElement::DetachFromContainer(bool fromDocument) {
 
 // ---- compiler data ----
 
-void CPrgElement::AttachCompilingData(CPrgElementCompilingData* data) {
+void CPrgElement::SetCompilingData(CPrgElementCompilingData* data) {
     CPrgElementCompilingData* old = m_compilingData;
     m_compilingData = data;
     if (old && old != data) old->Destroy();

@@ -40,7 +40,8 @@ inline constexpr int kPrgBlockMarkEnd = 2;    // an "@end" line
 
 inline constexpr int kPrgEditInfoWords = 4;
 
-// The word for a member category (-1 to 22): "无效", "注释行", "语句", ... "类型转换方法"; "无效" for any other.
+// The word for a member category (-1 to 22): "无效", "注释行", "语句", ... "类型转换方法"; "无效" for any
+// other.
 const WCHAR* GetMemberCategoryWord(int category);
 
 class CPrgElement : public CComObjectS {
@@ -84,6 +85,8 @@ public:
     std::uint32_t GetNameHash() const { return m_name.hash; }
     void SetName(const WCHAR* name) { m_name.SetText(name); }
     bool HasName(const WCHAR* name, std::uint32_t hash) const { return m_name.Equals(name, hash); }
+    // The same with the text's hash worked out here.
+    bool HasName(const WCHAR* name) const;
     // The data-type text of a constant, variable or method (pooled), else the empty text.
     const WCHAR* GetDataTypeText() const;
     std::uint32_t GetDataTypeHash() const { return m_typeHash; }
@@ -115,6 +118,8 @@ public:
     CPrgAttribute* InsertAttributeAt(std::int64_t index);
     void RemoveAttributes(std::int64_t first, std::int64_t count);
     bool HasAttribute(const HASHED_TEXT& name) const;
+    // An attribute record with that identifier has that name.
+    bool HasAttribute(const WCHAR* name, std::int32_t id) const;
     // The first record with the name; *outIndex gets its index, -1 when there is none.
     CPrgAttribute* FindAttribute(const WCHAR* name, std::uint32_t hash,
                                  std::int64_t* outIndex = nullptr) const;
@@ -224,6 +229,8 @@ public:
     // Names of the language.
     const KEYWORD_INFO* LookupBuiltinName() const;
     bool NameIsKeyword() const { return LookupBuiltinName() != nullptr; }
+    // The keyword-table id (0 to 60) of the name; -1 when it is no word of the language.
+    int GetKeywordId() const;
     bool NameEquals(int keywordIndex) const;
 
     // Statements as text. A statement is a tree: an operator, command or call node (method type -1)
@@ -248,6 +255,8 @@ public:
     void ReparseFlaggedStatements();
     // A leaf statement that is one name without dots, of at most 64 characters.
     bool IsShortNameLeaf() const;
+    // A leaf statement holding a number (digits first, or "-" and digits).
+    bool IsNumberLeaf() const;
 
     // Source positions.
     // Takes the other's ordinal, display row and text-form line when this element has no ordinal.
@@ -269,7 +278,7 @@ public:
     // Compiler data: owned, destroyed with the element's parts.
     CPrgElementCompilingData* GetCompilingData() const { return m_compilingData; }
     // Destroys the data held before.
-    void AttachCompilingData(CPrgElementCompilingData* data);
+    void SetCompilingData(CPrgElementCompilingData* data);
 
     // Placement rules: whether kind, child groups, method type, modifiers and texts fit where the element
     // stands. topLevel admits statements, constants, variables and methods at the top level (fragments).

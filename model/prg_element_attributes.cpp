@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/attr_table.h"
+#include "base/hashed_text.h"
 #include "base/ptr_array.h"
 #include "model/literal_classify.h"
 #include "model/literal_text.h"
@@ -60,6 +61,15 @@ void CPrgElement::RemoveAttributes(std::int64_t first, std::int64_t count) {
 
 bool CPrgElement::HasAttribute(const HASHED_TEXT& name) const {
     return FindAttribute(name.text, name.hash) != nullptr;
+}
+
+bool CPrgElement::HasAttribute(const WCHAR* name, std::int32_t id) const {
+    const std::uint32_t hash = HashWideText(name);
+    for (std::int64_t i = 0, n = GetAttributeCount(); i < n; ++i) {
+        const CPrgAttribute* record = GetAttributeAt(i);
+        if (record->GetId() == id && record->HasName(name, hash)) return true;
+    }
+    return false;
 }
 
 CPrgAttribute* CPrgElement::FindAttribute(const WCHAR* name, std::uint32_t hash,

@@ -76,9 +76,13 @@ public:
 
     // The binary forms (k = 1 in a component program's document, else 0).
     // The group record: its header words, its framed own data with the flag word, its element list.
-    bool SaveTo(CBaseOutputStream& stream) override;
+    bool SaveToStream(CBaseOutputStream& stream);
     // Removes every element, then reads a group record.
-    bool LoadFrom(CBaseInputStream& stream, const WCHAR* context) override;
+    bool LoadFromStream(CBaseInputStream& stream, const WCHAR* context);
+    bool SaveTo(CBaseOutputStream& stream) override { return SaveToStream(stream); }
+    bool LoadFrom(CBaseInputStream& stream, const WCHAR* context) override {
+        return LoadFromStream(stream, context);
+    }
     // An element list: the count XOR k, then kind + k, id and record of each element.
     bool SaveElements(CBaseOutputStream& stream, std::int64_t first, std::int64_t count);
     // Reads an element list and inserts its elements at the index; a failure inserts nothing.

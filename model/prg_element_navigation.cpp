@@ -1,5 +1,6 @@
 // Where an element stands: its member category, its parents and neighbours in the tree, its package
 // and qualified name, the language's names it matches, and the nearest element with a source position.
+#include "base/hashed_text.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
@@ -151,6 +152,13 @@ const KEYWORD_INFO* CPrgElement::LookupBuiltinName() const {
     if (m_name.hash == 0) return nullptr;
     return LookupLangTableEntryByKey(GetName(), m_name.hash, 0, kLangIdLast);
 }
+
+int CPrgElement::GetKeywordId() const {
+    const KEYWORD_INFO* entry = LookupBuiltinName();
+    return entry ? entry->id : -1;
+}
+
+bool CPrgElement::HasName(const WCHAR* name) const { return HasName(name, HashWideText(name)); }
 
 bool CPrgElement::NameEquals(int keywordIndex) const {
     if (keywordIndex < 0 || keywordIndex >= kLangTableSize) return false;

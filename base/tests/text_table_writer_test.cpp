@@ -1,5 +1,5 @@
-// The text-table writer: grouping into blocks, blank lines, bare and quoted values, refused keys, and
-// what it writes reading back to the same entries.
+// The text-table writer: the blocks of entries with keys under them, blank lines, bare and quoted
+// values, refused keys, and what it writes reading back to the same entries.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,7 +28,9 @@ TableEntries ReadBack(const std::u16string& text) {
 
 }  // namespace
 
-TEST(TextTableWriter, GroupsKeysUnderACommonHeadIntoBlocks) {
+// Keys under an entry that follow it go into its block; keys that share a head without an entry of
+// its own are written whole, since a head alone on a line would read back as an entry.
+TEST(TextTableWriter, KeysUnderAnEntryGoIntoItsBlock) {
     struct Case {
         TableEntries entries;
         const char16_t* text;
@@ -36,13 +38,13 @@ TEST(TextTableWriter, GroupsKeysUnderACommonHeadIntoBlocks) {
     const Case cases[] = {
         {{{u"a", u"1"}, {u"a.b", u"2"}, {u"a.c", u"3"}},
          u"\r\na = 1\r\n{\r\n    b = 2\r\n    c = 3\r\n}\r\n"},
-        {{{u"a.b", u"2"}, {u"a.c", u"3"}}, u"\r\na\r\n{\r\n    b = 2\r\n    c = 3\r\n}\r\n"},
+        {{{u"a.b", u"2"}, {u"a.c", u"3"}}, u"a.b = 2\r\na.c = 3\r\n"},
         {{{u"a.b", u"2"}}, u"a.b = 2\r\n"},
         {{{u"x", u"0"}, {u"a.b", u"2"}, {u"a.c", u"3"}, {u"d", u""}},
-         u"x = 0\r\n\r\na\r\n{\r\n    b = 2\r\n    c = 3\r\n}\r\n\r\nd\r\n"},
-        {{{u"a.b.c", u"1"}, {u"a.b.d", u"2"}, {u"a.e", u"3"}},
-         u"\r\na\r\n{\r\n    b\r\n    {\r\n        c = 1\r\n        d = 2\r\n    }\r\n\r\n    e = "
-         u"3\r\n}\r\n"},
+         u"x = 0\r\na.b = 2\r\na.c = 3\r\nd\r\n"},
+        {{{u"a.b.c", u"1"}, {u"a.b.d", u"2"}, {u"a.e", u"3"}}, u"a.b.c = 1\r\na.b.d = 2\r\na.e = 3\r\n"},
+        {{{u"a", u"1"}, {u"a.b.c", u"2"}, {u"a.b.d", u"3"}, {u"e", u"4"}},
+         u"\r\na = 1\r\n{\r\n    b.c = 2\r\n    b.d = 3\r\n}\r\n\r\ne = 4\r\n"},
         {{{u"a", u""}, {u"a.b", u"1"}, {u"a.b.c", u"2"}},
          u"\r\na\r\n{\r\n    b = 1\r\n    {\r\n        c = 2\r\n    }\r\n}\r\n"},
         {{{u"a", u"1"}, {u"a", u"2"}}, u"a = 1\r\na = 2\r\n"},
@@ -102,16 +104,14 @@ TEST(TextTableWriter, WhatItWritesReadsBackToTheSameEntries) {
     EXPECT_EQ(EntriesOf(*back.GetStore()), entries);
 }
 
-TEST(TextTableWriter, GroupNamesReadBackAsEmptyEntriesUnlessBlockKeysAreSkipped) {
+TEST(TextTableWriter, SkippingBlockKeysDropsOnlyEntriesThatOwnABlock) {
     const TableEntries entries = {
         {u"g.a", u"1"}, {u"g.b", u"2"}, {u"h", u""}, {u"h.c", u"3"}, {u"h.d", u"4"}};
     std::u16string text = Written(entries, CTableStore::kUnique);
     CUniqueTextPropertyTable all, skipped;
     ASSERT_TRUE(all.LoadFromText(text.c_str()));
     ASSERT_TRUE(skipped.LoadFromText(text.c_str(), true));
-    EXPECT_EQ(EntriesOf(*all.GetStore()),
-              (TableEntries{
-                  {u"g", u""}, {u"g.a", u"1"}, {u"g.b", u"2"}, {u"h", u""}, {u"h.c", u"3"}, {u"h.d", u"4"}}));
+    EXPECT_EQ(EntriesOf(*all.GetStore()), entries);
     EXPECT_EQ(EntriesOf(*skipped.GetStore()),
               (TableEntries{{u"g.a", u"1"}, {u"g.b", u"2"}, {u"h.c", u"3"}, {u"h.d", u"4"}}));
 }

@@ -235,7 +235,7 @@ TEST_F(DriverTest, AnalysisCopiesLeaveOutHiddenAndLibraryDocuments) {
     CPrgDocData* library = project.NewDocument(u"示例.库", u"lib.tsq");
     auto* libraryData = new CDocCompilingData;
     libraryData->flags = DOC_COMPILING_LIBRARY;
-    library->AttachCompilingData(libraryData);
+    library->SetCompilingData(libraryData);
     CSourceFileCopies copies;
     const std::int64_t references = own->GetRefCount();
     project.context.CopySourceDocuments(copies);
@@ -281,6 +281,26 @@ TEST_F(DriverTest, AnalysisOnlyCompileRecordsEachOwnDocumentOnceAsItWasBeforeThe
     ReportCompileMessage(project.context, cls, kCompileMsgClassNotFound, u"乙");
     EXPECT_FALSE(project.Compile());
     EXPECT_EQ(failedList.GetCount(), 0);
+}
+
+// The editor's collapsed states are not part of the recorded program text.
+TEST_F(DriverTest, AnalysisRecordsHoldNoCollapsedStates) {
+    cls->SetEditFlags(cls->GetEditFlags() | PRG_EDIT_FOLDED);
+    CPrgElement* note = cls->GetChildGroup(1)->InsertNewElement(kPrgKindConstant, 0);
+    note->SetName(u"注");
+    note->SetValueText(u"1");
+    note->SetLineText(u"第一行\n第二行");
+    note->SetEditFlags(PRG_EDIT_ONE_ROW | PRG_EDIT_RUN_COLLAPSED);
+    CWString shown;
+    project.documents.GetAt(0).data->WriteSourceText(shown);
+    ASSERT_NE(std::u16string(shown.GetText()).find(u"折叠2"), std::u16string::npos);  // the document has them
+    CSourceFileInfoList list;
+    project.environment.sourceInfoList = &list;
+    EXPECT_TRUE(project.Compile());
+    ASSERT_EQ(list.GetCount(), 1);
+    const std::u16string text = list.GetAt(0)->programText.GetText();
+    EXPECT_NE(text.find(u"注"), std::u16string::npos);
+    EXPECT_EQ(text.find(u"折叠"), std::u16string::npos);  // also the start of "折叠2"
 }
 
 }  // namespace

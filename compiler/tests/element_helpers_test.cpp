@@ -140,19 +140,19 @@ TEST_F(ElementHelpersTest, StatementsAndBlocks) {
 }
 
 TEST_F(ElementHelpersTest, NamesKeywordsAndAttributeIds) {
-    EXPECT_TRUE(ElementHasName(cls, u"甲"));
-    EXPECT_FALSE(ElementHasName(cls, u"乙"));
+    EXPECT_TRUE(cls->HasName(u"甲"));
+    EXPECT_FALSE(cls->HasName(u"乙"));
     CPrgElement* word = AddChild(cls, 1, kPrgKindVariable, u"文本型");
-    EXPECT_EQ(GetElementKeywordId(word), 9);
+    EXPECT_EQ(word->GetKeywordId(), 9);
     word->SetName(u"取反");
-    EXPECT_EQ(GetElementKeywordId(word), 49);
-    EXPECT_EQ(GetElementKeywordId(cls), -1);
+    EXPECT_EQ(word->GetKeywordId(), 49);
+    EXPECT_EQ(cls->GetKeywordId(), -1);
 
     CPrgAttribute* record = cls->AddAttribute(u"@输出名", u"\"x\"");
     record->SetId(0x80000010);
-    EXPECT_TRUE(HasAttributeWithId(cls, u"@输出名", 0x80000010));
-    EXPECT_FALSE(HasAttributeWithId(cls, u"@输出名", 0x80000011));
-    EXPECT_FALSE(HasAttributeWithId(cls, u"@别名", 0x80000010));
+    EXPECT_TRUE(cls->HasAttribute(u"@输出名", 0x80000010));
+    EXPECT_FALSE(cls->HasAttribute(u"@输出名", 0x80000011));
+    EXPECT_FALSE(cls->HasAttribute(u"@别名", 0x80000010));
 }
 
 }  // namespace

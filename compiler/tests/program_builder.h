@@ -34,6 +34,6 @@ inline CPrgElement* AddStatement(CPrgElement* parent, const WCHAR* text) {
 
 // The element's compiling data, attached first when it has none.
 inline CPrgElementCompilingData* DataOf(CPrgElement* element) {
-    if (!element->GetCompilingData()) element->AttachCompilingData(new CPrgElementCompilingData);
+    if (!element->GetCompilingData()) element->SetCompilingData(new CPrgElementCompilingData);
     return element->GetCompilingData();
 }

@@ -4,17 +4,17 @@
 #include "base/wstring.h"
 #include "model/compile/compile_message_ids.h"
 
-const COMPILE_MESSAGE_TEXT_ENTRY kCompileMessageTexts[] = {
+const COMPILE_MESSAGE_TEXT_ENTRY CompilerMessageTable[] = {
 #define COMPILE_MESSAGE(number, id, kind, arguments, text) \
     {id, text, sizeof(arguments) - 1, kCompileMessage##kind, sizeof(text) / sizeof(WCHAR) - 1, arguments},
 #include "model/compile/compile_message_texts.def"
 #undef COMPILE_MESSAGE
 };
 
-const std::int64_t kCompileMessageTextCount = sizeof(kCompileMessageTexts) / sizeof(kCompileMessageTexts[0]);
+const std::int64_t kCompileMessageTextCount = sizeof(CompilerMessageTable) / sizeof(CompilerMessageTable[0]);
 
 const COMPILE_MESSAGE_TEXT_ENTRY* FindCompileMessage(int id) {
-    return id >= 0 && id < kCompileMessageTextCount ? &kCompileMessageTexts[id] : nullptr;
+    return id >= 0 && id < kCompileMessageTextCount ? &CompilerMessageTable[id] : nullptr;
 }
 
 const WCHAR* GetCompileMessageText(int id) {

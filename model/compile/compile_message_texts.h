@@ -22,7 +22,7 @@ struct COMPILE_MESSAGE_TEXT_ENTRY {
 };
 
 // The table, entry i holding message i.
-extern const COMPILE_MESSAGE_TEXT_ENTRY kCompileMessageTexts[];
+extern const COMPILE_MESSAGE_TEXT_ENTRY CompilerMessageTable[];
 extern const std::int64_t kCompileMessageTextCount;
 
 // The message's entry, or null for a number the table does not hold.

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "base/random_source.h"
-#include "model/prg_doc_data.h"
 #include "model/forms/prg_record_codec.h"
+#include "model/prg_doc_data.h"
 
 namespace {
 
@@ -61,6 +61,7 @@ bool CPrgDocData::SaveBinaryForm(CBaseOutputStream& stream) {
     const bool component = m_kind == kPrgDocKindComponent;
     const std::int64_t payload = m_attachedData.GetSize();
     if (component && payload > kMaxAttachedPayloadBytes) return false;
+    if (!CheckNestingForSave(m_topGroup, stream)) return false;
     CipherState state;
     InitRandomRc4State(&state);
     if (!WriteFormHeader(stream, state, component)) return false;
@@ -77,7 +78,7 @@ bool CPrgDocData::SaveBinaryForm(CBaseOutputStream& stream) {
         ok = ok && stream.Write(bytes, firstHalf);
         stream.AdvanceKeystream(kSkipAfterPayload);
     }
-    ok = ok && stream.WriteInt64(static_cast<std::int64_t>(m_idCounter)) && m_topGroup.SaveTo(stream);
+    ok = ok && stream.WriteInt64(static_cast<std::int64_t>(m_idCounter)) && m_topGroup.SaveToStream(stream);
     if (component) ok = ok && stream.Write(bytes + firstHalf, payload - firstHalf);
     stream.SetCipherState(nullptr);
     return ok && stream.GetErrorCode() == kStreamOk;
@@ -111,7 +112,7 @@ bool CPrgDocData::LoadBinaryForm(CBaseInputStream& stream, const WCHAR* context)
     std::int64_t counter = 0;
     ok = ok && PrgRecordCodec::SkipExtensionBlocks(stream, extensions) && stream.ReadInt64(&counter);
     if (ok) m_idCounter = static_cast<std::uint64_t>(counter);
-    ok = ok && m_topGroup.LoadFrom(stream, context) && CheckTree(false, nullptr);
+    ok = ok && m_topGroup.LoadFromStream(stream, context) && CheckTree(false, nullptr);
     if (component && ok) {
         ok = stream.ReadExact(m_attachedData.GetBlock() + payload / 2, payload - payload / 2);
         if (ok) AddFlags(PRG_DOC_FLAG_COMPONENT);

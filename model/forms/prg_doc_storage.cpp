@@ -7,6 +7,7 @@
 #include "base/output_stream.h"
 #include "base/safe_file_save.h"
 #include "base/text_convert.h"
+#include "model/nesting_limit.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -30,6 +31,7 @@ bool LoadTextForm(CPrgDocData& document, CBaseInputStream& stream) {
 }
 
 bool SaveTextForm(CPrgDocData& document, CBaseOutputStream& stream) {
+    if (!CheckNestingForSave(document.GetTopGroup(), stream)) return false;
     CWString text;
     document.WriteSourceText(text);
     CMMem utf8;

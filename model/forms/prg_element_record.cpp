@@ -4,11 +4,11 @@
 #include <cstring>
 #include <new>
 
-#include "model/prg_doc_data.h"
-#include "model/prg_element.h"
 #include "model/forms/prg_record_codec.h"
 #include "model/forms/scramble_constants.h"
 #include "model/forms/scrambled_fields.h"
+#include "model/prg_doc_data.h"
+#include "model/prg_element.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ int RecordK2(const CPrgDocData* document) {
 }
 
 RecordDepthGuard::RecordDepthGuard(PrgRecordContext& context, CBaseStream& stream)
-    : m_context(context), m_entered(++context.depth <= kMaxRecordDepth) {
+    : m_context(context), m_entered(++context.depth <= kMaxNestingDepth) {
     if (!m_entered) RefuseMalformed(stream);
 }
 
@@ -269,7 +269,7 @@ bool CPrgElement::SaveRecord(CBaseOutputStream& stream) {
 }
 
 bool CPrgElement::LoadWithChildren(CBaseInputStream& stream, ElementIdCallback idCallback, void* user) {
-    PrgRecordContext context{RecordK2(GetDocument()), idCallback, user};
+    PrgRecordContext context{RecordK2(GetDocument()), idCallback, user, GetNestingLevel(this)};
     return PrgRecordCodec::LoadWithChildren(*this, stream, context);
 }
 
@@ -278,7 +278,7 @@ bool CPrgElement::SaveRecordBody(CBaseOutputStream& stream) {
 }
 
 bool CPrgElement::LoadRecord(CBaseInputStream& stream, ElementIdCallback idCallback, void* user) {
-    PrgRecordContext context{RecordK2(GetDocument()), idCallback, user};
+    PrgRecordContext context{RecordK2(GetDocument()), idCallback, user, GetNestingLevel(this)};
     return PrgRecordCodec::LoadRecord(*this, stream, context);
 }
 
@@ -291,7 +291,7 @@ bool CPrgElement::SaveRecordToMemory(CMMem& out) {
 
 bool CPrgElement::LoadRecordFromMemory(const void* data, std::int64_t length) {
     CMemoryInputStream stream(data, length);
-    PrgRecordContext context;
+    PrgRecordContext context{0, nullptr, nullptr, GetNestingLevel(this)};
     return PrgRecordCodec::LoadRecord(*this, stream, context);
 }
 

@@ -1,9 +1,9 @@
 // The group record and the element lists of the binary forms, and the deep copy of elements through
 // them.
+#include "model/forms/prg_record_codec.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
-#include "model/forms/prg_record_codec.h"
 
 namespace {
 
@@ -145,14 +145,14 @@ bool PrgRecordCodec::LoadElements(CPrgElementGroup& group, CBaseInputStream& str
 
 // ---- the group's operations ----
 
-bool CPrgElementGroup::SaveTo(CBaseOutputStream& stream) {
+bool CPrgElementGroup::SaveToStream(CBaseOutputStream& stream) {
     return stream.WriteUInt32(kGroupRecordMagic) && stream.WriteInt32(kGroupRecordVersion) &&
            stream.WriteInt32(kGroupRecordWord26) && stream.WriteInt32(kGroupRecordLanguage) &&
            stream.WriteInt32(kGroupRecordWord2) && SaveWithFlags(stream) &&
            PrgRecordCodec::SaveElements(*this, stream, 0, GetCount(), RecordK2(m_document));
 }
 
-bool CPrgElementGroup::LoadFrom(CBaseInputStream& stream, const WCHAR* context) {
+bool CPrgElementGroup::LoadFromStream(CBaseInputStream& stream, const WCHAR* context) {
     RemoveElements(0, GetCount());
     std::uint32_t magic = 0;
     std::int32_t version = 0, word26 = 0, language = 0, word2 = 0;
@@ -163,7 +163,7 @@ bool CPrgElementGroup::LoadFrom(CBaseInputStream& stream, const WCHAR* context) 
         return false;
     if (version >= 2 && !stream.ReadInt32(&word2)) return false;
     if (!LoadWithFlags(stream, context)) return false;
-    PrgRecordContext records{RecordK2(m_document)};
+    PrgRecordContext records{RecordK2(m_document), nullptr, nullptr, GetNestingLevel(m_parent)};
     return PrgRecordCodec::LoadElements(*this, stream, 0, records);
 }
 
@@ -173,7 +173,7 @@ bool CPrgElementGroup::SaveElements(CBaseOutputStream& stream, std::int64_t firs
 
 bool CPrgElementGroup::LoadElements(CBaseInputStream& stream, std::int64_t insertAt,
                                     ElementIdCallback idCallback, void* user) {
-    PrgRecordContext context{RecordK2(m_document), idCallback, user};
+    PrgRecordContext context{RecordK2(m_document), idCallback, user, GetNestingLevel(m_parent)};
     return PrgRecordCodec::LoadElements(*this, stream, insertAt, context);
 }
 
@@ -187,6 +187,7 @@ bool CPrgElementGroup::CopyElementsFrom(CPrgElementGroup* source, std::int64_t c
     CMemoryOutputStream out(image);
     if (!PrgRecordCodec::SaveElements(*source, out, 0, count, 0) || !out.Flush()) return false;
     CMemoryInputStream in(image.GetData(), image.GetSize());
-    PrgRecordContext context{0, idCallback, user};
+    // Counted from this group's own level, so that a copy cannot take the tree past the nesting limit.
+    PrgRecordContext context{0, idCallback, user, GetNestingLevel(m_parent)};
     return PrgRecordCodec::LoadElements(*this, in, destinationIndex, context);
 }

@@ -3,9 +3,9 @@
 // keyed by one word that runs through the whole tree. Comments do not travel; the start class stays
 // behind unless it asks to go into the component.
 #include "base/attr_words.h"
-#include "model/prg_doc_data.h"
 #include "model/forms/prg_record_codec.h"
 #include "model/forms/scrambled_fields.h"
+#include "model/prg_doc_data.h"
 
 namespace {
 
@@ -198,6 +198,7 @@ bool PrgPackedCodec::LoadElement(CPrgElement& e, CBaseInputStream& stream, Conte
 // ---- the document's payload ----
 
 bool CPrgDocData::SavePackedPayload(CBaseOutputStream& stream) {
+    if (!CheckNestingForSave(m_topGroup, stream)) return false;
     if (!stream.WriteUInt32(kPayloadMagic) || !stream.WriteInt32(kPayloadVersion) ||
         !stream.WriteInt32(kPayloadWord26) || !stream.WriteInt32(kPayloadLanguage) ||
         !stream.WriteInt32(kPayloadWord2) || !stream.WriteInt32(0))

@@ -1,19 +1,18 @@
 // The element, group and attribute records of the binary forms, shared by binary documents, component
 // programs and the model's copies of elements through memory. Readers take their input as hostile:
-// counts are checked against what remains and against caps, and trees nest at most kMaxRecordDepth deep.
+// counts are checked against what remains and against caps, and trees nest at most kMaxNestingDepth deep.
 #pragma once
 
 #include <cstdint>
 
 #include "base/input_stream.h"
 #include "base/output_stream.h"
+#include "model/nesting_limit.h"
 #include "model/prg_element_group.h"
 
 class CPrgDocData;
 class CPrgElement;
 
-// Element lists nested deeper than this are refused (stream error -6).
-inline constexpr int kMaxRecordDepth = 1024;
 // More attribute records on one element are refused (stream error -6).
 inline constexpr std::int64_t kMaxAttributeCount = 65536;
 

@@ -5,11 +5,11 @@
 #include "base/number_text.h"
 #include "base/text_array.h"
 #include "model/compile/compile_message_ids.h"
+#include "model/forms/text_form_scan.h"
+#include "model/forms/text_form_words.h"
 #include "model/literal_classify.h"
 #include "model/number_parse.h"
 #include "model/prg_element.h"
-#include "model/forms/text_form_scan.h"
-#include "model/forms/text_form_words.h"
 #include "model/text_scan.h"
 #include "port/wide_crt.h"
 
@@ -334,7 +334,7 @@ int ParseAttributeList(const WCHAR*& begin, const WCHAR* end, CMObjArray& items)
             }
         }
         if (result != -1) {
-            begin = result == kCompileMsgAttrTableEnd ? open : p;
+            begin = result == kCompileMsgAttrTableEnd ? open : item->position;
             return result;
         }
     }

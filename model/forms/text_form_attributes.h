@@ -22,5 +22,5 @@ inline void FreeAttributeItems(CMObjArray& items) { items.DestroyAll(); }
 
 // Reads the list at begin (after blanks and tabs) into items and moves begin past it and one blank
 // after it. Returns -1 on success or when there is no list (begin unchanged), otherwise a message
-// number with begin at the fault (at the "<" for a list without its end).
+// number with begin at the start of the faulty item (at the "<" for a list without its end).
 int ParseAttributeList(const WCHAR*& begin, const WCHAR* end, CMObjArray& items);

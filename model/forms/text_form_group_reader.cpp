@@ -2,28 +2,20 @@
 // names, types, attribute lists and values; statements; comment lines; nested groups in braces.
 #include "base/name_rules.h"
 #include "model/compile/compile_message_ids.h"
+#include "model/forms/text_form_reader.h"
+#include "model/forms/text_form_scan.h"
 #include "model/literal_classify.h"
 #include "model/literal_text.h"
+#include "model/nesting_limit.h"
 #include "model/prg_data_type.h"
 #include "model/prg_doc_data.h"
 #include "model/statements/statement_normalize.h"
-#include "model/forms/text_form_reader.h"
-#include "model/forms/text_form_scan.h"
 
 namespace {
-
-// Deeper blocks are refused: every tree walk of the model recurses once per level.
-constexpr int kMaxBlockDepth = 200;
 
 bool IsValueCategory(int category) {
     return category == kPrgCatMemberConstant || category == kPrgCatLocalConstant ||
            category == kPrgCatMemberVariable || category == kPrgCatLocalVariable;
-}
-
-int BlockDepth(const CPrgElement* element) {
-    int depth = 0;
-    for (; element && depth <= kMaxBlockDepth; element = element->GetParent()) ++depth;
-    return depth;
 }
 
 class GroupLineReader {
@@ -73,7 +65,7 @@ private:
         if (!m_last && m_statementContext) m_last = AppendElement(kPrgKindStatement, lineNumber);
         const int kind = m_last ? m_last->GetKind() : -1;
         if ((kind != kPrgKindClass && kind != kPrgKindMethod && kind != kPrgKindStatement) ||
-            BlockDepth(m_last) > kMaxBlockDepth) {
+            GetNestingLevel(m_last) + 1 > kMaxNestingDepth) {
             AddLoadError(m_errors, kCompileMsgBadGroupPlace, line.begin);
             return true;
         }

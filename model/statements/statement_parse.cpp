@@ -3,20 +3,15 @@
 #include "base/name_rules.h"
 #include "base/ptr_array.h"
 #include "model/compile/compile_message_ids.h"
-#include "model/statements/operator_text.h"
+#include "model/nesting_limit.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
+#include "model/statements/operator_text.h"
 #include "model/statements/statement_tokens.h"
 
 namespace {
 
 bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
-
-bool IsNumberLeaf(const CPrgElement* e) {
-    const WCHAR* name = e->GetName();
-    return e->GetMethodType() == kPrgStatementLeaf &&
-           (IsDigit(name[0]) || (name[0] == u'-' && IsDigit(name[1])));
-}
 
 CPrgElement* NewOperand(CPrgElement* node) {
     CPrgElementGroup* operands = node->GetChildGroup(0);
@@ -136,7 +131,7 @@ int CStatementTreeBuilder::ParseUnary(CPrgElement* node, std::int64_t pos, std::
     if (result) return result;
     if (!IsPunctAt(pos, u')')) return kCompileMsgMisplacedChar;
     *outNext = pos + 1;
-    if (token.id == kLangIdNegate && IsNumberLeaf(operand)) {
+    if (token.id == kLangIdNegate && operand->IsNumberLeaf()) {
         const WCHAR* digits = operand->GetName();
         CWString flipped;
         if (digits[0] == u'-') {
@@ -204,6 +199,11 @@ bool CPrgElement::IsShortNameLeaf() const {
     return m_methodType == kPrgStatementLeaf && IsValidName(GetName());
 }
 
+bool CPrgElement::IsNumberLeaf() const {
+    const WCHAR* name = GetName();
+    return m_methodType == kPrgStatementLeaf && (IsDigit(name[0]) || (name[0] == u'-' && IsDigit(name[1])));
+}
+
 int CPrgElement::ParseStatementText(const WCHAR* text, bool isExpressionPart) {
     if (m_kind != kPrgKindStatement) return kCompileMsgNotStatement;
     ResetStatement();
@@ -239,7 +239,11 @@ int CPrgElement::SetStatementFromText(const WCHAR* text) {
     if (m_kind != kPrgKindStatement) return kCompileMsgNotStatement;
     auto* scratch = new CPrgElementGroup(GetDocument(), nullptr);
     CPrgElement* parsed = scratch->InsertNewElement(kPrgKindStatement, 0);
-    const int result = parsed->ParseStatementText(text, IsInParentGroup0());
+    int result = parsed->ParseStatementText(text, IsInParentGroup0());
+    // Operands that would put the statement past the document nesting limit are refused like a line
+    // nested too deeply: no form could save it to be read back.
+    if (result == 0 && ExceedsNestingLimit(parsed->GetChildGroupIfAny(0), GetNestingLevel(this) + 1))
+        result = kCompileMsgBadSyntax;
     if (result == 0) TakeParsedContent(this, parsed);
     scratch->Release();
     return result;
@@ -269,4 +273,3 @@ void CPrgElement::ReparseFlaggedStatements() {
             for (std::int64_t i = block->GetCount() - 1; i >= 0; --i) pending.Append(block->GetAt(i));
     }
 }
-

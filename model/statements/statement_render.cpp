@@ -2,6 +2,7 @@
 // where the precedence of the operators asks for them.
 #include "model/statements/statement_render.h"
 
+#include "base/name_rules.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 #include "model/statements/statement_tokens.h"
@@ -38,6 +39,35 @@ bool OperandCountFits(int arity, std::int64_t count) {
         default:
             return false;
     }
+}
+
+// Whether the element's text ends with a name or with a ")" (a call or parentheses): only after one of
+// these does a "=" read back as an assignment.
+bool EndsWithNameOrParenthesis(const CPrgElement* e) {
+    for (;;) {
+        if (e->GetMethodType() == kPrgStatementRawText) return true;
+        const KEYWORD_INFO* entry = e->LookupBuiltinName();
+        if (e->GetMethodType() == kPrgStatementLeaf) {
+            const WCHAR first = e->GetName()[0];
+            return IsIdentifierStartChar(first) &&
+                   !(entry && (entry->id == kLangIdTrue || entry->id == kLangIdFalse));
+        }
+        const std::int64_t count = e->GetGroup0Count();
+        if (!entry || !IsOperatorId(entry->id) || e->NeedsParentheses(*entry)) return true;
+        if (entry->id == kLangIdIndex) return true;  // read as a call: "a[i]" ends as "...)" does
+        if (count == 0) return false;
+        e = e->GetGroup0ElementAt(count - 1);
+    }
+}
+
+// An operand written inside parentheses of its own so that it reads back as itself: a number before
+// "." (else "1.a" reads as one number), and the target of an assignment that would not end with a name
+// or ")" (else "=" reads as a comparison).
+bool NeedsProtectingParentheses(const CPrgElement& parent, int parentId, std::int64_t index) {
+    if (index != 0) return false;
+    const CPrgElement* operand = parent.GetGroup0ElementAt(0);
+    if (parentId == kLangIdMember) return operand->IsNumberLeaf();
+    return parentId == kLangIdAssign && !parent.IsInParentGroup0() && !EndsWithNameOrParenthesis(operand);
 }
 
 }  // namespace
@@ -84,10 +114,14 @@ void CPrgElement::RenderStatementText(CMMem& buffer, std::int64_t startMark, con
         return;
     }
     const std::int64_t count = GetGroup0Count();
-    auto operand = [&](std::int64_t i, std::int64_t mark) {
-        GetGroup0ElementAt(i)->RenderStatementText(buffer, mark, target, outPosition);
-    };
     const KEYWORD_INFO* entry = LookupBuiltinName();
+    const int id = entry ? entry->id : -1;
+    auto operand = [&](std::int64_t i, std::int64_t mark) {
+        const bool protect = NeedsProtectingParentheses(*this, id, i);
+        if (protect) AppendCharSpaced(startMark, buffer, u'(');
+        GetGroup0ElementAt(i)->RenderStatementText(buffer, mark, target, outPosition);
+        if (protect) AppendCharSpaced(startMark, buffer, u')');
+    };
     if (entry && IsOperatorId(entry->id)) {
         if (!OperandCountFits(GetOperatorOperandKind(entry->id), count)) return;
         const bool parenthesised = NeedsParentheses(*entry);

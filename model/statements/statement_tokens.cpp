@@ -142,6 +142,8 @@ int CStatementTokens::AddName(const WCHAR*& p) {
             kind = kStmtTokOperator;
         return Add({kind, row->id, row->name});
     }
+    // 且 and 或 between blanks are the operators && and ||, so as names they could not be written back.
+    if (length == 1 && (*start == u'且' || *start == u'或')) return kCompileMsgBadSyntax;
     static constexpr WCHAR kElseIf[] = u"否则如果";
     if (length == 4 && std::equal(start, p, kElseIf))
         return Add({kStmtTokName, kLangIdElse, Row(kLangIdElse).name});

@@ -111,7 +111,7 @@ TEST(DocDataTest, ClearEmptiesAllButTheKind) {
     s.doc->SetOptions(PRG_DOC_OPTION_ENGLISH_WORDS);
     s.doc->AddFlags(PRG_DOC_FLAG_COMPONENT);
     s.doc->GetAttachedData().Append("xy", 2);
-    s.doc->AttachCompilingData(new CountedDocData(&destroyed));
+    s.doc->SetCompilingData(new CountedDocData(&destroyed));
     s.doc->Clear();
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(s.doc->GetCompilingData(), nullptr);

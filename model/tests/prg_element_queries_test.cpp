@@ -29,7 +29,7 @@ protected:
     }
     static CPrgElementCompilingData* AttachData(CPrgElement* e) {
         auto* data = new CPrgElementCompilingData;
-        e->AttachCompilingData(data);
+        e->SetCompilingData(data);
         return data;
     }
 

@@ -238,8 +238,8 @@ TEST_F(ElementTest, AttributeValueTexts) {
 TEST_F(ElementTest, OwnedDataGoesWithTheElement) {
     int destroyed = 0;
     CPrgElement* e = NewIn(s.method, 1, kPrgKindStatement);
-    e->AttachCompilingData(new CountedData(&destroyed));
-    e->AttachCompilingData(new CountedData(&destroyed));
+    e->SetCompilingData(new CountedData(&destroyed));
+    e->SetCompilingData(new CountedData(&destroyed));
     EXPECT_EQ(destroyed, 1);
     e->AddAttribute(u"@文档", u"x")->SetParsedValue(new CountedParsed(&destroyed));
     auto* mark = new CPrgElementMark(0, u"标签", 1, nullptr, nullptr);
@@ -254,7 +254,7 @@ TEST_F(ElementTest, OwnedDataGoesWithTheElement) {
 TEST_F(ElementTest, CompilingDataReadsThePlainClass) {
     auto* data = new CPrgElementCompilingData;
     data->dataType.classElement = s.classB;
-    s.vars[0]->AttachCompilingData(data);
+    s.vars[0]->SetCompilingData(data);
     EXPECT_EQ(s.vars[0]->GetCompilingData()->dataType.GetPlainClass(), s.classB);
     data->dataType.dimensionCount = 1;
     EXPECT_EQ(data->dataType.GetPlainClass(), nullptr);

@@ -38,7 +38,7 @@ TEST(CompileMessageCatalogue, EveryEntryMatchesItsNumberBandAndPlaceholders) {
     ASSERT_EQ(kCompileMessageTextCount, 467);
     ASSERT_EQ(kCompileMessageCount, 467);
     for (int i = 0; i < kCompileMessageTextCount; ++i) {
-        const COMPILE_MESSAGE_TEXT_ENTRY& entry = kCompileMessageTexts[i];
+        const COMPILE_MESSAGE_TEXT_ENTRY& entry = CompilerMessageTable[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(entry.id, i);
         EXPECT_EQ(entry.kind, KindOfBand(i));
@@ -54,7 +54,7 @@ TEST(CompileMessageCatalogue, FollowUpLinesShowASecondPlace) {
     // deprecated element they lie in the error band, so each is counted as an error.
     int followUps = 0;
     for (int i = 0; i < kCompileMessageTextCount; ++i) {
-        const std::u16string text = kCompileMessageTexts[i].text;
+        const std::u16string text = CompilerMessageTable[i].text;
         if (text.empty() || text[0] != u' ') continue;
         ++followUps;
         EXPECT_EQ(text.rfind(u"  --> ", 0), 0u) << i;

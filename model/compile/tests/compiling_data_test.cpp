@@ -151,7 +151,7 @@ TEST(DataTypeRef, ValueTypesAndFixedArrays) {
     auto* document = new CPrgDocData(kPrgDocKindText);
     CPrgElement* cls = document->GetTopGroup().GetAt(1);
     auto* classData = new CPrgElementCompilingData;
-    cls->AttachCompilingData(classData);
+    cls->SetCompilingData(classData);
     const struct {
         CDataTypeRef type;
         int aliasCategory;

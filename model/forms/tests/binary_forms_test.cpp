@@ -324,22 +324,25 @@ TEST(ElementRecord, MalformedRecordsAreRefused) {
     EXPECT_EQ(LoadPatchedRecord(sample.method, target, 20, 3), kStreamMalformed);           // odd text length
 }
 
+// The group record of a tree around the nesting limit (no writer makes a deeper one: this one is
+// written through the group record, which has no check).
 TEST(ElementRecord, NestingBeyondTheLimitIsRefused) {
-    for (int depth : {kMaxRecordDepth - 8, kMaxRecordDepth + 8}) {
-        SCOPED_TRACE(depth);
+    for (int extra : {-8, 8}) {
+        SCOPED_TRACE(extra);
         FormsSample sample;
         CPrgElement* node = sample.lastStatement;  // becomes an operator node with a chain of operands
         node->SetMethodType(kPrgMethodTypeNone);
         node->SetValueText(nullptr);
-        for (int k = 0; k < depth; ++k) node = node->GetChildGroup(0)->InsertNewElement(kPrgKindStatement, 0);
-        CMMem bytes = SaveBinary(*sample.doc);
-        int error = 0;
-        CPrgDocData* loaded = LoadBinary(bytes, kPrgDocKindBinary, &error);
-        EXPECT_EQ(loaded != nullptr, depth < kMaxRecordDepth);
-        if (loaded) loaded->Release();
-        if (depth > kMaxRecordDepth) {
-            EXPECT_EQ(error, kStreamMalformed);
-        }
+        const int chain = kMaxNestingDepth - GetNestingLevel(node) + extra;
+        for (int k = 0; k < chain; ++k) node = node->GetChildGroup(0)->InsertNewElement(kPrgKindStatement, 0);
+        CMMem bytes;
+        CMemoryOutputStream out(bytes);
+        ASSERT_TRUE(sample.doc->GetTopGroup().SaveToStream(out) && out.Flush());
+        auto* loaded = new CPrgDocData(kPrgDocKindBinary);
+        CMemoryInputStream in(bytes.GetData(), bytes.GetSize());
+        EXPECT_EQ(loaded->GetTopGroup().LoadFromStream(in, nullptr), extra < 0);
+        EXPECT_EQ(in.GetErrorCode(), extra < 0 ? kStreamOk : kStreamMalformed);
+        loaded->Release();
     }
 }
 

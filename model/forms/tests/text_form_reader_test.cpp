@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/compile/compile_message_ids.h"
+#include "model/nesting_limit.h"
 #include "model/compile/compile_message_texts.h"
 #include "model/forms/tests/text_form_support.h"
 
@@ -166,8 +167,9 @@ TEST(TextFormReaderTest, Header) {
         {u"quarrprg type = \"normal\" version = 1", kCompileMsgBadDocHeader, u"quarrprg"},
         {u"package x", kCompileMsgBadDocHeader, u"package"},
         {u"<quarrprg type = \"normal\" version = 1", kCompileMsgAttrTableEnd, u"<"},
-        {u"<quarrprg type = 'normal' version = 1 />", kCompileMsgBadSyntax, u"'normal"},
-        {u"<quarrprg type = \"normal version = 1 />", kCompileMsgMissingDoubleQuote, u"\"normal"},
+        {u"<quarrprg type = 'normal' version = 1 />", kCompileMsgBadSyntax, u"type = 'normal"},
+        {u"<quarrprg type = \"normal version = 1 />", kCompileMsgMissingDoubleQuote, u"type = \"normal"},
+        {u"<quarrprg type = \"normal\" version = 1 x = {1 />", kCompileMsgBracketMismatch, u"x = {1"},
     };
     for (const Case& c : cases) {
         int recognised = -1;
@@ -351,9 +353,9 @@ TEST(TextFormReaderTest, SyntaxErrorsAreReportedLineByLine) {
         ReportLine(10, kCompileMsgBadElementPlace, "x = 1") +
         ReportLine(11, kCompileMsgMissingDoubleQuote, "\"q") + ReportLine(12, kCompileMsgBadSyntax, "9") +
         ReportLine(13, kCompileMsgMissingDoubleQuote, "\"a>") +
-        ReportLine(14, kCompileMsgBracketMismatch, "{1>") + ReportLine(15, kCompileMsgBadSyntax, "@5>") +
-        ReportLine(16, kCompileMsgBadAttrName, ",>") + ReportLine(19, kCompileMsgBadElementPlace, "# text") +
-        ReportLine(21, kCompileMsgMissingBlockEnd, "");
+        ReportLine(14, kCompileMsgBracketMismatch, "a = {1>") +
+        ReportLine(15, kCompileMsgBadSyntax, "a = @5>") + ReportLine(16, kCompileMsgBadAttrName, ",>") +
+        ReportLine(19, kCompileMsgBadElementPlace, "# text") + ReportLine(21, kCompileMsgMissingBlockEnd, "");
     EXPECT_EQ(r.report, expected);
 }
 
@@ -405,7 +407,7 @@ TEST(TextFormReaderTest, RejectedMembersAreListed) {
 
 TEST(TextFormReaderTest, DeepBlocksAreRefused) {
     std::string body = "package p\r\nclass A\r\n{\r\nmethod m\r\n{\r\n";
-    for (int i = 0; i < 300; ++i) body += "{\r\n";
+    for (int i = 0; i < kMaxNestingDepth + 10; ++i) body += "{\r\n";
     BodyRead r(body);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.report.find(U8(GetCompileMessageText(kCompileMsgBadGroupPlace))), std::string::npos);

@@ -476,6 +476,50 @@ TEST_F(StatementTest, HostileLinesAreRefusedCleanly) {
     EXPECT_EQ(Render(sum), chain);
 }
 
+// Lines whose trees once rendered to texts that read back as other trees: the parser refuses them
+// with its message, or the renderer writes a text that reads back to the same tree.
+using StatementRoundTrip = StatementTest;
+
+TEST_F(StatementRoundTrip, WhatParsesReadsBackAsTheSameTree) {
+    const struct {
+        const char16_t* text;
+        int id;
+        const char16_t* rendered;  // for an accepted line
+    } cases[] = {
+        {u"a=且=a", kCompileMsgBadSyntax, nullptr},  // 且 and 或 written between blanks are operators
+        {u"a=或", kCompileMsgBadSyntax, nullptr},
+        {u"x = 且", kCompileMsgBadSyntax, nullptr},
+        {u"x = a.或", kCompileMsgBadSyntax, nullptr},
+        {u"x = a 且 b", kCompileMsgNone, u"x = a && b"},
+        {u"x = a且b", kCompileMsgNone, u"x = a且b"},   // one name
+        {u"x = 1 .a", kCompileMsgNone, u"x = (1).a"},  // "1.a" would read as a number
+        {u"x = -2 .a(3)", kCompileMsgNone, u"x = (-2).a (3)"},
+        {u"x = 1.5", kCompileMsgNone, u"x = 1.5"},
+        {u"x = \"t\" .a", kCompileMsgNone, u"x = \"t\".a"},
+        {u"(a + 1) = b", kCompileMsgNone, u"(a + 1) = b"},  // "a + 1 = b" would compare
+        {u"(a + 1) * (2) = c", kCompileMsgNone, u"((a + 1) * 2) = c"},
+        {u"(真) = 1", kCompileMsgNone, u"(真) = 1"},
+        {u"(a[1]) = b", kCompileMsgNone, u"a [1] = b"},
+        {u"a[1] = b", kCompileMsgNone, u"a [1] = b"},
+        {u"a + b = c", kCompileMsgNone, u"a + b = c"},
+        {u"a.b = f(x)", kCompileMsgNone, u"a.b = f (x)"},
+        {u"f(x) = 1", kCompileMsgNone, u"f (x) = 1"},
+        {u"如果 (a + 1) = b", kCompileMsgNone, u"如果 (a + 1) == b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8(c.text));
+        CPrgElement* s = Parse(c.text, c.id);
+        if (c.id == kCompileMsgNone) {
+            const std::u16string rendered = Render(s);
+            EXPECT_EQ(Utf8(rendered), Utf8(c.rendered));
+            CPrgElement* again = Parse(rendered.c_str());
+            EXPECT_EQ(Utf8(Dump(again)), Utf8(Dump(s)));
+            Drop(again);
+        }
+        Drop(s);
+    }
+}
+
 // Random statements over a small vocabulary: the parser answers with one of its messages, and whatever
 // it accepts is written as a text that reads back to the same text. Statement keywords stand first
 // only, as they do in programs.
@@ -496,11 +540,6 @@ TEST_F(StatementTest, RandomStatementsRenderToAFixedPoint) {
         if (next(4) == 0) text = std::u16string(keywords[next(5)]) + u" ";
         for (std::uint32_t i = 0, n = 1 + next(12); i < n; ++i) {
             const char16_t* word = words[next(sizeof words / sizeof words[0])];
-            const char16_t last = text.size() > 1 ? text[text.size() - 2] : u' ';
-            if (word[0] == u'.' && last >= u'0' && last <= u'9')
-                continue;  // "1 . a" reads as the number "1.a"
-            if (word == std::u16string(u"=") && (last == u')' || last == u']'))
-                continue;  // "(a + 1) = b" assigns to an expression, which reads back as a comparison
             text += word;
             text += u' ';
         }
