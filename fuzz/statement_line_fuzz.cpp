@@ -15,6 +15,8 @@ std::u16string Render(const CPrgElement& statement) {
     return units ? std::u16string(units, static_cast<std::size_t>(buffer.GetSize() / 2)) : std::u16string();
 }
 
+std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text.data(), text.size()); }
+
 // The body of a method in a document that lives as long as the run.
 CPrgElementGroup& Body() {
     static CPrgElementGroup* body = [] {
@@ -36,9 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (statement->SetStatementFromText(line.c_str()) == 0) {
         const std::u16string first = Render(*statement);
         CPrgElement* again = body.InsertNewElement(kPrgKindStatement, 1);
-        if (again->SetStatementFromText(first.c_str()) != 0)
-            FuzzFinding("a rendered statement does not parse");
-        if (Render(*again) != first) FuzzFinding("a rendered statement renders otherwise when parsed again");
+        const int message = again->SetStatementFromText(first.c_str());
+        if (message != 0 || Render(*again) != first) {
+            std::fprintf(stderr, "line:     %s\nrendered: %s\nagain:    %s (message %d)\n",
+                         Utf8(line).c_str(), Utf8(first).c_str(), Utf8(Render(*again)).c_str(), message);
+            FuzzFinding(message != 0 ? "a rendered statement does not parse"
+                                     : "a rendered statement renders otherwise when parsed again");
+        }
     }
     body.RemoveElements(0, body.GetCount());
     return 0;
