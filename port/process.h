@@ -88,6 +88,9 @@ private:
 // Starts a program and forgets it (no pipes; the caller's environment and folder).
 bool StartDetachedProcess(const std::vector<std::string>& argv, std::string* error = nullptr);
 
+// The id of this process.
+int CurrentProcessId();
+
 // The program a first argument names, as an absolute path: a path as it is (made absolute against the
 // caller's current folder), a bare name looked up on PATH. Empty when there is no such program.
 std::string FindProgram(const std::string& name);

@@ -131,6 +131,8 @@ bool CPipeReader::ReadAvailable(std::string& bytes) {
     }
 }
 
+int CurrentProcessId() { return static_cast<int>(getpid()); }
+
 std::string FindProgram(const std::string& name) {
     if (name.empty()) return {};
     if (name.find('/') != std::string::npos) {

@@ -1,13 +1,13 @@
 // Requests between IDE instances over the instance channel.
 #include "ide/shell/instance_link.h"
 
-#include <unistd.h>
 #include <wx/window.h>
 
 #include <algorithm>
 
 #include "base/file_path.h"
 #include "port/instance_channel.h"
+#include "port/process.h"
 #include "port/special_folders.h"
 #include "port/text_codec.h"
 #include "port/wide_crt.h"
@@ -58,7 +58,7 @@ int FindInstanceWithSolution(const std::string& folder, const WCHAR* path, const
     const std::string name = Utf8Name(kIsSolutionOpenedMessageName);
     for (int pid : ListInstances(folder, kInstanceSocketPrefix)) {
         std::int64_t answer = 0;
-        if (pid != getpid() &&
+        if (pid != CurrentProcessId() &&
             SendInstanceRequest(folder, kInstanceSocketPrefix, pid, name, absolute, kQueryTimeoutMs,
                                 answer) &&
             answer != 0)
