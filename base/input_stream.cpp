@@ -120,6 +120,8 @@ std::int64_t CBaseInputStream::ReadAll(CMMem& target) {
     std::int64_t appended = 0;
     while (Buffered() > 0 || !IsSourceAtEnd()) {
         std::int64_t start = target.GetSize();
+        // The buffer grows by its own size rather than by its fixed step, so that reading stays linear.
+        if (target.GetStep() < start) target.SetStep(start);
         BYTE* space = target.AppendSpace(kChunk, false);
         std::int64_t got = Read(space, kChunk);
         target.SetSize(start + got);

@@ -29,7 +29,9 @@ int CCompileDocWalker::WalkGroup(CPrgElementGroup* group, int kind, std::uint32_
         const std::int64_t countBefore = group->GetCount();
         element->AddRef();  // the callback may take the element out of its group
         const int result = VisitElement(element, kind, flags, callback, i, &scratch, user1, user2);
-        const std::int64_t position = group->IndexOf(element);
+        // Mostly the element is still where it was: the search of the group is the rare case.
+        const std::int64_t position =
+            i < group->GetCount() && group->GetAt(i) == element ? i : group->IndexOf(element);
         element->Release();
         if (result == kWalkStop) return kWalkStop;
         if (position < 0) continue;  // the visit took the element out: the next one took its place

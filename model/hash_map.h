@@ -1,5 +1,6 @@
 // Chained hash maps from 64-bit (or 32-bit) keys to 64-bit values. Nodes come from a block pool, so that
-// thousands of small nodes cost no allocations of their own and a whole map empties in one step.
+// thousands of small nodes cost no allocations of their own and a whole map empties in one step; the
+// bucket array grows with the keys, so chains stay short at any size.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,19 @@
 
 #include "port/heapkit/heapkit.h"
 
-// Fixed and never grown: chains lengthen with the number of keys.
+// The bucket count of a new or emptied map.
 inline constexpr std::int64_t kHashMapBucketCount = 4093;
+// Past this many nodes per bucket on average the map moves to the next larger bucket count.
+inline constexpr std::int64_t kHashMapMaxLoad = 4;
+
+// The prime bucket count after bucketCount, about four times larger; bucketCount itself at the last.
+constexpr std::int64_t NextHashMapBucketCount(std::int64_t bucketCount) {
+    constexpr std::int64_t kPrimes[] = {4093,    16381,    65521,    262139,    1048573,
+                                        4194301, 16777213, 67108859, 268435399, 1073741789};
+    for (std::int64_t prime : kPrimes)
+        if (prime > bucketCount) return prime;
+    return bucketCount;
+}
 
 // The map with the hash left to a derived class. Keys compare with ==, which for 32-bit keys is the
 // equality of the low halves.
@@ -25,10 +37,7 @@ public:
     // Called with a value slot whenever its value is dropped (replaced, removed or cleared).
     using ValueCleanup = void (*)(V* value);
 
-    CMHashMap() : m_pool(sizeof(Node), 128, 1) {
-        m_buckets = static_cast<Node**>(_MAllocMemory(sizeof(Node*) * kHashMapBucketCount));
-        std::memset(m_buckets, 0, sizeof(Node*) * kHashMapBucketCount);
-    }
+    CMHashMap() : m_pool(sizeof(Node), 128, 1) { m_buckets = NewBuckets(kHashMapBucketCount); }
     virtual ~CMHashMap() {
         RemoveAll();
         MFreeMemory(m_buckets);
@@ -36,7 +45,7 @@ public:
     CMHashMap(const CMHashMap&) = delete;
     CMHashMap& operator=(const CMHashMap&) = delete;
 
-    // The bucket index of a key, below the bucket count.
+    // The bucket index of a key, below the bucket count (which changes as the map grows).
     virtual std::uint64_t HashKey(K key) const = 0;
     virtual bool KeysEqual(K stored, K asked) const { return stored == asked; }
 
@@ -52,7 +61,8 @@ public:
     }
 
     // Stores *value (a null value stands for 0) under the key and returns the node's value slot. An
-    // existing key keeps its node; its old value goes to the clean-up.
+    // existing key keeps its node; its old value goes to the clean-up. A new key may grow the bucket
+    // array, which reorders chains but never moves a node.
     V* SetAt(K key, const V* value) {
         V newValue{};
         if (value) newValue = *value;
@@ -61,6 +71,7 @@ public:
             node->value = newValue;
             return &node->value;
         }
+        if (m_count >= m_bucketCount * kHashMapMaxLoad) Grow();
         Node*& head = m_buckets[HashKey(key)];
         Node* node = static_cast<Node*>(m_pool.AllocBlock());
         node->next = head;
@@ -85,17 +96,50 @@ public:
         return false;
     }
 
-    // Hands every value to the clean-up (when set), then gives all nodes back at once.
+    // Hands every value to the clean-up (when set), then gives all nodes back at once and returns to the
+    // starting bucket count.
     void RemoveAll() {
         if (m_cleanup && m_count > 0)
             for (std::int64_t b = 0; b < m_bucketCount; ++b)
                 for (Node* node = m_buckets[b]; node; node = node->next) m_cleanup(&node->value);
-        std::memset(m_buckets, 0, sizeof(Node*) * m_bucketCount);
+        if (m_bucketCount != kHashMapBucketCount) {
+            MFreeMemory(m_buckets);
+            m_bucketCount = kHashMapBucketCount;
+            m_buckets = NewBuckets(m_bucketCount);
+        } else {
+            std::memset(m_buckets, 0, sizeof(Node*) * m_bucketCount);
+        }
         m_count = 0;
         m_pool.FreeAll();
     }
 
 private:
+    static Node** NewBuckets(std::int64_t count) {
+        auto** buckets = static_cast<Node**>(_MAllocMemory(sizeof(Node*) * count));
+        std::memset(buckets, 0, sizeof(Node*) * count);
+        return buckets;
+    }
+
+    // Relinks every node into a larger bucket array; the hash sees the new count.
+    void Grow() {
+        const std::int64_t newCount = NextHashMapBucketCount(m_bucketCount);
+        if (newCount == m_bucketCount) return;
+        Node** oldBuckets = m_buckets;
+        const std::int64_t oldCount = m_bucketCount;
+        m_buckets = NewBuckets(newCount);
+        m_bucketCount = newCount;
+        for (std::int64_t b = 0; b < oldCount; ++b) {
+            for (Node* node = oldBuckets[b]; node;) {
+                Node* next = node->next;
+                Node*& head = m_buckets[HashKey(node->key)];
+                node->next = head;
+                head = node;
+                node = next;
+            }
+        }
+        MFreeMemory(oldBuckets);
+    }
+
     std::int64_t m_bucketCount = kHashMapBucketCount;
     std::int64_t m_count = 0;
     Node** m_buckets = nullptr;

@@ -2,6 +2,7 @@
 #include "model/hashed_name.h"
 
 #include "base/hashed_text.h"
+#include "model/compact_text.h"
 #include "port/wide_crt.h"
 
 bool TextsEqual(const WCHAR* a, const WCHAR* b) {
@@ -14,7 +15,7 @@ void CHashedName::SetText(const WCHAR* value) {
         hash = 0;
         return;
     }
-    text.Assign(value);
+    AssignCompactText(text, value);  // names are kept long and rarely changed
     hash = HashWideText(value);
 }
 

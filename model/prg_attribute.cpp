@@ -1,16 +1,18 @@
 // Attribute records of program elements.
 #include "model/prg_attribute.h"
 
+#include "model/compact_text.h"
 #include "model/literal_text.h"
 
 void CPrgAttribute::SetValue(const WCHAR* value) {
-    if (IsEmptyText(value))
-        m_value.Free();
-    else
-        m_value.Assign(value);
+    AssignCompactText(m_value, value);  // a record's texts live as long as its element
 }
 
-void CPrgAttribute::SetValueQuoted(const WCHAR* text) { QuoteTextLiteral(text, m_value); }
+void CPrgAttribute::SetValueQuoted(const WCHAR* text) {
+    CWString quoted;
+    QuoteTextLiteral(text, quoted);
+    AssignCompactText(m_value, quoted.GetText());
+}
 
 void CPrgAttribute::SetParsedValue(CCommonBaseWithDestroyer* parsed) {
     CCommonBaseWithDestroyer* old = m_parsedValue;

@@ -2,12 +2,29 @@
 // own framed data (its marks).
 #include "model/prg_element.h"
 
+#include <mutex>
+
+#include "model/compact_text.h"
 #include "model/pooled_text.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element_group.h"
+#include "port/heapkit/heapkit.h"
 #include "port/wide_crt.h"
 
 namespace {
+
+constexpr std::size_t kElementsPerRegion = 256;
+
+// The pool of element blocks, guarded because documents are loaded and compiled on several threads.
+struct ElementPool {
+    std::mutex lock;
+    CBlockPoolMem blocks{sizeof(CPrgElement), kElementsPerRegion, 1};
+};
+
+ElementPool& Elements() {
+    static ElementPool* pool = new ElementPool;  // lives for the whole process
+    return *pool;
+}
 
 bool IsBlank(WCHAR c) { return c <= 0x20; }
 
@@ -26,6 +43,21 @@ bool IsMarkWord(const WCHAR* text, const WCHAR* word) {
 
 }  // namespace
 
+void* CPrgElement::operator new(std::size_t size) {
+    if (size != sizeof(CPrgElement)) return _MAllocMemory(size);
+    ElementPool& pool = Elements();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    return pool.blocks.AllocBlock();
+}
+
+void CPrgElement::operator delete(void* block, std::size_t size) {
+    if (!block) return;
+    if (size != sizeof(CPrgElement)) return MFreeMemory(block);
+    ElementPool& pool = Elements();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    pool.blocks.FreeBlock(block);
+}
+
 const CComTypeId& CPrgElement::ClassIdentity() {
     static constexpr CComTypeId identity = MakeComTypeId("CPrgElement");
     return identity;
@@ -37,7 +69,7 @@ bool CPrgElement::IsKindOf(const CComTypeId* id) const {
 
 CPrgElement::CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group)
     : m_id(id), m_group(group), m_kind(kind), m_editFlags(kind == kPrgKindStatement ? PRG_EDIT_FOLDED : 0) {
-    m_attributes.SetStep(16 * kAttributeSize);
+    m_attributes.SetStep(kAttributeStep * kAttributeSize);
 }
 
 CPrgElement::~CPrgElement() {
@@ -76,17 +108,11 @@ void CPrgElement::SetDataTypeText(const WCHAR* text) {
 bool CPrgElement::HasNoDataType() const { return !IsPrgTypedKind(m_kind) || IsEmptyText(m_typeText); }
 
 void CPrgElement::SetValueText(const WCHAR* text) {
-    if (IsEmptyText(text))
-        m_value.Free();
-    else
-        m_value.Assign(text);
+    AssignCompactText(m_value, text);  // an element's texts live as long as its document
 }
 
 void CPrgElement::SetLineText(const WCHAR* text) {
-    if (IsEmptyText(text))
-        m_lineText.Free();
-    else
-        m_lineText.Assign(text);
+    AssignCompactText(m_lineText, text);
     UpdateEmbeddedBlockMark();
 }
 

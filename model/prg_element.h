@@ -3,6 +3,7 @@
 // id and its source positions. Elements are made only by groups (CPrgElementGroup::InsertNewElement).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/hashed_text.h"
@@ -46,6 +47,11 @@ const WCHAR* GetMemberCategoryWord(int category);
 
 class CPrgElement : public CComObjectS {
 public:
+    // Elements come from one block pool shared by every document: a document holds hundreds of
+    // thousands of them, and one heap allocation each dominated loading.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
     static const CComTypeId& ClassIdentity();
     const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
     bool IsKindOf(const CComTypeId* id) const override;
@@ -152,7 +158,8 @@ public:
 
     // Navigation.
     std::int64_t GetIndexInGroup() const;
-    bool IsFirstInGroup() const { return GetIndexInGroup() == 0; }
+    // In constant time, unlike the index.
+    bool IsFirstInGroup() const;
     // Which child group of the parent holds the element: 0 or 1; -1 at the top level or when neither.
     int GetIndexInParent() const;
     bool IsInParentGroup0() const;
@@ -336,6 +343,8 @@ private:
     friend class PrgRecordCodec;
     friend class PrgPackedCodec;
     static constexpr std::int64_t kAttributeSize = sizeof(CPrgAttribute);
+    // Most elements hold no attribute record or a few: the record buffer starts with room for this many.
+    static constexpr std::int64_t kAttributeStep = 2;
 
     // Only groups make elements.
     CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group);

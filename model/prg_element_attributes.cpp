@@ -1,5 +1,6 @@
 // The attribute records of program elements: kept by value in the element's buffer, looked up by the
 // hash of the name first and the name's text second; several records may share a name.
+#include <algorithm>
 #include <new>
 
 #include "base/attr_table.h"
@@ -35,6 +36,8 @@ CPrgAttribute* CPrgElement::GetAttributeAt(std::int64_t index) const {
 CPrgAttribute* CPrgElement::InsertAttributeAt(std::int64_t index) {
     std::int64_t count = GetAttributeCount();
     if (index < 0 || index > count) index = count;
+    // Room for a few records at first, then growth by half the records held.
+    m_attributes.SetStep(std::max(kAttributeStep, (count + 1) / 2) * kAttributeSize);
     m_attributes.Insert(index * kAttributeSize, nullptr, kAttributeSize);
     return new (m_attributes.GetBlock() + index * kAttributeSize) CPrgAttribute;
 }

@@ -61,7 +61,7 @@ const CPrgAttrDef* FindAttrDefByName(const WCHAR* name, std::uint32_t hash) {
 bool CPrgElement::CheckPlacement(bool topLevel) const {
     const CPrgElement* parent = GetParent();
     const int group = GetIndexInParent();
-    if (!IsValidPosition(m_kind, parent, group, GetIndexInGroup() == 0, topLevel)) return false;
+    if (!IsValidPosition(m_kind, parent, group, IsFirstInGroup(), topLevel)) return false;
     const bool isMethod = m_kind == kPrgKindMethod, isStatement = m_kind == kPrgKindStatement;
     // Child groups.
     if (m_children[0] && !isMethod && !(isStatement && m_methodType == kPrgMethodTypeNone)) return false;

@@ -2,6 +2,8 @@
 // group, and the collapsed-run flags of runs of constants and variables.
 #include "model/prg_element_group.h"
 
+#include <algorithm>
+
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 
@@ -11,9 +13,9 @@ bool IsDeclarationRunKind(int kind) { return kind == kPrgKindConstant || kind ==
 
 }  // namespace
 
-CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent, std::int64_t step)
+CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
     : m_document(document), m_parent(parent) {
-    m_elements.SetStep(step);
+    m_elements.SetStep(kDefaultStep);
 }
 
 CPrgElementGroup::~CPrgElementGroup() {
@@ -38,6 +40,8 @@ std::int64_t CPrgElementGroup::IndexOf(const CPrgElement* element) const {
 
 void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
     if (index < 0 || index > GetCount()) index = GetCount();
+    const std::int64_t bytes = (GetCount() + count) * CMPtrArray::kItemSize;
+    m_elements.SetStep(std::max(kDefaultStep, bytes / 2 / CMPtrArray::kItemSize * CMPtrArray::kItemSize));
     m_elements.CMMem::Insert(index * CMPtrArray::kItemSize, elements, count * CMPtrArray::kItemSize);
 }
 

@@ -26,10 +26,12 @@ using ElementIdCallback = bool (*)(CPrgElement* element, std::uint64_t storedId,
 
 class CPrgElementGroup : public CComObjectFS {
 public:
-    static constexpr std::int64_t kDefaultStep = 2048;
+    // The pointer buffer starts with room for this many bytes (four elements) and grows by half its size,
+    // so the many small groups of a program stay small and a long group costs amortised constant time.
+    static constexpr std::int64_t kDefaultStep = 32;
 
     // A group of the document (null: of none) whose elements are children of parent (null: top level).
-    CPrgElementGroup(CPrgDocData* document, CPrgElement* parent, std::int64_t step = kDefaultStep);
+    CPrgElementGroup(CPrgDocData* document, CPrgElement* parent);
     ~CPrgElementGroup() override;
 
     static const CComTypeId& ClassIdentity();

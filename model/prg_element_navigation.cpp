@@ -49,6 +49,10 @@ int CPrgElement::GetMemberCategory() const {
 
 std::int64_t CPrgElement::GetIndexInGroup() const { return m_group ? m_group->IndexOf(this) : -1; }
 
+bool CPrgElement::IsFirstInGroup() const {
+    return m_group && !m_group->IsEmpty() && m_group->GetAt(0) == this;
+}
+
 int CPrgElement::GetIndexInParent() const {
     const CPrgElement* parent = GetParent();
     if (!parent || !m_group) return -1;

@@ -1,5 +1,7 @@
 // The group record and the element lists of the binary forms, and the deep copy of elements through
 // them.
+#include <algorithm>
+
 #include "model/forms/prg_record_codec.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
@@ -101,6 +103,7 @@ bool PrgRecordCodec::LoadElements(CPrgElementGroup& group, CBaseInputStream& str
     const bool declarationsOnly = (stream.GetFlags() & kStreamFlagDeclarationsOnly) != 0;
     CPrgDocData* document = group.m_document;
     CMPtrArray read;
+    read.SetStep(std::max<std::int64_t>(count, 1) * CMPtrArray::kItemSize);  // one block for the list
     bool ok = true;
     for (std::int32_t i = 0; i < count && ok; ++i) {
         std::int32_t kindWord = 0;

@@ -2,11 +2,11 @@
 // (keyword, name, attribute list, statement or comment text), child groups in braces.
 #include "model/forms/text_form_writer.h"
 
+#include "model/forms/text_form_words.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 #include "model/statements/statement_render.h"
-#include "model/forms/text_form_words.h"
 #include "model/text_scan.h"
 #include "port/wide_crt.h"
 
@@ -143,6 +143,8 @@ void CPrgElementGroup::WriteSourceText(CWString& out, std::int64_t& lineCounter,
     }
     int previousKind = -1;
     for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
+        // The text grows by half its size rather than by its fixed step, so that writing stays linear.
+        if (out.GetStep() < out.GetSize() / 2) out.SetStep(out.GetSize() / 2);
         CPrgElement* element = GetAt(i);
         element->WriteSourceText(out, lineCounter, inner.GetText(), previousKind, options);
         previousKind = element->GetKind();

@@ -90,7 +90,7 @@ bool CPrgElement::NeedsParentheses(const KEYWORD_INFO& entry) const {
     if (!parent) return false;
     const KEYWORD_INFO* parentEntry = parent->LookupBuiltinName();
     if (!parentEntry || !IsOperatorId(parentEntry->id)) return false;
-    const bool isFirst = GetIndexInGroup() == 0;
+    const bool isFirst = IsFirstInGroup();
     if (parentEntry->id == kLangIdIndex && !isFirst) return false;
     if (entry.precedence > parentEntry->precedence) return true;
     if (entry.precedence != parentEntry->precedence) return false;

@@ -1,4 +1,5 @@
-// Chained hash maps: bucket placement, replacing and removing keys, the value clean-up, emptying.
+// Chained hash maps: bucket placement, replacing and removing keys, the value clean-up, emptying, and the
+// growth of the bucket array with the number of keys.
 #include "model/hash_map.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,50 @@ TEST_F(NumMapTest, DestroyingAMapCleansEveryValue) {
     EXPECT_EQ(gCleaned, (std::vector<std::uint64_t>{1, 1 + n, 1 + 2 * n}));
 }
 
+TEST(HashMapBucketCountTest, GrowsThroughPrimesAboutFourTimesLarger) {
+    std::int64_t count = kHashMapBucketCount;
+    for (int step = 0; step < 9; ++step) {
+        const std::int64_t next = NextHashMapBucketCount(count);
+        EXPECT_GT(next, 3 * count) << count;
+        EXPECT_LT(next, 5 * count) << count;
+        for (std::int64_t d = 2; d * d <= next; ++d) ASSERT_NE(next % d, 0) << next << " divisible by " << d;
+        count = next;
+    }
+    EXPECT_EQ(NextHashMapBucketCount(count), count);  // the largest count stays
+}
+
+TEST_F(NumMapTest, GrowsPastFourKeysPerBucketAndKeepsEveryKey) {
+    map.SetValueCleanup(RecordCleanup);
+    const std::uint64_t limit = kHashMapMaxLoad * kHashMapBucketCount;
+    for (std::uint64_t k = 1; k <= limit; ++k) map.SetAt(k, &k);
+    EXPECT_EQ(map.GetBucketCount(), kHashMapBucketCount);
+    const std::uint64_t one = 1;
+    std::uint64_t* slot = map.SetAt(limit + 1, &one);
+    EXPECT_EQ(map.GetBucketCount(), NextHashMapBucketCount(kHashMapBucketCount));
+    EXPECT_EQ(*slot, 1u);
+    EXPECT_EQ(map.FindNode(limit + 1)->value, 1u);
+    // Far past the first growth: every key is found under the new counts, and removal still works.
+    const std::uint64_t n = 100000;
+    for (std::uint64_t k = limit + 2; k <= n; ++k) map.SetAt(k, &k);
+    EXPECT_EQ(map.GetBucketCount(), 65521);
+    EXPECT_EQ(map.GetCount(), static_cast<std::int64_t>(n));
+    for (std::uint64_t k = 2; k <= n; ++k) {
+        if (k == limit + 1) continue;
+        ASSERT_NE(map.FindNode(k), nullptr) << k;
+        ASSERT_EQ(map.FindNode(k)->value, k);
+    }
+    EXPECT_TRUE(gCleaned.empty());  // growing drops no value
+    EXPECT_TRUE(map.RemoveKey(n / 2));
+    EXPECT_EQ(map.FindNode(n / 2), nullptr);
+    // Emptying hands every other value over once and starts again at the first bucket count.
+    map.RemoveAll();
+    EXPECT_EQ(gCleaned.size(), n);
+    EXPECT_EQ(map.GetBucketCount(), kHashMapBucketCount);
+    EXPECT_EQ(map.FindNode(7), nullptr);
+    map.SetAt(7, &one);
+    EXPECT_EQ(map.FindNode(7)->value, 1u);
+}
+
 // A 32-bit keyed map with a hash of its own: keys compare by their 32 bits.
 class SmallKeyMap : public CMHashMap<std::int32_t, std::int64_t> {
 public:
@@ -116,6 +161,15 @@ TEST(HashMapTest, DerivedHashWithIntKeys) {
     EXPECT_EQ(map.FindNode(-5)->value, -1);
     EXPECT_EQ(map.FindNode(6)->value, 1LL << 40);
     EXPECT_EQ(map.FindNode(9), nullptr);
+    // A hash that ignores the bucket count keeps working when the map grows.
+    for (std::int32_t k = 0; k < 5 * kHashMapBucketCount; ++k) {
+        const std::int64_t v = k;
+        map.SetAt(k + 100, &v);
+    }
+    EXPECT_GT(map.GetBucketCount(), kHashMapBucketCount);
+    EXPECT_EQ(map.FindNode(-5)->value, -1);
+    EXPECT_EQ(map.FindNode(6)->value, 1LL << 40);
+    EXPECT_EQ(map.FindNode(100 + 12345)->value, 12345);
 }
 
 TEST(HashSetTest, AddContainsRemove) {

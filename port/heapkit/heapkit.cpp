@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <new>
 #include <string_view>
@@ -61,24 +62,43 @@ std::size_t SlotSize(std::size_t blockSize) {
 }  // namespace
 
 CBlockPoolMem::CBlockPoolMem(std::size_t blockSize, std::size_t blocksPerRegion, int shrinkMode)
-    : m_blockSize(blockSize), m_blocksPerRegion(blocksPerRegion ? blocksPerRegion : 64), m_shrinkMode(shrinkMode) {}
+    : m_blockSize(blockSize),
+      m_blocksPerRegion(blocksPerRegion ? blocksPerRegion : 64),
+      m_shrinkMode(shrinkMode) {}
 
 CBlockPoolMem::~CBlockPoolMem() { FreeAll(); }
 
+bool CBlockPoolMem::IsFull(const Region* region) const {
+    return !region->free && region->carved == m_blocksPerRegion;
+}
+
+void CBlockPoolMem::LinkFront(Region* region, Region*& list) {
+    region->prev = nullptr;
+    region->next = list;
+    if (list) list->prev = region;
+    list = region;
+}
+
+void CBlockPoolMem::Unlink(Region* region, Region*& list) {
+    if (region->prev)
+        region->prev->next = region->next;
+    else
+        list = region->next;
+    if (region->next) region->next->prev = region->prev;
+}
+
 CBlockPoolMem::Region* CBlockPoolMem::NewRegion() {
-    auto* region = static_cast<Region*>(
-        _MAllocMemory(sizeof(Region) + SlotSize(m_blockSize) * m_blocksPerRegion));
-    *region = Region{nullptr, m_regions, nullptr, 0, 0};
-    if (m_regions) m_regions->prev = region;
-    m_regions = region;
+    auto* region =
+        static_cast<Region*>(_MAllocMemory(sizeof(Region) + SlotSize(m_blockSize) * m_blocksPerRegion));
+    *region = Region{nullptr, nullptr, nullptr, 0, 0};
+    LinkFront(region, m_regions);
     return region;
 }
 
 void* CBlockPoolMem::AllocBlock() {
-    // The newest region is tried first; older regions are tried before a new one is made.
-    Region* region = m_regions;
-    while (region && !region->free && region->carved == m_blocksPerRegion) region = region->next;
-    if (!region) region = NewRegion();
+    // Every region of the first list has room: the newest of them serves, and a new region is made only
+    // when none is left.
+    Region* region = m_regions ? m_regions : NewRegion();
     char* slot;
     if (region->free) {
         slot = reinterpret_cast<char*>(region->free) - kSlotHeader;
@@ -87,13 +107,9 @@ void* CBlockPoolMem::AllocBlock() {
         slot = reinterpret_cast<char*>(region) + sizeof(Region) + SlotSize(m_blockSize) * region->carved++;
         *reinterpret_cast<Region**>(slot) = region;
     }
-    if (region != m_regions) {  // keep the region with room in front
-        region->prev->next = region->next;
-        if (region->next) region->next->prev = region->prev;
-        region->prev = nullptr;
-        region->next = m_regions;
-        m_regions->prev = region;
-        m_regions = region;
+    if (IsFull(region)) {
+        Unlink(region, m_regions);
+        LinkFront(region, m_fullRegions);
     }
     ++region->used;
     ++m_used;
@@ -103,23 +119,28 @@ void* CBlockPoolMem::AllocBlock() {
 void CBlockPoolMem::FreeBlock(void* block) {
     if (!block) return;
     Region* region = *reinterpret_cast<Region**>(static_cast<char*>(block) - kSlotHeader);
+    if (IsFull(region)) {  // it has room again
+        Unlink(region, m_fullRegions);
+        LinkFront(region, m_regions);
+    }
     auto* node = static_cast<FreeNode*>(block);
     node->next = region->free;
     region->free = node;
     --region->used;
     --m_used;
-    if (m_shrinkMode == 1 && region->used == 0) ReleaseRegion(region);
-}
-
-void CBlockPoolMem::ReleaseRegion(Region* region) {
-    if (region->prev) region->prev->next = region->next;
-    else m_regions = region->next;
-    if (region->next) region->next->prev = region->prev;
-    MFreeMemory(region);
+    if (m_shrinkMode == 1 && region->used == 0) {
+        Unlink(region, m_regions);
+        MFreeMemory(region);
+    }
 }
 
 void CBlockPoolMem::FreeAll() {
-    while (m_regions) ReleaseRegion(m_regions);
+    for (Region** list : {&m_regions, &m_fullRegions}) {
+        while (Region* region = *list) {
+            *list = region->next;
+            MFreeMemory(region);
+        }
+    }
     m_used = 0;
 }
 

@@ -35,15 +35,18 @@ private:
     struct Region;
     struct FreeNode;
     Region* NewRegion();
-    Region* FindRegion(void* block) const;
-    void ReleaseRegion(Region* region);
+    bool IsFull(const Region* region) const;
+    static void LinkFront(Region* region, Region*& list);
+    static void Unlink(Region* region, Region*& list);
 
     std::size_t m_blockSize;
     std::size_t m_blocksPerRegion;
     int m_shrinkMode;
     std::size_t m_used = 0;
+    // Regions with room, and regions whose every block is handed out: allocation never looks at a full
+    // region, so it takes constant time however many regions there are.
     Region* m_regions = nullptr;
-    FreeNode* m_free = nullptr;
+    Region* m_fullRegions = nullptr;
 };
 
 // The shared constant-text pool: equal texts share one reference-counted copy. Guarded by a mutex,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -29,6 +30,23 @@ TEST(HeapKit, BlockPoolReusesFreedBlocksAndFreesAll) {
     pool.FreeAll();
     EXPECT_EQ(pool.GetUsedCount(), 0u);
     EXPECT_NE(pool.AllocBlock(), nullptr);
+}
+
+TEST(HeapKit, BlockPoolFillsEveryRegionWithRoomBeforeMakingOne) {
+    CBlockPoolMem pool(24, 4);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 400; ++i) blocks.push_back(pool.AllocBlock());  // a hundred full regions
+    std::set<void*> freed;
+    for (std::size_t i = 5; i < blocks.size(); i += 8) {  // one block of every other region
+        pool.FreeBlock(blocks[i]);
+        freed.insert(blocks[i]);
+    }
+    std::set<void*> reused;
+    for (std::size_t i = 0; i < freed.size(); ++i) reused.insert(pool.AllocBlock());
+    EXPECT_EQ(reused, freed);
+    void* fresh = pool.AllocBlock();  // every region is full again
+    EXPECT_EQ(std::count(blocks.begin(), blocks.end(), fresh), 0);
+    EXPECT_EQ(pool.GetUsedCount(), 401u);
 }
 
 TEST(HeapKit, ShrinkingPoolReleasesEmptyRegions) {
