@@ -67,7 +67,7 @@ bool NeedsProtectingParentheses(const CPrgElement& parent, int parentId, std::in
     if (index != 0) return false;
     const CPrgElement* operand = parent.GetGroup0ElementAt(0);
     if (parentId == kLangIdMember) return operand->IsNumberLeaf();
-    return parentId == kLangIdAssign && !parent.IsInParentGroup0() && !EndsWithNameOrParenthesis(operand);
+    return parentId == kLangIdAssign && !EndsWithNameOrParenthesis(operand);
 }
 
 }  // namespace

@@ -505,6 +505,7 @@ TEST_F(StatementRoundTrip, WhatParsesReadsBackAsTheSameTree) {
         {u"a.b = f(x)", kCompileMsgNone, u"a.b = f (x)"},
         {u"f(x) = 1", kCompileMsgNone, u"f (x) = 1"},
         {u"如果 (a + 1) = b", kCompileMsgNone, u"如果 (a + 1) == b"},
+        {u"a = b - (7) = c = d", kCompileMsgNone, u"a = (b - 7) = c = d"},  // a nested target too
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Utf8(c.text));
