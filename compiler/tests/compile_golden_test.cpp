@@ -80,6 +80,9 @@ void ReleaseEnvironment(CTestProject& project) { project.environment.debugBuild 
 // copied verbatim, a template type as base class (a class, 整数: 400, none: 388), faulty replacement
 // lists (383, 384, 396, 183), an unquoted list (132) and a base that is no template base (217).
 
+// Classes: a class name two packages hold (107, 109), base classes refused (110 to 114) and
+// constructors and destructors refused (120 to 122).
+
 // Member declarations on the Windows profile: types from literals and their faults (106, 91, 389, the
 // type parser's, 183), initial values (embedded text, 92, 93, a hexadecimal byte, 142, a constant to be
 // converted (288), choices of a constant class (162), an alias range (283), 空对象), array constants (a
@@ -122,6 +125,11 @@ const GoldenProject kDeclarationProjects[] = {
      {{"macros.tsq", u"声明\\宏.tsq", false}, {"other.tsq", u"声明\\引用.tsq", false}},
      &CounterEnvironment},
     {"templates", {{"templates.tsq", u"声明\\模板.tsq", false}}, &CounterEnvironment},
+    {"classes",
+     {{"classes.tsq", u"类\\使用.tsq", false},
+      {"first.tsq", u"类\\甲.tsq", false},
+      {"second.tsq", u"类\\乙.tsq", false}},
+     &CounterEnvironment},
     {"members", {{"members.tsq", u"声明\\成员.tsq", false}}, &CounterEnvironment},
     {"profile_windows", {{"profiles.tsq", u"目标\\目标.tsq", false}}, &WindowsProfile, "profiles"},
     {"profile_android", {{"profiles.tsq", u"目标\\目标.tsq", false}}, &AndroidProfile, "profiles"},
