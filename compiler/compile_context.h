@@ -193,6 +193,9 @@ public:
 
 // The class filter of look-ups that leave template base classes out.
 int IsTemplateBaseCallback(const CPrgElement* classElement, void* context);
+// The type a property method reads or writes: a read method's own type, else the type of its value
+// parameter (the second of a static method, whose first is the object); null when there is none.
+const CDataTypeRef* GetPropertyType(const CPrgElement* method);
 // Both are classes and base is derived or itself in derived's chain of base classes.
 bool IsClassDerivedFrom(const CPrgElement* derived, const CPrgElement* base);
 // "R" or "r", any character, then "_": the names the compiler keeps for itself.

@@ -279,6 +279,16 @@ void CPrgCompileContext::ResolveMemberDeclaration(CPrgElement* element, CPrgElem
         CheckEventMethod(*this, element, type);
 }
 
+const CDataTypeRef* GetPropertyType(const CPrgElement* method) {
+    const CPrgElementCompilingData* data = method->GetCompilingData();
+    if (!data) return nullptr;
+    if (data->flags & PECD_PROPERTY_GETTER) return &data->dataType;
+    const std::int64_t index = method->IsStatic() ? 1 : 0;
+    if (method->GetGroup0Count() <= index) return nullptr;
+    const CPrgElementCompilingData* value = method->GetGroup0ElementAt(index)->GetCompilingData();
+    return value ? &value->dataType : nullptr;
+}
+
 void CPrgCompileContext::ResolveMemberDeclarations() {
     walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, &ResolveMemberDeclarationCallback, nullptr,
                           nullptr);
