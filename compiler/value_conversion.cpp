@@ -49,11 +49,91 @@ bool IsReferenceClass(const CDataTypeRef& type) {
 struct Verdict {
     bool convertible = false;
     bool lossy = false;
+    bool parsed = true;  // false when a literal did not parse (reported by the literal check)
 };
 
 bool ReadInt64(const WCHAR* text, std::int64_t& value) {
     return ParseInt64LiteralText(text, std::char_traits<char16_t>::length(text), value);
 }
+
+// The rules of one conversion of a source node (or declaration) to a target type.
+class CConversionJudge {
+public:
+    CConversionJudge(CPrgCompileContext& context, const CDataTypeRef& target, CPrgElement* source,
+                     CPrgElement* reportElement)
+        : m_context(context), m_target(target), m_source(source), m_reportElement(reportElement) {
+        const CPrgElementCompilingData* data = source->GetCompilingData();
+        if (data) m_sourceType = data->dataType;
+        m_immediate = data && (data->flags & PECD_IMMEDIATE_VALUE);
+        m_unsignedBytes = context.GetTargetLanguage() == kTargetLanguageGo;
+    }
+
+    const CDataTypeRef& GetSourceType() const { return m_sourceType; }
+    bool IsImmediate() const { return m_immediate; }
+
+    Verdict Judge() const {
+        const bool nullObject = IsNullLiteral(m_source);
+        if (m_target.IsArray() && (m_target.dimensions[0] != 0 || nullObject))
+            return {m_target.dimensions[0] == 0 && !m_context.HasTargetTrait(TARGET_NULL_NOT_ARRAY)};
+        if (m_target.dimensionCount != m_sourceType.dimensionCount) return {};
+        if (m_target.IsSameTypeIgnoringDims(m_sourceType)) return {true};
+        if (m_target.IsArray()) return {};
+        if (nullObject)
+            return {(m_target.basicTypeId == kTypeText && m_context.HasTargetTrait(TARGET_NULL_TEXT)) ||
+                    IsReferenceClass(m_target)};
+        if (const CPrgElement* alias = IntegerAliasOf(m_target)) return ToIntegerAlias(AliasRange(alias));
+        if (const CPrgElement* alias = IntegerAliasOf(m_sourceType))
+            return FromIntegerAlias(AliasRange(alias));
+        if (m_target.GetPlainClass())
+            return {IsClassDerivedFrom(m_sourceType.GetPlainClass(), m_target.GetPlainClass())};
+        return BetweenBasicTypes();
+    }
+
+private:
+    // An immediate integer's value against the range; not convertible when it does not parse.
+    Verdict ImmediateInRange(const INTEGER_RANGE& range) const {
+        std::int64_t value = 0;
+        if (!ReadInt64(m_source->GetName(), value)) return {};
+        return {true, !range.Holds(value)};
+    }
+
+    Verdict ToIntegerAlias(const INTEGER_RANGE& range) const {
+        const int s = m_sourceType.basicTypeId;
+        const CPrgElement* sourceAlias = IntegerAliasOf(m_sourceType);
+        if (!sourceAlias && !IsNumericType(s)) return {};
+        if (m_immediate && !IsFloatType(s)) return ImmediateInRange(range);
+        if (sourceAlias) return {true, !range.Holds(AliasRange(sourceAlias))};
+        return {true, IsFloatType(s) || !range.Holds(GetBasicIntegerRange(s, m_unsignedBytes))};
+    }
+
+    Verdict FromIntegerAlias(const INTEGER_RANGE& sourceRange) const {
+        const int d = m_target.basicTypeId;
+        if (!IsNumericType(d)) return {};
+        if (IsFloatType(d)) return {true};
+        const INTEGER_RANGE range = GetBasicIntegerRange(d, m_unsignedBytes);
+        return m_immediate ? ImmediateInRange(range) : Verdict{true, !range.Holds(sourceRange)};
+    }
+
+    Verdict BetweenBasicTypes() const {
+        const int d = m_target.basicTypeId, s = m_sourceType.basicTypeId;
+        if (d == s) return {true};
+        if (!IsNumericType(d) || !IsNumericType(s)) return {};
+        if (!m_immediate) return {true, d < s || d == kTypeChar};
+        if (IsFloatType(s) && !IsFloatType(d)) return {true, true};
+        bool lossy = false;
+        if (!m_context.CheckLiteralPrecision(s, d, m_source->GetName(), &lossy, m_reportElement))
+            return {false, false, false};
+        return {true, lossy};
+    }
+
+    CPrgCompileContext& m_context;
+    const CDataTypeRef& m_target;
+    CPrgElement* m_source;
+    CPrgElement* m_reportElement;
+    CDataTypeRef m_sourceType;
+    bool m_immediate = false;
+    bool m_unsignedBytes = false;
+};
 
 }  // namespace
 
@@ -104,77 +184,20 @@ int CPrgCompileContext::CheckLiteralPrecision(int sourceType, int targetType, co
 
 int CPrgCompileContext::CheckValueConversion(const CDataTypeRef& target, CPrgElement** slot,
                                              CPrgElement* reportElement) {
-    CPrgElement* source = *slot;
-    const CPrgElementCompilingData* data = source->GetCompilingData();
-    const CDataTypeRef sourceType = data ? data->dataType : CDataTypeRef{};
-    const bool immediate = data && (data->flags & PECD_IMMEDIATE_VALUE);
-    const bool nullObject = IsNullLiteral(source);
-    const bool unsignedBytes = GetTargetLanguage() == kTargetLanguageGo;
-    const int d = target.basicTypeId, s = sourceType.basicTypeId;
-    Verdict verdict;
-    if (target.IsArray() && (target.dimensions[0] != 0 || nullObject)) {
-        verdict.convertible = target.dimensions[0] == 0 && !HasTargetTrait(TARGET_NULL_NOT_ARRAY);
-    } else if (target.dimensionCount != sourceType.dimensionCount) {
-    } else if (target.IsSameTypeIgnoringDims(sourceType)) {
-        verdict.convertible = true;
-    } else if (target.IsArray()) {
-    } else if (nullObject) {
-        verdict.convertible =
-            (d == kTypeText && HasTargetTrait(TARGET_NULL_TEXT)) || IsReferenceClass(target);
-    } else if (const CPrgElement* alias = IntegerAliasOf(target)) {
-        const CPrgElement* sourceAlias = IntegerAliasOf(sourceType);
-        verdict.convertible = sourceAlias || IsNumericType(s);
-        const INTEGER_RANGE range = AliasRange(alias);
-        std::int64_t value = 0;
-        if (!verdict.convertible) {
-        } else if (immediate && !IsFloatType(s)) {
-            verdict.convertible = ReadInt64(source->GetName(), value);
-            verdict.lossy = !range.Holds(value);
-        } else if (sourceAlias) {
-            verdict.lossy = !range.Holds(AliasRange(sourceAlias));
-        } else {
-            verdict.lossy = IsFloatType(s) || !range.Holds(GetBasicIntegerRange(s, unsignedBytes));
-        }
-    } else if (const CPrgElement* sourceAlias = IntegerAliasOf(sourceType)) {
-        verdict.convertible = IsNumericType(d);
-        std::int64_t value = 0;
-        if (verdict.convertible && !IsFloatType(d)) {
-            const INTEGER_RANGE range = GetBasicIntegerRange(d, unsignedBytes);
-            if (immediate) {
-                verdict.convertible = ReadInt64(source->GetName(), value);
-                verdict.lossy = !range.Holds(value);
-            } else {
-                verdict.lossy = !range.Holds(AliasRange(sourceAlias));
-            }
-        }
-    } else if (target.GetPlainClass()) {
-        verdict.convertible = IsClassDerivedFrom(sourceType.GetPlainClass(), target.GetPlainClass());
-    } else if (d == s) {
-        verdict.convertible = true;
-    } else if (IsNumericType(d) && IsNumericType(s)) {
-        verdict.convertible = true;
-        if (!immediate) {
-            verdict.lossy = d < s || d == kTypeChar;
-        } else if (!IsFloatType(s) || IsFloatType(d)) {
-            bool lossy = false;
-            if (!CheckLiteralPrecision(s, d, source->GetName(), &lossy, reportElement)) return 0;
-            verdict.lossy = lossy;
-        } else {
-            verdict.lossy = true;
-        }
-    }
-    if (!reportElement) return verdict.convertible ? 1 : 0;
+    const CConversionJudge judge(*this, target, *slot, reportElement);
+    const Verdict verdict = judge.Judge();
+    if (!reportElement || !verdict.parsed) return verdict.convertible ? 1 : 0;
     CWString sourceName, targetName;
-    sourceType.GetNameWithDims(sourceName);
+    judge.GetSourceType().GetNameWithDims(sourceName);
     target.GetNameWithDims(targetName);
     if (!verdict.convertible) {
         ReportCompileMessage(*this, reportElement, kCompileMsgTypeNotConvertible, sourceName.GetText(),
                              targetName.GetText());
         return 0;
     }
-    if (verdict.lossy && immediate)
+    if (verdict.lossy && judge.IsImmediate())
         ReportCompileMessage(*this, reportElement, kCompileMsgValueConversionLoss, sourceName.GetText(),
-                             source->GetName(), targetName.GetText());
+                             (*slot)->GetName(), targetName.GetText());
     else if (verdict.lossy)
         ReportCompileMessage(*this, reportElement, kCompileMsgTypeConversionLoss, sourceName.GetText(),
                              targetName.GetText());
