@@ -61,10 +61,12 @@ TEST(EditorOptionsHistory, WritesEveryKeyWithItsDefault) {
     for (const auto& [key, text] : expected) EXPECT_EQ(dump[key], text);
     // The list's default: 51 names, oldest first, with a comma and a space between them.
     EXPECT_EQ(history.GetTipNames().GetCount(), 51);
-    const std::u16string list = dump[u"history.tip_name_list"];
-    EXPECT_TRUE(list.starts_with(u"中国, 汉字, 程序, 类, 常量, "));
-    EXPECT_NE(list.find(u"类_初始化, 类_清理, _调试入口方法, 启动类, "), std::u16string::npos);
-    EXPECT_TRUE(list.ends_with(u"启动方法, Quarr, Tovik"));
+    EXPECT_EQ(
+        dump[u"history.tip_name_list"],
+        u"中国, 汉字, 程序, 类, 常量, 成员常量, 局部常量, 变量, 成员变量, 局部变量, 静态成员, 静态变量, "
+        u"参数, 方法, 静态方法, 字节, 字符, 短整数, 整数, 长整数, 小数, 双精度小数, 逻辑值, 数值, 数组, "
+        u"日期, 时间, 文本, 字节集, 窗口, 报表, 组件, 属性, 事件, 尺寸, 坐标, 宽度, 高度, 位置, 数目, "
+        u"数据库, 数据表, 字段, 索引, 类_初始化, 类_清理, _调试入口方法, 启动类, 启动方法, Quarr, Tovik");
 }
 
 TEST(EditorOptionsGlobal, UndoLimitIsComputedIn64Bits) {
