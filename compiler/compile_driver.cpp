@@ -53,6 +53,8 @@ void InitialConstantsStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.CheckInitialConstantsAndBaseCycles();
 }
 
+void AttributesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CheckAllElementAttributes(); }
+
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
 constexpr DeclarationStep kDeclarationSteps[] = {
@@ -68,6 +70,7 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &TidyMethodBodiesStep,         // 10
     &MemberDeclarationsStep,       // 12
     &InitialConstantsStep,         // 13
+    // &AttributesStep,               // 14
 };
 
 // One step of the main sequence, with or without the abort check after it.
@@ -109,6 +112,7 @@ void CPrgCompileContext::Reset() {
     defaultBaseClass = nullptr;
     outNames.Reset();
     macros.Clear();
+    memberIndex.Clear();
     for (int i = 0; i < kConversionTypeCount; ++i) toTextMethods[i] = fromTextMethods[i] = nullptr;
 }
 
@@ -123,6 +127,7 @@ int CPrgCompileContext::GetTargetLanguage() const {
 
 void CPrgCompileContext::RunDeclarationPasses(CSourceFileCopies& copies) {
     for (DeclarationStep step : kDeclarationSteps) {
+        memberIndex.Clear();  // a step may have renamed members
         step(*this, copies);
         if (IsAborted()) return;
     }
