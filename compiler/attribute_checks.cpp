@@ -3,20 +3,11 @@
 
 #include <string_view>
 
-#include "base/attr_table.h"
 #include "base/lang_table.h"
 #include "base/name_rules.h"
 #include "base/wstring.h"
 #include "compiler/element_helpers.h"
 #include "model/literal_text.h"
-
-const CPrgAttrDef* FindAttrDefByName(const CPrgAttrDef* table, const WCHAR* name, std::uint32_t hash,
-                                     bool globalTable) {
-    if (!globalTable && std::u16string_view(name).find(u'.') == std::u16string_view::npos) return nullptr;
-    for (const CPrgAttrDef* row = table; !IsEmptyText(row->name); ++row)
-        if (row->IsWellFormed() && row->MatchName(name, hash)) return row;
-    return nullptr;
-}
 
 int IndexOfChoice(const WCHAR* choices, const WCHAR* value) {
     if (IsEmptyText(choices) || IsEmptyText(value)) return -1;

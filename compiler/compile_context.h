@@ -187,11 +187,6 @@ public:
     void FindGlobalMethods(const CPrgElement* package, const CPrgElement* searched, const WCHAR* name,
                            std::uint32_t hash, bool samePackage, CMPtrArray& found, bool firstOnly);
 
-    // Step 14 (attribute_pass.cpp): every "@" record of the element checked, converted and applied, or
-    // removed with its message; answers a walker result.
-    int CheckElementAttributes(CPrgElement* element, CPrgElementCompilingData* data, std::int64_t index);
-    void CheckAllElementAttributes();
-
     // Classes and their relations (class_relations.cpp).
     // The class's base class: its base-class text resolved (messages 110 to 114 for a basic type, a
     // constant class on the wrong side or a sealed base), else the default base class; null when none.
