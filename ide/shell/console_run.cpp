@@ -3,10 +3,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "base/build_console.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/ide_startup.h"
+#include "ide/shell/idle_pass.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/waiting_dialog.h"
 #include "port/console.h"
@@ -33,7 +35,11 @@ public:
     // Nobody to ask: a command-line build without windows always closes.
     bool AskYesNo(const WCHAR*) override { return true; }
     void CloseMainWindow() override {}
+    bool IsWindowless() const override { return true; }
 };
+
+// How long the console's event loop sleeps between idle passes while a build runs.
+constexpr auto kConsoleIdleSleep = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -49,7 +55,14 @@ int RunWithoutWindows(const std::vector<std::string>& arguments, bool hasDisplay
     const IdeCommand command = startup.GetCommandLine().command;
     const bool buildAsked = command == IdeCommand::kConsoleBuild || command == IdeCommand::kCompileSolution;
     if (!hasDisplay && !buildAsked) WriteConsoleLine(true, u"%s", GetIdeMessageText(kMsgNeedsDisplay));
-    startup.FinishCommandLineBuild();
+    // The console's event loop: idle passes until the command-line build has ended.
+    CSteadyIdleClock clock;
+    CIdlePass idle(host, startup, clock);
+    for (;;) {
+        idle.OnIdle(0);
+        if (startup.GetCommandLineBuildState() == kCmdBuildNone) break;
+        std::this_thread::sleep_for(kConsoleIdleSleep);
+    }
     const int code = startup.ExitInstance();
     return buildAsked ? code : 1;
 }
