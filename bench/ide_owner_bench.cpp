@@ -10,6 +10,7 @@
 #include "base/text_property_table.h"
 #include "ide/shell/app_file_save.h"
 #include "ide/shell/app_messages.h"
+#include "ide/shell/console_run.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/shell/idle_pass.h"
 #include "ide/shell/quarr_dev_host.h"
@@ -23,18 +24,6 @@ namespace {
 class CDiscardingSink : public IOutputSink {
 public:
     void AddOutputLine(int, int, const COutputLine&) override {}
-};
-
-class CNoWindows : public IStartupWindows {
-public:
-    bool AreCtrlAndShiftHeld() override { return false; }
-    void ShowErrorText(const WCHAR*) override {}
-    bool WaitForStartupLock(CFileLock&) override { return true; }
-    bool CreateMainWindow() override { return true; }
-    void ShowMainWindow() override {}
-    IOutputSink* GetOutputSink() override { return nullptr; }
-    bool AskYesNo(const WCHAR*) override { return false; }
-    void CloseMainWindow() override {}
 };
 
 class CNoBoxes : public IMessageBoxHost {
@@ -73,7 +62,7 @@ void BM_IdlePass(benchmark::State& state) {
     host.Folders().Init(folder.Stored("root/bin").GetText(), folder.Stored("user").GetText());
     CWString report;
     host.LoadPlugins(report);
-    CNoWindows windows;
+    CConsoleWindows windows;
     CIdeStartup startup(host, windows);
     CSteadyIdleClock clock;
     CIdlePass idle(host, startup, clock);
@@ -88,6 +77,7 @@ void BM_FlushDebugOutput(benchmark::State& state) {
     CQuarrDevHost host;
     host.SetOutputSink(&sink);
     const int lines = static_cast<int>(state.range(0));
+    GetGlobalSetting().maxNumStatLines = lines;  // every line queued waits to be written
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < lines; ++i) host.QueueDebugOutput(u"debugger", i, 0, i, 0, u"变量 a = 12 (整数)");

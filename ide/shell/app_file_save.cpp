@@ -11,6 +11,7 @@
 #include "ide/shell/ide_messages.h"
 #include "ide/solution/global_setting.h"
 #include "port/text_codec.h"
+#include "port/wide_crt.h"
 
 namespace {
 
@@ -54,6 +55,15 @@ void ShowFailure(CAppMessages& messages, BackupSaveResult result, const WCHAR* p
     }
 }
 
+// About the UTF-16 units of the table's text form: keys, values and a few units each for the blanks,
+// the equals sign, quotes and the line break, with room for escapes.
+std::int64_t EstimateTextUnits(const CTableStore& store) {
+    std::int64_t units = 1 << 12;
+    for (std::int64_t i = 0; i < store.GetCount(); ++i)
+        units += static_cast<std::int64_t>(wcslen(store.GetKeyAt(i)) + wcslen(store.GetValueAt(i))) + 8;
+    return units + units / 4;
+}
+
 }  // namespace
 
 bool SaveBytesWithBackup(CAppMessages& messages, const void* data, std::int64_t n, const WCHAR* path,
@@ -70,10 +80,10 @@ bool SaveBytesWithBackup(CAppMessages& messages, const void* data, std::int64_t 
 
 bool SaveTableWithBackup(CAppMessages& messages, const CTextPropertyTable& table, const WCHAR* path,
                          bool quiet, bool noBackup) {
-    CWString text;
-    text.SetStep(1 << 16);  // a large text: grow in large steps
-    std::int64_t badIndex = -1;
     CTableStore* store = table.GetStore();
+    CWString text;
+    text.SetStep(EstimateTextUnits(*store) * 2);  // in bytes: one step holds the whole text
+    std::int64_t badIndex = -1;
     if (!store->WriteText(text, 0, store->GetCount(), nullptr, 0, &badIndex)) {
         if (!quiet) messages.ShowErrorBox(kMsgSaveBadKey, path, store->GetKeyAt(badIndex));
         return false;

@@ -17,31 +17,21 @@
 
 namespace {
 
-class CConsoleWindows : public IStartupWindows {
-public:
-    bool AreCtrlAndShiftHeld() override { return false; }
-    void ShowErrorText(const WCHAR* text) override { WriteConsoleLine(true, u"%s", text); }
-    bool WaitForStartupLock(CFileLock& lock) override {
-        if (lock.Lock(1000)) return true;
-        WriteConsoleBytes(true, kWaitingForInstanceText, std::strlen(kWaitingForInstanceText));
-        WriteConsoleBytes(true, "\n", 1);
-        while (!lock.Lock(1000))
-            if (!lock.IsOpen()) return false;
-        return true;
-    }
-    bool CreateMainWindow() override { return true; }
-    void ShowMainWindow() override {}
-    IOutputSink* GetOutputSink() override { return nullptr; }
-    // Nobody to ask: a command-line build without windows always closes.
-    bool AskYesNo(const WCHAR*) override { return true; }
-    void CloseMainWindow() override {}
-    bool IsWindowless() const override { return true; }
-};
-
 // How long the console's event loop sleeps between idle passes while a build runs.
 constexpr auto kConsoleIdleSleep = std::chrono::milliseconds(10);
 
 }  // namespace
+
+void CConsoleWindows::ShowErrorText(const WCHAR* text) { WriteConsoleLine(true, u"%s", text); }
+
+bool CConsoleWindows::WaitForStartupLock(CFileLock& lock) {
+    if (lock.Lock(1000)) return true;
+    WriteConsoleBytes(true, kWaitingForInstanceText, std::strlen(kWaitingForInstanceText));
+    WriteConsoleBytes(true, "\n", 1);
+    while (!lock.Lock(1000))
+        if (!lock.IsOpen()) return false;
+    return true;
+}
 
 int RunWithoutWindows(const std::vector<std::string>& arguments, bool hasDisplay,
                       std::chrono::steady_clock::time_point startTime) {

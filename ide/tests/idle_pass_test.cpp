@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ide/shell/console_run.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/tests/host_tree.h"
 
@@ -19,18 +20,6 @@ class CFakeClock : public IIdleClock {
 public:
     std::uint64_t GetTickCount64() override { return now; }
     std::uint64_t now = 0;
-};
-
-class CNoWindows : public IStartupWindows {
-public:
-    bool AreCtrlAndShiftHeld() override { return false; }
-    void ShowErrorText(const WCHAR*) override {}
-    bool WaitForStartupLock(CFileLock&) override { return true; }
-    bool CreateMainWindow() override { return true; }
-    void ShowMainWindow() override {}
-    IOutputSink* GetOutputSink() override { return nullptr; }
-    bool AskYesNo(const WCHAR*) override { return false; }
-    void CloseMainWindow() override {}
 };
 
 class IdlePassTest : public HostTreeTest {
@@ -55,7 +44,7 @@ protected:
     }
 
     CFakeClock clock;
-    CNoWindows windows;
+    CConsoleWindows windows;
     CIdeStartup startup{host, windows};
     CIdlePass idle{host, startup, clock};
     std::int64_t lastId = 0;
