@@ -36,11 +36,6 @@ bool CImageListBox::SetItemEnabled(std::int64_t index, bool enabled, bool redraw
     return true;
 }
 
-void CImageListBox::ResetContent() {
-    SetItemCount(0);
-    m_entries.Clear();
-}
-
 void CImageListBox::SetImageList(wxImageList* images) {
     m_images = images;
     m_look.images = images != nullptr;

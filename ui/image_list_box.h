@@ -21,8 +21,6 @@ public:
     std::uint64_t GetItemValue(std::int64_t index) const { return m_entries.GetItemValue(index); }
     // Clears (enabled) or sets the entry's grey state; false when nothing changed. redraw repaints the list.
     bool SetItemEnabled(std::int64_t index, bool enabled, bool redraw);
-    // Removes every entry.
-    void ResetContent();
     // The width that shows every entry without cutting it.
     std::int32_t GetIdealWidth();
 
