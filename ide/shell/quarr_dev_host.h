@@ -102,8 +102,10 @@ public:
     // The whole loading at start-up: scan and accept, dependencies, binding, option files, the
     // libraries told that all are loaded. report receives the start-up report lines.
     void LoadPlugins(CWString& report);
-    // The accept test of one freshly loaded library (its owner is attached here).
-    bool AcceptPlugin(CComFileLoader& loader);
+    // The accept callback of one freshly loaded library (its owner is attached here): sets reject to 1
+    // unless the library passes every check. The user value is the start-up report, which these
+    // rejections leave alone.
+    void AcceptPlugin(CComFileLoader* loader, int* reject, std::uint64_t report);
     // Unloads, pass after pass, every library a required library of which is not loaded.
     void CheckPluginDependencies(CWString& report);
     void BindPlugins(CWString& report);
@@ -252,6 +254,8 @@ public:
     const wxBrush* GetBackgroundBrush() override;
 
 private:
+    // The accept checks, in order; the first that fails rejects the library.
+    bool IsAcceptablePlugin(CComFileLoader& loader);
     void BindDocManager(CComObject* component);
     void BindProjectTypes(CComFileLoader& library, const CComLibInfoRecord& record, CWString& report);
     void BindWizards(CComObject* component, const CComLibInfoRecord& record, std::size_t firstEntry,
