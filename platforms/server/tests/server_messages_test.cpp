@@ -5,23 +5,9 @@
 #include <string>
 
 #include "platforms/server/server_message_table.h"
+#include "tests/support/format_conversions.h"
 
 namespace {
-
-// The conversions of a format ("s", "d", "X" ...), "%%" left out.
-std::string Conversions(const WCHAR* text) {
-    std::string letters;
-    for (const WCHAR* p = text; *p; ++p) {
-        if (*p != u'%') continue;
-        if (p[1] == u'%') {
-            ++p;
-            continue;
-        }
-        while (p[1] && !((p[1] >= u'a' && p[1] <= u'z') || (p[1] >= u'A' && p[1] <= u'Z'))) ++p;
-        if (p[1]) letters += static_cast<char>(*++p);
-    }
-    return letters;
-}
 
 // Collects what a report hands over.
 class CRecordingSink : public IMessageOuter {
@@ -40,7 +26,7 @@ public:
 TEST(ServerPluginMessages, RowsKindsAndConversionsAgree) {
     for (int id = 0; id < kServerMessageCount; ++id) {
         const ServerMessageRow& row = ServerMessageTable[id];
-        EXPECT_EQ(Conversions(row.text), row.placeholders) << id;
+        EXPECT_EQ(FormatConversions(row.text), row.placeholders) << id;
         EXPECT_EQ(static_cast<std::int64_t>(std::u16string(row.text).size()), row.length) << id;
     }
     EXPECT_EQ(kServerMessageCount, 150);
