@@ -1,5 +1,9 @@
 // What a class is built on: its base class with the rules that constant classes, sealed classes and
-// aliases impose, and its constructor and destructor methods with their names in generated code.
+// aliases impose, cycles of base classes, and its constructor and destructor methods with their names in
+// generated code.
+#include <unordered_map>
+#include <vector>
+
 #include "base/attr_words.h"
 #include "base/hashed_text.h"
 #include "base/lang_table.h"
@@ -104,4 +108,24 @@ void CPrgCompileContext::NameConstructorAndDestructor(CPrgElement* cls) {
         name.Append(method->GetName());
         method->SetName(name.GetText());
     }
+}
+
+void CPrgCompileContext::BreakBaseClassCycle(CPrgElement* cls, CClassSet& ended) {
+    std::vector<CPrgElement*> chain;
+    std::unordered_map<const CPrgElement*, std::size_t> passed;
+    for (CPrgElement* c = cls; c && !ended.count(c);) {
+        if (!passed.emplace(c, chain.size()).second) {
+            ReportCompileMessage(*this, chain[0], kCompileMsgBaseClassCycle, chain[0]->GetName(),
+                                 chain.size() > 1 ? chain[1]->GetName() : chain[0]->GetName());
+            for (std::size_t i = 1; i < chain.size(); ++i)
+                ReportCompileMessage(*this, chain[i], kCompileMsgBaseClassCycleStep, chain[i]->GetName(),
+                                     (i + 1 < chain.size() ? chain[i + 1] : c)->GetName());
+            chain.back()->GetCompilingData()->baseClass = nullptr;
+            break;
+        }
+        chain.push_back(c);
+        const CPrgElementCompilingData* data = c->GetCompilingData();
+        c = data ? data->baseClass : nullptr;
+    }
+    ended.insert(chain.begin(), chain.end());
 }

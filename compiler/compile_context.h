@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <unordered_set>
 
 #include "base/wstring.h"
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_environment.h"
+#include "compiler/embedded_macros.h"
 #include "compiler/out_name_registry.h"
 #include "model/compile/compile_helper.h"
 
@@ -21,8 +23,12 @@ class CPrgElement;
 class CPrgElementCompilingData;
 class CPrgElementGroup;
 class CSourceFileCopies;
+struct CDataTypeRef;
 
 inline constexpr int kConversionTypeCount = 10;
+
+// Classes already seen by a pass over base-class chains.
+using CClassSet = std::unordered_set<const CPrgElement*>;
 
 class CPrgCompileContext {
 public:
@@ -86,11 +92,62 @@ public:
     void CheckConstAndTemplateClass(CPrgElement* cls, CPrgElementCompilingData* data);
     void CheckConstAndTemplateClasses();
     // Step 8: the alias category of a class; an embedded target line becomes a one-leaf line of its code
-    // with the embedded-code bit. Answers a walker result.
-    int DefineEmbeddedLine(CPrgElement* element, CPrgElementCompilingData* data);
+    // with the embedded-code bit, or defines a macro (messages 404 to 410). Answers a walker result.
+    int DefineEmbeddedLine(CPrgElement* element, CPrgElementCompilingData* data, std::int64_t index);
     void DefineEmbeddedLines();
+    // Step 9: the "@m<...>" macro references of every embedded code line expanded (messages 236 and 411
+    // to 415). Answers a walker result.
+    int ExpandMacroReferences(CPrgElement* element, CPrgElementCompilingData* data, std::int64_t index);
+    void ExpandAllMacroReferences();
+    // The defining line of a macro: in the class given, else in the class that holds fromElement and then
+    // outside every class; null when none.
+    CPrgElement* FindMacroByName(const WCHAR* name, const CPrgElement* cls, const CPrgElement* fromElement);
     // Step 10: empty and comment-only statement lines of every method body go.
     void TidyMethodBodies();
+
+    // Template classes (template_instantiation.cpp, template_copy.cpp).
+    // Step 7: a class with "@模板实现类" takes the members, attributes and base class of its template
+    // bases with the template types replaced (messages 132, 215 to 217, 383 to 388, 395, 396, 400);
+    // counter is the document's next copy number.
+    void InstantiateTemplateClass(CPrgElement* cls, CPrgElementCompilingData* data, std::uint64_t* counter);
+    void InstantiateTemplateClasses();
+    // Fresh compiling data for an element copied from the template base, its type with the template
+    // types and the template base itself replaced.
+    void SetUpCopiedElement(CPrgElement* implementation, CPrgElement* templateBase, CPrgElement* copy,
+                            std::uint64_t sourceId);
+    // The template types and the template base's own name in a native text replaced; the classes the
+    // name placeholders stand for go to elements. False when nothing was replaced.
+    bool SubstituteNativeNames(const WCHAR* text, CPrgElement* implementation, CPrgElement* templateBase,
+                               CMPtrArray& elements, CWString& out);
+
+    // Member declarations (member_declarations.cpp, initial_values.cpp).
+    // Step 12: property members, the data type, the initial value and the reference rules of a
+    // declaration; a class's constructor, destructor and base class.
+    void ResolveMemberDeclaration(CPrgElement* element, CPrgElementCompilingData* data);
+    void ResolveMemberDeclarations();
+    // Step 13: a constant named as initial value converted to the variable's type; base-class cycles
+    // reported once (118, 119) and cut. ended holds the classes whose chain is known to end.
+    void CheckInitialConstantAndBaseCycle(CPrgElement* element, CPrgElementCompilingData* data,
+                                          CClassSet& ended);
+    void CheckInitialConstantsAndBaseCycles();
+    // The resolved data type of a constant, variable or method (messages 106, 321, 389, the type
+    // parser's and the class look-up's); false when it failed.
+    bool ResolveDeclaredType(CPrgElement* element, CDataTypeRef& type);
+    // The initial value of a constant or variable of a resolved type checked and normalised; false
+    // when it was refused (its value text is then cleared).
+    bool CheckInitialValue(CPrgElement* element, CPrgElementCompilingData* data, CDataTypeRef& type);
+
+    // Names and values (name_resolution.cpp, value_conversion.cpp).
+    // The declaration a value text names from the element's class: a local or a member of the class
+    // chain, or with points a member of the class named before the last point; null when none.
+    CPrgElement* FindConstantForValue(CPrgElement* element, const WCHAR* text);
+    // 1 when the value of the source (a declaration or a statement node) converts to the target type;
+    // messages 146, 288 and 289 on reportElement when one is given.
+    int CheckValueConversion(const CDataTypeRef& target, CPrgElement** slot, CPrgElement* reportElement);
+    // 1 when the literal parses as the source type, *lossy telling whether the target type loses its
+    // value; 0 and message 194 (with a report element) when it does not parse.
+    int CheckLiteralPrecision(int sourceType, int targetType, const WCHAR* text, bool* lossy,
+                              CPrgElement* reportElement);
 
     // Classes and their relations (class_relations.cpp).
     // The class's base class: its base-class text resolved (messages 110 to 114 for a basic type, a
@@ -102,6 +159,10 @@ public:
                                       bool report);
     // Renames the constructor and destructor to the class name, "_" and their own name.
     void NameConstructorAndDestructor(CPrgElement* cls);
+    // Follows the base classes from cls; a chain that comes back to a class it passed is reported (118 on
+    // the first class, 119 on each further one) and cut before the repetition. The classes passed join
+    // ended, where a later chain stops.
+    void BreakBaseClassCycle(CPrgElement* cls, CClassSet& ended);
 
     // Passes of the driver's own.
     // Copies every own, visible document before the passes change it (analysis-only compiles).
@@ -120,7 +181,8 @@ public:
     CPrgDocDataGroup* documents;
     const CCompileEnvironment* environment;
     CCompileDocWalker walker;
-    COutNameRegistry outNames;  // seeded by the back end before the first compile
+    COutNameRegistry outNames;   // seeded by the back end before the first compile
+    CEmbeddedMacroIndex macros;  // the macros defined so far
     CPrgElement* defaultBaseClass = nullptr;
     std::uint64_t tempNameCounter = 1;
     std::uint64_t generatedNameCounter = 1;
@@ -131,6 +193,11 @@ public:
 
 // The class filter of look-ups that leave template base classes out.
 int IsTemplateBaseCallback(const CPrgElement* classElement, void* context);
+// The type a property method reads or writes: a read method's own type, else the type of its value
+// parameter (the second of a static method, whose first is the object); null when there is none.
+const CDataTypeRef* GetPropertyType(const CPrgElement* method);
+// Both are classes and base is derived or itself in derived's chain of base classes.
+bool IsClassDerivedFrom(const CPrgElement* derived, const CPrgElement* base);
 // "R" or "r", any character, then "_": the names the compiler keeps for itself.
 bool IsReservedPrefixName(const WCHAR* text);
 

@@ -34,7 +34,24 @@ void ConstAndTemplateClassesStep(CPrgCompileContext& context, CSourceFileCopies&
     context.CheckConstAndTemplateClasses();
 }
 
+// Documents marked not to be compiled keep their classes as they are.
+void TemplateClassesStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.InstantiateTemplateClasses();
+}
+
 void EmbeddedLinesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.DefineEmbeddedLines(); }
+
+void MacroReferencesStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.ExpandAllMacroReferences();
+}
+
+void MemberDeclarationsStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.ResolveMemberDeclarations();
+}
+
+void InitialConstantsStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.CheckInitialConstantsAndBaseCycles();
+}
 
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
@@ -45,8 +62,12 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &DeclareElementsStep,          // 4
     &DuplicateClassesStep,         // 5
     &ConstAndTemplateClassesStep,  // 6
+    &TemplateClassesStep,          // 7
     &EmbeddedLinesStep,            // 8
+    &MacroReferencesStep,          // 9
     &TidyMethodBodiesStep,         // 10
+    &MemberDeclarationsStep,       // 12
+    &InitialConstantsStep,         // 13
 };
 
 // One step of the main sequence, with or without the abort check after it.
@@ -87,6 +108,7 @@ void CPrgCompileContext::Reset() {
     tempNameCounter = generatedNameCounter = flowStamp = 1;
     defaultBaseClass = nullptr;
     outNames.Reset();
+    macros.Clear();
     for (int i = 0; i < kConversionTypeCount; ++i) toTextMethods[i] = fromTextMethods[i] = nullptr;
 }
 

@@ -1,5 +1,6 @@
 // Declaration step 8: the alias category of every class (with the value range of a native integer
-// alias), and every embedded target line turned into a one-leaf code line marked as embedded code.
+// alias), every embedded target line turned into a one-leaf code line marked as embedded code, and the
+// lines that define embedded macros defined.
 #include <string>
 
 #include "base/attr_table.h"
@@ -9,6 +10,7 @@
 #include "compiler/compile_message.h"
 #include "compiler/element_helpers.h"
 #include "compiler/embedded_line.h"
+#include "compiler/embedded_macros.h"
 #include "model/number_parse.h"
 #include "model/prg_element.h"
 
@@ -81,13 +83,15 @@ void SetAliasCategory(CPrgCompileContext& context, CPrgElement* cls, CPrgElement
 }
 
 int DefineEmbeddedLineCallback(CPrgCompileContext& context, CPrgElement* element,
-                               CPrgElementCompilingData* data, std::int64_t, std::int64_t*, void*, void*) {
-    return data ? context.DefineEmbeddedLine(element, data) : kWalkContinue;
+                               CPrgElementCompilingData* data, std::int64_t index, std::int64_t*, void*,
+                               void*) {
+    return data ? context.DefineEmbeddedLine(element, data, index) : kWalkContinue;
 }
 
 }  // namespace
 
-int CPrgCompileContext::DefineEmbeddedLine(CPrgElement* element, CPrgElementCompilingData* data) {
+int CPrgCompileContext::DefineEmbeddedLine(CPrgElement* element, CPrgElementCompilingData* data,
+                                           std::int64_t index) {
     const int kind = element->GetKind();
     if (kind == kPrgKindClass) {
         SetAliasCategory(*this, element, data);
@@ -96,6 +100,9 @@ int CPrgCompileContext::DefineEmbeddedLine(CPrgElement* element, CPrgElementComp
     if (IsEmbeddedTargetLine(element)) {
         CWString code;
         if (IsEmptyText(GetEmbeddedCode(element, code, *environment))) return kWalkRemove;
+        const WCHAR* definition = nullptr;
+        if (MatchSpecialAttrPrefix(code.GetText(), &definition) == kSpecialAttrDefMacro)
+            return DefineEmbeddedMacro(*this, element, data, definition, index);
         element->ResetWithName(code.GetText());
         data->flags |= PECD_EMBEDDED_CODE;
         return kWalkContinue;

@@ -39,6 +39,12 @@ CPrgElement* AccessedOperand(const CPrgElement* node) {
 
 }  // namespace
 
+std::u16string_view TrimBlanks(std::u16string_view text) {
+    while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+    return text;
+}
+
 bool IsDottedNameWithPoint(const WCHAR* name) {
     const WCHAR* end = name + std::char_traits<char16_t>::length(name);
     return std::u16string_view(name).find(u'.') != std::u16string_view::npos &&

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "port/win_types.h"
 
@@ -16,6 +17,9 @@ inline constexpr int kNodeIdNullObject = 22;  // 空对象
 
 // The name a package gets when the user left it empty or invalid.
 inline constexpr const WCHAR* kDefaultPackageName = u"Quarr.程序";
+
+// The text without the units up to 32 at either end.
+std::u16string_view TrimBlanks(std::u16string_view text);
 
 // A name of point-separated parts that holds at least one point.
 bool IsDottedNameWithPoint(const WCHAR* name);

@@ -23,9 +23,10 @@ struct ProgramFile {
 };
 
 struct GoldenProject {
-    const char* name;
+    const char* name;  // of the golden file, and of the programs' folder unless one is given
     std::vector<ProgramFile> files;
     void (*configure)(CTestProject& project);
+    const char* folder = nullptr;
 };
 
 // A counter class, a startup class using it and an old version of the counter kept out of the build;
@@ -70,6 +71,40 @@ void PackagesEnvironment(CTestProject& project) { project.SetConditionMacros({u"
 // The unnamed package of a release build is reported.
 void ReleaseEnvironment(CTestProject& project) { project.environment.debugBuild = false; }
 
+// Embedded macros: definitions with parameters, "#" and "##", continuation lines and their faults
+// (404 to 410, 26, 28); references with arguments over two lines, by class, from another document, and
+// their faults (236, 411 to 415).
+
+// Template classes: an implementation of a template base over another template base (typed copies,
+// the substituted "@别名", chained constructors), one missing a replacement type (386, 387), an alias
+// copied verbatim, a template type as base class (a class, 整数: 400, none: 388), faulty replacement
+// lists (383, 384, 396, 183), an unquoted list (132) and a base that is no template base (217).
+
+// Classes: a class name two packages hold (107, 109), base classes refused (110 to 114) and
+// constructors and destructors refused (120 to 122).
+
+// Member declarations on the Windows profile: types from literals and their faults (106, 91, 389, the
+// type parser's, 183), initial values (embedded text, 92, 93, a hexadecimal byte, 142, a constant to be
+// converted (288), choices of a constant class (162), an alias range (283), 空对象), array constants (a
+// shorter constant kept at the declared size, 94, 96, 95, 285, 287, 300), properties (138, 137, 135,
+// 136, 139), 321, 116 and 117, events (218, 220), reference rules (446 and 123, 446 twice), a base-class
+// cycle (118, 119) and a class of another alias category than its base (219).
+
+// The three target profiles on one program: wide integers, unsigned bytes on Go, references (446 on
+// Windows, 228 and 226 where text may be null, 229 and 227 elsewhere, 230), native reference classes,
+// event return types and array return values.
+void WindowsProfile(CTestProject& project) { project.environment.wideIntegers = true; }
+
+void AndroidProfile(CTestProject& project) {
+    project.environment.targetLanguage = &TestJavaLanguage();
+    project.environment.targetTraits = 0x1C8;
+}
+
+void ServerProfile(CTestProject& project) {
+    project.environment.targetLanguage = &TestGoLanguage();
+    project.environment.targetTraits = 0x141;
+}
+
 const GoldenProject kDeclarationProjects[] = {
     {"packages",
      {{"no_point.tsq", u"包\\无点.tsq", false},
@@ -86,6 +121,19 @@ const GoldenProject kDeclarationProjects[] = {
       {"old.tsq", u"声明\\旧版.tsq", true}},
      &CounterEnvironment},
     {"aliases", {{"aliases.tsq", u"声明\\别名.tsq", false}}, &CounterEnvironment},
+    {"macros",
+     {{"macros.tsq", u"声明\\宏.tsq", false}, {"other.tsq", u"声明\\引用.tsq", false}},
+     &CounterEnvironment},
+    {"templates", {{"templates.tsq", u"声明\\模板.tsq", false}}, &CounterEnvironment},
+    {"classes",
+     {{"classes.tsq", u"类\\使用.tsq", false},
+      {"first.tsq", u"类\\甲.tsq", false},
+      {"second.tsq", u"类\\乙.tsq", false}},
+     &CounterEnvironment},
+    {"members", {{"members.tsq", u"声明\\成员.tsq", false}}, &CounterEnvironment},
+    {"profile_windows", {{"profiles.tsq", u"目标\\目标.tsq", false}}, &WindowsProfile, "profiles"},
+    {"profile_android", {{"profiles.tsq", u"目标\\目标.tsq", false}}, &AndroidProfile, "profiles"},
+    {"profile_server", {{"profiles.tsq", u"目标\\目标.tsq", false}}, &ServerProfile, "profiles"},
 };
 
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
@@ -95,8 +143,9 @@ TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
     CTestProject project;
     golden.configure(project);
     for (const ProgramFile& file : golden.files) {
+        const char* folder = golden.folder ? golden.folder : golden.name;
         CPrgDocData* document =
-            project.LoadDocument(TestsFolder() / "programs" / golden.name / file.file, file.path);
+            project.LoadDocument(TestsFolder() / "programs" / folder / file.file, file.path);
         ASSERT_NE(document, nullptr) << file.file;
         if (file.excluded) document->AddFlags(PRG_DOC_FLAG_NOT_COMPILED);
     }

@@ -11,6 +11,7 @@ namespace {
 constexpr TARGET_RESERVED_WORD kCppWords[] = {
     {u"class", 0}, {u"int", 0}, {u"new", 0}, {u"this", 0}, {nullptr, 0}};
 constexpr TARGET_RESERVED_WORD kGoWords[] = {{u"func", 0}, {u"type", 0}, {u"var", 0}, {u"nil", 0}, {u"", 0}};
+constexpr TARGET_RESERVED_WORD kJavaWords[] = {{u"class", 0}, {u"final", 0}, {u"null", 0}, {nullptr, 0}};
 
 constexpr const WCHAR* kNativeTypeNames[] = {u"int8",  u"int16", u"char16", u"int32", u"intptr",
                                              u"int64", u"float", u"double", u"bool",  u"string"};
@@ -29,6 +30,12 @@ const TARGET_LANGUAGE_INFO& TestCppLanguage() {
 
 const TARGET_LANGUAGE_INFO& TestGoLanguage() {
     static const TARGET_LANGUAGE_INFO info{kTargetLanguageGo, kGoWords, {u".", u"", u"."}, {u"//", nullptr}};
+    return info;
+}
+
+const TARGET_LANGUAGE_INFO& TestJavaLanguage() {
+    static const TARGET_LANGUAGE_INFO info{
+        kTargetLanguageJava, kJavaWords, {u".", u".", u"."}, {u"//", nullptr}};
     return info;
 }
 

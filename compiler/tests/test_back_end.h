@@ -56,8 +56,9 @@ public:
 };
 
 // The target languages the tests compile for.
-const TARGET_LANGUAGE_INFO& TestCppLanguage();  // code 3, "::" scope, "//" comments
-const TARGET_LANGUAGE_INFO& TestGoLanguage();   // code 4, "." scope, "//" comments
+const TARGET_LANGUAGE_INFO& TestCppLanguage();   // code 3, "::" scope, "//" comments
+const TARGET_LANGUAGE_INFO& TestGoLanguage();    // code 4, "." scope, "//" comments
+const TARGET_LANGUAGE_INFO& TestJavaLanguage();  // code 1, "." scope, "//" comments
 
 // A project of documents and the environment of its compile; the documents are released with it.
 class CTestProject {

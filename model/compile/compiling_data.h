@@ -75,11 +75,15 @@ inline constexpr std::uint32_t PECD_FORCE_OUTPUT = 0x80000000;
 
 // Second flag word.
 inline constexpr std::uint32_t PECD2_WARNED_UNINITIALISED = 0x1;
-inline constexpr std::uint32_t PECD2_UNINITIALISED_ALLOWED = 0x2;
+inline constexpr std::uint32_t PECD2_UNINITIALISED_ALLOWED = 0x2;  // of a member with "@允许未初始化"
+inline constexpr std::uint32_t PECD2_NULL_INITIAL_VALUE = 0x2;     // of a variable initialised with 空对象
 inline constexpr std::uint32_t PECD2_EXTENSIBLE_PARAMETER = 0x4;
 inline constexpr std::uint32_t PECD2_CONSTANT_PARAMETER = 0x8;
+inline constexpr std::uint32_t PECD2_EMBEDDED_VALUE_TEXT = 0x80;  // a constant whose value is "@" and code
 inline constexpr std::uint32_t PECD2_EXPLICIT_OUT_NAME = 0x100;
 inline constexpr std::uint32_t PECD2_REFERENCED = 0x400;
+inline constexpr std::uint32_t PECD2_ALIAS_VERBATIM =
+    0x8000;  // "@别名" copied unchanged from a template base
 inline constexpr std::uint32_t PECD2_DEPRECATED_WARNING = 0x10000;
 inline constexpr std::uint32_t PECD2_DEPRECATED_ERROR = 0x20000;
 inline constexpr std::uint32_t PECD2_USED_AS_OBJECT = 0x200000;

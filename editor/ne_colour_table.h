@@ -1,0 +1,132 @@
+// The editor's colour table: 103 slots of 0x00BBGGRR colours. Slots 0 to 28 are made into brushes,
+// 29 to 43 into solid pens and 44 to 47 into dotted pens; the renderer reads the rest as text and mark
+// colours. Slots 28, 43, 47 and 100 are fixed print colours that the user does not set.
+#pragma once
+
+#include <cstdint>
+
+#include "base/editing_prop_table.h"
+#include "port/win_types.h"
+
+enum NEColourSlot : std::int32_t {
+    DRC_B_NORMAL = 0,
+    DRC_B_LINE_NUMBER_COL,
+    DRC_B_LEFT_MARK_COL,
+    DRC_B_GRID,
+    DRC_B_PACKAGE_GRID_HEADER,
+    DRC_B_CLASS_GRID_HEADER,
+    DRC_B_CONST_GRID_HEADER,
+    DRC_B_LOCAL_CONST_GRID_HEADER,
+    DRC_B_CLS_ELEMENT_GRID_HEADER,
+    DRC_B_NORMAL_METHOD_GRID_HEADER,
+    DRC_B_PARAM_GRID_HEADER,
+    DRC_B_LOCAL_VAR_GRID_HEADER,
+    DRC_B_PROPERTY_GET_METHOD_GRID_FIRST_COL_HEADER,
+    DRC_B_PROPERTY_SET_METHOD_GRID_FIRST_COL_HEADER,
+    DRC_B_EVENT_DECLARE_METHOD_GRID_FIRST_COL_HEADER,
+    DRC_B_EVENT_RECEIVER_METHOD_GRID_FIRST_COL_HEADER,
+    DRC_B_GRID_INNER_HEADER,
+    DRC_B_FINDING_TEXT,
+    DRC_B_DBLCLK_WORD,
+    DRC_B_SELECTION,
+    DRC_B_CARET_LINE,
+    DRC_B_ATTR_GRID_NAME_COL,
+    DRC_B_ATTR_GRID_VALUE_COL,
+    DRC_B_ENCLOSE_BRACK,
+    DRC_B_PARAM_NAME_TIP,
+    DRC_B_HEADER_TOOL_BAR,
+    DRC_B_HEADER_COMBO,
+    DRC_B_HEADER_COMBO_HIGHLIGHT,
+    DRC_PRINT_WHITE,  // 28, no item
+    DRC_SL_TOP_GRID_BORDER,
+    DRC_SL_INNER_GRID_BORDER,
+    DRC_SL_TOP_ATTR_GRID_LINE,
+    DRC_SL_INNER_ATTR_GRID_LINE,
+    DRC_SL_FIXED_ADJUSTER,
+    DRC_SL_PACKAGE_SEPARATOR,
+    DRC_SL_CLASS_SEPARATOR,
+    DRC_SL_USER_SINGLE_SEPARATOR,
+    DRC_SL_USER_DOUBLE_SEPARATOR,
+    DRC_SL_ODD_FLOW_LINE,
+    DRC_SL_EVEN_FLOW_LINE,
+    DRC_SL_CURRENT_FLOW_LINE,
+    DRC_SL_PARAM_NAME_TIP_BORDER,
+    DRC_SL_HEADER_TOOL_BAR,
+    DRC_PRINT_SOLID_LINE,  // 43, no item
+    DRC_DL_PARAM_LINKER,
+    DRC_DL_METHOD_SEPARATOR,
+    DRC_DL_COLLAPSED_GRID_BOTTOM,
+    DRC_PRINT_DOTTED_LINE,  // 47, no item
+    DRC_T_NORMAL,
+    DRC_T_ELEMENT_DEFINE_NAME,
+    DRC_T_NORMAL_KEYWORD_NAME,
+    DRC_T_OTHER_KEYWORD_NAME,
+    DRC_T_GOAL_LANG_KEYWORD_NAME,
+    DRC_T_DATA_TYPE_NAME,
+    DRC_T_CALLED_METHOD_NAME,
+    DRC_T_ACCESS_ARRAY_NAME,
+    DRC_T_PACKAGE_GRID_FIRST_COL_HEADER,
+    DRC_T_CLASS_GRID_FIRST_COL_HEADER,
+    DRC_T_CONST_GRID_FIRST_COL_HEADER,
+    DRC_T_CLS_ELEMENT_GRID_FIRST_COL_HEADER,
+    DRC_T_METHOD_GRID_FIRST_COL_HEADER,
+    DRC_T_PARAM_GRID_FIRST_COL_HEADER,
+    DRC_T_LOCAL_VAR_GRID_FIRST_COL_HEADER,
+    DRC_T_PACKAGE_GRID_OTHER_COL_HEADER,
+    DRC_T_CLASS_GRID_OTHER_COL_HEADER,
+    DRC_T_CONST_GRID_OTHER_COL_HEADER,
+    DRC_T_CLS_ELEMENT_GRID_OTHER_COL_HEADER,
+    DRC_T_METHOD_GRID_OTHER_COL_HEADER,
+    DRC_T_PARAM_GRID_OTHER_COL_HEADER,
+    DRC_T_LOCAL_VAR_GRID_OTHER_COL_HEADER,
+    DRC_T_GRID_INNER_HEADER,
+    DRC_T_LINE_NUMBER,
+    DRC_T_ATTR_GRID_PROP_NAME,
+    DRC_T_ATTR_GRID_PROP_VALUE,
+    DRC_T_DOT,
+    DRC_T_COMMA,
+    DRC_T_OTHER_OPERATOR,
+    DRC_T_BOOL_IMM,
+    DRC_T_STRING_IMM,
+    DRC_T_NUMBER_IMM,
+    DRC_T_REMARK,
+    DRC_T_BOOKMARK_LINK_REMARK,
+    DRC_T_HYPER_LINK_REMARK,
+    DRC_T_EMBED_LINE,
+    DRC_T_BRACKET,
+    DRC_T_SQUARE_BRACKET,
+    DRC_T_CURLY_BRACKET,
+    DRC_T_FINDING_TEXT,
+    DRC_T_DBLCLK_WORD,
+    DRC_T_SELECTION,
+    DRC_T_HIDDEN_MARK,
+    DRC_T_ENCLOSE_BRACK,
+    DRC_T_MARK_CHAR_BEFORE_EMPTY_LINE,
+    DRC_T_DISABLED,
+    DRC_T_PARAM_NAME_TIP_CAPTION,
+    DRC_T_PARAM_NAME_TIP_DATA_TYPE,
+    DRC_T_METHOD_CATEGORY,
+    DRC_T_NOT_COMPILE,
+    DRC_T_HEADER_COMBO,
+    DRC_T_HEADER_COMBO_HIGHLIGHT,
+    DRC_PRINT_BLACK,  // 100, no item
+    DRC_M_PRG_LEFT_OPER_BUTTON,
+    DRC_M_CHECK_FLAG,
+    kNEColourCount
+};
+static_assert(kNEColourCount == 103 && DRC_B_SELECTION == 19 && DRC_T_NORMAL == 48);
+
+// Brushes, solid pens and dotted pens and the first slot of each.
+inline constexpr int kNEBrushCount = 29;
+inline constexpr int kNEPenCount = 15;
+inline constexpr int kNEDottedPenCount = 4;
+inline constexpr int kNEFirstPenSlot = DRC_SL_TOP_GRID_BORDER;
+inline constexpr int kNEFirstDottedPenSlot = DRC_DL_PARAM_LINKER;
+
+// The default colour of every slot.
+void GetDefaultNEColours(COLORREF (&colours)[kNEColourCount]);
+
+// The 99 colour items in the order the settings grid lists them; each item's argument is its slot. The
+// getter and setter read and write the slot of the group the item is called on.
+void BuildNEColourItems(EDITING_PROP_ITEM* items, PropItemGetter getter, PropItemSetter setter);
+inline constexpr int kNEColourItemCount = 99;
