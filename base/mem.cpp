@@ -50,8 +50,10 @@ void CMMem::Append(const void* src, std::int64_t n) {
     } else {
         SetSize(m_size + n);
     }
-    if (src) std::memcpy(m_data + end, src, static_cast<std::size_t>(n));
-    else std::memset(m_data + end, 0, static_cast<std::size_t>(n));
+    if (src)
+        std::memcpy(m_data + end, src, static_cast<std::size_t>(n));
+    else
+        std::memset(m_data + end, 0, static_cast<std::size_t>(n));
 }
 
 void CMMem::Insert(std::int64_t pos, const void* src, std::int64_t n) {
@@ -60,8 +62,10 @@ void CMMem::Insert(std::int64_t pos, const void* src, std::int64_t n) {
     std::int64_t oldSize = m_size;
     SetSize(m_size + n);
     std::memmove(m_data + pos + n, m_data + pos, static_cast<std::size_t>(oldSize - pos));
-    if (src) std::memcpy(m_data + pos, src, static_cast<std::size_t>(n));
-    else std::memset(m_data + pos, 0, static_cast<std::size_t>(n));
+    if (src)
+        std::memcpy(m_data + pos, src, static_cast<std::size_t>(n));
+    else
+        std::memset(m_data + pos, 0, static_cast<std::size_t>(n));
 }
 
 void CMMem::Replace(std::int64_t pos, std::int64_t oldLen, const void* src, std::int64_t newLen) {
@@ -73,20 +77,26 @@ void CMMem::Replace(std::int64_t pos, std::int64_t oldLen, const void* src, std:
     std::int64_t tail = m_size - pos - oldLen;
     if (newLen > oldLen) {
         SetSize(m_size - oldLen + newLen);
-        if (tail > 0) std::memmove(m_data + pos + newLen, m_data + pos + oldLen, static_cast<std::size_t>(tail));
+        if (tail > 0)
+            std::memmove(m_data + pos + newLen, m_data + pos + oldLen, static_cast<std::size_t>(tail));
     } else if (newLen < oldLen) {
-        if (tail > 0) std::memmove(m_data + pos + newLen, m_data + pos + oldLen, static_cast<std::size_t>(tail));
+        if (tail > 0)
+            std::memmove(m_data + pos + newLen, m_data + pos + oldLen, static_cast<std::size_t>(tail));
         SetSize(m_size - oldLen + newLen);
     }
-    if (src) std::memcpy(m_data + pos, src, static_cast<std::size_t>(newLen));
-    else std::memset(m_data + pos, 0, static_cast<std::size_t>(newLen));
+    if (src)
+        std::memcpy(m_data + pos, src, static_cast<std::size_t>(newLen));
+    else
+        std::memset(m_data + pos, 0, static_cast<std::size_t>(newLen));
 }
 
 void CMMem::Remove(std::int64_t pos, std::int64_t n) {
     if (n <= 0) return;
     if (pos == -1) {
-        if (m_size - n > 0) SetSize(m_size - n);
-        else Free();
+        if (m_size - n > 0)
+            SetSize(m_size - n);
+        else
+            Free();
         return;
     }
     std::int64_t avail = m_size - pos;
@@ -95,8 +105,10 @@ void CMMem::Remove(std::int64_t pos, std::int64_t n) {
     } else {
         n = avail;
     }
-    if (n == m_size) Free();
-    else SetSize(m_size - n);
+    if (n == m_size)
+        Free();
+    else
+        SetSize(m_size - n);
 }
 
 BYTE* CMMem::AppendSpace(std::int64_t n, bool zeroFill) {
@@ -185,6 +197,12 @@ bool CMMem::ReadFrom(CBaseInputStream& stream) {
     return true;
 }
 
+int CMMem::CompareText(const WCHAR* text) const {
+    const WCHAR* held = m_size ? reinterpret_cast<const WCHAR*>(m_data) : u"";
+    const int r = wcscmp(held, text ? text : u"");
+    return (r > 0) - (r < 0);
+}
+
 void CMMem::SwapBlock(CMMem& other) {
     std::swap(m_data, other.m_data);
     std::swap(m_capacity, other.m_capacity);
@@ -220,7 +238,8 @@ std::uint32_t XorFoldChecksum(const void* data, std::int64_t n) {
     std::uint32_t r = 0;
     std::int64_t words = n / 4;
     for (std::int64_t i = 0; i < words; ++i, p += 4)
-        r ^= std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+        r ^= std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+             std::uint32_t(p[3]) << 24;
     for (std::int64_t i = 0; i < n % 4; ++i) r ^= std::uint32_t(p[i]) << (8 * i);
     return r;
 }

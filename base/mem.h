@@ -61,6 +61,10 @@ public:
     // four zero bytes first. Never null.
     const WCHAR* DecodeText(CWString& out);
 
+    // Compares the zero-terminated UTF-16 text held in the buffer (empty buffer: the empty text) with a
+    // text (null: the empty text), unit by unit as unsigned values: -1, 0 or 1.
+    int CompareText(const WCHAR* text) const;
+
     // Exchanges data, capacity and size with another buffer; the steps stay.
     void SwapBlock(CMMem& other);
     // Gives up the block without freeing it; the caller owns it (free with MFreeMemory).

@@ -10,9 +10,10 @@
 #include "port/win_types.h"
 
 // Registers files with the extension (e.g. ".qsln") as the type identifier, opened by the program:
-// a desktop entry whose Exec line quotes the program path, and a mime package whose glob is the
-// extension. Nothing happens (false) for an empty identifier or an icon index of -1; an empty program
-// or icon path means the running program's own file. The icon index has no meaning here.
+// a mime package whose glob is the extension, the icon image (a .png or .svg file) as the type's icon,
+// and the program's desktop entry, whose Exec line quotes the program path (RegisterDesktopFileType).
+// Nothing happens (false) for an empty identifier or an icon index of -1; an empty program or icon
+// path means the running program's own file. The icon index has no meaning here.
 bool RegisterFileType(const WCHAR* program, const WCHAR* extensionKey, const WCHAR* identifier,
                       const WCHAR* iconPath, int iconIndex, const WCHAR* description);
 // Opens the folder that holds the path in the file manager.

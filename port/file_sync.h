@@ -15,3 +15,11 @@ std::FILE* OpenFreshFile(const std::string& path, const std::string& modeSource)
 
 // Renames source over target, then syncs the target's folder so the rename itself survives a crash.
 bool RenameAndSyncFolder(const std::string& source, const std::string& target);
+
+// True when path leads to an existing file that has no write permission bit at all.
+bool IsReadOnlyFile(const std::string& path);
+
+// Makes target a second name of the file source (a hard link); where the system refuses a link, a copy
+// with source's permission bits, pushed to the disk. target must not exist and is never followed as a
+// link. False (and nothing left at target) when neither works.
+bool LinkOrCopyFileSynced(const std::string& source, const std::string& target);

@@ -1,4 +1,5 @@
-// fflush and fsync for files; fresh files opened without following links; renames with a folder sync.
+// fflush and fsync for files; fresh files opened without following links; renames with a folder sync;
+// hard links with a synced copy in their place where links fail.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cstdio>
 
 #include "port/file_sync.h"
+#include "port/file_system.h"
 
 bool FlushFileToDisk(std::FILE* file) {
     if (!file || std::fflush(file) != 0) return false;
@@ -41,4 +43,21 @@ bool RenameAndSyncFolder(const std::string& source, const std::string& target) {
     fsync(fd);
     close(fd);
     return true;
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0;
+}
+
+// The copy keeps the file's permission bits and write time (CopyFileEntry); it reaches the disk before
+// the caller goes on to replace the file it copies.
+bool LinkOrCopyFileSynced(const std::string& source, const std::string& target) {
+    if (link(source.c_str(), target.c_str()) == 0) return true;
+    if (errno == EEXIST || !CopyFileEntry(source, target, true)) return false;
+    int fd = open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool synced = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    if (!synced) unlink(target.c_str());
+    return synced;
 }

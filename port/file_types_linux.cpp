@@ -2,6 +2,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "port/file_system.h"
 #include "port/file_types.h"
@@ -77,14 +79,9 @@ bool EndsWithNoCase(const std::string& text, const char* suffix) {
     return true;
 }
 
-bool IsIconFile(const std::string& path) {
-    return !path.empty() && path[0] == '/' &&
-           (EndsWithNoCase(path, ".png") || EndsWithNoCase(path, ".svg") || EndsWithNoCase(path, ".xpm"));
-}
-
 std::string Refusal(const FileTypeRegistration& r) {
     if (r.program.empty() || r.program[0] != '/') return "the program path is not absolute";
-    if (r.identifier.empty()) return "no program identifier";
+    if (r.identifier.empty()) return "no type name";
     if (r.extension.size() < 2 || r.extension[0] != '.' ||
         r.extension.find_first_of("/*?[]\\") != std::string::npos)
         return "not a usable extension: " + r.extension;
@@ -101,9 +98,26 @@ bool CreateFolderPath(const std::string& path) {
     return last == CreateFolderResult::Created || last == CreateFolderResult::AlreadyExists;
 }
 
-// Writes the file beside its place and renames it there, so a reader never sees half a file.
-bool WriteWholeFile(const std::string& path, const std::string& content, std::string* error) {
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes the file beside its place and renames it there, so a reader never sees half a file; a file
+// that already holds the content is left alone. changed tells which happened.
+bool WriteFileIfChanged(const std::string& path, const std::string& content, bool& changed,
+                        std::string* error) {
+    changed = false;
+    FileStatus status;
+    if (GetLinkStatus(path, status) && status.kind == FileKind::File && ReadWholeFile(path) == content)
+        return true;
+    std::string folder = path.substr(0, path.rfind('/'));
+    if (!CreateFolderPath(folder)) {
+        if (error) *error = "cannot create " + folder;
+        return false;
+    }
     std::string temp = path + ".new";
+    RemoveFileEntry(temp);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << content;
@@ -117,6 +131,7 @@ bool WriteWholeFile(const std::string& path, const std::string& content, std::st
         RemoveFileEntry(temp);
         return false;
     }
+    changed = true;
     return true;
 }
 
@@ -131,13 +146,50 @@ std::string MimePackage(const FileTypeRegistration& r, const std::string& mimeTy
     return xml;
 }
 
-std::string DesktopEntry(const FileTypeRegistration& r, const std::string& mimeType) {
+std::string ProgramFileName(const std::string& program) { return program.substr(program.rfind('/') + 1); }
+
+// The mime types of the entry's MimeType line, in order and once each.
+std::set<std::string> MimeTypesOfEntry(const std::string& entry) {
+    std::set<std::string> types;
+    std::size_t at = entry.rfind("\nMimeType=");
+    if (at == std::string::npos) return types;
+    at += std::strlen("\nMimeType=");
+    std::size_t end = entry.find('\n', at);
+    std::string line = entry.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    for (std::size_t start = 0; start < line.size();) {
+        std::size_t semicolon = line.find(';', start);
+        if (semicolon == std::string::npos) semicolon = line.size();
+        if (semicolon > start) types.insert(line.substr(start, semicolon - start));
+        start = semicolon + 1;
+    }
+    return types;
+}
+
+std::string DesktopEntry(const std::string& program, const std::set<std::string>& mimeTypes) {
     std::string entry = "[Desktop Entry]\nType=Application\n";
-    entry += "Name=" + DesktopValue(r.description.empty() ? r.identifier : r.description) + "\n";
-    entry += "Exec=" + ExecArgument(r.program) + " %f\n";
-    if (IsIconFile(r.iconPath)) entry += "Icon=" + DesktopValue(r.iconPath) + "\n";
-    entry += "MimeType=" + mimeType + ";\nNoDisplay=true\nTerminal=false\n";
+    entry += "Name=" + DesktopValue(ProgramFileName(program)) + "\n";
+    entry += "Exec=" + ExecArgument(program) + " %f\n";
+    entry += "MimeType=";
+    for (const std::string& type : mimeTypes) entry += type + ";";
+    entry += "\nNoDisplay=true\nTerminal=false\n";
     return entry;
+}
+
+// The type's image as the theme icon of its mime type ("application-x-..."): an .svg is scalable, a
+// .png is taken as 48 pixels.
+bool InstallIcon(const FileTypeRegistration& r, const std::string& dataHome, const std::string& mimeType,
+                 std::string* error) {
+    const bool svg = EndsWithNoCase(r.iconPath, ".svg");
+    if (r.iconPath.empty() || r.iconPath[0] != '/' || (!svg && !EndsWithNoCase(r.iconPath, ".png")))
+        return true;
+    FileStatus status;
+    if (!GetTargetStatus(r.iconPath, status) || status.kind != FileKind::File) return true;
+    std::string name = mimeType;
+    name[name.find('/')] = '-';
+    const std::string path = dataHome + "/icons/hicolor/" + (svg ? "scalable" : "48x48") + "/mimetypes/" +
+                             name + (svg ? ".svg" : ".png");
+    bool changed = false;
+    return WriteFileIfChanged(path, ReadWholeFile(r.iconPath), changed, error);
 }
 
 void RunCacheTool(const char* tool, const std::string& folder) {
@@ -151,11 +203,18 @@ void RunCacheTool(const char* tool, const std::string& folder) {
 }  // namespace
 
 std::string MimeTypeForIdentifier(const std::string& identifier) {
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string name;
     for (char c : identifier) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        bool kept = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';
-        name += kept ? c : '-';
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '_') {
+            name += c;
+        } else {
+            const unsigned char byte = static_cast<unsigned char>(c);
+            name += '-';
+            name += kHex[byte >> 4];
+            name += kHex[byte & 15];
+        }
     }
     return "application/x-" + name;
 }
@@ -166,19 +225,20 @@ bool RegisterDesktopFileType(const FileTypeRegistration& registration, std::stri
         if (error) *error = refusal;
         return false;
     }
-    std::string mimeType = MimeTypeForIdentifier(registration.identifier);
-    std::string name = mimeType.substr(std::strlen("application/x-"));
-    std::string dataHome = GetDataHomeFolder();
-    std::string packages = dataHome + "/mime/packages";
-    std::string applications = dataHome + "/applications";
-    if (!CreateFolderPath(packages) || !CreateFolderPath(applications)) {
-        if (error) *error = "cannot create the folders below " + dataHome;
+    const std::string mimeType = MimeTypeForIdentifier(registration.identifier);
+    const std::string dataHome = GetDataHomeFolder();
+    const std::string package =
+        dataHome + "/mime/packages/" + mimeType.substr(std::strlen("application/x-")) + ".xml";
+    const std::string desktop =
+        dataHome + "/applications/" + ProgramFileName(registration.program) + ".desktop";
+    std::set<std::string> mimeTypes = MimeTypesOfEntry(ReadWholeFile(desktop));
+    mimeTypes.insert(mimeType);
+    bool mimeChanged = false, desktopChanged = false;
+    if (!WriteFileIfChanged(package, MimePackage(registration, mimeType), mimeChanged, error) ||
+        !InstallIcon(registration, dataHome, mimeType, error) ||
+        !WriteFileIfChanged(desktop, DesktopEntry(registration.program, mimeTypes), desktopChanged, error))
         return false;
-    }
-    if (!WriteWholeFile(packages + "/" + name + ".xml", MimePackage(registration, mimeType), error) ||
-        !WriteWholeFile(applications + "/" + name + ".desktop", DesktopEntry(registration, mimeType), error))
-        return false;
-    RunCacheTool("update-mime-database", dataHome + "/mime");
-    RunCacheTool("update-desktop-database", applications);
+    if (mimeChanged) RunCacheTool("update-mime-database", dataHome + "/mime");
+    if (desktopChanged) RunCacheTool("update-desktop-database", dataHome + "/applications");
     return true;
 }

@@ -1,6 +1,7 @@
 // The user-interface colour scheme: the installed one, or a light default.
 #include "ui/ui_colours.h"
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -34,5 +35,11 @@ COLORREF DefaultColour(int entry) {
 }  // namespace
 
 COLORREF GetUiSchemeColour(int entry) { return Scheme() ? Scheme()(entry) : DefaultColour(entry); }
+
+COLORREF GetUiRowColour(int row) {
+    static constexpr int kRowEntries[] = {3, 4, 5, 6, 14, 0, 1, 2, 15, 10, 11, 12};
+    const bool known = row >= 0 && row < static_cast<int>(std::size(kRowEntries));
+    return GetUiSchemeColour(known ? kRowEntries[row] : kUiColourBackground);
+}
 
 void SetUiColourScheme(std::function<COLORREF(int entry)> scheme) { Scheme() = std::move(scheme); }

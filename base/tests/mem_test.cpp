@@ -8,6 +8,7 @@
 
 #include "base/input_stream.h"
 #include "base/output_stream.h"
+#include "base/wstring.h"
 #include "tests/support/scratch_folder.h"
 
 TEST(CMMem, CapacityGrowsByWholeSteps) {
@@ -49,7 +50,9 @@ TEST(CMMem, ShrinkKeepsTheBlockWhileAtMostOneStepIsSpare) {
     EXPECT_EQ(m.GetCapacity(), 0);
 }
 
-static std::string Bytes(const CMMem& m) { return std::string(reinterpret_cast<char*>(m.GetData()), m.GetSize()); }
+static std::string Bytes(const CMMem& m) {
+    return std::string(reinterpret_cast<char*>(m.GetData()), m.GetSize());
+}
 
 TEST(CMMem, InsertReplaceRemove) {
     CMMem m;
@@ -166,4 +169,20 @@ TEST(CMMem, ReadFromDeciphersAndStopsOnAStreamInError) {
     EXPECT_FALSE(back.ReadFrom(failed));
     EXPECT_EQ(failed.GetErrorCode(), kStreamBadSkip);
     EXPECT_EQ(Bytes(back), "secret");
+}
+
+TEST(CMMem, CompareTextTakesUnitsAsUnsignedAndAnEmptyBufferAsTheEmptyText) {
+    CMMem empty;
+    const CWString held(u"ab\xE000");  // a text buffer: zero-terminated
+    const struct {
+        const CMMem* buffer;
+        const WCHAR* text;
+        int result;
+    } cases[] = {
+        {&empty, nullptr, 0},    {&empty, u"", 0},         {&empty, u"a", -1},
+        {&held, u"ab\xE000", 0}, {&held, u"ab", 1},        {&held, u"ab\xE000z", -1},
+        {&held, u"ab\x0100", 1}, {&held, u"ab\xFFFF", -1}, {&held, nullptr, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.buffer->CompareText(c.text), c.result) << (c.text ? "text" : "null");
 }

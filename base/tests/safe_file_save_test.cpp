@@ -21,6 +21,7 @@
 
 #include "base/object_serialize.h"
 #include "base/output_stream.h"
+#include "tests/support/os_files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -56,21 +57,6 @@ const Writer kWriters[] = {
          return CBytesObject(bytes).SaveToFile(path.c_str());
      }},
 };
-
-std::string ReadOsFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteOsFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::set<std::string> FileNames(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
 
 unsigned PermissionBits(const fs::path& path) {
     struct stat status;

@@ -124,15 +124,15 @@ TEST(RegisterFileType, QuotesTheProgramAndWritesUnderTheDataHome) {
     EXPECT_FALSE(RegisterFileType(u"\\opt\\q", u".qdoc", u"Quarr.Doc", u"", -1, u"d"));  // icon index -1
     EXPECT_FALSE(std::filesystem::exists(folder.OsFile("data")));
     EXPECT_TRUE(RegisterFileType(u"\\opt\\my tools\\quarrdev", u".qdoc", u"Quarr.Doc", u"", 0, u"文档"));
-    std::string desktop = ReadText(folder.OsFile("data/applications/quarr.doc.desktop"));
+    std::string desktop = ReadText(folder.OsFile("data/applications/quarrdev.desktop"));
     EXPECT_NE(desktop.find("Exec=\"/opt/my tools/quarrdev\" %f\n"), std::string::npos) << desktop;
-    EXPECT_NE(desktop.find("Name=文档\n"), std::string::npos);
+    EXPECT_NE(desktop.find("MimeType=application/x-quarr.doc;\n"), std::string::npos);
     // Without a program the running program registers itself.
     EXPECT_TRUE(RegisterFileType(u"", u".qd2", u"Quarr.Doc2", u"", 0, u"d"));
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    EXPECT_NE(
-        ReadText(folder.OsFile("data/applications/quarr.doc2.desktop")).find("Exec=\"" + self + "\" %f"),
-        std::string::npos);
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_NE(ReadText(folder.OsFile("data/applications") / (self.filename().string() + ".desktop"))
+                  .find("Exec=\"" + self.string() + "\" %f"),
+              std::string::npos);
     if (oldData.empty())
         unsetenv("XDG_DATA_HOME");
     else

@@ -79,7 +79,9 @@ void CComLibManager::LoadFolder(const WCHAR* folder, IInterfaceQuerier* host) {
     CComFileLoader candidate;
     for (std::int64_t i = 0; i < paths.GetCount(); ++i) {
         if (!candidate.Load(paths.GetAt(i), host)) continue;
-        if (m_accept && !m_accept(candidate)) continue;  // unloaded by the next Load or at the end
+        int reject = 0;
+        if (m_accept) m_accept->Invoke(&candidate, &reject);
+        if (reject) continue;  // unloaded by the next Load or at the end
         auto accepted = std::make_unique<CComFileLoader>();
         accepted->TakeFrom(candidate);
         m_libraries.push_back(std::move(accepted));

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "base/event_listener.h"
 #include "base/wstring.h"
 #include "port/library.h"
 
@@ -49,16 +49,18 @@ private:
 
 class CComLibManager {
 public:
-    // Decides for a freshly loaded library: true accepts it.
-    using AcceptCallback = std::function<bool(CComFileLoader& loader)>;
+    // Decides for a freshly loaded library: called with the loader and a reject flag preset to 0; a flag
+    // left at 0 accepts the library.
+    using AcceptCallback = CEventListener2<CComFileLoader*, int*>;
 
     CComLibManager() = default;
     ~CComLibManager() { UnloadAll(); }
     CComLibManager(const CComLibManager&) = delete;
     CComLibManager& operator=(const CComLibManager&) = delete;
 
-    // Replaces the accept callback; without one every library that loads is accepted.
-    void SetAcceptCallback(AcceptCallback accept) { m_accept = std::move(accept); }
+    // Replaces (and destroys) the accept callback; the manager owns the new one. Without one every
+    // library that loads is accepted.
+    void SetAcceptCallback(AcceptCallback* accept) { m_accept.reset(accept); }
     // Loads the files of the folder whose names end with the edition's module suffix (letter case
     // aside), in name order without regard to case, and keeps those the callback accepts.
     void LoadFolder(const WCHAR* folder, IInterfaceQuerier* host);
@@ -78,6 +80,6 @@ public:
     HMODULE GetLibraryModule(const CComObject* component) const;
 
 private:
-    AcceptCallback m_accept;
+    std::unique_ptr<AcceptCallback, CEventListenerDestroyer> m_accept;
     std::vector<std::unique_ptr<CComFileLoader>> m_libraries;
 };

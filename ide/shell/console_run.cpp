@@ -3,10 +3,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "base/build_console.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/ide_startup.h"
+#include "ide/shell/idle_pass.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/waiting_dialog.h"
 #include "port/console.h"
@@ -15,27 +17,21 @@
 
 namespace {
 
-class CConsoleWindows : public IStartupWindows {
-public:
-    bool AreCtrlAndShiftHeld() override { return false; }
-    void ShowErrorText(const WCHAR* text) override { WriteConsoleLine(true, u"%s", text); }
-    bool WaitForStartupLock(CFileLock& lock) override {
-        if (lock.Lock(1000)) return true;
-        WriteConsoleBytes(true, kWaitingForInstanceText, std::strlen(kWaitingForInstanceText));
-        WriteConsoleBytes(true, "\n", 1);
-        while (!lock.Lock(1000))
-            if (!lock.IsOpen()) return false;
-        return true;
-    }
-    bool CreateMainWindow() override { return true; }
-    void ShowMainWindow() override {}
-    IOutputSink* GetOutputSink() override { return nullptr; }
-    // Nobody to ask: a command-line build without windows always closes.
-    bool AskYesNo(const WCHAR*) override { return true; }
-    void CloseMainWindow() override {}
-};
+// How long the console's event loop sleeps between idle passes while a build runs.
+constexpr auto kConsoleIdleSleep = std::chrono::milliseconds(10);
 
 }  // namespace
+
+void CConsoleWindows::ShowErrorText(const WCHAR* text) { WriteConsoleLine(true, u"%s", text); }
+
+bool CConsoleWindows::WaitForStartupLock(CFileLock& lock) {
+    if (lock.Lock(1000)) return true;
+    WriteConsoleBytes(true, kWaitingForInstanceText, std::strlen(kWaitingForInstanceText));
+    WriteConsoleBytes(true, "\n", 1);
+    while (!lock.Lock(1000))
+        if (!lock.IsOpen()) return false;
+    return true;
+}
 
 int RunWithoutWindows(const std::vector<std::string>& arguments, bool hasDisplay,
                       std::chrono::steady_clock::time_point startTime) {
@@ -49,7 +45,14 @@ int RunWithoutWindows(const std::vector<std::string>& arguments, bool hasDisplay
     const IdeCommand command = startup.GetCommandLine().command;
     const bool buildAsked = command == IdeCommand::kConsoleBuild || command == IdeCommand::kCompileSolution;
     if (!hasDisplay && !buildAsked) WriteConsoleLine(true, u"%s", GetIdeMessageText(kMsgNeedsDisplay));
-    startup.FinishCommandLineBuild();
+    // The console's event loop: idle passes until the command-line build has ended.
+    CSteadyIdleClock clock;
+    CIdlePass idle(host, startup, clock);
+    for (;;) {
+        idle.OnIdle(0);
+        if (startup.GetCommandLineBuildState() == kCmdBuildNone) break;
+        std::this_thread::sleep_for(kConsoleIdleSleep);
+    }
     const int code = startup.ExitInstance();
     return buildAsked ? code : 1;
 }

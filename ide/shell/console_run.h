@@ -6,6 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "ide/shell/ide_startup.h"
+
+// The start-up's windows on the console: errors and the wait for another instance go to standard
+// error, there is no window and nobody to ask (a command-line build always closes).
+class CConsoleWindows : public IStartupWindows {
+public:
+    bool AreCtrlAndShiftHeld() override { return false; }
+    void ShowErrorText(const WCHAR* text) override;
+    bool WaitForStartupLock(CFileLock& lock) override;
+    bool CreateMainWindow() override { return true; }
+    void ShowMainWindow() override {}
+    IOutputSink* GetOutputSink() override { return nullptr; }
+    bool AskYesNo(const WCHAR*) override { return true; }
+    void CloseMainWindow() override {}
+    bool IsWindowless() const override { return true; }
+};
+
 // The whole run; the process's exit code.
 int RunWithoutWindows(const std::vector<std::string>& arguments, bool hasDisplay,
                       std::chrono::steady_clock::time_point startTime);

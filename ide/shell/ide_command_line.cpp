@@ -9,8 +9,8 @@
 
 namespace {
 
-// a -> q, b -> w, ...: one fixed permutation of the lower-case letters.
-constexpr char kLetterTable[] = "qwertyuiopasdfghjklzxcvbnm";
+// ROT13: a -> n, b -> o, ...; its own inverse, so a shell can form the text with tr 'a-z\\' 'n-za-m|'.
+constexpr char kLetterTable[] = "nopqrstuvwxyzabcdefghijklm";
 constexpr WCHAR kBackslashSubstitute = u'|';
 
 WCHAR EncodeUnit(WCHAR c) {

@@ -1,6 +1,7 @@
 // Working folders of the IDE and the base configuration that may move the per-user root.
 #include "ide/shell/ide_folders.h"
 
+#include "base/file_name_parts.h"
 #include "base/file_path.h"
 #include "base/text_property_table.h"
 #include "port/library.h"
@@ -34,6 +35,9 @@ void AssignConfiguredPath(CWString& out, const CTextPropertyTable& config, const
 
 void CIdeFolders::Init(const WCHAR* programFolderPath, const WCHAR* userDataFolder) {
     AssignFolder(programFolder, programFolderPath, u"");
+    const CWString self(FromOsPath(GetModuleFilePath(nullptr)).c_str());
+    programFile.Assign(programFolder.GetText());
+    programFile.Append(GetFileNamePart(self.GetText()));
     CWString::SetToParentFolder(programFolder.GetText(), installRoot);
     AssignFolder(dataFolder, installRoot.GetText(), u"data");
     AssignFolder(pluginsFolder, installRoot.GetText(), u"plugins");

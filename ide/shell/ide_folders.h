@@ -11,6 +11,7 @@ inline constexpr WCHAR kUserRootSubfolder[] = u"QuarrDev\\视窗+安卓+服务�
 
 struct CIdeFolders {
     CWString programFolder;
+    CWString programFile;  // the running program's file name in the program folder
     CWString installRoot;  // the parent of the program folder
     CWString dataFolder;
     CWString pluginsFolder;

@@ -67,7 +67,9 @@ bool CIdeStartup::SerializeStart() {
 }
 
 bool CIdeStartup::InitMain() {
-    m_host.SetConsoleBuildMode(m_commandLine.command == IdeCommand::kConsoleBuild);
+    const IdeCommand command = m_commandLine.command;
+    m_host.SetConsoleBuildMode(command == IdeCommand::kConsoleBuild ||
+                               (command == IdeCommand::kCompileSolution && m_windows.IsWindowless()));
     m_host.SetInstanceNumber(QueryHighestInstanceNumber(m_instanceFolder) + 1);
     const CIdeFolders& folders = m_host.Folders();
     if (!CreateFolderTree(folders.userRoot.GetText())) {
@@ -80,6 +82,7 @@ bool CIdeStartup::InitMain() {
 
     CWString report;
     m_host.LoadPlugins(report);
+    m_host.RegisterFileTypes();
     if (!m_windows.CreateMainWindow()) {
         m_exitCode = 1;
         return false;

@@ -29,6 +29,8 @@ public:
     virtual IOutputSink* GetOutputSink() = 0;
     virtual bool AskYesNo(const WCHAR* text) = 0;
     virtual void CloseMainWindow() = 0;
+    // True when there is no display: "@compile_sln:" then builds on the console as "@compile" does.
+    virtual bool IsWindowless() const { return false; }
 
 protected:
     ~IStartupWindows() = default;

@@ -67,7 +67,8 @@ void CQuarrDevHost::UnloadPlugins() {
 }
 
 void CQuarrDevHost::LoadPlugins(CWString& report) {
-    m_libraries.SetAcceptCallback([this](CComFileLoader& loader) { return AcceptPlugin(loader); });
+    m_libraries.SetAcceptCallback(CMethodEventListener2<CQuarrDevHost, CComFileLoader*, int*>::Create(
+        this, &CQuarrDevHost::AcceptPlugin, reinterpret_cast<std::uint64_t>(&report)));
     m_libraries.LoadFolder(m_folders.pluginsFolder.GetText(), GetQuerier());
     CheckPluginDependencies(report);
     BindPlugins(report);
@@ -82,7 +83,11 @@ void CQuarrDevHost::LoadPlugins(CWString& report) {
     report.AppendNewLine();
 }
 
-bool CQuarrDevHost::AcceptPlugin(CComFileLoader& loader) {
+void CQuarrDevHost::AcceptPlugin(CComFileLoader* loader, int* reject, std::uint64_t) {
+    if (!IsAcceptablePlugin(*loader)) *reject = 1;
+}
+
+bool CQuarrDevHost::IsAcceptablePlugin(CComFileLoader& loader) {
     CComObject* component = loader.GetComponent();
     IComVersion* version = QueryComInterface<IComVersion>(component);
     if (!version || !version->IsCompatibleHost(kHostIdeVersion, kHostLanguage, kEditionNumber)) return false;

@@ -1,11 +1,21 @@
 // The plug-in owner's services: the querier, libraries by identifier and index, host version, paths,
-// output messages; and the answers of the services this build does not have yet.
+// output messages and the debug output queued for them, name comparators, command-line builds in a
+// second process; and the answers of the services whose subject is not in this build.
+#include <algorithm>
+
 #include "base/build_console.h"
 #include "base/name_rules.h"
 #include "base/text_search.h"
+#include "ide/shell/ide_command_line.h"
+#include "ide/shell/ide_messages.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ide/solution/global_setting.h"
 #include "model/com_object.h"
 #include "plugin_api/com_query.h"
+#include "plugin_api/service_interfaces.h"
+#include "port/os_path.h"
+#include "port/process.h"
+#include "port/text_codec.h"
 #include "port/wide_crt.h"
 #include "ui/registered_messages.h"
 #include "ui/ui_app.h"
@@ -51,9 +61,37 @@ void CQuarrDevHost::ActivateOutputTab(int channel, BOOL clear) {
         for (std::int64_t& count : m_messageCounts) count = 0;
 }
 
+namespace {
+
+// Lines of debug output kept unwritten at most.
+std::size_t DebugOutputLimit() {
+    return static_cast<std::size_t>(std::max<std::int32_t>(100, GetGlobalSetting().maxNumStatLines));
+}
+
+}  // namespace
+
+// Debug output queued before this message is written first, so that lines keep their order.
 void CQuarrDevHost::AddOutputMessage(CComObject* document, const WCHAR* source, int channel, int kind,
-                                     const WCHAR* text, std::int64_t line, std::int64_t reserved,
-                                     std::int64_t value, const WCHAR* tag) {
+                                     const WCHAR* text, std::int64_t line, std::int64_t, std::int64_t value,
+                                     const WCHAR* tag) {
+    FlushDebugOutput();
+    WriteOutputMessage(document, source, channel, kind, text, line, value, tag);
+}
+
+void CQuarrDevHost::QueueDebugOutput(const WCHAR* source, std::int64_t line, std::int64_t reserved,
+                                     std::int64_t value, int kind, const WCHAR* text) {
+    m_debugOutput.Queue(source, line, reserved, value, kind, text, DebugOutputLimit());
+}
+
+void CQuarrDevHost::FlushDebugOutput() {
+    for (const CDebugOutputRecord& record : m_debugOutput.TakeAll())
+        WriteOutputMessage(nullptr, record.source.GetText(), kChannelDebug, record.kind,
+                           record.text.GetText(), record.line, record.value, nullptr);
+}
+
+void CQuarrDevHost::WriteOutputMessage(CComObject* document, const WCHAR* source, int channel, int kind,
+                                       const WCHAR* text, std::int64_t line, std::int64_t value,
+                                       const WCHAR* tag) {
     bool beep = false;
     const std::vector<COutputLine> lines =
         ComposeOutputLines(COutputMessage{document, source, kind, text, line, value, tag}, beep);
@@ -69,8 +107,9 @@ void CQuarrDevHost::WriteOutputLine(int channel, int kind, const COutputLine& li
         m_outputSink->AddOutputLine(channel, kind, line);
         return;
     }
+    // Console lines end with a line feed alone.
     CWString text(line.text.GetText());
-    text.AppendNewLine();
+    text.AddChar(u'\n');
     WriteConsoleText(kind == kOutputError, text.GetText());
 }
 
@@ -110,21 +149,65 @@ const WCHAR* CQuarrDevHost::GetIdePath(int kind, WCHAR* buffer, CComObject* comp
 
 // ---- services of parts this build does not have yet ----
 
+// The second process reads the solution's path from its command line, relative to the per-user
+// plugins folder and with its letters substituted; it reads the settings saved here.
+BOOL CQuarrDevHost::StartCommandLineBuild(const WCHAR* solutionPath) {
+    const CWString& root = m_folders.userPluginsFolder;
+    if (IsEmptyText(solutionPath) || m_folders.programFile.IsEmpty() || root.IsEmpty() ||
+        !StartsWithNoCase(solutionPath, root.GetText()))
+        return 0;
+    CWString encoded;
+    if (!EncodeCommandLinePath(solutionPath + root.GetLength(), encoded)) return 0;
+    SaveAllSettings();
+    CWString argument(kCompileSolutionPrefix);
+    argument.Append(encoded.GetText());
+    const std::u16string text(argument.GetText());
+    return StartDetachedProcess(
+        {ToOsPath(m_folders.programFile.GetText()), Utf16ToUtf8(text.data(), text.size())});
+}
+
+IComInputMethod* CQuarrDevHost::GetCurrentInputMethod() const {
+    const WCHAR* chosen = GetGlobalSetting().inputMethod.GetText();
+    for (IComInputMethod* method : m_inputMethods) {
+        if (!*chosen) break;
+        IComLibInfo* info = QueryComInterface<IComLibInfo>(method->GetPluginObject());
+        const CComLibInfoRecord* record = info ? info->GetLibInfo() : nullptr;
+        if (record &&
+            (wcscmp(record->name, chosen) == 0 || IsNewerOrSameVersionName(record->libraryId, chosen)))
+            return method;
+    }
+    return m_inputMethods.empty() ? nullptr : m_inputMethods.front();
+}
+
+const WCHAR* CQuarrDevHost::GetInputMethodName() const {
+    IComInputMethod* method = GetCurrentInputMethod();
+    IComLibInfo* info = method ? QueryComInterface<IComLibInfo>(method->GetPluginObject()) : nullptr;
+    const CComLibInfoRecord* record = info ? info->GetLibInfo() : nullptr;
+    return record ? record->name : GetIdeMessageText(kMsgNoInputMethod);
+}
+
+CInputMethodComparator* CQuarrDevHost::GetInputMethodComparator(CInputMethodComparator** comparator) {
+    IComInputMethod* method = GetCurrentInputMethod();
+    CInputMethodComparator* made = method ? method->CreateComparator(nullptr) : nullptr;
+    if (!made) {
+        m_defaultComparator.AddRef();
+        made = &m_defaultComparator;
+    }
+    if (comparator) *comparator = made;
+    return made;
+}
+
 BOOL CQuarrDevHost::OpenDocument(const WCHAR*, int, BOOL) { return 0; }
 int CQuarrDevHost::GetToolbarComboSelection(CComObject*, std::int64_t) { return -1; }
-BOOL CQuarrDevHost::SaveModifiedDocuments(BOOL) { return 0; }
+// With no document open, every save (none) succeeded.
+BOOL CQuarrDevHost::SaveModifiedDocuments(BOOL) { return 1; }
 CQSolution* CQuarrDevHost::CreateSolutionObject(const WCHAR*, const WCHAR*) { return nullptr; }
 BOOL CQuarrDevHost::ReleaseSolutionObject(CQSolution*, BOOL) { return 0; }
-BOOL CQuarrDevHost::StartCommandLineBuild(const WCHAR*) { return 0; }
 BOOL CQuarrDevHost::ListProjectDocFiles(const WCHAR*, const WCHAR*, ProjectSettingsCallback, INT_PTR,
                                         CQSolution*, const CMTextArray*, CMTextArray*, CWString*) {
     return 0;
 }
 const wxBitmap* CQuarrDevHost::GetSharedIconBitmap(int index) { return m_sharedIcons.Get(index); }
-CInputMethodComparator* CQuarrDevHost::GetInputMethodComparator(CInputMethodComparator** comparator) {
-    if (comparator) *comparator = nullptr;
-    return nullptr;
-}
 void CQuarrDevHost::RefreshOutputPane(int) {}
 int CQuarrDevHost::GetManualEntryFlag(const WCHAR*) { return 0; }
 BOOL CQuarrDevHost::GetProjectDocList(const WCHAR*, CProjectInstanceInfoSimpleImpl** list) {
@@ -134,8 +217,11 @@ BOOL CQuarrDevHost::GetProjectDocList(const WCHAR*, CProjectInstanceInfoSimpleIm
 CComQDocViewer* CQuarrDevHost::GetActiveDocViewer() { return nullptr; }
 void CQuarrDevHost::ActivateComDocument(std::int64_t) {}
 const CProjectTypeRecord* CQuarrDevHost::GetProjectTypeInfoOf(const WCHAR*) { return nullptr; }
-BOOL CQuarrDevHost::ShowHelpOfElement(IComViewerOwner*, std::int64_t, std::int64_t, BOOL) { return 0; }
-void CQuarrDevHost::MarkBookmarksModified() {}
+// No document shows a viewer owner's view: there is no help to show.
+BOOL CQuarrDevHost::ShowHelpOfElement(IComViewerOwner*, std::int64_t, std::int64_t, BOOL testOnly) {
+    if (!testOnly) SetStateText(GetIdeMessageText(kMsgNoHelpOfElement));
+    return 0;
+}
 CComQDocument* CQuarrDevHost::OpenDocumentAndGoto(const WCHAR*, std::int64_t, BOOL) { return nullptr; }
 BOOL CQuarrDevHost::SearchSolutionAndGoto(const WCHAR*) { return 0; }
 void CQuarrDevHost::RefreshAllViews(BOOL) {}
@@ -154,8 +240,6 @@ BOOL CQuarrDevHost::RemoveSolutionMark(const WCHAR*, std::int32_t) { return 0; }
 std::int64_t CQuarrDevHost::FindSolutionMark(const WCHAR*, std::int32_t) { return -1; }
 std::int64_t CQuarrDevHost::GetSolutionMarkCount() { return 0; }
 void CQuarrDevHost::GetSolutionMarkAt(std::int64_t, CSolutionMarkRecord*) {}
-void CQuarrDevHost::QueueDebugOutput(const WCHAR*, std::int64_t, std::int64_t, std::int64_t, int,
-                                     const WCHAR*) {}
 const WCHAR* CQuarrDevHost::GetActiveProjectName() { return kEmptyText; }
 void CQuarrDevHost::QueueCompileMessage(const WCHAR*, int, const WCHAR*, std::int64_t, std::int64_t,
                                         std::int64_t) {}

@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "ide/shell/app_file_save.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/instance_link.h"
 #include "ide/shell/start_frame.h"
@@ -135,9 +136,15 @@ void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
     m_frame = nullptr;
 }
 
+// The toolkit sends one idle event when its queue has run empty: the first call of an idle period.
 void CQuarrDevApp::OnIdle(wxIdleEvent& event) {
     event.Skip();
-    m_startup.FinishCommandLineBuild();
+    m_idle.OnIdle(0);
+}
+
+bool CQuarrDevApp::SaveFileWithBackup(const CTextPropertyTable& table, const WCHAR* path, bool quiet,
+                                      bool noBackup) {
+    return SaveTableWithBackup(m_messages, table, path, quiet, noBackup);
 }
 
 void CQuarrDevApp::OnServeTimer(wxTimerEvent&) {

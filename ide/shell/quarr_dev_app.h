@@ -1,6 +1,7 @@
 // CQuarrDevApp: the application object of the IDE on a display. It runs the start-up with windows
 // (the waiting dialog, the main window, message boxes), answers other instances' requests through its
-// main window, finishes a command-line build on the first idle pass and shuts down on exit.
+// main window, runs the idle pass once per idle period, saves files with backups and shuts down on
+// exit.
 #pragma once
 
 #include <wx/timer.h>
@@ -10,6 +11,7 @@
 
 #include "ide/shell/app_messages.h"
 #include "ide/shell/ide_startup.h"
+#include "ide/shell/idle_pass.h"
 #include "ide/shell/key_pretranslate.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/scratch_surface.h"
@@ -17,6 +19,7 @@
 #include "ui/ui_app.h"
 
 class CMBaseDoc;
+class CTextPropertyTable;
 class CStartFrame;
 
 class CQuarrDevApp : public CUiApp, public IStartupWindows, public IMessageBoxHost {
@@ -59,6 +62,9 @@ public:
     // the main window's document template; until then there is none to find or close.
     CMBaseDoc* FindDocumentOfPluginDoc(CComQDocument* pluginDoc) { return nullptr; }
     CComQDocViewer* FindActiveDocViewer() { return m_host.GetActiveDocViewer(); }
+    // Writes the table to its file through the save with backups (app_file_save.h); plug-in documents
+    // are saved the same way once the document windows exist.
+    bool SaveFileWithBackup(const CTextPropertyTable& table, const WCHAR* path, bool quiet, bool noBackup);
     void CloseOtherDocuments(CMBaseDoc* keep, bool silent) {}
     void CloseHelpDocuments() {}
 
@@ -72,6 +78,8 @@ private:
     CAppMessages m_messages;
     CKeyPreTranslator m_keys;
     CScratchSurface m_scratch;
+    CSteadyIdleClock m_clock;
+    CIdlePass m_idle{m_host, m_startup, m_clock};
     CStartFrame* m_frame = nullptr;
     bool m_started = false;
     CInstanceChannelServer m_channel;

@@ -12,9 +12,16 @@
 
 #include "base/wstring.h"
 #include "ide/shell/com_lib_manager.h"
+#include "ide/shell/debug_output_queue.h"
+#include "ide/shell/default_comparator.h"
 #include "ide/shell/ide_folders.h"
 #include "ide/shell/output_lines.h"
+#include "ide/shell/sample_search_cache.h"
 #include "ide/shell/shared_icons.h"
+#include "ide/solution/com_doc_list.h"
+#include "model/com_object.h"
+#include "plugin_api/com_query.h"
+#include "plugin_api/lib_interfaces.h"
 #include "plugin_api/owner_interfaces.h"
 #include "plugin_api/platform_interfaces.h"
 #include "plugin_api/service_interfaces.h"
@@ -95,8 +102,10 @@ public:
     // The whole loading at start-up: scan and accept, dependencies, binding, option files, the
     // libraries told that all are loaded. report receives the start-up report lines.
     void LoadPlugins(CWString& report);
-    // The accept test of one freshly loaded library (its owner is attached here).
-    bool AcceptPlugin(CComFileLoader& loader);
+    // The accept callback of one freshly loaded library (its owner is attached here): sets reject to 1
+    // unless the library passes every check. The user value is the start-up report, which these
+    // rejections leave alone.
+    void AcceptPlugin(CComFileLoader* loader, int* reject, std::uint64_t report);
     // Unloads, pass after pass, every library a required library of which is not loaded.
     void CheckPluginDependencies(CWString& report);
     void BindPlugins(CWString& report);
@@ -109,11 +118,25 @@ public:
     void SaveAllSettings();
     // Forgets what was bound, then unloads every library.
     void UnloadPlugins();
+    // Registers the IDE's own file types and every bound document type with an icon id above 1 with
+    // the desktop, the IDE opening them; failures are ignored.
+    void RegisterFileTypes();
     // Reads the shared icon strips that the base configuration names (Folders()); a file that does not
     // load leaves its strip empty.
     void LoadSharedIconBitmaps();
 
     CComLibManager& Libraries() { return m_libraries; }
+    // Calls f(IComLibInfo&) for every loaded library that offers the interface, in load order.
+    template <typename F>
+    void ForEachLibraryInfo(F&& f) {
+        for (std::int64_t i = 0; i < m_libraries.GetCount(); ++i)
+            if (IComLibInfo* info = QueryComInterface<IComLibInfo>(m_libraries.GetAt(i)->GetComponent()))
+                f(*info);
+    }
+    // Tells every library that the library manual is about to rebuild its content.
+    void NotifyLibraryManualRebuild() {
+        ForEachLibraryInfo([](IComLibInfo& info) { info.OnLibraryManualRebuild(); });
+    }
     bool ArePluginsLoaded() const { return m_pluginsLoaded; }
     std::int64_t GetPluginsBoundMs() const { return m_pluginsBoundMs; }
     const std::vector<IComQDocManager*>& GetDocManagers() const { return m_docManagers; }
@@ -125,6 +148,19 @@ public:
     IComQDocManager* FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) const;
     // The output counters of warnings and errors written to the build channel, by OutputKind.
     std::int64_t GetMessageCount(int kind) const { return kind >= 0 && kind < 4 ? m_messageCounts[kind] : 0; }
+    // Writes the debug output queued so far to the debug channel, in the order it was queued.
+    void FlushDebugOutput();
+    // The input method the option "input_method" names (by library name or a compatible library
+    // identifier), else the first bound one; null when none is bound.
+    IComInputMethod* GetCurrentInputMethod() const;
+    // The library name of the current input method, or the message-table text that there is none.
+    const WCHAR* GetInputMethodName() const;
+    // The cache of plug-in document objects, and what the help page's sample search keeps loaded.
+    CComDocList& DocCache() { return m_docCache; }
+    CSampleSearchCache& SampleCache() { return m_sampleCache; }
+    // The mark-margin redraw request that MarkBookmarksModified sets and the idle pass clears.
+    bool IsBookmarksModified() const { return m_bookmarksModified; }
+    void ClearBookmarksModified() { m_bookmarksModified = false; }
 
     // The project type entry of exactly that identifier; the first from start compatible with it.
     const CProjectTypeEntry* FindProjectType(const WCHAR* id) const;
@@ -154,21 +190,23 @@ public:
     wxWindow* GetMainWindowHandle() override { return m_mainWindow; }
     const WCHAR* GetIdePath(int kind, WCHAR* buffer, CComObject* component) override;
 
-    // IComPluginOwner: services of parts of the IDE this build does not have yet (documents,
-    // solutions, output panes, status bar, tips, help, manual, marks). They answer as the protocol's
-    // default bodies do: 0, null, false or nothing.
+    BOOL StartCommandLineBuild(const WCHAR* solutionPath) override;
+    CInputMethodComparator* GetInputMethodComparator(CInputMethodComparator** comparator) override;
+    void MarkBookmarksModified() override { m_bookmarksModified = true; }
+
+    // IComPluginOwner: services over parts of the IDE that are not in this build (documents,
+    // solutions, output panes, status bar, help, library manual, marks). They answer as they do when
+    // their subject is absent: no document, no solution, no window.
     BOOL OpenDocument(const WCHAR* path, int mode, BOOL reopen) override;
     int GetToolbarComboSelection(CComObject* component, std::int64_t command) override;
     BOOL SaveModifiedDocuments(BOOL quiet) override;
     CQSolution* CreateSolutionObject(const WCHAR* name, const WCHAR* path) override;
     BOOL ReleaseSolutionObject(CQSolution* solution, BOOL save) override;
-    BOOL StartCommandLineBuild(const WCHAR* solutionPath) override;
     BOOL ListProjectDocFiles(const WCHAR* projectFile, const WCHAR* projectTypeId,
                              ProjectSettingsCallback callback, INT_PTR callbackValue, CQSolution* solution,
                              const CMTextArray* moduleFiles, CMTextArray* docFiles,
                              CWString* errorText) override;
     const wxBitmap* GetSharedIconBitmap(int index) override;
-    CInputMethodComparator* GetInputMethodComparator(CInputMethodComparator** comparator) override;
     void RefreshOutputPane(int channel) override;
     int GetManualEntryFlag(const WCHAR* name) override;
     BOOL CreateTipLabelWindow(wxWindow* parent, CComTipLabelWindow** window) override;
@@ -179,7 +217,6 @@ public:
     const CProjectTypeRecord* GetProjectTypeInfoOf(const WCHAR* projectName) override;
     BOOL ShowHelpOfElement(IComViewerOwner* viewerOwner, std::int64_t libraryDocumentId,
                            std::int64_t elementId, BOOL testOnly) override;
-    void MarkBookmarksModified() override;
     CComQDocument* OpenDocumentAndGoto(const WCHAR* path, std::int64_t elementId,
                                        BOOL inRunningProject) override;
     BOOL SearchSolutionAndGoto(const WCHAR* bookmarkName) override;
@@ -200,12 +237,14 @@ public:
     // IComSettingGroup: the IDE's own option groups.
     const CSettingGroupEntry* GetSettingGroups() override;
 
-    // IDebugCallBack, ICompileCallerHelp and IUIWindowColorProvider belong to the build queue, the
-    // debug output and the colour schemes, which this build does not have: they drop what they are
-    // given and answer 0, the empty text or null.
+    // IDebugCallBack: any thread may queue; the user-interface thread writes the queue out.
     void QueueDebugOutput(const WCHAR* source, std::int64_t line, std::int64_t reserved, std::int64_t value,
                           int kind, const WCHAR* text) override;
+    // No solution in this build: no project is run or debugged.
     const WCHAR* GetActiveProjectName() override;
+
+    // ICompileCallerHelp and IUIWindowColorProvider belong to the build queue and the colour schemes,
+    // which this build does not have: they drop what they are given and answer 0 or null.
     void QueueCompileMessage(const WCHAR* text, int number, const WCHAR* text2, std::int64_t value1,
                              std::int64_t value2, std::int64_t value3) override;
     void QueueCompileOutput(const WCHAR* text, CComObject* object) override;
@@ -215,6 +254,8 @@ public:
     const wxBrush* GetBackgroundBrush() override;
 
 private:
+    // The accept checks, in order; the first that fails rejects the library.
+    bool IsAcceptablePlugin(CComFileLoader& loader);
     void BindDocManager(CComObject* component);
     void BindProjectTypes(CComFileLoader& library, const CComLibInfoRecord& record, CWString& report);
     void BindWizards(CComObject* component, const CComLibInfoRecord& record, std::size_t firstEntry,
@@ -222,6 +263,8 @@ private:
     void BindWizardTemplates(const CComFileLoader& library, std::size_t firstEntry);
     void BindInputMethod(CComObject* component);
     CProjectTypeEntry* EntryCompatibleWith(const WCHAR* id, std::size_t start);
+    void WriteOutputMessage(CComObject* document, const WCHAR* source, int channel, int kind,
+                            const WCHAR* text, std::int64_t line, std::int64_t value, const WCHAR* tag);
     void WriteOutputLine(int channel, int kind, const COutputLine& line);
 
     CIdeFolders m_folders;
@@ -231,6 +274,11 @@ private:
     std::vector<IComInputMethod*> m_inputMethods;
     CSharedIconBitmaps m_sharedIcons;
     std::int64_t m_messageCounts[4] = {};
+    CDebugOutputQueue m_debugOutput;
+    CComDocList m_docCache;
+    CSampleSearchCache m_sampleCache;
+    CDefaultInputMethodComparator m_defaultComparator;
+    bool m_bookmarksModified = false;
     bool m_pluginsLoaded = false;
     bool m_userConfigSkipped = false;
     bool m_consoleBuildMode = false;

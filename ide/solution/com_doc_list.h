@@ -1,8 +1,9 @@
 // CQuarrComDoc: the IDE's cached plug-in document of one file, shared by reference between the
-// solution tree, the build and the document windows.
+// solution tree, the build and the document windows; CComDocList: the cache that holds them.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/common_base.h"
 #include "base/wstring.h"
@@ -28,4 +29,25 @@ private:
     std::uint32_t m_pathHash;
     CComQDocument* m_document = nullptr;
     std::int64_t m_openCount = 0;
+};
+
+class CComDocList {
+public:
+    CComDocList() = default;
+    ~CComDocList() { ReleaseAll(); }
+    CComDocList(const CComDocList&) = delete;
+    CComDocList& operator=(const CComDocList&) = delete;
+
+    // Keeps the object with the reference the caller hands over.
+    void Add(CQuarrComDoc* document) { m_documents.push_back(document); }
+    std::int64_t GetCount() const { return static_cast<std::int64_t>(m_documents.size()); }
+    // Releases every object only the cache still holds (reference count 1), from the last to the first.
+    void ReleaseUnreferenced();
+    void ReleaseAll();
+
+    // When the idle pass sweeps next (64-bit milliseconds).
+    std::uint64_t nextSweepTime = 0;
+
+private:
+    std::vector<CQuarrComDoc*> m_documents;
 };

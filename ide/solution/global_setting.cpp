@@ -21,6 +21,19 @@ const EDITING_PROP_ITEM kGlobalItems[] = {
               .valueKind = kPropItemText,
               .getter = MakePropGetter(&CQDGlobalSetting::GetItem),
               .setter = MakePropSetter(&CQDGlobalSetting::SetItem)}),
+    PropItem({.arg = CQDGlobalSetting::kDocSaveBackCount,
+              .key = u"doc.save_back_count",
+              .getter = MakePropGetter(&CQDGlobalSetting::GetItem),
+              .setter = MakePropSetter(&CQDGlobalSetting::SetItem)}),
+    PropItem({.arg = CQDGlobalSetting::kDocBackRootPath,
+              .key = u"doc.back_root_path",
+              .valueKind = kPropItemText,
+              .getter = MakePropGetter(&CQDGlobalSetting::GetItem),
+              .setter = MakePropSetter(&CQDGlobalSetting::SetItem)}),
+    PropItem({.arg = CQDGlobalSetting::kSampleCacheKeepMinutes,
+              .key = u"sample_cache_keep_minutes",
+              .getter = MakePropGetter(&CQDGlobalSetting::GetItem),
+              .setter = MakePropSetter(&CQDGlobalSetting::SetItem)}),
     {},
 };
 
@@ -56,6 +69,15 @@ void CQDGlobalSetting::GetItem(std::int32_t id, CPropValue& value, CTextProperty
         case kInputMethod:
             value.SetText(inputMethod.GetText());
             break;
+        case kDocSaveBackCount:
+            value.SetInt(docSaveBackCount);
+            break;
+        case kDocBackRootPath:
+            value.SetText(docBackRootPath.GetText());
+            break;
+        case kSampleCacheKeepMinutes:
+            value.SetInt(sampleCacheKeepMinutes);
+            break;
     }
 }
 
@@ -72,6 +94,15 @@ void CQDGlobalSetting::SetItem(std::int32_t id, const CPropValue& value) {
             break;
         case kInputMethod:
             inputMethod.Assign(value.GetText());
+            break;
+        case kDocSaveBackCount:
+            docSaveBackCount = ToInt32(value);
+            break;
+        case kDocBackRootPath:
+            docBackRootPath.Assign(value.GetText());
+            break;
+        case kSampleCacheKeepMinutes:
+            sampleCacheKeepMinutes = ToInt32(value);
             break;
     }
 }

@@ -13,7 +13,10 @@ public:
         kNewInsOpenBrowsedDoc = 1,
         kAutoCompileCmdLineSln,
         kMaxNumStatLines,
-        kInputMethod
+        kInputMethod,
+        kDocSaveBackCount,
+        kDocBackRootPath,
+        kSampleCacheKeepMinutes
     };
 
     CQDGlobalSetting() : CEditingPropTable(u"global", u"常规") {}
@@ -29,6 +32,12 @@ public:
     std::int32_t autoCompileCmdLineSln = 1;
     std::int32_t maxNumStatLines = 5000;
     CWString inputMethod;
+    // Backups kept per saved file (below 1: none), and the absolute folder that mirrors the saved files'
+    // folders for them (empty: beside each file).
+    std::int32_t docSaveBackCount = 3;
+    CWString docBackRootPath;
+    // Minutes the help page's sample search keeps its loaded samples unused; 0 keeps them for ever.
+    std::int32_t sampleCacheKeepMinutes = 8;
 };
 
 class CQDHistorySetting : public CEditingPropTable {

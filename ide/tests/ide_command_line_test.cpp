@@ -78,7 +78,9 @@ TEST(IdeCommandLine, PathSubstitutionIsReversibleAndHidesLetters) {
     }
     CWString encoded;
     ASSERT_TRUE(EncodeCommandLinePath(u"abc", encoded));
-    EXPECT_EQ(Text(encoded), u"qwe");
+    EXPECT_EQ(Text(encoded), u"nop");
+    ASSERT_TRUE(EncodeCommandLinePath(u"sln\\a.qsln", encoded));
+    EXPECT_EQ(Text(encoded), u"fya|n.dfya");  // what tr 'a-z\\' 'n-za-m|' gives
     EXPECT_FALSE(EncodeCommandLinePath(u"a|b", encoded));
     EXPECT_FALSE(EncodeCommandLinePath(nullptr, encoded));
 }

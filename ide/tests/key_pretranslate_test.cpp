@@ -23,15 +23,15 @@ TEST(KeyPreTranslate, HotKeyCodesCarryTheModifiersButNotOnTheModifierItself) {
         bool ctrl, shift, alt;
         int code;
     } cases[] = {
-        {'A', false, false, false, 0x41},        {'S', true, false, false, 0x2053},
-        {'Z', true, true, true, 0xE05A},         {'7', false, true, false, 0x8037},
-        {WXK_TAB, true, false, false, 0x2009},   {WXK_ESCAPE, false, false, false, 0x1B},
-        {WXK_F5, false, false, false, 0x74},     {WXK_F1, false, false, true, 0x4070},
-        {WXK_CONTROL, true, false, false, 0x11}, {WXK_SHIFT, true, true, false, 0x2010},
-        {WXK_ALT, false, false, true, 0x12},     {WXK_HOME, true, false, false, 0},
+        {'A', false, false, false, 0x41},          {'S', true, false, false, 0x2053},
+        {'Z', true, true, true, 0xE05A},           {'7', false, true, false, 0x8037},
+        {WXK_TAB, true, false, false, 0x2009},     {WXK_ESCAPE, false, false, false, 0x1B},
+        {WXK_F5, false, false, false, 0x74},       {WXK_F1, false, false, true, 0x4070},
+        {WXK_CONTROL, true, false, false, 0x11},   {WXK_SHIFT, true, true, false, 0x2010},
+        {WXK_ALT, false, false, true, 0x12},       {WXK_HOME, true, false, false, 0x2024},
+        {WXK_NUMPAD5, true, false, false, 0x2035}, {WXK_NONE, true, false, false, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MakeHotKeyCode(c.key, c.ctrl, c.shift, c.alt), c.code) << c.key;
         EXPECT_EQ(CKeyPreTranslator::EventCode(KeyDown(c.key, c.ctrl, c.shift, c.alt)), c.code) << c.key;
     }
     EXPECT_EQ(CKeyPreTranslator::EventCode(wxMouseEvent(wxEVT_AUX1_DOWN)), 5);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "port/named_semaphore.h"
 #include "port/process.h"
 #include "tests/support/forked_step.h"
+#include "tests/support/os_files.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/semaphore_prefix.h"
 
@@ -114,7 +116,14 @@ TEST_F(ProgramRunTest, ConsoleBuildSaysItCannotBuildAndSignalsFailure) {
     EXPECT_TRUE(Contains(err, "错误: 不能编译解决方案")) << err;
     EXPECT_TRUE(Contains(err, "sln\\a.qsln")) << err;
     EXPECT_TRUE(failed.Wait(5000));
+    EXPECT_FALSE(failed.Wait(0));  // released once
     EXPECT_FALSE(succeeded.Wait(0));
+    // The file types were registered on the way, with the IDE's own images.
+    EXPECT_TRUE(
+        Contains(ReadOsFile(folder.OsFile("data/mime/packages/qslnfile.xml")), "application/x-qslnfile"));
+    EXPECT_TRUE(Contains(ReadOsFile(folder.OsFile("data/applications/quarrdev.desktop")), "\nExec=\""));
+    EXPECT_TRUE(
+        fs::exists(folder.OsFile("data/icons/hicolor/scalable/mimetypes/application-x-qslnfile.svg")));
     EXPECT_TRUE(fs::exists(folder.OsFile("data/QuarrDev/视窗+安卓+服务器/简体中文/测试版/plugins")));
     EXPECT_TRUE(
         fs::exists(folder.OsFile("data/QuarrDev/视窗+安卓+服务器/简体中文/测试版/project_cmd_inf.cfg_w")));

@@ -1,13 +1,20 @@
-// The tip windows lent to plug-ins, made through the plug-in owner interface as a plug-in makes them:
-// their class identities, the list's window handle before the first show and after a close, and the
-// label's tip, which never hides by itself.
+// The tip windows lent to plug-ins, made through the plug-in owner interface as a plug-in makes them
+// (and by a real plug-in loaded by the host): their class identities, the list's window handle before
+// the first show and after a close, and the label's tip, which never hides by itself.
 #include "ide/shell/tip_windows.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "ide/shell/quarr_dev_host.h"
+#include "port/os_path.h"
+#include "port/text_codec.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/choose_items.h"
 #include "ui/tests/gui_test.h"
 
@@ -15,6 +22,19 @@ namespace {
 struct Receiver {
     std::u16string chosen;
     void OnChosen(const WCHAR* text, std::uint64_t, std::uint64_t, std::uint64_t) { chosen = text; }
+};
+
+// The lines the tip plug-in reports on channel 0, without their source.
+class CReportSink : public IOutputSink {
+public:
+    void AddOutputLine(int channel, int, const COutputLine& line) override {
+        if (channel != kChannelMessages) return;
+        const std::u16string text(line.text.GetText());
+        const std::string utf8 = Utf16ToUtf8(text.data(), text.size());
+        const std::size_t report = utf8.find("<tips>: ");
+        if (report != std::string::npos) lines.push_back(utf8.substr(report + 8));
+    }
+    std::vector<std::string> lines;
 };
 }  // namespace
 
@@ -93,4 +113,34 @@ TEST_F(TipWindowsTest, LabelWindow) {
     label->HideTip();
     EXPECT_FALSE(label->IsTipVisible());
     EXPECT_TRUE(label->Release());
+}
+
+// An installation whose plugins folder holds only the plug-in that borrows the tip windows: it makes
+// both once every library is loaded and reports what they answer.
+TEST_F(TipWindowsTest, PluginMakesBothWindowsThroughTheOwner) {
+    namespace fs = std::filesystem;
+    ScratchFolder folder;
+    fs::create_directories(folder.OsFile("root/bin"));
+    fs::create_directories(folder.OsFile("root/plugins"));
+    fs::create_directories(folder.OsFile("user"));
+    fs::copy_file(fs::path(QUARR_TIP_PLUGIN_DIR) / "tip_user.tcm_f_64",
+                  folder.OsFile("root/plugins/tip_user.tcm_f_64"));
+    m_host.Folders().Init(folder.File("root/bin").c_str(), folder.File("user").c_str());
+    CReportSink sink;
+    m_host.SetOutputSink(&sink);
+    m_host.SetMainWindow(m_frame);
+
+    CWString report;
+    m_host.LoadPlugins(report);
+    ASSERT_EQ(m_host.GetPluginCount(), 1);
+    const std::vector<std::string> expected = {
+        "list kind-of list=1 label=0 object=1",
+        "list window before=0 shown=1 after=0",
+        "list released=1",
+        "label kind-of label=1 list=0 object=1",
+        "label released=1",
+    };
+    EXPECT_EQ(sink.lines, expected);
+    m_host.UnloadPlugins();
+    m_host.SetOutputSink(nullptr);
 }

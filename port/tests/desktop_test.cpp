@@ -4,13 +4,16 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 
-#include "tests/support/scratch_folder.h"
 #include "port/file_types.h"
 #include "port/open_link.h"
 #include "port/process.h"
 #include "port/special_folders.h"
+#include "tests/support/scratch_folder.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -62,34 +65,65 @@ TEST(SpecialFolders, FollowTheXdgVariablesWithTheirDefaults) {
 TEST(FileTypes, WritesAValidMimePackageAndDesktopEntry) {
     ScratchFolder folder;
     ScopedVariable data("XDG_DATA_HOME", folder.OsFile("data").string());
+    std::ofstream(folder.OsFile("sln.svg")) << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
     FileTypeRegistration r;
     r.program = "/opt/my apps/$(x)/quarr\"dev\\bin";
     r.extension = ".qsln";
     r.identifier = "QuarrDev.Solution";
-    r.iconPath = "/opt/icons/sln.png";
+    r.iconPath = folder.OsFile("sln.svg").string();
     r.description = "Quarr <solution> & 项目";
     std::string error;
     ASSERT_TRUE(RegisterDesktopFileType(r, &error)) << error;
     EXPECT_EQ(MimeTypeForIdentifier(r.identifier), "application/x-quarrdev.solution");
 
-    std::string desktop = ReadAll(folder.OsFile("data/applications/quarrdev.solution.desktop"));
-    EXPECT_NE(desktop.find("Exec=\"/opt/my apps/\\\\$(x)/quarr\\\\\"dev\\\\\\\\bin\" %f\n"),
+    const fs::path entryPath = folder.OsFile("data/applications/quarr\"dev\\bin.desktop");
+    std::string desktop = ReadAll(entryPath);
+    EXPECT_NE(desktop.find("\nExec=\"/opt/my apps/\\\\$(x)/quarr\\\\\"dev\\\\\\\\bin\" %f\n"),
               std::string::npos)
         << desktop;
     EXPECT_NE(desktop.find("MimeType=application/x-quarrdev.solution;\n"), std::string::npos);
-    EXPECT_NE(desktop.find("Icon=/opt/icons/sln.png\n"), std::string::npos);
     std::string xml = ReadAll(folder.OsFile("data/mime/packages/quarrdev.solution.xml"));
     EXPECT_NE(xml.find("<glob pattern=\"*.qsln\"/>"), std::string::npos);
     EXPECT_NE(xml.find("Quarr &lt;solution&gt; &amp; 项目"), std::string::npos);
+    EXPECT_EQ(
+        ReadAll(folder.OsFile("data/icons/hicolor/scalable/mimetypes/application-x-quarrdev.solution.svg")),
+        ReadAll(folder.OsFile("sln.svg")));
     if (!FindProgram("desktop-file-validate").empty()) {
-        std::string command = "desktop-file-validate '" +
-                              folder.OsFile("data/applications/quarrdev.solution.desktop").string() + "'";
+        std::string command = "desktop-file-validate '" + entryPath.string() + "'";
         EXPECT_EQ(system(command.c_str()), 0);
     }
     if (!FindProgram("update-mime-database").empty()) {  // the package was accepted into the database
         EXPECT_NE(ReadAll(folder.OsFile("data/mime/globs2")).find("application/x-quarrdev.solution:*.qsln"),
                   std::string::npos);
     }
+}
+
+TEST(FileTypes, OneDesktopEntryKeepsEveryTypeAndAgainChangesNothing) {
+    ScratchFolder folder;
+    ScopedVariable data("XDG_DATA_HOME", folder.OsFile("data").string());
+    const FileTypeRegistration types[] = {
+        {"/opt/q/bin/quarrdev", ".qsln", "qslnfile", "", "解决方案"},
+        {"/opt/q/bin/quarrdev", ".qprj", "qprjfile", "", "项目"},
+        {"/opt/q/bin/quarrdev", ".q", "quarr_阿尔法_doc3", "", "程序"},
+    };
+    for (const FileTypeRegistration& r : types) ASSERT_TRUE(RegisterDesktopFileType(r));
+    const fs::path entry = folder.OsFile("data/applications/quarrdev.desktop");
+    const std::string first = ReadAll(entry);
+    EXPECT_NE(first.find("\nMimeType=application/x-qprjfile;application/x-qslnfile;"
+                         "application/x-quarr_-e9-98-bf-e5-b0-94-e6-b3-95_doc3;\n"),
+              std::string::npos)
+        << first;
+    // Registering again rewrites nothing: the files keep their times.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(entry, old);
+    fs::last_write_time(folder.OsFile("data/mime/packages/qslnfile.xml"), old);
+    for (const FileTypeRegistration& r : types) ASSERT_TRUE(RegisterDesktopFileType(r));
+    EXPECT_EQ(ReadAll(entry), first);
+    EXPECT_EQ(fs::last_write_time(entry), old);
+    EXPECT_EQ(fs::last_write_time(folder.OsFile("data/mime/packages/qslnfile.xml")), old);
+    // Names apart only in bytes that are not kept stay apart.
+    EXPECT_NE(MimeTypeForIdentifier("a-b"), MimeTypeForIdentifier("a_b"));
+    EXPECT_NE(MimeTypeForIdentifier("阿"), MimeTypeForIdentifier("贝"));
 }
 
 TEST(FileTypes, RefusesWhatCannotBeWrittenSafely) {

@@ -143,3 +143,29 @@ TEST_F(TipWndWindow, ShowTipPlacesHidesAndGoesStale) {
     m_tip->HideIfStale(m_now + 30000);
     EXPECT_FALSE(m_tip->IsTipVisible());
 }
+
+// What a shown tip looks like: its border and the coloured part of its mark-up. The picture is taken
+// from the tip's own window: a screen grab in a process that grabbed the screen before can show the
+// earlier picture.
+TEST_F(TipWndWindow, ScreenShowsTheBorderAndTheColouredPart) {
+    const UiPoint anchor{120, 120};
+    ASSERT_TRUE(m_tip->ShowTip(u"<@bordercolor=00ff00@>WWWWWW<@c=ff@>MMMMMM", &anchor, 20, false));
+    const wxImage shot = CaptureClientArea(m_tip->GetWindow());
+    ASSERT_GT(shot.GetWidth(), 20);
+    const auto isGreen = [&](int x, int y) {
+        return shot.GetGreen(x, y) > 200 && shot.GetRed(x, y) < 60 && shot.GetBlue(x, y) < 60;
+    };
+    int greenTop = 0;
+    for (int x = 0; x < shot.GetWidth(); ++x) greenTop += isGreen(x, 0);
+    EXPECT_GE(greenTop, shot.GetWidth() - 2);
+    int red = 0, dark = 0;
+    for (int y = 1; y + 1 < shot.GetHeight(); ++y) {
+        for (int x = 1; x + 1 < shot.GetWidth(); ++x) {
+            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+            red += r > 150 && g < 80 && b < 80;
+            dark += r < 60 && g < 60 && b < 60;
+        }
+    }
+    EXPECT_GT(red, 10);   // "MMMMMM" in red
+    EXPECT_GT(dark, 10);  // "WWWWWW" in the text colour
+}

@@ -118,6 +118,9 @@ void CTestOptions::GetItemTables(CPropItemTables& tables) const {
 
 const CQDocTypeRow kDocTypes[] = {
     {u"test.doc.alpha.1", u"1.0", 0, 0, 0, u"测试/阿尔法文档", u"alp", 2, 101, u"阿尔法文档", u"", 0, 0},
+    // Icon id 1: no file type of its own, yet it keeps its number.
+    {u"test.doc.alpha.2", u"1.0", 0, 0, 0, u"测试/阿尔法草稿", u"alq", 2, 1, u"阿尔法草稿", u"", 0, 0},
+    {u"test.doc.alpha.3", u"1.0", 0, 0, 0, u"测试/阿尔法模板", u"alr", 2, 103, u"阿尔法模板", u"", 0, 0},
     {},
 };
 
@@ -271,6 +274,12 @@ public:
                       groups ? static_cast<CTestOptions*>(groups[0].group)->number : -1);
         Report(u"OnPluginsLoaded", detail.GetText());
     }
+    void OnIdleTick(std::uint32_t tick) override {
+        CWString detail;
+        detail.Format(u" %I64d", static_cast<std::int64_t>(tick));
+        Report(u"OnIdleTick", detail.GetText());
+    }
+    void OnLibraryManualRebuild() override { Report(u"OnLibraryManualRebuild"); }
     const CComLibInfoRecord* GetLibInfo() override { return &kRecord; }
 
     // IComQDocManager

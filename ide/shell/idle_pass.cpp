@@ -1,0 +1,58 @@
+// The idle pass of the IDE.
+#include "ide/shell/idle_pass.h"
+
+#include "ide/shell/ide_startup.h"
+#include "ide/shell/quarr_dev_host.h"
+#include "ide/solution/global_setting.h"
+#include "port/clock.h"
+
+std::uint64_t CSteadyIdleClock::GetTickCount64() { return ::GetTickCount64(); }
+
+// The end of a debug session and the build queue's drain join the pass with the solution and the build
+// queue; the active viewer's tick and the output panes' refresh with the main frame.
+void CIdlePass::OnIdle(int counter) {
+    if (counter > 0) return;
+    SweepDocCache();
+    FlushDebugOutput();
+    m_startup.FinishCommandLineBuild();
+    TickLibraries();
+    ExpireSampleCache();
+    RedrawMarkMargins();
+}
+
+void CIdlePass::SweepDocCache() {
+    CComDocList& cache = m_host.DocCache();
+    const std::uint64_t tick = m_clock.GetTickCount64();
+    if (tick < cache.nextSweepTime) return;
+    cache.nextSweepTime = tick + kDocCacheSweepMs;
+    cache.ReleaseUnreferenced();
+}
+
+void CIdlePass::FlushDebugOutput() {
+    const std::uint64_t tick = m_clock.GetTickCount64();
+    if (tick < m_nextFlush) return;
+    m_nextFlush = tick + kDebugFlushMs;
+    m_host.FlushDebugOutput();
+}
+
+// The libraries get the tick in 32 bits, as their interface has it.
+void CIdlePass::TickLibraries() {
+    if (m_host.Libraries().GetCount() == 0) return;
+    const auto tick = static_cast<std::uint32_t>(m_clock.GetTickCount64());
+    m_host.ForEachLibraryInfo([tick](IComLibInfo& info) { info.OnIdleTick(tick); });
+}
+
+// A tick below the last use means the clock was reset: the cache is old.
+void CIdlePass::ExpireSampleCache() {
+    CSampleSearchCache& cache = m_host.SampleCache();
+    const std::int32_t minutes = GetGlobalSetting().sampleCacheKeepMinutes;
+    if (cache.lastUse == 0 || minutes <= 0) return;
+    const std::uint64_t tick = m_clock.GetTickCount64();
+    if (tick < cache.lastUse || tick >= cache.lastUse + static_cast<std::uint64_t>(minutes) * 60000)
+        cache.Clear();
+}
+
+// The documents whose margins would be redrawn come with the document windows.
+void CIdlePass::RedrawMarkMargins() {
+    if (m_host.IsBookmarksModified()) m_host.ClearBookmarksModified();
+}

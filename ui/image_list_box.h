@@ -1,0 +1,58 @@
+// CImageListBox: an own-drawn list box whose entries carry an image, a 64-bit value and a grey state;
+// a grey entry swallows double-clicks, every other double-click goes on to the owner.
+#pragma once
+
+#include <wx/vlbox.h>
+
+#include <cstdint>
+
+#include "ui/image_list_paint.h"
+
+class wxImageList;
+
+class CImageListBox : public wxVListBox, protected IImageListEntryPainter {
+public:
+    CImageListBox(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize, long style = 0);
+
+    // The new entry's index, or the list's error code (then no block is taken).
+    std::int64_t AddItem(const WCHAR* text, std::int64_t image, std::uint64_t value);
+    // The entry's value; 0 for an entry without a block.
+    std::uint64_t GetItemValue(std::int64_t index) const { return m_entries.GetItemValue(index); }
+    // Clears (enabled) or sets the entry's grey state; false when nothing changed. redraw repaints the list.
+    bool SetItemEnabled(std::int64_t index, bool enabled, bool redraw);
+    // The width that shows every entry without cutting it.
+    std::int32_t GetIdealWidth();
+
+    // The image list the entries' images come from (not owned; null: none).
+    void SetImageList(wxImageList* images);
+    void SetExtraHeight(std::int32_t extra) { m_extraHeight = extra; }
+    void SetFocusOnTextOnly(bool textOnly) { m_look.focusOnTextOnly = textOnly; }
+
+    const CImageListEntries& GetEntries() const { return m_entries; }
+    CImageListEntries& GetEntries() { return m_entries; }
+    const ImageListLook& GetLook() const { return m_look; }
+    // Draws one row on a surface in the list's font: what painting does for every visible row.
+    void DrawEntry(IDrawSurface& surface, std::int64_t index, const UiRect& row, ImageListRowState state);
+
+protected:
+    // Draws the image from the image list at the image rectangle's top-left corner, transparently.
+    void DrawItemImage(std::int64_t index, IDrawSurface& surface, const UiRect& row, const UiRect& image,
+                       std::int64_t imageIndex, bool grey, bool selected) override;
+    void DrawItemText(IDrawSurface& surface, const WCHAR* text, const UiRect& rect, COLORREF textColour,
+                      COLORREF markColour, std::int64_t value) override;
+
+    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t row) const override;
+    // The row's background belongs to OnDrawItem.
+    void OnDrawBackground(wxDC&, const wxRect&, size_t) const override {}
+    wxCoord OnMeasureItem(size_t row) const override;
+
+private:
+    void OnDoubleClick(wxMouseEvent& event);
+    void SelectListFont(IDrawSurface& surface) const;
+
+    CImageListEntries m_entries;
+    ImageListLook m_look;
+    wxImageList* m_images = nullptr;
+    std::int32_t m_extraHeight = 0;
+};

@@ -1,0 +1,40 @@
+// The image list box's entries: texts and their pooled blocks.
+#include "ui/image_list_entries.h"
+
+std::int64_t CImageListEntries::AddItem(const WCHAR* text, std::int64_t image, std::uint64_t value) {
+    if (GetCount() >= m_limit) return kListBoxErrorSpace;
+    auto* entry = static_cast<CImageListEntry*>(m_pool.AllocBlock());
+    *entry = CImageListEntry{0, value, image};
+    m_texts.emplace_back(text);
+    m_entries.push_back(entry);
+    return GetCount() - 1;
+}
+
+CImageListEntry* CImageListEntries::EntryAt(std::int64_t index) const {
+    return index >= 0 && index < GetCount() ? m_entries[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const CImageListEntry* CImageListEntries::GetEntry(std::int64_t index) const { return EntryAt(index); }
+
+std::uint64_t CImageListEntries::GetItemValue(std::int64_t index) const {
+    const CImageListEntry* entry = EntryAt(index);
+    return entry ? entry->value : 0;
+}
+
+bool CImageListEntries::SetItemEnabled(std::int64_t index, bool enabled) {
+    CImageListEntry* entry = EntryAt(index);
+    if (!entry || ((entry->flags & kGrey) == 0) == enabled) return false;
+    entry->flags ^= kGrey;
+    return true;
+}
+
+bool CImageListEntries::IsGrey(std::int64_t index) const {
+    const CImageListEntry* entry = EntryAt(index);
+    return entry && (entry->flags & kGrey);
+}
+
+void CImageListEntries::Clear() {
+    m_texts.clear();
+    m_entries.clear();
+    m_pool.FreeAll();
+}
