@@ -35,6 +35,11 @@ public:
     std::int64_t GetCapacity() const { return m_capacity; }
     std::int64_t GetStep() const { return m_step; }
     void SetStep(std::int64_t step) { m_step = step; }
+    // For a buffer that keeps growing by appends: the step becomes at least the current size, so the
+    // buffer grows geometrically and filling it stays linear.
+    void GrowStepWithSize() {
+        if (m_step < m_size) m_step = m_size;
+    }
 
     // Size 0 with the block kept for reuse.
     void EmptyKeepingBlock() { m_size = 0; }

@@ -114,9 +114,7 @@ bool CBaseOutputStream::WriteBlockHeader(std::int32_t id, const void* data, std:
 }
 
 bool CMemoryOutputStream::WriteSink(const void* data, std::int64_t n) {
-    // A long stream grows the buffer by its own size rather than by a fixed step, so that writing it
-    // stays linear.
-    if (m_target.GetStep() < m_target.GetSize()) m_target.SetStep(m_target.GetSize());
+    m_target.GrowStepWithSize();
     m_target.Append(data, n);
     return true;
 }

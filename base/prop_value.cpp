@@ -83,7 +83,7 @@ void CPropValue::TakeFrom(CPropValue& other) {
 }
 
 void CPropValue::Clear() {
-    if (m_kind == kWideText && m_value.text != kEmptyText) MFreeMemory(const_cast<WCHAR*>(m_value.text));
+    if (m_kind == kWideText && m_value.text) MFreeMemory(const_cast<WCHAR*>(m_value.text));
     if (m_kind == kNarrowText && m_value.narrow) MFreeMemory(const_cast<char*>(m_value.narrow));
     if (m_kind == kBlock && m_value.block) MFreeMemory(m_value.block);
     m_kind = kEmpty;
@@ -117,8 +117,9 @@ void CPropValue::SetBool(bool value) {
 void CPropValue::SetText(const WCHAR* text) {
     Clear();
     m_kind = kWideText;
-    WCHAR* copy = DupText(text);
-    m_value.text = copy ? copy : kEmptyText;
+    // An empty text is kept as null, never as the shared empty text: every library has its own, so a
+    // value filled in a plug-in and cleared in the program must not tell them apart by address.
+    m_value.text = DupText(text);
 }
 
 void CPropValue::SetNarrowText(const char* text) {

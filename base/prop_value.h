@@ -41,7 +41,7 @@ public:
     void SetInt64(std::int64_t value);
     void SetReal(double value);
     void SetBool(bool value);
-    // An owned copy of the text; the shared empty text for an empty one.
+    // An owned copy of the text; nothing is owned for an empty one (GetText gives the empty text).
     void SetText(const WCHAR* text);
     void SetNarrowText(const char* text);
     // An owned block of the bytes; no block for n <= 0.

@@ -68,7 +68,6 @@ bool CTextPropertyTable::SaveFile(const WCHAR* path, CWString* pErrorText) const
         return false;
     }
     CWString text;
-    text.SetStep(1 << 16);  // a large text: grow in large steps
     std::int64_t badIndex = -1;
     if (!m_store->WriteText(text, 0, m_store->GetCount(), nullptr, 0, &badIndex)) {
         error.Format(u"The key \"%s\" cannot be saved to \"%s\": keys are names joined by dots.",

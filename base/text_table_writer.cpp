@@ -92,6 +92,7 @@ void CTableStore::WriteRun(CWString& out, std::int64_t first, std::int64_t count
         out.Append(rest);
         AppendValuePart(out, GetValueAt(first + i));
         out.Append(kLineEnd);
+        out.GrowStepWithSize();
         if (j - i >= 2) WriteBlock(out, first + i + 1, j - i - 1, keyLength + 1, depth);
         i = j;
     }

@@ -1,5 +1,5 @@
-// Program model: element look-up by id through a document's id map, and numbering the lines of a
-// document of 50,000 elements.
+// Program model: element look-up by id through a document's id map, numbering the lines of a document of
+// 50,000 elements, and walking a long group in tree order at two sizes.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -62,5 +62,21 @@ void BM_RenumberLines(benchmark::State& state) {
     doc->Release();
 }
 BENCHMARK(BM_RenumberLines)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// Every step of the walk looks for the element's place in its group: one class of n members shows
+// whether that look-up grows with the group.
+void BM_WalkLongGroupInTreeOrder(benchmark::State& state) {
+    auto* doc = new CPrgDocData(kPrgDocKindBinary);
+    CPrgElement* owner = doc->GetTopGroup().InsertNewElement(kPrgKindClass, 0);
+    CPrgElementGroup* members = owner->GetChildGroup(1);
+    for (std::int64_t i = 0; i < state.range(0); ++i) members->InsertNewElement(kPrgKindVariable, i);
+    std::int64_t steps = 0;
+    for (auto _ : state)
+        for (CPrgElement* e = owner; e; e = e->NextInTreeOrder()) ++steps;
+    benchmark::DoNotOptimize(steps);
+    state.SetItemsProcessed(steps);
+    doc->Release();
+}
+BENCHMARK(BM_WalkLongGroupInTreeOrder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

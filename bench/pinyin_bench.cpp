@@ -53,8 +53,11 @@ void Keystroke(benchmark::State& state, const char16_t* typed) {
 
 void BM_FirstLetterKeystroke(benchmark::State& state) { Keystroke<CSPComparator>(state, u"zgr"); }
 void BM_FullPinyinKeystroke(benchmark::State& state) { Keystroke<CSQPComparator>(state, u"zhongg"); }
+// Two typed letters: nearly every name is long enough to be tried.
+void BM_FullPinyinShortKeystroke(benchmark::State& state) { Keystroke<CSQPComparator>(state, u"zg"); }
 BENCHMARK(BM_FirstLetterKeystroke)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullPinyinKeystroke)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullPinyinShortKeystroke)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // Each "zh" reads as zh or z, h and each "an" as an or a, n: the parse forks at every pair.
 void BM_AmbiguousTypedText(benchmark::State& state) {

@@ -204,21 +204,26 @@ void BM_Compile(benchmark::State& state) {
     }
 }
 
-// Look-ups of present ids in an id map of n elements, in a scattered order.
-void BM_IdLookup(benchmark::State& state) {
+// Look-ups of present ids in an id map of n elements: every id in turn in a scattered order (a stride
+// near n times the golden ratio, coprime to n), and the same ids in order.
+void IdLookups(benchmark::State& state, bool scattered) {
     const auto n = static_cast<std::uint64_t>(state.range(0));
     CMPtrHashMap<CPrgElement> map;
     for (std::uint64_t id = 1; id <= n; ++id) {
         auto* value = reinterpret_cast<CPrgElement*>(id * 16);
         map.SetAt(id, &value);
     }
+    const std::uint64_t stride = scattered ? 2654435761u % n : 1;
     std::uint64_t id = 1;
     for (auto _ : state) {
-        id = (id * 48271) % n + 1;
+        id = (id - 1 + stride) % n + 1;
         benchmark::DoNotOptimize(map.FindNode(id));
     }
     state.counters["buckets"] = static_cast<double>(map.GetBucketCount());
 }
+
+void BM_IdLookup(benchmark::State& state) { IdLookups(state, true); }
+void BM_IdLookupInOrder(benchmark::State& state) { IdLookups(state, false); }
 
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(kSmallLines)->Arg(kLargeLines)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -234,5 +239,6 @@ BENCHMARK(BM_Clone)->Apply(Sizes);
 BENCHMARK(BM_RenumberAndCheck)->Apply(Sizes);
 BENCHMARK(BM_Compile)->Apply(Sizes);
 BENCHMARK(BM_IdLookup)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_IdLookupInOrder)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
 
 }  // namespace

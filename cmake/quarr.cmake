@@ -48,3 +48,13 @@ function(quarr_tests label stem)
   gtest_discover_tests(${stem}_tests PROPERTIES LABELS ${label} ${environment} ${Q_PROPERTIES}
                        DISCOVERY_TIMEOUT 60)
 endfunction()
+
+#   quarr_plugin_module(<target>)
+# makes a MODULE library the plug-in file plugins/<target>.tcm_f_64 that exports nothing but the
+# protocol's entry point.
+function(quarr_plugin_module target)
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".tcm_f_64"
+                        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins
+                        LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/plugin_exports.map)
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin_exports.map")
+endfunction()

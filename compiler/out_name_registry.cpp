@@ -53,10 +53,6 @@ std::u16string WithPrefix(const std::u16string& text, const char16_t* prefix) {
     return out + text;
 }
 
-bool StartsWith(const std::u16string& text, std::size_t at, const std::u16string& part) {
-    return !part.empty() && text.compare(at, part.size(), part) == 0;
-}
-
 }  // namespace
 
 void COutNameRegistry::Init(ICompileHelper* helper, const TARGET_LANGUAGE_INFO* language,

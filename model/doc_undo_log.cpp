@@ -34,6 +34,13 @@ CDocUndoLog::CDocUndoLog(IDocSupportUndo& owner, const CUndoSavedState& savedSta
     m_pending.SetStep(kLogStep);
 }
 
+void CDocUndoLog::Clear() {
+    m_mark = 0;
+    m_log.Free();
+    m_openGroupLength = 0;
+    m_pending.Free();
+}
+
 std::int64_t CDocUndoLog::RecordEnd(std::int64_t pos) const {
     return pos + kHeaderSize + HeaderAt(pos)->length;
 }

@@ -79,6 +79,8 @@ public:
 
     // Bytes the log may hold; 0 or less means no limit. Whole groups are dropped from the start.
     void SetMemoryLimit(std::int64_t bytes) { m_memoryLimit = bytes; }
+    // Forgets every group, an open one included; the limit stays.
+    void Clear();
 
     // Starts a step; the before-state comes back from Undo. Records of a step still open are discarded.
     void OpenGroup(const void* before, std::int32_t length);

@@ -10,8 +10,10 @@
 
 // The bucket count of a new or emptied map.
 inline constexpr std::int64_t kHashMapBucketCount = 4093;
-// Past this many nodes per bucket on average the map moves to the next larger bucket count.
-inline constexpr std::int64_t kHashMapMaxLoad = 4;
+// Past this many nodes per bucket on average the map moves to the next larger bucket count. In a map
+// larger than the processor's caches every node a look-up passes is a cache miss of its own: two keeps a
+// hit to one or two nodes for a few bytes of bucket array per key.
+inline constexpr std::int64_t kHashMapMaxLoad = 2;
 
 // The prime bucket count after bucketCount, about four times larger; bucketCount itself at the last.
 constexpr std::int64_t NextHashMapBucketCount(std::int64_t bucketCount) {

@@ -3,6 +3,7 @@
 #include "model/prg_element.h"
 
 #include <mutex>
+#include <utility>
 
 #include "model/compact_text.h"
 #include "model/pooled_text.h"
@@ -79,7 +80,17 @@ CPrgElement::~CPrgElement() {
     m_value.Free();
     m_name.Clear();
     SetPooledText(&m_typeText, nullptr);
-    m_marks.ReleaseAll();
+    if (m_marks) m_marks->ReleaseAll();
+}
+
+CPrgElementMarkArray& CPrgElement::GetMarks() {
+    if (!m_marks) m_marks = std::make_unique<CPrgElementMarkArray>();
+    return *m_marks;
+}
+
+const CPrgElementMarkArray& CPrgElement::GetMarks() const {
+    static const CPrgElementMarkArray kNoMarks;
+    return m_marks ? *m_marks : kNoMarks;
 }
 
 void CPrgElement::DestroyParts() {
@@ -193,7 +204,7 @@ void CPrgElement::SetCompilingData(CPrgElementCompilingData* data) {
 bool CPrgElement::SaveSelfData(CBaseOutputStream& stream) {
     CMMem block;
     CMemoryOutputStream blockStream(block);
-    if (!m_marks.Save(blockStream)) return false;
+    if (!std::as_const(*this).GetMarks().Save(blockStream)) return false;
     return stream.WriteBlockHeader(kMarksBlockTag, block.GetData(), block.GetSize());
 }
 
@@ -201,5 +212,8 @@ bool CPrgElement::LoadSelfData(std::int32_t id, std::int32_t, const BYTE* data, 
                                const WCHAR*) {
     if (id != kMarksBlockTag) return false;
     CMemoryInputStream blockStream(data, length);
-    return m_marks.Load(blockStream);
+    const bool hadMarks = m_marks != nullptr;
+    const bool loaded = GetMarks().Load(blockStream);
+    if (!hadMarks && m_marks->GetCount() == 0) m_marks.reset();
+    return loaded;
 }

@@ -3,8 +3,10 @@
 // id and its source positions. Elements are made only by groups (CPrgElementGroup::InsertNewElement).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "base/hashed_text.h"
 #include "base/lang_table.h"
@@ -70,8 +72,10 @@ public:
     void SetEditFlags(std::uint32_t flags) { m_editFlags = flags; }
     std::uint32_t* GetEditInfo() { return m_editInfo; }
     const std::uint32_t* GetEditInfo() const { return m_editInfo; }
-    CPrgElementMarkArray& GetMarks() { return m_marks; }
-    const CPrgElementMarkArray& GetMarks() const { return m_marks; }
+    // Few elements carry marks: the array is made when first asked for; the const form gives an empty
+    // array for an element without one.
+    CPrgElementMarkArray& GetMarks();
+    const CPrgElementMarkArray& GetMarks() const;
     int GetMethodType() const { return m_methodType; }
     void SetMethodType(int type) { m_methodType = type; }
     std::uint32_t GetModifiers() const { return m_modifiers; }
@@ -157,6 +161,7 @@ public:
     CPrgElement* GetGroup0ElementAt(std::int64_t index) const;
 
     // Navigation.
+    // In constant time while the element stays where it was last found (see CPrgElementGroup::IndexOf).
     std::int64_t GetIndexInGroup() const;
     // In constant time, unlike the index.
     bool IsFirstInGroup() const;
@@ -175,7 +180,8 @@ public:
     CPrgElement* FindEnclosingMethod() const;
     // The nearest method among the ancestors; null for a parameter unless parameterToo is set.
     CPrgElement* GetOwnerMethod(bool parameterToo) const;
-    // Depth-first successor in the document, operands of statements skipped; null at the end.
+    // Depth-first successor in the document, operands of statements skipped; null at the end. A walk
+    // over the document takes constant time per step.
     CPrgElement* NextInTreeOrder() const;
     CPrgElement* GetDocPackageElement() const;
     bool IsInSamePackage(const CPrgElement* other) const;
@@ -364,10 +370,13 @@ private:
     std::uint64_t m_id;
     CPrgElementGroup* m_group;  // not a counted reference
     int m_kind;
+    // Where the element stood in its group when last placed or found there: the group checks it first.
+    mutable std::atomic<std::uint32_t> m_indexHint{0};
     CPrgElementGroup* m_children[2] = {nullptr, nullptr};
     std::uint32_t m_editFlags;
     std::uint32_t m_editInfo[kPrgEditInfoWords] = {};
-    CPrgElementMarkArray m_marks;
+    int m_blockMark = kPrgBlockMarkNone;
+    std::unique_ptr<CPrgElementMarkArray> m_marks;  // made on demand
     int m_methodType = kPrgMethodTypeNone;
     std::uint32_t m_modifiers = 0;
     const WCHAR* m_typeText = nullptr;  // in the shared constant-text pool
@@ -379,6 +388,5 @@ private:
     std::int64_t m_ordinal = 0;
     std::int64_t m_displayRow = -1;
     std::int64_t m_textFormLine = 0;
-    int m_blockMark = kPrgBlockMarkNone;
     CPrgElementCompilingData* m_compilingData = nullptr;
 };

@@ -32,9 +32,23 @@ bool CPrgElementGroup::IsKindOf(const CComTypeId* id) const {
     return id && (IsSameComTypeId(*id, ClassIdentity()) || CComObjectFS::IsKindOf(id));
 }
 
+void CPrgElementGroup::RememberIndex(const CPrgElement* element, std::int64_t index) {
+    // Past 2^32 elements a group only loses the shortcut.
+    element->m_indexHint.store(static_cast<std::uint32_t>(index), std::memory_order_relaxed);
+}
+
 std::int64_t CPrgElementGroup::IndexOf(const CPrgElement* element) const {
-    for (std::int64_t i = 0, n = GetCount(); i < n; ++i)
-        if (GetAt(i) == element) return i;
+    const std::int64_t count = GetCount();
+    if (!element || count == 0) return -1;
+    const std::int64_t hint =
+        std::min<std::int64_t>(element->m_indexHint.load(std::memory_order_relaxed), count - 1);
+    for (std::int64_t distance = 0; distance < hint || hint + distance < count; ++distance) {
+        for (const std::int64_t i : {hint + distance, hint - distance - 1}) {
+            if (i < 0 || i >= count || GetAt(i) != element) continue;
+            RememberIndex(element, i);
+            return i;
+        }
+    }
     return -1;
 }
 
@@ -43,6 +57,7 @@ void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* el
     const std::int64_t bytes = (GetCount() + count) * CMPtrArray::kItemSize;
     m_elements.SetStep(std::max(kDefaultStep, bytes / 2 / CMPtrArray::kItemSize * CMPtrArray::kItemSize));
     m_elements.CMMem::Insert(index * CMPtrArray::kItemSize, elements, count * CMPtrArray::kItemSize);
+    for (std::int64_t i = 0; i < count; ++i) RememberIndex(elements[i], index + i);
 }
 
 CPrgElement* CPrgElementGroup::InsertNewElement(int kind, std::int64_t index) {

@@ -45,7 +45,9 @@ public:
     CPrgElement* GetAt(std::int64_t index) const {
         return static_cast<CPrgElement*>(m_elements.GetAt(index));
     }
-    // Its index, -1 when absent.
+    // Its index, -1 when absent. The place the element was last given or found at is tried first, then
+    // the places around it outward, so walks and look-ups stay constant per element even after a few
+    // insertions or removals before it.
     std::int64_t IndexOf(const CPrgElement* element) const;
 
     // A new element with the document's next id (0 without a document), inserted at the index (an index
@@ -114,6 +116,7 @@ private:
     friend class PrgRecordCodec;
     friend class PrgPackedCodec;
 
+    static void RememberIndex(const CPrgElement* element, std::int64_t index);
     void ReleaseRange(std::int64_t first, std::int64_t count, bool groupGoing);
     void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
     // Sets the document of this group and of every group below it.

@@ -101,3 +101,9 @@ CPrgElementMark* FindPrgElementMark(const CPrgElementMarkArray& marks, const WCH
     }
     return nullptr;
 }
+
+void CPrgElementMarkArray::RemoveMarkAt(std::int64_t index) {
+    CCommonRefBase* mark = GetAt(index);
+    CMMem::Remove(index * static_cast<std::int64_t>(sizeof(void*)), sizeof(void*));
+    if (mark) mark->Release(0);
+}

@@ -62,6 +62,9 @@ public:
         return static_cast<CPrgElementMark*>(GetAt(index));
     }
 
+    // Takes the mark at the index out of the list and releases it.
+    void RemoveMarkAt(std::int64_t index);
+
     // An int32 count of the marks that are not temporary, then each such mark in order. True when the
     // stream has no error.
     bool Save(CBaseOutputStream& stream) const;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/mem.h"
+#include "pinyin/pinyin_component_table.h"
 #include "pinyin/pinyin_table.h"
 #include "plugin_api/input_method_comparator.h"
 
@@ -25,11 +26,26 @@ bool PassesNameGate(const WCHAR* name);
 std::int32_t MapSouthPronunciation(std::int32_t id, std::int32_t ctx);
 
 // The text without the underscores that follow its leading run (a copy in buf), or text itself when it has
-// none; the empty text for null.
-const WCHAR* StripInnerUnderscores(const WCHAR* text, CMMem& buf);
+// none; the empty text for null. *outLength, when given, receives the length of the result.
+const WCHAR* StripInnerUnderscores(const WCHAR* text, CMMem& buf, std::int64_t* outLength = nullptr);
+
+// A reading word of a name as south pronunciation hears it (for use while the option is on): the first
+// component mapped without context, the final in the context of the mapped first component.
+std::uint16_t MapSouthReading(std::uint16_t word);
 
 // zh, ch and sh as z, c and s; other ids as they are.
-std::int32_t FoldRetroflex(std::int32_t id);
+constexpr std::int32_t FoldRetroflex(std::int32_t id) {
+    switch (id) {
+        case kPyZh:
+            return kPyZ;
+        case kPyCh:
+            return kPyC;
+        case kPySh:
+            return kPyS;
+        default:
+            return id;
+    }
+}
 
 // ASCII A to Z folded to a to z.
 inline char16_t FoldAsciiLower(char16_t ch) { return ch >= u'A' && ch <= u'Z' ? ch - u'A' + u'a' : ch; }

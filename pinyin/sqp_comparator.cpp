@@ -106,35 +106,40 @@ void CSQPComparator::CountAlternatives() {
         else
             alternative.count = count;
     }
-    m_longestCount = 0;
-    for (const Alternative& alternative : m_alternatives)
-        m_longestCount = std::max<std::int64_t>(m_longestCount, alternative.count);
+    // Room for the readings of as many name characters as the longest alternative consumes.
+    std::int32_t longest = 0;
+    for (const Alternative& alternative : m_alternatives) longest = std::max(longest, alternative.count);
+    if (m_nameReadings.size() < static_cast<std::size_t>(longest)) m_nameReadings.resize(longest);
 }
 
-void CSQPComparator::BuildNameReadings(const WCHAR* name) {
-    m_nameReadings.clear();
-    for (const WCHAR* p = name; *p && static_cast<std::int64_t>(m_nameReadings.size()) < m_longestCount;
-         ++p) {
-        NameChar entry{*p >= u'a' && *p <= u'z' ? static_cast<char16_t>(*p - u'a' + u'A') : *p, 0, {}};
-        std::uint16_t words[kPinyinMaxReadings];
-        entry.count = static_cast<std::uint16_t>(m_table ? m_table->GetReadings(*p, words) : 0);
-        for (int i = 0; i < entry.count; ++i) {
-            const std::int32_t low = MapSouthPronunciation(words[i] & 0xFF, 0);
-            entry.words[i] = MakePinyinReading(low, MapSouthPronunciation(words[i] >> 8, low));
-        }
-        m_nameReadings.push_back(entry);
+void CSQPComparator::BeginNameReadings(const WCHAR* name) {
+    m_readingName = name;
+    m_builtReadings = 0;
+}
+
+const CSQPComparator::NameChar& CSQPComparator::NameReadingAt(std::size_t index) {
+    if (index >= m_nameReadings.size()) m_nameReadings.resize(index + 1);
+    const bool south = g_pyGlobalSetting.enable_south_pronunciation != 0;
+    for (; m_builtReadings <= index; ++m_builtReadings) {
+        const char16_t code = m_readingName[m_builtReadings];
+        NameChar& entry = m_nameReadings[m_builtReadings];
+        entry.code = code >= u'a' && code <= u'z' ? static_cast<char16_t>(code - u'a' + u'A') : code;
+        entry.count = static_cast<std::uint16_t>(m_table ? m_table->GetReadings(code, entry.words) : 0);
+        if (south)
+            for (int i = 0; i < entry.count; ++i) entry.words[i] = MapSouthReading(entry.words[i]);
     }
+    return m_nameReadings[index];
 }
 
-bool CSQPComparator::FitsComponents(const Alternative& alternative) const {
+// The alternative consumes exactly its count of name characters, no more than the name holds.
+bool CSQPComparator::FitsComponents(const Alternative& alternative) {
     const std::vector<Record>& records = alternative.records;
     std::size_t index = 0;
-    for (const NameChar& ch : m_nameReadings) {
-        if (index == records.size()) return true;
+    for (std::size_t position = 0; index < records.size(); ++position, ++index) {
+        const NameChar& ch = NameReadingAt(position);
         const Record& record = records[index];
         if (record.kind == kLiteralChar) {
             if (record.value != ch.code) return false;
-            ++index;
             continue;
         }
         const std::int32_t id = static_cast<std::int32_t>(record.value);
@@ -153,25 +158,17 @@ bool CSQPComparator::FitsComponents(const Alternative& alternative) const {
                                                      : ch.words[i] == id);
         }
         if (!fits) return false;
-        ++index;
     }
-    return index == records.size();
+    return true;
 }
 
-std::int64_t CSQPComparator::MatchAlternatives(const WCHAR* name) {
-    const std::int64_t length = TextLength(name);
-    bool readingsBuilt = false;
+std::int64_t CSQPComparator::MatchAlternatives(const WCHAR* name, std::int64_t length) {
+    BeginNameReadings(name);
     for (const Alternative& alternative : m_alternatives) {
         if (alternative.count > length) continue;
-        if (alternative.mode == kLiteral) {
-            if (SameNoCase(name, alternative.text)) return alternative.count;
-            continue;
-        }
-        if (!readingsBuilt) {
-            BuildNameReadings(name);
-            readingsBuilt = true;
-        }
-        if (FitsComponents(alternative)) return alternative.count;
+        const bool fits =
+            alternative.mode == kLiteral ? SameNoCase(name, alternative.text) : FitsComponents(alternative);
+        if (fits) return alternative.count;
     }
     return -1;
 }
@@ -179,10 +176,15 @@ std::int64_t CSQPComparator::MatchAlternatives(const WCHAR* name) {
 bool CSQPComparator::MatchChar(const WCHAR* name, int* score) {
     if (score) *score = 0;
     if (m_alternatives.empty()) return true;
-    const WCHAR* s =
-        g_pyGlobalSetting.ignore_mid_under_line ? StripInnerUnderscores(name, m_strippedName) : name;
-    if (!PassesNameGate(s)) return false;
-    std::int64_t covered = MatchAlternatives(s);
+    // Stripping keeps the first character: the gate may look at the name itself, before any work.
+    if (!PassesNameGate(name)) return false;
+    std::int64_t length = 0;
+    const WCHAR* s = name;
+    if (g_pyGlobalSetting.ignore_mid_under_line)
+        s = StripInnerUnderscores(name, m_strippedName, &length);
+    else
+        length = TextLength(name);
+    std::int64_t covered = MatchAlternatives(s, length);
     if (covered < 0) return false;
     if (s != name) {
         const WCHAR* p = name;

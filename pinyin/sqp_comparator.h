@@ -49,15 +49,19 @@ private:
                     std::int32_t first);
     // Counts the name characters of each alternative; drops full-pinyin readings with a lone initial.
     void CountAlternatives();
-    // The readings of the name's first characters, as many as the longest alternative consumes.
-    void BuildNameReadings(const WCHAR* name);
+    // Starts the readings of a new name: none is built until a match asks for it.
+    void BeginNameReadings(const WCHAR* name);
+    // The readings of the name's character at the index (before its end), built on first use:
+    // most names fail on their first character, so the rest is never read.
+    const NameChar& NameReadingAt(std::size_t index);
     // The name characters the first fitting alternative consumes, or -1.
-    std::int64_t MatchAlternatives(const WCHAR* name);
-    bool FitsComponents(const Alternative& alternative) const;
+    std::int64_t MatchAlternatives(const WCHAR* name, std::int64_t length);
+    bool FitsComponents(const Alternative& alternative);
 
     std::vector<Alternative> m_alternatives;
     std::size_t m_forks = 0;
-    std::int64_t m_longestCount = 0;
+    const WCHAR* m_readingName = nullptr;
+    std::size_t m_builtReadings = 0;       // how many of m_nameReadings belong to m_readingName
     std::vector<NameChar> m_nameReadings;  // reused between names
     CMMem m_strippedInput;
     CMMem m_strippedName;

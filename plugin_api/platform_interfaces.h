@@ -66,9 +66,10 @@ class IComProjectCompilerBase {
 public:
     // The target platform of the next build (e.g. "x64").
     virtual const WCHAR* GetTargetPlatformName() = 0;
-    // The macros the platform predefines for a configuration, with their count.
-    virtual const WCHAR* GetPredefinedMacros(int configuration, CTextPropertyTable* settings,
-                                             std::int64_t* count) = 0;
+    // The names of the macros the platform predefines for a configuration (1 release, 0 debug), with
+    // their count; null when there are none. The array stays valid until the next call.
+    virtual const WCHAR* const* GetPredefinedMacros(int configuration, CTextPropertyTable* settings,
+                                                    std::int64_t* count) = 0;
     virtual const WCHAR* GetCustomCommandLine(CTextPropertyTable* settings, int index) = 0;
 
 protected:

@@ -91,6 +91,9 @@ bool StartDetachedProcess(const std::vector<std::string>& argv, std::string* err
 // The id of this process.
 int CurrentProcessId();
 
+// This process's environment, as "name=value" entries in their order.
+std::vector<std::string> GetProcessEnvironment();
+
 // The program a first argument names, as an absolute path: a path as it is (made absolute against the
 // caller's current folder), a bare name looked up on PATH. Empty when there is no such program.
 std::string FindProgram(const std::string& name);

@@ -133,6 +133,12 @@ bool CPipeReader::ReadAvailable(std::string& bytes) {
 
 int CurrentProcessId() { return static_cast<int>(getpid()); }
 
+std::vector<std::string> GetProcessEnvironment() {
+    std::vector<std::string> entries;
+    for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
+    return entries;
+}
+
 std::string FindProgram(const std::string& name) {
     if (name.empty()) return {};
     if (name.find('/') != std::string::npos) {

@@ -55,17 +55,10 @@ bool ReadInto(CapturedPipe& pipe, int codePage, CWString& text) {
     return grown > 0;
 }
 
-}  // namespace
-
-bool StartProcess(const WCHAR* commandLine) { return RunCommandLine(commandLine); }
-
-int RunProcessCaptureOutput(const WCHAR* environment, const WCHAR* commandLine, const WCHAR* folder,
-                            int codePage, CWString* stdoutText, CWString* stderrText, bool dropBlankLines,
-                            std::uint32_t* exitCode, const ProcessWatch* watch) {
-    if (stdoutText) stdoutText->Free();
-    if (stderrText) stderrText->Free();
-    if (exitCode) *exitCode = kExitCodeNone;
-    if (IsEmptyText(commandLine)) return -1;
+// The run itself, for a split command line; commandLine is what a watch sees.
+int RunCapture(const WCHAR* environment, std::vector<std::string> argv, const WCHAR* commandLine,
+               const WCHAR* folder, int codePage, CWString* stdoutText, CWString* stderrText,
+               bool dropBlankLines, std::uint32_t* exitCode, const ProcessWatch* watch) {
     if (watch && !watch->callback) watch = nullptr;
     std::uint32_t start = GetTickCount();
     std::uint32_t poll = kPollMs;
@@ -73,7 +66,7 @@ int RunProcessCaptureOutput(const WCHAR* environment, const WCHAR* commandLine, 
 
     std::vector<std::string> entries;
     ProcessStartInfo startInfo;
-    startInfo.argv = CommandLineToSystemArgs(commandLine);
+    startInfo.argv = std::move(argv);
     if (environment) {
         entries = EnvironmentEntries(environment);
         startInfo.environment = &entries;
@@ -136,6 +129,42 @@ int RunProcessCaptureOutput(const WCHAR* environment, const WCHAR* commandLine, 
         if (stderrText && stderrText != stdoutText) stderrText->RemoveBlankLines();
     }
     return answer == kWatchTimedOut ? -2 : 0;
+}
+
+// Empties the outputs and the exit code before a run.
+void ClearRunResults(CWString* stdoutText, CWString* stderrText, std::uint32_t* exitCode) {
+    if (stdoutText) stdoutText->Free();
+    if (stderrText) stderrText->Free();
+    if (exitCode) *exitCode = kExitCodeNone;
+}
+
+}  // namespace
+
+bool StartProcess(const WCHAR* commandLine) { return RunCommandLine(commandLine); }
+
+int RunProcessCaptureOutput(const WCHAR* environment, const WCHAR* commandLine, const WCHAR* folder,
+                            int codePage, CWString* stdoutText, CWString* stderrText, bool dropBlankLines,
+                            std::uint32_t* exitCode, const ProcessWatch* watch) {
+    ClearRunResults(stdoutText, stderrText, exitCode);
+    if (IsEmptyText(commandLine)) return -1;
+    return RunCapture(environment, CommandLineToSystemArgs(commandLine), commandLine, folder, codePage,
+                      stdoutText, stderrText, dropBlankLines, exitCode, watch);
+}
+
+int RunArgsCaptureOutput(const WCHAR* environment, const std::vector<std::u16string>& args,
+                         const WCHAR* folder, int codePage, CWString* stdoutText, CWString* stderrText,
+                         bool dropBlankLines, std::uint32_t* exitCode, const ProcessWatch* watch) {
+    ClearRunResults(stdoutText, stderrText, exitCode);
+    if (args.empty() || args[0].empty()) return -1;
+    std::vector<std::string> argv;
+    CWString shown;
+    for (const std::u16string& arg : args) {
+        argv.push_back(argv.empty() ? ToOsPath(arg.c_str()) : Utf16ToUtf8(arg.data(), arg.size()));
+        if (!shown.IsEmpty()) shown.AddChar(u' ');
+        shown.Append(arg.c_str());
+    }
+    return RunCapture(environment, std::move(argv), shown.GetText(), folder, codePage, stdoutText, stderrText,
+                      dropBlankLines, exitCode, watch);
 }
 
 int TimeoutWatchCallback(ProcessWatchInfo* info) {

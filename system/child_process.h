@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/wstring.h"
 
@@ -58,6 +59,12 @@ bool StartProcess(const WCHAR* commandLine);
 int RunProcessCaptureOutput(const WCHAR* environment, const WCHAR* commandLine, const WCHAR* folder,
                             int codePage, CWString* stdoutText, CWString* stderrText, bool dropBlankLines,
                             std::uint32_t* exitCode, const ProcessWatch* watch);
+
+// RunProcessCaptureOutput for arguments already split: args[0] names the program (a stored path), the
+// others reach it exactly as given. With an empty folder text the working folder is the program's.
+int RunArgsCaptureOutput(const WCHAR* environment, const std::vector<std::u16string>& args,
+                         const WCHAR* folder, int codePage, CWString* stdoutText, CWString* stderrText,
+                         bool dropBlankLines, std::uint32_t* exitCode, const ProcessWatch* watch);
 
 // The most output a collecting text keeps, in bytes (about; see ReadPipeOutput).
 inline constexpr std::int64_t kPipeOutputKeepLimit = 0xFFFF;

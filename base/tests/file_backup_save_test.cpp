@@ -88,8 +88,11 @@ TEST(FileBackupSave, KeepsTheNewestBackupsAndNumbersOnFromTheLargest) {
         expected.insert("a.q");
         EXPECT_EQ(FileNames(folder.OsFile("")), expected);
         EXPECT_EQ(ReadOsFile(folder.OsFile("a.q")), "new");
-        for (const std::string& name : c.after)
-            if (!c.before.count(name)) EXPECT_EQ(ReadOsFile(folder.OsFile(name)), "old") << name;
+        for (const std::string& name : c.after) {
+            if (!c.before.count(name)) {
+                EXPECT_EQ(ReadOsFile(folder.OsFile(name)), "old") << name;
+            }
+        }
     }
 }
 

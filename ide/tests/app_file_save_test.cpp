@@ -87,8 +87,9 @@ TEST_F(AppFileSaveTest, RefusalsAndGivenUpBackupsAreShownUnlessQuiet) {
             std::ofstream(folder.OsFile("a.q")) << "old";
             EXPECT_EQ(SaveBytesWithBackup(messages, "new", 3, c.path.c_str(), quiet, false), c.saved);
             ASSERT_EQ(boxes.texts.size(), quiet || !c.box ? 0u : 1u) << Utf8(c.path.c_str());
-            if (!boxes.texts.empty())
+            if (!boxes.texts.empty()) {
                 EXPECT_NE(boxes.texts[0].find(c.box), std::string::npos) << boxes.texts[0];
+            }
             ASSERT_EQ(sink.lines.size(), quiet || !c.line ? 0u : 1u);
             if (!sink.lines.empty()) {
                 EXPECT_NE(sink.lines[0].text.find(c.line), std::string::npos);

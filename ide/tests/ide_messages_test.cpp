@@ -6,23 +6,7 @@
 
 #include <string>
 
-namespace {
-
-// The conversions of a text ("s", "d" ...), "%%" left out.
-std::string Conversions(const WCHAR* text) {
-    std::string found;
-    for (const WCHAR* p = text; *p; ++p) {
-        if (*p != u'%') continue;
-        ++p;
-        if (*p == u'%') continue;
-        while (*p && !(*p >= u'a' && *p <= u'z') && !(*p >= u'A' && *p <= u'Z')) ++p;
-        if (*p == u'I') p += 3;  // %I64d
-        if (*p) found += static_cast<char>(*p);
-    }
-    return found;
-}
-
-}  // namespace
+#include "tests/support/format_conversions.h"
 
 TEST(IdeMessages, NumbersKindsAndConversionsAgree) {
     std::int64_t count = 0;
@@ -35,7 +19,7 @@ TEST(IdeMessages, NumbersKindsAndConversionsAgree) {
             EXPECT_LT(entries[i - 1].number, entry.number);
         }
         EXPECT_EQ(entry.kind, GetIdeMessageKind(entry.number));
-        EXPECT_EQ(Conversions(entry.text), entry.placeholders);
+        EXPECT_EQ(FormatConversions(entry.text), entry.placeholders);
         EXPECT_EQ(entry.length, static_cast<std::int64_t>(std::u16string(entry.text).size()));
         EXPECT_EQ(GetIdeMessageText(entry.number), entry.text);
     }

@@ -21,6 +21,9 @@ bool LoadTextForm(CPrgDocData& document, CBaseInputStream& stream) {
     if (stream.GetErrorCode() != kStreamOk) return false;
     CWString decoded;
     const WCHAR* text = bytes.DecodeText(decoded);
+    // A converted text no longer needs the file's bytes: they would stay beside the whole document.
+    const BYTE* at = reinterpret_cast<const BYTE*>(text);
+    if (at < bytes.GetBlock() || at >= bytes.GetBlock() + bytes.GetCapacity()) bytes.Free();
     CWString report;
     if (!document.LoadFromSourceText(text, &report)) {
         stream.SetError(kStreamMalformed, report.GetText());

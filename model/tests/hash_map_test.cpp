@@ -114,7 +114,7 @@ TEST(HashMapBucketCountTest, GrowsThroughPrimesAboutFourTimesLarger) {
     EXPECT_EQ(NextHashMapBucketCount(count), count);  // the largest count stays
 }
 
-TEST_F(NumMapTest, GrowsPastFourKeysPerBucketAndKeepsEveryKey) {
+TEST_F(NumMapTest, GrowsPastItsLoadLimitAndKeepsEveryKey) {
     map.SetValueCleanup(RecordCleanup);
     const std::uint64_t limit = kHashMapMaxLoad * kHashMapBucketCount;
     for (std::uint64_t k = 1; k <= limit; ++k) map.SetAt(k, &k);

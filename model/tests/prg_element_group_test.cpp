@@ -57,6 +57,44 @@ TEST_F(FreeGroupTest, MovingWithinTheGroup) {
     }
 }
 
+// The index an element remembers goes stale when others are inserted, removed or moved before it; the
+// look-up must still find every element, and no element of another group.
+TEST_F(FreeGroupTest, IndexOfFindsElementsAfterTheGroupChanged) {
+    auto* other = new CPrgElementGroup(nullptr, nullptr);
+    other->InsertNewElement(kPrgKindStatement, 0);
+    const struct {
+        const char* change;
+        void (*apply)(CPrgElementGroup* group, CPrgElementGroup* other);
+        const char16_t* order;
+    } cases[] = {
+        {"three inserted at the front",
+         [](CPrgElementGroup* g, CPrgElementGroup*) {
+             for (int i = 0; i < 3; ++i) g->InsertNewElement(kPrgKindStatement, 0)->SetName(u"x");
+         },
+         u"xxx01234"},
+        {"two removed at the front", [](CPrgElementGroup* g, CPrgElementGroup*) { g->RemoveElements(0, 2); },
+         u"234"},
+        {"the last moved to the front",
+         [](CPrgElementGroup* g, CPrgElementGroup*) { g->MoveElements(4, 1, g, 0); }, u"40123"},
+        {"the first two moved away",
+         [](CPrgElementGroup* g, CPrgElementGroup* o) { g->MoveElements(0, 2, o, 0); }, u"234"},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        group = new CPrgElementGroup(nullptr, nullptr);
+        SetUp();
+        c.apply(group, other);
+        EXPECT_EQ(Order(), c.order) << c.change;
+        for (std::int64_t i = 0; i < group->GetCount(); ++i) {
+            EXPECT_EQ(group->IndexOf(group->GetAt(i)), i) << c.change;
+            EXPECT_EQ(group->GetAt(i)->GetIndexInGroup(), i) << c.change;
+        }
+        for (std::int64_t i = 0; i < other->GetCount(); ++i)
+            EXPECT_EQ(group->IndexOf(other->GetAt(i)), -1) << c.change;
+    }
+    other->Release();
+}
+
 TEST_F(FreeGroupTest, MovingToAnotherGroupKeepsReferences) {
     auto* other = new CPrgElementGroup(nullptr, nullptr);
     other->InsertNewElement(kPrgKindStatement, 0)->SetName(u"a");

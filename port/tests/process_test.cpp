@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -120,4 +121,13 @@ TEST(FindProgram, LooksUpBareNamesOnThePathAndMakesPathsAbsolute) {
     std::ofstream(plain) << "x";
     chmod(plain.c_str(), 0644);
     EXPECT_EQ(FindProgram(plain), "");  // not executable
+}
+
+TEST(ProcessEnvironment, ListsTheEntriesOfThisProcess) {
+    setenv("QUARR_PROCESS_ENV_TEST", "a=b c", 1);
+    const std::vector<std::string> entries = GetProcessEnvironment();
+    unsetenv("QUARR_PROCESS_ENV_TEST");
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "QUARR_PROCESS_ENV_TEST=a=b c"), entries.end());
+    const std::vector<std::string> after = GetProcessEnvironment();
+    EXPECT_EQ(std::find(after.begin(), after.end(), "QUARR_PROCESS_ENV_TEST=a=b c"), after.end());
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <vector>
 
 #include "port/os_path.h"
 #include "port/process.h"
@@ -131,6 +132,25 @@ TEST(RunProcessCaptureOutput, ArgumentsFolderAndEnvironmentReachTheChildAsGiven)
         if (c == u'\\') c = u'/';
     EXPECT_EQ(Text(out), expected);
     EXPECT_EQ(exitCode, 0u);
+}
+
+TEST(RunArgsCaptureOutput, ArgumentsReachTheChildUnsplitAndUnquoted) {
+    ScratchFolder folder;
+    std::u16string script =
+        Script(folder, "show.sh", "for a in \"$@\"; do printf '[%s]' \"$a\"; done; echo; echo \"$QX\"\n");
+    const std::vector<std::u16string> args = {script, u"a b \"q\" $(echo hi)", u"", u"\\x\\"};
+    const char16_t environment[] = u"QX=v w\0";
+    CWString out;
+    std::uint32_t exitCode = 1;
+    ASSERT_EQ(RunArgsCaptureOutput(environment, args, folder.File("").c_str(), kOutputUtf8, &out, nullptr,
+                                   false, &exitCode, nullptr),
+              0);
+    EXPECT_EQ(Text(out), u"[a b \"q\" $(echo hi)][][\\x\\]\nv w\n");
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(
+        RunArgsCaptureOutput(nullptr, {}, nullptr, kOutputUtf8, &out, nullptr, false, &exitCode, nullptr),
+        -1);
+    EXPECT_EQ(exitCode, kExitCodeNone);
 }
 
 TEST(RunProcessCaptureOutput, FailsToStartWithMinusOne) {

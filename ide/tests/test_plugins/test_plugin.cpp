@@ -167,9 +167,9 @@ const CComLibInfoRecord kRecord{
 class CServerCompiler : public IComServerProjectCompiler {
 public:
     const WCHAR* GetTargetPlatformName() override { return u"test"; }
-    const WCHAR* GetPredefinedMacros(int, CTextPropertyTable*, std::int64_t* count) override {
+    const WCHAR* const* GetPredefinedMacros(int, CTextPropertyTable*, std::int64_t* count) override {
         if (count) *count = 0;
-        return u"";
+        return nullptr;
     }
     const WCHAR* GetCustomCommandLine(CTextPropertyTable*, int) override { return u""; }
     BOOL IsCompiling() override { return 0; }

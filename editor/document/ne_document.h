@@ -1,0 +1,76 @@
+// CComNEDocument: a program document of the editor, a thin component around its program data: the kind,
+// saving in a target format, bookmarks, class counts, the structure revision, read-only and modified
+// states. Work that belongs to services not built yet goes to their named functions.
+#pragma once
+
+#include "editor/document/ne_prg_doc_data.h"
+#include "plugin_api/com_q_document.h"
+
+class CComNEDocManager;
+
+class CComNEDocument : public CComQDocument {
+public:
+    // Bookmarks are marks of this key with an empty plug-in name.
+    static constexpr std::int32_t kBookmarkKey = 0x07D00001;
+
+    CComNEDocument(CComNEDocManager* manager, int kind, const CQDocTypeRow* typeRow,
+                   const CQDocTypeRow* const* saveAsTypes);
+
+    static const CComTypeId& ClassIdentity();
+    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
+    bool IsKindOf(const CComTypeId* id) const override;
+
+    int GetDocKind() override { return m_data.GetKind(); }
+    BOOL SaveToStream(CBaseOutputStream* stream, const WCHAR* targetExtension, CWString& error) override;
+    BOOL GenerateComponentData(CMMem* buffer) override;
+    const WCHAR* MergeGenerateComponentData(CComQDocument** documents, std::int64_t count,
+                                            CMMem& buffer) override;
+    std::int64_t GetBookmarks(CMMem& buffer) override;
+    BOOL GetBookmark(std::int64_t elementId, CQDocBookmarkRecord* record) override;
+    BOOL SetBookmark(std::int64_t elementId, const WCHAR* name, const WCHAR* remark) override;
+    BOOL RemoveBookmark(std::int64_t elementId) override;
+    BOOL FindBookmark(const WCHAR* name, CQDocBookmarkRecord* record) override;
+    BOOL CloneDocData(CPrgDocData** out) override;
+    IComQDocManager* GetDocManager() override;
+    std::int64_t GetClassCounts(CQDocClassCounts* counts) override;
+    std::int64_t GetDocSerial() override { return m_data.GetStructureRevision(); }
+    BOOL HasNoNamedClass() override;
+    void GetClassList(CMMem& buffer, std::int64_t flags) override;
+    BOOL GetStructInfo(CQDocStructInfo* info, std::int64_t options) override;
+    BOOL GetInterfaceDescription(CMMem& buffer, std::int64_t options) override;
+    BOOL GetElementDescription(std::int64_t elementId, CWString& text, std::int64_t options) override;
+    BOOL CreateDocDataGroup(CProjectInstanceInfoSimpleImpl* documents, CPrgDocDataGroup** group) override;
+    BOOL GetElementHtmlDoc(IGetDocItemHtmlHelper* helper, std::int64_t elementId, CWString& html) override;
+    BOOL GetElementRemarkById(std::int64_t elementId, CWString& remark) override;
+    void SetUserData(std::int64_t value) override { m_data.SetChangedMark(value); }
+    std::int64_t GetUserData() override { return m_data.GetChangedMark(); }
+    // The editor's viewers are not built yet: no viewer is made.
+    CComQDocViewer* CreateViewer(wxWindow* parent, IComViewerOwner* owner) override { return nullptr; }
+    BOOL IsReadOnly() override { return m_data.IsReadOnly(); }
+    void SetReadOnly(BOOL readOnly) override { m_data.SetReadOnly(readOnly != 0); }
+    const CQDocTypeRow* GetDocTypeRow() override { return m_data.GetTypeRow(); }
+    // Without a viewer there is nothing to compile in one.
+    void ShowInFirstViewer() override {}
+    void SetModifiedState(BOOL modified) override { m_data.SetModifiedState(modified != 0); }
+    BOOL IsModified() override { return m_data.IsModified(); }
+    const CQDocTypeRow* const* GetSaveAsDocTypes() override { return m_data.GetSaveAsTypes(); }
+    CComDocData* GetDocDataOfType(const WCHAR* typeId) override;
+    void RedrawMarkMargins() override {}
+
+    // IObjectSerialize
+    bool LoadFrom(CBaseInputStream& stream, const WCHAR* context) override;
+    bool SaveTo(CBaseOutputStream& stream) override;
+
+    CNEPrgDocData& GetData() { return m_data; }
+
+private:
+    // The element that holds a bookmark asked for on the element of that id: a parameter line's
+    // outermost owning statement; null when there is none.
+    CPrgElement* FindBookmarkHolder(std::int64_t elementId) const;
+    // Runs the save with the text-form options of the settings, when either is on.
+    template <class Save>
+    bool WithTextSaveOptions(Save save);
+
+    CComNEDocManager* m_manager;
+    CNEPrgDocData m_data;
+};

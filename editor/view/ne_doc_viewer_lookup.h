@@ -1,0 +1,9 @@
+// Finding the editor view behind one of the host's document viewers.
+#pragma once
+
+class CComQDocViewer;
+class INEDocViewer;
+
+// The editor window's INEDocViewer when the viewer is one of the editor's own; null for another
+// plug-in's viewer or none. The editor's viewers are not built yet, so every viewer is another's.
+INEDocViewer* GetNEDocViewerOf(CComQDocViewer* viewer);

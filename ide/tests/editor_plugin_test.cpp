@@ -1,0 +1,250 @@
+// The editor plug-in as the host meets it (the real library from plugins/): the export, the interfaces it
+// answers, the host test, its library record, commands and bindings, and its document types bound by
+// extension.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/editing_prop_table.h"
+#include "ide/shell/quarr_dev_host.h"
+#include "model/com_object.h"
+#include "plugin_api/com_query.h"
+#include "plugin_api/ne_plugin_public.h"
+#include "plugin_api/service_interfaces.h"
+#include "port/library.h"
+#include "port/os_path.h"
+#include "tests/support/scratch_folder.h"
+#include "ui/tests/gui_test.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr WCHAR kEditorLibraryId[] = u"tovik.plugin.ne.1";
+
+CWString Stored(const fs::path& path) { return CWString(FromOsPath(path.string()).c_str()); }
+
+// An installation whose plugins folder holds the editor plug-in, loaded by a host. The editor measures
+// its font on the screen when its option groups are first asked for, as in the IDE with its windows.
+class EditorPluginHostTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        fs::create_directories(folder.OsFile("root/bin"));
+        fs::create_directories(folder.OsFile("root/plugins"));
+        fs::copy_file(QUARR_EDITOR_PLUGIN, folder.OsFile("root/plugins/qdoc_ne.tcm_f_64"));
+        host.Folders().Init(Stored(folder.OsFile("root/bin")).GetText(),
+                            Stored(folder.OsFile("user")).GetText());
+        fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
+        host.LoadPlugins(report);
+        component = host.FindPluginById(kEditorLibraryId);
+        ASSERT_NE(component, nullptr) << ToOsPath(report.GetText());
+    }
+    void TearDown() override {
+        if (component) host.UnloadPlugins();
+    }
+
+    ScratchFolder folder;
+    CQuarrDevHost host;
+    CWString report;
+    CComObject* component = nullptr;
+};
+
+std::u16string Text(const WCHAR* text) { return text ? std::u16string(text) : u"(null)"; }
+
+}  // namespace
+
+TEST(EditorPluginExport, SetsTheProtocolWordAndReturnsTheComponent) {
+    std::string error;
+    HMODULE module = LoadModule(QUARR_EDITOR_PLUGIN, &error);
+    ASSERT_NE(module, nullptr) << error;
+    auto exported = reinterpret_cast<PluginExportFunction>(GetModuleSymbol(module, kPluginExportName));
+    ASSERT_NE(exported, nullptr);
+    int protocol = -1;
+    CComObject* object = exported(&protocol);
+    EXPECT_EQ(protocol, 1);
+    ASSERT_NE(object, nullptr);
+    const CComTypeId own = MakeComTypeId("CNEComLibPlugin");
+    const CComTypeId base = MakeComTypeId("CComObject");
+    const CComTypeId other = MakeComTypeId("CComObjectS");
+    EXPECT_TRUE(object->IsKindOf(&own));
+    EXPECT_TRUE(object->IsKindOf(&base));
+    EXPECT_FALSE(object->IsKindOf(&other));
+    EXPECT_TRUE(IsSameComTypeId(*object->GetClassId(), own));
+    EXPECT_EQ(object->GetObjectKind(), 2);
+    FreeModule(module);
+}
+
+TEST_F(EditorPluginHostTest, AnswersItsSixInterfacesOnly) {
+    const CComTypeId exact = MakeComTypeId("IComNEPluginPublicquarr_dev_test_ver_zsoft.1");
+    const CComTypeId wrongHash{exact.name, exact.length, exact.hash ^ 2};
+    const CComTypeId wrongLength{exact.name, exact.length - 1, exact.hash};
+    const struct {
+        CComTypeId id;
+        bool answered;
+    } cases[] = {
+        {MakeComTypeId("IComLibLoadAndUnLoadquarr_dev_test_ver_zsoft.1"), true},
+        {MakeComTypeId("IComVersionquarr_dev_test_ver_zsoft.1"), true},
+        {MakeComTypeId("IComLibInfoquarr_dev_test_ver_zsoft.1"), true},
+        {MakeComTypeId("IComQDocManagerquarr_dev_test_ver_zsoft.1"), true},
+        {MakeComTypeId("IComFunctionProcessorquarr_dev_test_ver_zsoft.1"), true},
+        {exact, true},
+        {MakeComTypeId("IComInputMethodquarr_dev_test_ver_zsoft.1"), false},
+        {MakeComTypeId("IComNEPluginPublicquarr_dev_test_ver_zsoft.2"), false},
+        {wrongHash, false},
+        {wrongLength, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(component->QueryInterfaceById(&c.id) != nullptr, c.answered) << c.id.name;
+    EXPECT_EQ(component->QueryInterfaceById(nullptr), nullptr);
+
+    IComQDocManager* manager = QueryComInterface<IComQDocManager>(component);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetPluginObject(), component);
+    EXPECT_EQ(QueryComInterface<IComFunctionProcessor>(component)->GetPluginObject(), component);
+}
+
+TEST_F(EditorPluginHostTest, AcceptsOnlyCompatibleHosts) {
+    IComVersion* version = QueryComInterface<IComVersion>(component);
+    ASSERT_NE(version, nullptr);
+    const struct {
+        int ideVersion, language, edition;
+        INT_PTR answer;
+    } cases[] = {{26, 2052, 1, 1}, {1, 2052, 1, 1}, {27, 2052, 1, 0}, {26, 1033, 1, 0}, {26, 2052, 2, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(version->IsCompatibleHost(c.ideVersion, c.language, c.edition), c.answer)
+            << c.ideVersion << " " << c.language << " " << c.edition;
+}
+
+TEST_F(EditorPluginHostTest, DescribesItselfAndItsOptionGroups) {
+    IComLibInfo* info = QueryComInterface<IComLibInfo>(component);
+    const CComLibInfoRecord* record = info->GetLibInfo();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Text(record->libraryId), kEditorLibraryId);
+    EXPECT_EQ(Text(record->version), u"1.0");
+    EXPECT_EQ(record->ideVersion, 26);
+    EXPECT_EQ(record->language, 2052);
+    EXPECT_EQ(record->edition, 1);
+    EXPECT_EQ(record->platformKind, kPlatformNone);
+    EXPECT_EQ(Text(record->name), u"Quarr程序管理器");
+    EXPECT_EQ(Text(record->description), u"处理Quarr程序的编辑等工作");
+    EXPECT_EQ(Text(record->requiredLibraries), u"");
+
+    const CSettingGroupEntry* groups = info->GetSettingGroups();
+    ASSERT_NE(groups, nullptr);
+    const struct {
+        std::uint32_t flags;
+        const char16_t* name;
+    } expected[] = {{0, u"global"}, {0, u"ne_doc"}, {3, u"history"}};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(groups[i].group, nullptr);
+        EXPECT_EQ(groups[i].flags, expected[i].flags);
+        EXPECT_EQ(Text(groups[i].group->GetGroupName()), expected[i].name);
+    }
+    EXPECT_EQ(groups[3].group, nullptr);
+    // The start-up report names the library.
+    EXPECT_NE(std::u16string(report.GetText()).find(u"Quarr程序管理器"), std::u16string::npos)
+        << ToOsPath(report.GetText());
+}
+
+TEST_F(EditorPluginHostTest, ExecuteCommandClaimsEditorCommandsOnly) {
+    IComFunctionProcessor* processor = QueryComInterface<IComFunctionProcessor>(component);
+    ASSERT_NE(processor, nullptr);
+    const struct {
+        std::int64_t id;
+        BOOL claimed;
+    } cases[] = {{0, 1}, {49, 1}, {-3, 0}};
+    for (const auto& c : cases) {
+        CCommandState state{7, 7};
+        EXPECT_EQ(processor->ExecuteCommand(c.id, &state), c.claimed) << c.id;
+        EXPECT_EQ(state.enabled, 7);  // the state is left as it was
+        EXPECT_EQ(state.checked, 7);
+    }
+    const CCommandBinding* bindings = processor->GetCommandBindings();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(bindings[i].standardIndex, i);
+        EXPECT_EQ(bindings[i].kind, 0);
+        EXPECT_EQ(Text(bindings[i].text), u"");
+    }
+    EXPECT_EQ(bindings[10].standardIndex, -1);
+}
+
+TEST_F(EditorPluginHostTest, CommandRecordsCarryTheirExactTexts) {
+    const CComToolbarRecord* toolbar = QueryComInterface<IComFunctionProcessor>(component)->GetToolbarInfo();
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->bitmapId, 0);
+    EXPECT_EQ(Text(toolbar->name), u"");
+    const struct {
+        int position;
+        std::int64_t id, flags, menu, shortcut;
+        const char16_t *caption, *submenu, *prompt;
+    } cases[] = {
+        {0, 1, 9, 1, 0xA043, u"复制图像(&P)", u"",
+         u"将当前行或者当前选择区域的内容以图像方式复制进系统剪贴板."},
+        {1, 42, 9, 1, 0xA056, u"粘贴文本程序内容(&X)", u"",
+         u"将系统剪贴板中的当前Quarr文本程序内容粘贴到当前编辑位置,以此方式粘贴的文本程序内容可以省略首部的"
+         u"\"Quarr程序\"标签."},
+        {7, 47, 9, 1, 0, u"转换为十进制(&D)", u"转换(&T)",
+         u"将当前被选中的以\"0x\"开头(不必需)的有效十六进制数值文本转换为十进制数值文本."},
+        {13, 8, 13, 1, 0, u"展开(&E)", u"缩进/折叠(&C)",
+         u"展开当前选择区域内所包含的所有行或者当前光标位置所处行"},
+        {32, 33, 9, 1, 0x0079, u"删除当前行(&L)", u"", u"删除当前选择区域或者当前光标所处成员行/属性行"},
+        {37, 19, 8, -1, 0xA0DC, u"选择到匹配括号处(&S)", u"跳转(&G)",
+         u"如果当前光标位于左/右大中小括号处,则将光标选择移动到对应的回括号位置."},
+        {44, 39, 8, 1, 0xC00D, u"属性(&R)", u"其它(&O)",
+         u"如果当前成员不为语句成员,显示其属性表,否则显示/隐藏全部语句参数表"},
+        {47, 37, 9, 1, 0, u"打开外部设计器(&D)", u"",
+         u"如果当前类为可设计类的继承类且自身或其基础类提供有有效的外部设计器,则打开该外部设计器."},
+    };
+    for (const auto& c : cases) {
+        const CComCommandRecord& r = toolbar->commands[c.position];
+        EXPECT_EQ(r.commandId, c.id) << c.position;
+        EXPECT_EQ(r.flags, c.flags) << c.id;
+        EXPECT_EQ(r.menuIndex, c.menu) << c.id;
+        EXPECT_EQ(r.shortcut, c.shortcut) << c.id;
+        EXPECT_EQ(Text(r.caption), c.caption) << c.id;
+        EXPECT_EQ(Text(r.submenu), c.submenu) << c.id;
+        EXPECT_EQ(Text(r.prompt), c.prompt) << c.id;
+    }
+    EXPECT_EQ(Text(toolbar->commands[48].caption), u"");
+}
+
+TEST_F(EditorPluginHostTest, HostBindsTheThreeProgramDocumentTypes) {
+    const struct {
+        const char16_t* extension;
+        const char16_t* typeId;
+        INT_PTR flags;
+        INT_PTR icon;
+    } cases[] = {{u"q", u"tovik.doc.ne.1", 1, 1000},
+                 {u"tcq", u"tovik.com.doc.ne.1", 3, 1027},
+                 {u"tsq", u"tovik.txt.doc.ne.1", 1, 1040}};
+    for (const auto& c : cases) {
+        const CQDocTypeRow* row = nullptr;
+        IComQDocManager* manager = host.FindDocTypeByExt(c.extension, &row);
+        ASSERT_NE(manager, nullptr) << ToOsPath(c.extension);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(manager->GetPluginObject(), component);
+        EXPECT_EQ(Text(row->typeId), c.typeId);
+        EXPECT_EQ(row->flags & 3, c.flags);
+        EXPECT_EQ(row->iconId, c.icon);
+        EXPECT_EQ(row->kind, 2);
+    }
+}
+
+TEST_F(EditorPluginHostTest, DocTypesKeepTheirBitmapWithoutAHostBitmap) {
+    IComQDocManager* manager = QueryComInterface<IComQDocManager>(component);
+    const CQDocTypeRow* rows = manager->GetDocTypes();
+    const CQDocTypeRow* again = manager->GetDocTypes();
+    EXPECT_EQ(rows, again);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i].bitmap, 320);
+        EXPECT_EQ(rows[i].flags & 4, 0);
+    }
+    EXPECT_EQ(Text(rows[3].typeId), u"");
+    EXPECT_EQ(Text(rows[3].extension), u"");
+    EXPECT_EQ(Text(rows[0].category), u"程序/Quarr程序");
+    EXPECT_EQ(Text(rows[2].description).substr(0, 10), u"结构化/适合本地化/");
+    EXPECT_TRUE(Text(rows[2].description).ends_with(u"且无法保存书签/调试断点之类信息."));
+}

@@ -1,0 +1,203 @@
+// The server plug-in as the host meets it (the pinyin plug-in beside it): the export, the interfaces it
+// answers, the host test, its records and option groups, what it reports at load, and its refusal
+// without the pinyin plug-in.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/editing_prop_table.h"
+#include "ide/shell/output_lines.h"
+#include "ide/shell/quarr_dev_host.h"
+#include "model/com_object.h"
+#include "plugin_api/com_query.h"
+#include "plugin_api/platform_interfaces.h"
+#include "plugin_api/service_interfaces.h"
+#include "port/os_path.h"
+#include "port/text_codec.h"
+#include "tests/support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr WCHAR kServerLibraryId[] = u"tovik.plugin.pc.server.1";
+
+std::string Utf8(const WCHAR* text) {
+    const std::u16string wide(text ? text : u"");
+    return Utf16ToUtf8(wide.data(), wide.size());
+}
+
+CWString Stored(const fs::path& path) { return CWString(FromOsPath(path.string()).c_str()); }
+
+// Keeps the texts of every output line.
+class CLineSink : public IOutputSink {
+public:
+    void AddOutputLine(int channel, int kind, const COutputLine& line) override {
+        lines.push_back(std::to_string(channel) + "|" + std::to_string(kind) + "|" +
+                        Utf8(line.text.GetText()));
+    }
+    std::vector<std::string> lines;
+};
+
+// An installation whose plugins folder holds the server plug-in and, unless left out, the pinyin one.
+class ServerPluginHost : public ::testing::Test {
+protected:
+    std::string Install(bool withPinyin) {
+        fs::create_directories(folder.OsFile("root/bin"));
+        fs::create_directories(folder.OsFile("root/plugins"));
+        fs::copy_file(QUARR_SERVER_PLUGIN, folder.OsFile("root/plugins/qprj_server.tcm_f_64"));
+        if (withPinyin) fs::copy_file(QUARR_PINYIN_PLUGIN, folder.OsFile("root/plugins/qim_cn_py.tcm_f_64"));
+        host.Folders().Init(Stored(folder.OsFile("root/bin")).GetText(),
+                            Stored(folder.OsFile("user")).GetText());
+        fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
+        host.SetOutputSink(&sink);
+        CWString report;
+        host.LoadPlugins(report);
+        component = host.FindPluginById(kServerLibraryId);
+        return Utf8(report.GetText());
+    }
+    void TearDown() override { host.UnloadPlugins(); }
+
+    ScratchFolder folder;
+    CLineSink sink;
+    CQuarrDevHost host;
+    CComObject* component = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ServerPluginHost, AnswersItsSevenInterfacesOnly) {
+    const std::string report = Install(true);
+    ASSERT_NE(component, nullptr) << report;
+    const struct {
+        const char* id;
+        bool answered;
+    } cases[] = {
+        {"IComLibLoadAndUnLoadquarr_dev_test_ver_zsoft.1", true},
+        {"IComVersionquarr_dev_test_ver_zsoft.1", true},
+        {"IComLibInfoquarr_dev_test_ver_zsoft.1", true},
+        {"IComServerProjectDebuggerquarr_dev_test_ver_zsoft.1", true},
+        {"IComServerProjectManagerquarr_dev_test_ver_zsoft.1", true},
+        {"IComServerProjectCompilerquarr_dev_test_ver_zsoft.1", true},
+        {"IComFunctionProcessorquarr_dev_test_ver_zsoft.1", true},
+        {"IElementMarkProcessorquarr_dev_test_ver_zsoft.1", false},
+        {"IMessageOuterquarr_dev_test_ver_zsoft.1", false},
+        {"IUIWindowProcessorquarr_dev_test_ver_zsoft.1", false},
+        {"IComWinProjectCompilerquarr_dev_test_ver_zsoft.1", false},
+        {"IComServerProjectCompilerperson_qdev.1", false},
+    };
+    for (const auto& c : cases) {
+        const CComTypeId id = MakeComTypeId(c.id);
+        EXPECT_EQ(component->QueryInterfaceById(&id) != nullptr, c.answered) << c.id;
+    }
+    const CComTypeId own = MakeComTypeId("CPSComLibPlugin");
+    EXPECT_TRUE(component->IsKindOf(&own));
+    EXPECT_EQ(component->GetObjectKind(), 2);
+    // The manager's querier forwards to the component.
+    auto* manager = QueryComInterface<IComServerProjectManager>(component);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetPluginObject(), component);
+    const CComTypeId compilerId = MakeComTypeId("IComServerProjectCompilerquarr_dev_test_ver_zsoft.1");
+    EXPECT_EQ(manager->QueryInterfaceById(&compilerId), component->QueryInterfaceById(&compilerId));
+    // The host bound the project type with its compiler and debugger.
+    ASSERT_EQ(host.GetProjectTypes().size(), 1u);
+    EXPECT_EQ(host.GetProjectTypes()[0]->platformKind, kPlatformServer);
+    EXPECT_NE(host.GetProjectTypes()[0]->compiler, nullptr);
+    EXPECT_NE(host.GetProjectTypes()[0]->debugger, nullptr);
+}
+
+TEST_F(ServerPluginHost, AcceptsOnlyCompatibleHosts) {
+    ASSERT_NE((Install(true), component), nullptr);
+    IComVersion* version = QueryComInterface<IComVersion>(component);
+    ASSERT_NE(version, nullptr);
+    const struct {
+        int ideVersion, language, edition;
+        bool accepted;
+    } cases[] = {{25, 2052, 1, true},  {26, 2052, 1, true},  {27, 2052, 1, false},
+                 {26, 1033, 1, false}, {26, 2052, 2, false}, {25, 1033, 2, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(version->IsCompatibleHost(c.ideVersion, c.language, c.edition) != 0, c.accepted)
+            << c.ideVersion << " " << c.language << " " << c.edition;
+}
+
+TEST_F(ServerPluginHost, DescribesItselfAndItsProjectType) {
+    ASSERT_NE((Install(true), component), nullptr);
+    auto* info = QueryComInterface<IComLibInfo>(component);
+    const CComLibInfoRecord* record = info->GetLibInfo();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Utf8(record->libraryId), "tovik.plugin.pc.server.1");
+    EXPECT_EQ(Utf8(record->version), "1.0");
+    EXPECT_EQ(record->grade, 0);
+    EXPECT_EQ(record->ideVersion, 26);
+    EXPECT_EQ(record->language, 2052);
+    EXPECT_EQ(record->edition, 1);
+    EXPECT_EQ(record->platformKind, kPlatformServer);
+    EXPECT_EQ(Utf8(record->name), "服务器项目管理器");
+    EXPECT_EQ(Utf8(record->description), "处理服务器项目的创建/编译/连接/调试等工作");
+    EXPECT_EQ(Utf8(record->requiredLibraries), "tovik.plugin.im.cn.pinyin.1");
+
+    const CSettingGroupEntry* groups = info->GetSettingGroups();
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups[0].flags, 0u);
+    EXPECT_EQ(Utf8(groups[0].group->GetGroupName()), "global");
+    EXPECT_EQ(groups[1].flags, kSettingGroupHidden | kSettingGroupInCache);
+    EXPECT_EQ(Utf8(groups[1].group->GetGroupName()), "history");
+    EXPECT_EQ(groups[2].group, nullptr);
+
+    const CProjectTypeRecord* types =
+        QueryComInterface<IComServerProjectManager>(component)->GetProjectTypeInfo();
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(Utf8(types[0].libraryId), "tovik.plugin.pc.server.1");
+    EXPECT_EQ(Utf8(types[0].projectTypeId), "tovik.qproject.pc.server.1");
+    EXPECT_EQ(Utf8(types[0].shortName), "server");
+    EXPECT_EQ(Utf8(types[0].caption), "服务器项目");
+    EXPECT_EQ(Utf8(types[0].templatePath), "PC平台/服务器系统/空白服务器项目");
+    EXPECT_EQ(Utf8(types[0].description), "建立默认的空白服务器项目");
+    EXPECT_EQ(Utf8(types[0].documentKinds), "q/tcq/tsq");
+    EXPECT_EQ(types[0].bitmapId, 2002);
+    EXPECT_EQ(types[0].targetTraits, 0x141);
+    const auto* options = static_cast<const CEditingPropTable*>(types[0].data[0]);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(Utf8(options->GetGroupName()), "project");
+    ASSERT_NE(types[0].data[1], nullptr);
+    ASSERT_NE(types[0].data[3], nullptr);
+    EXPECT_EQ(types[1].projectTypeId, nullptr);
+
+    auto* compiler = QueryComInterface<IComServerProjectCompiler>(component);
+    EXPECT_EQ(Utf8(compiler->GetTargetPlatformName()), "");
+    EXPECT_EQ(compiler->IsCompiling(), 0);
+    EXPECT_EQ(Utf8(QueryComInterface<IComLibLoadAndUnLoad>(component)->GetUnloadBlockReason()), "");
+}
+
+TEST_F(ServerPluginHost, ReportsTheMissingModuleFileLibraryAtLoad) {
+    ASSERT_NE((Install(true), component), nullptr);
+    bool found = false;
+    for (const std::string& line : sink.lines)
+        found = found || line.find("tools/modscan32.so") != std::string::npos;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ServerPluginHost, ExportsOnlyItsEntryPoint) {
+    const std::string command = std::string("nm -D --defined-only '") + QUARR_SERVER_PLUGIN + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> symbols;
+    std::array<char, 512> line{};
+    while (fgets(line.data(), line.size(), pipe.get())) {
+        std::string text(line.data());
+        symbols.push_back(text.substr(text.rfind(' ') + 1));
+    }
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(symbols[0], "GetQCom_quarr_dev_test_ver_zsoft\n");
+}
+
+TEST_F(ServerPluginHost, IsRefusedWithoutThePinyinPlugin) {
+    const std::string report = Install(false);
+    EXPECT_EQ(component, nullptr);
+    EXPECT_NE(report.find("tovik.plugin.im.cn.pinyin.1"), std::string::npos) << report;
+}

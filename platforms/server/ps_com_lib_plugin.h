@@ -1,0 +1,112 @@
+// CPSComLibPlugin: the server plug-in's one component object: the interfaces the IDE binds (library
+// record and option groups, loading, the host test, the project type, the compiler and debugger, the
+// function processor), its own message sink, the module-file library and the pinyin helper it finds.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "base/string_sort_array.h"
+#include "base/wstring.h"
+#include "model/com_object.h"
+#include "model/compile/compile_helper.h"
+#include "platforms/server/ps_debugger.h"
+#include "plugin_api/lib_interfaces.h"
+#include "plugin_api/owner_interfaces.h"
+#include "plugin_api/platform_interfaces.h"
+#include "plugin_api/service_interfaces.h"
+#include "port/library.h"
+
+// The two entry points of the module-file library tools/modscan32.so.
+using ParseModFileFunction = const char* (*)(const char* goModPath);
+using ModScanCleanupFunction = void (*)();
+
+inline constexpr WCHAR kServerLibraryId[] = u"tovik.plugin.pc.server.1";
+inline constexpr WCHAR kServerProjectTypeId[] = u"tovik.qproject.pc.server.1";
+
+class CPSComLibPlugin : public CComObject,
+                        public IComLibInfo,
+                        public IComLibLoadAndUnLoad,
+                        public IComVersion,
+                        public IComServerProjectManager,
+                        public IComServerProjectCompiler,
+                        public IComFunctionProcessor,
+                        public IMessageOuter {
+public:
+    CPSComLibPlugin() = default;
+    ~CPSComLibPlugin();
+
+    static const CComTypeId& ClassIdentity();
+    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
+    bool IsKindOf(const CComTypeId* id) const override;
+    // The seven interfaces the IDE asks for; the element-mark processor and the message sink are
+    // handed out by the plug-in itself, never by query.
+    IComInterfaceBase* QueryInterfaceById(const CComTypeId* id) override;
+    CComObject* GetPluginObject() override { return this; }
+
+    // IComLibInfo
+    const CSettingGroupEntry* GetSettingGroups() override;
+    BOOL AttachHost(const WCHAR* folder, IComPluginOwner* owner) override;
+    void OnPluginsLoaded() override;
+    void OnLibraryManualRebuild() override;
+    const CComLibInfoRecord* GetLibInfo() override;
+
+    // IComLibLoadAndUnLoad
+    const WCHAR* GetUnloadBlockReason() override;
+    void OnUnloaded() override {}
+    void PrepareUnload() override;
+    BOOL Load(IInterfaceQuerier* host) override { return 1; }
+
+    // IComVersion: a host of version 26 or lower, language 2052, edition 1.
+    INT_PTR IsCompatibleHost(int ideVersion, int languageId, int editionId) override;
+
+    // IComServerProjectManager
+    const CProjectTypeRecord* GetProjectTypeInfo() override;
+
+    // IComServerProjectCompiler
+    const WCHAR* GetTargetPlatformName() override { return kEmptyText; }
+    // The names for a configuration (1 release, 0 debug) as CollectPredefinedMacroNames gives them.
+    const WCHAR* const* GetPredefinedMacros(int configuration, CTextPropertyTable* settings,
+                                            std::int64_t* count) override;
+    const WCHAR* GetCustomCommandLine(CTextPropertyTable* settings, int index) override;
+    BOOL IsCompiling() override { return 0; }
+    // The compile driver is not part of this build yet: no build starts, and the IDE reports that the
+    // project's compiler could not start.
+    BOOL Compile(CProjectCompileInfoObject* request) override { return 0; }
+    BOOL StopCompile() override { return 0; }
+
+    // IComFunctionProcessor: no tool bar and no bindings of its own yet.
+    const CPluginToolbarInfo* GetToolbarInfo() override { return nullptr; }
+    const CPluginCommandBinding* GetCommandBindings() override { return nullptr; }
+    BOOL ExecuteCommand(std::int64_t command, CPluginCommandState* state) override { return 0; }
+    void OnCommandNotify(std::int64_t command, std::int64_t index) override {}
+
+    // IMessageOuter: messages that belong to no build go to the IDE's build output.
+    std::int64_t OutputMessage(CPrgElement* element, int kind, const WCHAR* text) override;
+
+    IComPluginOwner* GetOwner() const { return m_owner; }
+    const WCHAR* GetPluginFolder() const { return m_pluginFolder.GetText(); }
+    IComPYHelper* GetPinyinHelper() const { return m_pinyin; }
+    ParseModFileFunction GetParseModFile() const { return m_parseModFile; }
+    bool ArePluginsLoaded() const { return m_pluginsLoaded; }
+    IComServerProjectDebugger* GetDebugger() { return &m_debugger; }
+
+private:
+    void LoadModScan();
+    void FreeModScan();
+    // Message 105 while the module-file library or its parser is missing.
+    void ReportMissingModScan();
+
+    IComPluginOwner* m_owner = nullptr;
+    bool m_pluginsLoaded = false;
+    IComPYHelper* m_pinyin = nullptr;
+    CWString m_pluginFolder;
+    CPSDebugger m_debugger;
+    CUniqueStringArray m_macroNames;
+    HMODULE m_modScan = nullptr;
+    ParseModFileFunction m_parseModFile = nullptr;
+    ModScanCleanupFunction m_modScanCleanup = nullptr;
+};
+
+// The library's component object, alive from library load to unload.
+CPSComLibPlugin& ServerPlugin();

@@ -1,0 +1,93 @@
+// CPSCompiler: the server plug-in's compiler object: the snapshot of a build request and of the global
+// options, the message sink of the build, and the set-up a build runs before the front end: the Go
+// SDK and the child environment, the project options, the macros and the compile-time command lines.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "base/string_sort_array.h"
+#include "base/wstring.h"
+#include "model/compile/compile_helper.h"
+#include "model/compile/project_build_request.h"
+#include "platforms/server/env_table.h"
+#include "platforms/server/go_sdk_info.h"
+#include "plugin_api/build_folders.h"
+
+class ICompileCallerHelp;
+
+// The module path of a project whose option names none, and the proxy list of a build whose option
+// names none.
+inline constexpr WCHAR kDefaultUserModulePath[] = u"example.com/quarrdev/userprj";
+inline constexpr WCHAR kDefaultGoProxy[] = u"https://proxy.golang.org,direct";
+
+class CPSCompiler : public IMessageOuter {
+public:
+    CPSCompiler() { ClearCompileState(); }
+    CPSCompiler(const CPSCompiler&) = delete;
+    CPSCompiler& operator=(const CPSCompiler&) = delete;
+
+    // On the IDE's thread before a build: clears the state, copies the request and the global options
+    // (the seek mode clamped to 0..4, the default proxy for an empty one). Messages of the build go to
+    // the caller; the stop flag is watched while command lines run.
+    void PrepareCompile(const ProjectCompileRequest& request, ICompileCallerHelp* caller,
+                        const std::atomic<std::intptr_t>* stopFlag);
+    // Back to the idle state: counts, request, options, texts, macro names and environment emptied.
+    void ClearCompileState();
+
+    // The build's message sink: a null text is ignored, a repeat of the previous message of the same
+    // element is shown once; errors and warnings are counted and the message goes to the caller.
+    std::int64_t OutputMessage(CPrgElement* element, int kind, const WCHAR* text) override;
+
+    // Fills the build's macro-name set from the configuration's macro text; an invalid name gives
+    // message 73 and is skipped; "_QUARR_DEBUG" in a debug build.
+    void CollectPredefinedMacros(bool debug);
+    // Runs the command line of index (clamped to 0..5) when it is not empty: the variable table is
+    // filled on first use (the build's environment and the QUARR_* variables) and given to the child as
+    // its environment; the child runs in the project folder. Messages 4, 75 and 76; false on failure.
+    bool RunCompileCommandLine(int index, EnvTable& variables);
+    // Finds the SDK and its tools, reads its version and fills the child environment (PATH, GOROOT,
+    // GOPROXY). Messages 91, 93, 92 on failure, 9 on success.
+    bool PrepareGoEnvironment();
+    // The required Go version (94, 95), the output file (74), the module path (96) and the macros.
+    void ReadProjectOptions();
+    // A path of the project options: empty or absolute stays, "*" starts below the plug-in data folder,
+    // "?" below the link-output folder, anything else below the project folder. "/" counts as "\".
+    const WCHAR* ResolvePath(const WCHAR* path, CWString& out) const;
+
+    bool IsRelease() const { return m_request.firstCount != 0; }
+    bool IsLinking() const { return m_request.finalCount != 0; }
+    bool IsAborted() const { return m_stopFlag && m_stopFlag->load(std::memory_order_relaxed) != 0; }
+    const WCHAR* GetFolder(BuildFolderIndex index) const { return m_request.pathTexts[index].GetText(); }
+    const WCHAR* GetProjectOption(const WCHAR* key) const;
+
+    const CWString& GetGoSdkRoot() const { return m_goSdkRoot; }
+    int GetSeekMode() const { return m_seekMode; }
+    bool GetTranslateGoErrors() const { return m_translateGoErrors; }
+    bool GetReportSdkRequirements() const { return m_reportSdkRequirements; }
+    const CWString& GetGoProxy() const { return m_goProxy; }
+    const GoSdkInfo& GetGoSdk() const { return m_sdk; }
+    const EnvTable& GetEnvironment() const { return m_environment; }
+    const CUniqueStringArray& GetMacroNames() const { return m_macroNames; }
+    const CWString& GetModulePath() const { return m_modulePath; }
+    const CWString& GetOutputFile() const { return m_outputFile; }
+
+private:
+    void FillCommandLineVariables(EnvTable& variables) const;
+
+    ICompileCallerHelp* m_caller = nullptr;
+    const std::atomic<std::intptr_t>* m_stopFlag = nullptr;
+    CProjectBuildRequest m_request;
+    CWString m_goSdkRoot;
+    int m_seekMode = 1;
+    bool m_translateGoErrors = true;
+    bool m_reportSdkRequirements = false;
+    CWString m_goProxy;
+    GoSdkInfo m_sdk;
+    CWString m_modulePath;
+    CWString m_outputFile;
+    EnvTable m_environment;
+    CUniqueStringArray m_macroNames;
+    CPrgElement* m_lastElement = nullptr;
+    CWString m_lastText;
+};

@@ -1,0 +1,61 @@
+// Commands a library offers the host: its tool-bar record with the command records the host puts into
+// its menus, the bindings of the standard commands, and running a command. Operations keep their order.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin_api/lib_interfaces.h"
+
+// One command of a library (ten words); a table ends with a record whose caption is empty.
+struct CComCommandRecord {
+    std::int64_t commandId;  // 1 or more
+    const WCHAR* filter;     // plug-in identifier; empty for every document
+    std::int64_t flags;      // kCommandFlag...
+    const WCHAR* caption;    // with a "&" mnemonic
+    const WCHAR* prompt;
+    std::int64_t menuIndex;   // host top-level menu receiving it; -1 none
+    const WCHAR* submenu;     // caption of the submenu inside that menu; empty: directly in it
+    std::int64_t imageIndex;  // in the tool-bar bitmap; -1 none
+    std::int64_t shortcut;    // virtual-key code in the low byte with kShortcut... bits; 0 none
+    std::int64_t reserved;
+};
+inline constexpr std::int64_t kCommandFlagInMainMenu = 1;
+inline constexpr std::int64_t kCommandFlagSeparatorBefore = 4;
+inline constexpr std::int64_t kCommandFlagLibraryCommand = 8;
+inline constexpr std::int64_t kCommandFlagNotWhileBuilding = 0x10;
+inline constexpr std::int64_t kShortcutCtrl = 0x2000;
+inline constexpr std::int64_t kShortcutAlt = 0x4000;
+inline constexpr std::int64_t kShortcutShift = 0x8000;
+
+struct CComToolbarRecord {
+    const CComCommandRecord* commands;
+    std::int64_t bitmapId;  // 0: no images
+    const WCHAR* name;
+};
+
+// How a library binds one of the host's standard commands; a table ends with index -1.
+struct CCommandBinding {
+    std::int32_t standardIndex;
+    std::int32_t kind;
+    const WCHAR* text;
+};
+
+// What the host asks about a command before showing it.
+struct CCommandState {
+    BOOL enabled;
+    BOOL checked;
+};
+
+class IComFunctionProcessor : public IPluginOwnerQuerier, public IComInterfaceBase {
+public:
+    static constexpr CComTypeId kInterfaceId = QUARR_INTERFACE_ID(IComFunctionProcessor);
+
+    virtual const CComToolbarRecord* GetToolbarInfo() = 0;
+    virtual const CCommandBinding* GetCommandBindings() = 0;
+    // With a state only reports availability; true when the command is the processor's.
+    virtual BOOL ExecuteCommand(std::int64_t commandId, CCommandState* state) = 0;
+    virtual void OnCommandNotify(std::int64_t code, INT_PTR a, INT_PTR b) {}
+
+protected:
+    ~IComFunctionProcessor() = default;
+};
