@@ -5,12 +5,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <unordered_set>
 
 #include "base/wstring.h"
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_environment.h"
 #include "compiler/embedded_macros.h"
+#include "compiler/member_name_index.h"
 #include "compiler/out_name_registry.h"
 #include "model/compile/compile_helper.h"
 
@@ -137,10 +139,41 @@ public:
     // when it was refused (its value text is then cleared).
     bool CheckInitialValue(CPrgElement* element, CPrgElementCompilingData* data, CDataTypeRef& type);
 
-    // Names and values (name_resolution.cpp, value_conversion.cpp).
+    // Names and values (name_resolution.cpp, value_conversion.cpp, type_helpers.cpp).
+    using MemberFilter = std::function<bool(const CPrgElement*)>;
     // The declaration a value text names from the element's class: a local or a member of the class
     // chain, or with points a member of the class named before the last point; null when none.
     CPrgElement* FindConstantForValue(CPrgElement* element, const WCHAR* text);
+    // The first member of the searched class or its bases, nearest first, that the accessing class may
+    // see and the filter accepts.
+    CPrgElement* FindFirstMember(const CPrgElement* searched, const CPrgElement* accessing, const WCHAR* name,
+                                 std::uint32_t hash, bool ignoreAccess, const MemberFilter& filter);
+    // A constant or variable of the class chain, or a property method: mode 0 finds read methods, 1
+    // write methods of objects and read methods of static members, 2 write methods. In a static context
+    // only constants and static members count.
+    CPrgElement* FindMemberInClassChain(const CPrgElement* accessing, const CPrgElement* searched,
+                                        const WCHAR* name, std::uint32_t hash, bool ignoreAccess,
+                                        bool staticContext, int mode, bool classMethodsToo);
+    // The local declared before the element, else the member of its class chain; the static context is
+    // that of the enclosing method.
+    CPrgElement* FindNameInScope(const CPrgElement* accessing, const CPrgElement* element, const WCHAR* name,
+                                 std::uint32_t hash, bool ignoreAccess, int mode, bool classMethodsToo);
+    // The first callable method of the class chain; failing that, with searchGlobal, the public static
+    // methods of global classes: those of the package's documents first, then public global classes of
+    // the others. candidates (when given) receives every method of the deciding step.
+    CPrgElement* FindMethod(const CPrgElement* package, const CPrgElement* accessing,
+                            const CPrgElement* searched, const WCHAR* name, std::uint32_t hash,
+                            bool ignoreAccess, bool staticOnly, bool searchGlobal, CMPtrArray* candidates);
+    // A method named plainly or by class path ("包.类.方法"); message 133 on reportElement when none.
+    CPrgElement* FindMethodByPath(const CPrgElement* package, const CPrgElement* accessing, const WCHAR* path,
+                                  bool ignoreAccess, CPrgElement* reportElement);
+    // The method a call's name node names, from the node's class and method (messages 188, 377 with
+    // 378 per candidate, 175 for an initialisation or clean-up method); null when none or ambiguous.
+    CPrgElement* FindMethodByName(CPrgElement* nameNode, const CPrgElement* objectClass, bool staticAccess);
+    // The method converting a value of one type to another: the registered text conversions for basic
+    // types, else a to-conversion member of the source class, else a from-conversion member of the
+    // target class; null when none.
+    CPrgElement* FindConversionMethod(const CDataTypeRef& from, const CDataTypeRef& to) const;
     // 1 when the value of the source (a declaration or a statement node) converts to the target type;
     // messages 146, 288 and 289 on reportElement when one is given.
     int CheckValueConversion(const CDataTypeRef& target, CPrgElement** slot, CPrgElement* reportElement);
@@ -148,6 +181,11 @@ public:
     // value; 0 and message 194 (with a report element) when it does not parse.
     int CheckLiteralPrecision(int sourceType, int targetType, const WCHAR* text, bool* lossy,
                               CPrgElement* reportElement);
+
+    // Global-class methods of the name in the package's documents (samePackage) or, when public, in the
+    // other documents; classes of the searched chain are left out.
+    void FindGlobalMethods(const CPrgElement* package, const CPrgElement* searched, const WCHAR* name,
+                           std::uint32_t hash, bool samePackage, CMPtrArray& found, bool firstOnly);
 
     // Classes and their relations (class_relations.cpp).
     // The class's base class: its base-class text resolved (messages 110 to 114 for a basic type, a
@@ -181,8 +219,9 @@ public:
     CPrgDocDataGroup* documents;
     const CCompileEnvironment* environment;
     CCompileDocWalker walker;
-    COutNameRegistry outNames;   // seeded by the back end before the first compile
-    CEmbeddedMacroIndex macros;  // the macros defined so far
+    COutNameRegistry outNames;     // seeded by the back end before the first compile
+    CEmbeddedMacroIndex macros;    // the macros defined so far
+    CMemberNameIndex memberIndex;  // members by name, per class
     CPrgElement* defaultBaseClass = nullptr;
     std::uint64_t tempNameCounter = 1;
     std::uint64_t generatedNameCounter = 1;
@@ -198,6 +237,8 @@ int IsTemplateBaseCallback(const CPrgElement* classElement, void* context);
 const CDataTypeRef* GetPropertyType(const CPrgElement* method);
 // Both are classes and base is derived or itself in derived's chain of base classes.
 bool IsClassDerivedFrom(const CPrgElement* derived, const CPrgElement* base);
+// Equal parameter counts, return types and parameter types position by position.
+bool HaveSameSignature(const CPrgElement* a, const CPrgElement* b);
 // "R" or "r", any character, then "_": the names the compiler keeps for itself.
 bool IsReservedPrefixName(const WCHAR* text);
 

@@ -109,6 +109,7 @@ void CPrgCompileContext::Reset() {
     defaultBaseClass = nullptr;
     outNames.Reset();
     macros.Clear();
+    memberIndex.Clear();
     for (int i = 0; i < kConversionTypeCount; ++i) toTextMethods[i] = fromTextMethods[i] = nullptr;
 }
 
@@ -123,6 +124,7 @@ int CPrgCompileContext::GetTargetLanguage() const {
 
 void CPrgCompileContext::RunDeclarationPasses(CSourceFileCopies& copies) {
     for (DeclarationStep step : kDeclarationSteps) {
+        memberIndex.Clear();  // a step may have renamed members
         step(*this, copies);
         if (IsAborted()) return;
     }

@@ -20,8 +20,6 @@ namespace {
 constexpr std::uint32_t kAliasTypeAttrId = 0x80000022;
 // Alias categories of the alias types 0 to 5 ("Quarr类" to "本地参考类型").
 constexpr std::int32_t kAliasTypeCategories[] = {0, 2, 3, 5, 6, 7};
-constexpr std::int32_t kAliasCategoryNativeClass = 1;
-constexpr std::int32_t kAliasCategoryConstantClass = 4;
 
 bool ParseBound(std::u16string part, std::int64_t& out) {
     while (!part.empty() && part.front() <= u' ') part.erase(0, 1);
@@ -76,7 +74,7 @@ void SetAliasCategory(CPrgCompileContext& context, CPrgElement* cls, CPrgElement
         if (cls->HasAttribute(kAttrNameNativeClass))
             ReportCompileMessage(context, cls, kCompileMsgNativeClassConstant);
     } else if (cls->HasAttribute(kAttrNameNativeClass)) {
-        data->aliasCategory = kAliasCategoryNativeClass;
+        data->aliasCategory = kAliasCategoryProgramNative;
         if (cls->HasAttribute(kAttrNameAlias))
             ReportCompileMessage(context, cls, kCompileMsgNativeClassAlias);
     }

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kTypeChar = 2, kTypeLong = 5, kTypeDouble = 7;
-constexpr int kAliasCategoryConstant = 4;
 constexpr std::u16string_view kNullObjectText = u"空对象";
 
 std::int64_t Length(const WCHAR* text) {
@@ -207,7 +206,7 @@ bool CPrgCompileContext::CheckInitialValue(CPrgElement* element, CPrgElementComp
         return true;
     }
     const int category = check.AliasCategory();
-    if (type.classElement && !(category == kAliasCategoryConstant && !type.IsArray()) &&
+    if (type.classElement && !(category == kAliasCategoryConstantClass && !type.IsArray()) &&
         category != kAliasCategoryNativeInteger)
         return check.Refuse(kCompileMsgInitialValueNotBasicType);
     if (constant && value[0] == u'@') return check.CheckEmbeddedValue();

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kTypeText = 9;
-constexpr int kAliasCategoryReference = 7;
 
 // The words for the alias categories 0 to 7 in message 219.
 const WCHAR* AliasCategoryName(int category) {
@@ -118,7 +117,7 @@ void ApplyReferenceRules(CPrgCompileContext& context, CPrgElement* variable, con
     const CPrgElementCompilingData* classData = ClassDataOf(type);
     if (type.IsArray() && type.dimensions[0] == 0)
         reference = true;
-    else if (!type.IsArray() && classData && classData->aliasCategory == kAliasCategoryReference &&
+    else if (!type.IsArray() && classData && classData->aliasCategory == kAliasCategoryNativeReference &&
              !context.HasTargetTrait(TARGET_VALUE_SEMANTICS))
         reference = true;
     if (!reference) return;
@@ -171,7 +170,7 @@ void ResolveClassBase(CPrgCompileContext& context, CPrgElement* cls, CPrgElement
     const CPrgElementCompilingData* baseData =
         data->baseClass ? data->baseClass->GetCompilingData() : nullptr;
     if (!baseData || baseData->aliasCategory == data->aliasCategory ||
-        baseData->aliasCategory == kAliasCategoryReference)
+        baseData->aliasCategory == kAliasCategoryNativeReference)
         return;
     ReportCompileMessage(context, cls, kCompileMsgClassTypeDiffersFromBase, cls->GetName(),
                          AliasCategoryName(data->aliasCategory), data->baseClass->GetName(),

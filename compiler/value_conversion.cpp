@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kTypeByte = 0, kTypeShort = 1, kTypeChar = 2, kTypeLong = 5, kTypeDouble = 7, kTypeText = 9;
 constexpr int kTypeFloat = 6;
-constexpr int kAliasCategoryConstant = 4, kAliasCategoryValue = 6;
 
 bool IsNumericType(int id) { return id >= 0 && id <= kTypeDouble; }
 bool IsFloatType(int id) { return id == kTypeFloat || id == kTypeDouble; }
@@ -42,8 +41,8 @@ INTEGER_RANGE AliasRange(const CPrgElement* cls) {
 // A class type whose values are references: any class but constant classes and value aliases.
 bool IsReferenceClass(const CDataTypeRef& type) {
     const int category = AliasCategoryOf(type);
-    return type.GetPlainClass() && category != kAliasCategoryConstant &&
-           category != kAliasCategoryNativeInteger && category != kAliasCategoryValue;
+    return type.GetPlainClass() && category != kAliasCategoryConstantClass &&
+           category != kAliasCategoryNativeInteger && category != kAliasCategoryNativeValue;
 }
 
 struct Verdict {

@@ -136,6 +136,14 @@ const GoldenProject kDeclarationProjects[] = {
     {"profile_server", {{"profiles.tsq", u"目标\\目标.tsq", false}}, &ServerProfile, "profiles"},
 };
 
+// Name resolution of the constants initial values name: a base class's constant that is not public from
+// a derived class (found) and from an unrelated class through a class path (not found), a constant two
+// bases up, a class path, a variable named as value (not a constant), an unknown class in a path; the
+// conversions the found constants need (288).
+const GoldenProject kResolutionProjects[] = {
+    {"resolution", {{"resolution.tsq", u"查找\\查找.tsq", false}}, &CounterEnvironment},
+};
+
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
 
 TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
@@ -159,5 +167,6 @@ std::string ProjectName(const testing::TestParamInfo<GoldenProject>& info) { ret
 INSTANTIATE_TEST_SUITE_P(Programs, CompileGoldenTest, testing::ValuesIn(kProjects), &ProjectName);
 INSTANTIATE_TEST_SUITE_P(Declarations, CompileGoldenTest, testing::ValuesIn(kDeclarationProjects),
                          &ProjectName);
+INSTANTIATE_TEST_SUITE_P(Resolution, CompileGoldenTest, testing::ValuesIn(kResolutionProjects), &ProjectName);
 
 }  // namespace

@@ -82,17 +82,28 @@ inline constexpr std::uint32_t PECD2_CONSTANT_PARAMETER = 0x8;
 inline constexpr std::uint32_t PECD2_EMBEDDED_VALUE_TEXT = 0x80;  // a constant whose value is "@" and code
 inline constexpr std::uint32_t PECD2_EXPLICIT_OUT_NAME = 0x100;
 inline constexpr std::uint32_t PECD2_REFERENCED = 0x400;
+inline constexpr std::uint32_t PECD2_COMPONENT_EXPORT = 0x1000;
 inline constexpr std::uint32_t PECD2_ALIAS_VERBATIM =
     0x8000;  // "@别名" copied unchanged from a template base
 inline constexpr std::uint32_t PECD2_DEPRECATED_WARNING = 0x10000;
 inline constexpr std::uint32_t PECD2_DEPRECATED_ERROR = 0x20000;
+inline constexpr std::uint32_t PECD2_FROM_CONVERSION =
+    0x80000;  // a method converting its parameter to the class
+inline constexpr std::uint32_t PECD2_TO_CONVERSION = 0x100000;  // a method converting its class to its type
 inline constexpr std::uint32_t PECD2_USED_AS_OBJECT = 0x200000;
 inline constexpr std::uint32_t PECD2_NOT_COLLECTED = 0x800000;
 inline constexpr std::uint32_t PECD_INTERFACE_DECLARATION = 0x4000000;
 inline constexpr std::uint32_t PECD2_ALIAS_MEMBER = 0x8000000;
 
-// Alias category of a class: 5 aliases a native integer type with a valid range.
+// Alias categories of a class: 1 program-native class, 2 native class, 3 native structure, 4 constant
+// class, 5 aliases a native integer type with a valid range, 6 native value type, 7 native reference type.
+inline constexpr std::int32_t kAliasCategoryProgramNative = 1;
+inline constexpr std::int32_t kAliasCategoryNativeClass = 2;
+inline constexpr std::int32_t kAliasCategoryNativeStruct = 3;
+inline constexpr std::int32_t kAliasCategoryConstantClass = 4;
 inline constexpr std::int32_t kAliasCategoryNativeInteger = 5;
+inline constexpr std::int32_t kAliasCategoryNativeValue = 6;
+inline constexpr std::int32_t kAliasCategoryNativeReference = 7;
 
 // One replacement of a template type: entry N-1 of the list replaces 模板类型N.
 struct TEMPLATE_REPLACEMENT {
