@@ -10,9 +10,6 @@ class CComQDocument;
 class CInputMethodComparator;
 class CWString;
 class IProjectWizardCallBack;
-struct CPluginCommandBinding;
-struct CPluginCommandState;
-struct CPluginToolbarInfo;
 struct CProjectTypeRecord;
 
 // One row of a document manager's type table (thirteen words). The table ends with a row whose type
@@ -85,22 +82,4 @@ public:
 
 protected:
     ~IComPYHelper() = default;
-};
-
-// The commands a library adds to the IDE: its tool bar, the IDE commands it takes over for projects of
-// its type (-1 to -17), their execution and state, and the choices of its tool-bar combo boxes.
-class IComFunctionProcessor : public IPluginOwnerQuerier, public IComInterfaceBase {
-public:
-    static constexpr CComTypeId kInterfaceId = QUARR_INTERFACE_ID(IComFunctionProcessor);
-    // The library's static tool-bar description, or null for none.
-    virtual const CPluginToolbarInfo* GetToolbarInfo() = 0;
-    // The library's static binding rows, or null for none.
-    virtual const CPluginCommandBinding* GetCommandBindings() = 0;
-    // With a state record only the state is filled; with null the command runs. Non-zero: handled.
-    virtual BOOL ExecuteCommand(std::int64_t command, CPluginCommandState* state) = 0;
-    // The user picked item index of the combo box of the command.
-    virtual void OnCommandNotify(std::int64_t command, std::int64_t index) = 0;
-
-protected:
-    ~IComFunctionProcessor() = default;
 };

@@ -78,11 +78,13 @@ TEST_F(FileTypesTest, OwnAndPluginTypesKeepTheirNumbersAndIcons) {
                      std::string(kAlpha) + "1;application/x-" + kAlpha + "3;\n"),
         std::string::npos)
         << desktop;
-    if (!FindProgram("desktop-file-validate").empty())
+    if (!FindProgram("desktop-file-validate").empty()) {
         EXPECT_EQ(std::system(("desktop-file-validate '" + entry.string() + "'").c_str()), 0);
-    if (!FindProgram("update-mime-database").empty())
+    }
+    if (!FindProgram("update-mime-database").empty()) {
         EXPECT_NE(ReadOsFile(folder.OsFile("data/mime/globs2")).find("application/x-qslnfile:*.qsln"),
                   std::string::npos);
+    }
     if (!FindProgram("xdg-mime").empty()) {
         std::ofstream(folder.OsFile("s.qsln")) << "doc_format_version = 1\n";
         const std::string query = "xdg-mime query filetype '" + folder.OsFile("s.qsln").string() + "' > '" +

@@ -11,6 +11,7 @@
 #include "model/com_object.h"
 #include "model/compile/compile_helper.h"
 #include "platforms/server/ps_debugger.h"
+#include "plugin_api/function_processor.h"
 #include "plugin_api/lib_interfaces.h"
 #include "plugin_api/owner_interfaces.h"
 #include "plugin_api/platform_interfaces.h"
@@ -76,10 +77,9 @@ public:
     BOOL StopCompile() override { return 0; }
 
     // IComFunctionProcessor: no tool bar and no bindings of its own yet.
-    const CPluginToolbarInfo* GetToolbarInfo() override { return nullptr; }
-    const CPluginCommandBinding* GetCommandBindings() override { return nullptr; }
-    BOOL ExecuteCommand(std::int64_t command, CPluginCommandState* state) override { return 0; }
-    void OnCommandNotify(std::int64_t command, std::int64_t index) override {}
+    const CComToolbarRecord* GetToolbarInfo() override { return nullptr; }
+    const CCommandBinding* GetCommandBindings() override { return nullptr; }
+    BOOL ExecuteCommand(std::int64_t command, CCommandState* state) override { return 0; }
 
     // IMessageOuter: messages that belong to no build go to the IDE's build output.
     std::int64_t OutputMessage(CPrgElement* element, int kind, const WCHAR* text) override;
