@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "base/text_property_table.h"
+#include "bench/bench_folder.h"
 #include "ide/shell/app_file_save.h"
 #include "ide/shell/app_messages.h"
 #include "ide/shell/console_run.h"
@@ -30,23 +30,6 @@ class CNoBoxes : public IMessageBoxHost {
 public:
     int ShowSystemMessageBox(const WCHAR*, const WCHAR*, long) override { return 0; }
     void ShowDetailMessageBox(const WCHAR*, const WCHAR*, int) override {}
-};
-
-// A scratch folder for one benchmark, removed afterwards.
-class CBenchFolder {
-public:
-    CBenchFolder()
-        : m_path(fs::temp_directory_path() / ("quarr_bench_" + std::to_string(std::random_device{}()))) {
-        fs::create_directories(m_path);
-    }
-    ~CBenchFolder() { fs::remove_all(m_path); }
-    const fs::path& Path() const { return m_path; }
-    CWString Stored(const std::string& name) const {
-        return CWString(FromOsPath((m_path / name).string()).c_str());
-    }
-
-private:
-    fs::path m_path;
 };
 
 void BM_IdlePass(benchmark::State& state) {

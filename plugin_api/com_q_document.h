@@ -90,5 +90,5 @@ public:
     // What the host keeps with the document; the plug-in only reads them.
     std::int64_t hostValue = 0;
     CWString path;
-    std::int64_t reserved = 0;
+    std::int64_t isSystem = 0;  // 1 for a file inside the IDE's program folder
 };

@@ -25,7 +25,7 @@ void CIdlePass::SweepDocCache() {
     const std::uint64_t tick = m_clock.GetTickCount64();
     if (tick < cache.nextSweepTime) return;
     cache.nextSweepTime = tick + kDocCacheSweepMs;
-    cache.ReleaseUnreferenced();
+    cache.ReleaseIdle();
 }
 
 void CIdlePass::FlushDebugOutput() {

@@ -54,11 +54,13 @@ bool MakePluginFolder(const WCHAR* libraryPath, CWString& out) {
     return true;
 }
 
-CQuarrDevHost::CQuarrDevHost() = default;
+CQuarrDevHost::CQuarrDevHost() { m_docCache.SetProvider(this); }
 
 CQuarrDevHost::~CQuarrDevHost() { UnloadPlugins(); }
 
+// The cached documents are the plug-ins' objects: they go before the libraries.
 void CQuarrDevHost::UnloadPlugins() {
+    m_docCache.ReleaseAll();
     m_docManagers.clear();
     m_projectTypes.clear();
     m_inputMethods.clear();

@@ -77,7 +77,8 @@ class CQuarrDevHost : public IComPluginOwner,
                       public IDebugCallBack,
                       public IUIWindowColorProvider,
                       public IComIDEMisc,
-                      public ICompileCallerHelp {
+                      public ICompileCallerHelp,
+                      public IComDocProvider {
 public:
     CQuarrDevHost();
     ~CQuarrDevHost();
@@ -145,7 +146,8 @@ public:
     // The document manager whose type table has a row of the extension (without regard to case), and
     // that row: managers in binding order, rows in table order, the first match. Null (and a null row)
     // when none has it or the extension is empty.
-    IComQDocManager* FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) const;
+    IComQDocManager* FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) const override;
+    const WCHAR* GetProgramFolderPath() const override { return m_folders.programFolder.GetText(); }
     // The output counters of warnings and errors written to the build channel, by OutputKind.
     std::int64_t GetMessageCount(int kind) const { return kind >= 0 && kind < 4 ? m_messageCounts[kind] : 0; }
     // Writes the debug output queued so far to the debug channel, in the order it was queued.

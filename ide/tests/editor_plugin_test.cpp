@@ -9,6 +9,7 @@
 #include "base/editing_prop_table.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "model/com_object.h"
+#include "plugin_api/com_q_document.h"
 #include "plugin_api/com_query.h"
 #include "plugin_api/ne_plugin_public.h"
 #include "plugin_api/service_interfaces.h"
@@ -247,4 +248,26 @@ TEST_F(EditorPluginHostTest, DocTypesKeepTheirBitmapWithoutAHostBitmap) {
     EXPECT_EQ(Text(rows[0].category), u"程序/Quarr程序");
     EXPECT_EQ(Text(rows[2].description).substr(0, 10), u"结构化/适合本地化/");
     EXPECT_TRUE(Text(rows[2].description).ends_with(u"且无法保存书签/调试断点之类信息."));
+}
+
+// A program saved by the editor comes back through the host's document cache, loaded by the editor.
+TEST_F(EditorPluginHostTest, TheDocumentCacheLoadsProgramsThroughTheEditor) {
+    IComQDocManager* manager = QueryComInterface<IComQDocManager>(component);
+    CComQDocument* written = nullptr;
+    ASSERT_EQ(manager->CreateDocument(u"q", &written), 0);
+    const std::u16string path = folder.File("prg.Q");
+    ASSERT_TRUE(written->SaveToFile(path.c_str()));
+    written->Release();
+
+    CQuarrComDoc* entry = nullptr;
+    CWString error;
+    ASSERT_TRUE(host.DocCache().GetOrCreate(path.c_str(), &entry, &error)) << ToOsPath(error.GetText());
+    CComQDocument* document = entry->GetDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(Text(document->GetDocTypeRow()->extension), u"q");
+    EXPECT_EQ(document->GetDocManager(), manager);
+    EXPECT_EQ(Text(document->path.GetText()), path);
+    EXPECT_EQ(document->hostValue, entry->GetId());
+    EXPECT_EQ(document->isSystem, 0);
+    entry->Release();
 }
