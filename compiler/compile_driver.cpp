@@ -55,6 +55,8 @@ void InitialConstantsStep(CPrgCompileContext& context, CSourceFileCopies&) {
 
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
+void StatementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CompileStatements(); }
+
 constexpr DeclarationStep kDeclarationSteps[] = {
     &DocCompilingDataStep,         // 1
     &PrepareElementsStep,          // 2
@@ -68,6 +70,7 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &TidyMethodBodiesStep,         // 10
     &MemberDeclarationsStep,       // 12
     &InitialConstantsStep,         // 13
+    &StatementsStep,               // 18
 };
 
 // One step of the main sequence, with or without the abort check after it.

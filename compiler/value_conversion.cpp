@@ -7,12 +7,15 @@
 #include <limits>
 
 #include "base/lang_table.h"
+#include "base/prg_element_kind.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/element_helpers.h"
+#include "compiler/statement_nodes.h"
 #include "model/literal_classify.h"
 #include "model/literal_text.h"
 #include "model/prg_element.h"
+#include "model/prg_element_group.h"
 
 namespace {
 
@@ -134,7 +137,60 @@ private:
     bool m_unsignedBytes = false;
 };
 
+// A statement node holding a scalar value of another type than the scalar target: what a conversion
+// method may convert.
+bool IsConvertibleByMethod(const CPrgElement* node, const CDataTypeRef& target) {
+    const CDataTypeRef& source = GetNodeType(node);
+    return node->GetKind() == kPrgKindStatement && !IsNullLiteral(node) && !target.IsArray() &&
+           !source.IsArray() && !source.IsNone() && !target.IsSameType(source);
+}
+
 }  // namespace
+
+bool IsReferenceClassType(const CPrgElement* node) {
+    const CDataTypeRef& type = GetNodeType(node);
+    return type.basicTypeId == -1 && IsReferenceClass(type);
+}
+
+const WCHAR* ClassReferenceText(const CPrgElement* cls, const CPrgElement* from, CWString& buffer) {
+    const CPrgElement* package = cls->GetDocPackageElement();
+    if (!package || IsEmptyText(package->GetName()) || cls->IsInSamePackage(from)) return cls->GetName();
+    cls->GetQualifiedClassName(buffer);
+    return buffer.GetText();
+}
+
+CPrgElement* ReplaceByConversionCall(CPrgElement* value, CPrgElement* method, const CDataTypeRef& target) {
+    CPrgElementGroup* group = value->GetGroup();
+    CPrgElement* dot = InsertNode(group, value->GetIndexInGroup(), u".", kPrgMethodTypeNone, value);
+    CPrgElementCompilingData* dotData = EnsureNodeData(dot);
+    CPrgElementCompilingData* valueData = EnsureNodeData(value);
+    dotData->nodeId = kNodeIdDot;
+    dotData->dataType = target;
+    dotData->boundParameter = valueData->boundParameter;
+    CPrgElementGroup* parts = dot->GetChildGroup(0);
+    CPrgElement* call = nullptr;
+    if (method->IsStatic()) {
+        CPrgElement* cls = method->GetOwnerClass();
+        CWString name;
+        CPrgElement* reference =
+            InsertNode(parts, 0, ClassReferenceText(cls, value, name), kPrgStatementLeaf, value);
+        CPrgElementCompilingData* referenceData = EnsureNodeData(reference);
+        referenceData->flags |= PECD_CLASS_REFERENCE;
+        referenceData->dataType.classElement = cls;
+        call = InsertNode(parts, 1, method->GetName(), kPrgMethodTypeNone, value);
+        MoveNode(value, call->GetChildGroup(0), 0);
+        valueData->boundParameter = method->GetGroup0Count() > 0 ? method->GetGroup0ElementAt(0) : nullptr;
+    } else {
+        MoveNode(value, parts, 0);
+        valueData->boundParameter = nullptr;
+        call = InsertNode(parts, 1, method->GetName(), kPrgMethodTypeNone, value);
+    }
+    CPrgElementCompilingData* callData = EnsureNodeData(call);
+    callData->resolvedElement = method;
+    if (const CPrgElementCompilingData* methodData = method->GetCompilingData())
+        callData->dataType = methodData->dataType;
+    return dot;
+}
 
 INTEGER_RANGE GetBasicIntegerRange(int typeId, bool unsignedBytes) {
     switch (typeId) {
@@ -182,7 +238,15 @@ int CPrgCompileContext::CheckLiteralPrecision(int sourceType, int targetType, co
 }
 
 int CPrgCompileContext::CheckValueConversion(const CDataTypeRef& target, CPrgElement** slot,
-                                             CPrgElement* reportElement) {
+                                             CPrgElement* reportElement, bool converting, bool* replaced) {
+    if (replaced) *replaced = false;
+    if (converting && IsConvertibleByMethod(*slot, target)) {
+        if (CPrgElement* method = FindConversionMethod(GetNodeType(*slot), target)) {
+            *slot = ReplaceByConversionCall(*slot, method, target);
+            if (replaced) *replaced = true;
+            return 1;
+        }
+    }
     const CConversionJudge judge(*this, target, *slot, reportElement);
     const Verdict verdict = judge.Judge();
     if (!reportElement || !verdict.parsed) return verdict.convertible ? 1 : 0;
