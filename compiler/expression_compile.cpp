@@ -95,7 +95,9 @@ int CPrgCompileContext::CompileStatement(CPrgElement* statement) {
         compiled = CompileExprNode(&slot, nullptr, false, nullptr, false) != 0;
         statement = slot;
     }
-    if (!compiled && statement->GetGroup()) EmptyStatement(statement);
+    // A statement folded away takes its block with it: nothing of it is compiled.
+    if (statement->GetIndexInGroup() < 0) return kWalkSkipChildren;
+    if (!compiled) EmptyStatement(statement);
     return kWalkContinue;
 }
 
