@@ -36,9 +36,9 @@ bool IsExtensible(const CPrgElement* parameter) {
     return data && (data->flags2 & PECD2_EXTENSIBLE_PARAMETER);
 }
 
-const WCHAR* DefaultValueOf(const CPrgElement* parameter) {
-    const WCHAR* value = GetAttributeValue(parameter, u"@默认值");
-    return IsEmptyText(value) ? nullptr : value;
+// The parameter's default value (a quoted attribute value decoded); false when it has none or an empty one.
+bool GetDefaultValue(const CPrgElement* parameter, CWString& value) {
+    return parameter->GetAttributeValueTextByName(u"@默认值", value) && !value.IsEmpty();
 }
 
 class CCallBinder {
@@ -100,7 +100,9 @@ private:
         if (!method || method->IsStatic() || !IsClassDerivedFrom(own, firstClass)) return;
         const std::int64_t arguments = m_call->GetGroup0Count();
         CPrgElement* last = Parameter(ParameterCount() - 1);
-        if (!IsExtensible(last) && !DefaultValueOf(last) && ParameterCount() - arguments != 1) return;
+        CWString lastDefault;
+        if (!IsExtensible(last) && !GetDefaultValue(last, lastDefault) && ParameterCount() - arguments != 1)
+            return;
         CPrgElement* self = InsertNode(m_call->GetChildGroup(0), 0, u"本对象", kPrgStatementLeaf, m_call);
         CPrgElementCompilingData* data = EnsureNodeData(self);
         data->nodeId = kNodeIdSelf;
@@ -139,13 +141,12 @@ private:
 
     // The default value of an omitted argument; null when there is none (message 205).
     CPrgElement* FillDefault(CPrgElement* parameter, CPrgElement* argument, std::int64_t i, bool* compiled) {
-        const WCHAR* value = DefaultValueOf(parameter);
-        if (!value) {
+        CWString text;
+        if (!GetDefaultValue(parameter, text)) {
             ReportCompileMessage(m_context, m_call, kCompileMsgRequiredArgumentOmittedAt, m_method->GetName(),
                                  static_cast<int>(i + 1), parameter->GetName());
             return nullptr;
         }
-        CWString text(value);
         if (argument)
             argument->ResetWithName(text.GetText());
         else
