@@ -93,7 +93,7 @@ private:
             m_note = kCompileMsgNoteCallObjectMoved;
             return;
         }
-        if (m_objectClass || chain) return;
+        if (m_objectClass || (chain && GetNodeId(chain) == kNodeIdDot)) return;
         const CPrgElement* method = m_call->FindEnclosingMethod();
         CPrgElement* own = m_call->GetOwnerClass();
         const CPrgElement* firstClass = DataOf(Parameter(0))->dataType.GetPlainClass();
