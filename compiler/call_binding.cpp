@@ -1,6 +1,8 @@
 // Method calls: the method a call names, the object of a static method called in the dynamic form moved
 // into the argument list (or 本对象 inserted), the argument count, omitted arguments and their default
 // values, and each argument compiled and matched against its parameter.
+#include <string_view>
+
 #include "base/lang_table.h"
 #include "base/name_rules.h"
 #include "base/prg_element_kind.h"
@@ -84,12 +86,7 @@ private:
                 parts->MoveElements(0, index, object->GetChildGroup(0), 0);
                 m_precompiled = object;
             }
-            CWString name;
-            CPrgElement* reference =
-                InsertNode(parts, 0, ClassReferenceText(cls, m_call, name), kPrgStatementLeaf, m_call);
-            CPrgElementCompilingData* data = EnsureNodeData(reference);
-            data->flags |= PECD_CLASS_REFERENCE;
-            data->dataType.classElement = cls;
+            InsertClassReference(parts, 0, cls, m_call);
             m_note = kCompileMsgNoteCallObjectMoved;
             return;
         }
@@ -168,11 +165,7 @@ private:
         CPrgElementCompilingData* data = EnsureNodeData(argument);
         data->nodeId = kNodeIdDot;
         data->dataType = DataOf(constant)->dataType;
-        CWString name;
-        CPrgElement* reference = InsertNode(argument->GetChildGroup(0), 0,
-                                            ClassReferenceText(cls, m_call, name), kPrgStatementLeaf, m_call);
-        EnsureNodeData(reference)->flags |= PECD_CLASS_REFERENCE;
-        EnsureNodeData(reference)->dataType.classElement = cls;
+        InsertClassReference(argument->GetChildGroup(0), 0, cls, m_call);
         CPrgElement* member =
             InsertNode(argument->GetChildGroup(0), 1, constant->GetName(), kPrgStatementLeaf, m_call);
         EnsureNodeData(member)->resolvedElement = constant;
@@ -198,10 +191,34 @@ private:
         const bool acceptsNull = attribute && attribute[0] == u'@';
         if (acceptsNull && (*argument)->HasName(u"空对象"))
             return m_context.CompileExprNode(argument, nullptr, false, nullptr, false);
-        if (!m_context.BindMethodArgument(*argument, data ? data->matchingMethod : nullptr)) return 0;
+        CPrgElement* templateMethod = data ? data->matchingMethod : nullptr;
+        if (m_context.GetTargetLanguage() == kTargetLanguageGo)
+            return CompileMethodReference(parameter, argument, templateMethod,
+                                          attribute && std::u16string_view(attribute) == u"@call");
+        if (!m_context.BindMethodArgument(*argument, templateMethod)) return 0;
         if (DataOf(*argument)->resolvedElement) return 1;
         ReportCompileMessage(m_context, m_call, kCompileMsgParameterClassMethodMissing, parameter->GetName());
         return 0;
+    }
+
+    // On Go a method-matching argument is a method named plainly or, for a call-form parameter, a call.
+    int CompileMethodReference(CPrgElement* parameter, CPrgElement** argument, CPrgElement* templateMethod,
+                               bool callForm) {
+        if (!m_context.CompileExprNode(argument, nullptr, false, nullptr, true)) return 0;
+        CPrgElement* called = *argument;
+        if (GetNodeId(called) == kNodeIdDot && called->GetGroup0Count() > 0)
+            called = called->GetGroup0ElementAt(called->GetGroup0Count() - 1);
+        const CPrgElementCompilingData* data = DataOf(called);
+        CPrgElement* provided = data ? data->resolvedElement : nullptr;
+        const int wanted = callForm ? kPrgMethodTypeNone : kPrgStatementLeaf;
+        if (called->GetMethodType() != wanted || !provided || provided->GetKind() != kPrgKindMethod) {
+            ReportCompileMessage(
+                m_context, m_call,
+                callForm ? kCompileMsgParameterMethodCallMissing : kCompileMsgParameterClassMethodMissing,
+                parameter->GetName());
+            return 0;
+        }
+        return m_context.CheckMatchedMethod(called, provided, templateMethod, callForm);
     }
 
     void TakeReturnType(const CPrgElement* parameter, const CPrgElement* argument) {

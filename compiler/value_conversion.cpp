@@ -159,6 +159,17 @@ const WCHAR* ClassReferenceText(const CPrgElement* cls, const CPrgElement* from,
     return buffer.GetText();
 }
 
+CPrgElement* InsertClassReference(CPrgElementGroup* group, std::int64_t index, CPrgElement* cls,
+                                  const CPrgElement* from) {
+    CWString name;
+    CPrgElement* reference =
+        InsertNode(group, index, ClassReferenceText(cls, from, name), kPrgStatementLeaf, from);
+    CPrgElementCompilingData* data = EnsureNodeData(reference);
+    data->flags |= PECD_CLASS_REFERENCE;
+    data->dataType.classElement = cls;
+    return reference;
+}
+
 CPrgElement* ReplaceByConversionCall(CPrgElement* value, CPrgElement* method, const CDataTypeRef& target) {
     CPrgElementGroup* group = value->GetGroup();
     CPrgElement* dot = InsertNode(group, value->GetIndexInGroup(), u".", kPrgMethodTypeNone, value);
@@ -170,13 +181,7 @@ CPrgElement* ReplaceByConversionCall(CPrgElement* value, CPrgElement* method, co
     CPrgElementGroup* parts = dot->GetChildGroup(0);
     CPrgElement* call = nullptr;
     if (method->IsStatic()) {
-        CPrgElement* cls = method->GetOwnerClass();
-        CWString name;
-        CPrgElement* reference =
-            InsertNode(parts, 0, ClassReferenceText(cls, value, name), kPrgStatementLeaf, value);
-        CPrgElementCompilingData* referenceData = EnsureNodeData(reference);
-        referenceData->flags |= PECD_CLASS_REFERENCE;
-        referenceData->dataType.classElement = cls;
+        InsertClassReference(parts, 0, method->GetOwnerClass(), value);
         call = InsertNode(parts, 1, method->GetName(), kPrgMethodTypeNone, value);
         MoveNode(value, call->GetChildGroup(0), 0);
         valueData->boundParameter = method->GetGroup0Count() > 0 ? method->GetGroup0ElementAt(0) : nullptr;

@@ -19,6 +19,7 @@ struct INTEGER_RANGE {
 INTEGER_RANGE GetBasicIntegerRange(int typeId, bool unsignedBytes);
 
 class CPrgElement;
+class CPrgElementGroup;
 struct CDataTypeRef;
 
 // A class type whose values are references: a class other than constant classes and value aliases.
@@ -26,6 +27,10 @@ bool IsReferenceClassType(const CPrgElement* node);
 // The name a class reference written in the element's document uses: bare when both documents have
 // packages of one name or the class's package is unnamed, else package, "." and class.
 const WCHAR* ClassReferenceText(const CPrgElement* cls, const CPrgElement* from, CWString& buffer);
+// A new leaf at the index of the group naming the class (as written from the element) as a class
+// reference.
+CPrgElement* InsertClassReference(CPrgElementGroup* group, std::int64_t index, CPrgElement* cls,
+                                  const CPrgElement* from);
 // Puts a "." node typed as target where the value stands: for a static conversion method a reference
 // to its class and a call with the value as argument, for an instance method the value and a call
 // without arguments. The new node keeps the value's bound parameter and is returned.

@@ -19,47 +19,41 @@ constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
 
 TEST(FoldingArithmeticTest, IntegerStepsWrapAndReportLossWithoutTrapping) {
+    constexpr int k32 = kFoldInt32, k64 = kFoldInt64;
     struct Row {
-        int op;
+        int valueClass, op;
         std::int64_t v, u, result;
         bool loss;
     };
     const Row rows[] = {
-        {kDiv, kMin32, -1, kMin32, true},
-        {kMul, kMin32, -1, kMin32, true},
-        {kMod, kMin32, -1, 0, false},
-        {kMul, kMax32, 2, -2, true},
-        {kDiv, 7, 2, 3, true},
-        {kMod, 7, 2, 1, false},
-        {kAdd, kMax32, 1, kMin32, false},
-        {kSub, kMin32, 1, kMax32, false},
-        {kDiv, -8, 2, -4, false},
-        {kMul, 46341, 46341, -2147479015, true},
+        {k32, kDiv, kMin32, -1, kMin32, true},
+        {k32, kMul, kMin32, -1, kMin32, true},
+        {k32, kMod, kMin32, -1, 0, false},
+        {k32, kMul, kMax32, 2, -2, true},
+        {k32, kDiv, 7, 2, 3, true},
+        {k32, kMod, 7, 2, 1, false},
+        {k32, kAdd, kMax32, 1, kMin32, false},
+        {k32, kSub, kMin32, 1, kMax32, false},
+        {k32, kDiv, -8, 2, -4, false},
+        {k32, kMul, 46341, 46341, -2147479015, true},
+        {k64, kDiv, kMin64, -1, kMin64, true},
+        {k64, kMul, kMin64, -1, kMin64, true},
+        {k64, kMod, kMin64, -1, 0, false},
+        {k64, kMul, kMax64, 2, -2, true},
+        {k64, kAdd, kMax64, 1, kMin64, false},
+        {k64, kSub, kMin64, 1, kMax64, false},
+        {k64, kDiv, 7, 2, 3, true},
+        {k64, kMul, 3037000500, 3037000500, -9223372036709301616, true},
     };
     for (const Row& row : rows) {
         FOLD_NUMBER v, u;
         v.i32 = static_cast<std::int32_t>(row.v);
         u.i32 = static_cast<std::int32_t>(row.u);
-        const FOLD_STEP step = ApplyArithmeticStep(row.op, kFoldInt32, v, u);
-        EXPECT_EQ(v.i32, row.result) << row.op << " " << row.v << " " << row.u;
-        EXPECT_EQ(step.loss, row.loss) << row.op << " " << row.v << " " << row.u;
-    }
-    const Row wide[] = {
-        {kDiv, kMin64, -1, kMin64, true},
-        {kMul, kMin64, -1, kMin64, true},
-        {kMod, kMin64, -1, 0, false},
-        {kMul, kMax64, 2, -2, true},
-        {kAdd, kMax64, 1, kMin64, false},
-        {kSub, kMin64, 1, kMax64, false},
-        {kDiv, 7, 2, 3, true},
-        {kMul, 3037000500, 3037000500, -9223372036709301616, true},
-    };
-    for (const Row& row : wide) {
-        FOLD_NUMBER v, u;
         v.i64 = row.v;
         u.i64 = row.u;
-        const FOLD_STEP step = ApplyArithmeticStep(row.op, kFoldInt64, v, u);
-        EXPECT_EQ(v.i64, row.result) << row.op << " " << row.v << " " << row.u;
+        const FOLD_STEP step = ApplyArithmeticStep(row.op, row.valueClass, v, u);
+        EXPECT_EQ(row.valueClass == k32 ? v.i32 : v.i64, row.result)
+            << row.op << " " << row.v << " " << row.u;
         EXPECT_EQ(step.loss, row.loss) << row.op << " " << row.v << " " << row.u;
     }
 }
@@ -140,10 +134,7 @@ class FoldingStatementTest : public testing::TestWithParam<FoldingRow>, public S
 
 TEST_P(FoldingStatementTest, FoldsAsTheLanguageSays) {
     const FoldingRow& row = GetParam();
-    AddLines(row.lines);
-    Compile(row.debug);
-    EXPECT_EQ(Body(), row.body);
-    EXPECT_EQ(Messages(), row.messages);
+    ExpectCompiled(row.lines, row.debug, row.body, row.messages);
 }
 
 const FoldingRow kFoldingRows[] = {

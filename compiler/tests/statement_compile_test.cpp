@@ -64,10 +64,7 @@ class StatementsRowTest : public testing::TestWithParam<StatementRow>, public Ca
 
 TEST_P(StatementsRowTest, CompilesAsTheLanguageSays) {
     const StatementRow& row = GetParam();
-    AddLines(row.lines);
-    Compile();
-    EXPECT_EQ(Body(), row.body);
-    EXPECT_EQ(Messages(), row.messages);
+    ExpectCompiled(row.lines, true, row.body, row.messages);
 }
 
 const StatementRow kOperatorRows[] = {

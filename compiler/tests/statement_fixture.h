@@ -55,6 +55,14 @@ public:
         return project.Compile();
     }
 
+    // The lines compiled give the body and the messages expected.
+    void ExpectCompiled(const Lines& lines, bool debug, const Lines& body, const Lines& messages) {
+        AddLines(lines);
+        Compile(debug);
+        EXPECT_EQ(Body(), body);
+        EXPECT_EQ(Messages(), messages);
+    }
+
     CTestProject project;
     CPrgElementGroup* top;
     CPrgElement* cls;
