@@ -107,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Operators, StatementsRowTest, testing::ValuesIn(kOperat
 const StatementRow kCallRows[] = {
     {"DefaultOfAnotherClass", {u"x = 乙.取 ()"}, {u"x = 乙.取 (乙.上限)"}, {}},
     {"DefaultOfOwnClass", {u"x = 求 ()"}, {u"x = 求 (下限)"}, {}},
+    {"PackageQualifiedClass", {u"x = 示例.语句.甲.静 (o, 1)"}, {u"x = 甲.静 (o, 1)"}, {}},
+    {"ConstantOfAClass", {u"x = 乙.上限", u"// 说明", u""}, {u"x = 100"}, {}},
     {"OneArgumentTooMany", {u"x = 求 (1, 2)"}, {u"-"}, {u"为\"求\"所提供的参数数目为2个,不等于所需求的1个."}},
     {"StaticCalledOnObject", {u"x = o.静 (1)"}, {u"x = 甲.静 (o, 1)"}, {}},
     {"StaticCalledOnObjectFails",
@@ -162,6 +164,22 @@ TEST_F(StatementsTreeTest, AChainOfAdditionsIsOneNodeTypedByItsWidestOperand) {
     EXPECT_FALSE(IsImmediateNode(sum));
     // 字符 with 短整数: neither holds the other, so both go to 整数.
     EXPECT_EQ(GetNodeType(body->GetAt(body->GetCount() - 1)->GetGroup0ElementAt(1)).basicTypeId, 3);
+}
+
+TEST_F(StatementsTreeTest, ACastBetweenUnrelatedClassesCallsTheirConversionMethod) {
+    CPrgElement* third = AddElement(top, kPrgKindClass, u"丙");
+    CPrgElement* fromFirst = AddMethod(third, u"从甲", u"丙", PRG_MOD_PUBLIC | PRG_MOD_STATIC);
+    AddChild(fromFirst, 0, kPrgKindVariable, u"v", u"甲");
+    AddChild(method, 1, kPrgKindVariable, u"p", u"丙");
+    Compile();
+    DataOf(fromFirst)->flags2 |= PECD2_FROM_CONVERSION;
+    AddLines({u"p = (丙) o", u"p = (丙) x"});
+    project.context.CompileStatements();
+    const Lines body = Body();
+    ASSERT_GE(body.size(), 2u);
+    EXPECT_EQ(body[body.size() - 2], u"p = 丙.从甲 (o)");
+    EXPECT_EQ(body.back(), u"-");
+    EXPECT_EQ(Messages().back(), u"不能将所指定数据\"整数\"转换到数据类型\"示例.语句.丙\"");
 }
 
 TEST_F(StatementsTreeTest, APropertyAssignedInsideAnotherNodeIsRefused) {
