@@ -47,10 +47,6 @@ bool HasParameterDefinedReturnType(const CPrgElement* method) {
     return false;
 }
 
-}  // namespace
-
-namespace {
-
 // Follows the parts after first in the classes they lead to; true when every one resolves.
 bool ChainResolvesFrom(CPrgCompileContext& context, const CHAIN_PARTS& parts, std::size_t first,
                        CPrgElement* cls, bool staticFirst, int lastMode) {
@@ -100,7 +96,7 @@ CPrgElement* FindPackageQualifiedClass(const CPrgDocDataGroup& documents, const 
     return nullptr;
 }
 
-// 1 when the last part of the assignment's target chain should find write methods.
+// 2 (write methods found) for the last part of a chain that is the target of an assignment, else 0.
 int ChainLookUpMode(const CPrgElement* dot) {
     const CPrgElement* parent = dot->GetParentIfInGroup0();
     return parent && GetNodeId(parent) == kNodeIdAssign && dot->GetIndexInGroup() == 0 ? 2 : 0;
