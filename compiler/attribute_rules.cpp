@@ -335,13 +335,17 @@ bool CAttributeCheck::ApplyExternalPackages() {
 bool CAttributeCheck::ApplyDependencies() {
     CMTextArray items;
     SplitList(PlainValue(), items);
+    CMPtrArray classes;
     for (std::int64_t i = 0; i < items.GetCount(); ++i) {
         CPrgElement* cls =
             m_context.ResolveClassByName(m_element->GetDocPackageElement(), items.GetAt(i), m_element);
         if (!cls) return false;
         if (cls == m_element) return Refuse(kCompileMsgSelfDependency);
-        if (m_data->dependencies.IndexOfPtr(cls) < 0) m_data->dependencies.Append(cls);
+        classes.Append(cls);
     }
+    for (std::int64_t i = 0; i < classes.GetCount(); ++i)
+        if (m_data->dependencies.IndexOfPtr(classes.GetAt(i)) < 0)
+            m_data->dependencies.Append(classes.GetAt(i));
     return true;
 }
 

@@ -38,12 +38,13 @@ CPrgAttrDef ProjectAttribute(std::uint32_t id, const WCHAR* name, std::uint32_t 
                        .userData = 0};
 }
 
-// "@测试" is written with a suffix ("@测试.任意"); the two levels share their choices, but the second
-// definition's further field turns their mapping off, so it takes only numbers.
+// The two levels share their choices, but the second definition's further field turns their mapping
+// off, so it takes only numbers; "@测试" is written with a suffix ("@测试.任意") and comes last, as the
+// levels would match it too.
 const CPrgAttrDef kProjectAttributes[] = {
-    ProjectAttribute(0x40000001, u"@测试", 0x1, 5, kEmptyText, 0, -1),
     ProjectAttribute(0x40000002, u"@测试.级别", 0, 1, u"低\n高", 0, 3),
     ProjectAttribute(0x40000003, u"@测试.原始级别", 0, 1, u"低\n高", 1, 3),
+    ProjectAttribute(0x40000001, u"@测试", 0x1, 5, kEmptyText, 0, -1),
     ProjectAttribute(0, kEmptyText, 0, 0, kEmptyText, 0, -1),
 };
 
