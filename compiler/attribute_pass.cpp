@@ -382,6 +382,7 @@ bool CAttributeCheck::CheckSupportAndBody() {
 
 int CPrgCompileContext::CheckElementAttributes(CPrgElement* element, CPrgElementCompilingData* data,
                                                std::int64_t) {
+    if (!data) return kWalkContinue;  // every declaration that stayed has compiling data
     for (int sweep = 1; sweep <= 2; ++sweep) {
         for (std::int64_t i = element->GetAttributeCount() - 1; i >= 0; --i) {
             CPrgAttribute* record = element->GetAttributeAt(i);

@@ -57,6 +57,23 @@ enum : std::uint32_t {
     kAutoHook = 0xC0000002,
 };
 
+// Attributes whose true value sets flags and nothing more (the attribute tables admit them only where
+// the flags mean something).
+struct FlagRule {
+    std::uint32_t id;
+    std::uint32_t flags;
+    std::uint32_t flags2;
+};
+constexpr FlagRule kFlagRules[] = {
+    {kUninitialisedAccess, 0, PECD2_UNINITIALISED_ALLOWED},
+    {kPackageNamesMayDiffer, 0, PECD2_PACKAGE_NAMES_MAY_DIFFER},
+    {kGlobalClass, PECD_GLOBAL_CLASS, 0},
+    {kNoCreation, PECD_NO_CREATION, 0},
+    {kNoStatic, PECD_NO_STATIC_MEMBERS, 0},
+    {kNotInheritable, PECD_NOT_INHERITABLE, 0},
+    {kNoFlowCheck, PECD_NO_FLOW_CHECK, 0},
+};
+
 constexpr std::u16string_view kStartupPackageMark = u"@sn<startup_package>";
 constexpr std::int32_t kReturnTypeKeepDims = std::numeric_limits<std::int32_t>::max();
 constexpr int kRequiredWritable = 0;
@@ -122,6 +139,11 @@ void CAttributeCheck::MarkForceOutput() {
 bool CAttributeCheck::ApplyRule() {
     if (!m_data) return true;
     const bool onTrue = IsTrue();
+    for (const FlagRule& rule : kFlagRules) {
+        if (rule.id != m_definition->id) continue;
+        if (onTrue) SetFlags(rule.flags, rule.flags2);
+        return true;
+    }
     switch (m_definition->id) {
         case kOutputName:
             return ApplyOutputName();
@@ -133,29 +155,11 @@ bool CAttributeCheck::ApplyRule() {
             return true;
         case kInterface:
             return !onTrue || ApplyInterface();
-        case kUninitialisedAccess:
-            if (onTrue) SetFlags(0, PECD2_UNINITIALISED_ALLOWED);
-            return true;
         case kExternalPackages:
             return ApplyExternalPackages();
-        case kPackageNamesMayDiffer:
-            if (onTrue) SetFlags(0, PECD2_PACKAGE_NAMES_MAY_DIFFER);
-            return true;
         case kClassPurpose:
             m_data->classPurpose = IntValue();
             if (m_data->classPurpose != 0) SetFlags(PECD_NO_CREATION, 0);
-            return true;
-        case kGlobalClass:
-            if (onTrue) SetFlags(PECD_GLOBAL_CLASS, 0);
-            return true;
-        case kNoCreation:
-            if (onTrue) SetFlags(PECD_NO_CREATION, 0);
-            return true;
-        case kNoStatic:
-            if (onTrue) SetFlags(PECD_NO_STATIC_MEMBERS, 0);
-            return true;
-        case kNotInheritable:
-            if (onTrue) SetFlags(PECD_NOT_INHERITABLE, 0);
             return true;
         case kDesignContent:
             ApplyDesignContent();
@@ -174,9 +178,6 @@ bool CAttributeCheck::ApplyRule() {
             return ApplyVirtual();
         case kEmbedded:
             return ApplyEmbedded();
-        case kNoFlowCheck:
-            if (onTrue) SetFlags(PECD_NO_FLOW_CHECK, 0);
-            return true;
         case kConversion:
             return !onTrue || ApplyConversion();
         case kExternalBase:
