@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/prg_element_kind.h"
+#include "base/table_store.h"
 #include "compiler/debug_info_object.h"
 #include "compiler/tests/test_back_end.h"
 #include "model/compile/compile_message_texts.h"
@@ -67,6 +68,9 @@ std::string DataLine(const CPrgElementCompilingData& data) {
     if (data.requiredTypeMode != -1) out += " need=" + std::to_string(data.requiredTypeMode);
     if (data.returnTypePosition != -1) out += " ret=" + std::to_string(data.returnTypePosition);
     if (data.matchingMethod) out += " match-method=" + Ref(data.matchingMethod);
+    const CTableStore* extensions = data.extProperties.GetStore();
+    for (std::int64_t i = 0; i < extensions->GetCount(); ++i)
+        out += " ext:" + Utf8(extensions->GetKeyAt(i)) + "=" + Utf8(extensions->GetValueAt(i));
     if (!data.parameterDisplayText.IsEmpty()) out += " shown=" + Utf8(data.parameterDisplayText.GetText());
     return out;
 }
