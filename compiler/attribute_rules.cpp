@@ -493,10 +493,10 @@ bool CAttributeCheck::ApplyMatchingMethod() {
 bool CAttributeCheck::ApplyExtensible(const CPrgElement* method) {
     if (m_element->GetIndexInGroup() != method->GetGroup0Count() - 1)
         return Refuse(kCompileMsgExtensibleNotLast);
-    SetFlags(0, PECD2_EXTENSIBLE_PARAMETER);
     CNotSortedTextPropertyTable table;
     if (!table.LoadFromText(PlainValue()))
         return Refuse(kCompileMsgBadAttrValueFormat, m_element->GetName(), m_name);
+    SetFlags(0, PECD2_EXTENSIBLE_PARAMETER);
     m_data->parameterDisplayText.Assign(table.GetValue(u"d_text", u""));
     return true;
 }

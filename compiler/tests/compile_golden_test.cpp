@@ -156,7 +156,9 @@ const GoldenProject kResolutionProjects[] = {
 // alias (284 with 132); an array member with an attribute (141); "@返回值类型" 7 (159); "@匹配方法" with
 // a matching type (160) and "@call" off Go (161); "@设计内容" adding its method, or 97 and 99.
 // Also "@外部包" items (86, 425, 426), extension tables (427 for a bad one), a display text of an
-// extensible parameter and an attribute the project type does not support (421).
+// extensible parameter, an attribute the project type does not support (421), export to the component
+// making a member and its class public (19, 20), a static variable hooking events (416) and a static
+// virtual method (269).
 // The Android profile: a package name without a point (257) and a reference variable's attribute (140).
 void AttributesEnvironment(CTestProject& project) {
     project.helper.unsupportedAttributes.insert(static_cast<int>(0x80000026));  // "@禁止流程检查"
