@@ -1,10 +1,9 @@
 // Whether an argument fits a parameter: the required type of the parameter (a writable variable, an
 // immediate or constant, a data type), then its matching type (a category of types, or the type of the
 // argument before it), else the plain value conversion to the parameter's type.
-#include <string_view>
 
-#include "base/attr_table.h"
 #include "base/prg_element_kind.h"
+#include "compiler/attribute_checks.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/element_helpers.h"
@@ -17,18 +16,6 @@ constexpr int kRequiredWritable = 0, kRequiredImmediate = 1, kRequiredType = 2;
 constexpr int kMatchAnyType = 14, kMatchSameAsPrevious = 15, kMatchConvertsFromPrevious = 16,
               kMatchPreviousTemplateType = 17;
 constexpr int kArrayCategoryOffset = 7;
-constexpr std::uint32_t kMatchingTypeAttrId = 0x8000002A;
-
-// The name of matching-type category n: line n of the attribute's choice list.
-std::u16string ParameterCategoryName(int category) {
-    const CPrgAttrDef* row = LookupAttrDefById(kMatchingTypeAttrId);
-    std::u16string_view choices = row && row->choices ? row->choices : u"";
-    for (int i = 0; i < category && !choices.empty(); ++i) {
-        const std::size_t end = choices.find(u'\n');
-        choices = end == std::u16string_view::npos ? std::u16string_view() : choices.substr(end + 1);
-    }
-    return std::u16string(choices.substr(0, choices.find(u'\n')));
-}
 
 std::u16string TypeName(const CDataTypeRef& type) {
     CWString name;
@@ -162,16 +149,18 @@ private:
         if (!IsOfCategory(m_matching % kArrayCategoryOffset, type, &warn)) return Refuse146(type, m_matching);
         if (!warn) return 1;
         if (m_required == kRequiredType) return Refuse146(type, m_matching);
+        CWString name;
         if (m_report)
             ReportCompileMessage(m_context, m_report, kCompileMsgTypeConversionLoss, TypeName(type).c_str(),
-                                 ParameterCategoryName(m_matching).c_str());
+                                 GetAttrChoiceName(kAttrIdMatchType, m_matching, name));
         return 1;
     }
 
     int Refuse146(const CDataTypeRef& type, int category) {
+        CWString name;
         if (m_report)
             ReportCompileMessage(m_context, m_report, kCompileMsgTypeNotConvertible, TypeName(type).c_str(),
-                                 ParameterCategoryName(category).c_str());
+                                 GetAttrChoiceName(kAttrIdMatchType, category, name));
         return 0;
     }
 

@@ -1,8 +1,6 @@
 // Method calls: the method a call names, the object of a static method called in the dynamic form moved
 // into the argument list (or 本对象 inserted), the argument count, omitted arguments and their default
 // values, and each argument compiled and matched against its parameter.
-#include <string_view>
-
 #include "base/lang_table.h"
 #include "base/name_rules.h"
 #include "base/prg_element_kind.h"
@@ -175,7 +173,7 @@ private:
 
     int CompileArgument(CPrgElement* parameter, CPrgElement** argument, CPrgElement* previous) {
         const CPrgElementCompilingData* data = DataOf(parameter);
-        if (data && (data->matchingMethod || GetAttributeValue(parameter, u"@匹配方法")))
+        if (data && (data->flags2 & PECD2_HAS_MATCHING_METHOD))
             return CompileMethodArgument(parameter, argument);
         const bool typeArgument = data && data->requiredTypeMode == kRequiredDataType;
         const int compiled = typeArgument
@@ -187,14 +185,12 @@ private:
 
     int CompileMethodArgument(CPrgElement* parameter, CPrgElement** argument) {
         const CPrgElementCompilingData* data = DataOf(parameter);
-        const WCHAR* attribute = GetAttributeValue(parameter, u"@匹配方法");
-        const bool acceptsNull = attribute && attribute[0] == u'@';
-        if (acceptsNull && (*argument)->HasName(u"空对象"))
+        if ((data->flags2 & PECD2_MATCHING_METHOD_MARKED) && (*argument)->HasName(u"空对象"))
             return m_context.CompileExprNode(argument, nullptr, false, nullptr, false);
-        CPrgElement* templateMethod = data ? data->matchingMethod : nullptr;
+        CPrgElement* templateMethod = data->matchingMethod;
         if (m_context.GetTargetLanguage() == kTargetLanguageGo)
             return CompileMethodReference(parameter, argument, templateMethod,
-                                          attribute && std::u16string_view(attribute) == u"@call");
+                                          (data->flags2 & PECD2_CALL_MATCHING_METHOD) != 0);
         if (!m_context.BindMethodArgument(*argument, templateMethod)) return 0;
         if (DataOf(*argument)->resolvedElement) return 1;
         ReportCompileMessage(m_context, m_call, kCompileMsgParameterClassMethodMissing, parameter->GetName());

@@ -234,6 +234,16 @@ public:
     int ParseNumberLiteralAs(int sourceType, const WCHAR* text, int workingType, FOLD_NUMBER& value,
                              CPrgElement* node);
 
+    // Attributes (attribute_pass.cpp).
+    // Declaration step 14: every attribute record of the element checked, converted and applied, or
+    // removed with its message; answers a walker result.
+    int CheckElementAttributes(CPrgElement* element, CPrgElementCompilingData* data, std::int64_t index);
+    void CheckAllElementAttributes();
+    // The replacement of a global or project convention name; null when the text is empty or unknown.
+    const WCHAR* LookupConventionName(const WCHAR* text) const;
+    // True when no point-separated part of the name is a forbidden name; else message 266 for the first.
+    bool CheckForbiddenNameParts(CPrgElement* element, const WCHAR* dottedName);
+
     // Classes and their relations (class_relations.cpp).
     // The class's base class: its base-class text resolved (messages 110 to 114 for a basic type, a
     // constant class on the wrong side or a sealed base), else the default base class; null when none.

@@ -53,6 +53,8 @@ void InitialConstantsStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.CheckInitialConstantsAndBaseCycles();
 }
 
+void AttributesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CheckAllElementAttributes(); }
+
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
 void StatementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CompileStatements(); }
@@ -70,6 +72,7 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &TidyMethodBodiesStep,         // 10
     &MemberDeclarationsStep,       // 12
     &InitialConstantsStep,         // 13
+    &AttributesStep,               // 14
     &StatementsStep,               // 18
 };
 

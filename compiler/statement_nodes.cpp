@@ -1,7 +1,6 @@
 // Node operations of the statement pass.
 #include "compiler/statement_nodes.h"
 
-#include "base/hashed_text.h"
 #include "base/prg_element_kind.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
@@ -77,14 +76,11 @@ void EmptyStatement(CPrgElement* statement) {
 
 void RemoveStatement(CPrgElement* statement) { statement->RemoveFromGroup(); }
 
-const WCHAR* GetAttributeValue(const CPrgElement* element, const WCHAR* name) {
-    return element->FindAttributeText(name, HashWideText(name));
-}
-
 const WCHAR* GetEmbeddedOnlyAttribute(const CPrgElement* declaration) {
-    if (declaration->GetMemberCategory() != kPrgCatParameter) return nullptr;
-    static const WCHAR* const kNames[] = {u"@匹配类型", u"@需求类型", u"@匹配方法"};
-    for (const WCHAR* name : kNames)
-        if (GetAttributeValue(declaration, name)) return name;
+    const CPrgElementCompilingData* data = declaration->GetCompilingData();
+    if (declaration->GetMemberCategory() != kPrgCatParameter || !data) return nullptr;
+    if (data->matchingTypeIndex != -1) return u"@匹配类型";
+    if (data->requiredTypeMode != -1) return u"@需求类型";
+    if (data->flags2 & PECD2_HAS_MATCHING_METHOD) return u"@匹配方法";
     return nullptr;
 }

@@ -40,11 +40,9 @@ void EmptyStatement(CPrgElement* statement);
 // The statement and its block leave their group.
 void RemoveStatement(CPrgElement* statement);
 
-// The first of "@匹配类型", "@需求类型" and "@匹配方法" that a parameter carries (arguments of such
-// parameters are read as code, not as values), or null.
+// The first of "@匹配类型", "@需求类型" and "@匹配方法" that the attribute pass applied to a parameter
+// (arguments of such parameters are read as code, not as values), or null.
 const WCHAR* GetEmbeddedOnlyAttribute(const CPrgElement* declaration);
-// The text of the element's attribute, or null when it has none.
-const WCHAR* GetAttributeValue(const CPrgElement* element, const WCHAR* name);
 // Whether an embedded code text is a call: names joined by points, each with at most one bracketed
 // group, ending in a parenthesised group after a name.
 bool IsCallFormText(const WCHAR* text);
