@@ -122,68 +122,52 @@ TEST(FoldingArithmeticTest, LiteralTextsOfFoldedValues) {
 
 const std::u16string kLoss = u"立即数表达式计算过程中发现数值精度丢失现象";
 
-struct FoldingRow {
-    const char* name;
-    Lines lines;
-    bool debug;
-    Lines body;
-    Lines messages;
-};
+class FoldingStatementTest : public testing::TestWithParam<StatementRow>, public StatementFixture {};
 
-class FoldingStatementTest : public testing::TestWithParam<FoldingRow>, public StatementFixture {};
+TEST_P(FoldingStatementTest, FoldsAsTheLanguageSays) { ExpectCompiled(GetParam()); }
 
-TEST_P(FoldingStatementTest, FoldsAsTheLanguageSays) {
-    const FoldingRow& row = GetParam();
-    ExpectCompiled(row.lines, row.debug, row.body, row.messages);
-}
-
-const FoldingRow kFoldingRows[] = {
-    {"MultiplyOverflow", {u"x = 2147483647 * 2"}, true, {u"x = -2"}, {kLoss}},
-    {"DivisionRemainder", {u"x = 7 / 2", u"y = 7 % 2"}, true, {u"x = 3", u"y = 1"}, {kLoss}},
-    {"DoubleSum", {u"d = 0.1 + 0.2"}, true, {u"d = 0.3"}, {}},
-    {"DoubleOverflow", {u"d = 1e308 * 10"}, true, {u"d = INF"}, {u"浮点立即数表达式计算失败"}},
-    {"ZeroFactor", {u"x = y * 0", u"x = 0 / y"}, true, {u"x = 0", u"x = 0"}, {}},
-    {"ZeroDivisor", {u"x = y / 0"}, true, {u"-"}, {u"不能除于数值0"}},
-    {"ChainOfThree", {u"d = 1 + 2 + d"}, true, {u"d = 1 + 2 + d"}, {}},
+const StatementRow kFoldingRows[] = {
+    {"MultiplyOverflow", {u"x = 2147483647 * 2"}, {u"x = -2"}, {kLoss}},
+    {"DivisionRemainder", {u"x = 7 / 2", u"y = 7 % 2"}, {u"x = 3", u"y = 1"}, {kLoss}},
+    {"DoubleSum", {u"d = 0.1 + 0.2"}, {u"d = 0.3"}, {}},
+    {"DoubleOverflow", {u"d = 1e308 * 10"}, {u"d = INF"}, {u"浮点立即数表达式计算失败"}},
+    {"ZeroFactor", {u"x = y * 0", u"x = 0 / y"}, {u"x = 0", u"x = 0"}, {}},
+    {"ZeroDivisor", {u"x = y / 0"}, {u"-"}, {u"不能除于数值0"}},
+    {"ChainOfThree", {u"d = 1 + 2 + d"}, {u"d = 1 + 2 + d"}, {}},
     {"BitNot",
      {u"x = 位取反 (0)", u"y = 位取反 (x)", u"y = 位取反 (0 - 1)", u"s = 位取反 (s)"},
-     true,
      {u"x = 0xFFFFFFFF", u"y = 位取反 (x)", u"y = 0", u"s = 位取反 (s)"},
      {}},
     {"ShiftLeft",
      {u"x = 位左移 (1, 31)", u"y = 位左移 (3, 31)"},
-     true,
      {u"x = 0x80000000", u"y = 0x80000000"},
      {kLoss}},
-    {"NegativeShift", {u"x = 位右移 (1, 0 - 1)"}, true, {u"-"}, {u"位移命令的移动位数参数值必须大于等于0"}},
+    {"NegativeShift", {u"x = 位右移 (1, 0 - 1)"}, {u"-"}, {u"位移命令的移动位数参数值必须大于等于0"}},
     {"IfFalseElse",
      {u"如果 (假)", u"  x = 1", u"否则 (x > 0)", u"  x = 2", u"否则", u"  x = 3"},
-     true,
      {u"如果 (x > 0)", u"  x = 2", u"否则", u"  x = 3"},
      {}},
-    {"IfTrue", {u"如果 (真)", u"  x = 1", u"否则", u"  x = 2"}, true, {u"-", u"  x = 1"}, {}},
+    {"IfTrue", {u"如果 (真)", u"  x = 1", u"否则", u"  x = 2"}, {u"-", u"  x = 1"}, {}},
     {"ElseTrue",
      {u"如果 (x > 0)", u"  x = 1", u"否则 (1 < 2)", u"  x = 2", u"否则", u"  x = 3"},
-     true,
      {u"如果 (x > 0)", u"  x = 1", u"否则", u"  x = 2"},
      {}},
-    {"WhileFalse", {u"判断循环 (假)", u"  x = 1", u"x = 2"}, true, {u"x = 2"}, {}},
-    {"LoopNeverRuns", {u"循环 (10, 1, x, 1)", u"  y = 1"}, true, {}, {}},
-    {"LoopStepZero", {u"循环 (1, 10, x, 0)"}, true, {u"-"}, {u"\"循环\"命令的\"变量递增值\"参数值不能为0"}},
-    {"AfterReturn", {u"返回 (1)", u"x = 1"}, true, {u"返回 (1)"}, {}},
-    {"AfterFoldedIf", {u"如果 (真)", u"  返回 (1)", u"x = 1"}, true, {u"-", u"  返回 (1)"}, {}},
-    {"AssertRelease", {u"调试检查 (x > 0)", u"b = 为调试版 ()"}, false, {u"-", u"b = 假"}, {}},
-    {"AssertDebug", {u"调试检查 (x > 0)", u"b = 为调试版 ()"}, true, {u"调试检查 (x > 0)", u"b = 真"}, {}},
-    {"NearlyEqual", {u"b = 1.0 == 1.0000001", u"b = 1.0 < 1.0000001"}, true, {u"b = 真", u"b = 真"}, {}},
+    {"WhileFalse", {u"判断循环 (假)", u"  x = 1", u"x = 2"}, {u"x = 2"}, {}},
+    {"LoopNeverRuns", {u"循环 (10, 1, x, 1)", u"  y = 1"}, {}, {}},
+    {"LoopStepZero", {u"循环 (1, 10, x, 0)"}, {u"-"}, {u"\"循环\"命令的\"变量递增值\"参数值不能为0"}},
+    {"AfterReturn", {u"返回 (1)", u"x = 1"}, {u"返回 (1)"}, {}},
+    {"AfterFoldedIf", {u"如果 (真)", u"  返回 (1)", u"x = 1"}, {u"-", u"  返回 (1)"}, {}},
+    {"AssertRelease", {u"调试检查 (x > 0)", u"b = 为调试版 ()"}, {u"-", u"b = 假"}, {}, false},
+    {"AssertDebug", {u"调试检查 (x > 0)", u"b = 为调试版 ()"}, {u"调试检查 (x > 0)", u"b = 真"}, {}},
+    {"NearlyEqual", {u"b = 1.0 == 1.0000001", u"b = 1.0 < 1.0000001"}, {u"b = 真", u"b = 真"}, {}},
     {"LogicDecidedFirst",
      {u"b = 假 && 取反 (b)", u"b = 真 || 取反 (b)", u"b = 取反 (真)"},
-     true,
      {u"b = 假", u"b = 真", u"b = 假"},
      {}},
-    {"LongMinimum", {u"l = 9223372036854775807 + 1"}, true, {u"l = -9223372036854775808"}, {}},
+    {"LongMinimum", {u"l = 9223372036854775807 + 1"}, {u"l = -9223372036854775808"}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, FoldingStatementTest, testing::ValuesIn(kFoldingRows),
-                         [](const testing::TestParamInfo<FoldingRow>& info) { return info.param.name; });
+                         &StatementRowName);
 
 }  // namespace

@@ -53,19 +53,9 @@ public:
     CPrgElement* other;
 };
 
-struct StatementRow {
-    const char* name;
-    Lines lines;
-    Lines body;
-    Lines messages;
-};
-
 class StatementsRowTest : public testing::TestWithParam<StatementRow>, public CallFixture {};
 
-TEST_P(StatementsRowTest, CompilesAsTheLanguageSays) {
-    const StatementRow& row = GetParam();
-    ExpectCompiled(row.lines, true, row.body, row.messages);
-}
+TEST_P(StatementsRowTest, CompilesAsTheLanguageSays) { ExpectCompiled(GetParam()); }
 
 const StatementRow kOperatorRows[] = {
     {"TextAndNumber",
@@ -101,8 +91,7 @@ const StatementRow kOperatorRows[] = {
     {"SelfInStaticMethod", {u"x = 静 (本对象, 1)"}, {u"x = 静 (本对象, 1)"}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Operators, StatementsRowTest, testing::ValuesIn(kOperatorRows),
-                         [](const testing::TestParamInfo<StatementRow>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Operators, StatementsRowTest, testing::ValuesIn(kOperatorRows), &StatementRowName);
 
 const StatementRow kCallRows[] = {
     {"DefaultOfAnotherClass", {u"x = 乙.取 ()"}, {u"x = 乙.取 (乙.上限)"}, {}},
@@ -149,8 +138,7 @@ const StatementRow kCallRows[] = {
     {"HookNeedsAnObject", {u"挂接事件 (x)"}, {u"-"}, {u"无法将数据类型\"整数\"转换到非数组类数据类型"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Calls, StatementsRowTest, testing::ValuesIn(kCallRows),
-                         [](const testing::TestParamInfo<StatementRow>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Calls, StatementsRowTest, testing::ValuesIn(kCallRows), &StatementRowName);
 
 class StatementsTreeTest : public testing::Test, public CallFixture {};
 

@@ -13,6 +13,20 @@
 
 using Lines = std::vector<std::u16string>;
 
+// One row of a statement table: the lines, the compiled body and the messages expected, and the build
+// kind.
+struct StatementRow {
+    const char* name;
+    Lines lines;
+    Lines body;
+    Lines messages;
+    bool debug = true;
+};
+
+inline std::string StatementRowName(const testing::TestParamInfo<StatementRow>& info) {
+    return info.param.name;
+}
+
 class StatementFixture {
 public:
     StatementFixture() {
@@ -55,12 +69,12 @@ public:
         return project.Compile();
     }
 
-    // The lines compiled give the body and the messages expected.
-    void ExpectCompiled(const Lines& lines, bool debug, const Lines& body, const Lines& messages) {
-        AddLines(lines);
-        Compile(debug);
-        EXPECT_EQ(Body(), body);
-        EXPECT_EQ(Messages(), messages);
+    // The row's lines compiled give its body and messages.
+    void ExpectCompiled(const StatementRow& row) {
+        AddLines(row.lines);
+        Compile(row.debug);
+        EXPECT_EQ(Body(), row.body);
+        EXPECT_EQ(Messages(), row.messages);
     }
 
     CTestProject project;
