@@ -62,7 +62,7 @@ int GetTableKind(const CPrgElement& e) {
             return memberPlace ? 2 : 3;
         case kPrgKindVariable:
             if (memberPlace) return 4;
-            return e.IsInParentGroup0() ? 6 : 7;
+            return e.GetIndexInParent() == 0 ? 6 : 7;
         case kPrgKindMethod:
             return 5;
         default:
