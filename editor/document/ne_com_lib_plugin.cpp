@@ -48,6 +48,7 @@ void CNEComLibPlugin::PrepareUnload() {
     m_functions.Reset();
     m_markProcessors.clear();
     m_markProcessors.shrink_to_fit();
+    m_loadedLibraries.UnloadAll();
 }
 
 INT_PTR CNEComLibPlugin::IsCompatibleHost(int ideVersion, int languageId, int editionId) {
