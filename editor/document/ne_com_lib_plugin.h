@@ -30,7 +30,8 @@ public:
     void OnUnloaded() override {}
     // The default context menu again, no mark processors and no loaded libraries; the tip getters stay.
     void PrepareUnload() override;
-    BOOL Load(IInterfaceQuerier* host) override { return 1; }
+    // Starts the library: refused when its resources do not load.
+    BOOL Load(IInterfaceQuerier* host) override;
 
     // IComVersion: a host of version 26 or lower, language 2052, edition 1.
     INT_PTR IsCompatibleHost(int ideVersion, int languageId, int editionId) override;
