@@ -113,6 +113,15 @@ public:
     // False when the element and every shown stand-in for it are gone.
     bool ElementPosToRowPos(const ElementPos& position, RowPos& out) const;
     bool FindRow(std::int64_t row, ElementRowPos& pos) const;
+    // The cell at the caret: its element, row kind, column kind and sub-row; false for a row that does
+    // not exist or a cell index outside its columns.
+    struct CaretCellInfo {
+        CPrgElement* element;
+        std::int64_t rowKind;
+        int columnKind;
+        std::int64_t subRow;
+    };
+    bool GetCaretCellInfo(std::int64_t row, std::int64_t cellIndex, CaretCellInfo& out) const;
 
     // Edits and messages.
     // True while the document is read-only or the host forbids editing, unless an internal edit runs.

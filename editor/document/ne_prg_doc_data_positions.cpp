@@ -62,3 +62,13 @@ bool CNEPrgDocData::ElementPosToRowPos(const ElementPos& position, RowPos& out) 
     }
     return true;
 }
+
+bool CNEPrgDocData::GetCaretCellInfo(std::int64_t row, std::int64_t cellIndex, CaretCellInfo& out) const {
+    ElementRowPos pos;
+    if (!FindRow(row, pos)) return false;
+    int count = 0;
+    const int* columns = GetRowColumns(pos.rowKind, &count);
+    if (cellIndex < 0 || cellIndex >= count) return false;
+    out = CaretCellInfo{pos.element, pos.rowKind, columns[cellIndex], pos.subRow};
+    return true;
+}

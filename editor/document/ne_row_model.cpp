@@ -149,6 +149,7 @@ const int* GetRowColumns(std::int64_t rowKind, int* count) {
                                          {kMemberConstant, 7}, {kLocalConstant, 6}, {kMemberVariable, 9},
                                          {kMethod, 7},         {kParameter, 5},     {kLocalVariable, 8},
                                          {kLine, 1},           {kLine, 1}};
+    if (rowKind >= 0 && rowKind < kRowReturnValue) rowKind += kRowFirstData;  // a header row holds captions
     if (rowKind < kRowReturnValue || rowKind > kRowStatement) {
         *count = 0;
         return nullptr;
@@ -156,4 +157,53 @@ const int* GetRowColumns(std::int64_t rowKind, int* count) {
     const Columns& columns = kByRow[rowKind - kRowReturnValue];
     *count = columns.count;
     return columns.kinds;
+}
+
+bool FindColumnOfKind(const CPrgElement& element, int columnKind, std::int64_t& subRowBase,
+                      int& columnIndex) {
+    std::int64_t rowKind = -1;
+    subRowBase = 0;
+    if (element.GetKind() == kPrgKindTextLine) {
+        rowKind = kRowComment;
+    } else if (element.GetKind() == kPrgKindStatement) {
+        rowKind = kRowStatement;
+    } else if (element.GetKind() == kPrgKindMethod &&
+               (columnKind == kColumnDataType || columnKind == kColumnReturnRemark)) {
+        rowKind = kRowReturnValue;
+        subRowBase = GetDataRowCount(element);
+    } else if (GetTableKind(element) >= 0) {
+        rowKind = kRowFirstData + GetTableKind(element);
+    }
+    int count = 0;
+    const int* columns = GetRowColumns(rowKind, &count);
+    for (int i = 0; i < count; ++i) {
+        if (columns[i] != columnKind) continue;
+        columnIndex = i;
+        return true;
+    }
+    return false;
+}
+
+CPrgElement* FindNextShownElement(const CPrgElement& element, std::int64_t index) {
+    const CPrgElementGroup* group = element.GetGroup();
+    while (group) {
+        for (std::int64_t i = index + 1; i < group->GetCount(); ++i)
+            if (group->GetAt(i)->GetDisplayRow() >= 0) return group->GetAt(i);
+        CPrgElement* parent = group->GetParent();
+        if (!parent) return nullptr;
+        const CPrgElementGroup* block = parent->GetChildGroupIfAny(1);
+        if (parent->GetKind() == kPrgKindStatement && group == parent->GetChildGroupIfAny(0) && block) {
+            group = block;
+            index = -1;
+            continue;
+        }
+        group = parent->GetGroup();
+        index = parent->GetIndexInGroup();
+    }
+    return nullptr;
+}
+
+const WCHAR* GetRowRemarkText(const ElementRowPos& pos) {
+    if (!pos.element) return u"";
+    return pos.rowKind == kRowReturnValue ? pos.element->GetValueText() : pos.element->GetLineText();
 }

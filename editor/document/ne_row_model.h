@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "port/win_types.h"
+
 class CPrgElement;
 class CPrgElementGroup;
 
@@ -51,5 +53,17 @@ std::int64_t GetFirstDataRow(const CPrgElement& element);
 // Finds the row pos.row among the elements of the group from startIndex on (and below them).
 bool FindRowInGroup(const CPrgElementGroup& group, std::int64_t row, std::int64_t startIndex,
                     ElementRowPos& pos);
-// The column kinds of a row kind, left to right; count 0 for header rows and unknown kinds.
+// The column kinds of a row kind, left to right (a header row has its table's columns); count 0 for
+// unknown kinds.
 const int* GetRowColumns(std::int64_t rowKind, int* count);
+
+// The row kind of an element's data rows holding the column kind (a method's return-value row for the
+// data type and the return remark), with the sub-row that row starts at (the data-row count for a
+// return-value row, else 0) and the column's index in it; false for other elements and absent columns.
+bool FindColumnOfKind(const CPrgElement& element, int columnKind, std::int64_t& subRowBase, int& columnIndex);
+// The first element after index in the element's group with a shown row; a statement's operands go on
+// into its block, an exhausted group after its parent; null at the end of the document.
+CPrgElement* FindNextShownElement(const CPrgElement& element, std::int64_t index);
+// The remark a remark cell of the row shows: a method's return remark on a return-value row, else the
+// element's remark; the empty text without element.
+const WCHAR* GetRowRemarkText(const ElementRowPos& pos);

@@ -264,3 +264,82 @@ TEST_F(EditorDocumentsDataTest, ClipboardFormatRegisteredOncePerProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorDocumentsDataTest, ColumnsOfElementsAndCells) {
+    const struct {
+        const WCHAR* name;
+        int kind;
+        int column;
+        bool found;
+        std::int64_t subRowBase;
+        int index;
+    } columns[] = {
+        {u"累加", kPrgKindMethod, kColumnDataType, true, 1, 1},  // on the return-value row
+        {u"累加", kPrgKindMethod, kColumnReturnRemark, true, 1, 3},
+        {u"累加", kPrgKindMethod, kColumnName, true, 0, 0},
+        {u"上限", kPrgKindConstant, kColumnInitialValue, true, 0, 2},
+        {u"总数", kPrgKindVariable, kColumnInitialValue, true, 0, 5},
+        {u"和", kPrgKindVariable, kColumnInitialValue, true, 0, 4},
+        {u"n", kPrgKindVariable, kColumnInitialValue, false, 0, -1},
+        {u"计数器", kPrgKindClass, kColumnRemark, true, 0, 5},
+        {u"示例.计数", kPrgKindPackage, 3, false, 0, -1},
+    };
+    for (const auto& c : columns) {
+        std::int64_t base = -9;
+        int index = -1;
+        EXPECT_EQ(FindColumnOfKind(*Find(c.name, c.kind), c.column, base, index), c.found) << c.column;
+        if (!c.found) continue;
+        EXPECT_EQ(base, c.subRowBase) << c.column;
+        EXPECT_EQ(index, c.index) << c.column;
+    }
+
+    CPrgElement* method = Find(u"累加", kPrgKindMethod);
+    const std::int64_t row = method->GetDisplayRow();
+    CNEPrgDocData::CaretCellInfo info{};
+    ASSERT_TRUE(data.GetCaretCellInfo(row + 1, 2, info));
+    EXPECT_EQ(info.element, method);
+    EXPECT_EQ(info.rowKind, 14);
+    EXPECT_EQ(info.columnKind, 9);  // the method category
+    ASSERT_TRUE(data.GetCaretCellInfo(row, 0, info));
+    EXPECT_EQ(info.rowKind, 5);
+    EXPECT_EQ(info.columnKind, kColumnName);
+    ASSERT_TRUE(data.GetCaretCellInfo(row + 3, 3, info));
+    EXPECT_EQ(info.subRow, 1);
+    EXPECT_FALSE(data.GetCaretCellInfo(row + 1, 7, info));
+    EXPECT_FALSE(data.GetCaretCellInfo(data.GetTotalRows(), 0, info));
+
+    ElementRowPos pos;
+    ASSERT_TRUE(data.FindRow(row + 2, pos));
+    EXPECT_EQ(std::u16string(GetRowRemarkText(pos)), u"第一行\n第二行");
+    ASSERT_TRUE(data.FindRow(Find(u"总数", kPrgKindVariable)->GetDisplayRow() + 2, pos));
+    EXPECT_EQ(std::u16string(GetRowRemarkText(pos)), u"一\n二\n三");
+    EXPECT_EQ(std::u16string(GetRowRemarkText(ElementRowPos{})), u"");
+}
+
+TEST_F(EditorDocumentsDataTest, NextShownElementWalksOnThroughBlocksAndParents) {
+    CPrgElement* counter = Find(u"计数器", kPrgKindClass);
+    CPrgElement* lone = Find(u"单成员类", kPrgKindClass);
+    CPrgElement* method = Find(u"累加", kPrgKindMethod);
+    CPrgElement* condition = method->GetChildGroup(1)->GetAt(1);
+    ASSERT_EQ(condition->GetKind(), kPrgKindStatement);
+    CPrgElement* operand = condition->GetChildGroupIfAny(0) ? condition->GetChildGroup(0)->GetAt(0) : nullptr;
+
+    EXPECT_EQ(FindNextShownElement(*method, method->GetIndexInGroup()), lone);  // after the class
+    EXPECT_EQ(FindNextShownElement(*counter, -1), data.GetTopGroup().GetAt(0));
+    EXPECT_EQ(FindNextShownElement(*lone, lone->GetIndexInGroup()), nullptr);
+    if (operand) {  // leaving a statement's operands goes on into its block
+        operand->SetEditFlags(0);
+        condition->SetEditFlags(condition->GetEditFlags() & ~PRG_EDIT_FOLDED);
+        data.RenumberLines();
+        CPrgElement* block = condition->GetChildGroup(1)->GetAt(0);
+        EXPECT_EQ(FindNextShownElement(*operand, condition->GetChildGroup(0)->GetCount() - 1), block);
+    }
+    counter->SetEditFlags(counter->GetEditFlags() | PRG_EDIT_FOLDED);
+    data.RenumberLines();
+    CPrgElement* first = Find(u"上限", kPrgKindConstant);
+    EXPECT_EQ(FindNextShownElement(*first, 0), lone);  // the folded members are skipped
+}
+
+}  // namespace
