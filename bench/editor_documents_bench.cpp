@@ -1,6 +1,7 @@
 // The editor's program documents at scale: opening and saving a text-form document of 10,000 and 100,000
 // lines through the document manager (the save through the safe save with its read-back), and converting
 // positions at the end of such a document. All should grow linearly; the conversions stay logarithmic.
+// Opening runs a fixed three times at each size, so that both sizes are measured alike (warm or cold).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -93,6 +94,6 @@ void BM_EditorPositionsAtTheEnd(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EditorDocumentOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorDocumentOpen)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorDocumentSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorPositionsAtTheEnd)->Arg(10000)->Arg(100000);
