@@ -36,6 +36,8 @@ protected:
         fs::create_directories(folder.OsFile("root/bin"));
         fs::create_directories(folder.OsFile("root/plugins"));
         fs::copy_file(QUARR_EDITOR_PLUGIN, folder.OsFile("root/plugins/qdoc_ne.tcm_f_64"));
+        fs::copy(fs::path(QUARR_EDITOR_PLUGIN).replace_extension(""), folder.OsFile("root/plugins/qdoc_ne"),
+                 fs::copy_options::recursive);  // its data folder with its resources
         host.Folders().Init(Stored(folder.OsFile("root/bin")).GetText(),
                             Stored(folder.OsFile("user")).GetText());
         fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
