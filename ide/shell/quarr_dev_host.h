@@ -246,7 +246,8 @@ public:
     const WCHAR* GetActiveProjectName() override;
 
     // ICompileCallerHelp and IUIWindowColorProvider belong to the build queue and the colour schemes,
-    // which this build does not have: they drop what they are given and answer 0 or null.
+    // which this build does not have: they drop what they are given and answer 0 or null, except that
+    // a package is made from its parameter file.
     void QueueCompileMessage(const WCHAR* text, int number, const WCHAR* text2, std::int64_t value1,
                              std::int64_t value2, std::int64_t value3) override;
     void QueueCompileOutput(const WCHAR* text, CComObject* object) override;
