@@ -53,6 +53,12 @@ void InitialConstantsStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.CheckInitialConstantsAndBaseCycles();
 }
 
+void ClassNamesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CheckAllClassNames(); }
+
+void ClassNativePartsStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.CheckAllClassNativeParts();
+}
+
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
 constexpr DeclarationStep kDeclarationSteps[] = {
@@ -68,6 +74,8 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &TidyMethodBodiesStep,         // 10
     &MemberDeclarationsStep,       // 12
     &InitialConstantsStep,         // 13
+    &ClassNamesStep,               // 15
+    &ClassNativePartsStep,         // 17
 };
 
 // One step of the main sequence, with or without the abort check after it.
