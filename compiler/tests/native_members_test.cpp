@@ -97,7 +97,8 @@ std::vector<Row> Rows() {
     变量 基值 <类型 = 本地基>
 }
 )",
-         {Shown(u"本地.虚", kCompileMsgNativeClassVirtualMethod, u"本地"),
+         {Shown(u"本地", kCompileMsgNativeClassWithBase),
+          Shown(u"本地.虚", kCompileMsgNativeClassVirtualMethod, u"本地"),
           Shown(u"本地.事件", kCompileMsgNativeClassEventMethod, u"本地"),
           Shown(u"本地.对象", kCompileMsgNativeClassQuarrMember, u"对象", u"普通", u"本地")}},
         {"AnEmbeddedMethodIsOrdinaryOrAPropertyReadMethodOfAPlainType",
@@ -227,15 +228,11 @@ TEST(NativeMembersResolution, RefusedBaseClassesAreDroppedAndAliasMembersMarked)
 }
 )");
     ASSERT_NE(document, nullptr);
-    // A program-native class needs no attribute pass: the compile itself reports its base and drops it.
-    project.Compile();
-    ASSERT_EQ(project.helper.messages.size(), 1u);
-    EXPECT_EQ(project.helper.messages[0].elementName + u": " + project.helper.messages[0].text,
-              Shown(u"本地", kCompileMsgNativeClassWithBase));
+    EXPECT_EQ(
+        RerunStep(project, &CPrgCompileContext::CheckAllClassNativeParts),
+        (std::vector<std::u16string>{Shown(u"包装", kCompileMsgAliasClassBaseNotAlias, u"包装", u"普通"),
+                                     Shown(u"本地", kCompileMsgNativeClassWithBase)}));
     EXPECT_EQ(Member(document, u"本地", nullptr)->GetCompilingData()->baseClass, nullptr);
-
-    SetAttributeBits(document);
-    project.context.CheckAllClassNativeParts();
     EXPECT_TRUE(Member(document, u"包装", u"句柄")->GetCompilingData()->flags2 & PECD2_ALIAS_MEMBER);
     EXPECT_EQ(Member(document, u"包装", nullptr)->GetCompilingData()->baseClass, nullptr);
 }

@@ -1,5 +1,5 @@
-// Setting the attribute pass's bits of classes and members from their attribute records, and running a
-// step again on the compiled program.
+// Setting the attribute pass's bits of classes and members from their attribute records, restoring base
+// classes, and running a step again on the compiled program.
 #include "compiler/tests/step_rerun.h"
 
 #include <string>
@@ -19,10 +19,12 @@ std::u16string AttributeText(const CPrgElement* element, const WCHAR* name) {
 void SetBits(CPrgElement* element) {
     CPrgElementCompilingData* data = element->GetCompilingData();
     if (!data) return;
-    if (AttributeText(element, u"@全局类") == u"真") data->flags |= PECD_GLOBAL_CLASS;
+    // Values as written or as the attribute pass leaves them: a boolean word, a choice index.
+    const std::u16string global = AttributeText(element, u"@全局类");
+    if (global == u"真" || global == u"true" || global == u"1") data->flags |= PECD_GLOBAL_CLASS;
     const std::u16string virtualText = AttributeText(element, u"@虚拟方法");
-    if (virtualText == u"可覆盖") data->flags |= PECD_VIRTUAL | PECD_OVERRIDABLE;
-    if (virtualText == u"不可覆盖") data->flags |= PECD_VIRTUAL;
+    if (virtualText == u"可覆盖" || virtualText == u"0") data->flags |= PECD_VIRTUAL | PECD_OVERRIDABLE;
+    if (virtualText == u"不可覆盖" || virtualText == u"1") data->flags |= PECD_VIRTUAL;
     if (element->GetKind() == kPrgKindMethod && element->HasAttribute(kAttrNameInlineMethod))
         data->flags |= PECD_EMBEDDED_METHOD;
     const std::u16string alias = AttributeText(element, kAttrNameAlias.text);
@@ -49,8 +51,16 @@ CPrgDocData* LoadPackageText(CTestProject& project, const std::u16string& packag
 
 std::vector<std::u16string> RerunStep(CTestProject& project, void (CPrgCompileContext::*step)()) {
     project.Compile();
-    for (std::int64_t d = 0; d < project.documents.GetCount(); ++d)
-        SetAttributeBits(project.documents.GetAt(d).data);
+    for (std::int64_t d = 0; d < project.documents.GetCount(); ++d) {
+        CPrgDocData* document = project.documents.GetAt(d).data;
+        SetAttributeBits(document);
+        // A step may have dropped base classes the first time.
+        CPrgElementGroup& top = document->GetTopGroup();
+        for (std::int64_t i = 0; i < top.GetCount(); ++i)
+            if (CPrgElementCompilingData* data = top.GetAt(i)->GetCompilingData())
+                if (top.GetAt(i)->GetKind() == kPrgKindClass)
+                    data->baseClass = project.context.ResolveBaseClass(top.GetAt(i), true);
+    }
     project.helper.messages.clear();
     (project.context.*step)();
     std::vector<std::u16string> shown;
