@@ -9,6 +9,7 @@
 #include "base/string_sort_array.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
+#include "compiler/element_helpers.h"
 #include "compiler/seen_names.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
@@ -16,24 +17,19 @@
 
 namespace {
 
-std::uint32_t FlagsOf(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = element->GetCompilingData();
-    return data ? data->flags : 0;
-}
-
 bool IsConstOrVar(const CPrgElement* element) {
     return element->GetKind() == kPrgKindConstant || element->GetKind() == kPrgKindVariable;
 }
 
 bool IsAccessor(const CPrgElement* element) {
-    return (FlagsOf(element) & (PECD_PROPERTY_GETTER | PECD_PROPERTY_SETTER)) != 0;
+    return (GetCompilingFlags(element) & (PECD_PROPERTY_GETTER | PECD_PROPERTY_SETTER)) != 0;
 }
 
 bool IsParameter(const CPrgElement* element) { return element->GetMemberCategory() == kPrgCatParameter; }
 
 // A read and a write method of one name, either way round.
 bool IsPropertyPair(const CPrgElement* a, const CPrgElement* b) {
-    const std::uint32_t fa = FlagsOf(a), fb = FlagsOf(b);
+    const std::uint32_t fa = GetCompilingFlags(a), fb = GetCompilingFlags(b);
     return ((fa & PECD_PROPERTY_GETTER) && (fb & PECD_PROPERTY_SETTER)) ||
            ((fa & PECD_PROPERTY_SETTER) && (fb & PECD_PROPERTY_GETTER));
 }
@@ -67,10 +63,6 @@ bool IsEventReceiver(const CPrgElement* method) {
 bool IsGlobalMethod(const CPrgElement* member) {
     return member->GetKind() == kPrgKindMethod && member->GetMethodType() == kPrgMethodTypeNone &&
            member->IsPublic() && member->IsStatic();
-}
-
-bool IsNotCompiled(const CPrgDocData* document) {
-    return (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED) != 0;
 }
 
 }  // namespace
@@ -138,9 +130,9 @@ void CPrgCompileContext::CheckGlobalMethodNames(CPrgElement* cls, CUniqueStringA
 
 void CPrgCompileContext::CheckInheritedName(CPrgElement* cls, CPrgElement* base, CPrgElement* inherited,
                                             CPrgElement* own) {
-    const std::uint32_t inheritedFlags = FlagsOf(inherited);
+    const std::uint32_t inheritedFlags = GetCompilingFlags(inherited);
     if (IsEventReceiver(inherited) && IsEventReceiver(own)) return;
-    if (!(inheritedFlags & PECD_VIRTUAL) || !(FlagsOf(own) & PECD_VIRTUAL)) {
+    if (!(inheritedFlags & PECD_VIRTUAL) || !(GetCompilingFlags(own) & PECD_VIRTUAL)) {
         ReportDuplicateName(inherited, own);
         return;
     }
@@ -200,7 +192,7 @@ void CPrgCompileContext::CheckAllClassNames() {
     CMPtrArray methods;
     for (std::int64_t d = 0; d < documents->GetCount(); ++d) {
         CPrgDocData* document = documents->GetAt(d).data;
-        if (walker.skipExcluded && IsNotCompiled(document)) continue;
+        if (walker.skipExcluded && IsDocumentNotCompiled(document)) continue;
         const CPrgElementGroup& top = document->GetTopGroup();
         for (std::int64_t i = 0; i < top.GetCount(); ++i) {
             CPrgElement* cls = top.GetAt(i);
