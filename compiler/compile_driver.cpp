@@ -53,6 +53,8 @@ void InitialConstantsStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.CheckInitialConstantsAndBaseCycles();
 }
 
+void AttributesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CheckAllElementAttributes(); }
+
 void ClassNamesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CheckAllClassNames(); }
 
 void ClassNativePartsStep(CPrgCompileContext& context, CSourceFileCopies&) {
@@ -74,6 +76,7 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &TidyMethodBodiesStep,         // 10
     &MemberDeclarationsStep,       // 12
     &InitialConstantsStep,         // 13
+    &AttributesStep,               // 14
     &ClassNamesStep,               // 15
     &ClassNativePartsStep,         // 17
 };
