@@ -1,6 +1,7 @@
 // For tests of a declaration step after the attribute pass: the program compiled, the compiling-data bits
 // and native class names that the attribute pass derives from "@全局类", "@虚拟方法", "@嵌入式方法" and
-// "@别名" set from the records of every class and member, and the step run again by itself.
+// "@别名" set again from the records of every class and member (the step may have cleared some), and the
+// step run again by itself, so that its messages stand apart from those of the other passes.
 #pragma once
 
 #include <string>
