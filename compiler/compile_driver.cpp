@@ -63,6 +63,8 @@ void ClassNativePartsStep(CPrgCompileContext& context, CSourceFileCopies&) {
 
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
+void StatementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CompileStatements(); }
+
 constexpr DeclarationStep kDeclarationSteps[] = {
     &DocCompilingDataStep,         // 1
     &PrepareElementsStep,          // 2
@@ -79,6 +81,7 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &AttributesStep,               // 14
     &ClassNamesStep,               // 15
     &ClassNativePartsStep,         // 17
+    &StatementsStep,               // 18
 };
 
 // One step of the main sequence, with or without the abort check after it.

@@ -185,6 +185,29 @@ const GoldenProject kAttributeProjects[] = {
     {"attributes_android", {{"android.tsq", u"属性\\安卓.tsq", false}}, &AndroidProfile, "attributes"},
 };
 
+// The statement pass, one program per finding: warning 17 (overflow), 195 (division by zero), 210, 211
+// and 209 (placement), 177 (a value alone), 189 and 190 (本对象 and 父对象), 191 with two 192 (a name
+// that is a class and a local), 180 to 182 (array indexes), 185, 199 and warning 22 (conversions),
+// 201, 203, 205 with note 5, 206 and 222 (assignments and calls), 301 and 305 (floating and shifts).
+const GoldenProject kStatementProjects[] = {
+    {"statement_overflow", {{"overflow.tsq", u"语句\\溢出.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_division", {{"division.tsq", u"语句\\除零.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_placement", {{"placement.tsq", u"语句\\位置.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_alone", {{"alone.tsq", u"语句\\单值.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_keywords", {{"keywords.tsq", u"语句\\关键字.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_ambiguous", {{"ambiguous.tsq", u"语句\\多义.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_arrays", {{"arrays.tsq", u"语句\\数组.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_conversions",
+     {{"conversions.tsq", u"语句\\转换.tsq", false}},
+     &CounterEnvironment,
+     "statements"},
+    {"statement_assignments",
+     {{"assignments.tsq", u"语句\\赋值.tsq", false}},
+     &CounterEnvironment,
+     "statements"},
+    {"statement_floating", {{"floating.tsq", u"语句\\浮点.tsq", false}}, &CounterEnvironment, "statements"},
+};
+
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
 
 TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
@@ -210,5 +233,6 @@ INSTANTIATE_TEST_SUITE_P(Declarations, CompileGoldenTest, testing::ValuesIn(kDec
                          &ProjectName);
 INSTANTIATE_TEST_SUITE_P(Attributes, CompileGoldenTest, testing::ValuesIn(kAttributeProjects), &ProjectName);
 INSTANTIATE_TEST_SUITE_P(Resolution, CompileGoldenTest, testing::ValuesIn(kResolutionProjects), &ProjectName);
+INSTANTIATE_TEST_SUITE_P(Statements, CompileGoldenTest, testing::ValuesIn(kStatementProjects), &ProjectName);
 
 }  // namespace

@@ -167,12 +167,12 @@ std::vector<Row> Rows() {
     方法 混 <@嵌入式方法 = "">
     {
         @ a();
-        x = 1
+        变量 n <类型 = 整数>
     }
 }
 )",
          {Shown(u"列表.空", kCompileMsgEmbeddedMethodEmpty, u"空"),
-          Shown(u"列表.=", kCompileMsgEmbeddedMethodContent)}},
+          Shown(u"列表.n", kCompileMsgEmbeddedMethodContent)}},
         {"NeighbourNames",
          uR"(
 类 列表
