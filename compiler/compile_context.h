@@ -24,7 +24,10 @@ class CPrgDocDataGroup;
 class CPrgElement;
 class CPrgElementCompilingData;
 class CPrgElementGroup;
+class CPrgEmbeddedMark;
+class CSeenNames;
 class CSourceFileCopies;
+class CUniqueStringArray;
 struct CDataTypeRef;
 struct FOLD_NUMBER;
 struct TEMPLATE_REPLACEMENT;
@@ -258,6 +261,45 @@ public:
     // the first class, 119 on each further one) and cut before the repetition. The classes passed join
     // ended, where a later chain stops.
     void BreakBaseClassCycle(CPrgElement* cls, CClassSet& ended);
+
+    // Duplicate names and overrides (duplicate_names.cpp).
+    // Step 15: the names of every top-level class of the compiled documents, template bases passed over;
+    // one set of global-method keys serves the whole compile.
+    void CheckAllClassNames();
+    // The class's members against each other, the class's name, the inherited members (overrides of
+    // virtual methods: 100 to 105), every method's parameters and blocks, and, for a global class, its
+    // global methods against the keys ("package.method") with the parallel list of the first methods (98).
+    void CheckClassNames(CPrgElement* cls, CPrgElementCompilingData* data, CUniqueStringArray& keys,
+                         CMPtrArray& methods);
+    void CheckGlobalMethodNames(CPrgElement* cls, CUniqueStringArray& keys, CMPtrArray& methods);
+    // An inherited member whose name a member of the class itself took: an override of a virtual method,
+    // or a duplicate name.
+    void CheckInheritedName(CPrgElement* cls, CPrgElement* base, CPrgElement* inherited, CPrgElement* own);
+    // The position of the first declaration seen that takes the name from this one, -1 when none; a
+    // property read and write method of one name pass, with 423 and 424 when their types differ.
+    std::int64_t FindNameConflict(CSeenNames& seen, CPrgElement* declaration);
+    // Every declaration of the group that no seen one conflicts with is added (97 and 99 for the others);
+    // a statement's block is a scope of its own.
+    void CheckScopeNames(CPrgElementGroup* group, CSeenNames& seen);
+    // A method's parameters and body, or a statement's block, checked; the names they declared are
+    // forgotten afterwards.
+    void CheckBlockNames(CPrgElement* owner, CSeenNames& seen);
+
+    // Alias classes, program-native classes and embedded methods (native_members.cpp).
+    // Step 17 over the top-level classes.
+    void CheckAllClassNativeParts();
+    // The member rules of an alias class (309 to 311, 316) or a program-native class (312 to 315), then
+    // every embedded method prepared: a method that fails becomes an ordinary method. Answers a walker
+    // result.
+    int CheckClassNativeParts(CPrgElement* cls, CPrgElementCompilingData* data);
+    // The method's type and virtual bit allow it to be embedded (335, 336, 375) and its mark parses (338).
+    bool PrepareEmbeddedMethod(CPrgElement* method, CPrgElementCompilingData* data, CPrgEmbeddedMark& mark);
+    // The body joined into one code line (376 when it holds no code).
+    bool JoinEmbeddedMethodBody(CPrgElement* method);
+    // Appends the code of the group's lines to the buffer, lines separated by CR LF, nested blocks
+    // indented by four blanks a level, comment lines left out; false after message 337 on a line that is
+    // no code line.
+    bool JoinEmbeddedBody(CPrgElementGroup* group, CWString& buffer, int depth);
 
     // Passes of the driver's own.
     // Copies every own, visible document before the passes change it (analysis-only compiles).

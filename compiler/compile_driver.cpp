@@ -55,6 +55,12 @@ void InitialConstantsStep(CPrgCompileContext& context, CSourceFileCopies&) {
 
 void AttributesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CheckAllElementAttributes(); }
 
+void ClassNamesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CheckAllClassNames(); }
+
+void ClassNativePartsStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.CheckAllClassNativeParts();
+}
+
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
 void StatementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CompileStatements(); }
@@ -73,6 +79,8 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &MemberDeclarationsStep,       // 12
     &InitialConstantsStep,         // 13
     &AttributesStep,               // 14
+    &ClassNamesStep,               // 15
+    &ClassNativePartsStep,         // 17
     &StatementsStep,               // 18
 };
 

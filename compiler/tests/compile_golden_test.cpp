@@ -140,8 +140,23 @@ const GoldenProject kDeclarationProjects[] = {
 // a derived class (found) and from an unrelated class through a class path (not found), a constant two
 // bases up, a class path, a variable named as value (not a constant), an unknown class in a path; the
 // conversions the found constants need (288).
+//
+// Duplicate names: a property pair of one type and one of two types (423, 424), a method named like a
+// variable, a local named like a property method and like the method itself, a parameter named like a
+// method, block scopes, a local named like a base member; overrides: valid, not overridable (102, 103),
+// another signature (100, 101), another public state (104, 105); global methods of one package in two
+// documents (98).
+//
+// Alias classes, program-native classes and embedded methods: an alias class's members (316, 311), an
+// alias constant class (309), an alias over an ordinary base (310), a program-native class with a base
+// (312), a virtual and an event method (313, 314), a member of an ordinary class (315); embedded methods
+// with a nested body and a comment line, neighbour lists ("@none", 350, 351, 352), 346, 347, 375, 376.
 const GoldenProject kResolutionProjects[] = {
     {"resolution", {{"resolution.tsq", u"查找\\查找.tsq", false}}, &CounterEnvironment},
+    {"names",
+     {{"names.tsq", u"重名\\重名.tsq", false}, {"other.tsq", u"重名\\其他.tsq", false}},
+     &CounterEnvironment},
+    {"natives", {{"natives.tsq", u"本地\\本地.tsq", false}}, &CounterEnvironment},
 };
 
 // The attribute pass, one row per rule: an unknown attribute (274) and one on the wrong element (158);
