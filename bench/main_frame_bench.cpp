@@ -73,8 +73,8 @@ void BM_FrameBuild(benchmark::State& state) {
         frame->CreateFrame();
         state.PauseTiming();
         frame->Destroy();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->DeletePendingObjects();
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        wxTheApp->ProcessIdle();
         state.ResumeTiming();
     }
 }
