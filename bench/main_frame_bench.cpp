@@ -52,6 +52,7 @@ BENCHMARK(BM_IdleCommandStates)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond)
 bool StartToolkit() {
     static const bool started = [] {
         if (!std::getenv("DISPLAY")) return false;
+        wxApp::SetInstance(new wxApp);
         static char name[] = "quarr_bench";
         static char* argv[] = {name, nullptr};
         int argc = 1;
