@@ -160,10 +160,10 @@ TEST_F(EditorPluginHostTest, ExecuteCommandClaimsEditorCommandsOnly) {
         BOOL claimed;
     } cases[] = {{0, 1}, {49, 1}, {-3, 0}};
     for (const auto& c : cases) {
-        CCommandState state{7, 7};
+        CCommandState state{7, {u'x'}};
         EXPECT_EQ(processor->ExecuteCommand(c.id, &state), c.claimed) << c.id;
-        EXPECT_EQ(state.enabled, 7);  // the state is left as it was
-        EXPECT_EQ(state.checked, 7);
+        EXPECT_EQ(state.flags, 7);  // the state is left as it was
+        EXPECT_EQ(state.text[0], u'x');
     }
     const CCommandBinding* bindings = processor->GetCommandBindings();
     for (int i = 0; i < 10; ++i) {
