@@ -14,6 +14,7 @@
 #include "ide/solution/solution_host.h"
 #include "ide/solution/table_file.h"
 #include "plugin_api/platform_interfaces.h"
+#include "port/wide_crt.h"
 
 namespace {
 
@@ -125,7 +126,10 @@ CQProject* CQFilter::AddNewProject(CQSolution* solution, const CProjectTypeEntry
 
 CQFilter* CQProject::CloneInto(CQFilter* newParent) const {
     CWString file, name;
-    if (IsEmptyText(MakeNumberedFileName(m_projectFile.GetText(), file))) return nullptr;
+    // A project whose own file is missing would get that very name: two projects on one file.
+    if (IsEmptyText(MakeNumberedFileName(m_projectFile.GetText(), file)) ||
+        _wcsicmp(file.GetText(), m_projectFile.GetText()) == 0)
+        return nullptr;
     // Unique among the new parent's children and, in a solution, among all of its projects.
     CMTextArray projectNames;
     if (m_solution) m_solution->Root().CollectProjectNames(projectNames);

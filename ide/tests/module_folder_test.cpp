@@ -25,6 +25,7 @@ std::string Text(const CWString& text) { return Utf8(text.GetText()); }
 class ProjectFileModules : public testing::Test {
 protected:
     void SetUp() override {
+        std::filesystem::create_directories(folder.OsFile("work/p"));
         project = AddProject(kAlphaType, "p");
         classLib = Utf8(host.ClassLib(0).c_str());
     }
@@ -125,7 +126,7 @@ TEST_F(ProjectFileModules, ProjectTypeVersionsAndUniqueMarks) {
     ASSERT_NE(CQFilter::AddModule(project, first.c_str(), nullptr, nullptr, &error), nullptr);
     error.Free();
     EXPECT_EQ(CQFilter::AddModule(project, second.c_str(), nullptr, nullptr, &error), nullptr);
-    EXPECT_NE(Text(error).find("first.qgrp"), std::string::npos);
+    EXPECT_NE(Text(error).find("first.qgrp"), std::string::npos) << Text(error);
     EXPECT_EQ(project->FindChildByName(u"second", CQFilter::kAnyKind, nullptr), nullptr);
 
     // A missing module file and a node outside every project are named.

@@ -196,6 +196,7 @@ TEST_F(ProjectFile, StoredFormsForAProject) {
 }
 
 TEST_F(ProjectFile, WrittenKeysAscendAndReadBackTheSameTree) {
+    std::filesystem::create_directories(folder.OsFile("work/p"));
     CQProject written(nullptr, nullptr);
     written.SetName(u"app");
     written.SetTypeEntry(host.Type(kAlphaType));

@@ -57,6 +57,7 @@ std::vector<std::string> KeysOf(const std::u16string& path) {
 
 class SolutionFile : public testing::Test {
 protected:
+    void SetUp() override { fs::create_directories(folder.OsFile("work/s")); }
     std::u16string SlnPath() const { return folder.File("work/s/s.qsln"); }
     // A solution file with the given lines after its version.
     std::u16string WriteSolution(const std::string& lines) {
@@ -168,9 +169,9 @@ TEST_F(SolutionFile, ASolutionSurvivesSaveResetAndOpen) {
     EXPECT_NE(solution.Root().FindChildByName(u"inner", CQFilter::kAnyKind, nullptr), nullptr);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].first, ISolutionHost::kBoxWarning);
-    EXPECT_NE(host.boxes[0].second.find("b.qprj"), std::string::npos);
+    EXPECT_NE(host.boxes[0].second.find("b.qprj"), std::string::npos) << host.boxes[0].second;
     ASSERT_EQ(host.waits.size(), 2u);
-    EXPECT_NE(host.waits[0].find("正在载入解决方案"), std::string::npos);
+    EXPECT_NE(host.waits[0].find("正在载入解决方案"), std::string::npos) << host.waits[0];
     // The active project fell back to the first one.
     EXPECT_EQ(Utf8(solution.Settings().activeProjectName.GetText()), "A");
 }

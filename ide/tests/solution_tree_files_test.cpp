@@ -21,6 +21,7 @@ namespace {
 
 class SolutionTreeFiles : public testing::Test {
 protected:
+    void SetUp() override { fs::create_directories(folder.OsFile("work/p")); }
     CQProject* NewProject(CQFilter& parent, const WCHAR* name, const std::string& file) {
         return parent.AddNewProject(&solution, host.Type(kAlphaType), name, folder.File(file).c_str());
     }
@@ -34,7 +35,6 @@ protected:
 }  // namespace
 
 TEST_F(SolutionTreeFiles, AddNewProjectWritesTheProjectFileAtOnce) {
-    fs::create_directories(folder.OsFile("work/p"));
     CQFilter& root = solution.Root();
     const struct {
         CQSolution* solution;
@@ -103,6 +103,13 @@ TEST_F(SolutionTreeFiles, ACopiedProjectGetsANumberedFileAndAUniqueName) {
     CQProject reread(&solution, nullptr);
     ASSERT_TRUE(reread.LoadFromFile(project.GetProjectFilePath(), nullptr, &error));
     EXPECT_EQ(Utf8(reread.GetName()), "App2");
+
+    // A project whose file is gone would hand its copy that same file: no copy.
+    CQProject* ghost = CQProject::CreateWithType(&solution, host.Type(kAlphaType), u"Ghost",
+                                                 folder.File("work/p/ghost.qprj").c_str(), &solution.Root());
+    solution.Root().AppendChild(ghost);
+    EXPECT_EQ(ghost->CloneInto(target), nullptr);
+    EXPECT_FALSE(fs::exists(folder.OsFile("work/p/ghost.qprj")));
 }
 
 TEST_F(SolutionTreeFiles, APlaceholderProjectWritesOnlyItsReference) {
