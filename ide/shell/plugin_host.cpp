@@ -60,6 +60,7 @@ CQuarrDevHost::~CQuarrDevHost() { UnloadPlugins(); }
 
 // The cached documents are the plug-ins' objects: they go before the libraries.
 void CQuarrDevHost::UnloadPlugins() {
+    m_solution.Reset();  // its entries hold documents of the libraries
     m_docCache.ReleaseAll();
     m_docManagers.clear();
     m_projectTypes.clear();

@@ -28,6 +28,7 @@ constexpr int kServeIntervalMs = 100;
 CQuarrDevApp::CQuarrDevApp(std::chrono::steady_clock::time_point startTime)
     : m_startup(m_host, *this), m_messages(m_host, *this), m_serveTimer(this) {
     m_host.SetStartTime(startTime);
+    SetSolutionHost(&m_solutionHost);
 }
 
 bool CQuarrDevApp::OnInit() {
@@ -57,6 +58,7 @@ int CQuarrDevApp::OnExit() {
     m_host.SetOutputSink(nullptr);
     m_host.SetMainWindow(nullptr);
     if (m_started) m_startup.ExitInstance();
+    SetSolutionHost(nullptr);
     return CUiApp::OnExit();
 }
 

@@ -16,6 +16,7 @@
 #include "ide/shell/key_pretranslate.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/scratch_surface.h"
+#include "ide/shell/solution_host_link.h"
 #include "port/instance_channel.h"
 #include "ui/ui_app.h"
 
@@ -80,6 +81,7 @@ private:
     CQuarrDevHost m_host;
     CIdeStartup m_startup;
     CAppMessages m_messages;
+    CSolutionHostLink m_solutionHost{m_host, m_messages};
     CKeyPreTranslator m_keys;
     CScratchSurface m_scratch;
     CSteadyIdleClock m_clock;

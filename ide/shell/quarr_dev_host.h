@@ -19,6 +19,7 @@
 #include "ide/shell/sample_search_cache.h"
 #include "ide/shell/shared_icons.h"
 #include "ide/solution/com_doc_list.h"
+#include "ide/solution/q_solution.h"
 #include "model/com_object.h"
 #include "plugin_api/com_query.h"
 #include "plugin_api/lib_interfaces.h"
@@ -159,6 +160,8 @@ public:
     const WCHAR* GetInputMethodName() const;
     // The cache of plug-in document objects, and what the help page's sample search keeps loaded.
     CComDocList& DocCache() { return m_docCache; }
+    // The solution the IDE has open; empty (no path) when none is.
+    CQSolution& Solution() { return m_solution; }
     CSampleSearchCache& SampleCache() { return m_sampleCache; }
     // The mark-margin redraw request that MarkBookmarksModified sets and the idle pass clears.
     bool IsBookmarksModified() const { return m_bookmarksModified; }
@@ -279,6 +282,7 @@ private:
     std::int64_t m_messageCounts[4] = {};
     CDebugOutputQueue m_debugOutput;
     CComDocList m_docCache;
+    CQSolution m_solution;  // after the cache: its entries hold cached documents
     CSampleSearchCache m_sampleCache;
     CDefaultInputMethodComparator m_defaultComparator;
     bool m_bookmarksModified = false;

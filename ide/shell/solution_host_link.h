@@ -1,0 +1,30 @@
+// CSolutionHostLink: the running IDE as the solution code's host: the plug-in host's project types,
+// folders, open solution and document cache, the application's save with backups and its boxes.
+#pragma once
+
+#include "ide/solution/solution_host.h"
+
+class CAppMessages;
+class CQuarrDevHost;
+
+class CSolutionHostLink : public ISolutionHost {
+public:
+    CSolutionHostLink(CQuarrDevHost& host, CAppMessages& messages) : m_host(host), m_messages(messages) {}
+
+    const CProjectTypeEntry* FindProjectType(const WCHAR* id) const override;
+    const WCHAR* GetInstallRoot() const override;
+    const WCHAR* GetPluginsFolder() const override;
+    bool GetTypePluginFolder(const CProjectTypeEntry& type, CWString& out) const override;
+    // Quietly, keeping backups as the options say.
+    bool SaveTableFile(const CTextPropertyTable& table, const WCHAR* path) override;
+    CQSolution* GetOpenSolution() override;
+    CComDocList* GetDocList() override;
+    void BeginWait(const WCHAR* statusText) override;
+    void EndWait() override;
+    void ShowMessageBox(int kind, const WCHAR* text) override;
+
+private:
+    CQuarrDevHost& m_host;
+    CAppMessages& m_messages;
+    CWString m_savedStatus;
+};
