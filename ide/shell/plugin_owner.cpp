@@ -19,6 +19,7 @@
 #include "port/wide_crt.h"
 #include "ui/registered_messages.h"
 #include "ui/ui_app.h"
+#include "ui/ui_colours.h"
 
 IComInterfaceBase* CQuarrDevHost::QueryInterfaceById(const CComTypeId* id) {
     return AnswerComInterfaces<IComPluginOwner, IComIDEMisc>(this, id);
@@ -167,15 +168,7 @@ BOOL CQuarrDevHost::StartCommandLineBuild(const WCHAR* solutionPath) {
 }
 
 IComInputMethod* CQuarrDevHost::GetCurrentInputMethod() const {
-    const WCHAR* chosen = GetGlobalSetting().inputMethod.GetText();
-    for (IComInputMethod* method : m_inputMethods) {
-        if (!*chosen) break;
-        IComLibInfo* info = QueryComInterface<IComLibInfo>(method->GetPluginObject());
-        const CComLibInfoRecord* record = info ? info->GetLibInfo() : nullptr;
-        if (record &&
-            (wcscmp(record->name, chosen) == 0 || IsNewerOrSameVersionName(record->libraryId, chosen)))
-            return method;
-    }
+    if (IComInputMethod* chosen = GetGlobalSetting().GetCurrentInputMethod()) return chosen;
     return m_inputMethods.empty() ? nullptr : m_inputMethods.front();
 }
 
@@ -246,5 +239,8 @@ void CQuarrDevHost::QueueCompileMessage(const WCHAR*, int, const WCHAR*, std::in
 void CQuarrDevHost::QueueCompileOutput(const WCHAR*, CComObject*) {}
 void CQuarrDevHost::SetCompileState(int, const CCompileStateInfo*) {}
 BOOL CQuarrDevHost::MakePackageFromParamFile(const WCHAR*, CWString*) { return 0; }
-COLORREF CQuarrDevHost::GetUiColour(int) { return 0; }
-const wxBrush* CQuarrDevHost::GetBackgroundBrush() { return nullptr; }
+COLORREF CQuarrDevHost::GetUiColour(int row) { return GetUiRowColour(row); }
+const wxBrush* CQuarrDevHost::GetBackgroundBrush() {
+    const wxBrush& brush = GetGlobalSetting().GetBackgroundBrush();
+    return brush.IsOk() ? &brush : nullptr;
+}

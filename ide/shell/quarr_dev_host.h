@@ -19,6 +19,8 @@
 #include "ide/shell/sample_search_cache.h"
 #include "ide/shell/shared_icons.h"
 #include "ide/solution/com_doc_list.h"
+#include "ide/solution/q_solution.h"
+#include "ide/solution/solution_host.h"
 #include "model/com_object.h"
 #include "plugin_api/com_query.h"
 #include "plugin_api/lib_interfaces.h"
@@ -78,7 +80,8 @@ class CQuarrDevHost : public IComPluginOwner,
                       public IUIWindowColorProvider,
                       public IComIDEMisc,
                       public ICompileCallerHelp,
-                      public IComDocProvider {
+                      public IComDocProvider,
+                      public ISolutionHost {
 public:
     CQuarrDevHost();
     ~CQuarrDevHost();
@@ -152,14 +155,21 @@ public:
     std::int64_t GetMessageCount(int kind) const { return kind >= 0 && kind < 4 ? m_messageCounts[kind] : 0; }
     // Writes the debug output queued so far to the debug channel, in the order it was queued.
     void FlushDebugOutput();
-    // The input method the option "input_method" names (by library name or a compatible library
-    // identifier), else the first bound one; null when none is bound.
+    // The input method that the option "input_method" resolved to (CQDGlobalSetting::ApplyLook), else
+    // the first bound one; null when none is bound.
     IComInputMethod* GetCurrentInputMethod() const;
     // The library name of the current input method, or the message-table text that there is none.
     const WCHAR* GetInputMethodName() const;
     // The cache of plug-in document objects, and what the help page's sample search keeps loaded.
     CComDocList& DocCache() { return m_docCache; }
     CSampleSearchCache& SampleCache() { return m_sampleCache; }
+    // The open solution (empty when none is open).
+    CQSolution& OpenSolution() { return m_openSolution; }
+    // ISolutionHost (the program folder and the bookmark flag are answered above and below).
+    const WCHAR* GetUserRootPath() const override { return m_folders.userRoot.GetText(); }
+    const CQSolution* GetOpenSolution() const override { return &m_openSolution; }
+    // The plug-in tool bars come with the main frame; until then there is none to show or hide.
+    void UpdatePluginToolbars() override {}
     // The mark-margin redraw request that MarkBookmarksModified sets and the idle pass clears.
     bool IsBookmarksModified() const { return m_bookmarksModified; }
     void ClearBookmarksModified() { m_bookmarksModified = false; }
@@ -245,13 +255,15 @@ public:
     // No solution in this build: no project is run or debugged.
     const WCHAR* GetActiveProjectName() override;
 
-    // ICompileCallerHelp and IUIWindowColorProvider belong to the build queue and the colour schemes,
-    // which this build does not have: they drop what they are given and answer 0 or null.
+    // ICompileCallerHelp belongs to the build queue, which this build does not have: it drops what it is
+    // given and answers 0.
     void QueueCompileMessage(const WCHAR* text, int number, const WCHAR* text2, std::int64_t value1,
                              std::int64_t value2, std::int64_t value3) override;
     void QueueCompileOutput(const WCHAR* text, CComObject* object) override;
     void SetCompileState(int state, const CCompileStateInfo* record) override;
     BOOL MakePackageFromParamFile(const WCHAR* path, CWString* errorText) override;
+    // IUIWindowColorProvider: the IDE's colours by row (GetUiRowColour) and its background brush (null
+    // before there is one).
     COLORREF GetUiColour(int index) override;
     const wxBrush* GetBackgroundBrush() override;
 
@@ -278,9 +290,12 @@ private:
     std::int64_t m_messageCounts[4] = {};
     CDebugOutputQueue m_debugOutput;
     CComDocList m_docCache;
+    CQSolution m_openSolution;
     CSampleSearchCache m_sampleCache;
     CDefaultInputMethodComparator m_defaultComparator;
     bool m_bookmarksModified = false;
+    // The global options hold m_inputMethods (from binding to unloading).
+    bool m_inputMethodsLent = false;
     bool m_pluginsLoaded = false;
     bool m_userConfigSkipped = false;
     bool m_consoleBuildMode = false;
