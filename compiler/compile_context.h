@@ -187,6 +187,20 @@ public:
     void FindGlobalMethods(const CPrgElement* package, const CPrgElement* searched, const WCHAR* name,
                            std::uint32_t hash, bool samePackage, CMPtrArray& found, bool firstOnly);
 
+    // The argument fits the parameter's matching type or, without one, its data type; messages on
+    // reportElement when one is given.
+    int CheckArgumentForParameter(CPrgElement* parameter, CPrgElement** slot, CPrgElement* reportElement);
+
+    // Attributes (attribute_pass.cpp).
+    // Declaration step 14: every attribute record of the element checked, converted and applied, or
+    // removed with its message; answers a walker result.
+    int CheckElementAttributes(CPrgElement* element, CPrgElementCompilingData* data, std::int64_t index);
+    void CheckAllElementAttributes();
+    // The replacement of a global or project convention name; null when the text is empty or unknown.
+    const WCHAR* LookupConventionName(const WCHAR* text) const;
+    // True when no point-separated part of the name is a forbidden name; else message 266 for the first.
+    bool CheckForbiddenNameParts(CPrgElement* element, const WCHAR* dottedName);
+
     // Classes and their relations (class_relations.cpp).
     // The class's base class: its base-class text resolved (messages 110 to 114 for a basic type, a
     // constant class on the wrong side or a sealed base), else the default base class; null when none.

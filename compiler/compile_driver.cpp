@@ -53,6 +53,8 @@ void InitialConstantsStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.CheckInitialConstantsAndBaseCycles();
 }
 
+void AttributesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CheckAllElementAttributes(); }
+
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
 constexpr DeclarationStep kDeclarationSteps[] = {
@@ -68,6 +70,7 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &TidyMethodBodiesStep,         // 10
     &MemberDeclarationsStep,       // 12
     &InitialConstantsStep,         // 13
+    &AttributesStep,               // 14
 };
 
 // One step of the main sequence, with or without the abort check after it.

@@ -11,6 +11,7 @@ class ICompileHelper;
 class CUniqueTextPropertyTable;
 class CSourceFileInfoList;
 struct CPrgAttrDef;
+struct NAME_TABLE;
 
 // Target traits: bits of the project type's flag word that the front end reads.
 inline constexpr std::uint64_t TARGET_PACKAGE_NAME_NO_DOTS = 0x1;
@@ -47,16 +48,6 @@ struct KEYWORD_SUPPORT_TABLE {
     const std::uint8_t* flags;
 };
 
-struct CONVENTION_NAME {
-    const WCHAR* text;
-    std::uint32_t hash;
-};
-
-struct CONVENTION_NAME_TABLE {
-    std::int64_t count;
-    const CONVENTION_NAME* names;
-};
-
 // Folders of the build, by index.
 inline constexpr int kCompileFolderCount = 11;
 inline constexpr int kCompileFolderClassLibrary = 3;
@@ -72,7 +63,7 @@ struct CCompileEnvironment {
     const CUniqueTextPropertyTable* libraryNameTable = nullptr;
     const KEYWORD_SUPPORT_TABLE* keywordSupport = nullptr;  // null: every keyword supported
     const CPrgAttrDef* projectAttributes = nullptr;         // ended by a row with an empty name
-    const CONVENTION_NAME_TABLE* conventionNames = nullptr;
+    const NAME_TABLE* conventionNames = nullptr;            // the project's convention names
     const WCHAR* folders[kCompileFolderCount] = {};
     std::int64_t conditionMacroCount = 0;
     const WCHAR* const* conditionMacros = nullptr;

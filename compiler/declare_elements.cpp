@@ -93,9 +93,16 @@ void DeclareStatement(CPrgCompileContext& context, CPrgElement* statement) {
     }
 }
 
-// The name a record's name rule looks at: after "@" up to its last point, else the whole name.
+// The name a record's name rule looks at: after "@" up to its last point, else every part of a
+// property path ("字体.大小"), each a valid name.
 bool HasValidAttributeName(const WCHAR* name) {
-    if (name[0] != u'@') return IsValidName(name);
+    if (name[0] != u'@') {
+        std::u16string_view rest(name);
+        for (std::size_t point; (point = rest.find(u'.')) != std::u16string_view::npos;
+             rest.remove_prefix(point + 1))
+            if (!IsValidName(std::u16string(rest.substr(0, point)).c_str())) return false;
+        return IsValidName(std::u16string(rest).c_str());
+    }
     std::u16string part(name + 1);
     if (const std::size_t point = part.rfind(u'.'); point != std::u16string::npos) part.resize(point);
     return IsValidName(part.c_str());

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "base/lang_table.h"
+#include "compiler/attribute_checks.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/element_helpers.h"
@@ -201,4 +202,66 @@ int CPrgCompileContext::CheckValueConversion(const CDataTypeRef& target, CPrgEle
         ReportCompileMessage(*this, reportElement, kCompileMsgTypeConversionLoss, sourceName.GetText(),
                              targetName.GetText());
     return 1;
+}
+
+namespace {
+
+constexpr int kMatchAllTypes = 14;
+constexpr int kMatchCategoryCount = 7;  // 通用整数型 to 通用型; the same again for arrays
+
+bool IsIntegerAliasClass(const CPrgElement* cls) {
+    const CPrgElementCompilingData* data = cls ? cls->GetCompilingData() : nullptr;
+    return data && data->aliasCategory == kAliasCategoryNativeInteger;
+}
+
+// Whether a value of the type belongs to the matching category (通用整数型 ... 通用型, or their arrays).
+bool IsInMatchingCategory(const CDataTypeRef& type, int matching) {
+    if ((matching >= kMatchCategoryCount) != type.IsArray()) return false;
+    const int id = type.basicTypeId;
+    const CPrgElement* cls = type.classElement;
+    const int alias = cls && cls->GetCompilingData() ? cls->GetCompilingData()->aliasCategory : -1;
+    switch (matching % kMatchCategoryCount) {
+        case 0:
+        case 1:
+            return IsNumericType(id) || IsIntegerAliasClass(cls);
+        case 2:
+            return (id >= 0 && id < kTypeText) || IsIntegerAliasClass(cls);
+        case 3:
+            return id >= 0 || IsIntegerAliasClass(cls);
+        case 4:
+            return alias == kAliasCategoryProgramNative || alias == kAliasCategoryNativeClass;
+        case 5:
+            return cls && alias >= 0 && alias <= kAliasCategoryNativeStruct;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+// The matching-type rules a declared constant meets as an argument (any type, or a category), else
+// the conversion to the parameter's own type. Required types and the rules that compare with the
+// previous argument are not checked here yet: callers give constants where they are allowed.
+int CPrgCompileContext::CheckArgumentForParameter(CPrgElement* parameter, CPrgElement** slot,
+                                                  CPrgElement* reportElement) {
+    const CPrgElementCompilingData* data = parameter->GetCompilingData();
+    const int matching = data ? data->matchingTypeIndex : -1;
+    if (matching == -1) return data ? CheckValueConversion(data->dataType, slot, reportElement) : 0;
+    if (matching == kMatchAllTypes) return 1;
+    const CPrgElementCompilingData* argument = (*slot)->GetCompilingData();
+    const CDataTypeRef type = argument ? argument->dataType : CDataTypeRef{};
+    if (matching < 2 * kMatchCategoryCount && IsInMatchingCategory(type, matching)) {
+        if (matching % kMatchCategoryCount == 0 && IsFloatType(type.basicTypeId) && reportElement) {
+            CWString typeName, category;
+            ReportCompileMessage(*this, reportElement, kCompileMsgTypeConversionLoss, type.GetName(typeName),
+                                 GetAttrChoiceName(kAttrIdMatchType, matching, category));
+        }
+        return 1;
+    }
+    if (reportElement) {
+        CWString typeName, category;
+        ReportCompileMessage(*this, reportElement, kCompileMsgTypeNotConvertible, type.GetName(typeName),
+                             GetAttrChoiceName(kAttrIdMatchType, matching, category));
+    }
+    return 0;
 }

@@ -38,7 +38,7 @@ protected:
 
     CPrgElement* AddMethod(CPrgElement* owner, const WCHAR* name, const WCHAR* exclusiveIds = nullptr) {
         CPrgElement* method = AddChild(owner, 1, kPrgKindMethod, name);
-        if (exclusiveIds) method->AddAttribute(kAttrNameExclusiveId.text, exclusiveIds);
+        if (exclusiveIds) method->AddAttribute(kAttrNameExclusiveId.text, u"")->SetValueQuoted(exclusiveIds);
         return method;
     }
 
@@ -180,7 +180,7 @@ TEST_F(DriverTest, MembersSharingAnExclusiveIdentifierConflict) {
          {u"成员\"一, "
           u"二\"之间存在功能冲突,用户程序只能选择使用其中的任意一个而不能同时使用,这些成员的定义位置如下:",
           u"通常方法: 一", u"通常方法: 二"}},
-        {{u"示例.键", u"\"示例.另,示例.键\"", u"示例.键"},
+        {{u"示例.键", u"示例.另,示例.键", u"示例.键"},
          {u"成员\"一, 二, "
           u"三\"之间存在功能冲突,用户程序只能选择使用其中的任意一个而不能同时使用,这些成员的定义位置如下:",
           u"通常方法: 一", u"通常方法: 二", u"通常方法: 三"}},
@@ -203,7 +203,7 @@ TEST_F(DriverTest, ConflictsSpanDocumentsAndPassOverTemplateBases) {
     AddMethod(cls, u"一", u"示例.键");
     CPrgDocData* other = project.NewDocument(u"示例.其它", u"b.tsq");
     CPrgElement* otherClass = AddElement(&other->GetTopGroup(), kPrgKindClass, u"乙", nullptr);
-    otherClass->AddAttribute(kAttrNameExclusiveId.text, u"示例.键");
+    otherClass->AddAttribute(kAttrNameExclusiveId.text, u"\"示例.键\"");
     CPrgElement* templateBase = AddElement(&other->GetTopGroup(), kPrgKindClass, u"模板");
     DataOf(templateBase)->flags = PECD_TEMPLATE_BASE;
     AddMethod(templateBase, u"三", u"示例.键");
@@ -264,7 +264,7 @@ TEST_F(DriverTest, AnalysisOnlyCompileRecordsEachOwnDocumentOnceAsItWasBeforeThe
     EXPECT_EQ(text.rfind(u"<Quarr程序", 0), 0u);
     EXPECT_NE(text.find(u"包 示例.程序"), std::u16string::npos);
     // The copy was taken before the passes: it still holds the attribute the conflict check removed.
-    EXPECT_NE(text.find(u"@独有标识 = 示例.键"), std::u16string::npos);
+    EXPECT_NE(text.find(u"@独有标识 = \"示例.键\""), std::u16string::npos);
     EXPECT_FALSE(open->HasAttribute(kAttrNameExclusiveId));
     EXPECT_EQ(project.documents.GetAt(0).data->GetRefCount(), 1);  // the copies let go of the documents
 

@@ -144,6 +144,32 @@ const GoldenProject kResolutionProjects[] = {
     {"resolution", {{"resolution.tsq", u"查找\\查找.tsq", false}}, &CounterEnvironment},
 };
 
+// The attribute pass, one row per rule: an unknown attribute (274) and one on the wrong element (158);
+// "@类用途" by name and by number, refused for 4, -1 and a word that is no choice (155); a project
+// attribute with choices and one whose choices are switched off; a repeated attribute (129), a constant
+// named as value, the immediate-only rule (157) and an unquoted text naming no constant (143);
+// "@输出名" with the reserved prefix (88), non-English (256), a package name with points where the
+// target forbids them (258), a convention name written plainly (259) and with "@" (270 when unknown,
+// else replaced), a forbidden part (266); property paths (126 to 128); two conversions from 整数 into a
+// class (264, 265); "@类型转换" and "@默认值" checked after the element's other attributes (292 for an
+// embedded conversion, a text default accepted by its matching type); defaults of a native integer
+// alias (284 with 132); an array member with an attribute (141); "@返回值类型" 7 (159); "@匹配方法" with
+// a matching type (160) and "@call" off Go (161); "@设计内容" adding its method, or 97 and 99.
+// Also "@外部包" items (86, 425, 426), extension tables (427 for a bad one), a display text of an
+// extensible parameter, an attribute the project type does not support (421), export to the component
+// making a member and its class public (19, 20), a static variable hooking events (416) and a static
+// virtual method (269).
+// The Android profile: a package name without a point (257) and a reference variable's attribute (140).
+void AttributesEnvironment(CTestProject& project) {
+    project.helper.unsupportedAttributes.insert(static_cast<int>(0x80000026));  // "@禁止流程检查"
+}
+const GoldenProject kAttributeProjects[] = {
+    {"attributes",
+     {{"attributes.tsq", u"属性\\属性.tsq", false}, {"other.tsq", u"属性\\其它.tsq", false}},
+     &AttributesEnvironment},
+    {"attributes_android", {{"android.tsq", u"属性\\安卓.tsq", false}}, &AndroidProfile, "attributes"},
+};
+
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
 
 TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
@@ -167,6 +193,7 @@ std::string ProjectName(const testing::TestParamInfo<GoldenProject>& info) { ret
 INSTANTIATE_TEST_SUITE_P(Programs, CompileGoldenTest, testing::ValuesIn(kProjects), &ProjectName);
 INSTANTIATE_TEST_SUITE_P(Declarations, CompileGoldenTest, testing::ValuesIn(kDeclarationProjects),
                          &ProjectName);
+INSTANTIATE_TEST_SUITE_P(Attributes, CompileGoldenTest, testing::ValuesIn(kAttributeProjects), &ProjectName);
 INSTANTIATE_TEST_SUITE_P(Resolution, CompileGoldenTest, testing::ValuesIn(kResolutionProjects), &ProjectName);
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "base/prg_element_kind.h"
+#include "base/table_store.h"
 #include "compiler/debug_info_object.h"
 #include "compiler/tests/test_back_end.h"
 #include "model/compile/compile_message_texts.h"
+#include "model/prg_attribute.h"
 #include "model/prg_element.h"
 #include "port/text_codec.h"
 
@@ -59,6 +61,29 @@ std::string DataLine(const CPrgElementCompilingData& data) {
     if (data.baseClass) out += " base=" + Ref(data.baseClass);
     if (data.aliasCategory != -1) out += " alias=" + std::to_string(data.aliasCategory);
     if (data.constClassType != -1) out += " const=" + std::to_string(data.constClassType);
+    if (data.classPurpose != 0) out += " purpose=" + std::to_string(data.classPurpose);
+    for (std::int64_t i = 0; i < data.dependencies.GetCount(); ++i)
+        out += (i ? "," : " deps=") + Ref(static_cast<const CPrgElement*>(data.dependencies.GetAt(i)));
+    if (data.matchingTypeIndex != -1) out += " match=" + std::to_string(data.matchingTypeIndex);
+    if (data.requiredTypeMode != -1) out += " need=" + std::to_string(data.requiredTypeMode);
+    if (data.returnTypePosition != -1) out += " ret=" + std::to_string(data.returnTypePosition);
+    if (data.matchingMethod) out += " match-method=" + Ref(data.matchingMethod);
+    const CTableStore* extensions = data.extProperties.GetStore();
+    for (std::int64_t i = 0; i < extensions->GetCount(); ++i)
+        out += " ext:" + Utf8(extensions->GetKeyAt(i)) + "=" + Utf8(extensions->GetValueAt(i));
+    if (!data.parameterDisplayText.IsEmpty()) out += " shown=" + Utf8(data.parameterDisplayText.GetText());
+    return out;
+}
+
+// What the attribute pass attached to a record: the constant it names and a property setting's path.
+std::string AttrLine(const CPrgAttribute& record) {
+    const auto* converted = static_cast<const CAttrCompilingData*>(record.GetParsedValue());
+    if (!converted) return "";
+    std::string out;
+    if (converted->referencedConstant) out += " constant=" + Ref(converted->referencedConstant);
+    for (std::int64_t i = 0; i < converted->propertyMembers.GetCount(); ++i)
+        out +=
+            (i ? "." : " path=") + Ref(static_cast<const CPrgElement*>(converted->propertyMembers.GetAt(i)));
     return out;
 }
 
@@ -81,7 +106,7 @@ void DumpElement(const CPrgElement& e, const std::string& indent, std::string& o
     out += "\n";
     for (std::int64_t i = 0; i < e.GetAttributeCount(); ++i) {
         const CPrgAttribute* a = e.GetAttributeAt(i);
-        out += indent + "  " + Utf8(a->GetName()) + " = '" + Utf8(a->GetValue()) + "'\n";
+        out += indent + "  " + Utf8(a->GetName()) + " = '" + Utf8(a->GetValue()) + "'" + AttrLine(*a) + "\n";
     }
     if (const CPrgElementCompilingData* data = e.GetCompilingData())
         out += indent + "  " + DataLine(*data) + "\n";

@@ -1,8 +1,11 @@
 // The test back end: a recording compile helper, two target languages and a project to compile.
 #include "compiler/tests/test_back_end.h"
 
+#include "base/attr_table.h"
+#include "base/hashed_text.h"
 #include "model/argument_count.h"
 #include "model/forms/prg_doc_storage.h"
+#include "model/name_text.h"
 #include "model/prg_element.h"
 #include "port/os_path.h"
 
@@ -15,6 +18,39 @@ constexpr TARGET_RESERVED_WORD kJavaWords[] = {{u"class", 0}, {u"final", 0}, {u"
 
 constexpr const WCHAR* kNativeTypeNames[] = {u"int8",  u"int16", u"char16", u"int32", u"intptr",
                                              u"int64", u"float", u"double", u"bool",  u"string"};
+
+CPrgAttrDef ProjectAttribute(std::uint32_t id, const WCHAR* name, std::uint32_t flags, std::int32_t valueKind,
+                             const WCHAR* choices, std::uint64_t reserved1, std::int32_t elementKind) {
+    return CPrgAttrDef{.id = id,
+                       .name = name,
+                       .hash = HashWideText(name),
+                       .flags = flags,
+                       .description = kEmptyText,
+                       .valueKind = valueKind,
+                       .valueTypeName = kEmptyText,
+                       .reserved1 = reserved1,
+                       .choices = choices,
+                       .reserved2 = kEmptyText,
+                       .reserved3 = 0,
+                       .applicabilityTest = nullptr,
+                       .elementKind = elementKind,
+                       .reserved4 = -1,
+                       .userData = 0};
+}
+
+// The two levels share their choices, but the second definition's further field turns their mapping
+// off, so it takes only numbers; "@测试" is written with a suffix ("@测试.任意") and comes last, as the
+// levels would match it too.
+const CPrgAttrDef kProjectAttributes[] = {
+    ProjectAttribute(0x40000002, u"@测试.级别", 0, 1, u"低\n高", 0, 3),
+    ProjectAttribute(0x40000003, u"@测试.原始级别", 0, 1, u"低\n高", 1, 3),
+    ProjectAttribute(0x40000001, u"@测试", 0x1, 5, kEmptyText, 0, -1),
+    ProjectAttribute(0, kEmptyText, 0, 0, kEmptyText, 0, -1),
+};
+
+constexpr NAME_TABLE_ENTRY kConventionNames[] = {{u"MainLoop", HashWideText(u"MainLoop")},
+                                                 {u"AppName", HashWideText(u"AppName")}};
+constexpr NAME_TABLE kConventionNameTable{2, kConventionNames};
 
 bool HasName(const std::set<std::u16string>& names, const CPrgElement* element) {
     return element && names.count(element->GetName()) > 0;
@@ -112,6 +148,8 @@ CTestProject::CTestProject() : context(&abortFlag, &documents, &environment) {
     environment.targetLanguage = &TestCppLanguage();
     environment.targetTraits = 0xB5;
     environment.debugBuild = true;
+    environment.projectAttributes = kProjectAttributes;
+    environment.conventionNames = &kConventionNameTable;
 }
 
 CTestProject::~CTestProject() { documents.Clear(); }

@@ -60,7 +60,10 @@ const TARGET_LANGUAGE_INFO& TestCppLanguage();   // code 3, "::" scope, "//" com
 const TARGET_LANGUAGE_INFO& TestGoLanguage();    // code 4, "." scope, "//" comments
 const TARGET_LANGUAGE_INFO& TestJavaLanguage();  // code 1, "." scope, "//" comments
 
-// A project of documents and the environment of its compile; the documents are released with it.
+// A project of documents and the environment of its compile; the documents are released with it. Its
+// project type adds three attributes ("@测试" with a suffix, "@测试.级别" with the choices 低 and
+// 高 on classes, "@测试.原始级别" with the same choices switched off) and the convention names MainLoop
+// and AppName.
 class CTestProject {
 public:
     CTestProject();

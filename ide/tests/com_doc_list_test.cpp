@@ -19,7 +19,7 @@ namespace {
 
 std::string Utf8(const std::u16string& text) { return ToOsPath(text.c_str()); }
 
-class ComDocListTest : public ::testing::Test {
+class SolutionTreeDocCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FakeDocument::living = 0;
@@ -64,7 +64,7 @@ std::u16string Upper(std::u16string text) {
 
 }  // namespace
 
-TEST_F(ComDocListTest, TwoSpellingsOfOnePathGiveOneEntryAndOneLoad) {
+TEST_F(SolutionTreeDocCacheTest, TwoSpellingsOfOnePathGiveOneEntryAndOneLoad) {
     const std::u16string path = WriteDoc("dir/x.q");
     CQuarrComDoc* first = Get(path);
     CQuarrComDoc* second = Get(Upper(path));
@@ -83,7 +83,7 @@ TEST_F(ComDocListTest, TwoSpellingsOfOnePathGiveOneEntryAndOneLoad) {
     second->Release();
 }
 
-TEST_F(ComDocListTest, AChangedFileReloadsUnlessAWindowShowsTheEntry) {
+TEST_F(SolutionTreeDocCacheTest, AChangedFileReloadsUnlessAWindowShowsTheEntry) {
     const std::u16string path = WriteDoc("x.q");
     CQuarrComDoc* entry = Get(path);
     ASSERT_NE(entry, nullptr);
@@ -113,7 +113,7 @@ TEST_F(ComDocListTest, AChangedFileReloadsUnlessAWindowShowsTheEntry) {
     entry->Release();
 }
 
-TEST_F(ComDocListTest, AFileGoneDropsTheDocument) {
+TEST_F(SolutionTreeDocCacheTest, AFileGoneDropsTheDocument) {
     const std::u16string path = WriteDoc("x.q");
     CQuarrComDoc* entry = Get(path);
     entry->ClearReloaded();
@@ -131,7 +131,7 @@ TEST_F(ComDocListTest, AFileGoneDropsTheDocument) {
     entry->Release();
 }
 
-TEST_F(ComDocListTest, TheExtensionIsTheTextAfterTheLastDotOfTheName) {
+TEST_F(SolutionTreeDocCacheTest, TheExtensionIsTheTextAfterTheLastDotOfTheName) {
     struct Case {
         const char* name;
         const char16_t* extension;
@@ -149,7 +149,7 @@ TEST_F(ComDocListTest, TheExtensionIsTheTextAfterTheLastDotOfTheName) {
     }
 }
 
-TEST_F(ComDocListTest, AFailedLoadLeavesNothingAndSaysWhy) {
+TEST_F(SolutionTreeDocCacheTest, AFailedLoadLeavesNothingAndSaysWhy) {
     struct Case {
         const char* name;
         bool write;
@@ -183,7 +183,7 @@ TEST_F(ComDocListTest, AFailedLoadLeavesNothingAndSaysWhy) {
     }
 }
 
-TEST_F(ComDocListTest, ReleaseAllRestartsIdsAndReleaseIdleKeepsHeldEntries) {
+TEST_F(SolutionTreeDocCacheTest, ReleaseAllRestartsIdsAndReleaseIdleKeepsHeldEntries) {
     CQuarrComDoc* a = Get(WriteDoc("a.q"));
     CQuarrComDoc* b = Get(WriteDoc("b.q"));
     CQuarrComDoc* c = Get(WriteDoc("c.q"));
@@ -209,7 +209,7 @@ TEST_F(ComDocListTest, ReleaseAllRestartsIdsAndReleaseIdleKeepsHeldEntries) {
     b->Release();
 }
 
-TEST_F(ComDocListTest, RemoveForgetsTheEntry) {
+TEST_F(SolutionTreeDocCacheTest, RemoveForgetsTheEntry) {
     CQuarrComDoc* entry = Get(WriteDoc("a.q"));
     EXPECT_TRUE(list.Remove(entry));
     EXPECT_FALSE(list.Remove(entry));
@@ -223,7 +223,7 @@ TEST_F(ComDocListTest, RemoveForgetsTheEntry) {
     entry->Release();
 }
 
-TEST_F(ComDocListTest, RefreshAllReportsChangedFilesAndErrorsByLine) {
+TEST_F(SolutionTreeDocCacheTest, RefreshAllReportsChangedFilesAndErrorsByLine) {
     CQuarrComDoc* skipped = Get(WriteDoc("skipped.q"));
     CQuarrComDoc* gone = Get(WriteDoc("gone.q"));
     CQuarrComDoc* one = Get(WriteDoc("one.q"));
@@ -248,7 +248,7 @@ TEST_F(ComDocListTest, RefreshAllReportsChangedFilesAndErrorsByLine) {
     for (CQuarrComDoc* entry : {skipped, gone, one, two, same}) entry->Release();
 }
 
-TEST_F(ComDocListTest, ARelativePathIsTakenFromTheCurrentFolder) {
+TEST_F(SolutionTreeDocCacheTest, ARelativePathIsTakenFromTheCurrentFolder) {
     const std::u16string path = WriteDoc("sub/r.q");
     const fs::path before = fs::current_path();
     fs::current_path(folder.OsFile("sub"));
@@ -259,7 +259,7 @@ TEST_F(ComDocListTest, ARelativePathIsTakenFromTheCurrentFolder) {
     entry->Release();
 }
 
-TEST_F(ComDocListTest, FilesOfTheProgramFolderAreSystemDocuments) {
+TEST_F(SolutionTreeDocCacheTest, FilesOfTheProgramFolderAreSystemDocuments) {
     provider.programFolder = Upper(folder.File("prog")) + u"\\";
     CQuarrComDoc* inside = Get(WriteDoc("prog/in.q"));
     CQuarrComDoc* outside = Get(WriteDoc("other/out.q"));

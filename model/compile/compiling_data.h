@@ -79,9 +79,13 @@ inline constexpr std::uint32_t PECD2_UNINITIALISED_ALLOWED = 0x2;  // of a membe
 inline constexpr std::uint32_t PECD2_NULL_INITIAL_VALUE = 0x2;     // of a variable initialised with 空对象
 inline constexpr std::uint32_t PECD2_EXTENSIBLE_PARAMETER = 0x4;
 inline constexpr std::uint32_t PECD2_CONSTANT_PARAMETER = 0x8;
-inline constexpr std::uint32_t PECD2_EMBEDDED_VALUE_TEXT = 0x80;  // a constant whose value is "@" and code
+inline constexpr std::uint32_t PECD2_HAS_MATCHING_METHOD = 0x10;
+inline constexpr std::uint32_t PECD2_CALL_MATCHING_METHOD = 0x20;    // "@匹配方法" = "@call"
+inline constexpr std::uint32_t PECD2_MATCHING_METHOD_MARKED = 0x40;  // given with a leading "@"
+inline constexpr std::uint32_t PECD2_EMBEDDED_VALUE_TEXT = 0x80;     // a constant whose value is "@" and code
 inline constexpr std::uint32_t PECD2_EXPLICIT_OUT_NAME = 0x100;
 inline constexpr std::uint32_t PECD2_REFERENCED = 0x400;
+inline constexpr std::uint32_t PECD2_NOT_TO_COMPONENT = 0x800;
 inline constexpr std::uint32_t PECD2_COMPONENT_EXPORT = 0x1000;
 inline constexpr std::uint32_t PECD2_ALIAS_VERBATIM =
     0x8000;  // "@别名" copied unchanged from a template base
@@ -92,6 +96,7 @@ inline constexpr std::uint32_t PECD2_FROM_CONVERSION =
 inline constexpr std::uint32_t PECD2_TO_CONVERSION = 0x100000;  // a method converting its class to its type
 inline constexpr std::uint32_t PECD2_USED_AS_OBJECT = 0x200000;
 inline constexpr std::uint32_t PECD2_NOT_COLLECTED = 0x800000;
+inline constexpr std::uint32_t PECD2_PACKAGE_NAMES_MAY_DIFFER = 0x1000000;
 inline constexpr std::uint32_t PECD_INTERFACE_DECLARATION = 0x4000000;
 inline constexpr std::uint32_t PECD2_ALIAS_MEMBER = 0x8000000;
 
