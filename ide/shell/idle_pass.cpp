@@ -45,7 +45,7 @@ void CIdlePass::TickLibraries() {
 }
 
 void CIdlePass::EndFinishedDebugSession() {
-    if (m_host.OpenSolution().CheckDebugSessionEnded())
+    if (m_host.Solution().CheckDebugSessionEnded())
         m_host.AddOutputMessage(nullptr, nullptr, kChannelDebug, kOutputPlain,
                                 GetIdeMessageText(kMsgDebugSessionEnded), 0, 0, 0, nullptr);
 }

@@ -57,7 +57,7 @@ bool MakePluginFolder(const WCHAR* libraryPath, CWString& out) {
 
 CQuarrDevHost::CQuarrDevHost() {
     m_docCache.SetProvider(this);
-    m_openSolution.SetHost(this);
+    m_solution.SetHost(this);
 }
 
 CQuarrDevHost::~CQuarrDevHost() { UnloadPlugins(); }
@@ -65,7 +65,7 @@ CQuarrDevHost::~CQuarrDevHost() { UnloadPlugins(); }
 // The cached documents, and those the open solution's entries hold, are the plug-ins' objects: they go
 // before the libraries.
 void CQuarrDevHost::UnloadPlugins() {
-    m_openSolution.Root().Clear();
+    m_solution.Root().Clear();
     m_docCache.ReleaseAll();
     m_docManagers.clear();
     m_projectTypes.clear();

@@ -163,11 +163,12 @@ public:
     // The cache of plug-in document objects, and what the help page's sample search keeps loaded.
     CComDocList& DocCache() { return m_docCache; }
     CSampleSearchCache& SampleCache() { return m_sampleCache; }
-    // The open solution (empty when none is open).
-    CQSolution& OpenSolution() { return m_openSolution; }
-    // ISolutionHost (the program folder and the bookmark flag are answered above and below).
+    // The solution the IDE has open; empty (no path) when none is.
+    CQSolution& Solution() { return m_solution; }
+    // ISolutionHost (the bookmark flag is answered below).
+    const WCHAR* GetInstallRoot() const override { return m_folders.installRoot.GetText(); }
     const WCHAR* GetUserRootPath() const override { return m_folders.userRoot.GetText(); }
-    const CQSolution* GetOpenSolution() const override { return &m_openSolution; }
+    CQSolution* GetOpenSolution() override { return &m_solution; }
     // The plug-in tool bars come with the main frame; until then there is none to show or hide.
     void UpdatePluginToolbars() override {}
     // The mark-margin redraw request that MarkBookmarksModified sets and the idle pass clears.
@@ -290,7 +291,7 @@ private:
     std::int64_t m_messageCounts[4] = {};
     CDebugOutputQueue m_debugOutput;
     CComDocList m_docCache;
-    CQSolution m_openSolution;
+    CQSolution m_solution;  // after the cache: its entries hold cached documents
     CSampleSearchCache m_sampleCache;
     CDefaultInputMethodComparator m_defaultComparator;
     bool m_bookmarksModified = false;

@@ -111,7 +111,7 @@ std::int64_t CQSolution::GetProjectsInBuildOrder(std::vector<CQProject*>& out) c
 
 // The solution's own setting first, then the IDE's global root (a folder per solution file), then
 // "_int\" beside the solution; solutions inside the installation (the shipped samples) keep their build
-// data below the per-user root instead.
+// data below the per-user root instead, the installation being no place to write.
 const WCHAR* CQSolution::GetIntermediatePath(CWString& out) const {
     CWString folder;
     ExtractFolderPath(m_path.GetText(), folder);
@@ -133,9 +133,9 @@ const WCHAR* CQSolution::GetIntermediatePath(CWString& out) const {
         result.Append(GetFileTitle(m_path.GetText(), title));
         EnsureTrailingBackslash(result);
     } else {
-        const WCHAR* programFolder = m_host ? m_host->GetProgramFolderPath() : kEmptyText;
-        const std::size_t n = wcslen(programFolder);
-        if (n > 0 && _wcsnicmp(folder.GetText(), programFolder, n) == 0) {
+        const WCHAR* installRoot = m_host ? m_host->GetInstallRoot() : kEmptyText;
+        const std::size_t n = wcslen(installRoot);
+        if (n > 0 && _wcsnicmp(folder.GetText(), installRoot, n) == 0) {
             result.Assign(m_host->GetUserRootPath());
             result.Append(kSystemSolutionsFolder);
             result.Append(folder.GetText() + n);

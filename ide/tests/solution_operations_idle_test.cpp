@@ -64,7 +64,7 @@ TEST_F(SolutionOperationsIdleTest, TheIdlePassEndsASessionWhoseDebuggerStopped) 
     CProjectTypeEntry entry;
     entry.platformKind = kPlatformAndroid;
     entry.debugger = &debugger;
-    CQSolution& solution = host.OpenSolution();
+    CQSolution& solution = host.Solution();
     auto* app = CQProject::CreateWithType(&solution, &entry, u"App", u"\\w\\App.qprj", &solution.Root());
     solution.Root().AppendChild(app);
     solution.DebugProjectName().Assign(u"App");
@@ -94,7 +94,7 @@ TEST_F(SolutionOperationsIdleTest, TheIdlePassEndsASessionWhoseDebuggerStopped) 
 TEST_F(SolutionOperationsLibraryTest, TheDebuggedProjectBelongsToTheLibraryOfItsType) {
     Load(false);
     ASSERT_FALSE(host.GetProjectTypes().empty());
-    CQSolution& solution = host.OpenSolution();
+    CQSolution& solution = host.Solution();
     auto* app = CQProject::CreateWithType(&solution, host.GetProjectTypes().front().get(), u"App",
                                           u"\\w\\App.qprj", &solution.Root());
     solution.Root().AppendChild(app);

@@ -18,15 +18,15 @@ std::u16string Str(const WCHAR* text) { return text ? std::u16string(text) : u"(
 
 class CFakeSolutionHost : public ISolutionHost {
 public:
-    const WCHAR* GetProgramFolderPath() const override { return programFolder.c_str(); }
+    const WCHAR* GetInstallRoot() const override { return installRoot.c_str(); }
     const WCHAR* GetUserRootPath() const override { return userRoot.c_str(); }
-    const CQSolution* GetOpenSolution() const override { return open; }
+    CQSolution* GetOpenSolution() override { return open; }
     void MarkBookmarksModified() override { ++bookmarkRequests; }
     void UpdatePluginToolbars() override { ++toolbarUpdates; }
 
-    std::u16string programFolder = u"\\opt\\quarr\\bin\\";
+    std::u16string installRoot = u"\\opt\\quarr\\";
     std::u16string userRoot = u"\\home\\u\\QuarrDev\\";
-    const CQSolution* open = nullptr;
+    CQSolution* open = nullptr;
     int bookmarkRequests = 0;
     int toolbarUpdates = 0;
 };
@@ -167,26 +167,25 @@ TEST_F(SolutionOperationsTest, IntermediateFolders) {
         const WCHAR* solutionPath;
         const WCHAR* own;
         const WCHAR* global;
-        const WCHAR* programFolder;
+        const WCHAR* installRoot;
         std::u16string expected;
     } cases[] = {
-        {u"\\w\\s\\s.qsln", u"", u"", u"\\opt\\quarr\\bin\\", u"\\w\\s\\_int\\"},
-        {u"D:\\work\\s\\s.qsln", u"", u"", u"\\opt\\quarr\\bin\\", u"D:\\work\\s\\_int\\"},
-        {u"\\w\\s\\s.qsln", u"build\\tmp", u"\\g", u"\\opt\\quarr\\bin\\", u"\\w\\s\\build\\tmp\\"},
-        {u"\\w\\s\\s.qsln", u"..\\out\\", u"", u"\\opt\\quarr\\bin\\", u"\\w\\out\\"},
-        {u"\\w\\s\\s.qsln", u"\\abs\\x", u"", u"\\opt\\quarr\\bin\\", u"\\abs\\x\\"},
-        {u"D:\\w\\s.qsln", u"", u"D:\\tmp", u"\\opt\\quarr\\bin\\", u"D:\\tmp\\s\\"},
-        {u"\\w\\two.parts.qsln", u"", u"\\tmp\\", u"\\opt\\quarr\\bin\\", u"\\tmp\\two\\"},
-        {u"\\w\\.qsln", u"", u"\\tmp", u"\\opt\\quarr\\bin\\", u"\\tmp\\"},
+        {u"\\w\\s\\s.qsln", u"", u"", u"\\opt\\quarr\\", u"\\w\\s\\_int\\"},
+        {u"D:\\work\\s\\s.qsln", u"", u"", u"\\opt\\quarr\\", u"D:\\work\\s\\_int\\"},
+        {u"\\w\\s\\s.qsln", u"build\\tmp", u"\\g", u"\\opt\\quarr\\", u"\\w\\s\\build\\tmp\\"},
+        {u"\\w\\s\\s.qsln", u"..\\out\\", u"", u"\\opt\\quarr\\", u"\\w\\out\\"},
+        {u"\\w\\s\\s.qsln", u"\\abs\\x", u"", u"\\opt\\quarr\\", u"\\abs\\x\\"},
+        {u"D:\\w\\s.qsln", u"", u"D:\\tmp", u"\\opt\\quarr\\", u"D:\\tmp\\s\\"},
+        {u"\\w\\two.parts.qsln", u"", u"\\tmp\\", u"\\opt\\quarr\\", u"\\tmp\\two\\"},
+        {u"\\w\\.qsln", u"", u"\\tmp", u"\\opt\\quarr\\", u"\\tmp\\"},
         // A relative global root is not used.
-        {u"\\w\\s\\s.qsln", u"", u"tmp", u"\\opt\\quarr\\bin\\", u"\\w\\s\\_int\\"},
-        // Inside the program folder (without regard to case): below the per-user root.
-        {u"\\opt\\Quarr\\BIN\\samples\\a\\a.qsln", u"", u"", u"\\opt\\quarr\\bin\\",
+        {u"\\w\\s\\s.qsln", u"", u"tmp", u"\\opt\\quarr\\", u"\\w\\s\\_int\\"},
+        // Inside the installation (without regard to case): below the per-user root.
+        {u"\\opt\\Quarr\\samples\\a\\a.qsln", u"", u"", u"\\opt\\quarr\\",
          u"\\home\\u\\QuarrDev\\_sys_sln_tmp\\samples\\a\\_int\\"},
-        {u"\\opt\\quarr\\bin\\a.qsln", u"", u"", u"\\opt\\quarr\\bin\\",
-         u"\\home\\u\\QuarrDev\\_sys_sln_tmp\\_int\\"},
-        {u"\\opt\\quarr\\binary\\a.qsln", u"", u"", u"\\opt\\quarr\\bin\\", u"\\opt\\quarr\\binary\\_int\\"},
-        {u"\\opt\\quarr\\bin\\a.qsln", u"", u"", u"", u"\\opt\\quarr\\bin\\_int\\"},
+        {u"\\opt\\quarr\\a.qsln", u"", u"", u"\\opt\\quarr\\", u"\\home\\u\\QuarrDev\\_sys_sln_tmp\\_int\\"},
+        {u"\\opt\\quarrel\\a.qsln", u"", u"", u"\\opt\\quarr\\", u"\\opt\\quarrel\\_int\\"},
+        {u"\\opt\\quarr\\a.qsln", u"", u"", u"", u"\\opt\\quarr\\_int\\"},
     };
     CWString out;
     int row = 0;
@@ -195,7 +194,7 @@ TEST_F(SolutionOperationsTest, IntermediateFolders) {
         solution.SetPath(c.solutionPath);
         solution.Settings().intermediatePath.Assign(c.own);
         GetGlobalSetting().globalIntermediatePath.Assign(c.global);
-        host.programFolder = c.programFolder;
+        host.installRoot = c.installRoot;
         EXPECT_EQ(Str(solution.GetIntermediatePath(out)), c.expected) << "row " << row;
     }
 
