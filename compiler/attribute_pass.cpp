@@ -279,7 +279,8 @@ bool CAttributeCheck::ReadConstant() {
         }
         if (m_data->flags2 & PECD2_HAS_MATCHING_METHOD)
             return Refuse(kCompileMsgMatchMethodDefaultValue, m_element->GetName());
-        if (!m_context.CheckArgumentForParameter(m_element, &constant, m_element)) return false;
+        if (!m_context.CheckArgumentForParameter(m_element, &constant, false, m_element, nullptr))
+            return false;
     } else if (!m_context.CheckValueConversion(m_valueType, &constant, m_element)) {
         return false;
     }

@@ -24,8 +24,13 @@ class CPrgDocDataGroup;
 class CPrgElement;
 class CPrgElementCompilingData;
 class CPrgElementGroup;
+class CPrgEmbeddedMark;
+class CSeenNames;
 class CSourceFileCopies;
+class CUniqueStringArray;
 struct CDataTypeRef;
+struct FOLD_NUMBER;
+struct TEMPLATE_REPLACEMENT;
 
 inline constexpr int kConversionTypeCount = 10;
 
@@ -175,8 +180,15 @@ public:
     // target class; null when none.
     CPrgElement* FindConversionMethod(const CDataTypeRef& from, const CDataTypeRef& to) const;
     // 1 when the value of the source (a declaration or a statement node) converts to the target type;
-    // messages 146, 288 and 289 on reportElement when one is given.
-    int CheckValueConversion(const CDataTypeRef& target, CPrgElement** slot, CPrgElement* reportElement);
+    // messages 146, 288 and 289 on reportElement when one is given. In converting mode a statement node
+    // for which a conversion method exists is replaced in its slot by a call of it (*replaced set).
+    int CheckValueConversion(const CDataTypeRef& target, CPrgElement** slot, CPrgElement* reportElement,
+                             bool converting = false, bool* replaced = nullptr);
+    // The argument against the parameter's required and matching types; with converting mode the
+    // conversion may insert a call. previous is the argument bound before it (the template-type rules).
+    // Messages (231, 232, 234, 235, 146 to 149, 288) only with a report element.
+    int CheckArgumentForParameter(CPrgElement* parameter, CPrgElement** slot, bool converting,
+                                  CPrgElement* reportElement, CPrgElement* previous);
     // 1 when the literal parses as the source type, *lossy telling whether the target type loses its
     // value; 0 and message 194 (with a report element) when it does not parse.
     int CheckLiteralPrecision(int sourceType, int targetType, const WCHAR* text, bool* lossy,
@@ -187,9 +199,43 @@ public:
     void FindGlobalMethods(const CPrgElement* package, const CPrgElement* searched, const WCHAR* name,
                            std::uint32_t hash, bool samePackage, CMPtrArray& found, bool firstOnly);
 
-    // The argument fits the parameter's matching type or, without one, its data type; messages on
-    // reportElement when one is given.
-    int CheckArgumentForParameter(CPrgElement* parameter, CPrgElement** slot, CPrgElement* reportElement);
+    // The statement pass (expression_compile.cpp, dot_chain.cpp, operators.cpp, arithmetic_folding.cpp,
+    // call_binding.cpp, commands.cpp).
+    // Every statement line of every method compiled; a statement that fails is emptied.
+    void CompileStatements();
+    // One statement line; always answers a walker's continue.
+    int CompileStatement(CPrgElement* statement);
+    // Compiles the node in *slot (which follows the node when it is replaced): 1 compiled, 0 failed
+    // (reported). objectClass and staticAccess describe the part before a later part of a "." chain;
+    // operandIndex (may be null) receives -1 when the part asks the chain to drop it.
+    int CompileExprNode(CPrgElement** slot, CPrgElement* objectClass, bool staticAccess,
+                        std::int64_t* operandIndex, bool methodReference);
+    int CompileLeafNode(CPrgElement* node, CPrgElement* objectClass, bool staticAccess,
+                        std::int64_t* operandIndex, bool methodReference);
+    int CompileDotChain(CPrgElement** slot, bool methodReference);
+    // The leading parts of a "." chain that spell a class name: 1 with the class's index and the class,
+    // 0 when there is none, -1 when several readings count (messages 191 and 192).
+    int FindClassPrefix(CPrgElement* dot, std::int64_t* classIndex, CPrgElement** cls, bool methodReference);
+    int CompileOperator(CPrgElement** slot, int id);
+    int CompileMethodCall(CPrgElement** slot, CPrgElement* objectClass, bool staticAccess);
+    int CompileCommand(CPrgElement** slot, int id);
+    // A node that must name a basic type (kinds 0x10) or a class (0x20).
+    int CompileTypeArgument(CPrgElement* node, std::uint64_t kinds);
+    // The replacement of template type id in the class being instantiated; null when none (389, 386
+    // and 387 reported).
+    const TEMPLATE_REPLACEMENT* GetTemplateTypeReplacement(CPrgElement* node, int id);
+    // Binds the argument of a method-matching parameter to the method it names.
+    int BindMethodArgument(CPrgElement* argument, CPrgElement* templateMethod);
+    int CheckMatchedMethod(CPrgElement* node, CPrgElement* provided, CPrgElement* templateMethod,
+                           bool callFormAllowed);
+    // Messages 184 or 185 naming the value (its type, else its text) and the target.
+    void ReportConversionFailure(CPrgElement* node, CPrgElement* value, const CDataTypeRef& target);
+    void ReportTextConversionFailure(CPrgElement* node, const WCHAR* text, const WCHAR* typeName);
+    // The literal parsed by the value class of the type; message 194 on the node when it does not parse.
+    int ParseNumberLiteral(int typeId, const WCHAR* text, FOLD_NUMBER& value, CPrgElement* node);
+    // The same, delivered in the value class of the working type.
+    int ParseNumberLiteralAs(int sourceType, const WCHAR* text, int workingType, FOLD_NUMBER& value,
+                             CPrgElement* node);
 
     // Attributes (attribute_pass.cpp).
     // Declaration step 14: every attribute record of the element checked, converted and applied, or
@@ -215,6 +261,45 @@ public:
     // the first class, 119 on each further one) and cut before the repetition. The classes passed join
     // ended, where a later chain stops.
     void BreakBaseClassCycle(CPrgElement* cls, CClassSet& ended);
+
+    // Duplicate names and overrides (duplicate_names.cpp).
+    // Step 15: the names of every top-level class of the compiled documents, template bases passed over;
+    // one set of global-method keys serves the whole compile.
+    void CheckAllClassNames();
+    // The class's members against each other, the class's name, the inherited members (overrides of
+    // virtual methods: 100 to 105), every method's parameters and blocks, and, for a global class, its
+    // global methods against the keys ("package.method") with the parallel list of the first methods (98).
+    void CheckClassNames(CPrgElement* cls, CPrgElementCompilingData* data, CUniqueStringArray& keys,
+                         CMPtrArray& methods);
+    void CheckGlobalMethodNames(CPrgElement* cls, CUniqueStringArray& keys, CMPtrArray& methods);
+    // An inherited member whose name a member of the class itself took: an override of a virtual method,
+    // or a duplicate name.
+    void CheckInheritedName(CPrgElement* cls, CPrgElement* base, CPrgElement* inherited, CPrgElement* own);
+    // The position of the first declaration seen that takes the name from this one, -1 when none; a
+    // property read and write method of one name pass, with 423 and 424 when their types differ.
+    std::int64_t FindNameConflict(CSeenNames& seen, CPrgElement* declaration);
+    // Every declaration of the group that no seen one conflicts with is added (97 and 99 for the others);
+    // a statement's block is a scope of its own.
+    void CheckScopeNames(CPrgElementGroup* group, CSeenNames& seen);
+    // A method's parameters and body, or a statement's block, checked; the names they declared are
+    // forgotten afterwards.
+    void CheckBlockNames(CPrgElement* owner, CSeenNames& seen);
+
+    // Alias classes, program-native classes and embedded methods (native_members.cpp).
+    // Step 17 over the top-level classes.
+    void CheckAllClassNativeParts();
+    // The member rules of an alias class (309 to 311, 316) or a program-native class (312 to 315), then
+    // every embedded method prepared: a method that fails becomes an ordinary method. Answers a walker
+    // result.
+    int CheckClassNativeParts(CPrgElement* cls, CPrgElementCompilingData* data);
+    // The method's type and virtual bit allow it to be embedded (335, 336, 375) and its mark parses (338).
+    bool PrepareEmbeddedMethod(CPrgElement* method, CPrgElementCompilingData* data, CPrgEmbeddedMark& mark);
+    // The body joined into one code line (376 when it holds no code).
+    bool JoinEmbeddedMethodBody(CPrgElement* method);
+    // Appends the code of the group's lines to the buffer, lines separated by CR LF, nested blocks
+    // indented by four blanks a level, comment lines left out; false after message 337 on a line that is
+    // no code line.
+    bool JoinEmbeddedBody(CPrgElementGroup* group, CWString& buffer, int depth);
 
     // Passes of the driver's own.
     // Copies every own, visible document before the passes change it (analysis-only compiles).

@@ -55,7 +55,15 @@ void InitialConstantsStep(CPrgCompileContext& context, CSourceFileCopies&) {
 
 void AttributesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CheckAllElementAttributes(); }
 
+void ClassNamesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CheckAllClassNames(); }
+
+void ClassNativePartsStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.CheckAllClassNativeParts();
+}
+
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
+
+void StatementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CompileStatements(); }
 
 constexpr DeclarationStep kDeclarationSteps[] = {
     &DocCompilingDataStep,         // 1
@@ -71,6 +79,9 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &MemberDeclarationsStep,       // 12
     &InitialConstantsStep,         // 13
     &AttributesStep,               // 14
+    &ClassNamesStep,               // 15
+    &ClassNativePartsStep,         // 17
+    &StatementsStep,               // 18
 };
 
 // One step of the main sequence, with or without the abort check after it.

@@ -29,10 +29,6 @@ bool NamesPackage(const CPrgElement* cls, const WCHAR* packageName) {
     return name == package || name == package.substr(0, package.find(u'.'));
 }
 
-bool IsNotCompiled(const CPrgDocData* document) {
-    return (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED) != 0;
-}
-
 // The constant's type text names the class itself, with or without its package.
 bool NamesOwnClass(const CPrgElement* cls, const WCHAR* typeText) {
     return cls->HasName(typeText) || cls->MatchesQualifiedClassName(typeText);
@@ -83,7 +79,7 @@ void CPrgCompileContext::RemoveDuplicateClasses() {
     for (std::int64_t d = 0; d < documents->GetCount(); ++d) {
         CPrgDocData* document = documents->GetAt(d).data;
         CPrgElement* package = document->GetPackageElement();
-        if (!IsNotCompiled(document) || !package) continue;
+        if (!IsDocumentNotCompiled(document) || !package) continue;
         CPrgElementGroup& top = document->GetTopGroup();
         for (std::int64_t i = 0; i < top.GetCount(); ++i) {
             CPrgElement* cls = top.GetAt(i);
@@ -96,7 +92,7 @@ void CPrgCompileContext::RemoveDuplicateClasses() {
     for (std::int64_t d = 0; d < documents->GetCount(); ++d) {
         CPrgDocData* document = documents->GetAt(d).data;
         CPrgElement* package = document->GetPackageElement();
-        if (IsNotCompiled(document) || !package) continue;
+        if (IsDocumentNotCompiled(document) || !package) continue;
         CPrgElementGroup& top = document->GetTopGroup();
         for (std::int64_t i = 0; i < top.GetCount();) {
             CPrgElement* cls = top.GetAt(i);

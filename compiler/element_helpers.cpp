@@ -6,6 +6,7 @@
 #include "base/name_rules.h"
 #include "base/prg_element_kind.h"
 #include "base/wstring.h"
+#include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 
@@ -38,6 +39,15 @@ CPrgElement* AccessedOperand(const CPrgElement* node) {
 }
 
 }  // namespace
+
+std::uint32_t GetCompilingFlags(const CPrgElement* element) {
+    const CPrgElementCompilingData* data = DataOf(element);
+    return data ? data->flags : 0;
+}
+
+bool IsDocumentNotCompiled(const CPrgDocData* document) {
+    return (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED) != 0;
+}
 
 std::u16string_view TrimBlanks(std::u16string_view text) {
     while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);

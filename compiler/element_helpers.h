@@ -7,6 +7,7 @@
 
 #include "port/win_types.h"
 
+class CPrgDocData;
 class CPrgElement;
 class CPrgElementGroup;
 
@@ -23,6 +24,11 @@ std::u16string_view TrimBlanks(std::u16string_view text);
 
 // A name of point-separated parts that holds at least one point.
 bool IsDottedNameWithPoint(const WCHAR* name);
+
+// The first flag word of the element's compiling data; 0 when it has none.
+std::uint32_t GetCompilingFlags(const CPrgElement* element);
+// The document is marked not to be compiled.
+bool IsDocumentNotCompiled(const CPrgDocData* document);
 
 // A statement whose text is empty or begins with "//"; false for other elements.
 bool IsEmptyOrCommentStatement(const CPrgElement* element);

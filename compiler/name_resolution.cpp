@@ -10,6 +10,7 @@
 #include "base/prg_element_kind.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
+#include "compiler/element_helpers.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
@@ -19,11 +20,6 @@ namespace {
 CPrgElement* BaseOf(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls->GetCompilingData();
     return data ? data->baseClass : nullptr;
-}
-
-std::uint32_t FlagsOf(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = element->GetCompilingData();
-    return data ? data->flags : 0;
 }
 
 // Members of the searched class are visible when public, when access is ignored, or when the searched
@@ -41,7 +37,7 @@ bool IsMemberCandidate(const CPrgElement* member, bool staticContext, int mode, 
     if (kind == kPrgKindConstant || kind == kPrgKindVariable) return true;
     if (kind != kPrgKindMethod || (staticContext && !classMethodsToo)) return false;
     const int staticBit = member->IsStatic() ? 1 : 0;
-    const std::uint32_t flags = FlagsOf(member);
+    const std::uint32_t flags = GetCompilingFlags(member);
     return ((flags & PECD_PROPERTY_SETTER) && mode > staticBit) ||
            ((flags & PECD_PROPERTY_GETTER) && mode <= staticBit);
 }
@@ -131,7 +127,7 @@ void CPrgCompileContext::FindGlobalMethods(const CPrgElement* package, const CPr
         const CPrgElementGroup& top = document->GetTopGroup();
         for (std::int64_t j = 0; j < top.GetCount(); ++j) {
             const CPrgElement* cls = top.GetAt(j);
-            if (cls->GetKind() != kPrgKindClass || !(FlagsOf(cls) & PECD_GLOBAL_CLASS)) continue;
+            if (cls->GetKind() != kPrgKindClass || !(GetCompilingFlags(cls) & PECD_GLOBAL_CLASS)) continue;
             if ((!samePackage && !cls->IsPublic()) || IsClassDerivedFrom(searched, cls)) continue;
             CPrgElement* method = memberIndex.Find(cls, name, hash, &IsGlobalMethod);
             if (!method) continue;

@@ -158,6 +158,7 @@ void ChainMethods(const std::vector<CPrgElement*>& methods) {
         method->SetName(name.GetText());
         CPrgElement* call = AppendStatement(body);
         call->ResetWithName(name.GetText());
+        call->SetMethodType(kPrgMethodTypeNone);  // a call without arguments, not a name on its own
         call->SetCompilingData(new CPrgElementCompilingData);
     }
     first->ReleaseEmptyChildGroup(1);

@@ -6,6 +6,7 @@
 
 #include "base/hashed_text.h"
 #include "base/prg_element_kind.h"
+#include "base/ptr_array.h"
 #include "compiler/compile_context.h"
 #include "compiler/value_conversion.h"
 #include "model/prg_element.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kTypeFloat = 6, kTypeDouble = 7;
+constexpr int kTypeFloat = 6, kTypeDouble = 7, kBasicBoolType = 8;
 
 bool IsFloatType(int id) { return id == kTypeFloat || id == kTypeDouble; }
 
@@ -151,4 +152,30 @@ CPrgElement* CPrgCompileContext::FindConversionMethod(const CDataTypeRef& from,
     if (target == kTypeText && source >= 0 && source < kConversionTypeCount) return toTextMethods[source];
     if (CPrgElement* method = FindMarkedMember(from, PECD2_TO_CONVERSION, to, true)) return method;
     return FindMarkedMember(to, PECD2_FROM_CONVERSION, from, false);
+}
+
+namespace {
+
+constexpr const WCHAR* kNamePlaceholder = u"@<-=!n!=->";
+constexpr const WCHAR* kFullTypeSuffix = u"@<-=!fd!=->";
+constexpr const WCHAR* kStandAloneSuffix = u"@<-=!op!=->n";
+
+}  // namespace
+
+void AppendBooleanLiteral(CWString& buffer, bool value, ICompileHelper* helper) {
+    CWString formatted;
+    buffer.Append(helper->FormatLiteral(kBasicBoolType, value ? u"真" : u"假", formatted));
+}
+
+void WriteNamePlaceholder(CPrgElement* element, CMPtrArray& names, CWString& buffer, bool standAlone) {
+    names.Append(element);
+    buffer.Append(kNamePlaceholder);
+    if (standAlone) buffer.Append(kStandAloneSuffix);
+}
+
+void WriteFullTypePlaceholder(CPrgElement* cls, CMPtrArray& names, CWString& buffer, bool standAlone) {
+    names.Append(cls);
+    buffer.Append(kNamePlaceholder);
+    buffer.Append(kFullTypeSuffix);
+    if (standAlone) buffer.Append(kStandAloneSuffix);
 }

@@ -1,10 +1,12 @@
 // Small type and name services the expression compiler, the folder, embedded-code expansion and the
-// back ends share: range comparison of integer types, type letters, output names with their package.
+// back ends share: range comparison of integer types, type letters, output names with their package,
+// boolean literals and the name placeholders of expanded embedded code.
 #pragma once
 
 #include <cstdint>
 
 #include "base/wstring.h"
+#include "model/compile/compile_helper.h"
 #include "model/compile/compiling_data.h"
 
 // True when every value of the narrower type fits the wider type. Floating types hold every integer;
@@ -22,3 +24,13 @@ const WCHAR* GetScopedOutName(const CPrgElement* element, const CPrgElement* ref
                               const WCHAR* separator, bool useAltName, CWString& buffer);
 // Whether the back end writes code for the element.
 bool IsEmitted(const CPrgElement* element);
+
+class CMPtrArray;
+
+// Appends the target's literal of 真 or 假 as the compile helper formats it.
+void AppendBooleanLiteral(CWString& buffer, bool value, ICompileHelper* helper);
+// Appends the element to the name list and its name placeholder to the buffer, marked as standing alone
+// when standAlone is set.
+void WriteNamePlaceholder(CPrgElement* element, CMPtrArray& names, CWString& buffer, bool standAlone);
+// The same with the placeholder of the class's full type name.
+void WriteFullTypePlaceholder(CPrgElement* cls, CMPtrArray& names, CWString& buffer, bool standAlone);

@@ -7,13 +7,15 @@
 #include <limits>
 
 #include "base/lang_table.h"
-#include "compiler/attribute_checks.h"
+#include "base/prg_element_kind.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/element_helpers.h"
+#include "compiler/statement_nodes.h"
 #include "model/literal_classify.h"
 #include "model/literal_text.h"
 #include "model/prg_element.h"
+#include "model/prg_element_group.h"
 
 namespace {
 
@@ -135,7 +137,65 @@ private:
     bool m_unsignedBytes = false;
 };
 
+// A statement node holding a scalar value of another type than the scalar target: what a conversion
+// method may convert.
+bool IsConvertibleByMethod(const CPrgElement* node, const CDataTypeRef& target) {
+    const CDataTypeRef& source = GetNodeType(node);
+    return node->GetKind() == kPrgKindStatement && !IsNullLiteral(node) && !target.IsArray() &&
+           !source.IsArray() && !source.IsNone() && !target.IsSameType(source);
+}
+
 }  // namespace
+
+bool IsReferenceClassType(const CPrgElement* node) {
+    const CDataTypeRef& type = GetNodeType(node);
+    return type.basicTypeId == -1 && IsReferenceClass(type);
+}
+
+const WCHAR* ClassReferenceText(const CPrgElement* cls, const CPrgElement* from, CWString& buffer) {
+    const CPrgElement* package = cls->GetDocPackageElement();
+    if (!package || IsEmptyText(package->GetName()) || cls->IsInSamePackage(from)) return cls->GetName();
+    cls->GetQualifiedClassName(buffer);
+    return buffer.GetText();
+}
+
+CPrgElement* InsertClassReference(CPrgElementGroup* group, std::int64_t index, CPrgElement* cls,
+                                  const CPrgElement* from) {
+    CWString name;
+    CPrgElement* reference =
+        InsertNode(group, index, ClassReferenceText(cls, from, name), kPrgStatementLeaf, from);
+    CPrgElementCompilingData* data = EnsureNodeData(reference);
+    data->flags |= PECD_CLASS_REFERENCE;
+    data->dataType.classElement = cls;
+    return reference;
+}
+
+CPrgElement* ReplaceByConversionCall(CPrgElement* value, CPrgElement* method, const CDataTypeRef& target) {
+    CPrgElementGroup* group = value->GetGroup();
+    CPrgElement* dot = InsertNode(group, value->GetIndexInGroup(), u".", kPrgMethodTypeNone, value);
+    CPrgElementCompilingData* dotData = EnsureNodeData(dot);
+    CPrgElementCompilingData* valueData = EnsureNodeData(value);
+    dotData->nodeId = kNodeIdDot;
+    dotData->dataType = target;
+    dotData->boundParameter = valueData->boundParameter;
+    CPrgElementGroup* parts = dot->GetChildGroup(0);
+    CPrgElement* call = nullptr;
+    if (method->IsStatic()) {
+        InsertClassReference(parts, 0, method->GetOwnerClass(), value);
+        call = InsertNode(parts, 1, method->GetName(), kPrgMethodTypeNone, value);
+        MoveNode(value, call->GetChildGroup(0), 0);
+        valueData->boundParameter = method->GetGroup0Count() > 0 ? method->GetGroup0ElementAt(0) : nullptr;
+    } else {
+        MoveNode(value, parts, 0);
+        valueData->boundParameter = nullptr;
+        call = InsertNode(parts, 1, method->GetName(), kPrgMethodTypeNone, value);
+    }
+    CPrgElementCompilingData* callData = EnsureNodeData(call);
+    callData->resolvedElement = method;
+    if (const CPrgElementCompilingData* methodData = method->GetCompilingData())
+        callData->dataType = methodData->dataType;
+    return dot;
+}
 
 INTEGER_RANGE GetBasicIntegerRange(int typeId, bool unsignedBytes) {
     switch (typeId) {
@@ -183,7 +243,15 @@ int CPrgCompileContext::CheckLiteralPrecision(int sourceType, int targetType, co
 }
 
 int CPrgCompileContext::CheckValueConversion(const CDataTypeRef& target, CPrgElement** slot,
-                                             CPrgElement* reportElement) {
+                                             CPrgElement* reportElement, bool converting, bool* replaced) {
+    if (replaced) *replaced = false;
+    if (converting && IsConvertibleByMethod(*slot, target)) {
+        if (CPrgElement* method = FindConversionMethod(GetNodeType(*slot), target)) {
+            *slot = ReplaceByConversionCall(*slot, method, target);
+            if (replaced) *replaced = true;
+            return 1;
+        }
+    }
     const CConversionJudge judge(*this, target, *slot, reportElement);
     const Verdict verdict = judge.Judge();
     if (!reportElement || !verdict.parsed) return verdict.convertible ? 1 : 0;
@@ -202,66 +270,4 @@ int CPrgCompileContext::CheckValueConversion(const CDataTypeRef& target, CPrgEle
         ReportCompileMessage(*this, reportElement, kCompileMsgTypeConversionLoss, sourceName.GetText(),
                              targetName.GetText());
     return 1;
-}
-
-namespace {
-
-constexpr int kMatchAllTypes = 14;
-constexpr int kMatchCategoryCount = 7;  // 通用整数型 to 通用型; the same again for arrays
-
-bool IsIntegerAliasClass(const CPrgElement* cls) {
-    const CPrgElementCompilingData* data = cls ? cls->GetCompilingData() : nullptr;
-    return data && data->aliasCategory == kAliasCategoryNativeInteger;
-}
-
-// Whether a value of the type belongs to the matching category (通用整数型 ... 通用型, or their arrays).
-bool IsInMatchingCategory(const CDataTypeRef& type, int matching) {
-    if ((matching >= kMatchCategoryCount) != type.IsArray()) return false;
-    const int id = type.basicTypeId;
-    const CPrgElement* cls = type.classElement;
-    const int alias = cls && cls->GetCompilingData() ? cls->GetCompilingData()->aliasCategory : -1;
-    switch (matching % kMatchCategoryCount) {
-        case 0:
-        case 1:
-            return IsNumericType(id) || IsIntegerAliasClass(cls);
-        case 2:
-            return (id >= 0 && id < kTypeText) || IsIntegerAliasClass(cls);
-        case 3:
-            return id >= 0 || IsIntegerAliasClass(cls);
-        case 4:
-            return alias == kAliasCategoryProgramNative || alias == kAliasCategoryNativeClass;
-        case 5:
-            return cls && alias >= 0 && alias <= kAliasCategoryNativeStruct;
-        default:
-            return true;
-    }
-}
-
-}  // namespace
-
-// The matching-type rules a declared constant meets as an argument (any type, or a category), else
-// the conversion to the parameter's own type. Required types and the rules that compare with the
-// previous argument are not checked here yet: callers give constants where they are allowed.
-int CPrgCompileContext::CheckArgumentForParameter(CPrgElement* parameter, CPrgElement** slot,
-                                                  CPrgElement* reportElement) {
-    const CPrgElementCompilingData* data = parameter->GetCompilingData();
-    const int matching = data ? data->matchingTypeIndex : -1;
-    if (matching == -1) return data ? CheckValueConversion(data->dataType, slot, reportElement) : 0;
-    if (matching == kMatchAllTypes) return 1;
-    const CPrgElementCompilingData* argument = (*slot)->GetCompilingData();
-    const CDataTypeRef type = argument ? argument->dataType : CDataTypeRef{};
-    if (matching < 2 * kMatchCategoryCount && IsInMatchingCategory(type, matching)) {
-        if (matching % kMatchCategoryCount == 0 && IsFloatType(type.basicTypeId) && reportElement) {
-            CWString typeName, category;
-            ReportCompileMessage(*this, reportElement, kCompileMsgTypeConversionLoss, type.GetName(typeName),
-                                 GetAttrChoiceName(kAttrIdMatchType, matching, category));
-        }
-        return 1;
-    }
-    if (reportElement) {
-        CWString typeName, category;
-        ReportCompileMessage(*this, reportElement, kCompileMsgTypeNotConvertible, type.GetName(typeName),
-                             GetAttrChoiceName(kAttrIdMatchType, matching, category));
-    }
-    return 0;
 }

@@ -17,9 +17,11 @@ struct CComCommandRecord {
     const WCHAR* submenu;     // caption of the submenu inside that menu; empty: directly in it
     std::int64_t imageIndex;  // in the tool-bar bitmap; -1 none
     std::int64_t shortcut;    // virtual-key code in the low byte with kShortcut... bits; 0 none
-    std::int64_t reserved;
+    // Items of a combo box: texts each ended by a zero, the list by an empty text; null or empty: a button.
+    const WCHAR* comboItems;
 };
 inline constexpr std::int64_t kCommandFlagInMainMenu = 1;
+inline constexpr std::int64_t kCommandFlagOnToolbar = 2;
 inline constexpr std::int64_t kCommandFlagSeparatorBefore = 4;
 inline constexpr std::int64_t kCommandFlagLibraryCommand = 8;
 inline constexpr std::int64_t kCommandFlagNotWhileBuilding = 0x10;
@@ -40,10 +42,29 @@ struct CCommandBinding {
     const WCHAR* text;
 };
 
-// What the host asks about a command before showing it.
+// What the host asks about a command before showing it: a flag word and a new menu text. Both start as
+// zero; the host reads at most kCommandStateTextUnits - 1 units of the text, terminated or not.
+inline constexpr std::int64_t kCommandStateDisabled = 1;
+inline constexpr std::int64_t kCommandStateChecked = 2;
+inline constexpr std::int64_t kCommandStateUnchecked = 4;
+inline constexpr int kCommandStateTextUnits = 260;
 struct CCommandState {
-    BOOL enabled;
-    BOOL checked;
+    std::int64_t flags;
+    WCHAR text[kCommandStateTextUnits];
+};
+
+// One window a library creates for the host (IUIWindowProcessor::CreateDockWindows fills at most
+// kDockWindowCapacity of them).
+inline constexpr int kDockWindowCapacity = 10;
+inline constexpr std::int64_t kDockWindowPlatformBound = 1;
+inline constexpr std::int32_t kDockWindowPane = 0;
+inline constexpr std::int32_t kDockWindowOutputTab = 1;
+struct CDockWindowDesc {
+    std::int64_t flags;
+    std::int32_t kind;
+    std::int64_t iconId;  // resource id in the library's module; 0 none
+    const WCHAR* caption;
+    wxWindow* window;
 };
 
 class IComFunctionProcessor : public IPluginOwnerQuerier, public IComInterfaceBase {
@@ -54,7 +75,8 @@ public:
     virtual const CCommandBinding* GetCommandBindings() = 0;
     // With a state only reports availability; true when the command is the processor's.
     virtual BOOL ExecuteCommand(std::int64_t commandId, CCommandState* state) = 0;
-    virtual void OnCommandNotify(std::int64_t code, INT_PTR a, INT_PTR b) {}
+    // The user picked item index (0-based) in the combo box of the command.
+    virtual void OnCommandNotify(std::int64_t commandId, std::int64_t index) {}
 
 protected:
     ~IComFunctionProcessor() = default;

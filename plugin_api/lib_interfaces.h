@@ -95,9 +95,10 @@ protected:
 
 class IUIWindowProcessor {
 public:
-    // Creates the library's dockable windows in the parent and describes them; the count (0: none).
+    // Creates the library's dockable windows in the parent and describes them in at most capacity
+    // descriptors; the count (0: none). A count above the capacity has every described window destroyed.
     virtual int CreateDockWindows(wxWindow* parent, const LOGFONTW* font, IUIWindowColorProvider* colours,
-                                  CDockWindowDesc* descriptors) {
+                                  CDockWindowDesc* descriptors, int capacity) {
         return 0;
     }
     // Gives one of the library's windows the host's font and colours.

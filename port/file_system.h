@@ -29,6 +29,9 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries);
 
 enum class CreateFolderResult { Created, AlreadyExists, ParentMissing, Failed };
 CreateFolderResult CreateOneFolder(const std::string& path);
+// Writes n bytes as a new file that must not exist yet (nothing at the name is followed or replaced),
+// with the permission bits of mode under the umask. A failed write removes the partial file.
+bool WriteNewFileExclusive(const std::string& path, const void* data, std::int64_t n, unsigned mode);
 // Removes a file or a link (never what it points to).
 bool RemoveFileEntry(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);

@@ -140,6 +140,31 @@ CreateFolderResult CreateOneFolder(const std::string& path) {
     return CreateFolderResult::Failed;
 }
 
+bool WriteNewFileExclusive(const std::string& path, const void* data, std::int64_t n, unsigned mode) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
+    if (fd < 0) return false;
+    const char* p = static_cast<const char*>(data);
+    bool ok = true;
+    while (ok && n > 0) {
+        const ssize_t written = write(fd, p, static_cast<std::size_t>(n < (1 << 30) ? n : (1 << 30)));
+        if (written > 0) {
+            p += written;
+            n -= written;
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            ok = false;
+        }
+    }
+    const int saved = errno;
+    if (close(fd) != 0) ok = false;
+    if (!ok) {
+        unlink(path.c_str());
+        errno = saved;
+    }
+    return ok;
+}
+
 bool RemoveFileEntry(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 bool RemoveEmptyFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }

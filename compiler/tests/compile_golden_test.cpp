@@ -140,8 +140,23 @@ const GoldenProject kDeclarationProjects[] = {
 // a derived class (found) and from an unrelated class through a class path (not found), a constant two
 // bases up, a class path, a variable named as value (not a constant), an unknown class in a path; the
 // conversions the found constants need (288).
+//
+// Duplicate names: a property pair of one type and one of two types (423, 424), a method named like a
+// variable, a local named like a property method and like the method itself, a parameter named like a
+// method, block scopes, a local named like a base member; overrides: valid, not overridable (102, 103),
+// another signature (100, 101), another public state (104, 105); global methods of one package in two
+// documents (98).
+//
+// Alias classes, program-native classes and embedded methods: an alias class's members (316, 311), an
+// alias constant class (309), an alias over an ordinary base (310), a program-native class with a base
+// (312), a virtual and an event method (313, 314), a member of an ordinary class (315); embedded methods
+// with a nested body and a comment line, neighbour lists ("@none", 350, 351, 352), 346, 347, 375, 376.
 const GoldenProject kResolutionProjects[] = {
     {"resolution", {{"resolution.tsq", u"查找\\查找.tsq", false}}, &CounterEnvironment},
+    {"names",
+     {{"names.tsq", u"重名\\重名.tsq", false}, {"other.tsq", u"重名\\其他.tsq", false}},
+     &CounterEnvironment},
+    {"natives", {{"natives.tsq", u"本地\\本地.tsq", false}}, &CounterEnvironment},
 };
 
 // The attribute pass, one row per rule: an unknown attribute (274) and one on the wrong element (158);
@@ -170,6 +185,29 @@ const GoldenProject kAttributeProjects[] = {
     {"attributes_android", {{"android.tsq", u"属性\\安卓.tsq", false}}, &AndroidProfile, "attributes"},
 };
 
+// The statement pass, one program per finding: warning 17 (overflow), 195 (division by zero), 210, 211
+// and 209 (placement), 177 (a value alone), 189 and 190 (本对象 and 父对象), 191 with two 192 (a name
+// that is a class and a local), 180 to 182 (array indexes), 185, 199 and warning 22 (conversions),
+// 201, 203, 205 with note 5, 206 and 222 (assignments and calls), 301 and 305 (floating and shifts).
+const GoldenProject kStatementProjects[] = {
+    {"statement_overflow", {{"overflow.tsq", u"语句\\溢出.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_division", {{"division.tsq", u"语句\\除零.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_placement", {{"placement.tsq", u"语句\\位置.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_alone", {{"alone.tsq", u"语句\\单值.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_keywords", {{"keywords.tsq", u"语句\\关键字.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_ambiguous", {{"ambiguous.tsq", u"语句\\多义.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_arrays", {{"arrays.tsq", u"语句\\数组.tsq", false}}, &CounterEnvironment, "statements"},
+    {"statement_conversions",
+     {{"conversions.tsq", u"语句\\转换.tsq", false}},
+     &CounterEnvironment,
+     "statements"},
+    {"statement_assignments",
+     {{"assignments.tsq", u"语句\\赋值.tsq", false}},
+     &CounterEnvironment,
+     "statements"},
+    {"statement_floating", {{"floating.tsq", u"语句\\浮点.tsq", false}}, &CounterEnvironment, "statements"},
+};
+
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
 
 TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
@@ -195,5 +233,6 @@ INSTANTIATE_TEST_SUITE_P(Declarations, CompileGoldenTest, testing::ValuesIn(kDec
                          &ProjectName);
 INSTANTIATE_TEST_SUITE_P(Attributes, CompileGoldenTest, testing::ValuesIn(kAttributeProjects), &ProjectName);
 INSTANTIATE_TEST_SUITE_P(Resolution, CompileGoldenTest, testing::ValuesIn(kResolutionProjects), &ProjectName);
+INSTANTIATE_TEST_SUITE_P(Statements, CompileGoldenTest, testing::ValuesIn(kStatementProjects), &ProjectName);
 
 }  // namespace

@@ -18,7 +18,7 @@ protected:
     DeclareTest() {
         top = &project.NewDocument(u"示例.程序", u"a.tsq")->GetTopGroup();
         cls = AddElement(top, kPrgKindClass, u"甲");
-        method = AddChild(cls, 1, kPrgKindMethod, u"做");
+        method = AddChild(cls, 1, kPrgKindMethod, u"做", u"整数");
     }
 
     Texts MessageTexts() const {
@@ -87,7 +87,8 @@ TEST_F(DeclareTest, StatementsNamedByAWordOfTheLanguageInTheWrongFormAreCleared)
 }
 
 TEST_F(DeclareTest, EveryElementGetsCompilingDataWithItsLine) {
-    CPrgElement* statement = AddStatement(method, u"返回 (1 + 2)");
+    AddChild(method, 1, kPrgKindVariable, u"x", u"整数");
+    CPrgElement* statement = AddStatement(method, u"返回 (x + 2)");
     EXPECT_TRUE(project.Compile());
     ASSERT_NE(statement->GetCompilingData(), nullptr);
     EXPECT_EQ(statement->GetCompilingData()->lineElementId, statement->GetId());

@@ -57,10 +57,21 @@ std::string DataLine(const CPrgElementCompilingData& data) {
     if (!data.altOutName.IsEmpty()) out += " alt=" + Utf8(data.altOutName.GetText());
     if (data.nodeId != -1) out += " node=" + std::to_string(data.nodeId);
     if (data.resolvedElement) out += " resolved=" + Ref(data.resolvedElement);
+    if (data.boundParameter) out += " bound=" + Ref(data.boundParameter);
     if (data.sourceElement) out += " source=" + Ref(data.sourceElement);
     if (data.baseClass) out += " base=" + Ref(data.baseClass);
     if (data.aliasCategory != -1) out += " alias=" + std::to_string(data.aliasCategory);
     if (data.constClassType != -1) out += " const=" + std::to_string(data.constClassType);
+    static const char* const kPlacementWords[] = {"prev", "next", "parent", "child"};
+    for (int which = 0; which < 4; ++which) {
+        const CMPtrArray& list = data.placementLists[which];
+        if (list.GetCount() == 0) continue;
+        out += std::string(" ") + kPlacementWords[which] + "=";
+        for (std::int64_t i = 0; i < list.GetCount(); ++i)
+            out += (i ? "," : "") + Ref(static_cast<const CPrgElement*>(list.GetAt(i)));
+    }
+    if (!data.bodyHeader.IsEmpty()) out += " header='" + Utf8(data.bodyHeader.GetText()) + "'";
+    if (!data.bodyTail.IsEmpty()) out += " tail='" + Utf8(data.bodyTail.GetText()) + "'";
     if (data.classPurpose != 0) out += " purpose=" + std::to_string(data.classPurpose);
     for (std::int64_t i = 0; i < data.dependencies.GetCount(); ++i)
         out += (i ? "," : " deps=") + Ref(static_cast<const CPrgElement*>(data.dependencies.GetAt(i)));

@@ -1,6 +1,8 @@
 // The test back end: a recording compile helper, two target languages and a project to compile.
 #include "compiler/tests/test_back_end.h"
 
+#include <gtest/gtest.h>
+
 #include "base/attr_table.h"
 #include "base/hashed_text.h"
 #include "model/argument_count.h"
@@ -175,6 +177,20 @@ CPrgDocData* CTestProject::NewDocument(const WCHAR* package, const std::u16strin
 CPrgDocData* CTestProject::LoadDocument(const std::filesystem::path& file, const std::u16string& path) {
     CPrgDocData* document = nullptr;
     if (!LoadPrgDocDataFromFile(FromOsPath(file.string()).c_str(), nullptr, &document)) return nullptr;
+    return AddDocument(document, path);
+}
+
+CPrgDocData* CTestProject::LoadDocumentText(const std::u16string& text, const std::u16string& path) {
+    auto* document = new CPrgDocData(kPrgDocKindText);
+    CWString report;
+    document->Clear();
+    if (!document->LoadFromSourceText(text.c_str(), &report)) {
+        ADD_FAILURE() << "the program text does not read: "
+                      << testing::PrintToString(std::u16string(report.GetText()));
+        document->Release();
+        return nullptr;
+    }
+    document->RenumberLines();
     return AddDocument(document, path);
 }
 

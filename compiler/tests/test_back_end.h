@@ -79,6 +79,8 @@ public:
     // The program file read through the model's document loader and added under the stored path; null
     // when it cannot be read.
     CPrgDocData* LoadDocument(const std::filesystem::path& file, const std::u16string& path);
+    // The same from a program text in memory; a text that does not read fails the test.
+    CPrgDocData* LoadDocumentText(const std::u16string& text, const std::u16string& path);
     void SetConditionMacros(const std::vector<std::u16string>& macros);
     void SetClassLibraryFolder(const std::u16string& folder);
 

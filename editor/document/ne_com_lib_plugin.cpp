@@ -3,6 +3,7 @@
 
 #include "editor/document/ne_command_table.h"
 #include "editor/ne_look_owner.h"
+#include "editor/ne_qdoc_app.h"
 #include "editor/ne_setting_groups.h"
 #include "editor/view/ne_doc_viewer_lookup.h"
 #include "plugin_api/com_query.h"
@@ -48,7 +49,10 @@ void CNEComLibPlugin::PrepareUnload() {
     m_functions.Reset();
     m_markProcessors.clear();
     m_markProcessors.shrink_to_fit();
+    m_loadedLibraries.UnloadAll();
 }
+
+BOOL CNEComLibPlugin::Load(IInterfaceQuerier*) { return NEApp().InitInstance() ? 1 : 0; }
 
 INT_PTR CNEComLibPlugin::IsCompatibleHost(int ideVersion, int languageId, int editionId) {
     return ideVersion <= kHostIdeVersion && languageId == kHostLanguage && editionId == kEditionNumber ? 1
@@ -62,6 +66,9 @@ BOOL CNEComLibPlugin::AttachHost(const WCHAR* folder, IComPluginOwner* owner) {
     if (owner) {
         SetNELookOwner(new CNEPluginOwnerLink(*owner));
         m_tipWindowMessage = owner->GetTipWindowMessage();
+        // A console build has no display to make bitmaps on.
+        if (!owner->IsConsoleBuildMode())
+            if (const wxBitmap* icons = owner->GetSharedIconBitmap(1)) NEApp().UseHostElementIcons(*icons);
     }
     GetNEDocSetting().ApplyLook();
     return 1;

@@ -7,6 +7,7 @@
 #include "editor/document/exp_tip_getter_sort_array.h"
 #include "editor/document/ne_doc_manager.h"
 #include "editor/document/ne_function_table.h"
+#include "editor/loaded_library_list.h"
 #include "model/com_object.h"
 #include "plugin_api/owner_interfaces.h"
 
@@ -27,9 +28,10 @@ public:
     // IComLibLoadAndUnLoad: the editor never blocks closing.
     const WCHAR* GetUnloadBlockReason() override { return u""; }
     void OnUnloaded() override {}
-    // The default context menu again and no mark processors; the tip getters stay.
+    // The default context menu again, no mark processors and no loaded libraries; the tip getters stay.
     void PrepareUnload() override;
-    BOOL Load(IInterfaceQuerier* host) override { return 1; }
+    // Starts the library: refused when its resources do not load.
+    BOOL Load(IInterfaceQuerier* host) override;
 
     // IComVersion: a host of version 26 or lower, language 2052, edition 1.
     INT_PTR IsCompatibleHost(int ideVersion, int languageId, int editionId) override;
@@ -38,6 +40,7 @@ public:
     const CSettingGroupEntry* GetSettingGroups() override;
     BOOL AttachHost(const WCHAR* folder, IComPluginOwner* owner) override;
     void OnPluginsLoaded() override { m_pluginsLoaded = 1; }
+    void OnIdleTick(std::uint32_t tick) override { m_loadedLibraries.ReleaseIdle(tick); }
     const CComLibInfoRecord* GetLibInfo() override;
 
     // IComFunctionProcessor: the commands run in the active viewer, so ExecuteCommand only claims them.
@@ -58,6 +61,7 @@ public:
     bool ArePluginsLoaded() const { return m_pluginsLoaded != 0; }
     std::int32_t GetTipWindowMessage() const { return m_tipWindowMessage; }
     CComNEDocManager& GetDocManager() { return m_docManager; }
+    CLoadedLibraryList& GetLoadedLibraries() { return m_loadedLibraries; }
     const CNEFunctionTable& GetFunctionTable() const { return m_functions; }
     const std::vector<IElementMarkProcessor*>& GetElementMarkProcessors() const { return m_markProcessors; }
     const CExpTipGetterSortArray& GetExpressionTipGetters() const { return m_tipGetters; }
@@ -66,6 +70,7 @@ private:
     IComPluginOwner* m_owner = nullptr;
     int m_pluginsLoaded = 0;
     std::int32_t m_tipWindowMessage = 0;
+    CLoadedLibraryList m_loadedLibraries;
     CComNEDocManager m_docManager;
     CNEFunctionTable m_functions;
     std::vector<IElementMarkProcessor*> m_markProcessors;

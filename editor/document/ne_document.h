@@ -55,7 +55,7 @@ public:
     BOOL IsModified() override { return m_data.IsModified(); }
     const CQDocTypeRow* const* GetSaveAsDocTypes() override { return m_data.GetSaveAsTypes(); }
     CComDocData* GetDocDataOfType(const WCHAR* typeId) override;
-    void RedrawMarkMargins() override {}
+    void RedrawMarkMargins() override { m_data.InvalidateMarkMargins(); }
 
     // IObjectSerialize
     bool LoadFrom(CBaseInputStream& stream, const WCHAR* context) override;

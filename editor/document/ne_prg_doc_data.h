@@ -1,38 +1,88 @@
 // CNEPrgDocData: the editor's data of one program document: the program model's document extended with
-// its undo log and modified state, its type row and save-as list, the document that embeds it, the
-// changed mark the host reads and writes, and the class-structure revision.
+// its undo log, the change records written into it and their undo and redo, the modified state, its type
+// row and save-as list, the document that embeds it, its viewers, the changed mark the host reads and
+// writes, the class-structure revision, and the conversion between display rows and element positions.
 #pragma once
 
+#include <vector>
+
+#include "editor/document/ne_row_model.h"
 #include "model/doc_undo_log.h"
 #include "model/prg_doc_data.h"
 #include "plugin_api/service_interfaces.h"
 
+class CComNEDocViewer;
 class CComQDocument;
+class IComPluginOwner;
+class IComViewerOwner;
+class wxDataFormat;
+class wxWindow;
+
+// A caret or selection end that survives renumbering.
+struct ElementPos {
+    std::int64_t elementId = 0;  // -1: after the last row
+    std::int64_t rowKind = 0;    // -1: the element's first data row
+    std::int64_t subRow = 0;
+    std::int64_t cell = 0;
+    std::int64_t character = 0;
+};
+
+// A position in display rows.
+struct RowPos {
+    std::int64_t row = 0;
+    std::int64_t cell = 0;
+    std::int64_t character = 0;
+};
 
 class CNEPrgDocData : public CPrgDocData, public IDocSupportUndo {
 public:
     // undoLimit: bytes the undo log may hold; 0 or less for no limit.
     CNEPrgDocData(int kind, const CQDocTypeRow* typeRow, const CQDocTypeRow* const* saveAsTypes,
                   CComQDocument* owner, std::int64_t undoLimit);
+    ~CNEPrgDocData() override;
 
     static const CComTypeId& ClassIdentity();
     const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
     bool IsKindOf(const CComTypeId* id) const override;
     // Empties the undo log with the program.
     void Clear() override;
-    // Reads the program; renumbers when changes were recorded meanwhile.
+    // Reads the program; renumbers when changes were recorded meanwhile, then refreshes every viewer.
     bool LoadFrom(CBaseInputStream& stream, const WCHAR* context) override;
+    // The number the private clipboard format of program elements was registered under; the first
+    // document of the process registers it.
+    static const wxDataFormat& GetClipboardFormat();
 
     // IDocSupportUndo
     void SetModifiedState(bool modified) override;
     bool IsModified() override { return m_savedState.IsModified(m_undoLog); }
     void SetChangedFlag() override { m_savedState.SetChangedFlag(); }
     bool TakeChangedFlag() override { return m_savedState.TakeChangedFlag(); }
-    // No change records are written yet, so there is nothing to apply or merge.
-    void ApplyUndoRecord(int, std::int32_t, const BYTE*, std::int32_t, void*) override {}
-    std::int32_t MergeUndoRecords(const UndoRecordHeader*, const UndoRecordHeader*, CMMem&) override {
-        return 0;
-    }
+    void ApplyUndoRecord(int direction, std::int32_t kind, const BYTE* data, std::int32_t length,
+                         void* context) override;
+    std::int32_t MergeUndoRecords(const UndoRecordHeader* first, const UndoRecordHeader* second,
+                                  CMMem& outData) override;
+
+    // Change records, appended to the open group of the undo log. Snapshot before a content edit, log
+    // after it (the snapshot is freed; false when nothing changed); removals before, insertions after.
+    bool SnapshotElement(CPrgElement& element, CMMem& buffer);
+    bool LogElementChange(CPrgElement& element, CMMem& snapshot, bool markOwningStatements);
+    bool LogElementRemoved(CPrgElement& element, std::int64_t index);
+    bool LogElementInserted(CPrgElement& element, std::int64_t index);
+    // After the modifier word changed; false when it did not.
+    bool LogFlagsChange(CPrgElement& element, std::uint32_t oldWord);
+    // After a user column width changed (field kUndoWidthInitialValue or another for the attribute value).
+    bool LogColumnWidthChange(CPrgElement& element, std::int32_t field, std::int32_t oldValue);
+    // Before every element of the source's body moves into the target's body at the index.
+    bool LogGroupMove(CPrgElement& source, CPrgElement& target, std::int64_t targetIndex);
+    // Moves one element between bodies (null parent: the top group) and logs it; the target index counts
+    // before the element leaves. False when nothing moves.
+    bool MoveElementWithUndo(CPrgElement* sourceParent, std::int64_t sourceIndex, CPrgElement* targetParent,
+                             std::int64_t targetIndex);
+    // Flags every statement up a parameter line's chain for reparsing, logging each change.
+    void MarkOwningStatementsChanged(CPrgElement& element);
+    // The user-set widths of a declaration's initial-value and attribute-value columns (0: none).
+    static std::int32_t GetUserColumnWidth(const CPrgElement& element, std::int32_t field);
+    static void SetUserColumnWidth(CPrgElement& element, std::int32_t field, std::int32_t width);
 
     bool IsReadOnly() const { return (GetFlags() & 1) != 0; }
     void SetReadOnly(bool readOnly);
@@ -43,11 +93,65 @@ public:
     void SetChangedMark(std::int64_t mark) { m_changedMark = mark; }
     // At least 1; a value of 0 or less is first set to 1.
     std::int64_t GetStructureRevision();
-    // Raised by one whenever a declaration outside method bodies changes.
-    void MarkClassStructureChanged() { ++m_structureRevision; }
+    // Raises the structure revision and tells every viewer to update what depends on the structure.
+    void MarkClassStructureChanged();
     CDocUndoLog& GetUndoLog() { return m_undoLog; }
+    void SetInternalEdit(bool on) { m_internalEdit = on; }
+
+    // Viewers: the list holds one reference to each.
+    CComNEDocViewer* CreateViewer(wxWindow* parent, IComViewerOwner* owner);
+    void AddViewer(CComNEDocViewer* viewer);
+    void RemoveViewer(CComNEDocViewer* viewer);
+    const std::vector<CComNEDocViewer*>& GetViewers() const { return m_viewers; }
+    // The calling viewer gets the options, the others 0.
+    void RefreshViews(const CComNEDocViewer* caller, int options, bool keepCaret);
+    void InvalidateMarkMargins();
+
+    // Positions.
+    // The character index, with the element position of a row that exists; else 0 and all zero.
+    std::int64_t RowPosToElementPos(const RowPos& rowPos, ElementPos& out) const;
+    // False when the element and every shown stand-in for it are gone.
+    bool ElementPosToRowPos(const ElementPos& position, RowPos& out) const;
+    bool FindRow(std::int64_t row, ElementRowPos& pos) const;
+    // The cell at the caret: its element, row kind, column kind and sub-row; false for a row that does
+    // not exist or a cell index outside its columns.
+    struct CaretCellInfo {
+        CPrgElement* element;
+        std::int64_t rowKind;
+        int columnKind;
+        std::int64_t subRow;
+    };
+    bool GetCaretCellInfo(std::int64_t row, std::int64_t cellIndex, CaretCellInfo& out) const;
+
+    // Edits and messages.
+    // True while the document is read-only or the host forbids editing, unless an internal edit runs.
+    bool IsEditRefused(IComPluginOwner* host) const;
+    // Sends a message about the element (may be null) to the host's output with the element's method
+    // and class as its context path.
+    void ReportElementMessage(IComPluginOwner* host, int channel, int kind, const WCHAR* text,
+                              CPrgElement* element);
+    // "method/class", "class", or empty, for the element's nearest enclosing class and method.
+    static void GetContextPath(const CPrgElement& element, CWString& path);
 
 private:
+    CPrgElementGroup* BodyGroupOf(CPrgElement* parent, bool create);
+    static void ReleaseEmptyBody(CPrgElement* parent);
+    void AddUndoRecord(std::int32_t kind, const void* data, std::int64_t length);
+    void ApplyMoveStructureRule(const CPrgElement* source, const CPrgElement* target);
+    bool LogSnapshotDifference(CPrgElement& element, CMMem& snapshot, bool markOwningStatements);
+    bool LogPlaceRecord(std::int32_t kind, CPrgElement& element, std::int64_t index);
+    CPrgElement* FindUndoElement(std::int64_t id) const;
+    // Id 0 is the top level (null); false when a non-zero id is gone.
+    bool FindUndoParent(std::int64_t id, CPrgElement*& parent) const;
+    void ApplyColumnWidth(bool undo, const BYTE* data, std::int64_t length);
+    void ApplyContent(bool undo, const BYTE* data, std::int64_t length);
+    void ApplyPlace(bool remove, const BYTE* data, std::int64_t length);
+    void ApplyModifiers(bool undo, const BYTE* data, std::int64_t length);
+    void ApplyMove(bool undo, const BYTE* data, std::int64_t length);
+    void ApplyBodyMove(bool undo, const BYTE* data, std::int64_t length);
+    std::int32_t MergeContentRecords(const UndoRecordHeader* first, const UndoRecordHeader* second,
+                                     CMMem& outData);
+
     CUndoSavedState m_savedState;
     CDocUndoLog m_undoLog;
     const CQDocTypeRow* m_typeRow;
@@ -55,4 +159,6 @@ private:
     CComQDocument* m_owner;
     std::int64_t m_changedMark = 0;
     std::int64_t m_structureRevision = 1;
+    std::vector<CComNEDocViewer*> m_viewers;
+    bool m_internalEdit = false;
 };

@@ -35,6 +35,16 @@ const WCHAR* FormatIdeMessage(CWString& out, int number, const A&... args) {
     return out.GetText();
 }
 
+// Appends the formatted message of the number to an error text as one line ending in CR LF; nothing
+// without a text.
+template <typename... A>
+void AppendIdeMessageLine(CWString* error, int number, const A&... args) {
+    if (!error) return;
+    CWString line;
+    error->Append(FormatIdeMessage(line, number, args...));
+    error->Append(u"\r\n");
+}
+
 // Adds the formatted message of the number to the log as one line with a zero record; nothing without
 // a log.
 template <typename... A>

@@ -5,8 +5,10 @@
 
 #include "base/build_console.h"
 #include "base/folder_files.h"
+#include "base/text_search.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/instance_link.h"
+#include "ide/shell/package_commands.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/global_setting.h"
 #include "port/named_semaphore.h"
@@ -137,6 +139,10 @@ void CIdeStartup::ActOnCommandLine() {
                           FormatIdeMessage(text, kMsgCannotOpenSample, m_commandLine.argument.GetText()));
             break;
         case IdeCommand::kDocument:
+            if (EndsWithNoCase(m_commandLine.argument.GetText(), u".qcip")) {
+                InstallPackageFile(m_host, m_commandLine.argument.GetText(), nullptr);
+                break;
+            }
             OutputMessage(kChannelMessages, kOutputPlain,
                           FormatIdeMessage(text, kMsgCannotOpenDocument, m_commandLine.argument.GetText()));
             break;

@@ -79,6 +79,8 @@ std::vector<COutputLine> ComposeOutputLines(const COutputMessage& message, bool&
             AppendHead(line.text, nullptr, 0, message.tag);
             if (indentLater) line.text.AppendSpaces(4);
         }
+        // A head the IDE wrote may open the line with "<"; text of the message may not.
+        line.raw = line.text.GetText()[0] == u'<';
         const bool jump = wcsncmp(body, kJumpMark, 3) == 0;
         if (jump) {
             body += 3;

@@ -17,6 +17,7 @@ struct COutputLine {
     std::int64_t value = 0;
     CComObject* document = nullptr;
     std::uint64_t flags = 0;
+    bool raw = false;  // the line may begin with "<" (a source or tag head)
 };
 
 struct COutputMessage {

@@ -55,17 +55,14 @@ bool MakePluginFolder(const WCHAR* libraryPath, CWString& out) {
     return true;
 }
 
-CQuarrDevHost::CQuarrDevHost() {
-    m_docCache.SetProvider(this);
-    m_solution.SetHost(this);
-}
+CQuarrDevHost::CQuarrDevHost() { m_docCache.SetProvider(this); }
 
 CQuarrDevHost::~CQuarrDevHost() { UnloadPlugins(); }
 
 // The cached documents, and those the open solution's entries hold, are the plug-ins' objects: they go
 // before the libraries.
 void CQuarrDevHost::UnloadPlugins() {
-    m_solution.Root().Clear();
+    m_solution.Reset();
     m_docCache.ReleaseAll();
     m_docManagers.clear();
     m_projectTypes.clear();

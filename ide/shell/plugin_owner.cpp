@@ -6,6 +6,7 @@
 #include "base/build_console.h"
 #include "base/name_rules.h"
 #include "base/text_search.h"
+#include "ide/packages/package_maker.h"
 #include "ide/shell/ide_command_line.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/quarr_dev_host.h"
@@ -238,7 +239,11 @@ void CQuarrDevHost::QueueCompileMessage(const WCHAR*, int, const WCHAR*, std::in
                                         std::int64_t) {}
 void CQuarrDevHost::QueueCompileOutput(const WCHAR*, CComObject*) {}
 void CQuarrDevHost::SetCompileState(int, const CCompileStateInfo*) {}
-BOOL CQuarrDevHost::MakePackageFromParamFile(const WCHAR*, CWString*) { return 0; }
+// Called on the plug-in's build thread: the maker opens no window and shares nothing between calls.
+BOOL CQuarrDevHost::MakePackageFromParamFile(const WCHAR* path, CWString* errorText) {
+    const CWString defaultCertificate = DefaultCertificatePath(m_folders.userRoot.GetText());
+    return MakeQComPackageFromParamFile(path, defaultCertificate.GetText(), errorText) ? 1 : 0;
+}
 COLORREF CQuarrDevHost::GetUiColour(int row) { return GetUiRowColour(row); }
 const wxBrush* CQuarrDevHost::GetBackgroundBrush() {
     const wxBrush& brush = GetGlobalSetting().GetBackgroundBrush();

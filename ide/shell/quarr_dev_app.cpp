@@ -2,13 +2,16 @@
 #include "ide/shell/quarr_dev_app.h"
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 #include "ide/shell/app_file_save.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/instance_link.h"
-#include "ide/shell/start_frame.h"
+#include "ide/shell/main_frame.h"
+#include "ide/shell/splash_wnd.h"
 #include "ide/shell/waiting_dialog.h"
 #include "ide/shell/window_parents.h"
 #include "ide/solution/global_setting.h"
@@ -25,12 +28,16 @@ constexpr int kServeIntervalMs = 100;
 CQuarrDevApp::CQuarrDevApp(std::chrono::steady_clock::time_point startTime)
     : m_startup(m_host, *this), m_messages(m_host, *this), m_serveTimer(this) {
     m_host.SetStartTime(startTime);
+    SetSolutionHost(&m_solutionHost);
 }
 
 bool CQuarrDevApp::OnInit() {
     if (!CUiApp::OnInit()) return false;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].ToStdString(wxConvUTF8));
+    // The start-up picture, unless this is the console build.
+    if (!(arguments.size() == 1 && arguments[0] == "@compile"))
+        CSplashWnd::ShowSplashScreen(ProgramDataFolder(), GetDpiScale());
     const CWString currentFolder(FromOsPath(wxGetCwd().ToStdString(wxConvUTF8)).c_str());
     m_started = m_startup.InitInstance(arguments, currentFolder.GetText());
     if (m_started) {
@@ -50,7 +57,9 @@ int CQuarrDevApp::OnExit() {
     m_channel.Close();
     m_host.SetOutputSink(nullptr);
     m_host.SetMainWindow(nullptr);
+    m_solutionHost.SetMainFrame(nullptr);
     if (m_started) m_startup.ExitInstance();
+    SetSolutionHost(nullptr);
     return CUiApp::OnExit();
 }
 
@@ -72,16 +81,20 @@ void CQuarrDevApp::ShowDetailMessageBox(const WCHAR* text, const WCHAR* caption,
 }
 
 int CQuarrDevApp::FilterEvent(wxEvent& event) {
+    if (CSplashWnd::PreTranslateAppMessage(event)) return Event_Processed;
+    const wxEventType type = event.GetEventType();
+    if (m_frame && (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP) &&
+        m_frame->PreTranslateKey(static_cast<const wxKeyEvent&>(event)))
+        return Event_Processed;
     return m_keys.PreTranslateMessage(event) ? Event_Processed : Event_Skip;
 }
 
-// There is no splash window yet.
 wxWindow* CQuarrDevApp::GetMessageBoxParent() {
-    return ChooseMessageBoxParent(wxGetActiveWindow(), nullptr, m_frame);
+    return ChooseMessageBoxParent(wxGetActiveWindow(), CSplashWnd::GetInstance(), m_frame);
 }
 
 wxWindow* CQuarrDevApp::GetDialogParentFrame() {
-    return ChooseDialogParent(wxGetActiveWindow(), nullptr, m_frame);
+    return ChooseDialogParent(wxGetActiveWindow(), CSplashWnd::GetInstance(), m_frame);
 }
 
 bool CQuarrDevApp::WaitForStartupLock(CFileLock& lock) {
@@ -91,10 +104,17 @@ bool CQuarrDevApp::WaitForStartupLock(CFileLock& lock) {
 bool CQuarrDevApp::CreateMainWindow() {
     // The command-line build runs without a window.
     if (m_startup.GetCommandLine().command == IdeCommand::kConsoleBuild) return true;
-    m_frame = new CStartFrame(m_host);
+    m_frameHost.CollectPluginCommands();
+    m_frame = new CMainFrame(m_frameHost, true);
+    if (!m_frame->CreateFrame()) {
+        m_frame->Destroy();
+        m_frame = nullptr;
+        return false;
+    }
     m_frame->Bind(wxEVT_DESTROY, &CQuarrDevApp::OnFrameDestroyed, this);
     SetTopWindow(m_frame);
     m_host.SetMainWindow(m_frame);
+    m_solutionHost.SetMainFrame(m_frame);
     if (!m_startup.GetInstanceFolder().empty() &&
         m_channel.Open(m_startup.GetInstanceFolder(), kInstanceSocketPrefix))
         m_serveTimer.Start(kServeIntervalMs);
@@ -125,6 +145,14 @@ void CQuarrDevApp::CloseMainWindow() {
         ExitMainLoop();
 }
 
+// The installation's data folder beside the program's folder: <root>/data/.
+std::string CQuarrDevApp::ProgramDataFolder() {
+    wxFileName program(wxStandardPaths::Get().GetExecutablePath());
+    program.RemoveLastDir();
+    program.AppendDir("data");
+    return program.GetPath(wxPATH_GET_SEPARATOR).ToStdString(wxConvUTF8);
+}
+
 // Nothing may reach the main window once it is gone: requests of other instances stop first.
 void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
     event.Skip();
@@ -133,6 +161,7 @@ void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
     m_channel.Close();
     m_host.SetOutputSink(nullptr);
     m_host.SetMainWindow(nullptr);
+    m_solutionHost.SetMainFrame(nullptr);
     m_frame = nullptr;
 }
 

@@ -10,17 +10,19 @@
 #include <memory>
 
 #include "ide/shell/app_messages.h"
+#include "ide/shell/ide_frame_host.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/shell/idle_pass.h"
 #include "ide/shell/key_pretranslate.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/scratch_surface.h"
+#include "ide/shell/solution_host_link.h"
 #include "port/instance_channel.h"
 #include "ui/ui_app.h"
 
 class CMBaseDoc;
 class CTextPropertyTable;
-class CStartFrame;
+class CMainFrame;
 
 class CQuarrDevApp : public CUiApp, public IStartupWindows, public IMessageBoxHost {
 public:
@@ -46,13 +48,15 @@ public:
     int ShowSystemMessageBox(const WCHAR* text, const WCHAR* caption, long style) override;
     void ShowDetailMessageBox(const WCHAR* text, const WCHAR* caption, int iconKind) override;
 
-    // Keys and mouse buttons before the windows (CKeyPreTranslator).
+    // Keys and mouse buttons before the windows: the splash window, the main window's hot keys, then
+    // CKeyPreTranslator.
     int FilterEvent(wxEvent& event) override;
 
     // The message boxes, output lines and status texts of the message table.
     CAppMessages& Messages() { return m_messages; }
     // The owner of a message box: the active window unless it is the splash window, else the main
     // window, else none (the desktop). The owner of a dialog: see ChooseDialogParent.
+    CMainFrame* GetMainFrame() const { return m_frame; }
     wxWindow* GetMessageBoxParent();
     wxWindow* GetDialogParentFrame();
     // The shared off-screen surface (CScratchSurface).
@@ -69,6 +73,7 @@ public:
     void CloseHelpDocuments() {}
 
 private:
+    static std::string ProgramDataFolder();
     void OnIdle(wxIdleEvent& event);
     void OnFrameDestroyed(wxWindowDestroyEvent& event);
     void OnServeTimer(wxTimerEvent& event);
@@ -76,11 +81,13 @@ private:
     CQuarrDevHost m_host;
     CIdeStartup m_startup;
     CAppMessages m_messages;
+    CSolutionHostLink m_solutionHost{m_host, m_messages};
     CKeyPreTranslator m_keys;
     CScratchSurface m_scratch;
     CSteadyIdleClock m_clock;
     CIdlePass m_idle{m_host, m_startup, m_clock};
-    CStartFrame* m_frame = nullptr;
+    CIdeFrameHost m_frameHost{m_host, m_messages};
+    CMainFrame* m_frame = nullptr;
     bool m_started = false;
     CInstanceChannelServer m_channel;
     wxTimer m_serveTimer;

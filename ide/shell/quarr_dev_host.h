@@ -20,7 +20,6 @@
 #include "ide/shell/shared_icons.h"
 #include "ide/solution/com_doc_list.h"
 #include "ide/solution/q_solution.h"
-#include "ide/solution/solution_host.h"
 #include "model/com_object.h"
 #include "plugin_api/com_query.h"
 #include "plugin_api/lib_interfaces.h"
@@ -80,8 +79,7 @@ class CQuarrDevHost : public IComPluginOwner,
                       public IUIWindowColorProvider,
                       public IComIDEMisc,
                       public ICompileCallerHelp,
-                      public IComDocProvider,
-                      public ISolutionHost {
+                      public IComDocProvider {
 public:
     CQuarrDevHost();
     ~CQuarrDevHost();
@@ -162,15 +160,9 @@ public:
     const WCHAR* GetInputMethodName() const;
     // The cache of plug-in document objects, and what the help page's sample search keeps loaded.
     CComDocList& DocCache() { return m_docCache; }
-    CSampleSearchCache& SampleCache() { return m_sampleCache; }
     // The solution the IDE has open; empty (no path) when none is.
     CQSolution& Solution() { return m_solution; }
-    // ISolutionHost (the bookmark flag is answered below).
-    const WCHAR* GetInstallRoot() const override { return m_folders.installRoot.GetText(); }
-    const WCHAR* GetUserRootPath() const override { return m_folders.userRoot.GetText(); }
-    CQSolution* GetOpenSolution() override { return &m_solution; }
-    // The plug-in tool bars come with the main frame; until then there is none to show or hide.
-    void UpdatePluginToolbars() override {}
+    CSampleSearchCache& SampleCache() { return m_sampleCache; }
     // The mark-margin redraw request that MarkBookmarksModified sets and the idle pass clears.
     bool IsBookmarksModified() const { return m_bookmarksModified; }
     void ClearBookmarksModified() { m_bookmarksModified = false; }
@@ -257,7 +249,7 @@ public:
     const WCHAR* GetActiveProjectName() override;
 
     // ICompileCallerHelp belongs to the build queue, which this build does not have: it drops what it is
-    // given and answers 0.
+    // given and answers 0, except that a package is made from its parameter file.
     void QueueCompileMessage(const WCHAR* text, int number, const WCHAR* text2, std::int64_t value1,
                              std::int64_t value2, std::int64_t value3) override;
     void QueueCompileOutput(const WCHAR* text, CComObject* object) override;

@@ -7,9 +7,16 @@
 #include "base/file_path.h"
 #include "port/os_path.h"
 
+bool IsAbsoluteStoredPath(const WCHAR* path) {
+    if (!path) return false;
+    const bool drive = ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')) &&
+                       path[1] == u':' && path[2] == u'\\';
+    return path[0] == u'\\' || drive;
+}
+
 const WCHAR* MakeFullPath(const WCHAR* path, CWString& out) {
     const WCHAR* text = path ? path : kEmptyText;
-    const bool absolute = text[0] == u'\\' || (text[0] && text[1] == u':' && text[2] == u'\\');
+    const bool absolute = IsAbsoluteStoredPath(text);
     std::error_code error;
     const std::filesystem::path current =
         absolute ? std::filesystem::path() : std::filesystem::current_path(error);

@@ -9,6 +9,7 @@
 class CQFilter;
 class CQProject;
 class CQuarrComDoc;
+class CTextPropertyTable;
 
 class CQDocFile : public CCommonBaseWithDestroyer {
 public:
@@ -30,6 +31,20 @@ public:
     CQuarrComDoc* GetBoundDoc() const { return m_boundDoc; }
     // Takes over the caller's reference (null unbinds); the previous document is released.
     void SetBoundDoc(CQuarrComDoc* doc);
+
+    // The entry under prefix ("….files.fileN"): its stored path and the options that differ from the
+    // defaults.
+    void SaveToTable(const WCHAR* prefix, CTextPropertyTable& table) const;
+    // False (with a line) when the stored path resolves to nothing; a missing file is kept, with a line.
+    bool LoadFromTable(const WCHAR* prefix, const CTextPropertyTable& table, CWString* error);
+
+    // Whether the entry's folder or one above it is a module folder.
+    bool HasModuleFolderAncestor() const;
+    // Whether the entry lies in a project whose type compiles files of its extension.
+    bool IsProgramDocument() const;
+    // Binds the IDE's cached document of the file when the entry is a program document of a project of
+    // the open solution; releases the previous one in any case.
+    void BindComDocument();
 
     // A new entry with the same path and a copy of the options; the caller appends it.
     CQDocFile* CloneInto(CQFilter* newOwner) const;

@@ -142,11 +142,7 @@ CQDocFile* CQFilter::FindOrAddDocFile(const WCHAR* path, bool* existed, CWString
     if (existed) *existed = index >= 0;
     if (index >= 0) return GetDocFileAt(index);
     CQDocFile* entry = AddDocFile(path);
-    if (!entry && error) {
-        CWString line;
-        error->Append(FormatIdeMessage(line, kMsgDocFileNotAdded, path ? path : kEmptyText));
-        error->Append(u"\r\n");
-    }
+    if (!entry) AppendIdeMessageLine(error, kMsgDocFileNotAdded, path ? path : kEmptyText);
     return entry;
 }
 
@@ -199,22 +195,22 @@ void CQFilter::Clear() {
     m_children.clear();
 }
 
-void CQFilter::CopyContentInto(CQFilter& copy) const {
+bool CQFilter::CopyContentInto(CQFilter& copy) const {
     copy.CopyAttributesFrom(*this);
     for (const auto& entry : m_docFiles) copy.m_docFiles.emplace_back(entry->CloneInto(&copy));
+    for (const auto& child : m_children) {
+        CQFilter* childCopy = child->CloneInto(&copy);
+        if (!childCopy) return false;
+        copy.m_children.emplace_back(childCopy);
+    }
+    return true;
 }
 
 CQFilter* CQFilter::CloneInto(CQFilter* newParent) const {
     CWString name;
     newParent->MakeUniqueChildName(GetName(), name, nullptr);
     auto copy = std::make_unique<CQFilter>(name.GetText(), newParent);
-    CopyContentInto(*copy);
-    for (const auto& child : m_children) {
-        CQFilter* childCopy = child->CloneInto(copy.get());
-        if (!childCopy) return nullptr;
-        copy->m_children.emplace_back(childCopy);
-    }
-    return copy.release();
+    return CopyContentInto(*copy) ? copy.release() : nullptr;
 }
 
 void CQFilter::SortChildren() {

@@ -12,8 +12,13 @@
 #include "base/text_array.h"
 #include "base/wstring.h"
 
+class CQComInfo;
 class CQDocFile;
 class CQProject;
+class CQSolution;
+class CTextPropertyTable;
+class CComQDocument;
+struct CProjectTypeEntry;
 
 class CQFilter : public CCommonBaseWithDestroyer {
 public:
@@ -30,6 +35,15 @@ public:
     // Collapsed, module file, basic flag, unique mark and dependences; not the name, parent or content.
     virtual void CopyAttributesFrom(const CQFilter& other);
     virtual int GetKind() const { return kKindFolder; }
+    // Reads the node stored under prefix (the filter node form of project and solution files); the
+    // solution (null for a project file read alone) receives the project references. Faulty entries and
+    // children are dropped with a line in error; false only when the node's own keys are bad.
+    virtual bool LoadFromTable(const WCHAR* prefix, const CTextPropertyTable& table, CQSolution* solution,
+                               const WCHAR* baseFolder, CWString* error);
+    // Writes the node under prefix; a module folder writes only its module file. False when a child
+    // (a project writing its file) fails.
+    virtual bool SaveToTable(const WCHAR* prefix, CTextPropertyTable& table, const WCHAR* baseFolder,
+                             CWString* error) const;
     // Tell every project below that a project gets a new name or goes away.
     virtual void OnProjectRenamed(const CQProject* project, const WCHAR* newName);
     virtual void OnProjectRemoved(const CQProject* project);
@@ -58,9 +72,14 @@ public:
 
     // The nearest project among this filter and its ancestors, or null.
     CQProject* GetOwningProject();
+    const CQProject* GetOwningProject() const { return const_cast<CQFilter*>(this)->GetOwningProject(); }
 
     // A new folder at the end; null for an invalid name or a filter that holds 255 children.
     CQFilter* AddChildFilter(const WCHAR* name);
+    // A new project with its project file written at once, appended; null without a solution or a type,
+    // for an invalid name, an empty path, 255 children held or a project file that cannot be written.
+    CQProject* AddNewProject(CQSolution* solution, const CProjectTypeEntry* type, const WCHAR* name,
+                             const WCHAR* projectFile);
     // Takes over a filter made by the caller (a project, a clone) and appends it; no limit or name test.
     void AppendChild(CQFilter* child);
     // Walks "/a/b" through plain folders (projects never match), creating what is missing. null when a
@@ -115,15 +134,46 @@ public:
     std::int64_t CollectChildren(std::vector<CQFilter*>& out, int kind, bool unique) const;
     std::int64_t CollectProjectNames(CMTextArray& out) const;
     std::int64_t CollectDocFileEntries(std::vector<CQDocFile*>& out) const;
+    // Module folders. Whether this filter or an ancestor is one; the same from the parent up.
+    bool IsInModuleFolder() const;
+    bool HasModuleFolderAncestor() const { return m_parent && m_parent->IsInModuleFolder(); }
+    // The first filter at or below this one whose module file is path (without case).
+    CQFilter* FindByGroupFile(const WCHAR* path);
+    // The first filter at or below this one, other than skip, whose unique mark is exactly mark.
+    CQFilter* FindByIdentifier(const WCHAR* mark, const CQFilter* skip);
+    void CollectModuleFolders(std::vector<CQFilter*>& out);
+    // Module folders below whose dependences hold the module file (without case), depth first.
+    void CollectDependentModuleFolders(const WCHAR* moduleFile, std::vector<CQFilter*>& out);
+    // Makes node (or target) the module folder of the module file and adds the module's documents;
+    // without a target, a module already in the project is returned with alreadyPresent and the
+    // modules it depends on are added too. Null when the module cannot be used.
+    static CQFilter* AddModule(CQFilter* node, const WCHAR* moduleFile, CQFilter* target,
+                               bool* alreadyPresent, CWString* error);
+    // Reads the module file for the project of node and checks that the project may use it.
+    static bool LoadModuleForProject(CQFilter* node, const WCHAR* moduleFile, CQComInfo& record,
+                                     bool checkUnique, const CQFilter* skip, CWString* error);
+    // Stores the module data; false when all four were the same already.
+    bool SetModuleInfo(const WCHAR* moduleFile, bool basic, const WCHAR* mark,
+                       const CIUniqueStringArray& deps);
+    // The documents the project type compiles, each once (bound on demand), with the nearest module
+    // folder of each in moduleFolders (parallel; null outside module folders) when given.
+    std::int64_t CollectProgramDocuments(std::vector<CComQDocument*>& documents, bool skipSubprojects,
+                                         std::vector<CQFilter*>* moduleFolders);
+
     // Calls visit with the path of every entry below (own entries first); paths inside skipFolder
     // (without case; the IDE's plug-in folder) are passed over when it is given.
     std::int64_t CollectDocFiles(const std::function<void(const WCHAR*)>& visit,
                                  const WCHAR* skipFolder) const;
 
 protected:
-    void CopyContentInto(CQFilter& copy) const;
+    // Attributes, copies of the entries and clones of the children; false when a child cannot be cloned.
+    bool CopyContentInto(CQFilter& copy) const;
 
 private:
+    bool LoadDocEntries(const WCHAR* keyPrefix, std::int64_t count, const CTextPropertyTable& table,
+                        CWString* error);
+    bool LoadChildren(const WCHAR* keyPrefix, std::int64_t count, const CTextPropertyTable& table,
+                      CQSolution* solution, const WCHAR* baseFolder, CWString* error);
     const CQFilter* FindOwnChild(const WCHAR* name, int kind, const CQFilter* skip) const;
     std::unique_ptr<CQFilter> TakeChild(CQFilter* child);
     std::unique_ptr<CQDocFile> TakeDocFile(CQDocFile* entry);

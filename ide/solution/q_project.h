@@ -3,13 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "base/string_sort_array.h"
 #include "base/text_array.h"
 #include "base/text_property_table.h"
 #include "ide/solution/q_filter.h"
 
 class CQSolution;
 struct CProjectTypeEntry;
+
+// One module of a build's module list: "*" and the module file below the class-library folder, and the
+// document paths of its folder (unique without case).
+struct CNamedTextList {
+    CWString name;
+    CIUniqueStringArray texts;
+};
+using CNamedTextListArray = std::vector<std::unique_ptr<CNamedTextList>>;
 
 class CQProject : public CQFilter {
 public:
@@ -25,8 +36,23 @@ public:
     int GetKind() const override { return kKindProject; }
     void OnProjectRenamed(const CQProject* project, const WCHAR* newName) override;
     void OnProjectRemoved(const CQProject* project) override;
-    // Projects are not cloned here: a copy needs its own project file written.
-    CQFilter* CloneInto(CQFilter* newParent) const override { return nullptr; }
+    // A copy with a new numbered project file beside this one and a unique name, its project file
+    // written; null when no file name is free or anything cannot be copied or written.
+    CQFilter* CloneInto(CQFilter* newParent) const override;
+    // The project's reference in a solution file (project file relative to baseFolder, build order,
+    // dependences); reading it also reads the project file, writing it also writes the project file.
+    bool LoadFromTable(const WCHAR* prefix, const CTextPropertyTable& table, CQSolution* solution,
+                       const WCHAR* baseFolder, CWString* error) override;
+    bool SaveToTable(const WCHAR* prefix, CTextPropertyTable& table, const WCHAR* baseFolder,
+                     CWString* error) const override;
+
+    // The project file: version, project type, settings and the project's own node. An empty base
+    // folder stands for the solution file's folder.
+    bool SaveToFile(const WCHAR* file, const WCHAR* baseFolder, CWString* error) const;
+    bool LoadFromFile(const WCHAR* file, const WCHAR* baseFolder, CWString* error);
+    // The modules a build hands to the platform compiler: non-basic modules below the type's class
+    // library that hold documents.
+    void CollectNonBasicModules(CNamedTextListArray& out) const;
 
     CQSolution* GetSolution() const { return m_solution; }
     const WCHAR* GetProjectFilePath() const { return m_projectFile.GetText(); }
@@ -44,6 +70,10 @@ public:
     CMTextArray& DependsOn() { return m_dependsOn; }
     const CMTextArray& DependsOn() const { return m_dependsOn; }
 
+protected:
+    // The reference's own keys, without writing the project file.
+    void WriteReference(const WCHAR* prefix, CTextPropertyTable& table, const WCHAR* baseFolder) const;
+
 private:
     CQSolution* m_solution;
     CWString m_projectFile;
@@ -51,4 +81,13 @@ private:
     CUniqueTextPropertyTable m_settings;
     std::int32_t m_buildOrder = 0;
     CMTextArray m_dependsOn;
+};
+
+// A project node that stands for a project file without its content: writing it to a solution file
+// writes the reference only, so a solution can be made around an existing project file.
+class CQDummyProject : public CQProject {
+public:
+    using CQProject::CQProject;
+    bool SaveToTable(const WCHAR* prefix, CTextPropertyTable& table, const WCHAR* baseFolder,
+                     CWString* error) const override;
 };

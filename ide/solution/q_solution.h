@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "base/wstring.h"
-#include "ide/solution/full_path.h"
 #include "ide/solution/q_filter.h"
-#include "ide/solution/solution_host.h"
 #include "ide/solution/solution_setting.h"
 #include "model/prg_element_mark.h"
 #include "port/win_types.h"
@@ -17,17 +15,38 @@
 class CProjectBuildOrderArray;
 class IComLibInfo;
 
+class CTextPropertyTable;
+
 class CQSolution {
 public:
     CQSolution();
     CQSolution(const CQSolution&) = delete;
     CQSolution& operator=(const CQSolution&) = delete;
 
+    // A new solution file of that name holding no project; false for an invalid name or an empty path.
+    bool Create(const WCHAR* name, const WCHAR* path, CWString* error);
+    // Create, with an error box on failure unless silent.
+    bool CreateWithMessage(const WCHAR* name, const WCHAR* path, bool silent);
+    // Writes the solution file and every project file, then the history table (when given) beside it.
+    // The solution takes the path and is no longer modified; a failure leaves both as they were.
+    bool SaveToFile(const WCHAR* path, const CTextPropertyTable* history, CWString* error);
+    // SaveToFile, with an error box on failure unless silent.
+    bool Save(const WCHAR* path, const CTextPropertyTable* history, bool silent);
+    // Reads the solution file and its projects in place of what is open; projects that cannot be read
+    // are left out with lines in error. On false the open solution is untouched.
+    bool LoadFromFile(const WCHAR* path, CTextPropertyTable* history, CWString* error);
+    // LoadFromFile for the user: a load that dropped parts marks the solution modified; silently the
+    // result is false then, otherwise the status text, the wait cursor and the boxes show what happened.
+    bool Open(const WCHAR* path, CTextPropertyTable* history, bool silent);
+    // Closes the solution in memory: its debug session ended, no path, no name, fresh options, an empty
+    // root.
+    void Reset();
+    // Made absolute against the current folder when relative.
+    void SetPath(const WCHAR* path);
+
     bool IsModified() const { return m_modified != 0; }
     void SetModified(bool modified) { m_modified = modified ? 1 : 0; }
     const WCHAR* GetPath() const { return m_path.GetText(); }
-    // Made absolute.
-    void SetPath(const WCHAR* path) { MakeFullPath(path, m_path); }
     const WCHAR* GetName() const { return m_name.GetText(); }
     void SetName(const WCHAR* name) { m_name.Assign(name); }
     CQSolutionSetting& Settings() { return *m_settings; }
@@ -38,10 +57,6 @@ public:
     // Marks kept for the debug session; those with kFlagSessionObject go when it ends, the rest are
     // released with the solution.
     CPrgElementMarkArray& SessionObjects() { return m_sessionObjects; }
-
-    // The IDE that holds this solution, or null.
-    void SetHost(ISolutionHost* host) { m_host = host; }
-    ISolutionHost* GetHost() const { return m_host; }
 
     // The active project: the one active_project_name names, else the first of the tree, else null.
     CQProject* GetActiveProject() const;
@@ -59,7 +74,7 @@ public:
     std::int64_t GetProjectsInBuildOrder(std::vector<CQProject*>& out) const;
     // The projects the project depends on that exist, by rank; unknown names are passed over.
     std::int64_t CollectDependencies(const CQProject* project, CProjectBuildOrderArray& out) const;
-    // The folder for intermediate build data, ending with ""; empty for a solution without a folder.
+    // The folder for intermediate build data, ending with "\"; empty for a solution without a folder.
     const WCHAR* GetIntermediatePath(CWString& out) const;
 
     // The debug session, through the debugger of the debugged project's type.
@@ -81,5 +96,7 @@ private:
     CWString m_name;
     std::unique_ptr<CQSolutionSetting> m_settings;
     CQFilter m_root;
-    ISolutionHost* m_host = nullptr;
 };
+
+// The history file beside a solution file: its extension replaced by "qhistory". Returns out's text.
+const WCHAR* MakeSolutionHistoryPath(const WCHAR* solutionPath, CWString& out);

@@ -3,6 +3,7 @@
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
+#include "ide/solution/solution_host.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -48,13 +49,15 @@ void CQSolution::ContinueDebuggee() const {
 }
 
 bool CQSolution::EndDebugSession() {
-    if (!m_host || m_host->GetOpenSolution() != this || m_debugProjectName.IsEmpty()) return false;
+    if (m_debugProjectName.IsEmpty()) return false;
+    ISolutionHost* host = GetSolutionHost();
+    if (!host || host->GetOpenSolution() != this) return false;
     const CProjectTypeEntry* entry = FindDebuggerEntry(*this, m_debugProjectName);
     if (entry && GetDebugState(*entry) != 0)
         OnPlatformDebugger(*entry, [](auto* debugger) { return debugger->StopDebug(); });
     m_debugProjectName.Free();
     m_debugSessionWord = 0;
-    m_host->UpdatePluginToolbars();
+    host->UpdatePluginToolbars();
     bool removed = false;
     for (std::int64_t i = m_sessionObjects.GetCount() - 1; i >= 0; --i) {
         const CPrgElementMark* mark = m_sessionObjects.GetMarkAt(i);
@@ -62,7 +65,7 @@ bool CQSolution::EndDebugSession() {
         m_sessionObjects.RemoveMarkAt(i);
         removed = true;
     }
-    if (removed) m_host->MarkBookmarksModified();
+    if (removed) host->MarkBookmarksModified();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "ide/solution/project_build_order.h"
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
+#include "ide/solution/solution_host.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -133,10 +134,10 @@ const WCHAR* CQSolution::GetIntermediatePath(CWString& out) const {
         result.Append(GetFileTitle(m_path.GetText(), title));
         EnsureTrailingBackslash(result);
     } else {
-        const WCHAR* installRoot = m_host ? m_host->GetInstallRoot() : kEmptyText;
+        const WCHAR* installRoot = GetSolutionInstallRoot();
         const std::size_t n = wcslen(installRoot);
         if (n > 0 && _wcsnicmp(folder.GetText(), installRoot, n) == 0) {
-            result.Assign(m_host->GetUserRootPath());
+            result.Assign(GetSolutionHost()->GetUserRootPath());
             result.Append(kSystemSolutionsFolder);
             result.Append(folder.GetText() + n);
         } else {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 
 namespace {
@@ -72,4 +73,19 @@ void CQSolutionSetting::GetProjectChoices(std::int32_t, CWString& choices) const
         for (const CQFilter* project : projects) choices.AppendZ(project->GetName());
     }
     choices.AppendZ(kEmptyText);
+}
+
+const WCHAR* CQSolutionSetting::ValidateActiveProject() {
+    const CQFilter* project = nullptr;
+    if (m_owner) {
+        const CQFilter& root = m_owner->Root();
+        project = root.FindChildByName(activeProjectName.GetText(), CQFilter::kKindProject, nullptr);
+        if (!project) project = root.FindFirstChildProject();
+    }
+    if (!project) {
+        activeProjectName.Free();
+        return nullptr;
+    }
+    activeProjectName.Assign(project->GetName());
+    return activeProjectName.GetText();
 }

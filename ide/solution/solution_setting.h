@@ -29,6 +29,9 @@ public:
     void GetProjectChoices(std::int32_t arg, CWString& choices) const;
 
     CQSolution* GetOwner() const { return m_owner; }
+    // The active project becomes the owner's project of that name, or else its first project; returns
+    // the corrected name, or null (the name emptied) when the owner has no project.
+    const WCHAR* ValidateActiveProject();
 
     CWString activeProjectName;
     CWString intermediatePath;

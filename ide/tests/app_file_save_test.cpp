@@ -10,21 +10,12 @@
 
 #include "base/text_property_table.h"
 #include "ide/shell/app_messages.h"
+#include "ide/tests/box_recorder.h"
 #include "ide/tests/host_tree.h"
 
 using namespace host_tree;
 
 namespace {
-
-class CBoxes : public IMessageBoxHost {
-public:
-    int ShowSystemMessageBox(const WCHAR* text, const WCHAR*, long) override {
-        texts.push_back(Utf8(text));
-        return 0;
-    }
-    void ShowDetailMessageBox(const WCHAR* text, const WCHAR*, int) override { texts.push_back(Utf8(text)); }
-    std::vector<std::string> texts;
-};
 
 class AppFileSaveTest : public HostTreeTest {
 protected:
@@ -33,7 +24,7 @@ protected:
         GetGlobalSetting().docBackRootPath.Free();
         HostTreeTest::TearDown();
     }
-    CBoxes boxes;
+    CBoxRecorder boxes;
     CAppMessages messages{host, boxes};
 };
 

@@ -36,6 +36,8 @@ protected:
         fs::create_directories(folder.OsFile("root/bin"));
         fs::create_directories(folder.OsFile("root/plugins"));
         fs::copy_file(QUARR_EDITOR_PLUGIN, folder.OsFile("root/plugins/qdoc_ne.tcm_f_64"));
+        fs::copy(fs::path(QUARR_EDITOR_PLUGIN).replace_extension(""), folder.OsFile("root/plugins/qdoc_ne"),
+                 fs::copy_options::recursive);  // its data folder with its resources
         host.Folders().Init(Stored(folder.OsFile("root/bin")).GetText(),
                             Stored(folder.OsFile("user")).GetText());
         fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
@@ -158,10 +160,10 @@ TEST_F(EditorPluginHostTest, ExecuteCommandClaimsEditorCommandsOnly) {
         BOOL claimed;
     } cases[] = {{0, 1}, {49, 1}, {-3, 0}};
     for (const auto& c : cases) {
-        CCommandState state{7, 7};
+        CCommandState state{7, {u'x'}};
         EXPECT_EQ(processor->ExecuteCommand(c.id, &state), c.claimed) << c.id;
-        EXPECT_EQ(state.enabled, 7);  // the state is left as it was
-        EXPECT_EQ(state.checked, 7);
+        EXPECT_EQ(state.flags, 7);  // the state is left as it was
+        EXPECT_EQ(state.text[0], u'x');
     }
     const CCommandBinding* bindings = processor->GetCommandBindings();
     for (int i = 0; i < 10; ++i) {

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "ide/shell/app_messages.h"
 #include "ide/shell/console_run.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/shell/idle_pass.h"
+#include "ide/shell/solution_host_link.h"
 #include "ide/solution/q_project.h"
+#include "ide/tests/box_recorder.h"
 #include "ide/tests/fake_debugger.h"
 #include "ide/tests/host_tree.h"
 
@@ -35,7 +38,11 @@ public:
 
 class SolutionOperationsIdleTest : public testing::Test {
 protected:
-    void SetUp() override { host.SetOutputSink(&sink); }
+    void SetUp() override {
+        host.SetOutputSink(&sink);
+        SetSolutionHost(&link);
+    }
+    void TearDown() override { SetSolutionHost(nullptr); }
 
     // The lines written on the debug channel since the last call.
     std::vector<std::string> TakeDebugLines() {
@@ -48,6 +55,9 @@ protected:
 
     CRecordingSink sink;
     CRedrawCountingHost host;
+    CBoxRecorder boxes;
+    CAppMessages messages{host, boxes};
+    CSolutionHostLink link{host, messages};
     CFixedClock clock;
     CConsoleWindows windows;
     CIdeStartup startup{host, windows};

@@ -11,29 +11,15 @@
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "ide/tests/fake_debugger.h"
+#include "ide/tests/fake_solution_host.h"
 
 namespace {
 
 std::u16string Str(const WCHAR* text) { return text ? std::u16string(text) : u"(null)"; }
 
-class CFakeSolutionHost : public ISolutionHost {
-public:
-    const WCHAR* GetInstallRoot() const override { return installRoot.c_str(); }
-    const WCHAR* GetUserRootPath() const override { return userRoot.c_str(); }
-    CQSolution* GetOpenSolution() override { return open; }
-    void MarkBookmarksModified() override { ++bookmarkRequests; }
-    void UpdatePluginToolbars() override { ++toolbarUpdates; }
-
-    std::u16string installRoot = u"\\opt\\quarr\\";
-    std::u16string userRoot = u"\\home\\u\\QuarrDev\\";
-    CQSolution* open = nullptr;
-    int bookmarkRequests = 0;
-    int toolbarUpdates = 0;
-};
-
 class SolutionOperationsTest : public testing::Test {
 protected:
-    void SetUp() override { solution.SetHost(&host); }
+    void SetUp() override { host.userRoot = u"\\home\\u\\QuarrDev\\"; }
     void TearDown() override { GetGlobalSetting().globalIntermediatePath.Free(); }
 
     CQProject* Add(const WCHAR* name, std::int32_t order, std::vector<const WCHAR*> dependsOn = {},
@@ -64,7 +50,8 @@ protected:
         return names;
     }
 
-    CFakeSolutionHost host;
+    ScratchFolder folder;
+    fake_solution_host::CFakeSolutionHost host{folder};
     CQSolution solution;
 };
 
@@ -225,7 +212,7 @@ TEST_F(SolutionOperationsTest, DebuggerOperationsReachThePlatformOfTheDebuggedPr
         int kind;
         IComProjectDebuggerBase* debugger;
     } platforms[] = {{kPlatformAndroid, &android}, {kPlatformWindows, &windows}, {kPlatformServer, &server}};
-    host.open = &solution;
+    host.openSolution = &solution;
     CQProject* app = Add(u"App", 0);
     EXPECT_EQ(solution.IsDebuggeeStoppedAtBreak(), 0);  // no session
     for (const Platform& platform : platforms) {
@@ -254,7 +241,7 @@ TEST_F(SolutionOperationsTest, CheckDebugSessionEndedWhileTheDebuggerRunsChanges
     CProjectTypeEntry entry;
     entry.platformKind = kPlatformWindows;
     entry.debugger = &debugger;
-    host.open = &solution;
+    host.openSolution = &solution;
     Add(u"App", 0)->SetTypeEntry(&entry);
     solution.DebugProjectName().Assign(u"App");
     solution.DebugSessionWord() = 7;
@@ -287,7 +274,7 @@ TEST_F(SolutionOperationsTest, EndingASessionKeepsOtherMarksAndNeedsTheOpenSolut
     EXPECT_FALSE(solution.CheckDebugSessionEnded());
     EXPECT_EQ(Str(solution.DebugProjectName().GetText()), u"Gone");
 
-    host.open = &solution;
+    host.openSolution = &solution;
     CPrgElementMarkArray& marks = solution.SessionObjects();
     for (const std::int32_t flags : {0, 2, 1, 3, 2})
         marks.Append(new CPrgElementMark(flags, u"m", flags + 1, nullptr, nullptr));
@@ -306,13 +293,35 @@ TEST_F(SolutionOperationsTest, EndingASessionKeepsOtherMarksAndNeedsTheOpenSolut
     EXPECT_EQ(host.toolbarUpdates, 2);
 }
 
+TEST_F(SolutionOperationsTest, ClosingTheOpenSolutionEndsItsSessionFirst) {
+    std::string log;
+    CFakeDebugger<IComWinProjectDebugger> debugger(log);
+    CProjectTypeEntry entry;
+    entry.platformKind = kPlatformWindows;
+    entry.debugger = &debugger;
+    host.openSolution = &solution;
+    Add(u"App", 0)->SetTypeEntry(&entry);
+    solution.DebugProjectName().Assign(u"App");
+    solution.SessionObjects().Append(
+        new CPrgElementMark(CPrgElementMark::kFlagSessionObject, u"stop", 1, nullptr, nullptr));
+    debugger.state = kDebugStopped;
+
+    solution.Reset();
+    EXPECT_EQ(log, "state stop ");  // the debugger was still there to stop
+    EXPECT_TRUE(solution.DebugProjectName().IsEmpty());
+    EXPECT_EQ(solution.SessionObjects().GetCount(), 0);
+    EXPECT_EQ(host.toolbarUpdates, 1);
+    EXPECT_EQ(host.bookmarkRequests, 1);
+    EXPECT_EQ(solution.Root().GetChildCount(), 0);
+}
+
 TEST_F(SolutionOperationsTest, RenamingFollowsTheSessionAndRemovingEndsIt) {
     std::string log;
     CFakeDebugger<IComServerProjectDebugger> debugger(log);
     CProjectTypeEntry entry;
     entry.platformKind = kPlatformServer;
     entry.debugger = &debugger;
-    host.open = &solution;
+    host.openSolution = &solution;
     CQProject* app = Add(u"App", 0);
     app->SetTypeEntry(&entry);
     solution.DebugProjectName().Assign(u"App");

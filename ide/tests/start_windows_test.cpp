@@ -1,5 +1,5 @@
-// The windows of the start: the stand-in main window answering other instances' requests, and the
-// dialog shown while another instance is still starting.
+// The windows of the start: the main window answering other instances' requests, and the dialog
+// shown while another instance is still starting.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/timer.h>
@@ -7,9 +7,10 @@
 #include <chrono>
 
 #include "ide/shell/instance_link.h"
+#include "ide/shell/main_frame.h"
 #include "ide/shell/quarr_dev_host.h"
-#include "ide/shell/start_frame.h"
 #include "ide/shell/waiting_dialog.h"
+#include "ide/tests/fake_frame_host.h"
 #include "port/file_lock.h"
 #include "tests/support/forked_step.h"
 #include "tests/support/scratch_folder.h"
@@ -20,8 +21,9 @@ class StartWindowsTest : public GuiTest {};
 
 TEST_F(StartWindowsTest, MainWindowAnswersTheRequestsOfOtherInstances) {
     CQuarrDevHost host;
-    host.SetInstanceNumber(3);
-    auto* frame = new CStartFrame(host);
+    CFakeFrameHost frameHost;  // instance number 3
+    auto* frame = new CMainFrame(frameHost, true);
+    ASSERT_TRUE(frame->CreateFrame());
     const struct {
         const char* name;
         std::u16string text;
@@ -39,14 +41,14 @@ TEST_F(StartWindowsTest, MainWindowAnswersTheRequestsOfOtherInstances) {
     for (const auto& c : cases) {
         EXPECT_EQ(AnswerInstanceRequest(frame, c.name, c.text), c.answer) << c.name;
         if (c.shown) {
-            EXPECT_NE(frame->GetOutputText().Find(wxString::FromUTF8(c.shown)), wxNOT_FOUND) << c.name;
+            EXPECT_NE(frame->GetOutputText(0).Find(wxString::FromUTF8(c.shown)), wxNOT_FOUND) << c.name;
         }
     }
     EXPECT_EQ(AnswerInstanceRequest(nullptr, "GetQuarrDevSerialNumber", u""), 0);
 
     host.SetOutputSink(frame);
     host.AddOutputMessage(nullptr, u"src", kChannelBuild, kOutputWarning, u"注意", 4, 0, 0, nullptr);
-    EXPECT_NE(frame->GetOutputText().Find(wxString::FromUTF8("<src>, 4: 警告: 注意")), wxNOT_FOUND);
+    EXPECT_NE(frame->GetOutputText(1).Find(wxString::FromUTF8("<src>, 4: 警告: 注意")), wxNOT_FOUND);
     EXPECT_EQ(host.GetMessageCount(kOutputWarning), 1);
     host.ActivateOutputTab(kChannelBuild, true);
     EXPECT_EQ(host.GetMessageCount(kOutputWarning), 0);

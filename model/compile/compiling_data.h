@@ -62,6 +62,15 @@ inline constexpr std::uint32_t PECD_VIRTUAL = 0x800;
 inline constexpr std::uint32_t PECD_OVERRIDABLE = 0x1000;
 inline constexpr std::uint32_t PECD_NO_FLOW_CHECK = 0x2000;
 inline constexpr std::uint32_t PECD_EMBEDDED_METHOD = 0x4000;
+// Options of an embedded method's mark, copied by the front end for the back ends.
+inline constexpr std::uint32_t PECD_EMBED_HAS_BODY = 0x8000;
+inline constexpr std::uint32_t PECD_EMBED_HAS_LOOP_BODY = 0x10000;
+inline constexpr std::uint32_t PECD_EMBED_NO_END_SEM = 0x20000;
+inline constexpr std::uint32_t PECD_EMBED_LINEAL_PARENT = 0x40000;
+inline constexpr std::uint32_t PECD_EMBED_OBJ_PARAM_POINTER = 0x80000;
+inline constexpr std::uint32_t PECD_EMBED_TEXT_POINTER = 0x100000;
+inline constexpr std::uint32_t PECD_EMBED_TEXT_POINTER_U8 = 0x200000;
+inline constexpr std::uint32_t PECD_EMBED_MARK_OPTIONS = 0x3F8000;
 inline constexpr std::uint32_t PECD_USED = 0x400000;
 inline constexpr std::uint32_t PECD_NO_STATIC_MEMBERS = 0x800000;
 inline constexpr std::uint32_t PECD_NO_CREATION = 0x1000000;
@@ -91,6 +100,7 @@ inline constexpr std::uint32_t PECD2_ALIAS_VERBATIM =
     0x8000;  // "@别名" copied unchanged from a template base
 inline constexpr std::uint32_t PECD2_DEPRECATED_WARNING = 0x10000;
 inline constexpr std::uint32_t PECD2_DEPRECATED_ERROR = 0x20000;
+inline constexpr std::uint32_t PECD2_EMBED_CPP_BOOL = 0x40000;  // mark option of an embedded method
 inline constexpr std::uint32_t PECD2_FROM_CONVERSION =
     0x80000;  // a method converting its parameter to the class
 inline constexpr std::uint32_t PECD2_TO_CONVERSION = 0x100000;  // a method converting its class to its type

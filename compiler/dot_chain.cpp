@@ -1,0 +1,213 @@
+// "." chains: the leading parts that spell a (package-qualified) class name, every reading of them
+// checked against the parts that follow, and the parts compiled in order, each in the class of the one
+// before it; a chain that ends in a folded constant becomes that literal, a chain of one part that part.
+#include <string_view>
+#include <vector>
+
+#include "base/lang_table.h"
+#include "base/name_rules.h"
+#include "base/prg_element_kind.h"
+#include "compiler/compile_context.h"
+#include "compiler/compile_message.h"
+#include "compiler/constant_folding.h"
+#include "compiler/statement_nodes.h"
+#include "model/prg_doc_data.h"
+#include "model/prg_doc_data_group.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+
+namespace {
+
+constexpr std::int64_t kMaxPrefixPartLength = 64;
+
+// What the parts of a chain look like to the class-prefix search.
+struct CHAIN_PARTS {
+    std::vector<CPrgElement*> nodes;
+    std::vector<bool> marked;  // a call, or the last part of a method reference: no class name
+};
+
+bool IsPrefixCandidate(const CPrgElement* part) {
+    const WCHAR* text = part->GetName();
+    const std::int64_t length = std::char_traits<char16_t>::length(text);
+    return length <= kMaxPrefixPartLength && IsValidName(text) &&
+           !LookupLangTableEntryByKey(text, part->GetNameHash(), 0, kLangIdLast);
+}
+
+CPrgElement* ClassOfType(const CPrgElement* element) {
+    const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
+    return data ? data->dataType.GetPlainClass() : nullptr;
+}
+
+// A method whose return type one of its parameters defines.
+bool HasParameterDefinedReturnType(const CPrgElement* method) {
+    for (std::int64_t i = 0; i < method->GetGroup0Count(); ++i) {
+        const CPrgElementCompilingData* data = method->GetGroup0ElementAt(i)->GetCompilingData();
+        if (data && data->returnTypePosition != -1) return true;
+    }
+    return false;
+}
+
+// Follows the parts after first in the classes they lead to; true when every one resolves.
+bool ChainResolvesFrom(CPrgCompileContext& context, const CHAIN_PARTS& parts, std::size_t first,
+                       CPrgElement* cls, bool staticFirst, int lastMode) {
+    const CPrgElement* accessing = parts.nodes[0]->GetOwnerClass();
+    const CPrgElement* package = parts.nodes[0]->GetDocPackageElement();
+    for (std::size_t i = first; i < parts.nodes.size(); ++i) {
+        if (!cls) return false;
+        const CPrgElement* part = parts.nodes[i];
+        const bool last = i + 1 == parts.nodes.size();
+        const bool isStatic = staticFirst && i == first;
+        CPrgElement* found = nullptr;
+        if (!parts.marked[i])
+            found = context.FindMemberInClassChain(accessing, cls, part->GetName(), part->GetNameHash(),
+                                                   false, isStatic, last ? lastMode : 0, false);
+        if (!found && (parts.marked[i] || last))
+            found = context.FindMethod(package, accessing, cls, part->GetName(), part->GetNameHash(), false,
+                                       false, false, nullptr);
+        if (!found) return false;
+        if (found->GetKind() == kPrgKindMethod && HasParameterDefinedReturnType(found)) return true;
+        cls = ClassOfType(found);
+    }
+    return true;
+}
+
+// The class of a compiled document whose package spells the leading parts (at least two parts follow).
+CPrgElement* FindPackageQualifiedClass(const CPrgDocDataGroup& documents, const CHAIN_PARTS& parts,
+                                       std::int64_t* index) {
+    for (std::int64_t d = 0; d < documents.GetCount(); ++d) {
+        CPrgDocData* document = documents.GetAt(d).data;
+        if (!document) continue;
+        std::u16string_view package = document->GetPackageName();
+        std::size_t k = 0;
+        while (!package.empty() && k < parts.nodes.size()) {
+            const std::size_t point = package.find(u'.');
+            if (package.substr(0, point) != std::u16string_view(parts.nodes[k]->GetName())) break;
+            ++k;
+            package = point == std::u16string_view::npos ? std::u16string_view() : package.substr(point + 1);
+        }
+        if (!package.empty() || k == 0 || k + 2 > parts.nodes.size()) continue;
+        const CPrgElement* part = parts.nodes[k];
+        if (CPrgElement* cls = document->GetTopGroup().FindByName(part->GetName(), part->GetNameHash(),
+                                                                  kPrgKindClass, false)) {
+            *index = static_cast<std::int64_t>(k);
+            return cls;
+        }
+    }
+    return nullptr;
+}
+
+// 2 (write methods found) for the last part of a chain that is the target of an assignment, else 0.
+int ChainLookUpMode(const CPrgElement* dot) {
+    const CPrgElement* parent = dot->GetParentIfInGroup0();
+    return parent && GetNodeId(parent) == kNodeIdAssign && dot->GetIndexInGroup() == 0 ? 2 : 0;
+}
+
+}  // namespace
+
+int CPrgCompileContext::FindClassPrefix(CPrgElement* dot, std::int64_t* classIndex, CPrgElement** cls,
+                                        bool methodReference) {
+    CHAIN_PARTS parts;
+    const std::int64_t count = dot->GetGroup0Count();
+    for (std::int64_t i = 0; i < count; ++i) {
+        CPrgElement* part = dot->GetGroup0ElementAt(i);
+        parts.nodes.push_back(part);
+        parts.marked.push_back(part->GetMethodType() != kPrgStatementLeaf ||
+                               (methodReference && i == count - 1));
+    }
+    if (count < 2 || parts.marked[0]) return 0;
+    for (const CPrgElement* part : parts.nodes)
+        if (!IsPrefixCandidate(part)) return 0;
+    const int lastMode = ChainLookUpMode(dot);
+    struct Reading {
+        CPrgElement* element;
+        std::int64_t index;
+    };
+    std::vector<Reading> readings;
+    const CPrgElement* first = parts.nodes[0];
+    if (CPrgElement* direct = ResolveClassByName(first->GetDocPackageElement(), first->GetName(), nullptr))
+        if (ChainResolvesFrom(*this, parts, 1, direct, true, lastMode)) readings.push_back({direct, 0});
+    std::int64_t qualifiedIndex = 0;
+    if (CPrgElement* qualified = FindPackageQualifiedClass(*documents, parts, &qualifiedIndex))
+        if (ChainResolvesFrom(*this, parts, qualifiedIndex + 1, qualified, true, lastMode))
+            readings.push_back({qualified, qualifiedIndex});
+    if (readings.empty()) return 0;
+    if (CPrgElement* named = FindNameInScope(first->GetOwnerClass(), first, first->GetName(),
+                                             first->GetNameHash(), false, 0, false))
+        if (ChainResolvesFrom(*this, parts, 1, ClassOfType(named), false, lastMode))
+            readings.push_back({named, -1});
+    if (readings.size() == 1) {
+        *classIndex = readings[0].index;
+        *cls = readings[0].element;
+        return 1;
+    }
+    CWString text;
+    for (const CPrgElement* part : parts.nodes) {
+        if (!text.IsEmpty()) text.AddChar(u'.');
+        text.Append(part->GetName());
+    }
+    ReportCompileMessage(*this, dot, kCompileMsgAmbiguousName, text.GetText());
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        ReportCompileMessage(*this, readings[i].element, kCompileMsgCandidateMemberLocation,
+                             static_cast<int>(i + 1), readings[i].element->GetName());
+    return -1;
+}
+
+int CPrgCompileContext::CompileDotChain(CPrgElement** slot, bool methodReference) {
+    CPrgElement* dot = *slot;
+    std::int64_t classIndex = 0;
+    CPrgElement* objectClass = nullptr;
+    const int prefix = FindClassPrefix(dot, &classIndex, &objectClass, methodReference);
+    if (prefix < 0) return 0;
+    CPrgElementGroup* parts = dot->GetChildGroup(0);
+    bool staticAccess = false;
+    std::int64_t start = 0;
+    if (prefix > 0) {
+        if (classIndex > 0) parts->RemoveElements(0, classIndex);
+        CPrgElement* reference = parts->GetAt(0);
+        CPrgElementCompilingData* data = ResetNodeData(reference, true);
+        data->flags |= PECD_CLASS_REFERENCE;
+        data->dataType.classElement = objectClass;
+        staticAccess = true;
+        start = 1;
+    }
+    for (std::int64_t i = start; i < parts->GetCount(); ++i) {
+        CPrgElement* part = parts->GetAt(i);
+        const bool last = i + 1 == parts->GetCount();
+        std::int64_t index = i;
+        if (!CompileExprNode(&part, objectClass, staticAccess, &index, methodReference && last)) return 0;
+        if (index != -1) index = part->GetIndexInGroup();  // a call may have moved the parts before it
+        i = part->GetIndexInGroup();
+        if (index == -1 && i > 0) {
+            EnsureNodeData(parts->GetAt(i - 1))->dataType = GetNodeType(part);
+            parts->RemoveElements(i, 1);
+            --i;
+            part = parts->GetAt(i);
+        }
+        if (i + 1 >= parts->GetCount()) break;
+        objectClass = GetNodeType(part).GetPlainClass();
+        staticAccess = IsTypeReferenceNode(part);
+        if (!objectClass) {
+            ReportCompileMessage(*this, part, kCompileMsgValueTypeNotClass, part->GetName());
+            return 0;
+        }
+    }
+    if (parts->GetCount() == 0) {
+        ReportCompileMessage(*this, dot, kCompileMsgBadSyntax);
+        return 0;
+    }
+    CPrgElement* last = parts->GetAt(parts->GetCount() - 1);
+    if (IsImmediateNode(last)) {
+        MakeLiteralNode(dot, GetNodeType(last).basicTypeId, last->GetName());
+        return 1;
+    }
+    CPrgElementCompilingData* data = EnsureNodeData(dot);
+    data->dataType = GetNodeType(last);
+    if (parts->GetCount() > 1) return 1;
+    // One part left: it takes the chain's place.
+    EnsureNodeData(last)->boundParameter = data->boundParameter;
+    last->CopySourcePosition(dot);
+    MoveNode(last, dot->GetGroup(), dot->GetIndexInGroup());
+    dot->RemoveFromGroup();
+    *slot = last;
+    return 1;
+}

@@ -1,0 +1,228 @@
+// Undoing and redoing the change records of a program document, and merging two adjacent records of one
+// element into one step. Records whose elements or places are gone are skipped.
+#include <cstring>
+
+#include "editor/document/ne_prg_doc_data.h"
+#include "editor/document/ne_undo_records.h"
+
+namespace {
+
+struct StructureFacts {
+    CWString name;
+    std::uint32_t structureBits;
+    int methodType;
+    bool globalClass;
+};
+
+StructureFacts FactsOf(const CPrgElement& e) {
+    return {CWString(e.GetName()), e.GetModifiers() & (PRG_MOD_PUBLIC | PRG_MOD_STATIC), e.GetMethodType(),
+            IsGlobalClass(e)};
+}
+
+bool SameFacts(const StructureFacts& a, const StructureFacts& b) {
+    return a.structureBits == b.structureBits && a.methodType == b.methodType &&
+           a.globalClass == b.globalClass &&
+           std::char_traits<WCHAR>::compare(a.name.GetText(), b.name.GetText(),
+                                            std::char_traits<WCHAR>::length(a.name.GetText()) + 1) == 0;
+}
+
+// The element id a record of a merging kind is about; -1 for kinds that never merge.
+std::int64_t MergeableElementId(const UndoRecordHeader* header) {
+    const auto* data = reinterpret_cast<const BYTE*>(header + 1);
+    std::int64_t id = -1;
+    switch (header->kind) {
+        case kUndoColumnWidth:
+        case kUndoContentChanged:
+        case kUndoModifiersChanged:
+            if (header->length >= 8) std::memcpy(&id, data, 8);
+            return id;
+        default:
+            return -1;
+    }
+}
+
+template <class Payload>
+bool ReadRecord(const UndoRecordHeader* header, Payload& out) {
+    return ReadPayload(reinterpret_cast<const BYTE*>(header + 1), header->length, out);
+}
+
+}  // namespace
+
+CPrgElement* CNEPrgDocData::FindUndoElement(std::int64_t id) const {
+    return id > 0 ? FindElementById(static_cast<std::uint64_t>(id)) : nullptr;
+}
+
+bool CNEPrgDocData::FindUndoParent(std::int64_t id, CPrgElement*& parent) const {
+    parent = id == 0 ? nullptr : FindUndoElement(id);
+    return id == 0 || parent;
+}
+
+void CNEPrgDocData::ApplyUndoRecord(int direction, std::int32_t kind, const BYTE* data, std::int32_t length,
+                                    void*) {
+    const bool undo = direction == kUndoDirectionUndo;
+    switch (kind) {
+        case kUndoColumnWidth:
+            return ApplyColumnWidth(undo, data, length);
+        case kUndoContentChanged:
+            return ApplyContent(undo, data, length);
+        case kUndoElementRemoved:
+        case kUndoElementInserted:
+            return ApplyPlace((kind == kUndoElementInserted) == undo, data, length);
+        case kUndoModifiersChanged:
+            return ApplyModifiers(undo, data, length);
+        case kUndoElementMoved:
+            return ApplyMove(undo, data, length);
+        case kUndoBodyMoved:
+            return ApplyBodyMove(undo, data, length);
+        default:
+            return;
+    }
+}
+
+void CNEPrgDocData::ApplyColumnWidth(bool undo, const BYTE* data, std::int64_t length) {
+    UndoColumnWidthPayload p;
+    if (!ReadPayload(data, length, p)) return;
+    CPrgElement* e = FindUndoElement(p.elementId);
+    if (!e) return;
+    const bool declaration = IsPrgDeclarationKind(e->GetKind());
+    SetUserColumnWidth(*e, p.field, declaration ? (undo ? p.oldValue : p.newValue) : 0);
+}
+
+void CNEPrgDocData::ApplyContent(bool undo, const BYTE* data, std::int64_t length) {
+    UndoContentPayload p;
+    if (!ReadPayload(data, length, p) || p.oldLength < 0 || p.newLength < 0) return;
+    if (static_cast<std::int64_t>(sizeof(p)) + p.oldLength + p.newLength > length) return;
+    CPrgElement* e = FindUndoElement(p.elementId);
+    if (!e) return;
+    const StructureFacts before = FactsOf(*e);
+    const BYTE* body = data + sizeof(p) + (undo ? 0 : p.oldLength);
+    LoadElementRecord(*e, body, undo ? p.oldLength : p.newLength);
+    if (IsStructureDeclaration(*e) && !SameFacts(before, FactsOf(*e))) MarkClassStructureChanged();
+}
+
+void CNEPrgDocData::ApplyPlace(bool remove, const BYTE* data, std::int64_t length) {
+    UndoPlacePayload p;
+    if (!ReadPayload(data, length, p) || p.index < 0 || p.length < 0) return;
+    if (static_cast<std::int64_t>(sizeof(p)) + p.length > length) return;
+    CPrgElement* parent = nullptr;
+    if (!FindUndoParent(p.parentId, parent)) return;
+    const int which = static_cast<int>(p.childGroup & 1);
+    if (remove) {
+        CPrgElementGroup* group = parent ? parent->GetChildGroupIfAny(which) : &GetTopGroup();
+        if (!group) return;
+        if (p.index < group->GetCount()) group->RemoveElements(p.index, 1);
+    } else {
+        CPrgElementGroup* group = parent ? parent->GetChildGroup(which) : &GetTopGroup();
+        if (p.index <= group->GetCount())
+            DeserializeElementsInto(*group, data + sizeof(p), p.length, p.index);
+    }
+    if (parent) parent->ReleaseEmptyChildGroup(which);
+    if (!IsInsideMethod(parent)) MarkClassStructureChanged();
+}
+
+void CNEPrgDocData::ApplyModifiers(bool undo, const BYTE* data, std::int64_t length) {
+    UndoModifiersPayload p;
+    if (!ReadPayload(data, length, p)) return;
+    CPrgElement* e = FindUndoElement(p.elementId);
+    if (!e) return;
+    e->SetModifiers(static_cast<std::uint32_t>(undo ? p.oldWord : p.newWord));
+    if (IsStructureDeclaration(*e) && ((p.oldWord ^ p.newWord) & (PRG_MOD_PUBLIC | PRG_MOD_STATIC)))
+        MarkClassStructureChanged();
+}
+
+void CNEPrgDocData::ApplyMove(bool undo, const BYTE* data, std::int64_t length) {
+    UndoMovePayload p;
+    if (!ReadPayload(data, length, p) || p.sourceIndex < 0 || p.targetIndex < 0) return;
+    const bool sameGroup = p.sourceParentId == p.targetParentId;
+    if (sameGroup && (p.targetIndex == p.sourceIndex || p.targetIndex == p.sourceIndex + 1)) return;
+    CPrgElement* source = nullptr;
+    CPrgElement* target = nullptr;
+    if (!FindUndoParent(p.sourceParentId, source) || !FindUndoParent(p.targetParentId, target)) return;
+    // A move inside one group inserts before the element leaves: undo corrects both places for it.
+    std::int64_t fromIndex = p.sourceIndex;
+    std::int64_t toIndex = p.targetIndex;
+    CPrgElement* fromParent = source;
+    CPrgElement* toParent = target;
+    if (undo) {
+        std::swap(fromParent, toParent);
+        fromIndex = p.targetIndex;
+        toIndex = p.sourceIndex;
+        if (sameGroup) {
+            if (p.sourceIndex < p.targetIndex)
+                fromIndex = p.targetIndex - 1;
+            else
+                toIndex = p.sourceIndex + 1;
+        }
+    }
+    CPrgElementGroup* from = BodyGroupOf(fromParent, true);
+    CPrgElementGroup* to = BodyGroupOf(toParent, true);
+    if (fromIndex < from->GetCount() && toIndex <= to->GetCount()) {
+        ApplyMoveStructureRule(source, target);
+        from->MoveElements(fromIndex, 1, to, toIndex);
+    }
+    ReleaseEmptyBody(source);
+    ReleaseEmptyBody(target);
+}
+
+void CNEPrgDocData::ApplyBodyMove(bool undo, const BYTE* data, std::int64_t length) {
+    UndoBodyMovePayload p;
+    if (!ReadPayload(data, length, p) || p.count < 1 || p.targetIndex < 0) return;
+    CPrgElement* source = FindUndoElement(p.sourceId);
+    CPrgElement* target = FindUndoElement(p.targetId);
+    if (!source || !target) return;
+    CPrgElement* fromElement = undo ? target : source;
+    CPrgElement* toElement = undo ? source : target;
+    const std::int64_t fromIndex = undo ? p.targetIndex : 0;
+    const std::int64_t toIndex = undo ? 0 : p.targetIndex;
+    CPrgElementGroup* from = fromElement->GetChildGroupIfAny(1);
+    CPrgElementGroup* to = toElement->GetChildGroup(1);
+    if (from && from->GetCount() >= fromIndex + p.count && to->GetCount() >= toIndex) {
+        ApplyMoveStructureRule(source, target);
+        from->MoveElements(fromIndex, p.count, to, toIndex);
+    }
+    ReleaseEmptyBody(fromElement);
+    ReleaseEmptyBody(toElement);
+}
+
+std::int32_t CNEPrgDocData::MergeUndoRecords(const UndoRecordHeader* first, const UndoRecordHeader* second,
+                                             CMMem& outData) {
+    if (!first || !second || first->kind != second->kind) return 0;
+    const std::int64_t id = MergeableElementId(first);
+    if (id < 0 || id != MergeableElementId(second)) return 0;
+    switch (first->kind) {
+        case kUndoColumnWidth: {
+            UndoColumnWidthPayload f, g;
+            if (!ReadRecord(first, f) || !ReadRecord(second, g)) return 0;
+            if (f.field != g.field || g.newValue == f.oldValue) return 0;
+            const UndoColumnWidthPayload merged{id, f.field, f.oldValue, g.newValue};
+            outData.Append(&merged, sizeof(merged));
+            return kUndoColumnWidth;
+        }
+        case kUndoModifiersChanged: {
+            UndoModifiersPayload f, g;
+            if (!ReadRecord(first, f) || !ReadRecord(second, g) || g.newWord == f.oldWord) return 0;
+            const UndoModifiersPayload merged{id, f.oldWord, g.newWord};
+            outData.Append(&merged, sizeof(merged));
+            return kUndoModifiersChanged;
+        }
+        case kUndoContentChanged:
+            return MergeContentRecords(first, second, outData);
+        default:
+            return 0;
+    }
+}
+
+std::int32_t CNEPrgDocData::MergeContentRecords(const UndoRecordHeader* first, const UndoRecordHeader* second,
+                                                CMMem& outData) {
+    UndoContentPayload f, g;
+    if (!ReadRecord(first, f) || !ReadRecord(second, g)) return 0;
+    const std::int64_t head = sizeof(UndoContentPayload);
+    if (f.oldLength < 0 || g.newLength < 0 || g.oldLength < 0 || head + f.oldLength > first->length ||
+        head + g.oldLength + g.newLength > second->length)
+        return 0;
+    const UndoContentPayload merged{f.elementId, f.oldLength, g.newLength};
+    outData.Append(&merged, sizeof(merged));
+    outData.Append(reinterpret_cast<const BYTE*>(first + 1) + head, f.oldLength);
+    outData.Append(reinterpret_cast<const BYTE*>(second + 1) + head + g.oldLength, g.newLength);
+    return kUndoContentChanged;
+}

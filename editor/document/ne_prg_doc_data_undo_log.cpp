@@ -1,0 +1,186 @@
+// Writing the undo records of a program document: content snapshots, removals, insertions, modifier
+// changes, moves of one element and of whole bodies, each appended to the open group of the undo log.
+#include <cstring>
+
+#include "editor/document/ne_prg_doc_data.h"
+#include "editor/document/ne_undo_records.h"
+
+namespace {
+
+// What a content change compares to tell whether the class structure changed.
+struct StructureState {
+    int methodType;
+    std::uint32_t modifiers;
+    std::int32_t globalClass;
+};
+
+StructureState StructureStateOf(const CPrgElement& e) {
+    return {e.GetMethodType(), e.GetModifiers(), IsGlobalClass(e) ? 1 : 0};
+}
+
+bool StructureBitsDiffer(std::uint32_t a, std::uint32_t b) {
+    return ((a ^ b) & (PRG_MOD_PUBLIC | PRG_MOD_STATIC)) != 0;
+}
+
+}  // namespace
+
+CPrgElementGroup* CNEPrgDocData::BodyGroupOf(CPrgElement* parent, bool create) {
+    if (!parent) return &GetTopGroup();
+    return create ? parent->GetChildGroup(1) : parent->GetChildGroupIfAny(1);
+}
+
+void CNEPrgDocData::ReleaseEmptyBody(CPrgElement* parent) {
+    if (parent) parent->ReleaseEmptyChildGroup(1);
+}
+
+void CNEPrgDocData::AddUndoRecord(std::int32_t kind, const void* data, std::int64_t length) {
+    m_undoLog.AddRecord(kind, data, static_cast<std::int32_t>(length));
+}
+
+void CNEPrgDocData::ApplyMoveStructureRule(const CPrgElement* source, const CPrgElement* target) {
+    if (!IsInsideMethod(source) || !IsInsideMethod(target)) MarkClassStructureChanged();
+}
+
+bool CNEPrgDocData::SnapshotElement(CPrgElement& element, CMMem& buffer) {
+    buffer.Free();
+    buffer.SetStep(kSnapshotStep);
+    UndoContentPayload head{static_cast<std::int64_t>(element.GetId()), 0, 0};
+    buffer.Append(&head, sizeof(head));
+    if (!SerializeElementBody(element, buffer)) return false;
+    head.oldLength = buffer.GetSize() - static_cast<std::int64_t>(sizeof(head));
+    std::memcpy(buffer.GetBlock(), &head, sizeof(head));
+    const StructureState state = StructureStateOf(element);
+    const std::int32_t trailerOffset = static_cast<std::int32_t>(buffer.GetSize());
+    const std::int32_t words[3] = {state.methodType, static_cast<std::int32_t>(state.modifiers),
+                                   state.globalClass};
+    buffer.Append(words, sizeof(words));
+    const WCHAR* name = element.GetName();
+    buffer.Append(name, (std::char_traits<WCHAR>::length(name) + 1) * sizeof(WCHAR));
+    buffer.Append(&trailerOffset, sizeof(trailerOffset));
+    return true;
+}
+
+bool CNEPrgDocData::LogElementChange(CPrgElement& element, CMMem& snapshot, bool markOwningStatements) {
+    const bool logged = LogSnapshotDifference(element, snapshot, markOwningStatements);
+    snapshot.Free();
+    return logged;
+}
+
+bool CNEPrgDocData::LogSnapshotDifference(CPrgElement& element, CMMem& snapshot, bool markOwningStatements) {
+    UndoContentPayload head;
+    const std::int64_t size = snapshot.GetSize();
+    std::int32_t trailerOffset = 0;
+    if (!ReadPayload(snapshot.GetBlock(), size, head) || size < 4) return false;
+    std::memcpy(&trailerOffset, snapshot.GetBlock() + size - 4, 4);
+    const std::int64_t oldEnd = static_cast<std::int64_t>(sizeof(head)) + head.oldLength;
+    if (head.oldLength < 0 || trailerOffset != oldEnd || oldEnd + 12 + 2 + 4 > size) return false;
+
+    std::int32_t words[3];
+    std::memcpy(words, snapshot.GetBlock() + oldEnd, sizeof(words));
+    const auto* oldName = reinterpret_cast<const WCHAR*>(snapshot.GetBlock() + oldEnd + sizeof(words));
+    const StructureState now = StructureStateOf(element);
+    const bool structureChanged =
+        IsStructureDeclaration(element) &&
+        (StructureBitsDiffer(static_cast<std::uint32_t>(words[1]), now.modifiers) ||
+         words[0] != now.methodType || words[2] != now.globalClass || !element.HasName(oldName));
+
+    snapshot.SetSize(oldEnd);
+    if (!SerializeElementBody(element, snapshot)) return false;
+    head.newLength = snapshot.GetSize() - oldEnd;
+    if (head.newLength == head.oldLength &&
+        std::memcmp(snapshot.GetBlock() + sizeof(head), snapshot.GetBlock() + oldEnd, head.oldLength) == 0)
+        return false;
+    std::memcpy(snapshot.GetBlock(), &head, sizeof(head));
+    if (structureChanged) MarkClassStructureChanged();
+    if (markOwningStatements) MarkOwningStatementsChanged(element);
+    AddUndoRecord(kUndoContentChanged, snapshot.GetBlock(), snapshot.GetSize());
+    return true;
+}
+
+bool CNEPrgDocData::LogPlaceRecord(std::int32_t kind, CPrgElement& element, std::int64_t index) {
+    CPrgElementGroup* group = element.GetGroup();
+    if (!group) return false;
+    CPrgElement* parent = group->GetParent();
+    UndoPlacePayload head{parent ? static_cast<std::int64_t>(parent->GetId()) : 0,
+                          parent ? element.GetIndexInParent() : -1, index, 0};
+    CMMem payload;
+    payload.SetStep(kSnapshotStep);
+    payload.Append(&head, sizeof(head));
+    if (!SerializeGroupElement(*group, payload, index)) return false;
+    head.length = payload.GetSize() - static_cast<std::int64_t>(sizeof(head));
+    std::memcpy(payload.GetBlock(), &head, sizeof(head));
+    if (IsStructureDeclaration(element)) MarkClassStructureChanged();
+    AddUndoRecord(kind, payload.GetBlock(), payload.GetSize());
+    return true;
+}
+
+bool CNEPrgDocData::LogElementRemoved(CPrgElement& element, std::int64_t index) {
+    return LogPlaceRecord(kUndoElementRemoved, element, index);
+}
+
+bool CNEPrgDocData::LogElementInserted(CPrgElement& element, std::int64_t index) {
+    return LogPlaceRecord(kUndoElementInserted, element, index);
+}
+
+bool CNEPrgDocData::LogFlagsChange(CPrgElement& element, std::uint32_t oldWord) {
+    const std::uint32_t newWord = element.GetModifiers();
+    if (newWord == oldWord) return false;
+    const UndoModifiersPayload payload{static_cast<std::int64_t>(element.GetId()),
+                                       static_cast<std::int32_t>(oldWord),
+                                       static_cast<std::int32_t>(newWord)};
+    if (IsStructureDeclaration(element) && StructureBitsDiffer(oldWord, newWord)) MarkClassStructureChanged();
+    AddUndoRecord(kUndoModifiersChanged, &payload, sizeof(payload));
+    return true;
+}
+
+bool CNEPrgDocData::LogColumnWidthChange(CPrgElement& element, std::int32_t field, std::int32_t oldValue) {
+    const std::int32_t newValue = GetUserColumnWidth(element, field);
+    if (newValue == oldValue) return false;
+    const UndoColumnWidthPayload payload{static_cast<std::int64_t>(element.GetId()), field, oldValue,
+                                         newValue};
+    AddUndoRecord(kUndoColumnWidth, &payload, sizeof(payload));
+    return true;
+}
+
+bool CNEPrgDocData::LogGroupMove(CPrgElement& source, CPrgElement& target, std::int64_t targetIndex) {
+    const std::int64_t count = source.GetChildGroupCount(1);
+    if (count <= 0) return false;
+    const UndoBodyMovePayload payload{static_cast<std::int64_t>(source.GetId()), count,
+                                      static_cast<std::int64_t>(target.GetId()), targetIndex};
+    ApplyMoveStructureRule(&source, &target);
+    AddUndoRecord(kUndoBodyMoved, &payload, sizeof(payload));
+    return true;
+}
+
+bool CNEPrgDocData::MoveElementWithUndo(CPrgElement* sourceParent, std::int64_t sourceIndex,
+                                        CPrgElement* targetParent, std::int64_t targetIndex) {
+    if (sourceIndex < 0 || targetIndex < 0) return false;
+    if (sourceParent == targetParent && (targetIndex == sourceIndex || targetIndex == sourceIndex + 1))
+        return false;
+    CPrgElementGroup* from = BodyGroupOf(sourceParent, true);
+    CPrgElementGroup* to = BodyGroupOf(targetParent, true);
+    bool moved = false;
+    if (sourceIndex < from->GetCount() && targetIndex <= to->GetCount()) {
+        ApplyMoveStructureRule(sourceParent, targetParent);
+        const UndoMovePayload payload{
+            sourceParent ? static_cast<std::int64_t>(sourceParent->GetId()) : 0, sourceIndex,
+            targetParent ? static_cast<std::int64_t>(targetParent->GetId()) : 0, targetIndex};
+        AddUndoRecord(kUndoElementMoved, &payload, sizeof(payload));
+        from->MoveElements(sourceIndex, 1, to, targetIndex);
+        moved = true;
+    }
+    ReleaseEmptyBody(sourceParent);
+    ReleaseEmptyBody(targetParent);
+    return moved;
+}
+
+void CNEPrgDocData::MarkOwningStatementsChanged(CPrgElement& element) {
+    for (CPrgElement* line = &element; line->GetKind() == kPrgKindStatement && line->IsInParentGroup0();) {
+        CPrgElement* owner = line->GetParent();
+        if (owner->GetKind() != kPrgKindStatement) break;
+        const std::uint32_t oldWord = owner->GetModifiers();
+        owner->SetModifiers(PRG_MOD_REPARSE);
+        LogFlagsChange(*owner, oldWord);
+        line = owner;
+    }
+}

@@ -1,0 +1,73 @@
+// What the application gives its main window.
+#include "ide/shell/ide_frame_host.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+
+#include "ide/shell/app_messages.h"
+#include "ide/shell/ide_messages.h"
+#include "ide/shell/quarr_dev_host.h"
+#include "port/os_path.h"
+#include "ui/resource_images.h"
+
+namespace {
+constexpr int kCmdExit = 33034;
+}  // namespace
+
+void CIdeFrameHost::CollectPluginCommands() { m_commands.Collect(GetLibraryComponents(), *this); }
+
+// A modal dialog of the program is in front.
+bool CIdeFrameHost::IsDialogActive() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = wxDynamicCast(window, wxDialog);
+        if (dialog && dialog->IsModal()) return true;
+    }
+    return false;
+}
+
+std::vector<CComObject*> CIdeFrameHost::GetLibraryComponents() {
+    std::vector<CComObject*> components;
+    for (std::int64_t i = 0; i < m_host.GetPluginCount(); ++i) components.push_back(m_host.GetPluginAt(i));
+    return components;
+}
+
+// A library's images are in its data folder, the IDE's own in the data folder of the installation.
+wxBitmap CIdeFrameHost::LoadResourceBitmap(CComObject* component, std::int64_t id) {
+    CWString folder;
+    if (component) {
+        CWString library;
+        if (!m_host.GetPluginPath(component, library) || !MakePluginFolder(library.GetText(), folder))
+            return {};
+    } else {
+        folder.Assign(m_host.Folders().dataFolder.GetText());
+    }
+    return LoadResourceImage(ToOsPath(folder.GetText()), id);
+}
+
+bool CIdeFrameHost::GetToolbarBitmapSize(CComObject* component, std::int64_t bitmapId, int& width,
+                                         int& height) {
+    const wxBitmap bitmap = LoadResourceBitmap(component, bitmapId);
+    if (!bitmap.IsOk()) return false;
+    width = bitmap.GetWidth();
+    height = bitmap.GetHeight();
+    return true;
+}
+
+// The application's own commands come with its command table; this build answers the exit.
+bool CIdeFrameHost::DispatchCommand(int id, CCommandState* state) {
+    if (id != kCmdExit) return false;
+    if (!state && wxTheApp && wxTheApp->GetTopWindow()) wxTheApp->GetTopWindow()->Close();
+    return true;
+}
+
+std::u16string CIdeFrameHost::GetUnloadBlockReason() {
+    const WCHAR* reason = m_host.Libraries().GetUnloadBlockReason();
+    return reason ? reason : u"";
+}
+
+void CIdeFrameHost::ShowErrorBox(const WCHAR* text) {
+    m_messages.ShowMessageBox(text, GetIdeMessageText(kMsgCaptionError), wxICON_ERROR);
+}
+
+int CIdeFrameHost::GetInstanceNumber() { return m_host.GetInstanceNumber(); }

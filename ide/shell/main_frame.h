@@ -1,0 +1,170 @@
+// CMainFrame: the IDE's main window. One docking manager arranges the menu's tool bars (the IDE's three
+// and one per plug-in), the left tabs (solution view, find bar, library manual, plug-in panes), the
+// documents in the centre, the output pane at the bottom and the status bar. The frame merges the
+// plug-ins' commands into its menu, routes commands and their states, runs hot keys, composes the
+// title and guards closing.
+#pragma once
+
+#include <wx/aui/aui.h>
+#include <wx/frame.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ide/shell/frame_title.h"
+#include "ide/shell/output_jump.h"
+#include "ide/shell/output_lines.h"
+
+class CChildFrame;
+class CMDialogBar;
+class CMStateBar;
+class COutputWnd;
+class CPluginUIWnd;
+class IComLibInfo;
+class IFrameDocument;
+class IMainFrameHost;
+struct CCommandState;
+struct CEditLogRecord;
+struct CComCommandRecord;
+
+// Window ids of the frame's panes and bars.
+inline constexpr int kPaneSolution = 133;
+inline constexpr int kPaneOutput = 132;
+inline constexpr int kPaneFind = 149;
+inline constexpr int kPaneManual = 150;
+
+// The look of the frame: skin, document-tab style, close button on the active tab, message font scale.
+struct CMainFrameLook {
+    int skin = 0;
+    int tabStyle = 0;
+    bool activeTabClose = true;
+    int messageFontPercent = 100;
+};
+
+class CMainFrame : public wxFrame, public IOutputSink, public IFolderShower {
+public:
+    // interactive: false for the frame of a command-line build.
+    CMainFrame(IMainFrameHost& host, bool interactive, const CMainFrameLook& look = {});
+    ~CMainFrame() override;
+
+    // The creation sequence: menus, bars, panes, plug-in tool bars and panes, docking, looks, title.
+    bool CreateFrame();
+
+    wxAuiManager& GetAuiManager() { return m_aui; }
+    wxAuiNotebook* GetLeftTabs() const { return m_leftTabs; }
+    wxAuiNotebook* GetDocumentTabs() const { return m_docTabs; }
+    COutputWnd* GetOutputWnd() const { return m_output; }
+    CMStateBar* GetStateBar() const { return m_stateBar; }
+    // The IDE's tool bar of window id 59392, 32980 or 32981; null for another id.
+    wxAuiToolBar* GetIdeToolbar(int id) const;
+    // Plug-in tool bars first, then plug-in panes.
+    const std::vector<wxWindow*>& GetExtraBars() const { return m_extraBars; }
+    int GetPluginToolbarCount() const { return m_pluginToolbarCount; }
+    bool IsInteractive() const { return m_interactive; }
+
+    // The output tab of index 0-4 comes to the front without taking the focus.
+    void ShowOutputTab(int index);
+    void UpdateTitle(bool force);
+    void ApplySkin(int skin);
+    void ApplyDocumentTabStyle(int value, bool activeTabClose);
+    void ApplyLook(const wxFont& font);
+    // Shows the platform-bound plug-in panes and output tabs while their library's project runs.
+    void UpdatePluginPanes();
+    // The plug-in panes as above, and each plug-in tool bar shown only while it has a button for the
+    // active project's type.
+    void UpdatePluginToolbars();
+
+    // Commands: the frame's own, then the plug-ins', then the application's table.
+    bool ExecuteCommand(int id);
+    // Fills the state of a command; false when no route knows it (the command is then disabled).
+    bool QueryCommandState(int id, CCommandState& state);
+    // The key path: F10 is consumed; a hot key that ran a command is consumed.
+    bool PreTranslateKey(const wxKeyEvent& event);
+    bool RunHotKeyCommand(int code);
+    // The selected item of a plug-in's combo box; -1 when its bar or box is not shown.
+    int GetPluginComboSelection(CComObject* component, std::int64_t command) const;
+
+    // Documents: the page that shows one, the active one, bringing one forward.
+    CChildFrame* OpenDocumentWindow(IFrameDocument* document);
+    CChildFrame* FindChildFrame(IFrameDocument* document) const;
+    IFrameDocument* GetActiveDocument() const;
+    void ActivateChild(CChildFrame* child);
+    // Closes a document (asking when modified) and its page.
+    void CloseDocumentWindow(IFrameDocument* document);
+    // Close left and right act inside the active tab's group.
+    void CloseDocumentsBeside(bool right);
+    // The tip of the document tab under a screen point: its own document's path; empty for none.
+    wxString GetDocumentTabTip(const wxPoint& screenPoint) const;
+    // The bar list items of ids 1059… put into a menu at the place of item 1059.
+    void UpdateBarList(wxMenu& menu);
+
+    // The text of output tab index (0-4).
+    wxString GetOutputText(int tab) const;
+
+    // IOutputSink
+    void AddOutputLine(int channel, int kind, const COutputLine& line) override;
+    void Beep() override;
+    // IFolderShower
+    void ShowInFolder(const WCHAR* path) override;
+    // The activated output line of tab index.
+    void OnOutputLine(const CEditLogRecord* record, const WCHAR* text, void** target, bool query,
+                      std::int64_t* result, std::uint64_t index);
+
+private:
+    void BindInstanceRequests();
+    void WriteMessageLine(const WCHAR* text);
+    void ComeForward();
+    void CreateIdeToolbars();
+    void CreatePanes();
+    int CreatePluginToolbars();
+    void CreatePluginPanes(int firstId);
+    void HostDockWindows(CComObject* component, IComLibInfo& library, int& nextId);
+    bool AddPluginToolbarButton(wxAuiToolBar& bar, const CComCommandRecord& button, int id,
+                                const wxBitmap& strip);
+    void DockBars();
+    void ShowExtraBar(std::size_t i, bool show);
+    bool IsExtraBarShown(std::size_t i) const;
+    bool IsPaneShown(wxWindow* window) const;
+    void TogglePane(wxWindow* window);
+    bool IsCommandId(int id) const;
+    bool RunFrameCommand(int id);
+    bool QueryFrameCommandState(int id, CCommandState& state, bool& handled);
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnComboChoice(wxCommandEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnDestroyFrame(wxWindowDestroyEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnDocumentTabRightUp(wxAuiNotebookEvent& event);
+    void OnDpiChanged(wxDPIChangedEvent& event);
+    void DoGiveHelp(const wxString& text, bool show) override;
+    void StoreWindowSize();
+    int Scaled(int pixels) const;
+
+    IMainFrameHost& m_host;
+    bool m_interactive;
+    CMainFrameLook m_look;
+    wxAuiManager m_aui;
+    wxAuiToolBar* m_standardBar = nullptr;
+    wxAuiToolBar* m_debugBar = nullptr;
+    wxAuiToolBar* m_projectBar = nullptr;
+    CMStateBar* m_stateBar = nullptr;
+    wxAuiNotebook* m_leftTabs = nullptr;
+    wxAuiNotebook* m_docTabs = nullptr;
+    COutputWnd* m_output = nullptr;
+    CMDialogBar* m_solutionView = nullptr;
+    CMDialogBar* m_findBar = nullptr;
+    CMDialogBar* m_manualBar = nullptr;
+    std::vector<wxWindow*> m_extraBars;
+    int m_pluginToolbarCount = 0;
+    // The library of each plug-in tool bar, and the last index of each combo box by command id.
+    std::vector<CComObject*> m_toolbarOwners;
+    std::map<int, int> m_comboIndexes;
+    CFrameTitleCache m_titleCache;
+    std::u16string m_baseTitle;
+    double m_dpiScale = 0;
+    bool m_closing = false;
+};

@@ -1,0 +1,47 @@
+// What the main window asks of the application: the plug-ins' commands and libraries, the IDE's own
+// command table, the documents, the solution's state for the title, closing, and the libraries'
+// images. The application answers; tests fake it.
+#pragma once
+
+#include <wx/bitmap.h>
+
+#include <string>
+#include <vector>
+
+#include "ide/shell/frame_title.h"
+#include "ide/shell/plugin_commands.h"
+
+class CComObject;
+class IComLibInfo;
+class IFrameDocumentSource;
+struct CCommandState;
+
+class IMainFrameHost : public IPluginCommandContext {
+public:
+    virtual const CPluginCommands& GetPluginCommands() = 0;
+    virtual IFrameDocumentSource& GetDocuments() = 0;
+    // The loaded libraries' component objects in load order.
+    virtual std::vector<CComObject*> GetLibraryComponents() = 0;
+    // Image resource id of a library's module (or of the IDE's own for a null component); an invalid
+    // bitmap when it cannot be had.
+    virtual wxBitmap LoadResourceBitmap(CComObject* component, std::int64_t id) = 0;
+    // Whether the project being run or debugged belongs to the library.
+    virtual bool IsRunningProjectOfLibrary(IComLibInfo* library) = 0;
+    // The application's own command table: runs the command (state null) or fills its state; false
+    // when the table has no such command.
+    virtual bool DispatchCommand(int id, CCommandState* state) = 0;
+    // The first non-empty refusal of a library to close now; empty when none refuses.
+    virtual std::u16string GetUnloadBlockReason() = 0;
+    // The application closes itself at the end of a command-line build: no library is asked.
+    virtual bool IsClosingAfterCommandLineBuild() = 0;
+    // Closes the solution with its questions; false when the user cancels.
+    virtual bool CloseSolution() = 0;
+    // The solution's part of the title (name, modified, building, running).
+    virtual CFrameTitleState GetSolutionTitleState() = 0;
+    virtual void ShowErrorBox(const WCHAR* text) = 0;
+    // The number other instances know this one by.
+    virtual int GetInstanceNumber() = 0;
+
+protected:
+    ~IMainFrameHost() = default;
+};

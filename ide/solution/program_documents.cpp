@@ -1,0 +1,93 @@
+// Program documents: the entries whose extension the project type compiles, their binding to the
+// IDE's cached documents, and the collection of a project's documents for a build.
+#include "ide/solution/program_documents.h"
+
+#include <unordered_set>
+
+#include "base/file_name_parts.h"
+#include "base/text_search.h"
+#include "ide/shell/quarr_dev_host.h"
+#include "ide/solution/com_doc_list.h"
+#include "ide/solution/q_doc_file.h"
+#include "ide/solution/q_filter.h"
+#include "ide/solution/q_project.h"
+#include "ide/solution/solution_host.h"
+#include "plugin_api/platform_interfaces.h"
+#include "port/wide_crt.h"
+
+namespace {
+
+const CProjectTypeRecord* TypeRecordOf(const CQProject* project) {
+    const CProjectTypeEntry* entry = project ? project->GetTypeEntry() : nullptr;
+    return entry ? entry->typeRecord : nullptr;
+}
+
+const WCHAR* DocExtension(const WCHAR* path) {
+    const WCHAR* dot = FindFileExt(path);
+    return dot ? dot + 1 : kEmptyText;
+}
+
+struct ProgramDocumentWalk {
+    bool skipSubprojects;
+    std::vector<CComQDocument*>& documents;
+    std::vector<CQFilter*>* moduleFolders;
+    std::unordered_set<const CComQDocument*> seen;
+
+    void Visit(CQFilter& filter, const CProjectTypeRecord* type, CQFilter* moduleFolder) {
+        if (filter.GetKind() == CQFilter::kKindProject) type = TypeRecordOf(static_cast<CQProject*>(&filter));
+        if (filter.IsModuleFolder()) moduleFolder = &filter;
+        for (std::int64_t i = 0; i < filter.GetDocFileCount(); ++i) {
+            CQDocFile& entry = *filter.GetDocFileAt(i);
+            if (!entry.Settings().needCompile || !IsDocumentKindOfType(type, DocExtension(entry.GetPath())))
+                continue;
+            if (!entry.GetBoundDoc()) entry.BindComDocument();
+            CComQDocument* document = entry.GetBoundDoc() ? entry.GetBoundDoc()->GetDocument() : nullptr;
+            if (!document || !seen.insert(document).second) continue;
+            documents.push_back(document);
+            if (moduleFolders) moduleFolders->push_back(moduleFolder);
+        }
+        for (std::int64_t i = 0; i < filter.GetChildCount(); ++i) {
+            CQFilter& child = *filter.GetChildAt(i);
+            if (!skipSubprojects || child.GetKind() != CQFilter::kKindProject)
+                Visit(child, type, moduleFolder);
+        }
+    }
+};
+
+// The nearest module folder at or above filter, or null.
+CQFilter* NearestModuleFolder(CQFilter* filter) {
+    for (; filter; filter = filter->GetParent())
+        if (filter->IsModuleFolder()) return filter;
+    return nullptr;
+}
+
+}  // namespace
+
+bool IsDocumentKindOfType(const CProjectTypeRecord* type, const WCHAR* extension) {
+    if (!type || IsEmptyText(extension) || IsEmptyText(type->documentKinds)) return false;
+    return wcscmp(type->documentKinds, u"*") == 0 || IsInSlashList(type->documentKinds, extension);
+}
+
+bool CQDocFile::IsProgramDocument() const {
+    return IsDocumentKindOfType(TypeRecordOf(GetOwningProject()), DocExtension(GetPath()));
+}
+
+void CQDocFile::BindComDocument() {
+    SetBoundDoc(nullptr);
+    const CQProject* project = GetOwningProject();
+    ISolutionHost* host = GetSolutionHost();
+    if (m_path.IsEmpty() || !project || !host || !project->GetSolution() ||
+        project->GetSolution() != host->GetOpenSolution() || !IsProgramDocument())
+        return;
+    CComDocList* list = host->GetDocList();
+    CQuarrComDoc* document = nullptr;
+    if (list && list->GetOrCreate(GetPath(), &document, nullptr)) SetBoundDoc(document);
+}
+
+std::int64_t CQFilter::CollectProgramDocuments(std::vector<CComQDocument*>& documents, bool skipSubprojects,
+                                               std::vector<CQFilter*>* moduleFolders) {
+    ProgramDocumentWalk walk{skipSubprojects, documents, moduleFolders, {}};
+    walk.seen.insert(documents.begin(), documents.end());
+    walk.Visit(*this, TypeRecordOf(GetOwningProject()), NearestModuleFolder(m_parent));
+    return static_cast<std::int64_t>(documents.size());
+}

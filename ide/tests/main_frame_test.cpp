@@ -1,0 +1,311 @@
+// The main window with test libraries under a display: its bars, panes and tabs, commands from
+// buttons, hot keys and combo boxes, command states, plug-in windows, output lines, document tabs and
+// closing.
+#include "ide/shell/main_frame.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/choice.h>
+#include <wx/menu.h>
+
+#include <set>
+
+#include "ide/shell/child_frame.h"
+#include "ide/shell/frame_menus.h"
+#include "ide/shell/menu_model.h"
+#include "ide/shell/output_wnd.h"
+#include "ide/shell/state_bar.h"
+#include "ide/solution/global_setting.h"
+#include "ide/tests/fake_frame_host.h"
+#include "ide/tests/fake_plugin_lib.h"
+#include "ui/edit_log_buffer.h"
+#include "ui/tests/gui_test.h"
+#include "ui/wx_convert.h"
+
+namespace {
+
+constexpr int kHotKey = 0x2000 | 'K';
+constexpr WCHAR kCombo[] = u"一\0二\0三\0";
+
+wxKeyEvent KeyDown(int key, bool ctrl = false) {
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = key;
+    event.SetControlDown(ctrl);
+    return event;
+}
+
+class MainFrameTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped()) return;
+        lib.SetButtons({MenuButton(1, 1 | kCommandFlagOnToolbar, u"按钮(&B)", 1, u"", 0, kHotKey),
+                        MenuButton(2, 1 | kCommandFlagOnToolbar, u"选择", 1, u"", -1, 0, u"", kCombo),
+                        MenuButton(3, 1 | kCommandFlagNotWhileBuilding, u"编译时不可用", 1)},
+                       CFakeFrameHost::kStripId, u"测试栏");
+        lib.SetBindings({{5, 0, u""}});
+        lib.windows = {{0, kDockWindowPane, 1, u"插件窗格"},
+                       {0, kDockWindowOutputTab, 0, u"插件输出"},
+                       {kDockWindowPlatformBound, kDockWindowPane, 1, u"调试窗格"},
+                       {kDockWindowPlatformBound, kDockWindowOutputTab, 0, u"调试输出"},
+                       {0, kDockWindowPane, 1, u""},
+                       {0, kDockWindowPane, 0, u"无图标"}};
+        greedy.windows = {{0, kDockWindowPane, 1, u"甲"}, {0, kDockWindowOutputTab, 0, u"乙"}};
+        greedy.answer = 11;
+        host.Collect({&lib, &greedy});
+        frame = new CMainFrame(host, true);
+        ASSERT_TRUE(frame->CreateFrame());
+        frame->SetSize(1280, 800);
+        frame->Show();
+        PumpEvents();
+    }
+    void TearDown() override {
+        if (frame) frame->Destroy();
+        PumpEvents();
+    }
+    int ButtonId(int j) const { return MakePluginCommandId(0, j); }
+    wxAuiToolBar* PluginBar() const { return static_cast<wxAuiToolBar*>(frame->GetExtraBars().at(0)); }
+
+    CFakePluginLib lib, greedy;
+    CFakeFrameHost host;
+    CMainFrame* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainFrameTest, ShowsMenuBarsLeftTabsOutputTabsAndStatusPanes) {
+    wxAuiManager& aui = frame->GetAuiManager();
+    // 14 less the five that held only "#" and "窗口(&W)"; the plug-in's items went to "编辑(&E)".
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 8u);
+    int bars = 0;
+    wxAuiPaneInfoArray& panes = aui.GetAllPanes();
+    for (std::size_t i = 0; i < panes.GetCount(); ++i) bars += panes.Item(i).IsToolbar() && panes.Item(i).IsShown();
+    EXPECT_EQ(bars, 4);
+    EXPECT_EQ(frame->GetPluginToolbarCount(), 1);
+    EXPECT_TRUE(aui.GetPane("left").IsShown());
+    EXPECT_TRUE(aui.GetPane("output").IsShown());
+    EXPECT_TRUE(aui.GetPane("documents").IsOk());
+    EXPECT_EQ(frame->GetLeftTabs()->GetPageCount(), 4u);  // solution, find, manual, the plug-in pane
+    EXPECT_EQ(frame->GetOutputWnd()->GetNotebook()->GetPageCount(), 6u);  // five and the plug-in's
+    EXPECT_EQ(frame->GetStateBar()->GetFieldsCount(), 4);
+
+    const wxImage shot = CaptureScreenArea(frame);
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_EQ(frame->GetSize(), wxSize(1280, 800));
+    // Every docked part is laid out inside the window and drawn (not one flat colour).
+    for (const char* name : {"left", "output"}) {
+        const wxRect rect = aui.GetPane(name).rect;
+        EXPECT_GT(rect.width, 50) << name;
+        EXPECT_GT(rect.height, 50) << name;
+    }
+    std::set<unsigned long> colours;
+    for (int y = 0; y < shot.GetHeight(); y += 7)
+        for (int x = 0; x < shot.GetWidth(); x += 7)
+            colours.insert((shot.GetRed(x, y) << 16) | (shot.GetGreen(x, y) << 8) | shot.GetBlue(x, y));
+    EXPECT_GT(colours.size(), 4u);
+}
+
+TEST_F(MainFrameTest, AButtonAndItsHotKeyEachRunTheCommandOnce) {
+    wxCommandEvent click(wxEVT_TOOL, ButtonId(0));
+    click.SetEventObject(PluginBar());
+    PluginBar()->ProcessWindowEvent(click);
+    EXPECT_EQ(lib.executed, std::vector<std::int64_t>{1});
+
+    EXPECT_TRUE(frame->PreTranslateKey(KeyDown('K', true)));
+    EXPECT_EQ(lib.executed, (std::vector<std::int64_t>{1, 1}));
+
+    // F10 never opens the menu; an unknown key goes on.
+    EXPECT_TRUE(frame->PreTranslateKey(KeyDown(WXK_F10)));
+    wxKeyEvent up(wxEVT_KEY_UP);
+    up.m_keyCode = WXK_F10;
+    EXPECT_TRUE(frame->PreTranslateKey(up));
+    EXPECT_FALSE(frame->PreTranslateKey(KeyDown('M', true)));
+
+    // While a dialog is in front, no key is a hot key.
+    host.dialogActive = true;
+    EXPECT_FALSE(frame->PreTranslateKey(KeyDown('K', true)));
+    EXPECT_EQ(lib.executed.size(), 2u);
+}
+
+TEST_F(MainFrameTest, AComboPickIsNotifiedOnceAndReadBack) {
+    auto* choice = wxDynamicCast(PluginBar()->FindControl(ButtonId(1)), wxChoice);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->GetCount(), 3u);
+    EXPECT_EQ(frame->GetPluginComboSelection(&lib, 2), 0);
+    for (int round = 0; round < 2; ++round) {
+        choice->SetSelection(2);
+        wxCommandEvent pick(wxEVT_CHOICE, ButtonId(1));
+        pick.SetInt(2);
+        pick.SetEventObject(choice);
+        choice->ProcessWindowEvent(pick);
+    }
+    EXPECT_EQ(lib.notified, (std::vector<std::pair<std::int64_t, std::int64_t>>{{2, 2}}));
+    EXPECT_EQ(frame->GetPluginComboSelection(&lib, 2), 2);
+    EXPECT_EQ(frame->GetPluginComboSelection(&lib, 9), -1);
+    EXPECT_EQ(frame->GetPluginComboSelection(&greedy, 2), -1);
+}
+
+TEST_F(MainFrameTest, CommandStatesReachTheMenu) {
+    wxMenuBar* menus = frame->GetMenuBar();
+    wxMenuItem* item = menus->FindItem(ButtonId(0));
+    ASSERT_NE(item, nullptr);
+    lib.stateFlags = kCommandStateChecked;
+    lib.stateText = u"新文字";
+    menus->UpdateMenus();
+    EXPECT_TRUE(item->IsChecked());
+    EXPECT_EQ(item->GetItemLabel(), wxString::FromUTF8("新文字"));
+
+    // A 260-unit text without its end shows 259 units.
+    lib.stateText.assign(260, u'字');
+    menus->UpdateMenus();
+    EXPECT_EQ(item->GetItemLabel().length(), 259u);
+
+    wxMenuItem* blocked = menus->FindItem(ButtonId(2));
+    ASSERT_NE(blocked, nullptr);
+    lib.stateFlags = 0;
+    menus->UpdateMenus();
+    EXPECT_TRUE(blocked->IsEnabled());
+    host.building = true;
+    menus->UpdateMenus();
+    EXPECT_FALSE(blocked->IsEnabled());
+
+    // A command no route knows is disabled; one the application knows is not.
+    wxMenuItem* unknown = menus->FindItem(ToMenuId(33064));
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_FALSE(unknown->IsEnabled());
+    EXPECT_TRUE(menus->FindItem(ToMenuId(CFakeFrameHost::kIdeCommand))->IsEnabled());
+}
+
+TEST_F(MainFrameTest, PlatformBoundWindowsFollowTheRunAndTheGreedyLibraryGetsNothing) {
+    EXPECT_EQ(lib.capacityGiven, kDockWindowCapacity);
+    COutputWnd* output = frame->GetOutputWnd();
+    ASSERT_EQ(output->GetPluginTabCount(), 2u);
+    EXPECT_FALSE(output->IsPluginTabShown(1));
+    const std::size_t leftPages = frame->GetLeftTabs()->GetPageCount();
+
+    host.runningLibrary = &lib;
+    frame->UpdatePluginPanes();
+    EXPECT_TRUE(output->IsPluginTabShown(1));
+    EXPECT_EQ(frame->GetLeftTabs()->GetPageCount(), leftPages + 1);
+    host.runningLibrary = nullptr;
+    frame->UpdatePluginPanes();
+    EXPECT_FALSE(output->IsPluginTabShown(1));
+    EXPECT_TRUE(output->IsPluginTabShown(0));
+    EXPECT_EQ(frame->GetLeftTabs()->GetPageCount(), leftPages);
+
+    // Windows without a caption or an icon, and every window of the library answering 11, are gone.
+    PumpEvents();
+    EXPECT_EQ(lib.made[4].get(), nullptr);
+    EXPECT_EQ(lib.made[5].get(), nullptr);
+    EXPECT_NE(lib.made[0].get(), nullptr);
+    ASSERT_EQ(greedy.made.size(), 2u);
+    EXPECT_EQ(greedy.made[0].get(), nullptr);
+    EXPECT_EQ(greedy.made[1].get(), nullptr);
+    // Two panes of the first library: the bar list counts them after the tool bar.
+    EXPECT_EQ(frame->GetExtraBars().size(), 3u);
+}
+
+TEST_F(MainFrameTest, BarListNumbersTheBarsAtThePlaceholder) {
+    wxMenu* view =
+        frame->GetMenuBar()->GetMenu(frame->GetMenuBar()->FindMenu(wxString::FromUTF8("视图(&V)")));
+    ASSERT_NE(view, nullptr);
+    frame->UpdateBarList(*view);
+    wxMenuItem* first = view->FindItem(kFirstExtraBarId);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetItemLabel(), wxString::FromUTF8("测试栏(&1)"));
+    EXPECT_TRUE(first->IsChecked());
+    EXPECT_NE(view->FindItem(kFirstExtraBarId + 2), nullptr);
+    EXPECT_TRUE(frame->ExecuteCommand(kFirstExtraBarId));
+    EXPECT_FALSE(frame->GetAuiManager().GetPane(PluginBar()).IsShown());
+    EXPECT_EQ(frame->GetPluginComboSelection(&lib, 2), -1);  // its bar is hidden
+}
+
+TEST_F(MainFrameTest, OutputLinesJumpAndTheirMenuFollowsTheLine) {
+    IFrameDocument* doc = host.documents.Add(u"/w/甲.q");
+    COutputLine jump;
+    jump.text.Assign(u"</w/甲.q>,12: 错误");
+    jump.raw = true;
+    frame->AddOutputLine(0, 0, jump);
+    COutputLine plain;
+    plain.text.Assign(u"普通的一行");
+    frame->AddOutputLine(0, 0, plain);
+    COutputWnd* output = frame->GetOutputWnd();
+    CMOuputEdit* edit = output->GetEdit(0);
+    edit->GetLog().Refresh(true);
+    PumpEvents();
+
+    EXPECT_FALSE(output->MakeEditMenu(0, 1)->IsEnabled(ToMenuId(kCmdCopy)));  // nothing selected
+    EXPECT_NE(edit->ActivateLine(1, false), 0);
+    ASSERT_EQ(host.documents.shown.size(), 1u);
+    EXPECT_EQ(host.documents.shown[0].document, doc);
+    EXPECT_EQ(host.documents.shown[0].line, 12);
+
+    const long plainLine = edit->GetValue().Find(wxString::FromUTF8("普通")) + 1;
+    EXPECT_FALSE(output->MakeEditMenu(0, plainLine)->IsEnabled(ToMenuId(kCmdGotoLine)));
+    EXPECT_TRUE(output->MakeEditMenu(0, 1)->IsEnabled(ToMenuId(kCmdGotoLine)));
+    EXPECT_TRUE(output->MakeEditMenu(0, 1)->IsEnabled(ToMenuId(kCmdCopy)));  // the jump selected its line
+
+    // Clearing the first find-result tab leaves the second alone.
+    COutputLine found;
+    found.text.Assign(u"结果");
+    for (int tab : {3, 4}) {
+        output->GetEdit(tab)->GetLog().AddLine(nullptr, false, found.text.GetText());
+        output->GetEdit(tab)->GetLog().Refresh(true);
+    }
+    output->RunEditCommand(3, kCmdClear, 0);
+    EXPECT_EQ(std::u16string(output->GetEdit(3)->GetLog().GetText()), u"");
+    EXPECT_NE(std::u16string(output->GetEdit(4)->GetLog().GetText()), u"");
+}
+
+TEST_F(MainFrameTest, MessageFontScales) {
+    const wxFont base(wxFontInfo(10));
+    EXPECT_EQ(MakeMessageFont(base, 100), base);
+    EXPECT_DOUBLE_EQ(MakeMessageFont(base, 150).GetFractionalPointSize(), 15.0);
+}
+
+TEST_F(MainFrameTest, CloseLeftAndRightStayInTheActiveGroup) {
+    std::vector<IFrameDocument*> docs;
+    for (const char16_t* path : {u"/w/a.q", u"/w/b.q", u"/w/c.q", u"/w/d.q", u"/w/e.q"}) {
+        docs.push_back(host.documents.Add(path));
+        frame->OpenDocumentWindow(docs.back());
+    }
+    wxAuiNotebook* tabs = frame->GetDocumentTabs();
+    tabs->Split(4, wxRIGHT);  // e alone in a second group
+    PumpEvents();
+    frame->ActivateChild(frame->FindChildFrame(docs[2]));
+    frame->CloseDocumentsBeside(true);
+    EXPECT_EQ(host.documents.closed, std::vector<std::u16string>{u"/w/d.q"});
+    frame->CloseDocumentsBeside(false);
+    EXPECT_EQ(host.documents.closed, (std::vector<std::u16string>{u"/w/d.q", u"/w/a.q", u"/w/b.q"}));
+    EXPECT_EQ(frame->GetActiveDocument(), docs[2]);
+    EXPECT_EQ(tabs->GetPageCount(), 2u);
+}
+
+TEST_F(MainFrameTest, TheTabTipNamesTheTabsOwnDocument) {
+    IFrameDocument* a = host.documents.Add(u"/w/a.q");
+    IFrameDocument* b = host.documents.Add(u"/w/b.q");
+    frame->OpenDocumentWindow(a);
+    frame->OpenDocumentWindow(b);
+    wxAuiNotebook* tabs = frame->GetDocumentTabs();
+    tabs->Split(0, wxRIGHT);  // a moves to a second group at the right
+    PumpEvents();
+    wxAuiTabCtrl* group = nullptr;
+    int index = 0;
+    ASSERT_TRUE(tabs->FindTab(frame->FindChildFrame(a), &group, &index));
+    const wxRect tabArea = group->GetScreenRect();
+    const wxString tip = frame->GetDocumentTabTip(tabArea.GetTopLeft() + wxPoint(12, tabArea.height / 2));
+    EXPECT_TRUE(tip.EndsWith("/w/a.q")) << tip;
+}
+
+TEST_F(MainFrameTest, ARefusalKeepsTheFrameOpenAndTheEndOfACommandLineBuildClosesIt) {
+    host.refusal = u"正在调试";
+    EXPECT_FALSE(frame->Close());
+    EXPECT_EQ(host.errors, std::vector<std::u16string>{u"正在调试"});
+    host.commandLineBuildEnds = true;
+    GetHistorySetting().mainWindowWidth = GetHistorySetting().mainWindowHeight = -1;
+    EXPECT_TRUE(frame->Close());
+    EXPECT_GT(GetHistorySetting().mainWindowWidth, 0);
+    EXPECT_GT(GetHistorySetting().mainWindowHeight, 0);
+    frame = nullptr;
+}

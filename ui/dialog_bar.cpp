@@ -1,0 +1,37 @@
+// A docking pane that hosts one window filling it.
+#include "ui/dialog_bar.h"
+
+#include <wx/toplevel.h>
+
+CMDialogBar::CMDialogBar(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
+    Bind(wxEVT_SIZE, &CMDialogBar::OnSize, this);
+    Bind(wxEVT_SET_FOCUS, &CMDialogBar::OnFocus, this);
+}
+
+void CMDialogBar::SetHostedWindow(wxWindow* window) {
+    m_hosted = window;
+    if (!window) return;
+    if (window->GetParent() != this) window->Reparent(this);
+    AdjustLayout();
+    window->Show();
+}
+
+void CMDialogBar::AdjustLayout() {
+    wxWindow* hosted = m_hosted.get();
+    if (!hosted) return;
+    auto* top = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow);
+    if (top && top->IsIconized()) return;
+    hosted->SetSize(GetClientSize());
+}
+
+void CMDialogBar::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    AdjustLayout();
+}
+
+void CMDialogBar::OnFocus(wxFocusEvent& event) {
+    if (wxWindow* hosted = m_hosted.get())
+        hosted->SetFocus();
+    else
+        event.Skip();
+}
