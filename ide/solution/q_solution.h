@@ -10,6 +10,7 @@
 #include "ide/solution/q_filter.h"
 #include "ide/solution/solution_setting.h"
 #include "model/prg_element_mark.h"
+#include "plugin_api/owner_interfaces.h"
 #include "port/win_types.h"
 
 class CProjectBuildOrderArray;
@@ -68,6 +69,18 @@ public:
     // Called before the project leaves the tree: its debug session ends, it stops being active and the
     // other projects stop depending on it.
     void RemoveProject(CQProject* project);
+    // Reads the project file into a new project appended to parent (the wait cursor shown meanwhile);
+    // null with the messages in error when it cannot be read. Names are not checked here.
+    CQProject* AddExistingProject(CQFilter* parent, const WCHAR* file, CWString* error);
+    // Makes one project per suffix that callback returns (until a null or empty one) from the template
+    // project file: named the template's name plus the suffix, saved beside the template as its title
+    // plus the suffix and ".qprj", each with the template's documents, the module files and the settings
+    // callback chose. docPaths receives the template's documents that its type compiles. False when the
+    // template cannot be read, is of a type older than or other than requiredTypeId, a module cannot be
+    // added, or a project was not added.
+    bool AddProjectsFromTemplate(const WCHAR* templateFile, const WCHAR* requiredTypeId,
+                                 ProjectSettingsCallback callback, INT_PTR callbackData,
+                                 const CMTextArray* moduleFiles, CMTextArray& docPaths, CWString* error);
     // base, or base with a number that neither the parent's children nor any project of the solution use.
     const WCHAR* MakeUniqueProjectName(const WCHAR* base, const CQFilter* parent, CWString& out) const;
     // Every project after those it depends on (a cycle is broken where it is met), otherwise by rank.
