@@ -9,8 +9,6 @@ std::int64_t Len(const WCHAR* text) { return text ? static_cast<std::int64_t>(wc
 
 bool IsAsciiLetter(WCHAR c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 bool IsDrivePath(const WCHAR* path) { return IsAsciiLetter(path[0]) && path[1] == u':' && path[2] == u'\\'; }
-bool IsAbsolutePath(const WCHAR* path) { return path[0] == u'\\' || IsDrivePath(path); }
-
 // Results are built apart and then handed to out, so the inputs may live in out.
 const WCHAR* Deliver(CWString& result, CWString& out) {
     out.SwapBlock(result);
@@ -55,6 +53,8 @@ bool RemoveParentFolderSteps(CWString& path) {
 }
 
 }  // namespace
+
+bool IsAbsolutePath(const WCHAR* path) { return path && (path[0] == u'\\' || IsDrivePath(path)); }
 
 const WCHAR* ExtractFolderPath(const WCHAR* path, CWString& out) {
     const WCHAR* slash = path ? wcsrchr(path, u'\\') : nullptr;

@@ -4,6 +4,8 @@
 
 #include "base/wstring.h"
 
+// True for a path that starts with '\' or with a drive letter, ':' and '\'.
+bool IsAbsolutePath(const WCHAR* path);
 // path up to and including its last '\'; out is freed when there is none.
 const WCHAR* ExtractFolderPath(const WCHAR* path, CWString& out);
 // The folder target relative to the folder base, ending with '\' ("" when they are the same folder);

@@ -36,12 +36,15 @@ public:
     ~CBenchSolutionHost() { SetSolutionHost(nullptr); }
     const CProjectTypeEntry* FindProjectType(const WCHAR*) const override { return &m_type; }
     const WCHAR* GetInstallRoot() const override { return u"\\opt\\quarrdev\\"; }
+    const WCHAR* GetUserRootPath() const override { return u"\\home\\bench\\quarrdev\\"; }
     const WCHAR* GetPluginsFolder() const override { return u"\\opt\\quarrdev\\plugins\\"; }
     bool GetTypePluginFolder(const CProjectTypeEntry&, CWString&) const override { return false; }
     bool SaveTableFile(const CTextPropertyTable& table, const WCHAR* path) override {
         return SaveTableWithBackup(m_messages, table, path, true, false);
     }
     CQSolution* GetOpenSolution() override { return nullptr; }
+    void MarkBookmarksModified() override {}
+    void UpdatePluginToolbars() override {}
     CComDocList* GetDocList() override { return nullptr; }
     void BeginWait(const WCHAR*) override {}
     void EndWait() override {}

@@ -1,6 +1,7 @@
 // The font text of settings: parsing and formatting.
 #include "ui/font_text.h"
 
+#include <wx/app.h>
 #include <wx/dcscreen.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "base/text_array.h"
 #include "port/wide_crt.h"
 #include "ui/display_scale.h"
+#include "ui/fixed_text_metrics.h"
 #include "ui/wx_draw_surface.h"
 
 namespace {
@@ -70,12 +72,18 @@ const WCHAR* FormatFontTextAtDpi(const LOGFONTW& font, std::int32_t dpi, CWStrin
     return out.GetText();
 }
 
+// Without the toolkit (runs without windows) there is no screen: fixed metrics at 96 dots per inch
+// stand in.
 void ParseFontText(const WCHAR* text, const LOGFONTW* base, LOGFONTW& font) {
+    if (!wxTheApp) {
+        const CFixedTextMetrics fixed;
+        return ParseFontTextOn(fixed, text, base, font);
+    }
     wxScreenDC screen;
     const CWxDrawSurface device(screen, GetScreenLogPixelsY());
     ParseFontTextOn(device, text, base, font);
 }
 
 const WCHAR* FormatFontText(const LOGFONTW& font, CWString& out) {
-    return FormatFontTextAtDpi(font, GetScreenLogPixelsY(), out);
+    return FormatFontTextAtDpi(font, wxTheApp ? GetScreenLogPixelsY() : kStandardDpi, out);
 }

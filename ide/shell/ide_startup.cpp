@@ -84,6 +84,7 @@ bool CIdeStartup::InitMain() {
 
     CWString report;
     m_host.LoadPlugins(report);
+    GetGlobalSetting().ApplyLook();
     m_host.RegisterFileTypes();
     if (!m_windows.CreateMainWindow()) {
         m_exitCode = 1;

@@ -1,6 +1,7 @@
 // The idle pass of the IDE.
 #include "ide/shell/idle_pass.h"
 
+#include "ide/shell/ide_messages.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/global_setting.h"
@@ -8,14 +9,15 @@
 
 std::uint64_t CSteadyIdleClock::GetTickCount64() { return ::GetTickCount64(); }
 
-// The end of a debug session and the build queue's drain join the pass with the solution and the build
-// queue; the active viewer's tick and the output panes' refresh with the main frame.
+// The build queue's drain joins the pass with the build queue; the active viewer's tick and the output
+// panes' refresh with the main frame.
 void CIdlePass::OnIdle(int counter) {
     if (counter > 0) return;
     SweepDocCache();
     FlushDebugOutput();
     m_startup.FinishCommandLineBuild();
     TickLibraries();
+    EndFinishedDebugSession();
     ExpireSampleCache();
     RedrawMarkMargins();
 }
@@ -40,6 +42,12 @@ void CIdlePass::TickLibraries() {
     if (m_host.Libraries().GetCount() == 0) return;
     const auto tick = static_cast<std::uint32_t>(m_clock.GetTickCount64());
     m_host.ForEachLibraryInfo([tick](IComLibInfo& info) { info.OnIdleTick(tick); });
+}
+
+void CIdlePass::EndFinishedDebugSession() {
+    if (m_host.Solution().CheckDebugSessionEnded())
+        m_host.AddOutputMessage(nullptr, nullptr, kChannelDebug, kOutputPlain,
+                                GetIdeMessageText(kMsgDebugSessionEnded), 0, 0, 0, nullptr);
 }
 
 // A tick below the last use means the clock was reset: the cache is old.

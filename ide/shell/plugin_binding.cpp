@@ -10,6 +10,7 @@
 #include "base/text_property_table.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ide/solution/global_setting.h"
 #include "ide/solution/project_file_identifier.h"
 #include "model/com_object.h"
 #include "plugin_api/com_query.h"
@@ -107,6 +108,9 @@ void CQuarrDevHost::BindPlugins(CWString& report) {
         BindWizardTemplates(library, firstEntry);
         BindInputMethod(component);
     }
+    // The global options offer and resolve the bound input methods.
+    GetGlobalSetting().SetLoadedInputMethods(&m_inputMethods);
+    m_inputMethodsLent = true;
 }
 
 void CQuarrDevHost::BindDocManager(CComObject* component) {

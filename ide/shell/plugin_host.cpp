@@ -6,6 +6,7 @@
 #include "base/text_array.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ide/solution/global_setting.h"
 #include "model/com_object.h"
 #include "plugin_api/com_query.h"
 #include "port/wide_crt.h"
@@ -58,13 +59,16 @@ CQuarrDevHost::CQuarrDevHost() { m_docCache.SetProvider(this); }
 
 CQuarrDevHost::~CQuarrDevHost() { UnloadPlugins(); }
 
-// The cached documents are the plug-ins' objects: they go before the libraries.
+// The cached documents, and those the open solution's entries hold, are the plug-ins' objects: they go
+// before the libraries.
 void CQuarrDevHost::UnloadPlugins() {
-    m_solution.Reset();  // its entries hold documents of the libraries
+    m_solution.Reset();
     m_docCache.ReleaseAll();
     m_docManagers.clear();
     m_projectTypes.clear();
     m_inputMethods.clear();
+    if (m_inputMethodsLent) GetGlobalSetting().SetLoadedInputMethods(nullptr);
+    m_inputMethodsLent = false;
     m_pluginsLoaded = false;
     m_libraries.UnloadAll();
 }

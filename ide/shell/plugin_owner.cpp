@@ -20,6 +20,7 @@
 #include "port/wide_crt.h"
 #include "ui/registered_messages.h"
 #include "ui/ui_app.h"
+#include "ui/ui_colours.h"
 
 IComInterfaceBase* CQuarrDevHost::QueryInterfaceById(const CComTypeId* id) {
     return AnswerComInterfaces<IComPluginOwner, IComIDEMisc>(this, id);
@@ -168,15 +169,7 @@ BOOL CQuarrDevHost::StartCommandLineBuild(const WCHAR* solutionPath) {
 }
 
 IComInputMethod* CQuarrDevHost::GetCurrentInputMethod() const {
-    const WCHAR* chosen = GetGlobalSetting().inputMethod.GetText();
-    for (IComInputMethod* method : m_inputMethods) {
-        if (!*chosen) break;
-        IComLibInfo* info = QueryComInterface<IComLibInfo>(method->GetPluginObject());
-        const CComLibInfoRecord* record = info ? info->GetLibInfo() : nullptr;
-        if (record &&
-            (wcscmp(record->name, chosen) == 0 || IsNewerOrSameVersionName(record->libraryId, chosen)))
-            return method;
-    }
+    if (IComInputMethod* chosen = GetGlobalSetting().GetCurrentInputMethod()) return chosen;
     return m_inputMethods.empty() ? nullptr : m_inputMethods.front();
 }
 
@@ -251,5 +244,8 @@ BOOL CQuarrDevHost::MakePackageFromParamFile(const WCHAR* path, CWString* errorT
     const CWString defaultCertificate = DefaultCertificatePath(m_folders.userRoot.GetText());
     return MakeQComPackageFromParamFile(path, defaultCertificate.GetText(), errorText) ? 1 : 0;
 }
-COLORREF CQuarrDevHost::GetUiColour(int) { return 0; }
-const wxBrush* CQuarrDevHost::GetBackgroundBrush() { return nullptr; }
+COLORREF CQuarrDevHost::GetUiColour(int row) { return GetUiRowColour(row); }
+const wxBrush* CQuarrDevHost::GetBackgroundBrush() {
+    const wxBrush& brush = GetGlobalSetting().GetBackgroundBrush();
+    return brush.IsOk() ? &brush : nullptr;
+}

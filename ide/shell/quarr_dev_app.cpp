@@ -57,6 +57,7 @@ int CQuarrDevApp::OnExit() {
     m_channel.Close();
     m_host.SetOutputSink(nullptr);
     m_host.SetMainWindow(nullptr);
+    m_solutionHost.SetMainFrame(nullptr);
     if (m_started) m_startup.ExitInstance();
     SetSolutionHost(nullptr);
     return CUiApp::OnExit();
@@ -113,6 +114,7 @@ bool CQuarrDevApp::CreateMainWindow() {
     m_frame->Bind(wxEVT_DESTROY, &CQuarrDevApp::OnFrameDestroyed, this);
     SetTopWindow(m_frame);
     m_host.SetMainWindow(m_frame);
+    m_solutionHost.SetMainFrame(m_frame);
     if (!m_startup.GetInstanceFolder().empty() &&
         m_channel.Open(m_startup.GetInstanceFolder(), kInstanceSocketPrefix))
         m_serveTimer.Start(kServeIntervalMs);
@@ -159,6 +161,7 @@ void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
     m_channel.Close();
     m_host.SetOutputSink(nullptr);
     m_host.SetMainWindow(nullptr);
+    m_solutionHost.SetMainFrame(nullptr);
     m_frame = nullptr;
 }
 

@@ -153,8 +153,8 @@ public:
     std::int64_t GetMessageCount(int kind) const { return kind >= 0 && kind < 4 ? m_messageCounts[kind] : 0; }
     // Writes the debug output queued so far to the debug channel, in the order it was queued.
     void FlushDebugOutput();
-    // The input method the option "input_method" names (by library name or a compatible library
-    // identifier), else the first bound one; null when none is bound.
+    // The input method that the option "input_method" resolved to (CQDGlobalSetting::ApplyLook), else
+    // the first bound one; null when none is bound.
     IComInputMethod* GetCurrentInputMethod() const;
     // The library name of the current input method, or the message-table text that there is none.
     const WCHAR* GetInputMethodName() const;
@@ -248,14 +248,15 @@ public:
     // No solution in this build: no project is run or debugged.
     const WCHAR* GetActiveProjectName() override;
 
-    // ICompileCallerHelp and IUIWindowColorProvider belong to the build queue and the colour schemes,
-    // which this build does not have: they drop what they are given and answer 0 or null, except that
-    // a package is made from its parameter file.
+    // ICompileCallerHelp belongs to the build queue, which this build does not have: it drops what it is
+    // given and answers 0, except that a package is made from its parameter file.
     void QueueCompileMessage(const WCHAR* text, int number, const WCHAR* text2, std::int64_t value1,
                              std::int64_t value2, std::int64_t value3) override;
     void QueueCompileOutput(const WCHAR* text, CComObject* object) override;
     void SetCompileState(int state, const CCompileStateInfo* record) override;
     BOOL MakePackageFromParamFile(const WCHAR* path, CWString* errorText) override;
+    // IUIWindowColorProvider: the IDE's colours by row (GetUiRowColour) and its background brush (null
+    // before there is one).
     COLORREF GetUiColour(int index) override;
     const wxBrush* GetBackgroundBrush() override;
 
@@ -286,6 +287,8 @@ private:
     CSampleSearchCache m_sampleCache;
     CDefaultInputMethodComparator m_defaultComparator;
     bool m_bookmarksModified = false;
+    // The global options hold m_inputMethods (from binding to unloading).
+    bool m_inputMethodsLent = false;
     bool m_pluginsLoaded = false;
     bool m_userConfigSkipped = false;
     bool m_consoleBuildMode = false;

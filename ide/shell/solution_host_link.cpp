@@ -1,10 +1,11 @@
-// The solution code's host answered by the plug-in host and the application's messages.
+// The solution code's host answered by the plug-in host, the application's messages and the main frame.
 #include "ide/shell/solution_host_link.h"
 
 #include <wx/utils.h>
 
 #include "ide/shell/app_file_save.h"
 #include "ide/shell/app_messages.h"
+#include "ide/shell/main_frame.h"
 #include "ide/shell/quarr_dev_host.h"
 
 const CProjectTypeEntry* CSolutionHostLink::FindProjectType(const WCHAR* id) const {
@@ -12,6 +13,8 @@ const CProjectTypeEntry* CSolutionHostLink::FindProjectType(const WCHAR* id) con
 }
 
 const WCHAR* CSolutionHostLink::GetInstallRoot() const { return m_host.Folders().installRoot.GetText(); }
+
+const WCHAR* CSolutionHostLink::GetUserRootPath() const { return m_host.Folders().userRoot.GetText(); }
 
 const WCHAR* CSolutionHostLink::GetPluginsFolder() const { return m_host.Folders().pluginsFolder.GetText(); }
 
@@ -24,6 +27,12 @@ bool CSolutionHostLink::SaveTableFile(const CTextPropertyTable& table, const WCH
 }
 
 CQSolution* CSolutionHostLink::GetOpenSolution() { return &m_host.Solution(); }
+
+void CSolutionHostLink::MarkBookmarksModified() { m_host.MarkBookmarksModified(); }
+
+void CSolutionHostLink::UpdatePluginToolbars() {
+    if (m_frame) m_frame->UpdatePluginToolbars();
+}
 
 CComDocList* CSolutionHostLink::GetDocList() { return &m_host.DocCache(); }
 

@@ -63,6 +63,9 @@ public:
     const CUniqueTextPropertyTable& Settings() const { return m_settings; }
     std::int32_t GetBuildOrder() const { return m_buildOrder; }
     void SetBuildOrder(std::int32_t order) { m_buildOrder = order; }
+    // The solution's intermediate path followed by the project file's base name and "\"; empty without
+    // a project file, a solution or an intermediate path.
+    const WCHAR* GetIntermediateFolder(CWString& out) const;
     // Names of the projects this one depends on.
     CMTextArray& DependsOn() { return m_dependsOn; }
     const CMTextArray& DependsOn() const { return m_dependsOn; }

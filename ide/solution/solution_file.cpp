@@ -32,6 +32,7 @@ const WCHAR* MakeSolutionHistoryPath(const WCHAR* solutionPath, CWString& out) {
 void CQSolution::SetPath(const WCHAR* path) { MakeFullPath(path, m_path); }
 
 void CQSolution::Reset() {
+    EndDebugSession();
     m_modified = 0;
     m_path.Free();
     m_name.Free();

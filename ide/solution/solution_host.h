@@ -1,6 +1,6 @@
-// ISolutionHost: what solutions, projects and their files need of the running IDE (project types,
-// its folders, the save with backups, the open solution, the document cache, feedback to the user),
-// reached through one process-wide pointer that the application sets and tests replace.
+// ISolutionHost: what solutions, projects and their files need of the running IDE (project types, its
+// folders, the save with backups, the open solution, the document cache, feedback to the user, the
+// updates a debug session's end asks for), reached through one process-wide pointer that tests replace.
 #pragma once
 
 #include "base/wstring.h"
@@ -19,6 +19,9 @@ public:
     // The folder "*" stands for in stored document paths: the installation root, which holds bin\,
     // plugins\ and samples\; ends with "\", empty when unknown.
     virtual const WCHAR* GetInstallRoot() const = 0;
+    // The per-user data root (ends with "\"); solutions inside the installation root keep their
+    // intermediate build data below it.
+    virtual const WCHAR* GetUserRootPath() const = 0;
     // The folder of the plug-in libraries; ends with "\", empty when unknown.
     virtual const WCHAR* GetPluginsFolder() const = 0;
     // The own data folder of the plug-in that offers the type (ends with "\"); false when unknown.
@@ -27,6 +30,10 @@ public:
     virtual bool SaveTableFile(const CTextPropertyTable& table, const WCHAR* path) = 0;
     // The solution the IDE has open (not a detached one of a plug-in).
     virtual CQSolution* GetOpenSolution() = 0;
+    // The request that the mark margins of open documents be redrawn.
+    virtual void MarkBookmarksModified() = 0;
+    // Shows the plug-in tool bars of the active or debugged project's type and hides the others.
+    virtual void UpdatePluginToolbars() = 0;
     // The IDE's cache of plug-in documents; null when there is none.
     virtual CComDocList* GetDocList() = 0;
     // A status text and the wait cursor while a solution loads; EndWait restores both.

@@ -1,6 +1,7 @@
 // A solution host for the tests of project and solution files: three registered project types (two
 // of one name in versions 1 and 3, one of every extension), an installation tree in a scratch folder,
-// saves through the application's save with backups, and the boxes and status texts it was given.
+// saves through the application's save with backups, and the boxes, status texts and redraw and tool-bar
+// requests it was given.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,10 +43,12 @@ inline CProjectTypeRecord MakeTypeRecord(const WCHAR* id, const WCHAR* kinds) {
 
 class CFakeSolutionHost : public ISolutionHost {
 public:
-    // The installation root is "inst\" in the scratch folder; each type's plug-in folder lies below its
-    // plugins\ folder.
+    // The installation root is "inst\" in the scratch folder, the per-user root "user\"; each type's
+    // plug-in folder lies below the installation's plugins\ folder.
     explicit CFakeSolutionHost(const ScratchFolder& folder)
-        : installRoot(folder.File("inst") + u"\\"), pluginsFolder(installRoot + u"plugins\\") {
+        : installRoot(folder.File("inst") + u"\\"),
+          userRoot(folder.File("user") + u"\\"),
+          pluginsFolder(installRoot + u"plugins\\") {
         for (const char* name : {"alpha", "alpha3", "beta"})
             std::filesystem::create_directories(
                 folder.OsFile(std::string("inst/plugins/") + name + "/classlib"));
@@ -60,6 +63,7 @@ public:
         return nullptr;
     }
     const WCHAR* GetInstallRoot() const override { return installRoot.c_str(); }
+    const WCHAR* GetUserRootPath() const override { return userRoot.c_str(); }
     const WCHAR* GetPluginsFolder() const override { return pluginsFolder.c_str(); }
     bool GetTypePluginFolder(const CProjectTypeEntry& type, CWString& out) const override {
         for (int i = 0; i < kTypes; ++i)
@@ -74,6 +78,8 @@ public:
         return SaveTableWithBackup(messages, table, path, true, false);
     }
     CQSolution* GetOpenSolution() override { return openSolution; }
+    void MarkBookmarksModified() override { ++bookmarkRequests; }
+    void UpdatePluginToolbars() override { ++toolbarUpdates; }
     CComDocList* GetDocList() override { return docList; }
     void BeginWait(const WCHAR* statusText) override { waits.push_back(Utf8(statusText)); }
     void EndWait() override { waits.push_back("end"); }
@@ -88,7 +94,8 @@ public:
     std::u16string ClassLib(int i) const { return ClassLibOwner(i) + u"classlib\\"; }
 
     static constexpr int kTypes = 3;
-    const std::u16string installRoot;
+    std::u16string installRoot;
+    std::u16string userRoot;
     const std::u16string pluginsFolder;
     CProjectTypeRecord records[kTypes] = {MakeTypeRecord(kAlphaType, u"q/tcq/tsq"),
                                           MakeTypeRecord(kAlpha3Type, u"q/tcq/tsq"),
@@ -97,6 +104,8 @@ public:
     CQSolution* openSolution = nullptr;
     CComDocList* docList = nullptr;
     int saves = 0;
+    int bookmarkRequests = 0;
+    int toolbarUpdates = 0;
     std::vector<std::string> waits;
     std::vector<std::pair<int, std::string>> boxes;
 

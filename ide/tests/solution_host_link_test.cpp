@@ -1,5 +1,5 @@
 // The running IDE as host of the solution code: project types of the loaded plug-ins, their folders,
-// the open solution, and project files saved with backups and without boxes.
+// the open solution and its debug session's end, and project files saved with backups and without boxes.
 #include "ide/shell/solution_host_link.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +59,20 @@ TEST_F(SolutionFileHostLink, ProjectsOfALoadedTypeAreSavedWithBackups) {
     EXPECT_EQ(reread.GetTypeEntry(), type);
     EXPECT_EQ(Utf8(reread.GetName()), "renamed");
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// Closing the open solution ends its debug session: the marks of the session go and the mark margins are
+// asked to redraw; without a main frame there are no plug-in tool bars to update.
+TEST_F(SolutionFileHostLink, ClosingTheOpenSolutionEndsItsSessionThroughTheHost) {
+    EXPECT_EQ(Utf8(link.GetUserRootPath()), Utf8(host.Folders().userRoot.GetText()));
+    CQSolution& solution = host.Solution();
+    solution.DebugProjectName().Assign(u"App");
+    solution.SessionObjects().Append(
+        new CPrgElementMark(CPrgElementMark::kFlagSessionObject, u"stop", 1, nullptr, nullptr));
+    ASSERT_FALSE(host.IsBookmarksModified());
+
+    solution.Reset();
+    EXPECT_TRUE(solution.DebugProjectName().IsEmpty());
+    EXPECT_EQ(solution.SessionObjects().GetCount(), 0);
+    EXPECT_TRUE(host.IsBookmarksModified());
 }
