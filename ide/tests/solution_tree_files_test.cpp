@@ -50,7 +50,9 @@ TEST_F(SolutionTreeFiles, AddNewProjectWritesTheProjectFileAtOnce) {
     for (const auto& c : refused) {
         const std::u16string file = c.file.empty() ? u"" : folder.File(c.file);
         EXPECT_EQ(root.AddNewProject(c.solution, c.type, c.name, file.c_str()), nullptr) << c.file;
-        if (!c.file.empty()) EXPECT_FALSE(fs::exists(folder.OsFile(c.file))) << c.file;
+        if (!c.file.empty()) {
+            EXPECT_FALSE(fs::exists(folder.OsFile(c.file))) << c.file;
+        }
     }
     EXPECT_EQ(root.GetChildCount(), 0);
 
