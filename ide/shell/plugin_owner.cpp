@@ -2,6 +2,7 @@
 // output messages and the debug output queued for them, name comparators, command-line builds in a
 // second process; and the answers of the services whose subject is not in this build.
 #include <algorithm>
+#include <memory>
 
 #include "base/build_console.h"
 #include "base/name_rules.h"
@@ -11,6 +12,7 @@
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/global_setting.h"
+#include "ide/solution/q_solution.h"
 #include "model/com_object.h"
 #include "plugin_api/com_query.h"
 #include "plugin_api/service_interfaces.h"
@@ -195,11 +197,33 @@ BOOL CQuarrDevHost::OpenDocument(const WCHAR*, int, BOOL) { return 0; }
 int CQuarrDevHost::GetToolbarComboSelection(CComObject*, std::int64_t) { return -1; }
 // With no document open, every save (none) succeeded.
 BOOL CQuarrDevHost::SaveModifiedDocuments(BOOL) { return 1; }
-CQSolution* CQuarrDevHost::CreateSolutionObject(const WCHAR*, const WCHAR*) { return nullptr; }
-BOOL CQuarrDevHost::ReleaseSolutionObject(CQSolution*, BOOL) { return 0; }
-BOOL CQuarrDevHost::ListProjectDocFiles(const WCHAR*, const WCHAR*, ProjectSettingsCallback, INT_PTR,
-                                        CQSolution*, const CMTextArray*, CMTextArray*, CWString*) {
-    return 0;
+// A detached solution that a plug-in fills and gives back; its file is written at once.
+CQSolution* CQuarrDevHost::CreateSolutionObject(const WCHAR* name, const WCHAR* path) {
+    constexpr std::int64_t kMaxSolutionNameLength = 64;
+    if (!IsValidName(name) || static_cast<std::int64_t>(wcslen(name)) > kMaxSolutionNameLength ||
+        IsEmptyText(path))
+        return nullptr;
+    auto solution = std::make_unique<CQSolution>();
+    if (!solution->Create(name, path, nullptr)) return nullptr;
+    return solution.release();
+}
+
+BOOL CQuarrDevHost::ReleaseSolutionObject(CQSolution* solution, BOOL save) {
+    if (!solution) return 0;
+    const std::unique_ptr<CQSolution> owned(solution);
+    if (!save || IsEmptyText(solution->GetPath()) || IsEmptyText(solution->GetName())) return 1;
+    return solution->SaveToFile(solution->GetPath(), nullptr, nullptr) ? 1 : 0;
+}
+
+BOOL CQuarrDevHost::ListProjectDocFiles(const WCHAR* projectFile, const WCHAR* projectTypeId,
+                                        ProjectSettingsCallback callback, INT_PTR callbackData,
+                                        CQSolution* solution, const CMTextArray* moduleFiles,
+                                        CMTextArray* docPaths, CWString* error) {
+    if (!solution || !docPaths) return 0;
+    return solution->AddProjectsFromTemplate(projectFile, projectTypeId, callback, callbackData, moduleFiles,
+                                             *docPaths, error)
+               ? 1
+               : 0;
 }
 const wxBitmap* CQuarrDevHost::GetSharedIconBitmap(int index) { return m_sharedIcons.Get(index); }
 void CQuarrDevHost::RefreshOutputPane(int) {}

@@ -276,3 +276,28 @@ TEST_F(SolutionFile, TheHistoryFileLiesBesideTheSolution) {
         EXPECT_EQ(std::u16string(MakeSolutionHistoryPath(c.solution, out)), c.history) << Utf8(c.solution);
     }
 }
+
+TEST_F(SolutionFile, PlugInsMakeFillAndGiveBackDetachedSolutions) {
+    CQuarrDevHost owner;
+    const std::u16string path = folder.File("work/s/detached.qsln");
+    const std::u16string longName(65, u'a');
+    for (const std::u16string& name : {std::u16string(), std::u16string(u"a b"), longName})
+        EXPECT_EQ(owner.CreateSolutionObject(name.c_str(), path.c_str()), nullptr) << Utf8(name.c_str());
+    EXPECT_EQ(owner.CreateSolutionObject(u"detached", u""), nullptr);
+    EXPECT_FALSE(fs::exists(folder.OsFile("work/s/detached.qsln")));
+
+    CQSolution* made = owner.CreateSolutionObject(std::u16string(64, u'a').c_str(), path.c_str());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(fs::exists(folder.OsFile("work/s/detached.qsln")));
+    const std::u16string project = folder.File("work/s/p.qprj");
+    ASSERT_NE(made->Root().AddNewProject(made, host.Type(kAlphaType), u"p", project.c_str()), nullptr);
+    EXPECT_EQ(owner.ReleaseSolutionObject(made, TRUE), 1);
+
+    ASSERT_TRUE(solution.LoadFromFile(path.c_str(), nullptr, &error)) << Text(error);
+    EXPECT_EQ(solution.Root().GetChildCount(), 1);
+    EXPECT_EQ(owner.ReleaseSolutionObject(nullptr, TRUE), 0);
+    CMTextArray docs;
+    EXPECT_EQ(
+        owner.ListProjectDocFiles(project.c_str(), kAlphaType, nullptr, 0, nullptr, nullptr, &docs, &error),
+        0);
+}
