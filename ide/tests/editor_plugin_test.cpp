@@ -8,6 +8,7 @@
 
 #include "base/editing_prop_table.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ide/tests/plugin_export_check.h"
 #include "model/com_object.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/com_query.h"
@@ -60,24 +61,7 @@ std::u16string Text(const WCHAR* text) { return text ? std::u16string(text) : u"
 }  // namespace
 
 TEST(EditorPluginExport, SetsTheProtocolWordAndReturnsTheComponent) {
-    std::string error;
-    HMODULE module = LoadModule(QUARR_EDITOR_PLUGIN, &error);
-    ASSERT_NE(module, nullptr) << error;
-    auto exported = reinterpret_cast<PluginExportFunction>(GetModuleSymbol(module, kPluginExportName));
-    ASSERT_NE(exported, nullptr);
-    int protocol = -1;
-    CComObject* object = exported(&protocol);
-    EXPECT_EQ(protocol, 1);
-    ASSERT_NE(object, nullptr);
-    const CComTypeId own = MakeComTypeId("CNEComLibPlugin");
-    const CComTypeId base = MakeComTypeId("CComObject");
-    const CComTypeId other = MakeComTypeId("CComObjectS");
-    EXPECT_TRUE(object->IsKindOf(&own));
-    EXPECT_TRUE(object->IsKindOf(&base));
-    EXPECT_FALSE(object->IsKindOf(&other));
-    EXPECT_TRUE(IsSameComTypeId(*object->GetClassId(), own));
-    EXPECT_EQ(object->GetObjectKind(), 2);
-    FreeModule(module);
+    ExpectPluginExport(QUARR_EDITOR_PLUGIN, "CNEComLibPlugin");
 }
 
 TEST_F(EditorPluginHostTest, AnswersItsSixInterfacesOnly) {

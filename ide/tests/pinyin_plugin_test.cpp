@@ -8,6 +8,7 @@
 #include "base/editing_prop_table.h"
 #include "base/text_property_table.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ide/tests/plugin_export_check.h"
 #include "model/com_object.h"
 #include "plugin_api/com_query.h"
 #include "plugin_api/input_method_comparator.h"
@@ -75,24 +76,7 @@ protected:
 }  // namespace
 
 TEST(PinyinPluginExport, SetsTheProtocolWordAndReturnsTheComponent) {
-    std::string error;
-    HMODULE module = LoadModule(QUARR_PINYIN_PLUGIN, &error);
-    ASSERT_NE(module, nullptr) << error;
-    auto exported = reinterpret_cast<PluginExportFunction>(GetModuleSymbol(module, kPluginExportName));
-    ASSERT_NE(exported, nullptr);
-    int protocol = -1;
-    CComObject* object = exported(&protocol);
-    EXPECT_EQ(protocol, 1);
-    ASSERT_NE(object, nullptr);
-    const CComTypeId own = MakeComTypeId("CICPYComLibPlugin");
-    const CComTypeId base = MakeComTypeId("CComObject");
-    const CComTypeId other = MakeComTypeId("CComObjectS");
-    EXPECT_TRUE(object->IsKindOf(&own));
-    EXPECT_TRUE(object->IsKindOf(&base));
-    EXPECT_FALSE(object->IsKindOf(&other));
-    EXPECT_TRUE(IsSameComTypeId(*object->GetClassId(), own));
-    EXPECT_EQ(object->GetObjectKind(), 2);
-    FreeModule(module);
+    ExpectPluginExport(QUARR_PINYIN_PLUGIN, "CICPYComLibPlugin");
 }
 
 TEST_F(PinyinPluginTest, AnswersItsFiveInterfacesOnly) {
