@@ -105,11 +105,11 @@ void ClearConversionMethodsStep(CPrgCompileContext& context, CCompileOutput&) {
 
 void MemberConflictsStep(CPrgCompileContext& context, CCompileOutput&) { context.CheckMemberConflicts(); }
 
+void DebugInfoStep(CPrgCompileContext& context, CCompileOutput& output) { context.BuildDebugInfo(output); }
+
 constexpr MainStep kMainSteps[] = {
-    {&KeywordSupportStep, true},
-    {&StartupPlacementStep, false},
-    {&ClearConversionMethodsStep, false},
-    {&MemberConflictsStep, true},
+    {&KeywordSupportStep, true},  {&StartupPlacementStep, false}, {&ClearConversionMethodsStep, false},
+    {&MemberConflictsStep, true}, {&DebugInfoStep, true},
 };
 
 }  // namespace
