@@ -323,7 +323,8 @@ public:
 
     // Debug information (debug_info_pass.cpp).
     // One record per document of the compile in the output's debug-information object, filled with the
-    // output names of its declarations; a document whose file name an earlier one has gets 97 and 99.
+    // output names of its declarations; a document whose file name an earlier one has is left out (97
+    // and 99 outside analysis-only compiles).
     void BuildDebugInfo(CCompileOutput& output);
     // The element's output name and alternative name into the record; for a class also its name with
     // the package's scope, and an alternative name copied from a template base into pending.

@@ -36,11 +36,13 @@ const WCHAR* ScopeSeparator(const CCompileEnvironment& environment) {
     return language && !IsEmptyText(language->separators[0]) ? language->separators[0] : u".";
 }
 
-// Messages 97 and 99 when an earlier document of the compile has the same file name; true then.
+// True when an earlier document of the compile has the same file name; messages 97 and 99 then, except
+// in an analysis-only compile, which generates nothing and records such documents once.
 bool ReportSameFileName(CPrgCompileContext& context, const std::vector<DocumentRecord>& done,
                         CPrgDocData* document, const CDocNameKey& key) {
     for (const DocumentRecord& earlier : done) {
         if (!earlier.record->GetDocName().Matches(key.name, key.hash)) continue;
+        if (context.environment->sourceInfoList) return true;
         ReportCompileMessage(context, document->GetPackageElement(), kCompileMsgDuplicateName, key.name);
         ReportCompileMessage(context, earlier.document->GetPackageElement(), kCompileMsgDuplicateNameLocation,
                              key.name);
