@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::int64_t kPoolStep = 1024;
+
 // Little-endian fields of the stored entries, whatever the width.
 template <typename T>
 void PutField(BYTE* p, T value) {
@@ -34,13 +36,36 @@ bool ReadBlock(CBaseInputStream& stream, CMMem& block, std::int64_t n) {
 
 }  // namespace
 
-const WCHAR* GetPoolText(const CMMem& pool, std::int64_t offset) {
-    const std::int64_t units = pool.GetSize() / 2;
-    if (offset < 0 || offset % 2 != 0 || offset / 2 >= units) return nullptr;
-    const auto* text = reinterpret_cast<const WCHAR*>(pool.GetData());
-    for (std::int64_t i = offset / 2; i < units; ++i)
-        if (text[i] == 0) return text + offset / 2;
-    return nullptr;
+CNamePool::CNamePool() { Clear(); }
+
+void CNamePool::Clear() {
+    m_bytes.Free();
+    m_bytes.SetStep(kPoolStep);
+    m_textUnits = 0;
+}
+
+std::int32_t CNamePool::Append(const WCHAR* text) {
+    const auto offset = static_cast<std::int32_t>(m_bytes.GetSize());
+    m_bytes.Append(text, WideLength(text) * 2);
+    const WCHAR terminator = 0;
+    m_bytes.Append(&terminator, 2);
+    m_bytes.GrowStepWithSize();  // a pool of many names grows geometrically
+    m_textUnits = m_bytes.GetSize() / 2;
+    return offset;
+}
+
+const WCHAR* CNamePool::TextAt(std::int64_t offset) const {
+    if (offset < 0 || offset % 2 != 0 || offset / 2 >= m_textUnits) return nullptr;
+    return reinterpret_cast<const WCHAR*>(m_bytes.GetData()) + offset / 2;
+}
+
+bool CNamePool::Load(CBaseInputStream& stream) {
+    Clear();
+    if (!m_bytes.ReadFrom(stream)) return false;
+    const auto* units = reinterpret_cast<const WCHAR*>(m_bytes.GetData());
+    m_textUnits = m_bytes.GetSize() / 2;
+    while (m_textUnits > 0 && units[m_textUnits - 1] != 0) --m_textUnits;
+    return true;
 }
 
 template <typename K, typename V>
@@ -144,11 +169,11 @@ std::uint64_t CDebugIdMap::BucketOf(std::uint64_t key) const {
 }
 
 bool CDebugIdMap::IsValidEntry(std::uint64_t, std::int32_t offset) const {
-    return GetPoolText(*m_pool, offset) != nullptr;
+    return m_pool->TextAt(offset) != nullptr;
 }
 
 const WCHAR* COutName2IDMap::TextOf(std::int32_t key) const {
-    const WCHAR* text = GetPoolText(*m_pool, key);
+    const WCHAR* text = m_pool->TextAt(key);
     return text ? text : u"";
 }
 
@@ -163,7 +188,7 @@ bool COutName2IDMap::KeysEqual(std::int32_t stored, std::int32_t asked) const {
 }
 
 bool COutName2IDMap::IsValidEntry(std::int32_t offset, std::uint64_t) const {
-    return GetPoolText(*m_pool, offset) != nullptr;
+    return m_pool->TextAt(offset) != nullptr;
 }
 
 std::uint64_t COutName2IDMap::Lookup(const WCHAR* text) const {

@@ -25,9 +25,25 @@ constexpr std::int64_t AdjustDebugBucketCount(std::int64_t requested) {
     return requested < kDebugMapMinBuckets ? kDebugMapMinBuckets : requested;
 }
 
-// The text that starts at a pool offset, or null unless the offset is even, lies inside the pool and a
-// zero unit follows it before the pool's end.
-const WCHAR* GetPoolText(const CMMem& pool, std::int64_t offset);
+// The name pool of a document: UTF-16 texts with their terminators, addressed by byte offset.
+class CNamePool {
+public:
+    CNamePool();
+    // Appends the text (null: empty) with its terminator; returns its offset.
+    std::int32_t Append(const WCHAR* text);
+    // The text at the offset, or null unless the offset is even, lies inside the pool and a zero unit
+    // follows it before the pool's end. Constant time, so a hostile file cannot make checks slow.
+    const WCHAR* TextAt(std::int64_t offset) const;
+    std::int64_t GetSize() const { return m_bytes.GetSize(); }
+    void Clear();
+    // An int32 byte count, then the bytes as held.
+    bool Save(CBaseOutputStream& stream) const { return stream.WriteBuffer(m_bytes); }
+    bool Load(CBaseInputStream& stream);
+
+private:
+    CMMem m_bytes;
+    std::int64_t m_textUnits = 0;  // units up to and including the last zero unit
+};
 
 // A chained map of K to V. The bucket array grows with the entries (keeping chains short in large
 // documents); the stored form keeps the bucket count, so a reader puts every entry back where it was.
@@ -113,7 +129,8 @@ private:
 // Element id to the pool offset of a name; every stored offset designates a pool text.
 class CDebugIdMap : public CDebugChainMap<std::uint64_t, std::int32_t> {
 public:
-    CDebugIdMap(const CMMem* pool, std::int64_t bucketCount) : CDebugChainMap(bucketCount), m_pool(pool) {}
+    CDebugIdMap(const CNamePool* pool, std::int64_t bucketCount)
+        : CDebugChainMap(bucketCount), m_pool(pool) {}
     // The offset stored for the id, or -1.
     std::int32_t Lookup(std::uint64_t id) const {
         const Node* node = FindNode(id);
@@ -125,14 +142,15 @@ protected:
     bool IsValidEntry(std::uint64_t, std::int32_t offset) const override;
 
 private:
-    const CMMem* m_pool;
+    const CNamePool* m_pool;
 };
 
 // COutName2IDMap: a pool name (its offset) to an element id. Keys hash and compare by the texts they
 // designate, case-sensitively.
 class COutName2IDMap : public CDebugChainMap<std::int32_t, std::uint64_t> {
 public:
-    COutName2IDMap(const CMMem* pool, std::int64_t bucketCount) : CDebugChainMap(bucketCount), m_pool(pool) {}
+    COutName2IDMap(const CNamePool* pool, std::int64_t bucketCount)
+        : CDebugChainMap(bucketCount), m_pool(pool) {}
     // The id stored for a name equal to the text, or 0.
     std::uint64_t Lookup(const WCHAR* text) const;
 
@@ -145,5 +163,5 @@ private:
     const WCHAR* TextOf(std::int32_t key) const;
     std::uint64_t BucketOfText(const WCHAR* text) const;
 
-    const CMMem* m_pool;
+    const CNamePool* m_pool;
 };

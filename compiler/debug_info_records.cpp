@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::int64_t kPoolStep = 1024;
-
 // A stored int32 that must be 0 or 1; the reader takes only 1 as true.
 bool ReadFlag(CBaseInputStream& stream, bool* flag) {
     std::int32_t value = 0;
@@ -58,46 +56,33 @@ bool CDocName::Load(CBaseInputStream& stream) {
 CPrgDebugInfo::CPrgDebugInfo(std::int64_t bucketCount)
     : m_outNames(&m_pool, bucketCount),
       m_altNames(&m_pool, bucketCount),
-      m_nameIds(&m_pool, kDebugMapCompileBuckets) {
-    m_pool.SetStep(kPoolStep);
-}
+      m_nameIds(&m_pool, kDebugMapCompileBuckets) {}
 
 void CPrgDebugInfo::ClearNames() {
     m_outNames.RemoveAll();
     m_altNames.RemoveAll();
     m_nameIds.RemoveAll();
-    m_pool.Free();
-    m_pool.SetStep(kPoolStep);
-}
-
-std::int32_t CPrgDebugInfo::AppendToPool(const WCHAR* text) {
-    const auto offset = static_cast<std::int32_t>(m_pool.GetSize());
-    const std::int64_t length = WideLength(text);
-    m_pool.Append(text, length * 2);
-    const WCHAR terminator = 0;
-    m_pool.Append(&terminator, 2);
-    m_pool.GrowStepWithSize();  // a pool of many names grows geometrically
-    return offset;
+    m_pool.Clear();
 }
 
 const WCHAR* CPrgDebugInfo::TextAt(std::int32_t offset) const {
-    const WCHAR* text = offset < 0 ? nullptr : GetPoolText(m_pool, offset);
+    const WCHAR* text = m_pool.TextAt(offset);
     return text ? text : u"";
 }
 
 void CPrgDebugInfo::RecordElementNames(std::uint64_t id, const WCHAR* outName, const WCHAR* altName) {
-    const std::int32_t offset = AppendToPool(outName);
+    const std::int32_t offset = m_pool.Append(outName);
     m_outNames.SetAt(id, offset);
     m_nameIds.SetAt(offset, id);
-    if (!IsEmptyText(altName)) m_altNames.SetAt(id, AppendToPool(altName));
+    if (!IsEmptyText(altName)) m_altNames.SetAt(id, m_pool.Append(altName));
 }
 
 void CPrgDebugInfo::AddOutNameForId(const WCHAR* name, std::uint64_t id) {
-    if (!IsEmptyText(name)) m_nameIds.SetAt(AppendToPool(name), id);
+    if (!IsEmptyText(name)) m_nameIds.SetAt(m_pool.Append(name), id);
 }
 
 bool CPrgDebugInfo::SaveToStream(CBaseOutputStream& stream) {
-    return WriteHeader(stream) && m_docName.Save(stream) && stream.WriteBuffer(m_pool) &&
+    return WriteHeader(stream) && m_docName.Save(stream) && m_pool.Save(stream) &&
            m_outNames.Save(stream, kDebugNumberMapTag) && m_altNames.Save(stream, kDebugNumberMapTag) &&
            m_nameIds.Save(stream, kDebugNameMapTag);
 }
@@ -105,7 +90,7 @@ bool CPrgDebugInfo::SaveToStream(CBaseOutputStream& stream) {
 // The pool is read before the maps, which check every offset against it.
 bool CPrgDebugInfo::LoadFromStream(CBaseInputStream& stream) {
     ClearNames();
-    return ReadHeader(stream, nullptr) && m_docName.Load(stream) && m_pool.ReadFrom(stream) &&
+    return ReadHeader(stream, nullptr) && m_docName.Load(stream) && m_pool.Load(stream) &&
            m_outNames.Load(stream, kDebugNumberMapTag) && m_altNames.Load(stream, kDebugNumberMapTag) &&
            m_nameIds.Load(stream, kDebugNameMapTag);
 }

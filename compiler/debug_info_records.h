@@ -61,12 +61,11 @@ public:
     bool LoadFromStream(CBaseInputStream& stream);
 
 private:
-    // Appends the text with its terminator; returns its offset.
-    std::int32_t AppendToPool(const WCHAR* text);
+    // The pool text at the offset; empty for none.
     const WCHAR* TextAt(std::int32_t offset) const;
 
     CDocName m_docName;
-    CMMem m_pool;
+    CNamePool m_pool;
     CDebugIdMap m_outNames;
     CDebugIdMap m_altNames;
     COutName2IDMap m_nameIds;
