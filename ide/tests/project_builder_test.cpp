@@ -314,7 +314,8 @@ TEST_F(ProjectBuilderTest, AChosenSetBuildsInItsOwnOrder) {
     RunUntilIdle();
     std::vector<std::string> order;
     for (const std::string& line : sink.lines)
-        if (line.find("测试编译: ") != std::string::npos) order.push_back(line.substr(line.find(": ") + 2, 1));
+        if (line.find("测试编译: ") != std::string::npos)
+            order.push_back(line.substr(line.find(": ") + 2, 1));
     EXPECT_EQ(order, (std::vector<std::string>{"C", "A"}));
     EXPECT_TRUE(sink.Has("debug\\x64\\compiler\\"));
     EXPECT_TRUE(sink.Has("共 2 个项目, 2 个成功, 0 个失败"));

@@ -25,7 +25,9 @@ class ProjectDependenceDialogTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_TRUE(solution.Create(u"s", folder.File("work/s.qsln").c_str(), &error));
+        std::filesystem::create_directories(folder.OsFile("work"));
+        ASSERT_TRUE(solution.Create(u"s", folder.File("work/s.qsln").c_str(), &error))
+            << Utf8(error.GetText());
         for (const char16_t* name : {u"A", u"B", u"C"}) {
             const std::u16string file = folder.File("work/" + Utf8(name) + ".qprj");
             projects.push_back(
