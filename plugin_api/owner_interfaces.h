@@ -3,9 +3,12 @@
 // report builds and debug sessions through. Operations keep their declared order.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "base/com_interface.h"
+#include "base/common_base.h"
 #include "plugin_api/edition.h"
 
 class CComObject;
@@ -22,7 +25,6 @@ class CWString;
 class IComViewerOwner;
 class wxBitmap;
 class wxWindow;
-struct CCompileStateInfo;
 struct CProjectTypeRecord;
 
 // Output channels and message kinds of IComPluginOwner::AddOutputMessage.
@@ -170,12 +172,83 @@ protected:
     ~IDebugCallBack() = default;
 };
 
+// The final state of a build as a compiler reports it: the file the build produced and what the
+// platform's own debugger needs. An empty result file marks the whole record as empty.
+struct CCompileStateInfo {
+    static constexpr int kResultFileUnits = 261;
+    static constexpr int kTextUnits = 1044;
+
+    CCompileStateInfo() = default;
+    CCompileStateInfo(const CCompileStateInfo& other) { Assign(other); }
+    CCompileStateInfo& operator=(const CCompileStateInfo& other) {
+        if (this != &other) Assign(other);
+        return *this;
+    }
+    ~CCompileStateInfo() { Reset(); }
+
+    // Copies every field; the shared object gains one reference, the previous one loses one.
+    void Assign(const CCompileStateInfo& other) {
+        if (other.shared) other.shared->AddRef();
+        CCommonRefBase* previous = shared;
+        std::copy(std::begin(other.resultFile), std::end(other.resultFile), resultFile);
+        std::copy(std::begin(other.text2), std::end(other.text2), text2);
+        std::copy(std::begin(other.text3), std::end(other.text3), text3);
+        value1 = other.value1;
+        value2 = other.value2;
+        value3 = other.value3;
+        value4 = other.value4;
+        shared = other.shared;
+        if (previous) previous->Release();
+    }
+    void Reset() {
+        resultFile[0] = text2[0] = text3[0] = 0;
+        value1 = value3 = value4 = 0;
+        value2 = 1;
+        if (CCommonRefBase* previous = shared) {
+            shared = nullptr;
+            previous->Release();
+        }
+    }
+    bool IsEmpty() const { return resultFile[0] == 0; }
+
+    WCHAR resultFile[kResultFileUnits] = {};
+    WCHAR text2[kTextUnits] = {};
+    WCHAR text3[kTextUnits] = {};
+    std::int64_t value1 = 0;
+    std::int64_t value2 = 1;
+    std::int64_t value3 = 0;
+    std::int64_t value4 = 0;
+    CCommonRefBase* shared = nullptr;
+};
+
+// Receives the names FindModulesOfFile reports.
+class IModuleNameCallback {
+public:
+    virtual void OnModuleName(const WCHAR* name) = 0;
+
+protected:
+    ~IModuleNameCallback() = default;
+};
+
+// Final results of a build (SetCompileState).
+enum CompileResult : int {
+    kCompileRunning = 0,
+    kCompileSucceeded = 1,
+    kCompileFailed = 2,
+    kCompileStopped = 3
+};
+
 // Build progress from the build threads of libraries; each operation returns at once.
 class ICompileCallerHelp {
 public:
-    virtual void QueueCompileMessage(const WCHAR* text, int number, const WCHAR* text2, std::int64_t value1,
-                                     std::int64_t value2, std::int64_t value3) = 0;
-    virtual void QueueCompileOutput(const WCHAR* text, CComObject* object) = 0;
+    // A message about a document (empty for none), with its OutputKind, line and element id.
+    virtual void QueueCompileMessage(const WCHAR* document, int kind, const WCHAR* text, std::int64_t line,
+                                     std::int64_t reserved, std::int64_t element) = 0;
+    // Calls back with the name of every class-library module of the running build that holds the file
+    // (without regard to case); nothing for an empty path or while no build runs.
+    virtual void FindModulesOfFile(const WCHAR* path, IModuleNameCallback* callback) = 0;
+    // The final result (CompileResult; other non-zero values count as failed) and, when not null, the
+    // state record.
     virtual void SetCompileState(int state, const CCompileStateInfo* record) = 0;
     virtual BOOL MakePackageFromParamFile(const WCHAR* path, CWString* errorText) = 0;
 

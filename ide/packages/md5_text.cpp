@@ -26,3 +26,18 @@ void Md5FinalHex(CMd5Context& context, char out[33]) {
     }
     out[32] = 0;
 }
+
+const WCHAR* HashCommandLineText(const WCHAR* text, CWString& out) {
+    out.Free();
+    if (IsEmptyText(text)) return out.GetText();
+    CMd5Context context;
+    for (const WCHAR* p = text; *p; ++p) {
+        const unsigned char bytes[2] = {static_cast<unsigned char>(*p & 0xFF),
+                                        static_cast<unsigned char>(*p >> 8)};
+        Md5Update(context, bytes, 2);
+    }
+    char hex[33];
+    Md5FinalHex(context, hex);
+    for (const char* c = hex; *c; ++c) out.AddChar(static_cast<WCHAR>(*c));
+    return out.GetText();
+}

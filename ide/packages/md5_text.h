@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/wstring.h"
+
 struct evp_md_ctx_st;
 
 // One digest in progress; it belongs to one caller and one digest.
@@ -24,3 +26,6 @@ private:
 void Md5Update(CMd5Context& context, const void* bytes, std::int64_t length);
 // Finishes the digest: 32 lower-case hexadecimal digits and a terminating zero in out.
 void Md5FinalHex(CMd5Context& context, char out[33]);
+// The digest of a text's UTF-16 code units (two bytes each, little-endian, without the terminator) as
+// 32 lower-case hexadecimal digits in out; an empty text gives the empty text. Returns out's text.
+const WCHAR* HashCommandLineText(const WCHAR* text, CWString& out);

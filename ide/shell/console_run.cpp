@@ -6,10 +6,13 @@
 #include <thread>
 
 #include "base/build_console.h"
+#include "ide/build/project_builder.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/shell/idle_pass.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ide/shell/solution_host_link.h"
+#include "ide/shell/solution_session.h"
 #include "ide/shell/waiting_dialog.h"
 #include "port/console.h"
 #include "port/file_lock.h"
@@ -23,6 +26,15 @@ constexpr auto kConsoleIdleSleep = std::chrono::milliseconds(10);
 }  // namespace
 
 void CConsoleWindows::ShowErrorText(const WCHAR* text) { WriteConsoleLine(true, u"%s", text); }
+
+int CConsoleWindows::ShowSystemMessageBox(const WCHAR* text, const WCHAR* caption, long style) {
+    WriteConsoleLine(true, u"%s%s", caption, text);
+    return (style & wxYES_NO) ? wxID_NO : wxID_OK;
+}
+
+void CConsoleWindows::ShowDetailMessageBox(const WCHAR* text, const WCHAR* caption, int) {
+    WriteConsoleLine(true, u"%s%s", caption, text);
+}
 
 bool CConsoleWindows::WaitForStartupLock(CFileLock& lock) {
     if (lock.Lock(1000)) return true;
@@ -38,7 +50,17 @@ int RunWithoutWindows(const std::vector<std::string>& arguments, bool hasDisplay
     CQuarrDevHost host;
     host.SetStartTime(startTime);
     CConsoleWindows windows;
+    CAppMessages messages(host, windows);
+    CSolutionHostLink solutionHost(host, messages);
+    SetSolutionHost(&solutionHost);
+    CProjectBuilder builder(host, messages, nullptr);
+    CSolutionSession session(host, messages, builder);
     CIdeStartup startup(host, windows);
+    startup.SetBuildServices(&builder, &session);
+    // The solution code reaches the host only while this run lasts.
+    struct HostReset {
+        ~HostReset() { SetSolutionHost(nullptr); }
+    } hostReset;
     std::error_code error;
     const CWString currentFolder(FromOsPath(std::filesystem::current_path(error).string()).c_str());
     if (!startup.InitInstance(arguments, currentFolder.GetText())) return startup.GetExitCode();

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "ide/shell/app_messages.h"
 #include "ide/shell/ide_startup.h"
 
-// The start-up's windows on the console: errors and the wait for another instance go to standard
-// error, there is no window and nobody to ask (a command-line build always closes).
-class CConsoleWindows : public IStartupWindows {
+// The start-up's windows on the console: errors, message boxes and the wait for another instance go
+// to standard error, there is no window and nobody to ask (a command-line build always closes; a
+// question is answered No).
+class CConsoleWindows : public IStartupWindows, public IMessageBoxHost {
 public:
     bool AreCtrlAndShiftHeld() override { return false; }
     void ShowErrorText(const WCHAR* text) override;
@@ -21,6 +23,9 @@ public:
     bool AskYesNo(const WCHAR*) override { return true; }
     void CloseMainWindow() override {}
     bool IsWindowless() const override { return true; }
+
+    int ShowSystemMessageBox(const WCHAR* text, const WCHAR* caption, long style) override;
+    void ShowDetailMessageBox(const WCHAR* text, const WCHAR* caption, int iconKind) override;
 };
 
 // The whole run; the process's exit code.

@@ -6,10 +6,12 @@
 #include "base/build_console.h"
 #include "base/folder_files.h"
 #include "base/text_search.h"
+#include "ide/build/project_builder.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/instance_link.h"
 #include "ide/shell/package_commands.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ide/shell/solution_session.h"
 #include "ide/solution/global_setting.h"
 #include "port/named_semaphore.h"
 #include "port/wide_crt.h"
@@ -47,7 +49,7 @@ bool CIdeStartup::InitInstance(const std::vector<std::string>& arguments, const 
         m_host.SetUserConfigSkipped(true);
     else
         m_host.LoadSaveSettings(true, false);
-    m_projectCmdInfo.Load(ProjectCmdInfoPath(m_host).GetText());
+    m_host.ProjectCmdInfo().Load(ProjectCmdInfoPath(m_host).GetText());
 
     m_instanceFolder = ::GetInstanceFolder();
     if (IsHandOverCandidate(m_commandLine) && GetGlobalSetting().newInsOpenBrowsedDoc == 0 &&
@@ -118,20 +120,18 @@ void CIdeStartup::ActOnCommandLine() {
     switch (m_commandLine.command) {
         case IdeCommand::kConsoleBuild:
             BeginConsoleBuild();
-            // The solution and build parts are not in this build: the build cannot start.
+            // The last opened solution comes with the recent-solution list.
             if (m_commandLine.solution.IsEmpty())
                 OutputMessage(kChannelBuild, kOutputError, GetIdeMessageText(kMsgNoSolutionToBuild));
             else
-                OutputMessage(
-                    kChannelBuild, kOutputError,
-                    FormatIdeMessage(text, kMsgCannotBuildSolution, m_commandLine.solution.GetText()));
+                BuildSolutionFile(m_commandLine.solution.GetText(), true);
             break;
         case IdeCommand::kCompileSolution: {
-            if (GetGlobalSetting().autoCompileCmdLineSln) m_cmdBuildState = kCmdBuildRunning;
+            const bool build = GetGlobalSetting().autoCompileCmdLineSln != 0;
+            if (build) m_cmdBuildState = kCmdBuildRunning;
             CWString solution(m_host.Folders().userPluginsFolder.GetText());
             solution.Append(m_commandLine.argument.GetText());
-            OutputMessage(kChannelBuild, kOutputError,
-                          FormatIdeMessage(text, kMsgCannotBuildSolution, solution.GetText()));
+            BuildSolutionFile(solution.GetText(), build);
             break;
         }
         case IdeCommand::kSample:
@@ -152,6 +152,21 @@ void CIdeStartup::ActOnCommandLine() {
     }
 }
 
+void CIdeStartup::SetBuildServices(CProjectBuilder* builder, CSolutionSession* session) {
+    m_builder = builder;
+    m_session = session;
+    if (m_builder) m_builder->SetCommandLineResult(&m_cmdBuildState);
+}
+
+void CIdeStartup::BuildSolutionFile(const WCHAR* path, bool build) {
+    if (!m_builder || !m_session || !m_session->OpenSolution(path)) {
+        CWString text;
+        OutputMessage(kChannelBuild, kOutputError, FormatIdeMessage(text, kMsgCannotBuildSolution, path));
+        return;
+    }
+    if (build) m_builder->BuildSolution(false);
+}
+
 void CIdeStartup::BeginConsoleBuild() {
     m_cmdBuildState = kCmdBuildRunning;
     int allocated = 0;
@@ -163,8 +178,11 @@ void CIdeStartup::BeginConsoleBuild() {
 
 void CIdeStartup::FinishCommandLineBuild() {
     if (m_cmdBuildState == kCmdBuildNone) return;
-    // No build of this program runs: a command-line build still marked running has ended unfinished.
-    if (m_cmdBuildState == kCmdBuildRunning) m_cmdBuildState = kCmdBuildFailed;
+    // A command-line build still marked running once no build runs has ended unfinished.
+    if (m_cmdBuildState == kCmdBuildRunning) {
+        if (m_builder && m_builder->IsBuilding()) return;
+        m_cmdBuildState = kCmdBuildFailed;
+    }
     const bool succeeded = m_cmdBuildState == kCmdBuildSucceeded;
     const char* name = succeeded ? kCompileSucceededSemaphore : kCompileFailedSemaphore;
     CNamedSemaphore result;
@@ -182,8 +200,13 @@ void CIdeStartup::FinishCommandLineBuild() {
 }
 
 int CIdeStartup::ExitInstance() {
+    if (m_builder) {
+        m_builder->StopBuild();
+        m_builder->ResetBuildState();
+    }
+    if (m_session && !m_session->CloseSolution(true) && m_unattendedClose) m_exitCode = -1;
     m_host.SaveAllSettings();
-    m_projectCmdInfo.Save(ProjectCmdInfoPath(m_host).GetText());
+    m_host.ProjectCmdInfo().Save(ProjectCmdInfoPath(m_host).GetText());
     m_host.UnloadPlugins();
     if (m_host.IsConsoleBuildMode()) {
         std::fflush(stderr);

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "ide/shell/ide_command_line.h"
-#include "ide/solution/project_cmd_info.h"
 #include "port/file_lock.h"
 
+class CProjectBuilder;
 class CQuarrDevHost;
+class CSolutionSession;
 class IOutputSink;
 
 class IStartupWindows {
@@ -51,14 +52,22 @@ class CIdeStartup {
 public:
     CIdeStartup(CQuarrDevHost& host, IStartupWindows& windows) : m_host(host), m_windows(windows) {}
 
+    // The build state and the solution the command line builds; without them a command-line build
+    // cannot start.
+    void SetBuildServices(CProjectBuilder* builder, CSolutionSession* session);
+    CProjectBuilder* GetBuilder() const { return m_builder; }
+
     // The whole start; false when the process is to end at once (a document was handed over, the
     // user gave up waiting: exit code 0; or the start failed: exit code 1).
     bool InitInstance(const std::vector<std::string>& arguments, const WCHAR* currentFolder);
-    // Saves the options and the remembered confirmations and unloads the libraries; the exit code.
+    // Ends a build still running, closes the solution unattended (a failed save after a command-line
+    // build fails the exit code), saves the options and the remembered confirmations and unloads the
+    // libraries; the exit code.
     int ExitInstance();
-    // The end of a command-line build, for the first idle pass after a burst of events: a build that
-    // no longer runs ends as failed; an ended build releases its result semaphore and, in the console
-    // build or when the user agrees, closes the main window. Nothing while no command-line build runs.
+    // The end of a command-line build, for the first idle pass after a burst of events: a command-line
+    // build still marked running once no build runs ends as failed; an ended build releases its result
+    // semaphore and, in the console build or when the user agrees, closes the main window. Nothing while no
+    // command-line build runs.
     void FinishCommandLineBuild();
 
     const CIdeCommandLine& GetCommandLine() const { return m_commandLine; }
@@ -73,12 +82,15 @@ private:
     void WriteStartupReport(CWString& report);
     void ActOnCommandLine();
     void BeginConsoleBuild();
+    // Opens the solution and, when asked to, builds it; a solution that does not open is reported.
+    void BuildSolutionFile(const WCHAR* path, bool build);
     void OutputMessage(int channel, int kind, const WCHAR* text);
 
     CQuarrDevHost& m_host;
     IStartupWindows& m_windows;
     CIdeCommandLine m_commandLine;
-    CProjectCmdInfo m_projectCmdInfo;
+    CProjectBuilder* m_builder = nullptr;
+    CSolutionSession* m_session = nullptr;
     CFileLock m_startupLock;
     std::string m_instanceFolder;
     int m_cmdBuildState = kCmdBuildNone;

@@ -1,6 +1,7 @@
 // The idle pass of the IDE.
 #include "ide/shell/idle_pass.h"
 
+#include "ide/build/project_builder.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/shell/quarr_dev_host.h"
@@ -9,8 +10,7 @@
 
 std::uint64_t CSteadyIdleClock::GetTickCount64() { return ::GetTickCount64(); }
 
-// The build queue's drain joins the pass with the build queue; the active viewer's tick and the output
-// panes' refresh with the main frame.
+// The active viewer's tick and the output panes' refresh join the pass with the main frame.
 void CIdlePass::OnIdle(int counter) {
     if (counter > 0) return;
     SweepDocCache();
@@ -18,6 +18,7 @@ void CIdlePass::OnIdle(int counter) {
     m_startup.FinishCommandLineBuild();
     TickLibraries();
     EndFinishedDebugSession();
+    if (CProjectBuilder* builder = m_startup.GetBuilder()) builder->DrainCompileQueue();
     ExpireSampleCache();
     RedrawMarkMargins();
 }

@@ -1,8 +1,8 @@
 // CIdlePass: the IDE's periodic work, done once per idle period (after a burst of events) on the
 // user-interface thread: releasing unused cached documents, writing queued debug output, ending a
-// command-line build, the libraries' idle ticks, the end of a debug session, expiring the sample cache
-// and the mark-margin redraw request. Intervals run on a 64-bit monotonic millisecond clock that tests
-// replace.
+// command-line build, the libraries' idle ticks, the end of a debug session, draining the compile
+// queue, expiring the sample cache and the mark-margin redraw request. Intervals run on a 64-bit monotonic
+// millisecond clock that tests replace.
 #pragma once
 
 #include <cstdint>

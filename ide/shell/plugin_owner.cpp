@@ -258,13 +258,20 @@ BOOL CQuarrDevHost::RemoveSolutionMark(const WCHAR*, std::int32_t) { return 0; }
 std::int64_t CQuarrDevHost::FindSolutionMark(const WCHAR*, std::int32_t) { return -1; }
 std::int64_t CQuarrDevHost::GetSolutionMarkCount() { return 0; }
 void CQuarrDevHost::GetSolutionMarkAt(std::int64_t, CSolutionMarkRecord*) {}
-const WCHAR* CQuarrDevHost::GetActiveProjectName() { return kEmptyText; }
-void CQuarrDevHost::QueueCompileMessage(const WCHAR*, int, const WCHAR*, std::int64_t, std::int64_t,
-                                        std::int64_t) {}
-void CQuarrDevHost::QueueCompileOutput(const WCHAR*, CComObject*) {}
-void CQuarrDevHost::SetCompileState(int, const CCompileStateInfo*) {}
+const WCHAR* CQuarrDevHost::GetActiveProjectName() { return m_solution.DebugProjectName().GetText(); }
+void CQuarrDevHost::QueueCompileMessage(const WCHAR* document, int kind, const WCHAR* text, std::int64_t line,
+                                        std::int64_t reserved, std::int64_t element) {
+    m_compileQueue.QueueMessage(document, kind, text, line, reserved, element);
+}
+void CQuarrDevHost::FindModulesOfFile(const WCHAR* path, IModuleNameCallback* callback) {
+    m_compileQueue.FindModulesOfFile(path, callback);
+}
+void CQuarrDevHost::SetCompileState(int state, const CCompileStateInfo* record) {
+    m_compileQueue.SetCompileState(state, record);
+}
 // Called on the plug-in's build thread: the maker opens no window and shares nothing between calls.
 BOOL CQuarrDevHost::MakePackageFromParamFile(const WCHAR* path, CWString* errorText) {
+    if (IsEmptyText(path)) return 0;
     const CWString defaultCertificate = DefaultCertificatePath(m_folders.userRoot.GetText());
     return MakeQComPackageFromParamFile(path, defaultCertificate.GetText(), errorText) ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include "ide/build/ask_project_compile_dialog.h"
 #include "ide/shell/app_file_save.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/instance_link.h"
@@ -29,6 +30,7 @@ CQuarrDevApp::CQuarrDevApp(std::chrono::steady_clock::time_point startTime)
     : m_startup(m_host, *this), m_messages(m_host, *this), m_serveTimer(this) {
     m_host.SetStartTime(startTime);
     SetSolutionHost(&m_solutionHost);
+    m_startup.SetBuildServices(&m_builder, &m_session);
 }
 
 bool CQuarrDevApp::OnInit() {
@@ -132,6 +134,18 @@ void CQuarrDevApp::ShowMainWindow() {
 }
 
 IOutputSink* CQuarrDevApp::GetOutputSink() { return m_frame; }
+
+bool CQuarrDevApp::ConfirmCustomCommands(const WCHAR* text, bool& dontAskAgain) {
+    CAskProjectCompileDialog dialog(GetDialogParentFrame(), text);
+    const bool confirmed = dialog.ShowModal() == wxID_OK;
+    dontAskAgain = confirmed && dialog.IsDontAskAgain();
+    return confirmed;
+}
+
+bool CQuarrDevApp::AskYesNoDefaultNo(const WCHAR* text) {
+    return m_messages.ShowMessageBox(text, GetIdeMessageText(kMsgCaptionQuestion),
+                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES;
+}
 
 bool CQuarrDevApp::AskYesNo(const WCHAR* text) {
     return m_messages.ShowMessageBox(text, GetIdeMessageText(kMsgCaptionQuestion),

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "ide/build/project_builder.h"
 #include "ide/shell/app_messages.h"
 #include "ide/shell/ide_frame_host.h"
 #include "ide/shell/ide_startup.h"
@@ -17,6 +18,7 @@
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/scratch_surface.h"
 #include "ide/shell/solution_host_link.h"
+#include "ide/shell/solution_session.h"
 #include "port/instance_channel.h"
 #include "ui/ui_app.h"
 
@@ -24,7 +26,7 @@ class CMBaseDoc;
 class CTextPropertyTable;
 class CMainFrame;
 
-class CQuarrDevApp : public CUiApp, public IStartupWindows, public IMessageBoxHost {
+class CQuarrDevApp : public CUiApp, public IStartupWindows, public IMessageBoxHost, public IBuildPrompter {
 public:
     explicit CQuarrDevApp(std::chrono::steady_clock::time_point startTime);
 
@@ -47,6 +49,14 @@ public:
     // IMessageBoxHost
     int ShowSystemMessageBox(const WCHAR* text, const WCHAR* caption, long style) override;
     void ShowDetailMessageBox(const WCHAR* text, const WCHAR* caption, int iconKind) override;
+
+    // IBuildPrompter: the custom command line warning and the questions of the build commands.
+    bool ConfirmCustomCommands(const WCHAR* text, bool& dontAskAgain) override;
+    bool AskYesNoDefaultNo(const WCHAR* text) override;
+
+    // The build state and commands, and the open solution.
+    CProjectBuilder& Builder() { return m_builder; }
+    CSolutionSession& Session() { return m_session; }
 
     // Keys and mouse buttons before the windows: the splash window, the main window's hot keys, then
     // CKeyPreTranslator.
@@ -82,6 +92,8 @@ private:
     CIdeStartup m_startup;
     CAppMessages m_messages;
     CSolutionHostLink m_solutionHost{m_host, m_messages};
+    CProjectBuilder m_builder{m_host, m_messages, this};
+    CSolutionSession m_session{m_host, m_messages, m_builder};
     CKeyPreTranslator m_keys;
     CScratchSurface m_scratch;
     CSteadyIdleClock m_clock;

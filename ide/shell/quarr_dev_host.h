@@ -5,12 +5,15 @@
 // it its main window and output sink once they exist.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "base/wstring.h"
+#include "ide/build/compile_state.h"
 #include "ide/shell/com_lib_manager.h"
 #include "ide/shell/debug_output_queue.h"
 #include "ide/shell/default_comparator.h"
@@ -19,6 +22,7 @@
 #include "ide/shell/sample_search_cache.h"
 #include "ide/shell/shared_icons.h"
 #include "ide/solution/com_doc_list.h"
+#include "ide/solution/project_cmd_info.h"
 #include "ide/solution/q_solution.h"
 #include "model/com_object.h"
 #include "plugin_api/com_query.h"
@@ -151,6 +155,11 @@ public:
     const WCHAR* GetProgramFolderPath() const override { return m_folders.programFolder.GetText(); }
     // The output counters of warnings and errors written to the build channel, by OutputKind.
     std::int64_t GetMessageCount(int kind) const { return kind >= 0 && kind < 4 ? m_messageCounts[kind] : 0; }
+    void ResetMessageCounts() { std::fill(std::begin(m_messageCounts), std::end(m_messageCounts), 0); }
+    // What the compilers' worker threads hand over while a build runs, and the running request.
+    CCompileQueue& CompileQueue() { return m_compileQueue; }
+    // The remembered confirmations of projects' custom command lines.
+    CProjectCmdInfo& ProjectCmdInfo() { return m_projectCmdInfo; }
     // Writes the debug output queued so far to the debug channel, in the order it was queued.
     void FlushDebugOutput();
     // The input method that the option "input_method" resolved to (CQDGlobalSetting::ApplyLook), else
@@ -245,14 +254,13 @@ public:
     // IDebugCallBack: any thread may queue; the user-interface thread writes the queue out.
     void QueueDebugOutput(const WCHAR* source, std::int64_t line, std::int64_t reserved, std::int64_t value,
                           int kind, const WCHAR* text) override;
-    // No solution in this build: no project is run or debugged.
+    // The project being debugged, or the empty text.
     const WCHAR* GetActiveProjectName() override;
 
-    // ICompileCallerHelp belongs to the build queue, which this build does not have: it drops what it is
-    // given and answers 0, except that a package is made from its parameter file.
-    void QueueCompileMessage(const WCHAR* text, int number, const WCHAR* text2, std::int64_t value1,
-                             std::int64_t value2, std::int64_t value3) override;
-    void QueueCompileOutput(const WCHAR* text, CComObject* object) override;
+    // ICompileCallerHelp: any thread; the compile queue keeps what it is given for the idle pass.
+    void QueueCompileMessage(const WCHAR* document, int kind, const WCHAR* text, std::int64_t line,
+                             std::int64_t reserved, std::int64_t element) override;
+    void FindModulesOfFile(const WCHAR* path, IModuleNameCallback* callback) override;
     void SetCompileState(int state, const CCompileStateInfo* record) override;
     BOOL MakePackageFromParamFile(const WCHAR* path, CWString* errorText) override;
     // IUIWindowColorProvider: the IDE's colours by row (GetUiRowColour) and its background brush (null
@@ -282,6 +290,8 @@ private:
     CSharedIconBitmaps m_sharedIcons;
     std::int64_t m_messageCounts[4] = {};
     CDebugOutputQueue m_debugOutput;
+    CCompileQueue m_compileQueue;
+    CProjectCmdInfo m_projectCmdInfo;
     CComDocList m_docCache;
     CQSolution m_solution;  // after the cache: its entries hold cached documents
     CSampleSearchCache m_sampleCache;

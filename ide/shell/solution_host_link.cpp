@@ -39,11 +39,14 @@ CComDocList* CSolutionHostLink::GetDocList() { return &m_host.DocCache(); }
 void CSolutionHostLink::BeginWait(const WCHAR* statusText) {
     m_host.GetStateText(m_savedStatus);
     m_host.SetStateText(statusText);
-    wxBeginBusyCursor();
+    // Without a main window (the console build) there is no cursor to change.
+    m_busyCursor = m_frame != nullptr;
+    if (m_busyCursor) wxBeginBusyCursor();
 }
 
 void CSolutionHostLink::EndWait() {
-    wxEndBusyCursor();
+    if (m_busyCursor) wxEndBusyCursor();
+    m_busyCursor = false;
     m_host.SetStateText(m_savedStatus.GetText());
 }
 

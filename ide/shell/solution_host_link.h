@@ -37,4 +37,5 @@ private:
     CAppMessages& m_messages;
     CMainFrame* m_frame = nullptr;
     CWString m_savedStatus;
+    bool m_busyCursor = false;
 };

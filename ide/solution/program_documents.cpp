@@ -29,7 +29,7 @@ const WCHAR* DocExtension(const WCHAR* path) {
 
 struct ProgramDocumentWalk {
     bool skipSubprojects;
-    std::vector<CComQDocument*>& documents;
+    std::vector<CQuarrComDoc*>& entries;
     std::vector<CQFilter*>* moduleFolders;
     std::unordered_set<const CComQDocument*> seen;
 
@@ -43,7 +43,7 @@ struct ProgramDocumentWalk {
             if (!entry.GetBoundDoc()) entry.BindComDocument();
             CComQDocument* document = entry.GetBoundDoc() ? entry.GetBoundDoc()->GetDocument() : nullptr;
             if (!document || !seen.insert(document).second) continue;
-            documents.push_back(document);
+            entries.push_back(entry.GetBoundDoc());
             if (moduleFolders) moduleFolders->push_back(moduleFolder);
         }
         for (std::int64_t i = 0; i < filter.GetChildCount(); ++i) {
@@ -86,8 +86,18 @@ void CQDocFile::BindComDocument() {
 
 std::int64_t CQFilter::CollectProgramDocuments(std::vector<CComQDocument*>& documents, bool skipSubprojects,
                                                std::vector<CQFilter*>* moduleFolders) {
-    ProgramDocumentWalk walk{skipSubprojects, documents, moduleFolders, {}};
-    walk.seen.insert(documents.begin(), documents.end());
-    walk.Visit(*this, TypeRecordOf(GetOwningProject()), NearestModuleFolder(m_parent));
+    std::vector<CQuarrComDoc*> entries;
+    CollectProgramDocEntries(entries, skipSubprojects, moduleFolders, &documents);
+    for (CQuarrComDoc* entry : entries) documents.push_back(entry->GetDocument());
     return static_cast<std::int64_t>(documents.size());
+}
+
+std::int64_t CQFilter::CollectProgramDocEntries(std::vector<CQuarrComDoc*>& entries, bool skipSubprojects,
+                                                std::vector<CQFilter*>* moduleFolders,
+                                                const std::vector<CComQDocument*>* known) {
+    ProgramDocumentWalk walk{skipSubprojects, entries, moduleFolders, {}};
+    if (known) walk.seen.insert(known->begin(), known->end());
+    for (const CQuarrComDoc* entry : entries) walk.seen.insert(entry->GetDocument());
+    walk.Visit(*this, TypeRecordOf(GetOwningProject()), NearestModuleFolder(m_parent));
+    return static_cast<std::int64_t>(entries.size());
 }

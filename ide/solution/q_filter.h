@@ -18,6 +18,7 @@ class CQProject;
 class CQSolution;
 class CTextPropertyTable;
 class CComQDocument;
+class CQuarrComDoc;
 struct CProjectTypeEntry;
 
 class CQFilter : public CCommonBaseWithDestroyer {
@@ -159,6 +160,11 @@ public:
     // folder of each in moduleFolders (parallel; null outside module folders) when given.
     std::int64_t CollectProgramDocuments(std::vector<CComQDocument*>& documents, bool skipSubprojects,
                                          std::vector<CQFilter*>* moduleFolders);
+    // The same as the cached entries that hold the documents (appended to entries); documents in known
+    // are left out.
+    std::int64_t CollectProgramDocEntries(std::vector<CQuarrComDoc*>& entries, bool skipSubprojects,
+                                          std::vector<CQFilter*>* moduleFolders,
+                                          const std::vector<CComQDocument*>* known = nullptr);
 
     // Calls visit with the path of every entry below (own entries first); paths inside skipFolder
     // (without case; the IDE's plug-in folder) are passed over when it is given.

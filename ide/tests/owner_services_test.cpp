@@ -164,7 +164,7 @@ TEST_F(OwnerServicesTest, DebugOutputKeepsTheNewestLinesInOrderAndGoesBeforeTheN
         std::int32_t option;
         int queued;
         int kept;
-    } cases[] = {{150, 400, 150}, {5, 400, 100}, {5000, 30, 30}};
+    } cases[] = {{150, 400, 150}, {5, 400, 100}, {5000, 30, 30}, {5000, 100000, 5000}};
     for (const Case& c : cases) {
         GetGlobalSetting().maxNumStatLines = c.option;
         sink.lines.clear();

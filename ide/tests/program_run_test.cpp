@@ -14,6 +14,7 @@
 
 #include "ide/shell/ide_startup.h"
 #include "ide/shell/instance_link.h"
+#include "ide/tests/program_runner.h"
 #include "port/file_lock.h"
 #include "port/instance_channel.h"
 #include "port/named_semaphore.h"
@@ -53,27 +54,11 @@ protected:
     }
 
     std::unique_ptr<CChildProcess> Start(const std::vector<std::string>& arguments, bool display) {
-        ProcessStartInfo info;
-        info.argv = {QUARR_PROGRAM_PATH};
-        info.argv.insert(info.argv.end(), arguments.begin(), arguments.end());
-        info.environment = display ? &withDisplay : &headless;
-        info.captureOutput = info.captureError = true;
-        auto child = std::make_unique<CChildProcess>();
-        std::string error;
-        EXPECT_TRUE(child->Start(info, &error)) << error;
-        return child;
+        return StartProgram(QUARR_PROGRAM_PATH, arguments, display ? &withDisplay : &headless);
     }
 
-    // Waits up to ms for the child to end, collecting its output; true when it ended.
     bool WaitAndRead(CChildProcess& child, std::uint32_t ms, std::string& out, std::string& err) {
-        const auto end = Clock::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            const bool ended = child.WaitForEnd(50);
-            child.GetOutputPipe()->ReadAvailable(out);
-            child.GetErrorPipe()->ReadAvailable(err);
-            if (ended && child.GetOutputPipe()->IsAtEnd() && child.GetErrorPipe()->IsAtEnd()) return true;
-            if (Clock::now() >= end) return ended;
-        }
+        return WaitAndReadProgram(child, ms, out, err);
     }
 
     std::string InstanceFolder() const { return (folder.OsFile("run") / "quarrdev").string(); }

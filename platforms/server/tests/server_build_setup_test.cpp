@@ -46,7 +46,7 @@ public:
                              std::int64_t) override {
         messages.push_back(std::to_string(kind) + "|" + Utf8(text));
     }
-    void QueueCompileOutput(const WCHAR*, CComObject*) override {}
+    void FindModulesOfFile(const WCHAR*, IModuleNameCallback*) override {}
     void SetCompileState(int, const CCompileStateInfo*) override {}
     BOOL MakePackageFromParamFile(const WCHAR*, CWString*) override { return 0; }
 

@@ -1,0 +1,39 @@
+// Opening and closing the IDE's solution.
+#include "ide/shell/solution_session.h"
+
+#include "base/folder_files.h"
+#include "ide/build/project_builder.h"
+#include "ide/shell/app_messages.h"
+#include "ide/shell/quarr_dev_host.h"
+#include "ide/solution/full_path.h"
+#include "port/wide_crt.h"
+
+bool CSolutionSession::OpenSolution(const WCHAR* path) {
+    if (IsEmptyText(path)) return false;
+    CWString full;
+    MakeFullPath(path, full);
+    CQSolution& solution = m_host.Solution();
+    if (_wcsicmp(full.GetText(), solution.GetPath()) == 0) return true;
+    if (!PathExists(full.GetText())) {
+        m_messages.ShowErrorBox(kMsgDocFileNotFound, full.GetText());
+        return false;
+    }
+    if (!CloseSolution(false)) return true;
+    return solution.Open(full.GetText(), nullptr, false);
+}
+
+bool CSolutionSession::CloseSolution(bool unattended) {
+    CQSolution& solution = m_host.Solution();
+    if (IsEmptyText(solution.GetPath())) return true;
+    if (!unattended && m_builder.IsBuilding()) {
+        m_messages.ShowErrorBox(kMsgBuildBusy);
+        return false;
+    }
+    bool saved = m_host.SaveModifiedDocuments(TRUE) != 0;
+    if (!solution.Save(solution.GetPath(), nullptr, true)) {
+        m_messages.OutputMessage(kMsgSolutionNotSavedOnClose, solution.GetName());
+        saved = false;
+    }
+    solution.Reset();
+    return saved;
+}
