@@ -230,7 +230,7 @@ TEST(PackageMaker, LoadedTypeMustBeAtLeastAsNew) {
         const char16_t* identifier;
         int selected;
     } cases[] = {
-        {u"tovik.qproject.pc.win.1", 0},   {u"tovik.qproject.pc.win", 0},
+        {u"tovik.qproject.pc.win.1", 0},   {u"tovik.qproject.pc.win.0", 0},
         {u"tovik.qproject.pc.win.2", -1},  {u"tovik.qproject.pc.server.1", 1},
         {u"tovik.qproject.android.1", -1},
     };
