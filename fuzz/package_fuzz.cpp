@@ -37,8 +37,11 @@ void Headers(const BYTE* data, std::int64_t size) {
     CUniqueTextPropertyTable table;
     CMMem out;
     CertificateTrust trust = CertificateTrust::None;
-    if (VerifySignedPackage(data, size, "pw", Keys().publicPem.c_str(), table, out, &trust))
-        FuzzFinding("a package checked under a key nobody signed with");
+    // A self-signed certificate checks as unverified under any issuer key; only "verified" needs the
+    // fuzzer's key, which never signs a certificate.
+    if (VerifySignedPackage(data, size, "pw", Keys().publicPem.c_str(), table, out, &trust) &&
+        trust == CertificateTrust::Verified)
+        FuzzFinding("a certificate verified under an issuer key that never signed it");
     CERTIFICATE_FILE file;
     if (ParseCertificateFile(data, size, file) &&
         (file.block < data || file.block + file.block_length > data + size))

@@ -13,6 +13,7 @@ class IPackagePrompter;
 struct PACKAGE_PROJECT_TYPE {
     CWString identifier;     // "tovik.qproject.pc.win.1"
     CWString plugin_folder;  // the plug-in's folder, ending in '\'
+    CWString caption;        // what lists show
 };
 
 // What the library manual does after an installation.

@@ -31,20 +31,18 @@ bool Fail(CWString* error, int message, const A&... args) {
 void ResolveAgainst(const CWString& folder, CWString& path) {
     if (path.IsEmpty() || folder.IsEmpty()) return;
     CWString resolved;
-    MakeAbsolutePath(folder.GetText(), path.GetText(), resolved);
-    path = std::move(resolved);
-}
-
-std::string Utf8(const WCHAR* text) {
-    CMMem utf8;
-    std::int64_t bytes = 0;
-    ConvertWideToUtf8(text, -1, utf8, &bytes);
-    return bytes > 0
-               ? std::string(reinterpret_cast<const char*>(utf8.GetData()), static_cast<std::size_t>(bytes))
-               : std::string();
+    // An absolute path comes back as it is, without being copied into resolved.
+    if (MakeAbsolutePath(folder.GetText(), path.GetText(), resolved) == resolved.GetText() &&
+        !resolved.IsEmpty())
+        path = std::move(resolved);
 }
 
 }  // namespace
+
+std::string Utf8Text(const WCHAR* text) {
+    CMMem utf8;
+    return ConvertWideToUtf8(text, -1, utf8, nullptr);
+}
 
 bool MakeQComPackage(const PACKAGE_PARAMS& params, const WCHAR* defaultCertificate, const char* keyPassphrase,
                      CMMem& out, CWString* error, PACKAGE_MAKE_RESULT* result) {
@@ -93,7 +91,7 @@ bool ReadPackageParamFile(const WCHAR* path, PACKAGE_PARAMS& out) {
     out.cert_file.Assign(table.GetValue(u"cert_file", u""));
     out.data_path.Assign(table.GetValue(u"data_path", u""));
     out.install_package_file.Assign(table.GetValue(u"install_package_file", u""));
-    out.password = Utf8(table.GetValue(u"password", u""));
+    out.password = Utf8Text(table.GetValue(u"password", u""));
     out.password_required = table.GetInt(u"password_required", 0) != 0 || !out.password.empty();
     ResolveAgainst(folder, out.cert_file);
     ResolveAgainst(folder, out.data_path);

@@ -31,6 +31,9 @@ struct PACKAGE_MAKE_RESULT {
 bool MakeQComPackage(const PACKAGE_PARAMS& params, const WCHAR* defaultCertificate, const char* keyPassphrase,
                      CMMem& out, CWString* error, PACKAGE_MAKE_RESULT* result = nullptr);
 
+// The UTF-8 form of a text, as passwords and passphrases are used.
+std::string Utf8Text(const WCHAR* text);
+
 // Reads a parameter file; relative paths resolve against the file's folder. An old file's "password"
 // is taken as the password.
 bool ReadPackageParamFile(const WCHAR* path, PACKAGE_PARAMS& out);

@@ -7,6 +7,7 @@
 
 #include "ide/shell/app_messages.h"
 #include "ide/shell/ide_messages.h"
+#include "ide/shell/package_commands.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "port/os_path.h"
 #include "ui/resource_images.h"
@@ -56,6 +57,8 @@ bool CIdeFrameHost::GetToolbarBitmapSize(CComObject* component, std::int64_t bit
 
 // The application's own commands come with its command table; this build answers the exit.
 bool CIdeFrameHost::DispatchCommand(int id, CCommandState* state) {
+    if (id == kCmdInstallModule || id == kCmdMakeInstallPackage || id == kCmdMakeModuleDefinition)
+        return state || RunPackageCommand(m_host, id, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     if (id != kCmdExit) return false;
     if (!state && wxTheApp && wxTheApp->GetTopWindow()) wxTheApp->GetTopWindow()->Close();
     return true;

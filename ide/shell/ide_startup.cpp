@@ -139,10 +139,7 @@ void CIdeStartup::ActOnCommandLine() {
                           FormatIdeMessage(text, kMsgCannotOpenSample, m_commandLine.argument.GetText()));
             break;
         case IdeCommand::kDocument:
-            if (EndsWithNoCase(m_commandLine.argument.GetText(), u".qcip")) {
-                InstallPackageFile(m_host, m_commandLine.argument.GetText(), nullptr);
-                break;
-            }
+            if (OpenPackageFile(m_host, m_commandLine.argument.GetText(), nullptr)) break;
             OutputMessage(kChannelMessages, kOutputPlain,
                           FormatIdeMessage(text, kMsgCannotOpenDocument, m_commandLine.argument.GetText()));
             break;

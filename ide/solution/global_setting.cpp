@@ -152,6 +152,13 @@ const EDITING_PROP_ITEM* GlobalItems() {
              .caption = u"仅允许跳转到被打开文档",
              .description = u"指定是否仅允许跳转到当前已经被打开文档中的历史操作位置.如果本属性值为假且所欲跳"
                             u"转到的历史操作位置所处文档尚未被打开,将自动将其打开."}),
+        Items::Text<&G::issuerKeyFile>(
+            {.key = u"package.issuer_key_file",
+             .caption = u"证书颁发者公钥文件",
+             .description = u"用作校验模块安装包发布者证书的颁发者公钥文件(PEM格式的2048位RSA公钥),"
+                            u"为空表示使用系统自带的颁发者公钥.",
+             .editorKind = kPropEditFileName,
+             .category = u"模块安装包"}),
         PropItem({.arg = G::kBackNormal,
                   .key = u"GIC_B_NORMAL",
                   .caption = u"通常背景颜色",

@@ -102,6 +102,8 @@ public:
     std::int32_t maxNumStatLines = 5000;
     std::int32_t jumpMaxNumRecords = 128;
     std::int32_t jumpOnlyOpenedDoc = 1;
+    // A PEM file of the public key that vouches for package publishers; empty: the key the IDE carries.
+    CWString issuerKeyFile;
     COLORREF colours[kColourCount];
 
 private:

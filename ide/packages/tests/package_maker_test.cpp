@@ -12,6 +12,7 @@
 #include "ide/packages/package_content.h"
 #include "ide/packages/package_folder.h"
 #include "ide/packages/tests/package_test_folder.h"
+#include "ide/shell/quarr_dev_host.h"
 #include "tests/support/env_var.h"
 
 namespace {
@@ -152,6 +153,35 @@ TEST(PackageMaker, BuildsMakeFromParameterFiles) {
     EXPECT_TRUE(MakeOnWorkerThread(locked, error)) << ToOsPath(error.GetText());
     world.prompter.passwords = {u"pw"};
     EXPECT_EQ(world.Install(world.scratch.File("made.qcip")), 1);
+}
+
+// The compile-caller slot of the running IDE, called through its interface from a build thread: the
+// default certificate is the user root's, which a build cannot make.
+TEST(PackageMaker, HostSlotMakesOnABuildThread) {
+    ParamFileWorld world;
+    CQuarrDevHost host;
+    host.Folders().userRoot.Assign((world.scratch.File("user") + u"\\").c_str());
+    ICompileCallerHelp& slot = host;
+    const auto make = [&](const std::u16string& file, CWString& error) {
+        BOOL made = 0;
+        std::thread worker([&] { made = slot.MakePackageFromParamFile(file.c_str(), &error); });
+        worker.join();
+        return made != 0;
+    };
+    CWString error;
+    EXPECT_FALSE(make(world.ParamFile("lib", false, ""), error));
+    EXPECT_NE(std::u16string(error.GetText()).find(world.scratch.File("user") + u"\\certs\\default.qcert"),
+              std::u16string::npos);
+    const std::u16string locked = world.ParamFile("locked_lib", true);
+    {
+        ScopedEnvVar none(kPackagePasswordVariable, "");
+        EXPECT_FALSE(make(locked, error));
+    }
+    ScopedEnvVar given(kPackagePasswordVariable, "pw");
+    ASSERT_TRUE(make(locked, error)) << ToOsPath(error.GetText());
+    world.prompter.passwords = {u"pw"};
+    EXPECT_EQ(world.Install(world.scratch.File("made.qcip")), 1);
+    EXPECT_TRUE(fs::exists(world.Installed("locked_lib") / "net.qgrp"));
 }
 
 TEST(PackageMaker, RefusalsWriteNoFile) {
