@@ -73,6 +73,7 @@ public:
     void CloseHelpDocuments() {}
 
 private:
+    void BuildAcceleratorTables();
     static std::string ProgramDataFolder();
     void OnIdle(wxIdleEvent& event);
     void OnFrameDestroyed(wxWindowDestroyEvent& event);
