@@ -29,6 +29,8 @@ inline constexpr std::int64_t kShortcutCtrl = 0x2000;
 inline constexpr std::int64_t kShortcutAlt = 0x4000;
 inline constexpr std::int64_t kShortcutShift = 0x8000;
 
+class IComFunctionProcessor;
+
 struct CComToolbarRecord {
     const CComCommandRecord* commands;
     std::int64_t bitmapId;  // 0: no images
@@ -41,6 +43,18 @@ struct CCommandBinding {
     std::int32_t kind;
     const WCHAR* text;
 };
+
+// One entry of the command menu a document viewer asks the host to show (four words); a list ends at
+// command 0. The filter limits the entry to a library identifier (empty: all); a null processor is the
+// document's own; command kDocCommandSeparator puts a separator before the next item, -1 to -17 are the
+// host's bindable commands, commands of 1 or more are the processor's buttons.
+struct CDocCommandEntry {
+    const WCHAR* filter;
+    IComFunctionProcessor* processor;
+    std::int64_t command;
+    const WCHAR* submenu;  // empty or null: the top level
+};
+inline constexpr std::int64_t kDocCommandSeparator = 0x7FFFFFFF;
 
 // What the host asks about a command before showing it: a flag word and a new menu text. Both start as
 // zero; the host reads at most kCommandStateTextUnits - 1 units of the text, terminated or not.

@@ -374,9 +374,11 @@ void CAccelTableSet::Build(const CMMem& list, const std::vector<std::u16string>&
     types.insert(types.end(), projectTypes.begin(), projectTypes.end());
     for (const std::u16string& type : types) {
         std::vector<wxAcceleratorEntry> collected;
+        std::vector<ACCEL> accels;
         for (std::int64_t i = 0; i < count; ++i) {
             const WCHAR* t = entries[i].typeText;
             if (IsEmptyText(t) || (!type.empty() && IsNewerOrSameVersionName(type.c_str(), t))) {
+                accels.push_back(entries[i].accel);
                 collected.push_back(ToWxEntry(entries[i].accel));
             }
         }
@@ -386,7 +388,7 @@ void CAccelTableSet::Build(const CMMem& list, const std::vector<std::u16string>&
         if (!table->IsOk()) continue;
         m_tables.push_back(std::move(table));
         m_typeTexts.push_back(type);
-        m_entryCounts.push_back(static_cast<int>(collected.size()));
+        m_entries.push_back(std::move(accels));
     }
 }
 
@@ -405,10 +407,21 @@ const wxAcceleratorTable* CAccelTableSet::FindTable(const WCHAR* typeText) const
     return index < 0 ? nullptr : m_tables[index].get();
 }
 
-int CAccelTableSet::GetEntryCount(std::int64_t index) const { return m_entryCounts[index]; }
+int CAccelTableSet::GetEntryCount(std::int64_t index) const {
+    return static_cast<int>(m_entries[index].size());
+}
+
+int CAccelTableSet::FindCommand(const WCHAR* typeText, int code) const {
+    const std::int64_t index = FindTableIndex(typeText);
+    if (index < 0 || code == 0) return 0;
+    const ACCEL wanted = MakeAccel(0, code);
+    for (const ACCEL& accel : m_entries[index])
+        if (accel.fVirt == wanted.fVirt && accel.key == wanted.key) return accel.cmd;
+    return 0;
+}
 
 void CAccelTableSet::DestroyTables() {
     m_tables.clear();
     m_typeTexts.clear();
-    m_entryCounts.clear();
+    m_entries.clear();
 }

@@ -89,9 +89,11 @@ public:
     const std::u16string& GetTypeText(std::int64_t index) const { return m_typeTexts[index]; }
     // How many entries a table holds.
     int GetEntryCount(std::int64_t index) const;
+    // The command of a hot-key code in the table FindTable chooses for the type; 0 for none.
+    int FindCommand(const WCHAR* typeText, int code) const;
 
 private:
     std::vector<std::unique_ptr<wxAcceleratorTable>> m_tables;
     std::vector<std::u16string> m_typeTexts;
-    std::vector<int> m_entryCounts;
+    std::vector<std::vector<ACCEL>> m_entries;
 };

@@ -27,6 +27,9 @@ public:
     // The project of a plug-in document (identity and name); null when it has none.
     virtual const void* GetProject() { return nullptr; }
     virtual std::u16string GetProjectName() { return {}; }
+    // The caret of the document's active view (1-based); 0 when it shows none.
+    virtual std::int64_t GetCaretLine() { return 0; }
+    virtual std::int64_t GetCaretColumn() { return 0; }
 
 protected:
     ~IFrameDocument() = default;

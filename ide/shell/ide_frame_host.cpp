@@ -33,6 +33,8 @@ std::vector<CComObject*> CIdeFrameHost::GetLibraryComponents() {
     return components;
 }
 
+IUIWindowColorProvider* CIdeFrameHost::GetWindowColours() { return &m_host; }
+
 // A library's images are in its data folder, the IDE's own in the data folder of the installation.
 wxBitmap CIdeFrameHost::LoadResourceBitmap(CComObject* component, std::int64_t id) {
     CWString folder;
@@ -74,3 +76,5 @@ void CIdeFrameHost::ShowErrorBox(const WCHAR* text) {
 }
 
 int CIdeFrameHost::GetInstanceNumber() { return m_host.GetInstanceNumber(); }
+
+const WCHAR* CIdeFrameHost::GetInputMethodName() { return m_host.GetInputMethodName(); }

@@ -28,6 +28,7 @@ public:
     IFrameDocumentSource& GetDocuments() override { return *this; }
     std::vector<CComObject*> GetLibraryComponents() override;
     wxBitmap LoadResourceBitmap(CComObject* component, std::int64_t id) override;
+    IUIWindowColorProvider* GetWindowColours() override;
     bool IsRunningProjectOfLibrary(IComLibInfo*) override { return false; }
     bool DispatchCommand(int id, CCommandState* state) override;
     std::u16string GetUnloadBlockReason() override;
@@ -36,6 +37,7 @@ public:
     CFrameTitleState GetSolutionTitleState() override { return {}; }
     void ShowErrorBox(const WCHAR* text) override;
     int GetInstanceNumber() override;
+    const WCHAR* GetInputMethodName() override;
     // IFrameDocumentSource: no document windows yet.
     std::vector<IFrameDocument*> ListDocuments() override { return {}; }
     bool CloseDocument(IFrameDocument*, bool) override { return true; }

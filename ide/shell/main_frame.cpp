@@ -14,6 +14,7 @@
 #include "ide/shell/main_frame_host.h"
 #include "ide/shell/menu_model.h"
 #include "ide/shell/output_wnd.h"
+#include "ide/shell/plugin_ui_wnd.h"
 #include "ide/shell/state_bar.h"
 #include "ide/solution/global_setting.h"
 #include "ui/dialog_bar.h"
@@ -47,6 +48,14 @@ wxBitmap FallbackToolImage(int id) {
 
 }  // namespace
 
+CMainFrameLook CMainFrameLook::FromOptions(const CQDGlobalSetting& options) {
+    return {options.mainFrameSkin, options.docTabStyle, options.activeTabCloseButton != 0,
+            options.msgFontPrecent, options.uiFont};
+}
+
+CMainFrame::CMainFrame(IMainFrameHost& host, bool interactive)
+    : CMainFrame(host, interactive, CMainFrameLook::FromOptions(GetGlobalSetting())) {}
+
 CMainFrame::CMainFrame(IMainFrameHost& host, bool interactive, const CMainFrameLook& look)
     : wxFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(1024, 720)),
       m_host(host),
@@ -59,6 +68,7 @@ CMainFrame::CMainFrame(IMainFrameHost& host, bool interactive, const CMainFrameL
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     Bind(wxEVT_DPI_CHANGED, &CMainFrame::OnDpiChanged, this);
+    Bind(wxEVT_MENU_HIGHLIGHT, &CMainFrame::OnMenuHighlight, this);
     BindInstanceRequests();
 }
 
@@ -76,6 +86,8 @@ bool CMainFrame::CreateFrame() {
     std::vector<CMenuItem> menu = LoadIdeMenu(kMenuFrame);
     MergePluginCommandsIntoMenu(menu, false, nullptr, m_host.GetPluginCommands());
     SetMenuBar(MakeWxMenuBar(menu));
+    BindBarsMenu(GetMenuBar());
+    BindBarsMenu(this);
     CreateIdeToolbars();
     m_stateBar = new CMStateBar(this);
     SetStatusBar(m_stateBar);
@@ -83,14 +95,12 @@ bool CMainFrame::CreateFrame() {
     m_stateBar->SetIndicatorWidths(ToWxString(FormatIdeMessage(line, kMsgStateLineFormat, 1234567)),
                                    ToWxString(FormatIdeMessage(column, kMsgStateColumnFormat, 1234)),
                                    ToWxString(GetIdeMessageText(kMsgNoInputMethod)));
-    m_stateBar->SetIndicatorText(CMStateBar::kIndicatorLine, ToWxString(GetIdeMessageText(kMsgStateLine)));
-    m_stateBar->SetIndicatorText(CMStateBar::kIndicatorColumn,
-                                 ToWxString(GetIdeMessageText(kMsgStateColumn)));
+    UpdateIndicators();
+    BindBarsMenu(m_stateBar);
     CreatePanes();
     CreatePluginPanes(CreatePluginToolbars());
     DockBars();
-    ApplySkin(m_look.skin);
-    ApplyDocumentTabStyle(m_look.tabStyle, m_look.activeTabClose);
+    ApplyOptions(m_look);
     m_baseTitle = GetIdeMessageText(kMsgAppTitle);
     UpdateTitle(true);
     return true;
@@ -157,7 +167,8 @@ void CMainFrame::DockBars() {
     order.insert(order.end(), {m_standardBar, m_debugBar, m_projectBar});
     if (m_pluginToolbarCount > 0) order.push_back(m_extraBars[0]);
     int position = 0;
-    for (wxWindow* bar : order)
+    for (wxWindow* bar : order) {
+        BindBarsMenu(bar);
         m_aui.AddPane(bar, wxAuiPaneInfo()
                                .Name(wxString::Format("bar%d", bar->GetId()))
                                .Caption(bar->GetName())
@@ -166,6 +177,7 @@ void CMainFrame::DockBars() {
                                .Row(0)
                                .Position(position++)
                                .Gripper());
+    }
     m_aui.AddPane(m_leftTabs, wxAuiPaneInfo()
                                   .Name("left")
                                   .Caption(ToWxString(GetIdeMessageText(kMsgPaneSolution)))
@@ -245,13 +257,33 @@ void CMainFrame::ApplyDocumentTabStyle(int value, bool activeTabClose) {
     m_docTabs->Refresh();
 }
 
-void CMainFrame::ApplyLook(const wxFont& font) {
-    for (CMDialogBar* pane : {m_solutionView, m_findBar, m_manualBar})
-        if (font.IsOk()) pane->SetFont(font);
-    m_output->ApplyFont(font, m_look.messageFontPercent);
-    for (std::size_t i = m_pluginToolbarCount; i < m_extraBars.size(); ++i)
-        if (font.IsOk()) m_extraBars[i]->SetFont(font);
+void CMainFrame::ApplyLook(const LOGFONTW* given) {
+    m_look.font = given ? std::optional<LOGFONTW>(*given) : std::nullopt;
+    const LOGFONTW* font = m_look.font ? &*m_look.font : nullptr;
+    const wxFont interfaceFont = font ? MakeWxFont(*font, GetScreenLogPixelsY()) : wxFont();
+    IUIWindowColorProvider* colours = m_host.GetWindowColours();
+    for (CMDialogBar* pane : {m_solutionView, m_findBar, m_manualBar}) {
+        if (interfaceFont.IsOk()) pane->SetFont(interfaceFont);
+        pane->Refresh();
+    }
+    m_output->ApplyFont(interfaceFont, m_look.messageFontPercent, font, colours);
+    for (std::size_t i = m_pluginToolbarCount; i < m_extraBars.size(); ++i) {
+        auto* pane = static_cast<CPluginUIWnd*>(m_extraBars[i]);
+        wxWindow* window = pane->GetHostedWindow();
+        if (!window) continue;
+        if (interfaceFont.IsOk()) window->SetFont(interfaceFont);
+        if (pane->GetLibrary()) pane->GetLibrary()->ApplyWindowLook(window, font, colours);
+        window->Refresh();
+    }
     Refresh();
+}
+
+void CMainFrame::ApplyOptions(const CMainFrameLook& look) {
+    m_look.tabStyle = look.tabStyle;
+    m_look.activeTabClose = look.activeTabClose;
+    m_look.messageFontPercent = look.messageFontPercent;
+    ApplySkin(look.skin);
+    ApplyLook(look.font ? &*look.font : nullptr);
 }
 
 void CMainFrame::AddOutputLine(int channel, int, const COutputLine& line) {
@@ -312,6 +344,30 @@ void CMainFrame::StoreWindowSize() {
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
     UpdateTitle(false);
+    UpdateIndicators();
+}
+
+// The line and column placeholders stand while no plug-in document is active or its caret is nowhere.
+void CMainFrame::UpdateIndicators() {
+    if (!m_stateBar) return;
+    IFrameDocument* document = GetActiveDocument();
+    const bool plugin = document && document->GetKind() == kDocKindPlugin;
+    const struct {
+        int indicator;
+        std::int64_t value;
+        int format, placeholder;
+    } kPanes[] = {{CMStateBar::kIndicatorLine, plugin ? document->GetCaretLine() : 0, kMsgStateLineFormat,
+                   kMsgStateLine},
+                  {CMStateBar::kIndicatorColumn, plugin ? document->GetCaretColumn() : 0,
+                   kMsgStateColumnFormat, kMsgStateColumn}};
+    for (const auto& pane : kPanes) {
+        CWString text;
+        m_stateBar->SetIndicatorText(
+            pane.indicator,
+            ToWxString(pane.value >= 1 ? FormatIdeMessage(text, pane.format, static_cast<int>(pane.value))
+                                       : GetIdeMessageText(pane.placeholder)));
+    }
+    m_stateBar->SetIndicatorText(CMStateBar::kIndicatorInput, ToWxString(m_host.GetInputMethodName()));
 }
 
 void CMainFrame::OnDpiChanged(wxDPIChangedEvent& event) {

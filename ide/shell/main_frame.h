@@ -11,18 +11,26 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ide/shell/frame_title.h"
 #include "ide/shell/output_jump.h"
 #include "ide/shell/output_lines.h"
+#include "ui/hot_key.h"
+#include "ui/log_font.h"
 
 class CChildFrame;
+class wxMenu;
 class CMDialogBar;
 class CMStateBar;
 class COutputWnd;
+class CQDGlobalSetting;
 class CPluginUIWnd;
+class IComFunctionProcessor;
 class IComLibInfo;
+struct CDocCommandEntry;
+struct CProjectTypeRecord;
 class IFrameDocument;
 class IMainFrameHost;
 struct CCommandState;
@@ -35,18 +43,24 @@ inline constexpr int kPaneOutput = 132;
 inline constexpr int kPaneFind = 149;
 inline constexpr int kPaneManual = 150;
 
-// The look of the frame: skin, document-tab style, close button on the active tab, message font scale.
+// The look of the frame: skin, document-tab style, close button on the active tab, the interface font
+// (none: the toolkit's) and the scale of the output pane's message font.
 struct CMainFrameLook {
     int skin = 0;
     int tabStyle = 0;
     bool activeTabClose = true;
     int messageFontPercent = 100;
+    std::optional<LOGFONTW> font;
+
+    // The look the IDE's options choose.
+    static CMainFrameLook FromOptions(const CQDGlobalSetting& options);
 };
 
 class CMainFrame : public wxFrame, public IOutputSink, public IFolderShower {
 public:
-    // interactive: false for the frame of a command-line build.
-    CMainFrame(IMainFrameHost& host, bool interactive, const CMainFrameLook& look = {});
+    // interactive: false for the frame of a command-line build. Without a look the IDE's options give it.
+    CMainFrame(IMainFrameHost& host, bool interactive);
+    CMainFrame(IMainFrameHost& host, bool interactive, const CMainFrameLook& look);
     ~CMainFrame() override;
 
     // The creation sequence: menus, bars, panes, plug-in tool bars and panes, docking, looks, title.
@@ -69,7 +83,13 @@ public:
     void UpdateTitle(bool force);
     void ApplySkin(int skin);
     void ApplyDocumentTabStyle(int value, bool activeTabClose);
-    void ApplyLook(const wxFont& font);
+    // Gives the interface font (none keeps the panes' fonts) and the message font scale to the panes and
+    // the plug-ins' windows, then redraws.
+    void ApplyLook(const LOGFONTW* font);
+    // Skin, document-tab style and fonts as a look gives them; the settings dialog calls it after the
+    // options changed.
+    void ApplyOptions(const CMainFrameLook& look);
+    const CMainFrameLook& GetLook() const { return m_look; }
     // Shows the platform-bound plug-in panes and output tabs while their library's project runs.
     void UpdatePluginPanes();
     // The plug-in panes as above, and each plug-in tool bar shown only while it has a button for the
@@ -83,7 +103,22 @@ public:
     // The key path: F10 is consumed; a hot key that ran a command is consumed.
     bool PreTranslateKey(const wxKeyEvent& event);
     bool RunHotKeyCommand(int code);
-    // The selected item of a plug-in's combo box; -1 when its bar or box is not shown.
+    // The accelerator tables per project type; a key missed by the hot keys runs the command of the
+    // table of the active project's type (the common table without a project).
+    CAccelTableSet& GetAcceleratorTables() { return m_accelTables; }
+    bool RunAcceleratorCommand(int code);
+    // The command menu a document viewer asks for, at a screen point (type: the document's project type,
+    // null for none; processor: the document's plug-in's).
+    void ShowDocumentCommandMenu(const CProjectTypeRecord* type, IComFunctionProcessor* processor, int x,
+                                 int y, const CDocCommandEntry* entries);
+    // The popup of the tool bars, status bar and panes, with the bar list at its place.
+    std::unique_ptr<wxMenu> MakeBarsMenu();
+    // The status-bar prompt of a command: fixed texts for the windows dialog and the bar list, a plug-in
+    // button's description; empty for none.
+    wxString GetCommandPrompt(int id) const;
+    // The caret line and column of the active plug-in document and the input method's name.
+    void
+    UpdateIndicators();  // The selected item of a plug-in's combo box; -1 when its bar or box is not shown.
     int GetPluginComboSelection(CComObject* component, std::int64_t command) const;
 
     // Documents: the page that shows one, the active one, bringing one forward.
@@ -139,6 +174,9 @@ private:
     void OnDestroyFrame(wxWindowDestroyEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnDocumentTabRightUp(wxAuiNotebookEvent& event);
+    void OnBarsRightUp(wxMouseEvent& event);
+    void OnMenuHighlight(wxMenuEvent& event);
+    void BindBarsMenu(wxWindow* bar);
     void OnDpiChanged(wxDPIChangedEvent& event);
     void DoGiveHelp(const wxString& text, bool show) override;
     void StoreWindowSize();
@@ -163,6 +201,7 @@ private:
     // The library of each plug-in tool bar, and the last index of each combo box by command id.
     std::vector<CComObject*> m_toolbarOwners;
     std::map<int, int> m_comboIndexes;
+    CAccelTableSet m_accelTables;
     CFrameTitleCache m_titleCache;
     std::u16string m_baseTitle;
     double m_dpiScale = 0;

@@ -81,7 +81,9 @@ void CMainFrame::ShowExtraBar(std::size_t i, bool show) {
 bool CMainFrame::RunFrameCommand(int id) {
     switch (id) {
         case kCmdWindowsDialog: {
-            CMWindowsManagerDialog dialog(this, m_host.GetDocuments(), *this);
+            CMWindowsManagerDialog dialog(
+                this, m_host.GetDocuments(), *this,
+                m_host.LoadResourceBitmap(nullptr, CMWindowsManagerDialog::kItemIcon));
             dialog.ShowModal();
             return true;
         }
@@ -246,7 +248,8 @@ bool CMainFrame::PreTranslateKey(const wxKeyEvent& event) {
     if (type == wxEVT_KEY_UP) return false;
     wxKeyEvent down(event);
     down.SetEventType(wxEVT_KEY_DOWN);
-    return RunHotKeyCommand(CKeyPreTranslator::EventCode(down));
+    const int code = CKeyPreTranslator::EventCode(down);
+    return RunHotKeyCommand(code) || RunAcceleratorCommand(code);
 }
 
 bool CMainFrame::RunHotKeyCommand(int code) {

@@ -13,6 +13,7 @@
 
 class CComObject;
 class IComLibInfo;
+class IUIWindowColorProvider;
 class IFrameDocumentSource;
 struct CCommandState;
 
@@ -25,6 +26,8 @@ public:
     // Image resource id of a library's module (or of the IDE's own for a null component); an invalid
     // bitmap when it cannot be had.
     virtual wxBitmap LoadResourceBitmap(CComObject* component, std::int64_t id) = 0;
+    // The IDE's colours lent to the plug-ins' windows; null when there are none.
+    virtual IUIWindowColorProvider* GetWindowColours() = 0;
     // Whether the project being run or debugged belongs to the library.
     virtual bool IsRunningProjectOfLibrary(IComLibInfo* library) = 0;
     // The application's own command table: runs the command (state null) or fills its state; false
@@ -39,6 +42,8 @@ public:
     // The solution's part of the title (name, modified, building, running).
     virtual CFrameTitleState GetSolutionTitleState() = 0;
     virtual void ShowErrorBox(const WCHAR* text) = 0;
+    // The name of the input method the IDE's lists use, else a placeholder.
+    virtual const WCHAR* GetInputMethodName() = 0;
     // The number other instances know this one by.
     virtual int GetInstanceNumber() = 0;
 

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "ide/shell/plugin_commands.h"
+#include "plugin_api/platform_interfaces.h"
 #include "ui/hot_key.h"
 #include "ui/wx_convert.h"
 
@@ -97,6 +98,75 @@ void MergePluginCommandsIntoMenu(std::vector<CMenuItem>& menu, bool documentMenu
     if (collector)
         for (const CBuiltInHotKey& row : kBuiltInHotKeys)
             AddAccelEntry(*collector, row.command, row.code, u"");
+}
+
+namespace {
+
+// The item of one document-menu entry; false when the entry gives none.
+bool MakeDocumentItem(const CPluginCommands& commands, IPluginCommandContext& context,
+                      const CProjectTypeRecord* type, IComFunctionProcessor* documentProcessor,
+                      const CDocCommandEntry& entry, CMenuItem& item) {
+    if (entry.command < 0) {
+        const std::int64_t n = -entry.command - 1;
+        if (n >= kBindableCommandCount) return false;
+        item = CMenuItem::Command(kBindableCommands[n].menuText, kBindableCommands[n].id);
+        return true;
+    }
+    IComFunctionProcessor* processor = entry.processor ? entry.processor : documentProcessor;
+    const std::vector<CToolbarProvider>& providers = commands.GetToolbarProviders();
+    for (std::size_t k = 0; k < providers.size(); ++k) {
+        if (!processor || providers[k].processor != processor) continue;
+        for (int j = 0; j < providers[k].buttonCount; ++j) {
+            const CComCommandRecord& button = providers[k].toolbar->commands[j];
+            if (button.commandId != entry.command) continue;
+            if ((button.flags & kCommandFlagNotWhileBuilding) && context.IsBuilding()) return false;
+            if (!IsEmpty(button.filter) && !IsCompatibleType(type ? type->projectTypeId : u"", button.filter))
+                return false;
+            item = CMenuItem::Command(MakeItemText(button, static_cast<int>(button.shortcut)),
+                                      MakePluginCommandId(static_cast<int>(k), j), true);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<CMenuItem> BuildDocumentCommandMenu(const CPluginCommands& commands,
+                                                IPluginCommandContext& context,
+                                                const CProjectTypeRecord* type,
+                                                IComFunctionProcessor* documentProcessor,
+                                                const CDocCommandEntry* entries) {
+    std::vector<CMenuItem> menu;
+    std::u16string caption;
+    std::ptrdiff_t popup = -1;  // the popup items go to; -1: the top level
+    bool separator = false;
+    for (const CDocCommandEntry* entry = entries; entry && entry->command != 0; ++entry) {
+        if (entry->command == kDocCommandSeparator) {
+            separator = true;
+            continue;
+        }
+        if (!IsEmpty(entry->filter) && !IsCompatibleType(entry->filter, type ? type->libraryId : u""))
+            continue;
+        CMenuItem item;
+        if (!MakeDocumentItem(commands, context, type, documentProcessor, *entry, item)) continue;
+        const std::u16string wanted = entry->submenu ? entry->submenu : u"";
+        if (wanted != caption) {
+            caption = wanted;
+            separator = false;
+            popup = -1;
+            if (!caption.empty()) {
+                menu.push_back(CMenuItem::Popup(caption, {}));
+                popup = static_cast<std::ptrdiff_t>(menu.size()) - 1;
+            }
+        }
+        std::vector<CMenuItem>& items = popup < 0 ? menu : menu[popup].items;
+        if (separator) items.push_back(CMenuItem::Separator());
+        separator = false;
+        items.push_back(std::move(item));
+    }
+    return menu;
 }
 
 int ToMenuId(int command) {

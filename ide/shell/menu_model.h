@@ -8,6 +8,10 @@
 #include "base/mem.h"
 
 class CPluginCommands;
+class IPluginCommandContext;
+struct CDocCommandEntry;
+struct CProjectTypeRecord;
+class IComFunctionProcessor;
 class wxMenu;
 class wxMenuBar;
 
@@ -35,6 +39,17 @@ struct CMenuItem {
 // accelerator tables.
 void MergePluginCommandsIntoMenu(std::vector<CMenuItem>& menu, bool documentMenu, CMMem* collector,
                                  const CPluginCommands& commands);
+
+// The command menu of a document: entries limited to a library identifier need the project type's
+// library to be compatible; buttons come from tool-bar providers only and leave out those a running
+// build blocks or whose project type the document's does not serve. Items with a sub-menu caption go to
+// a popup made for each change of caption. type is the document's project type (null: none) and
+// documentProcessor the processor of entries that name none.
+std::vector<CMenuItem> BuildDocumentCommandMenu(const CPluginCommands& commands,
+                                                IPluginCommandContext& context,
+                                                const CProjectTypeRecord* type,
+                                                IComFunctionProcessor* documentProcessor,
+                                                const CDocCommandEntry* entries);
 
 // The toolkit takes menu and tool ids below 0x7FFF only: the commands 0x8000-0x8FFF and 0xE000-0xEFFF
 // are moved to 0x2000-0x2FFF and 0x3000-0x3FFF (no command of the IDE lies there); others stay.

@@ -104,7 +104,8 @@ void COutputWnd::FreePluginTabs() {
     m_pluginTabs.clear();
 }
 
-void COutputWnd::ApplyFont(const wxFont& interfaceFont, int percent) {
+void COutputWnd::ApplyFont(const wxFont& interfaceFont, int percent, const LOGFONTW* font,
+                           IUIWindowColorProvider* colours) {
     const wxFont message = MakeMessageFont(interfaceFont, percent);
     for (CMOuputEdit* edit : m_edits) {
         if (message.IsOk()) edit->SetFont(message);
@@ -112,7 +113,7 @@ void COutputWnd::ApplyFont(const wxFont& interfaceFont, int percent) {
     }
     for (const CPluginTab& tab : m_pluginTabs) {
         if (interfaceFont.IsOk()) tab.window->SetFont(interfaceFont);
-        if (tab.library) tab.library->ApplyWindowLook(tab.window, nullptr, nullptr);
+        if (tab.library) tab.library->ApplyWindowLook(tab.window, font, colours);
         tab.window->Refresh();
     }
 }

@@ -13,6 +13,8 @@
 #include "ui/output_edit.h"
 
 class IComLibInfo;
+class IUIWindowColorProvider;
+struct LOGFONTW;
 class wxAuiNotebook;
 class wxFont;
 class wxMenu;
@@ -50,8 +52,9 @@ public:
     void FreePluginTabs();
 
     // The message font (from the interface font and the scale in percent) for the five edits; the
-    // interface font and the plug-in's look for the plug-in tabs.
-    void ApplyFont(const wxFont& interfaceFont, int percent);
+    // interface font and the plug-in's look (its font record and the IDE's colours) for the plug-in tabs.
+    void ApplyFont(const wxFont& interfaceFont, int percent, const LOGFONTW* font = nullptr,
+                   IUIWindowColorProvider* colours = nullptr);
     // The viewers' status tips: line feeds become CR LF; the text is replaced only when it differs.
     void SetStatusTip(const WCHAR* text);
 

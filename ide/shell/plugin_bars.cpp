@@ -108,7 +108,8 @@ void CMainFrame::CreatePluginPanes(int firstId) {
 // than the array holds gets none of them hosted.
 void CMainFrame::HostDockWindows(CComObject* component, IComLibInfo& library, int& nextId) {
     CDockWindowDesc descriptors[kDockWindowCapacity] = {};
-    const int count = library.CreateDockWindows(this, nullptr, nullptr, descriptors, kDockWindowCapacity);
+    const int count = library.CreateDockWindows(this, m_look.font ? &*m_look.font : nullptr,
+                                                m_host.GetWindowColours(), descriptors, kDockWindowCapacity);
     if (count > kDockWindowCapacity) {
         DestroyDescribedWindows(descriptors, kDockWindowCapacity);
         return;
@@ -137,7 +138,6 @@ void CMainFrame::HostDockWindows(CComObject* component, IComLibInfo& library, in
         auto* pane = new CPluginUIWnd(m_leftTabs, nextId++, &library, described.flags, icon);
         pane->SetName(ToWxString(described.caption));
         pane->SetHostedWindow(window);
-        library.ApplyWindowLook(window, nullptr, nullptr);
         m_extraBars.push_back(pane);
         if (described.flags & kDockWindowPlatformBound)
             pane->Hide();

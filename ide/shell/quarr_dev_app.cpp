@@ -9,9 +9,11 @@
 
 #include "ide/build/ask_project_compile_dialog.h"
 #include "ide/shell/app_file_save.h"
+#include "ide/shell/frame_menus.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/instance_link.h"
 #include "ide/shell/main_frame.h"
+#include "ide/shell/menu_model.h"
 #include "ide/shell/splash_wnd.h"
 #include "ide/shell/waiting_dialog.h"
 #include "ide/shell/window_parents.h"
@@ -113,6 +115,7 @@ bool CQuarrDevApp::CreateMainWindow() {
         m_frame = nullptr;
         return false;
     }
+    BuildAcceleratorTables();
     m_frame->Bind(wxEVT_DESTROY, &CQuarrDevApp::OnFrameDestroyed, this);
     SetTopWindow(m_frame);
     m_host.SetMainWindow(m_frame);
@@ -121,6 +124,19 @@ bool CQuarrDevApp::CreateMainWindow() {
         m_channel.Open(m_startup.GetInstanceFolder(), kInstanceSocketPrefix))
         m_serveTimer.Start(kServeIntervalMs);
     return true;
+}
+
+// The document menu's merge gathers the plug-ins' hot keys and the IDE's own; the frame keeps one table
+// for all projects and one per installed project type.
+void CQuarrDevApp::BuildAcceleratorTables() {
+    CMMem keys;
+    std::vector<CMenuItem> documentMenu = LoadIdeMenu(kMenuFrame);
+    MergePluginCommandsIntoMenu(documentMenu, true, &keys, m_frameHost.GetPluginCommands());
+    std::vector<std::u16string> types;
+    for (const auto& entry : m_host.GetProjectTypes())
+        if (entry->typeRecord && entry->typeRecord->projectTypeId)
+            types.emplace_back(entry->typeRecord->projectTypeId);
+    m_frame->GetAcceleratorTables().Build(keys, types);
 }
 
 void CQuarrDevApp::ShowMainWindow() {

@@ -83,6 +83,7 @@ public:
     void CloseHelpDocuments() {}
 
 private:
+    void BuildAcceleratorTables();
     static std::string ProgramDataFolder();
     void OnIdle(wxIdleEvent& event);
     void OnFrameDestroyed(wxWindowDestroyEvent& event);

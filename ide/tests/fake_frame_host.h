@@ -11,6 +11,7 @@
 #include "ide/shell/frame_documents.h"
 #include "ide/shell/main_frame_host.h"
 #include "ide/tests/fake_command_lib.h"
+#include "plugin_api/lib_interfaces.h"
 
 class CFakeFrameDocument : public IFrameDocument {
 public:
@@ -22,11 +23,14 @@ public:
     int GetTypeRowKind() override { return rowKind; }
     const void* GetProject() override { return projectName.empty() ? nullptr : this; }
     std::u16string GetProjectName() override { return projectName; }
+    std::int64_t GetCaretLine() override { return caretLine; }
+    std::int64_t GetCaretColumn() override { return caretColumn; }
 
     std::u16string path;
     int kind;
     int rowKind;
     std::u16string projectName;
+    std::int64_t caretLine = 0, caretColumn = 0;
 };
 
 // A place shown in a document.
@@ -78,6 +82,13 @@ public:
     IFrameDocument* pluginDocTarget = nullptr;
 };
 
+// The IDE's colours as the fake application lends them: one grey for every row, no brush.
+class CFakeWindowColours : public IUIWindowColorProvider {
+public:
+    COLORREF GetUiColour(int) override { return 0x808080; }
+    const wxBrush* GetBackgroundBrush() override { return nullptr; }
+};
+
 class CFakeFrameHost : public IMainFrameHost {
 public:
     // IPluginCommandContext
@@ -92,6 +103,7 @@ public:
         if (!component || id <= 0) return wxBitmap();
         return wxBitmap(id == kStripId ? 64 : 16, 16);
     }
+    IUIWindowColorProvider* GetWindowColours() override { return &colours; }
     bool IsRunningProjectOfLibrary(IComLibInfo* library) override {
         return library && library == runningLibrary;
     }
@@ -106,6 +118,7 @@ public:
     CFrameTitleState GetSolutionTitleState() override { return {}; }
     void ShowErrorBox(const WCHAR* text) override { errors.push_back(text); }
     int GetInstanceNumber() override { return 3; }
+    const WCHAR* GetInputMethodName() override { return inputMethod.c_str(); }
 
     // Collects the providers from the given libraries (all bitmaps 16 pixels high, four images).
     void Collect(std::vector<CComObject*> libraries) {
@@ -128,4 +141,6 @@ public:
     std::u16string refusal;
     bool commandLineBuildEnds = false;
     std::vector<std::u16string> errors;
+    CFakeWindowColours colours;
+    std::u16string inputMethod = u"拼音";
 };

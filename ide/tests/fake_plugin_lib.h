@@ -25,9 +25,10 @@ public:
     BOOL AttachHost(const WCHAR*, IComPluginOwner*) override { return 1; }
     const CComLibInfoRecord* GetLibInfo() override { return nullptr; }
     const CSettingGroupEntry* GetSettingGroups() override { return nullptr; }
-    int CreateDockWindows(wxWindow* parent, const LOGFONTW*, IUIWindowColorProvider*,
+    int CreateDockWindows(wxWindow* parent, const LOGFONTW* font, IUIWindowColorProvider* colours,
                           CDockWindowDesc* descriptors, int capacity) override {
         capacityGiven = capacity;
+        createdWith = {nullptr, font ? font->lfHeight : 0, colours};
         for (std::size_t i = 0; i < windows.size() && static_cast<int>(i) < capacity; ++i) {
             auto* window = new wxPanel(parent);
             made.emplace_back(window);
@@ -36,9 +37,21 @@ public:
         }
         return answer >= 0 ? answer : static_cast<int>(windows.size());
     }
+    void ApplyWindowLook(wxWindow* window, const LOGFONTW* font, IUIWindowColorProvider* colours) override {
+        looks.push_back({window, font ? font->lfHeight : 0, colours});
+    }
+
+    // The font height (0 without a font) and the colours a look was given with.
+    struct Look {
+        wxWindow* window;
+        std::int32_t fontHeight;
+        IUIWindowColorProvider* colours;
+    };
 
     std::vector<Window> windows;
     int answer = -1;  // -1: the number of windows
     int capacityGiven = 0;
+    Look createdWith{};
+    std::vector<Look> looks;
     std::vector<wxWeakRef<wxWindow>> made;
 };

@@ -1,7 +1,11 @@
 // The main window's rules without windows: the title, the document-tab style, the progress layout,
-// output lines and where they lead, output channels and the message font.
+// output lines and where they lead, output channels, the message font and the IDE's own pictures.
 #include <gtest/gtest.h>
+#include <wx/image.h>
 
+#include <algorithm>
+
+#include "ide/shell/frame_menus.h"
 #include "ide/shell/frame_title.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/output_jump.h"
@@ -9,6 +13,7 @@
 #include "ide/shell/state_bar.h"
 #include "ide/tests/fake_frame_host.h"
 #include "ui/edit_log_buffer.h"
+#include "ui/resource_images.h"
 
 namespace {
 
@@ -193,4 +198,26 @@ TEST(OutputWndLines, ChannelsGoToTheirTabs) {
     } cases[] = {{0, false, 0}, {1, false, 1}, {2, false, 2},  {3, false, 3},
                  {3, true, 4},  {4, false, 1}, {-1, false, 1}, {9, true, 1}};
     for (const auto& c : cases) EXPECT_EQ(OutputTabOfChannel(c.channel, c.second), c.tab) << c.channel;
+}
+
+// Every tool-bar strip holds exactly the images its buttons name, 16 pixels high; icons are 16 x 16.
+TEST(MainFramePictures, StripsMatchTheirBarsAndIconsAreSmall) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    const std::string folder = std::string(QUARR_SOURCE_DIR) + "/ide";
+    const auto load = [&](int id) {
+        wxImage image;
+        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(ResourceImagePath(folder, id)), wxBITMAP_TYPE_PNG))
+            << id;
+        return image;
+    };
+    for (int bar : {kToolbarStandard, kToolbarDebug, kToolbarProject}) {
+        int images = 0;
+        for (const CIdeToolbarButton& button : LoadIdeToolbar(bar))
+            if (button.id != 0) images = std::max(images, button.image + 1);
+        const wxImage strip = load(bar);
+        EXPECT_EQ(strip.GetWidth(), 16 * images) << bar;
+        EXPECT_EQ(strip.GetHeight(), 16) << bar;
+    }
+    for (int icon : {130, 162, 314, 368, 166}) EXPECT_EQ(load(icon).GetSize(), wxSize(16, 16)) << icon;
+    EXPECT_GT(load(366).GetWidth(), 100);
 }

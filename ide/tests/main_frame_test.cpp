@@ -7,19 +7,24 @@
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 
 #include <set>
 
 #include "ide/shell/child_frame.h"
 #include "ide/shell/frame_menus.h"
+#include "ide/shell/ide_messages.h"
 #include "ide/shell/menu_model.h"
 #include "ide/shell/output_wnd.h"
 #include "ide/shell/state_bar.h"
+#include "ide/shell/windows_dialog.h"
 #include "ide/solution/global_setting.h"
 #include "ide/tests/fake_frame_host.h"
 #include "ide/tests/fake_plugin_lib.h"
+#include "ui/display_scale.h"
 #include "ui/edit_log_buffer.h"
+#include "ui/frame_looks.h"
 #include "ui/tests/gui_test.h"
 #include "ui/wx_convert.h"
 
@@ -28,10 +33,11 @@ namespace {
 constexpr int kHotKey = 0x2000 | 'K';
 constexpr WCHAR kCombo[] = u"一\0二\0三\0";
 
-wxKeyEvent KeyDown(int key, bool ctrl = false) {
+wxKeyEvent KeyDown(int key, bool ctrl = false, bool shift = false) {
     wxKeyEvent event(wxEVT_KEY_DOWN);
     event.m_keyCode = key;
     event.SetControlDown(ctrl);
+    event.SetShiftDown(shift);
     return event;
 }
 
@@ -80,7 +86,8 @@ TEST_F(MainFrameTest, ShowsMenuBarsLeftTabsOutputTabsAndStatusPanes) {
     EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 8u);
     int bars = 0;
     wxAuiPaneInfoArray& panes = aui.GetAllPanes();
-    for (std::size_t i = 0; i < panes.GetCount(); ++i) bars += panes.Item(i).IsToolbar() && panes.Item(i).IsShown();
+    for (std::size_t i = 0; i < panes.GetCount(); ++i)
+        bars += panes.Item(i).IsToolbar() && panes.Item(i).IsShown();
     EXPECT_EQ(bars, 4);
     EXPECT_EQ(frame->GetPluginToolbarCount(), 1);
     EXPECT_TRUE(aui.GetPane("left").IsShown());
@@ -308,4 +315,176 @@ TEST_F(MainFrameTest, ARefusalKeepsTheFrameOpenAndTheEndOfACommandLineBuildClose
     EXPECT_GT(GetHistorySetting().mainWindowWidth, 0);
     EXPECT_GT(GetHistorySetting().mainWindowHeight, 0);
     frame = nullptr;
+}
+
+TEST_F(MainFrameTest, TheLookComesFromTheOptionsAndReachesPanesAndLibraries) {
+    CQDGlobalSetting& options = GetGlobalSetting();
+    const CMainFrameLook saved = CMainFrameLook::FromOptions(options);
+    options.mainFrameSkin = kLookDark;
+    options.docTabStyle = 3;
+    options.activeTabCloseButton = 0;
+    options.msgFontPrecent = 150;
+    options.uiFont.lfHeight = -20;
+    lib.looks.clear();
+    auto* other = new CMainFrame(host, true);
+    options.mainFrameSkin = saved.skin;
+    options.docTabStyle = saved.tabStyle;
+    options.activeTabCloseButton = saved.activeTabClose;
+    options.msgFontPrecent = saved.messageFontPercent;
+    options.uiFont = *saved.font;
+    ASSERT_TRUE(other->CreateFrame());
+    PumpEvents();
+
+    EXPECT_EQ(other->GetIdeToolbar(kCmdStandardBar)->GetBackgroundColour(), kDarkBack);
+    EXPECT_FALSE(other->GetDocumentTabs()->GetWindowStyleFlag() & wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
+    const double message = other->GetOutputWnd()->GetEdit(0)->GetFont().GetFractionalPointSize();
+    EXPECT_NEAR(message,
+                1.5 * MakeWxFont(*other->GetLook().font, GetScreenLogPixelsY()).GetFractionalPointSize(),
+                0.01);
+    // The libraries make their windows with the font and the IDE's colours, and get the look again.
+    EXPECT_EQ(lib.createdWith.fontHeight, -20);
+    EXPECT_EQ(lib.createdWith.colours, &host.colours);
+    ASSERT_FALSE(lib.looks.empty());
+    for (const CFakePluginLib::Look& look : lib.looks) {
+        EXPECT_EQ(look.fontHeight, -20);
+        EXPECT_EQ(look.colours, &host.colours);
+    }
+
+    CMainFrameLook light = other->GetLook();
+    light.skin = kLookToolkit;
+    light.activeTabClose = true;
+    light.messageFontPercent = 100;
+    other->ApplyOptions(light);
+    EXPECT_NE(other->GetIdeToolbar(kCmdStandardBar)->GetBackgroundColour(), kDarkBack);
+    EXPECT_TRUE(other->GetDocumentTabs()->GetWindowStyleFlag() & wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
+    EXPECT_NEAR(other->GetOutputWnd()->GetEdit(0)->GetFont().GetFractionalPointSize(),
+                MakeWxFont(*light.font, GetScreenLogPixelsY()).GetFractionalPointSize(), 0.01);
+    other->Destroy();
+}
+
+TEST_F(MainFrameTest, AKeyMissedByTheHotKeysRunsTheTableOfTheActiveProjectType) {
+    CMMem keys;
+    AddAccelEntry(keys, CFakeFrameHost::kIdeCommand, kHotKeyCtrl | kHotKeyShift | 'Q', u"type.x.2");
+    frame->GetAcceleratorTables().Build(keys, {u"type.x.3"});
+    EXPECT_FALSE(frame->PreTranslateKey(KeyDown('Q', true, true)));  // no project: the common table
+    host.types.active = u"type.x.2";
+    EXPECT_TRUE(frame->PreTranslateKey(KeyDown('Q', true, true)));
+    EXPECT_EQ(host.ideCommandRuns, 1);
+    EXPECT_FALSE(frame->PreTranslateKey(KeyDown('Q', true)));  // other modifiers
+    host.types.active = u"type.x.4";
+    EXPECT_FALSE(frame->PreTranslateKey(KeyDown('Q', true, true)));
+    EXPECT_EQ(host.ideCommandRuns, 1);
+}
+
+TEST_F(MainFrameTest, PromptsOfCommandsReachTheStatusBar) {
+    const struct {
+        int id;
+        std::u16string prompt;
+    } cases[] = {{kCmdWindowsDialog, GetIdeMessageText(kMsgPromptWindowsDialog)},
+                 {kFirstExtraBarId + 3, GetIdeMessageText(kMsgPromptBarList)},
+                 {MakePluginCommandId(0, 0), u"说明"},
+                 {MakePluginCommandId(0, 150), u""},
+                 {CFakeFrameHost::kIdeCommand, u""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(frame->GetCommandPrompt(c.id), ToWxString(c.prompt.c_str())) << c.id;
+
+    wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, ButtonId(0));
+    highlight.SetEventObject(frame);
+    frame->ProcessWindowEvent(highlight);
+    EXPECT_EQ(frame->GetStateBar()->GetStatusText(0), wxString::FromUTF8("说明"));
+}
+
+TEST_F(MainFrameTest, IndicatorsFollowTheActiveDocumentsCaret) {
+    CFakeFrameDocument* doc = host.documents.Add(u"/w/a.q");
+    CFakeFrameDocument* help = host.documents.Add(u"/w/help", kDocKindHelp);
+    help->caretLine = 7;
+    frame->OpenDocumentWindow(doc);
+    const wxString lineMark = ToWxString(GetIdeMessageText(kMsgStateLine));
+    const wxString columnMark = ToWxString(GetIdeMessageText(kMsgStateColumn));
+    const struct {
+        std::int64_t line, column;
+        const char* lineText;
+        const char* columnText;
+    } cases[] = {{12, 5, "行: 12", "列: 5"}, {0, 3, nullptr, "列: 3"}, {-1, 0, nullptr, nullptr}};
+    for (const auto& c : cases) {
+        doc->caretLine = c.line;
+        doc->caretColumn = c.column;
+        frame->UpdateIndicators();
+        EXPECT_EQ(frame->GetStateBar()->GetStatusText(1),
+                  c.lineText ? wxString::FromUTF8(c.lineText) : lineMark);
+        EXPECT_EQ(frame->GetStateBar()->GetStatusText(2),
+                  c.columnText ? wxString::FromUTF8(c.columnText) : columnMark);
+    }
+    EXPECT_EQ(frame->GetStateBar()->GetStatusText(3), wxString::FromUTF8("拼音"));
+    // A document that is not a plug-in's shows no caret.
+    frame->OpenDocumentWindow(help);
+    frame->UpdateIndicators();
+    EXPECT_EQ(frame->GetStateBar()->GetStatusText(1), lineMark);
+}
+
+TEST_F(MainFrameTest, TheBarsPopupListsTheExtraBars) {
+    std::unique_ptr<wxMenu> menu = frame->MakeBarsMenu();
+    wxMenuItem* first = menu->FindItem(kFirstExtraBarId);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetItemLabel(), wxString::FromUTF8("测试栏(&1)"));
+    EXPECT_NE(menu->FindItem(kFirstExtraBarId + 2), nullptr);
+    EXPECT_EQ(menu->FindItem(kFirstExtraBarId + 3), nullptr);
+    EXPECT_NE(menu->FindItem(ToMenuId(kCmdStandardBar)), nullptr);
+}
+
+TEST_F(MainFrameTest, TheWindowsDialogSortsSelectsAndClosesFromTheLast) {
+    std::vector<IFrameDocument*> docs;
+    for (const char16_t* path : {u"/w/c.q", u"/w/a.q", u"/w/b.q"}) {
+        docs.push_back(host.documents.Add(path));
+        frame->OpenDocumentWindow(docs.back());
+    }
+    host.documents.Add(u"/w/帮助", kDocKindHelp);
+    frame->ActivateChild(frame->FindChildFrame(docs[2]));
+    CMWindowsManagerDialog dialog(frame, host.documents, *frame, wxBitmap(16, 16));
+    CWindowsListBox* list = dialog.GetList();
+    ASSERT_EQ(list->GetItemCount(), 3u);  // plug-in documents only
+    EXPECT_EQ(list->GetDocument(0), docs[1]);
+    EXPECT_EQ(list->GetDocument(2), docs[0]);
+    EXPECT_EQ(list->GetSelectedItems(), std::vector<std::size_t>{1});
+    EXPECT_TRUE(dialog.FindWindow(CMWindowsManagerDialog::kActivateId)->IsEnabled());
+
+    list->Select(0, true);
+    list->Select(2, true);
+    dialog.UpdateButtons();
+    EXPECT_FALSE(dialog.FindWindow(CMWindowsManagerDialog::kActivateId)->IsEnabled());
+    dialog.CloseSelected();
+    EXPECT_EQ(host.documents.closed, (std::vector<std::u16string>{u"/w/c.q", u"/w/b.q", u"/w/a.q"}));
+    EXPECT_EQ(list->GetItemCount(), 0u);
+    EXPECT_FALSE(dialog.FindWindow(CMWindowsManagerDialog::kCloseWindowsId)->IsEnabled());
+}
+
+namespace {
+
+class CDrawnWindowsList : public CWindowsListBox {
+public:
+    using CWindowsListBox::CWindowsListBox;
+    using CWindowsListBox::OnDrawItem;
+};
+
+}  // namespace
+
+TEST_F(MainFrameTest, AWindowsListItemShowsItsIconInsetBeforeTheText) {
+    wxImage red(16, 16);
+    red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    auto* list = new CDrawnWindowsList(frame, wxID_ANY, wxBitmap(red));
+    list->SetDocuments({host.documents.Add(u"/w/a.q")});
+    wxBitmap target(200, 24);
+    {
+        wxMemoryDC dc(target);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        list->OnDrawItem(dc, wxRect(0, 0, 200, 24), 0);
+    }
+    const wxImage drawn = target.ConvertToImage();
+    EXPECT_EQ(drawn.GetRed(1, 12), 255);  // the inset stays clear
+    EXPECT_EQ(drawn.GetGreen(1, 12), 255);
+    EXPECT_EQ(drawn.GetGreen(12, 12), 0);  // the icon, scaled to 20 pixels
+    EXPECT_EQ(drawn.GetRed(12, 12), 255);
+    EXPECT_EQ(drawn.GetGreen(23, 12), 255);
+    list->Destroy();
 }

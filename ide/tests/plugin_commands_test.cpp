@@ -9,6 +9,7 @@
 #include "ide/shell/frame_menus.h"
 #include "ide/shell/menu_model.h"
 #include "ide/tests/fake_command_lib.h"
+#include "plugin_api/platform_interfaces.h"
 #include "ui/hot_key.h"
 
 namespace {
@@ -334,4 +335,63 @@ TEST(PluginCommands, IdeMenusHoldOnePlacePerFramePopup) {
     }
     EXPECT_FALSE(LoadIdeToolbar(kToolbarStandard).empty());
     EXPECT_TRUE(LoadIdeMenu(1).empty());
+}
+
+TEST(PluginCommands, DocumentMenuFiltersGroupsAndSeparates) {
+    CFakeCommandLib lib, other, unaccepted;
+    lib.SetButtons({MenuButton(1, 1, u"甲(&A)", 1, u"", -1, 0x2000 | 'K'),
+                    MenuButton(2, 1 | kCommandFlagNotWhileBuilding, u"编译时不可用"),
+                    MenuButton(3, 1 | kCommandFlagLibraryCommand, u"只给安卓", 1, u"", -1, 0, u"android.2"),
+                    MenuButton(4, 1, u"乙(&B)")});
+    other.SetButtons({MenuButton(1, 1, u"别家")});
+    CFakeBitmapSource bitmaps;
+    CPluginCommands commands;
+    commands.Collect({&lib, &other}, bitmaps);
+    CProjectTypeRecord type{};
+    type.libraryId = u"lib.android.3";
+    type.projectTypeId = u"android.2";
+    const CDocCommandEntry entries[] = {
+        {u"", nullptr, 1, u""},                     // the document's own button, with its key
+        {u"", nullptr, kDocCommandSeparator, u""},  // before the next item
+        {u"", nullptr, -6, u""},                    // copy, from the bindable table
+        {u"", nullptr, -18, u""},                   // no such IDE command
+        {u"lib.win.1", nullptr, 4, u""},            // another library only
+        {u"lib.android.3", nullptr, 4, u"子(&S)"},  // a new popup
+        {u"", nullptr, kDocCommandSeparator, u""},
+        {u"", &other, 1, u"子(&S)"},
+        {u"", nullptr, 2, u"子(&S)"},  // blocked while building
+        {u"", nullptr, kDocCommandSeparator, u""},
+        {u"", nullptr, 3, u""},      // back at the top level: the pending separator is dropped
+        {u"", &unaccepted, 1, u""},  // not a provider
+        {u"", nullptr, 9, u""},      // no such button
+        {u"", nullptr, 0, u""},
+        {u"", nullptr, 4, u""},  // after the end
+    };
+    CFakeCommandContext context;
+    context.building = true;
+    const std::vector<CMenuItem> menu = BuildDocumentCommandMenu(commands, context, &type, &lib, entries);
+    ASSERT_EQ(menu.size(), 5u);
+    EXPECT_EQ(menu[0].text, u"甲(&A)\tCtrl+K");
+    EXPECT_EQ(menu[0].id, MakePluginCommandId(0, 0));
+    EXPECT_TRUE(menu[1].IsSeparator());
+    EXPECT_EQ(menu[2].id, 57634);
+    EXPECT_EQ(menu[2].text, u"复制(&C)\tCtrl+C");
+    ASSERT_TRUE(menu[3].popup);
+    EXPECT_EQ(menu[3].text, u"子(&S)");
+    ASSERT_EQ(menu[3].items.size(), 3u);
+    EXPECT_EQ(menu[3].items[0].id, MakePluginCommandId(0, 3));
+    EXPECT_TRUE(menu[3].items[1].IsSeparator());
+    EXPECT_EQ(menu[3].items[2].id, MakePluginCommandId(1, 0));
+    EXPECT_EQ(menu[4].id, MakePluginCommandId(0, 2));
+
+    // A document of another project type loses the button limited to android, and a filter entry
+    // without a project type record is left out.
+    type.projectTypeId = u"win.2";
+    context.building = false;
+    const std::vector<CMenuItem> win = BuildDocumentCommandMenu(commands, context, &type, &lib, entries);
+    EXPECT_EQ(FindItem(win, MakePluginCommandId(0, 2)), nullptr);
+    EXPECT_NE(FindItem(win, MakePluginCommandId(0, 1)), nullptr);
+    const std::vector<CMenuItem> none = BuildDocumentCommandMenu(commands, context, nullptr, &lib, entries);
+    EXPECT_EQ(FindItem(none, MakePluginCommandId(0, 3)), nullptr);
+    EXPECT_NE(FindItem(none, MakePluginCommandId(0, 0)), nullptr);
 }

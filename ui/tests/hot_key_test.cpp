@@ -145,6 +145,16 @@ TEST(HotKey, TablesPerProjectType) {
     older.Build(list, {u"type.x.2"});
     EXPECT_EQ(older.FindTableIndex(u"type.x.3"), -1);  // a table for x.2 does not serve x.3
 
+    // A key runs the command of the chosen table only, with exactly its modifiers.
+    const struct {
+        const WCHAR* type;
+        int code, command;
+    } keys[] = {
+        {u"", 0x2000 | 'A', 1},         {u"", 0x2000 | 'B', 0},         {u"type.x.2", 0x2000 | 'B', 2},
+        {u"type.x.2", 0x2000 | 'A', 1}, {u"type.x.2", 0xA000 | 'B', 0}, {u"type.x.2", 'B', 0},
+        {u"type.x.4", 0x2000 | 'A', 0}, {u"type.y.1", 0x2000 | 'C', 3}, {u"", 0, 0}};
+    for (const auto& k : keys) EXPECT_EQ(set.FindCommand(k.type, k.code), k.command) << k.code;
+
     CMMem empty;
     set.Build(empty, {u"type.x.3"});
     EXPECT_EQ(set.GetTableCount(), 0);

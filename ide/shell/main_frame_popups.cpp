@@ -1,0 +1,57 @@
+// The main window's popups and keys beyond the menu bar: the command menu of a document, the popup of
+// the bars and panes, the status-bar prompts of commands and the accelerator tables per project type.
+#include <wx/aui/auibar.h>
+#include <wx/menu.h>
+
+#include "ide/shell/frame_menus.h"
+#include "ide/shell/ide_messages.h"
+#include "ide/shell/main_frame.h"
+#include "ide/shell/main_frame_host.h"
+#include "ide/shell/menu_model.h"
+#include "ide/shell/state_bar.h"
+#include "ui/wx_convert.h"
+
+bool CMainFrame::RunAcceleratorCommand(int code) {
+    const int id = m_accelTables.FindCommand(m_host.GetProjectTypes().active, code);
+    if (id == 0) return false;
+    CCommandState state;
+    if (QueryCommandState(id, state) && (state.flags & kCommandStateDisabled)) return true;
+    return ExecuteCommand(id);
+}
+
+void CMainFrame::ShowDocumentCommandMenu(const CProjectTypeRecord* type, IComFunctionProcessor* processor,
+                                         int x, int y, const CDocCommandEntry* entries) {
+    const std::vector<CMenuItem> items =
+        BuildDocumentCommandMenu(m_host.GetPluginCommands(), m_host, type, processor, entries);
+    if (items.empty()) return;
+    std::unique_ptr<wxMenu> menu(MakeWxMenu(items));
+    PopupMenu(menu.get(), ScreenToClient(wxPoint(x, y)));
+}
+
+std::unique_ptr<wxMenu> CMainFrame::MakeBarsMenu() {
+    std::unique_ptr<wxMenu> menu(MakeWxMenu(LoadIdeMenu(kMenuBars).front().items));
+    UpdateBarList(*menu);
+    return menu;
+}
+
+void CMainFrame::BindBarsMenu(wxWindow* bar) { bar->Bind(wxEVT_RIGHT_UP, &CMainFrame::OnBarsRightUp, this); }
+
+void CMainFrame::OnBarsRightUp(wxMouseEvent& event) {
+    event.Skip();
+    std::unique_ptr<wxMenu> menu = MakeBarsMenu();
+    PopupMenu(menu.get());
+}
+
+wxString CMainFrame::GetCommandPrompt(int id) const {
+    if (id == kCmdWindowsDialog) return ToWxString(GetIdeMessageText(kMsgPromptWindowsDialog));
+    if (id >= kFirstExtraBarId && id <= kLastExtraBarId)
+        return ToWxString(GetIdeMessageText(kMsgPromptBarList));
+    const CComCommandRecord* button = m_host.GetPluginCommands().FindButton(id);
+    return button && button->prompt ? ToWxString(button->prompt) : wxString();
+}
+
+void CMainFrame::OnMenuHighlight(wxMenuEvent& event) {
+    const int id = event.GetMenuId();
+    if (id == wxID_SEPARATOR || id == wxID_NONE) return;
+    DoGiveHelp(GetCommandPrompt(FromMenuId(id)), true);
+}
