@@ -327,10 +327,8 @@ public:
     // Flow analysis (flow_walk.cpp, method_body_rules.cpp, local_initialisation.cpp).
     // Follows every path from the statement at start in the owner's block to the end of the stop owner's
     // body (the method), giving each statement once to the visitor; 1 when every path satisfied it.
+    // Paths wait on a list rather than on the stack, so long bodies cannot exhaust it.
     int FlowWalk(CPrgElement* stopOwner, CPrgElement* owner, std::int64_t start, const FlowVisitor& visitor,
-                 std::uint64_t stamp);
-    // 到循环尾 (continue at the enclosing loop) or 跳出循环 (leaveLoop: go on after it).
-    int FlowJump(CPrgElement* stopOwner, CPrgElement* jump, bool leaveLoop, const FlowVisitor& visitor,
                  std::uint64_t stamp);
     // Declaration step 21: event definitions lose their body (12), return-type parameters apply, every
     // path of a method with a return type returns (223), locals are assigned before use, and event

@@ -2,6 +2,9 @@
 // follows every path from a statement to the end of the method, handing each statement to a visitor.
 // Conditions that are immediate 真 or 假 choose their branch; loops and jumps are followed to where
 // they lead. Every statement is visited once per walk: the walk's stamp marks it.
+#include <optional>
+#include <vector>
+
 #include "base/prg_element_kind.h"
 #include "compiler/compile_context.h"
 #include "compiler/element_helpers.h"
@@ -47,59 +50,92 @@ bool IsElse(const CPrgElement* element) {
     return element->GetKind() == kPrgKindStatement && GetNodeId(element) == kElse;
 }
 
-}  // namespace
+// A place on a path: the statement at index start of the owner's block.
+struct FlowPosition {
+    CPrgElement* owner;
+    std::int64_t start;
+};
 
-int CPrgCompileContext::FlowWalk(CPrgElement* stopOwner, CPrgElement* owner, std::int64_t start,
-                                 const FlowVisitor& visitor, std::uint64_t stamp) {
-    CPrgElementGroup* group = owner->GetChildGroupIfAny(1);
-    for (std::int64_t i = start; group && i < group->GetCount(); ++i) {
-        CPrgElement* statement = group->GetAt(i);
-        if (statement->GetKind() != kPrgKindStatement) continue;
-        CPrgElementCompilingData* data = EnsureNodeData(statement);
-        if (data->flowStamp == stamp) return 1;
-        data->flowStamp = stamp;
-        const int seen = visitor(statement);
-        if (seen == kFlowPathDone) return 1;
-        if (seen == kFlowFail) return 0;
-        const int id = data->nodeId;
-        const bool hasBlock = statement->HasChildrenInGroup(1);
-        const bool hasCondition = statement->HasGroup0Children();
-        if (id == kReturn) return 1;
-        if ((id == kWhile || id == kIf || id == kElse) && hasCondition) {
-            const int literal = LiteralCondition(statement);
-            if (literal == 0) continue;
-            if (literal == 1) {
-                if (id == kWhile && !hasBlock) return 1;
-                return FlowWalk(stopOwner, statement, 0, visitor, stamp);
-            }
-            if (!FlowWalk(stopOwner, statement, 0, visitor, stamp)) return 0;
-            continue;
-        }
-        if (id == kContinue || id == kBreak)
-            return FlowJump(stopOwner, statement, id == kBreak, visitor, stamp);
-        if (!hasBlock) continue;
-        // A counted loop and the block of a called method may be passed by; any other block is entered.
-        const bool separatePath = id == kFor ? hasCondition : GetCalledMethod(statement) != nullptr;
-        if (!separatePath) return FlowWalk(stopOwner, statement, 0, visitor, stamp);
-        if (!FlowWalk(stopOwner, statement, 0, visitor, stamp)) return 0;
-    }
-    if (owner == stopOwner) return visitor(nullptr) == kFlowFail ? 0 : 1;
-    if (owner->GetKind() != kPrgKindStatement || IsEndlessWhile(owner)) return 1;
-    CPrgElementGroup* outer = owner->GetGroup();
+// Where a path goes at the end of the owner's block: on after the owner, past the 否则 branches that
+// belong to it.
+FlowPosition AfterBlock(CPrgElement* owner) {
+    const CPrgElementGroup* outer = owner->GetGroup();
     std::int64_t next = owner->GetIndexInGroup() + 1;
     while (next < outer->GetCount() &&
            (IsBlankStatementLine(outer->GetAt(next)) || IsElse(outer->GetAt(next))))
         ++next;
-    return FlowWalk(stopOwner, owner->GetParent(), next, visitor, stamp);
+    return {owner->GetParent(), next};
 }
 
-int CPrgCompileContext::FlowJump(CPrgElement* stopOwner, CPrgElement* jump, bool leaveLoop,
-                                 const FlowVisitor& visitor, std::uint64_t stamp) {
+// Where 到循环尾 (back to the enclosing loop) or 跳出循环 (on after it) leads; nothing when no loop
+// encloses the jump inside the walked body.
+std::optional<FlowPosition> JumpTarget(const CPrgElement* stopOwner, const CPrgElement* jump,
+                                       bool leaveLoop) {
     for (CPrgElement* loop = jump->GetParent(); loop && loop != stopOwner; loop = loop->GetParent()) {
-        if (loop->GetKind() != kPrgKindStatement) return 1;
+        if (loop->GetKind() != kPrgKindStatement) return std::nullopt;
         if (!IsLoop(loop)) continue;
         const std::int64_t index = loop->GetIndexInGroup();
-        return FlowWalk(stopOwner, loop->GetParent(), leaveLoop ? index + 1 : index, visitor, stamp);
+        return FlowPosition{loop->GetParent(), leaveLoop ? index + 1 : index};
+    }
+    return std::nullopt;
+}
+
+// Follows one path from the position until it ends (kFlowPathDone) or the visitor fails it
+// (kFlowFail). A block that is a path of its own is entered first; the rest of the path that passes it
+// by waits in pending.
+int FollowPath(const CPrgElement* stopOwner, FlowPosition at, const FlowVisitor& visitor, std::uint64_t stamp,
+               std::vector<FlowPosition>& pending) {
+    for (;;) {
+        std::optional<FlowPosition> next;
+        const CPrgElementGroup* group = at.owner->GetChildGroupIfAny(1);
+        for (std::int64_t i = at.start; !next && group && i < group->GetCount(); ++i) {
+            CPrgElement* statement = group->GetAt(i);
+            if (statement->GetKind() != kPrgKindStatement) continue;
+            CPrgElementCompilingData* data = EnsureNodeData(statement);
+            if (data->flowStamp == stamp) return kFlowPathDone;
+            data->flowStamp = stamp;
+            if (const int seen = visitor(statement); seen != kFlowGoOn) return seen;
+            const int id = data->nodeId;
+            const bool hasBlock = statement->HasChildrenInGroup(1);
+            const bool hasCondition = statement->HasGroup0Children();
+            if (id == kReturn) return kFlowPathDone;
+            if (id == kContinue || id == kBreak) {
+                next = JumpTarget(stopOwner, statement, id == kBreak);
+                if (!next) return kFlowPathDone;
+                continue;
+            }
+            bool separatePath = false;
+            if ((id == kWhile || id == kIf || id == kElse) && hasCondition) {
+                const int literal = LiteralCondition(statement);
+                if (literal == 0) continue;
+                if (literal == 1 && id == kWhile && !hasBlock) return kFlowPathDone;
+                separatePath = literal == kNotLiteral;
+            } else {
+                if (!hasBlock) continue;
+                // A counted loop and the block of a called method may be passed by; other blocks are entered.
+                separatePath = id == kFor ? hasCondition : GetCalledMethod(statement) != nullptr;
+            }
+            if (separatePath) pending.push_back({at.owner, i + 1});
+            next = FlowPosition{statement, 0};
+        }
+        if (!next) {
+            if (at.owner == stopOwner) return visitor(nullptr) == kFlowFail ? kFlowFail : kFlowPathDone;
+            if (at.owner->GetKind() != kPrgKindStatement || IsEndlessWhile(at.owner)) return kFlowPathDone;
+            next = AfterBlock(at.owner);
+        }
+        at = *next;
+    }
+}
+
+}  // namespace
+
+int CPrgCompileContext::FlowWalk(CPrgElement* stopOwner, CPrgElement* owner, std::int64_t start,
+                                 const FlowVisitor& visitor, std::uint64_t stamp) {
+    std::vector<FlowPosition> pending{{owner, start}};
+    while (!pending.empty()) {
+        const FlowPosition at = pending.back();
+        pending.pop_back();
+        if (FollowPath(stopOwner, at, visitor, stamp, pending) == kFlowFail) return 0;
     }
     return 1;
 }

@@ -210,13 +210,18 @@ const GoldenProject kStatementProjects[] = {
 
 // Flow analysis: which paths of a method with a return type return (223 for an open branch, an empty
 // body, 跳出循环 out of an endless loop, a loop condition, 如果 (假); none for an endless loop, 如果 (真)
-// or a parameter giving the return type), the default base class (379 to 382), event definitions and
-// receivers (12, 275 to 281).
+// or a parameter giving the return type), the default base class (379 to 382; one from a document kept
+// out of the compile serves the others) and, on the Android profile, event definitions and receivers
+// (12, 275 to 281).
 // Locals read before assignment on the Android profile: "0", 假 and "" as initial values, warning 21
 // once for a reference, 224 for a reference read as an object, 225 for a constant-class local.
 const GoldenProject kFlowProjects[] = {
     {"flow_returns", {{"returns.tsq", u"流程\\返回.tsq", false}}, &CounterEnvironment, "flow"},
     {"flow_base", {{"base.tsq", u"流程\\基础.tsq", false}}, &CounterEnvironment, "flow"},
+    {"flow_base_excluded",
+     {{"excluded_base.tsq", u"流程\\旧版.tsq", true}, {"derived.tsq", u"流程\\派生.tsq", false}},
+     &CounterEnvironment,
+     "flow"},
     {"flow_events", {{"events.tsq", u"流程\\事件.tsq", false}}, &AndroidProfile, "flow"},
     {"flow_locals", {{"locals.tsq", u"流程\\局部.tsq", false}}, &AndroidProfile, "flow"},
 };
