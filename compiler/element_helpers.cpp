@@ -79,6 +79,13 @@ CPrgElement* GetCalledMethod(const CPrgElement* statement) {
     return called && called->GetKind() == kPrgKindMethod ? called : nullptr;
 }
 
+bool IsLoopStatement(const CPrgElement* statement) {
+    constexpr int kWhile = 42, kFor = 43;
+    const int id = statement->GetKeywordId();
+    return id == kWhile || id == kFor ||
+           (GetCompilingFlags(GetCalledMethod(statement)) & PECD_EMBED_HAS_LOOP_BODY);
+}
+
 bool IsBlankStatementLine(const CPrgElement* element) {
     return IsEmptyOrCommentStatement(element) && !element->HasGroup0Children();
 }

@@ -36,6 +36,9 @@ bool IsEmptyOrCommentStatement(const CPrgElement* element);
 CPrgElement* GetCalledNode(const CPrgElement* statement);
 // The method the statement's called node resolves to; null when it calls none.
 CPrgElement* GetCalledMethod(const CPrgElement* statement);
+// A 判断循环 or 循环 statement, or a call of a method whose calls act as loops (an embedded method with a
+// loop body).
+bool IsLoopStatement(const CPrgElement* statement);
 // A statement whose text is empty or a comment and that has no operands: flow and placement rules
 // pass over it.
 bool IsBlankStatementLine(const CPrgElement* element);

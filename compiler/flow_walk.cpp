@@ -35,17 +35,6 @@ bool IsEndlessWhile(const CPrgElement* statement) {
     return !statement->HasGroup0Children() || LiteralCondition(statement) == 1;
 }
 
-// A statement that calls a method whose calls act as loops for 到循环尾 and 跳出循环.
-bool CallsLoopMethod(const CPrgElement* statement) {
-    const CPrgElement* method = GetCalledMethod(statement);
-    return method && (GetCompilingFlags(method) & PECD_EMBED_HAS_LOOP_BODY);
-}
-
-bool IsLoop(const CPrgElement* statement) {
-    const int id = GetNodeId(statement);
-    return id == kWhile || id == kFor || CallsLoopMethod(statement);
-}
-
 bool IsElse(const CPrgElement* element) {
     return element->GetKind() == kPrgKindStatement && GetNodeId(element) == kElse;
 }
@@ -73,7 +62,7 @@ std::optional<FlowPosition> JumpTarget(const CPrgElement* stopOwner, const CPrgE
                                        bool leaveLoop) {
     for (CPrgElement* loop = jump->GetParent(); loop && loop != stopOwner; loop = loop->GetParent()) {
         if (loop->GetKind() != kPrgKindStatement) return std::nullopt;
-        if (!IsLoop(loop)) continue;
+        if (!IsLoopStatement(loop)) continue;
         const std::int64_t index = loop->GetIndexInGroup();
         return FlowPosition{loop->GetParent(), leaveLoop ? index + 1 : index};
     }
