@@ -29,10 +29,10 @@ int LiteralCondition(const CPrgElement* statement) {
     return value != 0 ? 1 : 0;
 }
 
-// A 判断循环 that never ends by its condition: one that is 真, or one whose 真 the folder removed.
+// A 判断循环 whose condition is the immediate 真: it never ends by its condition.
 bool IsEndlessWhile(const CPrgElement* statement) {
-    if (GetNodeId(statement) != kWhile) return false;
-    return !statement->HasGroup0Children() || LiteralCondition(statement) == 1;
+    return GetNodeId(statement) == kWhile && statement->HasGroup0Children() &&
+           LiteralCondition(statement) == 1;
 }
 
 bool IsElse(const CPrgElement* element) {
