@@ -210,7 +210,8 @@ const GoldenProject kStatementProjects[] = {
 
 // Flow analysis: which paths of a method with a return type return (223 for an open branch, an empty
 // body, 跳出循环 out of an endless loop, a loop condition, 如果 (假); none for an endless loop, 如果 (真)
-// or a parameter giving the return type), the default base class (379 to 382; one from a document kept
+// or a parameter giving the return type) and exclusive identifiers (434 for a plain name, 436 and 8 for
+// the dotted key two methods share), the default base class (379 to 382; one from a document kept
 // out of the compile serves the others) and, on the Android profile, event definitions and receivers
 // (12, 275 to 281).
 // Locals read before assignment on the Android profile: "0", 假 and "" as initial values, warning 21
