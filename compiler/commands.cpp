@@ -19,7 +19,6 @@ namespace {
 constexpr int kWhile = 42, kFor = 43, kIf = 44, kElse = 45, kContinue = 46, kBreak = 47, kReturn = 48,
               kNot = 49, kBitNot = 50, kShiftRight = 55, kCompileError = 56, kAssert = 57, kIsDebug = 58,
               kHookEvent = 59, kUnhookEvent = 60;
-constexpr std::uint32_t kHasLoopBody = 0x10000;
 constexpr int kTypeInt = 3;
 
 bool IsBitCommand(int id) { return id >= kBitNot && id <= kShiftRight; }
@@ -51,19 +50,8 @@ bool IsIntegerLiteral(const CPrgElement* node, std::int32_t* value) {
 // body.
 bool IsInLoop(const CPrgElement* statement) {
     for (const CPrgElement* p = statement->GetParent(); p && p->GetKind() == kPrgKindStatement;
-         p = p->GetParent()) {
-        const int id = p->GetKeywordId();
-        if (id == kWhile || id == kFor) return true;
-        const CPrgElementCompilingData* data = p->GetCompilingData();
-        const CPrgElement* called = data ? data->resolvedElement : nullptr;
-        if (GetNodeId(p) == kNodeIdDot && p->GetGroup0Count() > 0) {
-            const CPrgElementCompilingData* last =
-                p->GetGroup0ElementAt(p->GetGroup0Count() - 1)->GetCompilingData();
-            called = last ? last->resolvedElement : nullptr;
-        }
-        const CPrgElementCompilingData* calledData = called ? called->GetCompilingData() : nullptr;
-        if (calledData && (calledData->flags & kHasLoopBody)) return true;
-    }
+         p = p->GetParent())
+        if (IsLoopStatement(p)) return true;
     return false;
 }
 

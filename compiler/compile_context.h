@@ -37,6 +37,11 @@ struct TEMPLATE_REPLACEMENT;
 
 inline constexpr int kConversionTypeCount = 10;
 
+// Answers of a flow visitor: go on along the path, the path is done, the whole walk fails.
+inline constexpr int kFlowGoOn = 0, kFlowPathDone = 1, kFlowFail = 2;
+// Sees every statement of a path, and null at the end of the method.
+using FlowVisitor = std::function<int(CPrgElement* statement)>;
+
 // Alternative names the debug-information pass keeps for the document of their template base, in
 // ascending name order.
 using PendingDebugNames = std::map<std::u16string, CPrgElement*>;
@@ -307,6 +312,43 @@ public:
     // indented by four blanks a level, comment lines left out; false after message 337 on a line that is
     // no code line.
     bool JoinEmbeddedBody(CPrgElementGroup* group, CWString& buffer, int depth);
+
+    // Structural checks of classes and of calls of embedded methods (class_checks.cpp,
+    // embedded_placement.cpp).
+    // Declaration step 11: the one class whose "@默认基础类" is true becomes the default base class
+    // (messages 379 to 382); classes of documents kept out of the compile take part.
+    void CheckDefaultBaseClass(CPrgElement* cls);
+    void FindDefaultBaseClass();
+    // Declaration step 16: the rules of static variables and class purposes (163 to 171) and of static
+    // members the target does not support (422).
+    void CheckClassUsage(CPrgElement* element);
+    void CheckClassPurposeRules(CPrgElement* cls, CPrgElementCompilingData& data);
+    void CheckAllClassUsage();
+    // After the statement pass: the previous, next, parent and child rules of every call of an embedded
+    // method (359 to 372). Answers a walker result.
+    int CheckEmbeddedPlacement(CPrgElement* statement);
+    // The parent rule for the node and every node below it, all lying in the statement.
+    void CheckEmbeddedParentRule(CPrgElement* node, CPrgElement* statement);
+    void CheckAllEmbeddedPlacements();
+
+    // Flow analysis (flow_walk.cpp, method_body_rules.cpp, local_initialisation.cpp).
+    // Follows every path from the statement at start in the owner's block to the end of the stop owner's
+    // body (the method), giving each statement once to the visitor; 1 when every path satisfied it.
+    // Paths wait on a list rather than on the stack, so long bodies cannot exhaust it.
+    int FlowWalk(CPrgElement* stopOwner, CPrgElement* owner, std::int64_t start, const FlowVisitor& visitor,
+                 std::uint64_t stamp);
+    // Declaration step 21: event definitions lose their body (12), return-type parameters apply, every
+    // path of a method with a return type returns (223), locals are assigned before use, and event
+    // receivers match their event (275 to 281; a receiver that does not becomes an ordinary method).
+    void CheckMethodBodyRules(CPrgElement* method);
+    bool CheckEventReceiver(CPrgElement* method);
+    void CheckAllMethodBodyRules();
+    // Every local of the owner's block and of the blocks below it (21, 224, 225, initial values).
+    void CheckLocalInitialisation(CPrgElement* owner);
+    void CheckLocalVariable(CPrgElement* local, CPrgElement* method);
+    // The expression holds a node that reads the variable; the first such node gets 225 for a constant
+    // class type and 224 for a reference read as an object.
+    bool FindUseOfVariable(CPrgElement* expression, CPrgElement* variable);
 
     // Passes of the driver's own.
     // Copies every own, visible document before the passes change it (analysis-only compiles).

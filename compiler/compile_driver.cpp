@@ -63,7 +63,18 @@ void ClassNativePartsStep(CPrgCompileContext& context, CSourceFileCopies&) {
 
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
-void StatementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CompileStatements(); }
+void StatementsStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.CompileStatements();
+    context.CheckAllEmbeddedPlacements();
+}
+
+void DefaultBaseClassStep(CPrgCompileContext& context, CSourceFileCopies&) { context.FindDefaultBaseClass(); }
+
+void ClassUsageStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CheckAllClassUsage(); }
+
+void MethodBodyRulesStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.CheckAllMethodBodyRules();
+}
 
 constexpr DeclarationStep kDeclarationSteps[] = {
     &DocCompilingDataStep,         // 1
@@ -76,12 +87,15 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &EmbeddedLinesStep,            // 8
     &MacroReferencesStep,          // 9
     &TidyMethodBodiesStep,         // 10
+    &DefaultBaseClassStep,         // 11
     &MemberDeclarationsStep,       // 12
     &InitialConstantsStep,         // 13
     &AttributesStep,               // 14
     &ClassNamesStep,               // 15
+    &ClassUsageStep,               // 16
     &ClassNativePartsStep,         // 17
     &StatementsStep,               // 18
+    &MethodBodyRulesStep,          // 21
 };
 
 // One step of the main sequence, with or without the abort check after it.

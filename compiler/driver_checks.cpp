@@ -1,5 +1,6 @@
 // Checks the driver runs itself between the passes: keyword support of the project type, the place of
-// the startup method, and members that declare the same exclusive identifier.
+// the startup method, and members that declare the same exclusive identifier, with the last adjustments
+// of every element made on the same walk.
 #include "base/attr_words.h"
 #include "base/lang_table.h"
 #include "base/prg_element_kind.h"
@@ -9,6 +10,8 @@
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/compile_output.h"
+#include "compiler/element_helpers.h"
+#include "compiler/statement_nodes.h"
 #include "model/name_text.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
@@ -71,6 +74,26 @@ void ReportConflictRun(CPrgCompileContext& context, const CMPtrArray& elements, 
     }
 }
 
+// The parameters of an embedded method have done with their required types.
+void ClearRequiredTypes(CPrgElement* method) {
+    for (std::int64_t i = 0; i < method->GetGroup0Count(); ++i)
+        if (CPrgElementCompilingData* data = method->GetGroup0ElementAt(i)->GetCompilingData())
+            data->requiredTypeMode = -1;
+}
+
+// A type that is a constant class becomes the class's basic type, the class kept as the related
+// element; a class named before the point of a "." stays a class reference.
+void ReplaceConstantClassType(CPrgElement* element, CPrgElementCompilingData& data) {
+    CPrgElement* cls = data.dataType.classElement;
+    const CPrgElementCompilingData* classData = cls ? cls->GetCompilingData() : nullptr;
+    if (!classData || classData->constClassType == -1) return;
+    const CPrgElement* parent = element->GetParentIfInGroup0();
+    if (IsTypeReferenceNode(element) && parent && GetNodeId(parent) == kNodeIdDot) return;
+    data.dataType.basicTypeId = classData->constClassType;
+    data.dataType.classElement = nullptr;
+    data.relatedElement = cls;
+}
+
 }  // namespace
 
 void CPrgCompileContext::CheckKeywordSupport() {
@@ -87,6 +110,10 @@ void CPrgCompileContext::CheckStartupMethodPlacement(const CCompileOutput& outpu
 
 void CPrgCompileContext::CollectExclusiveIds(CPrgElement* element, CMStringSortArray& keys,
                                              CMPtrArray& elements) {
+    if (CPrgElementCompilingData* data = element->GetCompilingData()) {
+        if (data->IsEmbeddedMethod()) ClearRequiredTypes(element);
+        ReplaceConstantClassType(element, *data);
+    }
     const int kind = element->GetKind();
     if (kind != kPrgKindClass && kind != kPrgKindMethod) return;
     const HASHED_TEXT& attribute = kAttrNameExclusiveId;

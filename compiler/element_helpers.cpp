@@ -68,6 +68,28 @@ bool IsEmptyOrCommentStatement(const CPrgElement* element) {
     return IsEmptyText(text) || (text[0] == u'/' && text[1] == u'/');
 }
 
+CPrgElement* GetCalledNode(const CPrgElement* statement) {
+    const std::int64_t count = statement->GetGroup0Count();
+    if (NodeIdOf(statement) == kNodeIdDot && count > 0) return statement->GetGroup0ElementAt(count - 1);
+    return const_cast<CPrgElement*>(statement);
+}
+
+CPrgElement* GetCalledMethod(const CPrgElement* statement) {
+    CPrgElement* called = ResolvedOf(GetCalledNode(statement));
+    return called && called->GetKind() == kPrgKindMethod ? called : nullptr;
+}
+
+bool IsLoopStatement(const CPrgElement* statement) {
+    constexpr int kWhile = 42, kFor = 43;
+    const int id = statement->GetKeywordId();
+    return id == kWhile || id == kFor ||
+           (GetCompilingFlags(GetCalledMethod(statement)) & PECD_EMBED_HAS_LOOP_BODY);
+}
+
+bool IsBlankStatementLine(const CPrgElement* element) {
+    return IsEmptyOrCommentStatement(element) && !element->HasGroup0Children();
+}
+
 bool IsStatementWithEmptyBlock(const CPrgElement* element) {
     return element->GetKind() == kPrgKindStatement && !element->IsInParentGroup0() &&
            !element->BodyHasDeclarations();

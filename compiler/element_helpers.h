@@ -32,6 +32,16 @@ bool IsDocumentNotCompiled(const CPrgDocData* document);
 
 // A statement whose text is empty or begins with "//"; false for other elements.
 bool IsEmptyOrCommentStatement(const CPrgElement* element);
+// The node a statement calls through: the last part of a "." chain, else the statement itself.
+CPrgElement* GetCalledNode(const CPrgElement* statement);
+// The method the statement's called node resolves to; null when it calls none.
+CPrgElement* GetCalledMethod(const CPrgElement* statement);
+// A 判断循环 or 循环 statement, or a call of a method whose calls act as loops (an embedded method with a
+// loop body).
+bool IsLoopStatement(const CPrgElement* statement);
+// A statement whose text is empty or a comment and that has no operands: flow and placement rules
+// pass over it.
+bool IsBlankStatementLine(const CPrgElement* element);
 // A statement outside the operands of a parent statement whose block holds nothing but empty elements.
 bool IsStatementWithEmptyBlock(const CPrgElement* element);
 // A new statement element at the end of the group, with no sub-type.

@@ -208,6 +208,37 @@ const GoldenProject kStatementProjects[] = {
     {"statement_floating", {{"floating.tsq", u"语句\\浮点.tsq", false}}, &CounterEnvironment, "statements"},
 };
 
+// Flow analysis: which paths of a method with a return type return (223 for an open branch, an empty
+// body, 跳出循环 out of an endless loop, a loop condition, 如果 (假); none for an endless loop, 如果 (真)
+// or a parameter giving the return type) and exclusive identifiers (434 for a plain name, 436 and 8 for
+// the dotted key two methods share), the default base class (379 to 382; one from a document kept
+// out of the compile serves the others) and, on the Android profile, event definitions and receivers
+// (12, 275 to 281).
+// Locals read before assignment on the Android profile: "0", 假 and "" as initial values, warning 21
+// once for a reference, 224 for a reference read as an object, 225 for a constant-class local.
+const GoldenProject kFlowProjects[] = {
+    {"flow_returns", {{"returns.tsq", u"流程\\返回.tsq", false}}, &CounterEnvironment, "flow"},
+    {"flow_base", {{"base.tsq", u"流程\\基础.tsq", false}}, &CounterEnvironment, "flow"},
+    {"flow_base_excluded",
+     {{"excluded_base.tsq", u"流程\\旧版.tsq", true}, {"derived.tsq", u"流程\\派生.tsq", false}},
+     &CounterEnvironment,
+     "flow"},
+    {"flow_events", {{"events.tsq", u"流程\\事件.tsq", false}}, &AndroidProfile, "flow"},
+    {"flow_locals", {{"locals.tsq", u"流程\\局部.tsq", false}}, &AndroidProfile, "flow"},
+};
+
+// Structural rules: class purposes and static variables (163 to 171), static members where the target
+// has none (422), and the placement of embedded-method calls (359 to 372).
+void NoStaticMembersEnvironment(CTestProject& project) {
+    project.environment.targetTraits |= TARGET_NO_STATIC_MEMBERS;
+}
+
+const GoldenProject kFlowStructureProjects[] = {
+    {"flow_structure", {{"structure.tsq", u"流程\\结构.tsq", false}}, &CounterEnvironment, "flow"},
+    {"flow_no_static", {{"no_static.tsq", u"流程\\静态.tsq", false}}, &NoStaticMembersEnvironment, "flow"},
+    {"flow_placement", {{"placement.tsq", u"流程\\嵌入.tsq", false}}, &CounterEnvironment, "flow"},
+};
+
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
 
 TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
@@ -234,5 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Declarations, CompileGoldenTest, testing::ValuesIn(kDec
 INSTANTIATE_TEST_SUITE_P(Attributes, CompileGoldenTest, testing::ValuesIn(kAttributeProjects), &ProjectName);
 INSTANTIATE_TEST_SUITE_P(Resolution, CompileGoldenTest, testing::ValuesIn(kResolutionProjects), &ProjectName);
 INSTANTIATE_TEST_SUITE_P(Statements, CompileGoldenTest, testing::ValuesIn(kStatementProjects), &ProjectName);
+INSTANTIATE_TEST_SUITE_P(Flow, CompileGoldenTest, testing::ValuesIn(kFlowProjects), &ProjectName);
+INSTANTIATE_TEST_SUITE_P(FlowStructure, CompileGoldenTest, testing::ValuesIn(kFlowStructureProjects),
+                         &ProjectName);
 
 }  // namespace

@@ -23,7 +23,8 @@ protected:
 
     Texts MessageTexts() const {
         Texts texts;
-        for (const RecordedMessage& m : project.helper.messages) texts.push_back(m.text);
+        for (const RecordedMessage& m : project.helper.messages)
+            if (!IsMissingReturnValueMessage(m)) texts.push_back(m.text);
         return texts;
     }
 

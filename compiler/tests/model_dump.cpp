@@ -57,6 +57,8 @@ std::string DataLine(const CPrgElementCompilingData& data) {
     if (!data.altOutName.IsEmpty()) out += " alt=" + Utf8(data.altOutName.GetText());
     if (data.nodeId != -1) out += " node=" + std::to_string(data.nodeId);
     if (data.resolvedElement) out += " resolved=" + Ref(data.resolvedElement);
+    if (data.relatedElement) out += " related=" + Ref(data.relatedElement);
+    if (data.relatedElement2) out += " related2=" + Ref(data.relatedElement2);
     if (data.boundParameter) out += " bound=" + Ref(data.boundParameter);
     if (data.sourceElement) out += " source=" + Ref(data.sourceElement);
     if (data.baseClass) out += " base=" + Ref(data.baseClass);

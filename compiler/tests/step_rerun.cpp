@@ -1,8 +1,9 @@
 // Setting the attribute pass's bits of classes and members from their attribute records, restoring base
-// classes, and running a step again on the compiled program.
+// classes and method types, and running a step again on the compiled program.
 #include "compiler/tests/step_rerun.h"
 
 #include <string>
+#include <vector>
 
 #include "base/attr_words.h"
 #include "base/prg_element_kind.h"
@@ -49,8 +50,40 @@ CPrgDocData* LoadPackageText(CTestProject& project, const std::u16string& packag
         u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 " + package + u"\n" + program, path);
 }
 
+namespace {
+
+struct MethodTypeRecord {
+    CPrgDocData* document;
+    std::uint64_t id;
+    int methodType;
+};
+
+// The method types of every class member, which a later step may change (an event receiver that does
+// not match its event becomes an ordinary method).
+std::vector<MethodTypeRecord> RecordMethodTypes(CTestProject& project) {
+    std::vector<MethodTypeRecord> records;
+    for (std::int64_t d = 0; d < project.documents.GetCount(); ++d) {
+        CPrgDocData* document = project.documents.GetAt(d).data;
+        CPrgElementGroup& top = document->GetTopGroup();
+        for (std::int64_t i = 0; i < top.GetCount(); ++i) {
+            const CPrgElementGroup* members = top.GetAt(i)->GetChildGroupIfAny(1);
+            for (std::int64_t m = 0; members && m < members->GetCount(); ++m)
+                if (members->GetAt(m)->GetKind() == kPrgKindMethod)
+                    records.push_back(
+                        {document, members->GetAt(m)->GetId(), members->GetAt(m)->GetMethodType()});
+        }
+    }
+    return records;
+}
+
+}  // namespace
+
 std::vector<std::u16string> RerunStep(CTestProject& project, void (CPrgCompileContext::*step)()) {
+    const std::vector<MethodTypeRecord> methodTypes = RecordMethodTypes(project);
     project.Compile();
+    for (const MethodTypeRecord& record : methodTypes)
+        if (CPrgElement* method = record.document->FindElementById(record.id))
+            method->SetMethodType(record.methodType);
     for (std::int64_t d = 0; d < project.documents.GetCount(); ++d) {
         CPrgDocData* document = project.documents.GetAt(d).data;
         SetAttributeBits(document);

@@ -18,9 +18,9 @@ void SetAttributeBits(CPrgDocData* document);
 CPrgDocData* LoadPackageText(CTestProject& project, const std::u16string& package,
                              const std::u16string& program, const std::u16string& path);
 
-// Compiles the project, sets the bits in every document and resolves the base classes again (the step may
-// have dropped some the first time), forgets the messages and runs the step; the messages of that run,
-// each as "class.element: text" (the class alone for a class).
+// Compiles the project, sets the bits in every document, resolves the base classes again (the step may
+// have dropped some the first time) and gives class members back their method types, forgets the messages and
+// runs the step; the messages of that run, each as "class.element: text" (the class alone for a class).
 std::vector<std::u16string> RerunStep(CTestProject& project, void (CPrgCompileContext::*step)());
 
 // A message as RerunStep shows it: the catalogue text of id with the arguments, on the element named.

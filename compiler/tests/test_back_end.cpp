@@ -6,6 +6,8 @@
 #include "base/attr_table.h"
 #include "base/hashed_text.h"
 #include "model/argument_count.h"
+#include "model/compile/compile_message_ids.h"
+#include "model/compile/compile_message_texts.h"
 #include "model/forms/prg_doc_storage.h"
 #include "model/name_text.h"
 #include "model/prg_element.h"
@@ -75,6 +77,14 @@ const TARGET_LANGUAGE_INFO& TestJavaLanguage() {
     static const TARGET_LANGUAGE_INFO info{
         kTargetLanguageJava, kJavaWords, {u".", u".", u"."}, {u"//", nullptr}};
     return info;
+}
+
+bool IsMissingReturnValueMessage(const RecordedMessage& message) {
+    const std::u16string_view format(GetCompileMessageText(kCompileMsgMissingReturnValue));
+    const std::size_t name = format.find(u"%s");
+    const std::u16string_view text(message.text);
+    return text.size() >= format.size() - 2 && text.starts_with(format.substr(0, name)) &&
+           text.ends_with(format.substr(name + 2));
 }
 
 std::int64_t CRecordingCompileHelper::OutputMessage(CPrgElement* element, int kind, const WCHAR* text) {

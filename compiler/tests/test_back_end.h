@@ -25,6 +25,10 @@ struct RecordedMessage {
     std::u16string text;
 };
 
+// The message that a method with a return type does not return on every path: tests of other passes
+// declare such methods without bodies and leave it out.
+bool IsMissingReturnValueMessage(const RecordedMessage& message);
+
 // Records and counts every message; answers the target questions with simple deterministic rules.
 class CRecordingCompileHelper : public ICompileHelper {
 public:
