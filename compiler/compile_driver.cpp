@@ -90,6 +90,35 @@ struct MainStep {
     bool checkAfter;
 };
 
+void ReferencedMarksStep(CPrgCompileContext& context, CCompileOutput&) {
+    context.MarkReferencedDeclarations();
+}
+
+void ServerPackageNamesStep(CPrgCompileContext& context, CCompileOutput&) {
+    context.CheckServerPackageNames();
+}
+
+void OutNamesStep(CPrgCompileContext& context, CCompileOutput&) { context.AssignAllOutNames(); }
+
+void StartupElementsStep(CPrgCompileContext& context, CCompileOutput& output) {
+    context.FindAllStartupElements(output);
+}
+
+// Analysis-only compiles keep everything: nothing is marked reachable, pruned or dropped.
+void ReachabilityStep(CPrgCompileContext& context, CCompileOutput& output) {
+    if (!context.environment->sourceInfoList) context.MarkReachable(output);
+}
+
+void RemoveUnusedStep(CPrgCompileContext& context, CCompileOutput&) { context.RemoveUnusedDeclarations(); }
+
+void ComponentExportsStep(CPrgCompileContext& context, CCompileOutput&) {
+    if (context.environment->componentBuild) context.MarkComponentExports();
+}
+
+void DropEmptyDocumentsStep(CPrgCompileContext& context, CCompileOutput&) {
+    if (!context.environment->sourceInfoList) context.DropEmptyDocuments();
+}
+
 void KeywordSupportStep(CPrgCompileContext& context, CCompileOutput&) {
     if (context.environment->keywordSupport) context.CheckKeywordSupport();
 }
@@ -106,10 +135,18 @@ void ClearConversionMethodsStep(CPrgCompileContext& context, CCompileOutput&) {
 void MemberConflictsStep(CPrgCompileContext& context, CCompileOutput&) { context.CheckMemberConflicts(); }
 
 constexpr MainStep kMainSteps[] = {
-    {&KeywordSupportStep, true},
-    {&StartupPlacementStep, false},
-    {&ClearConversionMethodsStep, false},
-    {&MemberConflictsStep, true},
+    {&ReferencedMarksStep, true},          // 5
+    {&ServerPackageNamesStep, true},       // 6
+    {&KeywordSupportStep, true},           // 7
+    {&OutNamesStep, true},                 // 8
+    {&StartupElementsStep, true},          // 9
+    {&StartupPlacementStep, false},        // 10
+    {&ReachabilityStep, true},             // 11
+    {&ClearConversionMethodsStep, false},  // 13
+    {&RemoveUnusedStep, true},             // 14
+    {&ComponentExportsStep, false},        // 15
+    {&MemberConflictsStep, true},          // 16, 17
+    {&DropEmptyDocumentsStep, true},       // 18
 };
 
 }  // namespace

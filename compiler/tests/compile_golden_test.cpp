@@ -27,10 +27,14 @@ struct GoldenProject {
     std::vector<ProgramFile> files;
     void (*configure)(CTestProject& project);
     const char* folder = nullptr;
+    // A normal compile that prunes what the startup method does not reach; the others keep everything
+    // (as an analysis-only compile does), so that the dump shows what the earlier passes made of it.
+    bool pruned = false;
 };
 
 // A counter class, a startup class using it and an old version of the counter kept out of the build;
-// three methods declare the exclusive identifier of resetting, one with a malformed second part.
+// the methods that declare the exclusive identifier of resetting are not used, so they leave the
+// program before the identifiers are compared, and the classes get output names.
 void CounterEnvironment(CTestProject&) {}
 
 // A library document from the class-library folder and a program that uses it, for the Go target; the
@@ -47,10 +51,14 @@ const GoldenProject kProjects[] = {
      {{"count.tsq", u"示例\\计数.tsq", false},
       {"main.tsq", u"示例\\主程序.tsq", false},
       {"old.tsq", u"示例\\旧版.tsq", true}},
-     &CounterEnvironment},
+     &CounterEnvironment,
+     nullptr,
+     true},
     {"library",
      {{"text.tsq", u"库\\文本.tsq", false}, {"main.tsq", u"服务\\主程序.tsq", false}},
-     &LibraryEnvironment},
+     &LibraryEnvironment,
+     nullptr,
+     true},
 };
 
 // Document preparation: documents without a valid package leave the compile (a name without a point, a
@@ -214,6 +222,7 @@ TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
     const GoldenProject& golden = GetParam();
     CTestProject project;
     golden.configure(project);
+    if (!golden.pruned) project.KeepUnused();
     for (const ProgramFile& file : golden.files) {
         const char* folder = golden.folder ? golden.folder : golden.name;
         CPrgDocData* document =

@@ -50,6 +50,7 @@ CPrgDocData* LoadPackageText(CTestProject& project, const std::u16string& packag
 }
 
 std::vector<std::u16string> RerunStep(CTestProject& project, void (CPrgCompileContext::*step)()) {
+    project.KeepUnused();
     project.Compile();
     for (std::int64_t d = 0; d < project.documents.GetCount(); ++d) {
         CPrgDocData* document = project.documents.GetAt(d).data;

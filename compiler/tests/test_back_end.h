@@ -12,6 +12,7 @@
 
 #include "compiler/compile_context.h"
 #include "compiler/compile_output.h"
+#include "compiler/source_file_info.h"
 #include "model/compile/compile_helper.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
@@ -82,6 +83,9 @@ public:
     // The same from a program text in memory; a text that does not read fails the test.
     CPrgDocData* LoadDocumentText(const std::u16string& text, const std::u16string& path);
     void SetConditionMacros(const std::vector<std::u16string>& macros);
+    // Compiles from now on as an analysis-only compile does, so that nothing is pruned: tests of the
+    // earlier passes see every element they built. The source-information records go to sourceInfo.
+    void KeepUnused() { environment.sourceInfoList = &sourceInfo; }
     void SetClassLibraryFolder(const std::u16string& folder);
 
     // Seeds the output-name registry on the first compile (as a back end does before its first compile),
@@ -89,6 +93,7 @@ public:
     bool Compile(bool includeExcluded = false);
 
     CRecordingCompileHelper helper;
+    CSourceFileInfoList sourceInfo;
     CCompileEnvironment environment;
     CPrgDocDataGroup documents;
     CCompileOutput output;
