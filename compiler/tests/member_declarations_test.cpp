@@ -42,6 +42,7 @@ TEST(MemberDeclarationTest, APropertyMethodsTypeIsItsOwnOrItsValueParameters) {
 
 TEST(MemberDeclarationTest, EveryBaseClassLoopIsReportedOnceAndCut) {
     CTestProject project;
+    project.KeepUnused();
     CPrgElementGroup* top = &project.NewDocument(u"示例.基类", u"c.tsq")->GetTopGroup();
     struct Class {
         const WCHAR* name;
