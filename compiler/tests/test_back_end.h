@@ -74,12 +74,14 @@ public:
 
     // Adds the document under the stored path, taking over the caller's reference; null (and the
     // document released) when the group refuses it.
-    CPrgDocData* AddDocument(CPrgDocData* document, const std::u16string& path);
+    // The group number is the document's module group (0 for the project's own documents).
+    CPrgDocData* AddDocument(CPrgDocData* document, const std::u16string& path, std::int64_t groupNumber = 0);
     // A new document of the text kind holding only a package of that name.
     CPrgDocData* NewDocument(const WCHAR* package, const std::u16string& path);
     // The program file read through the model's document loader and added under the stored path; null
     // when it cannot be read.
-    CPrgDocData* LoadDocument(const std::filesystem::path& file, const std::u16string& path);
+    CPrgDocData* LoadDocument(const std::filesystem::path& file, const std::u16string& path,
+                              std::int64_t groupNumber = 0);
     // The same from a program text in memory; a text that does not read fails the test.
     CPrgDocData* LoadDocumentText(const std::u16string& text, const std::u16string& path);
     void SetConditionMacros(const std::vector<std::u16string>& macros);
