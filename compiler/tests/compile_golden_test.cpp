@@ -220,7 +220,7 @@ const GoldenProject kStatementProjects[] = {
 // Whole compiles to the end, what the back ends receive: the startup class and method with output names
 // (generated ones numbered per base, on Go with "Rg_"), what nothing reaches removed, in an analysis-only
 // compile kept. smoke: a package, the startup class and an unused class. The three target profiles on
-// one program used from a startup method (446 on 0x4, a null text only with 0x80, "_" in package names
+// one program whose class the platform keeps (446 on 0x4, a null text only with 0x80, "_" in package names
 // with 0x1, "Rg_" and unsigned bytes on Go). startup_twice: two startup classes (249, 250) and methods
 // (251, 252), one made public (14). startup_bad: a startup method with a parameter, a static one, one
 // returning a text and one an array (254), and one outside the startup class (255). names: virtual
@@ -233,6 +233,13 @@ const GoldenProject kStatementProjects[] = {
 // calls kept, an unreached class removed. structure: instance depths raised to 3 and 4 through members
 // held by value, a cycle through members (444) and none when one member is a reference.
 void AnalysisOnly(CTestProject& project) { project.KeepUnused(); }
+
+// The platform keeps the profile program's class, so that its members stay.
+template <void (*Profile)(CTestProject&)>
+void KeptTargetClass(CTestProject& project) {
+    Profile(project);
+    project.helper.keptClasses.insert(u"目标");
+}
 
 const GoldenProject kEndToEndProjects[] = {
     {"end_smoke",
@@ -247,17 +254,17 @@ const GoldenProject kEndToEndProjects[] = {
      true},
     {"end_profile_windows",
      {{"../profiles/profiles.tsq", u"目标\\目标.tsq", false}, {"profile_main.tsq", u"目标\\启动.tsq", false}},
-     &WindowsProfile,
+     &KeptTargetClass<&WindowsProfile>,
      "end_to_end",
      true},
     {"end_profile_android",
      {{"../profiles/profiles.tsq", u"目标\\目标.tsq", false}, {"profile_main.tsq", u"目标\\启动.tsq", false}},
-     &AndroidProfile,
+     &KeptTargetClass<&AndroidProfile>,
      "end_to_end",
-     false},  // kept whole, so that the names show
+     true},
     {"end_profile_server",
      {{"../profiles/profiles.tsq", u"目标\\目标.tsq", false}, {"profile_main.tsq", u"目标\\启动.tsq", false}},
-     &ServerProfile,
+     &KeptTargetClass<&ServerProfile>,
      "end_to_end",
      true},
     {"end_startup_twice",
@@ -274,7 +281,7 @@ const GoldenProject kEndToEndProjects[] = {
      {{"names_a.tsq", u"名称\\甲.tsq", false}, {"names_b.tsq", u"名称\\乙.tsq", false}},
      &AndroidProfile,
      "end_to_end",
-     true},
+     false},  // kept whole, so that the names show
     {"end_groups",
      {{"groups_a.tsq", u"服务\\一.tsq", false},
       {"groups_b.tsq", u"服务\\二.tsq", false},
