@@ -38,6 +38,12 @@ struct TEMPLATE_REPLACEMENT;
 
 inline constexpr int kConversionTypeCount = 10;
 
+// Seconds spent in each step of the two pass sequences, by position, when a caller asks for them.
+struct CPassTimings {
+    std::vector<double> declarationSteps;
+    std::vector<double> mainSteps;
+};
+
 // Classes already seen by a pass over base-class chains.
 using CClassSet = std::unordered_set<const CPrgElement*>;
 // The classes on the path of the instance-depth computation, outermost first.
@@ -381,6 +387,7 @@ public:
     CEmbeddedMacroIndex macros;    // the macros defined so far
     CMemberNameIndex memberIndex;  // members by name, per class
     CPrgElement* defaultBaseClass = nullptr;
+    CPassTimings* passTimings = nullptr;  // null: the steps are not timed
     std::uint64_t tempNameCounter = 1;
     std::uint64_t generatedNameCounter = 1;
     std::uint64_t flowStamp = 1;
