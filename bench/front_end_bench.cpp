@@ -26,7 +26,10 @@ void BM_FrontEnd(benchmark::State& state) {
         state.ResumeTiming();
         const bool compiled = project->Compile();
         state.PauseTiming();
-        if (!compiled) state.SkipWithError("the generated program does not compile");
+        if (!compiled) {
+            state.SkipWithError("the generated program does not compile");
+            break;
+        }
         declaration.resize(std::max(declaration.size(), timings.declarationSteps.size()));
         main.resize(std::max(main.size(), timings.mainSteps.size()));
         for (std::size_t i = 0; i < timings.declarationSteps.size(); ++i)

@@ -1,6 +1,7 @@
 // The generated statement program of the front-end measurements.
 #include "bench/statement_program.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/prg_element_kind.h"
@@ -63,6 +64,7 @@ void BuildStatementProgram(CTestProject& project, std::int64_t lines, bool withS
             cls->SetName(Numbered(u"类", m / kMethodsPerClass).c_str());
         }
         CPrgElement* method = Add(cls, 1, kPrgKindMethod, Numbered(u"方法", m % kMethodsPerClass), u"整数");
+        method->SetModifiers(PRG_MOD_PUBLIC);  // the startup method calls the last of each class
         FillMethod(method, m % kMethodsPerClass);
     }
     if (!withStartupClass) return;
