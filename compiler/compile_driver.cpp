@@ -136,6 +136,10 @@ void ClearConversionMethodsStep(CPrgCompileContext& context, CCompileOutput&) {
 
 void MemberConflictsStep(CPrgCompileContext& context, CCompileOutput&) { context.CheckMemberConflicts(); }
 
+void DebugInfoStep(CPrgCompileContext& context, CCompileOutput& output) { context.BuildDebugInfo(output); }
+
+// One row per step, so that steps slot in as rows.
+// clang-format off
 constexpr MainStep kMainSteps[] = {
     {&ReferencedMarksStep, true},          // 5
     {&ServerPackageNamesStep, true},       // 6
@@ -147,9 +151,11 @@ constexpr MainStep kMainSteps[] = {
     {&ClearConversionMethodsStep, false},  // 13
     {&RemoveUnusedStep, true},             // 14
     {&ComponentExportsStep, false},        // 15
-    {&MemberConflictsStep, true},          // 16, 17
+    {&MemberConflictsStep, true},          // 16
+    {&DebugInfoStep, true},                // 17
     {&DropEmptyDocumentsStep, true},       // 18
 };
+// clang-format on
 
 // Adds the seconds since the last lap to the step's entry of the list, when the list is asked for.
 class CStepClock {
