@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "base/wstring.h"
 #include "compiler/compile_doc_walker.h"
@@ -32,6 +35,7 @@ class CSeenNames;
 class CSourceFileCopies;
 class CUniqueStringArray;
 struct CDataTypeRef;
+struct CExplicitOutNames;
 struct FOLD_NUMBER;
 struct TEMPLATE_REPLACEMENT;
 
@@ -42,12 +46,21 @@ inline constexpr int kFlowGoOn = 0, kFlowPathDone = 1, kFlowFail = 2;
 // Sees every statement of a path, and null at the end of the method.
 using FlowVisitor = std::function<int(CPrgElement* statement)>;
 
+// Seconds spent in each step of the two pass sequences, by position, when a caller asks for them.
+struct CPassTimings {
+    std::vector<double> declarationSteps;
+    std::vector<double> mainSteps;
+};
 // Alternative names the debug-information pass keeps for the document of their template base, in
 // ascending name order.
 using PendingDebugNames = std::map<std::u16string, CPrgElement*>;
 
 // Classes already seen by a pass over base-class chains.
 using CClassSet = std::unordered_set<const CPrgElement*>;
+// The classes on the path of the instance-depth computation, outermost first.
+using CClassStack = std::vector<CPrgElement*>;
+// Uses of deprecated declarations already reported: (using element, used element).
+using CDeprecatedUses = std::set<std::pair<const CPrgElement*, const CPrgElement*>>;
 
 class CPrgCompileContext {
 public:
@@ -349,6 +362,56 @@ public:
     // The expression holds a node that reads the variable; the first such node gets 225 for a constant
     // class type and 224 for a reference read as an object.
     bool FindUseOfVariable(CPrgElement* expression, CPrgElement* variable);
+    // Output names and the startup elements (out_names.cpp, startup_elements.cpp).
+    // Main step 6: macro-defining lines removed, library classes marked, and on Go the documents of one
+    // group (document group number, library flag) with public classes in one package (77, 78).
+    void CheckServerPackageNames();
+    // Main step 8: constructors renamed, the startup package's names first, then every explicit name,
+    // then generated names for the rest.
+    void AssignAllOutNames();
+    // The element's "@输出名" text (empty when none): a package's "@sn<startup_package>" marker replaced
+    // by the startup package's output name (298 without one), a leading capital of a package name
+    // lowered. attributeIndex receives the record's index.
+    const WCHAR* ExpandStartupPackageMarker(CPrgElement* element, CWString& text,
+                                            std::int64_t* attributeIndex, const WCHAR* startupPackageName);
+    // The explicit name of an element without output name; a clash with an earlier holder (262, 263)
+    // drops the attribute; the same-name set takes the name (260, 261 when theirs differs).
+    void AssignExplicitOutName(CPrgElement* element, CExplicitOutNames& names,
+                               const WCHAR* startupPackageName);
+    // A generated name, shared with the same-name set.
+    void AssignOutName(CPrgElement* element);
+    // Packages of the same name in other documents; the same-named virtual methods of a virtual method's
+    // class and its bases; nothing for other elements.
+    std::int64_t CollectSameNameSet(CPrgElement* element, CMPtrArray& out);
+    // Main step 9 for one declaration: instance depths, the startup class and method (249 to 254, 14),
+    // kept classes; outside analysis-only compiles pruned bodies and the front end's attributes dropped.
+    void FindStartupElements(CPrgElement* element, CPrgElementCompilingData* data, CCompileOutput& output);
+    void FindAllStartupElements(CCompileOutput& output);
+    // The class's instance-type depth at least depth, the classes it holds by value deeper; a class
+    // that holds itself by value is reported (445 through its base, 444 through a member).
+    void ComputeInstanceTypeDepth(CPrgElement* cls, CClassStack& stack, int depth);
+
+    // References, reachability and pruning (reachability.cpp, pruning.cpp, component_exports.cpp).
+    // Main step 5: every declaration some element refers to gets the referenced mark.
+    void MarkReferencedDeclarations();
+    // Main step 11: the classes and methods reachable from the startup method and the declared roots.
+    void MarkReachable(const CCompileOutput& output);
+    // Message 10 or 80 (with 7 on the used element) once per using statement and deprecated element
+    // of another package.
+    void ReportDeprecatedUse(CPrgElement* user, CPrgElement* used, CDeprecatedUses& reported);
+    // Main step 14 for one declaration: a walker result (remove an unused method or unreached class
+    // outside analysis-only compiles); an alias class with content gets the emitted mark.
+    int RemoveUnused(CPrgElement* element, CPrgElementCompilingData* data);
+    void RemoveUnusedDeclarations();
+    // Unreferenced locals (11 for a variable), blank statement lines and emptied blocks of the body go.
+    void PruneMethodBody(CPrgElement* method);
+    // Main step 18: documents without a class or an embedded line leave the compile, last first.
+    void DropEmptyDocuments();
+    // Main step 15: the public methods of own public classes whose signature classes can be exported.
+    void MarkComponentExports();
+    // The class and its bases can go into the component; in marking mode they are marked (82 on user
+    // for a library class kept out of components).
+    bool CheckClassExportable(CPrgElement* cls, bool checkOnly, bool signatureType, CPrgElement* user);
 
     // Passes of the driver's own.
     // Copies every own, visible document before the passes change it (analysis-only compiles).
@@ -381,12 +444,19 @@ public:
     CEmbeddedMacroIndex macros;    // the macros defined so far
     CMemberNameIndex memberIndex;  // members by name, per class
     CPrgElement* defaultBaseClass = nullptr;
+    CPassTimings* passTimings = nullptr;  // null: the steps are not timed
     std::uint64_t tempNameCounter = 1;
     std::uint64_t generatedNameCounter = 1;
     std::uint64_t flowStamp = 1;
     CPrgElement* toTextMethods[kConversionTypeCount] = {};    // basic type i to text
     CPrgElement* fromTextMethods[kConversionTypeCount] = {};  // text to basic type i
 };
+
+// Adds delta to the class's instance-type depth and, once each, to the classes that must stay deeper.
+void RaiseInstanceDepth(CPrgElement* cls, int delta);
+// The names of the stack's classes from start to the top, each followed by " -> ", then the class's.
+const WCHAR* FormatTypeCyclePath(std::size_t start, const CPrgElement* cls, const CClassStack& stack,
+                                 CWString& out);
 
 // The class filter of look-ups that leave template base classes out.
 int IsTemplateBaseCallback(const CPrgElement* classElement, void* context);

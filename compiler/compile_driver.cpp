@@ -1,5 +1,7 @@
 // The front-end driver: the compile context's reset, the fixed order of the passes with the abort checks
 // between them, the success rule and the entry point the back ends call.
+#include <chrono>
+
 #include "base/lang_table.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
@@ -104,6 +106,35 @@ struct MainStep {
     bool checkAfter;
 };
 
+void ReferencedMarksStep(CPrgCompileContext& context, CCompileOutput&) {
+    context.MarkReferencedDeclarations();
+}
+
+void ServerPackageNamesStep(CPrgCompileContext& context, CCompileOutput&) {
+    context.CheckServerPackageNames();
+}
+
+void OutNamesStep(CPrgCompileContext& context, CCompileOutput&) { context.AssignAllOutNames(); }
+
+void StartupElementsStep(CPrgCompileContext& context, CCompileOutput& output) {
+    context.FindAllStartupElements(output);
+}
+
+// Analysis-only compiles keep everything: nothing is marked reachable, pruned or dropped.
+void ReachabilityStep(CPrgCompileContext& context, CCompileOutput& output) {
+    if (!context.environment->sourceInfoList) context.MarkReachable(output);
+}
+
+void RemoveUnusedStep(CPrgCompileContext& context, CCompileOutput&) { context.RemoveUnusedDeclarations(); }
+
+void ComponentExportsStep(CPrgCompileContext& context, CCompileOutput&) {
+    if (context.environment->componentBuild) context.MarkComponentExports();
+}
+
+void DropEmptyDocumentsStep(CPrgCompileContext& context, CCompileOutput&) {
+    if (!context.environment->sourceInfoList) context.DropEmptyDocuments();
+}
+
 void KeywordSupportStep(CPrgCompileContext& context, CCompileOutput&) {
     if (context.environment->keywordSupport) context.CheckKeywordSupport();
 }
@@ -124,13 +155,40 @@ void DebugInfoStep(CPrgCompileContext& context, CCompileOutput& output) { contex
 // One row per step, so that steps slot in as rows.
 // clang-format off
 constexpr MainStep kMainSteps[] = {
-    {&KeywordSupportStep, true},
-    {&StartupPlacementStep, false},
-    {&ClearConversionMethodsStep, false},
-    {&MemberConflictsStep, true},
-    {&DebugInfoStep, true},
+    {&ReferencedMarksStep, true},          // 5
+    {&ServerPackageNamesStep, true},       // 6
+    {&KeywordSupportStep, true},           // 7
+    {&OutNamesStep, true},                 // 8
+    {&StartupElementsStep, true},          // 9
+    {&StartupPlacementStep, false},        // 10
+    {&ReachabilityStep, true},             // 11
+    {&ClearConversionMethodsStep, false},  // 13
+    {&RemoveUnusedStep, true},             // 14
+    {&ComponentExportsStep, false},        // 15
+    {&MemberConflictsStep, true},          // 16
+    {&DebugInfoStep, true},                // 17
+    {&DropEmptyDocumentsStep, true},       // 18
 };
 // clang-format on
+
+// Adds the seconds since the last lap to the step's entry of the list, when the list is asked for.
+class CStepClock {
+public:
+    explicit CStepClock(std::vector<double>* seconds) : m_seconds(seconds) {
+        if (m_seconds) m_seconds->clear();
+    }
+    void Lap(std::size_t step) {
+        if (!m_seconds) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_seconds->size() <= step) m_seconds->resize(step + 1);
+        (*m_seconds)[step] += std::chrono::duration<double>(now - m_last).count();
+        m_last = now;
+    }
+
+private:
+    std::vector<double>* m_seconds;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
 
 }  // namespace
 
@@ -157,9 +215,11 @@ int CPrgCompileContext::GetTargetLanguage() const {
 }
 
 void CPrgCompileContext::RunDeclarationPasses(CSourceFileCopies& copies) {
-    for (DeclarationStep step : kDeclarationSteps) {
+    CStepClock clock(passTimings ? &passTimings->declarationSteps : nullptr);
+    for (std::size_t i = 0; i < std::size(kDeclarationSteps); ++i) {
         memberIndex.Clear();  // a step may have renamed members
-        step(*this, copies);
+        kDeclarationSteps[i](*this, copies);
+        clock.Lap(i);
         if (IsAborted()) return;
     }
 }
@@ -173,9 +233,11 @@ bool CPrgCompileContext::RunFrontEndPasses(CSourceFileCopies& copies, bool inclu
     if (IsAborted()) return false;
     walker.skipExcluded = 0;
     output.defaultBaseClass = defaultBaseClass;
-    for (const MainStep& step : kMainSteps) {
-        step.run(*this, output);
-        if (step.checkAfter && IsAborted()) return false;
+    CStepClock clock(passTimings ? &passTimings->mainSteps : nullptr);
+    for (std::size_t i = 0; i < std::size(kMainSteps); ++i) {
+        kMainSteps[i].run(*this, output);
+        clock.Lap(i);
+        if (kMainSteps[i].checkAfter && IsAborted()) return false;
     }
     return !IsAborted() && GetHelper()->GetErrorCount() < 1;
 }

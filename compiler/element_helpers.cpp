@@ -45,6 +45,16 @@ std::uint32_t GetCompilingFlags(const CPrgElement* element) {
     return data ? data->flags : 0;
 }
 
+std::uint32_t GetCompilingFlags2(const CPrgElement* element) {
+    const CPrgElementCompilingData* data = DataOf(element);
+    return data ? data->flags2 : 0;
+}
+
+bool IsEmbeddedCodeElement(const CPrgElement* element) {
+    const CPrgElementCompilingData* data = DataOf(element);
+    return data && (data->flags & PECD_EMBEDDED_CODE) && data->macroName.IsEmpty();
+}
+
 bool IsDocumentNotCompiled(const CPrgDocData* document) {
     return (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED) != 0;
 }

@@ -27,6 +27,10 @@ bool IsDottedNameWithPoint(const WCHAR* name);
 
 // The first flag word of the element's compiling data; 0 when it has none.
 std::uint32_t GetCompilingFlags(const CPrgElement* element);
+// The second flag word; 0 when it has none.
+std::uint32_t GetCompilingFlags2(const CPrgElement* element);
+// A line of embedded target code (a line that defines a macro is none).
+bool IsEmbeddedCodeElement(const CPrgElement* element);
 // The document is marked not to be compiled.
 bool IsDocumentNotCompiled(const CPrgDocData* document);
 

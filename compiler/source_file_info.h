@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "base/common_base.h"
 #include "base/mem.h"
@@ -13,6 +16,8 @@
 #include "port/sync.h"
 
 class CPrgDocData;
+class CPrgElement;
+class CPrgElementCompilingData;
 
 // One document as it was before the passes: its path (borrowed from its document-group entry), a copy
 // of its data and a counted reference to the data itself.
@@ -52,9 +57,26 @@ public:
     CWString programText;      // the document in the program text form
 };
 
-// The record of one copied document: its path and the copy's whole text in the program text form,
-// without the collapsed states of the editor.
+// The record of one copied document: its path, the class-library names its elements refer to (each
+// element of the copy gets a "ref: " comment naming them) and the copy's whole text in the program text
+// form, without the collapsed states of the editor.
 CQuarrSourceFileAIInfo* BuildSourceFileInfo(const CSourceFileCopy& copy);
+
+// Library names in the order first met, each once.
+class CLibraryNameCollector {
+public:
+    void Add(std::u16string name);
+    const std::vector<std::u16string>& GetNames() const { return m_names; }
+
+private:
+    std::vector<std::u16string> m_names;
+    std::unordered_set<std::u16string> m_seen;
+};
+
+// The names of the reference set (with an embedded method's placement lists) that lie in library
+// documents: "package.class", or "package.class.member" for a member.
+void CollectReferencedLibraryNames(const CPrgElement* element, const CPrgElementCompilingData& data,
+                                   CLibraryNameCollector& collector);
 
 // The host's list of source-information records, shared with the host's user-interface thread: the
 // front end appends to it only while holding its lock. The list owns its records.

@@ -22,8 +22,8 @@ struct CPrgDocDataGroupEntry {
     std::uint32_t elementCount = 0;     // elements in the document's id map when collected
     std::uint64_t idCounter = 0;        // the document's id counter then
     std::int64_t index = 0;             // position in the list the document came from
-    std::int64_t reserved1 = 0;
-    const WCHAR* path = nullptr;  // owned by the document; the empty text when it has none
+    std::int64_t groupNumber = 0;       // set by the back end: 0 own documents, module folder position + 1
+    const WCHAR* path = nullptr;        // owned by the document; the empty text when it has none
     std::int64_t reserved2[3] = {};
     std::uint64_t docWord = 0;  // copied from the document
 };

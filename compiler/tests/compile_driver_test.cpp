@@ -38,7 +38,11 @@ protected:
 
     CPrgElement* AddMethod(CPrgElement* owner, const WCHAR* name, const WCHAR* exclusiveIds = nullptr) {
         CPrgElement* method = AddChild(owner, 1, kPrgKindMethod, name);
-        if (exclusiveIds) method->AddAttribute(kAttrNameExclusiveId.text, u"")->SetValueQuoted(exclusiveIds);
+        // A member that declares an exclusive identifier is kept, so that it takes part in the check.
+        if (exclusiveIds) {
+            method->AddAttribute(kAttrNameExclusiveId.text, u"")->SetValueQuoted(exclusiveIds);
+            method->AddAttribute(u"@强制输出", u"真");
+        }
         return method;
     }
 
@@ -204,6 +208,7 @@ TEST_F(DriverTest, ConflictsSpanDocumentsAndPassOverTemplateBases) {
     CPrgDocData* other = project.NewDocument(u"示例.其它", u"b.tsq");
     CPrgElement* otherClass = AddElement(&other->GetTopGroup(), kPrgKindClass, u"乙", nullptr);
     otherClass->AddAttribute(kAttrNameExclusiveId.text, u"\"示例.键\"");
+    otherClass->AddAttribute(u"@强制输出", u"真");
     CPrgElement* templateBase = AddElement(&other->GetTopGroup(), kPrgKindClass, u"模板");
     DataOf(templateBase)->flags = PECD_TEMPLATE_BASE;
     AddMethod(templateBase, u"三", u"示例.键");

@@ -17,9 +17,10 @@ namespace {
 std::filesystem::path TestsFolder() { return std::filesystem::path(QUARR_SOURCE_DIR) / "compiler" / "tests"; }
 
 struct ProgramFile {
-    const char* file;      // under compiler/tests/programs/<project>
-    const char16_t* path;  // the stored path the project gives it
-    bool excluded;         // marked not to be compiled
+    const char* file;        // under compiler/tests/programs/<project>
+    const char16_t* path;    // the stored path the project gives it
+    bool excluded;           // marked not to be compiled
+    std::int64_t group = 0;  // the document group number: 0 own documents, else a module's position + 1
 };
 
 struct GoldenProject {
@@ -27,10 +28,14 @@ struct GoldenProject {
     std::vector<ProgramFile> files;
     void (*configure)(CTestProject& project);
     const char* folder = nullptr;
+    // A normal compile that prunes what the startup method does not reach; the others keep everything
+    // (as an analysis-only compile does), so that the dump shows what the earlier passes made of it.
+    bool pruned = false;
 };
 
 // A counter class, a startup class using it and an old version of the counter kept out of the build;
-// three methods declare the exclusive identifier of resetting, one with a malformed second part.
+// the methods that declare the exclusive identifier of resetting are not used, so they leave the
+// program before the identifiers are compared, and the classes get output names.
 void CounterEnvironment(CTestProject&) {}
 
 // A library document from the class-library folder and a program that uses it, for the Go target; the
@@ -47,10 +52,14 @@ const GoldenProject kProjects[] = {
      {{"count.tsq", u"示例\\计数.tsq", false},
       {"main.tsq", u"示例\\主程序.tsq", false},
       {"old.tsq", u"示例\\旧版.tsq", true}},
-     &CounterEnvironment},
+     &CounterEnvironment,
+     nullptr,
+     true},
     {"library",
      {{"text.tsq", u"库\\文本.tsq", false}, {"main.tsq", u"服务\\主程序.tsq", false}},
-     &LibraryEnvironment},
+     &LibraryEnvironment,
+     nullptr,
+     true},
 };
 
 // Document preparation: documents without a valid package leave the compile (a name without a point, a
@@ -237,6 +246,86 @@ const GoldenProject kFlowStructureProjects[] = {
     {"flow_structure", {{"structure.tsq", u"流程\\结构.tsq", false}}, &CounterEnvironment, "flow"},
     {"flow_no_static", {{"no_static.tsq", u"流程\\静态.tsq", false}}, &NoStaticMembersEnvironment, "flow"},
     {"flow_placement", {{"placement.tsq", u"流程\\嵌入.tsq", false}}, &CounterEnvironment, "flow"},
+// Whole compiles to the end, what the back ends receive: the startup class and method with output names
+// (generated ones numbered per base, on Go with "Rg_"), what nothing reaches removed, in an analysis-only
+// compile kept. smoke: a package, the startup class and an unused class. The three target profiles on
+// one program whose class the platform keeps (446 on 0x4, a null text only with 0x80, "_" in package names
+// with 0x1, "Rg_" and unsigned bytes on Go). startup_twice: two startup classes (249, 250) and methods
+// (251, 252), one made public (14). startup_bad: a startup method with a parameter, a static one, one
+// returning a text and one an array (254), and one outside the startup class (255). names: virtual
+// methods and same-named packages with other explicit names (260, 261), two classes of one explicit name
+// (262, 263), "@sn<startup_package>" without a startup class (298), on Android, whose package names keep
+// their points.
+// groups: on Go the documents with public classes of one group share a package name (77, 78), one
+// group per module, "@允许包名不同" exempt. reachability: deprecated classes used from another package
+// (10 once per statement, 80, 7), an unused integer local (11), a comment line, an event receiver nobody
+// calls kept, an unreached class removed. structure: instance depths raised to 3 and 4 through members
+// held by value, a cycle through members (444) and none when one member is a reference.
+void AnalysisOnly(CTestProject& project) { project.KeepUnused(); }
+
+// The platform keeps the profile program's class, so that its members stay.
+template <void (*Profile)(CTestProject&)>
+void KeptTargetClass(CTestProject& project) {
+    Profile(project);
+    project.helper.keptClasses.insert(u"目标");
+}
+
+const GoldenProject kEndToEndProjects[] = {
+    {"end_smoke",
+     {{"smoke_count.tsq", u"示例\\计数.tsq", false}, {"smoke_main.tsq", u"示例\\主程序.tsq", false}},
+     &CounterEnvironment,
+     "end_to_end",
+     true},
+    {"end_smoke_analysis",
+     {{"smoke_count.tsq", u"示例\\计数.tsq", false}, {"smoke_main.tsq", u"示例\\主程序.tsq", false}},
+     &AnalysisOnly,
+     "end_to_end",
+     true},
+    {"end_profile_windows",
+     {{"../profiles/profiles.tsq", u"目标\\目标.tsq", false}, {"profile_main.tsq", u"目标\\启动.tsq", false}},
+     &KeptTargetClass<&WindowsProfile>,
+     "end_to_end",
+     true},
+    {"end_profile_android",
+     {{"../profiles/profiles.tsq", u"目标\\目标.tsq", false}, {"profile_main.tsq", u"目标\\启动.tsq", false}},
+     &KeptTargetClass<&AndroidProfile>,
+     "end_to_end",
+     true},
+    {"end_profile_server",
+     {{"../profiles/profiles.tsq", u"目标\\目标.tsq", false}, {"profile_main.tsq", u"目标\\启动.tsq", false}},
+     &KeptTargetClass<&ServerProfile>,
+     "end_to_end",
+     true},
+    {"end_startup_twice",
+     {{"startup_twice_a.tsq", u"启动\\甲.tsq", false}, {"startup_twice_b.tsq", u"启动\\乙.tsq", false}},
+     &CounterEnvironment,
+     "end_to_end",
+     true},
+    {"end_startup_bad",
+     {{"startup_bad.tsq", u"启动\\坏.tsq", false}},
+     &CounterEnvironment,
+     "end_to_end",
+     true},
+    {"end_names",
+     {{"names_a.tsq", u"名称\\甲.tsq", false}, {"names_b.tsq", u"名称\\乙.tsq", false}},
+     &AndroidProfile,
+     "end_to_end",
+     false},  // kept whole, so that the names show
+    {"end_groups",
+     {{"groups_a.tsq", u"服务\\一.tsq", false},
+      {"groups_b.tsq", u"服务\\二.tsq", false},
+      {"groups_c.tsq", u"模块\\甲.tsq", false, 1},
+      {"groups_d.tsq", u"模块\\乙.tsq", false, 1},
+      {"groups_e.tsq", u"模块\\丙.tsq", false, 1}},
+     &ServerProfile,
+     "end_to_end",
+     true},
+    {"end_reachability",
+     {{"reach_old.tsq", u"旧\\库.tsq", false}, {"reach_main.tsq", u"示例\\可达.tsq", false}},
+     &CounterEnvironment,
+     "end_to_end",
+     true},
+    {"end_structure", {{"structure.tsq", u"示例\\结构.tsq", false}}, &AndroidProfile, "end_to_end", true},
 };
 
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
@@ -245,10 +334,11 @@ TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
     const GoldenProject& golden = GetParam();
     CTestProject project;
     golden.configure(project);
+    if (!golden.pruned) project.KeepUnused();
     for (const ProgramFile& file : golden.files) {
         const char* folder = golden.folder ? golden.folder : golden.name;
         CPrgDocData* document =
-            project.LoadDocument(TestsFolder() / "programs" / folder / file.file, file.path);
+            project.LoadDocument(TestsFolder() / "programs" / folder / file.file, file.path, file.group);
         ASSERT_NE(document, nullptr) << file.file;
         if (file.excluded) document->AddFlags(PRG_DOC_FLAG_NOT_COMPILED);
     }
@@ -268,5 +358,6 @@ INSTANTIATE_TEST_SUITE_P(Statements, CompileGoldenTest, testing::ValuesIn(kState
 INSTANTIATE_TEST_SUITE_P(Flow, CompileGoldenTest, testing::ValuesIn(kFlowProjects), &ProjectName);
 INSTANTIATE_TEST_SUITE_P(FlowStructure, CompileGoldenTest, testing::ValuesIn(kFlowStructureProjects),
                          &ProjectName);
+INSTANTIATE_TEST_SUITE_P(EndToEnd, CompileGoldenTest, testing::ValuesIn(kEndToEndProjects), &ProjectName);
 
 }  // namespace

@@ -16,6 +16,7 @@ using Texts = std::vector<std::u16string>;
 class DeclareTest : public testing::Test {
 protected:
     DeclareTest() {
+        project.KeepUnused();
         top = &project.NewDocument(u"示例.程序", u"a.tsq")->GetTopGroup();
         cls = AddElement(top, kPrgKindClass, u"甲");
         method = AddChild(cls, 1, kPrgKindMethod, u"做", u"整数");

@@ -22,6 +22,7 @@ Texts MessageTexts(const CTestProject& project) {
 
 TEST(DocPreparationTest, ADocumentWhoseFirstElementIsAClassLeavesTheCompile) {
     CTestProject project;
+    project.KeepUnused();
     auto* document = new CPrgDocData(kPrgDocKindText);
     document->GetTopGroup().GetAt(1)->SetName(u"甲");
     document->GetTopGroup().RemoveElements(0, 1);  // the package
@@ -37,6 +38,7 @@ TEST(DocPreparationTest, AMisplacedStatementIsRemovedUnlessItHoldsABlock) {
     CTestProject project;
     CPrgElementGroup* top = &project.NewDocument(u"示例.程序", u"a.tsq")->GetTopGroup();
     CPrgElement* cls = AddElement(top, kPrgKindClass, u"甲");
+    cls->AddAttribute(u"@强制输出", u"真");  // kept, though nothing reaches it
     AddChild(cls, 1, kPrgKindStatement, u"乙");
     CPrgElement* withBlock = AddChild(cls, 1, kPrgKindStatement, u"丙");
     AddChild(withBlock, 1, kPrgKindStatement, u"丁");
@@ -51,6 +53,7 @@ TEST(DocPreparationTest, AMisplacedStatementIsRemovedUnlessItHoldsABlock) {
 
 TEST(DocPreparationTest, LibraryDocumentsAreMarkedAndExcludedOnesKeepTheirData) {
     CTestProject project;
+    project.KeepUnused();
     project.SetClassLibraryFolder(u"库\\");
     CPrgDocData* library = project.NewDocument(u"库.文本", u"库\\文本.tsq");
     CPrgDocData* own = project.NewDocument(u"示例.程序", u"示例\\程序.tsq");

@@ -11,6 +11,7 @@ namespace {
 
 TEST(MemberDeclarationTest, APropertyMethodsTypeIsItsOwnOrItsValueParameters) {
     CTestProject project;
+    project.KeepUnused();
     CPrgElementGroup* top = &project.NewDocument(u"示例.属性", u"p.tsq")->GetTopGroup();
     CPrgElement* cls = AddElement(top, kPrgKindClass, u"甲");
     CPrgElement* getter = AddChild(cls, 1, kPrgKindMethod, u"读", u"小数");
@@ -41,6 +42,7 @@ TEST(MemberDeclarationTest, APropertyMethodsTypeIsItsOwnOrItsValueParameters) {
 
 TEST(MemberDeclarationTest, EveryBaseClassLoopIsReportedOnceAndCut) {
     CTestProject project;
+    project.KeepUnused();
     CPrgElementGroup* top = &project.NewDocument(u"示例.基类", u"c.tsq")->GetTopGroup();
     struct Class {
         const WCHAR* name;

@@ -75,6 +75,7 @@ std::string DataLine(const CPrgElementCompilingData& data) {
     if (!data.bodyHeader.IsEmpty()) out += " header='" + Utf8(data.bodyHeader.GetText()) + "'";
     if (!data.bodyTail.IsEmpty()) out += " tail='" + Utf8(data.bodyTail.GetText()) + "'";
     if (data.classPurpose != 0) out += " purpose=" + std::to_string(data.classPurpose);
+    if (data.instanceTypeDepth != 0) out += " depth=" + std::to_string(data.instanceTypeDepth);
     for (std::int64_t i = 0; i < data.dependencies.GetCount(); ++i)
         out += (i ? "," : " deps=") + Ref(static_cast<const CPrgElement*>(data.dependencies.GetAt(i)));
     if (data.matchingTypeIndex != -1) out += " match=" + std::to_string(data.matchingTypeIndex);

@@ -30,6 +30,7 @@ inline std::string StatementRowName(const testing::TestParamInfo<StatementRow>& 
 class StatementFixture {
 public:
     StatementFixture() {
+        project.KeepUnused();  // the statements are read after the compile
         top = &project.NewDocument(u"示例.语句", u"语句.tsq")->GetTopGroup();
         cls = AddElement(top, kPrgKindClass, u"甲");
         method = AddChild(cls, 1, kPrgKindMethod, u"做", u"整数");

@@ -79,6 +79,7 @@ std::vector<MethodTypeRecord> RecordMethodTypes(CTestProject& project) {
 }  // namespace
 
 std::vector<std::u16string> RerunStep(CTestProject& project, void (CPrgCompileContext::*step)()) {
+    project.KeepUnused();
     const std::vector<MethodTypeRecord> methodTypes = RecordMethodTypes(project);
     project.Compile();
     for (const MethodTypeRecord& record : methodTypes)

@@ -166,8 +166,10 @@ CTestProject::CTestProject() : context(&abortFlag, &documents, &environment) {
 
 CTestProject::~CTestProject() { documents.Clear(); }
 
-CPrgDocData* CTestProject::AddDocument(CPrgDocData* document, const std::u16string& path) {
+CPrgDocData* CTestProject::AddDocument(CPrgDocData* document, const std::u16string& path,
+                                       std::int64_t groupNumber) {
     CPrgDocDataGroupEntry entry;
+    entry.groupNumber = groupNumber;
     entry.data = document;
     entry.path = m_texts.emplace_back(path).c_str();
     entry.index = documents.GetCount();
@@ -184,10 +186,11 @@ CPrgDocData* CTestProject::NewDocument(const WCHAR* package, const std::u16strin
     return AddDocument(document, path);
 }
 
-CPrgDocData* CTestProject::LoadDocument(const std::filesystem::path& file, const std::u16string& path) {
+CPrgDocData* CTestProject::LoadDocument(const std::filesystem::path& file, const std::u16string& path,
+                                        std::int64_t groupNumber) {
     CPrgDocData* document = nullptr;
     if (!LoadPrgDocDataFromFile(FromOsPath(file.string()).c_str(), nullptr, &document)) return nullptr;
-    return AddDocument(document, path);
+    return AddDocument(document, path, groupNumber);
 }
 
 CPrgDocData* CTestProject::LoadDocumentText(const std::u16string& text, const std::u16string& path) {

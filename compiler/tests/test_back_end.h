@@ -12,6 +12,7 @@
 
 #include "compiler/compile_context.h"
 #include "compiler/compile_output.h"
+#include "compiler/source_file_info.h"
 #include "model/compile/compile_helper.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
@@ -77,15 +78,20 @@ public:
 
     // Adds the document under the stored path, taking over the caller's reference; null (and the
     // document released) when the group refuses it.
-    CPrgDocData* AddDocument(CPrgDocData* document, const std::u16string& path);
+    // The group number is the document's module group (0 for the project's own documents).
+    CPrgDocData* AddDocument(CPrgDocData* document, const std::u16string& path, std::int64_t groupNumber = 0);
     // A new document of the text kind holding only a package of that name.
     CPrgDocData* NewDocument(const WCHAR* package, const std::u16string& path);
     // The program file read through the model's document loader and added under the stored path; null
     // when it cannot be read.
-    CPrgDocData* LoadDocument(const std::filesystem::path& file, const std::u16string& path);
+    CPrgDocData* LoadDocument(const std::filesystem::path& file, const std::u16string& path,
+                              std::int64_t groupNumber = 0);
     // The same from a program text in memory; a text that does not read fails the test.
     CPrgDocData* LoadDocumentText(const std::u16string& text, const std::u16string& path);
     void SetConditionMacros(const std::vector<std::u16string>& macros);
+    // Compiles from now on as an analysis-only compile does, so that nothing is pruned: tests of the
+    // earlier passes see every element they built. The source-information records go to sourceInfo.
+    void KeepUnused() { environment.sourceInfoList = &sourceInfo; }
     void SetClassLibraryFolder(const std::u16string& folder);
 
     // Seeds the output-name registry on the first compile (as a back end does before its first compile),
@@ -93,6 +99,7 @@ public:
     bool Compile(bool includeExcluded = false);
 
     CRecordingCompileHelper helper;
+    CSourceFileInfoList sourceInfo;
     CCompileEnvironment environment;
     CPrgDocDataGroup documents;
     CCompileOutput output;

@@ -96,6 +96,8 @@ inline constexpr std::uint32_t PECD2_EXPLICIT_OUT_NAME = 0x100;
 inline constexpr std::uint32_t PECD2_REFERENCED = 0x400;
 inline constexpr std::uint32_t PECD2_NOT_TO_COMPONENT = 0x800;
 inline constexpr std::uint32_t PECD2_COMPONENT_EXPORT = 0x1000;
+inline constexpr std::uint32_t PECD2_LIBRARY_CLASS = 0x2000;  // a top-level class of a library document
+inline constexpr std::uint32_t PECD2_EXPORT_NEEDS_LIBRARY_CLASS = 0x4000;  // a library class an export needs
 inline constexpr std::uint32_t PECD2_ALIAS_VERBATIM =
     0x8000;  // "@别名" copied unchanged from a template base
 inline constexpr std::uint32_t PECD2_DEPRECATED_WARNING = 0x10000;

@@ -1,0 +1,46 @@
+// The reference set of an element: every declaration its compiling data and its attribute records' converted
+// values point to. The reachability, reference-marking and library-name passes all read it through here.
+#pragma once
+
+#include "base/ptr_array.h"
+#include "model/compile/compiling_data.h"
+#include "model/prg_element.h"
+
+// Calls visit(referred) for every non-null element of the set: the eleven single references, the five
+// element lists, the classes of the replacement-type list and, per attribute record, its property-member
+// path, value class and referenced constant. With workingLists the four placement lists of an embedded
+// method count too. The same element may be visited more than once.
+template <typename Visit>
+void ForEachReference(const CPrgElement* element, const CPrgElementCompilingData& data, bool workingLists,
+                      Visit&& visit) {
+    auto one = [&](CPrgElement* referred) {
+        if (referred) visit(referred);
+    };
+    auto list = [&](const CMPtrArray& elements) {
+        for (std::int64_t i = 0; i < elements.GetCount(); ++i)
+            one(static_cast<CPrgElement*>(elements.GetAt(i)));
+    };
+    for (CPrgElement* referred :
+         {data.dataType.classElement, data.sourceElement, data.baseClass, data.constructor, data.destructor,
+          data.relatedElement, data.backEndElement, data.matchingMethod, data.relatedElement2,
+          data.boundParameter, data.resolvedElement})
+        one(referred);
+    for (const CMPtrArray* elements :
+         {&data.dependencies, &data.templateBases, &data.aliasClasses, &data.externalBases, &data.nameList})
+        list(*elements);
+    const auto* replacements =
+        reinterpret_cast<const TEMPLATE_REPLACEMENT*>(data.replacementTypes.GetBlock());
+    const std::int64_t replacementCount =
+        data.replacementTypes.GetSize() / static_cast<std::int64_t>(sizeof(TEMPLATE_REPLACEMENT));
+    for (std::int64_t i = 0; i < replacementCount; ++i) one(replacements[i].classElement);
+    for (std::int64_t i = 0; i < element->GetAttributeCount(); ++i) {
+        const auto* value =
+            static_cast<const CAttrCompilingData*>(element->GetAttributeAt(i)->GetParsedValue());
+        if (!value) continue;
+        list(value->propertyMembers);
+        one(value->valueClass);
+        one(value->referencedConstant);
+    }
+    if (workingLists)
+        for (const CMPtrArray& placement : data.placementLists) list(placement);
+}
