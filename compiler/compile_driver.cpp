@@ -65,6 +65,12 @@ void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { con
 
 void StatementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CompileStatements(); }
 
+void MethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.RewriteMethodBodies(); }
+
+void EmbeddedCodeLinesStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.CheckEmbeddedCodeLines();
+}
+
 constexpr DeclarationStep kDeclarationSteps[] = {
     &DocCompilingDataStep,         // 1
     &PrepareElementsStep,          // 2
@@ -82,6 +88,8 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &ClassNamesStep,               // 15
     &ClassNativePartsStep,         // 17
     &StatementsStep,               // 18
+    &MethodBodiesStep,             // 19
+    &EmbeddedCodeLinesStep,        // 20
 };
 
 // One step of the main sequence, with or without the abort check after it.
@@ -98,6 +106,10 @@ void StartupPlacementStep(CPrgCompileContext& context, CCompileOutput& output) {
     context.CheckStartupMethodPlacement(output);
 }
 
+void NamePlaceholdersStep(CPrgCompileContext& context, CCompileOutput&) {
+    context.ResolveAllNamePlaceholders();
+}
+
 void ClearConversionMethodsStep(CPrgCompileContext& context, CCompileOutput&) {
     for (int i = 0; i < kConversionTypeCount; ++i)
         context.toTextMethods[i] = context.fromTextMethods[i] = nullptr;
@@ -106,10 +118,8 @@ void ClearConversionMethodsStep(CPrgCompileContext& context, CCompileOutput&) {
 void MemberConflictsStep(CPrgCompileContext& context, CCompileOutput&) { context.CheckMemberConflicts(); }
 
 constexpr MainStep kMainSteps[] = {
-    {&KeywordSupportStep, true},
-    {&StartupPlacementStep, false},
-    {&ClearConversionMethodsStep, false},
-    {&MemberConflictsStep, true},
+    {&KeywordSupportStep, true},          {&StartupPlacementStep, false}, {&NamePlaceholdersStep, true},
+    {&ClearConversionMethodsStep, false}, {&MemberConflictsStep, true},
 };
 
 }  // namespace
