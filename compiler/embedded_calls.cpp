@@ -8,6 +8,7 @@
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/element_helpers.h"
+#include "compiler/embedded_expansion.h"
 #include "compiler/statement_nodes.h"
 #include "compiler/value_conversion.h"
 #include "model/prg_element.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kRewriteFailed = 0, kRewriteNothing = 1, kRewriteAgain = 2;
-constexpr const WCHAR* kDefaultArgumentSeparator = u", ";
 
 // Codes of message 81 for calls the earlier passes should have refused.
 constexpr int kInternalErrorArgumentCount = 1;
@@ -30,13 +30,6 @@ CPrgElement* CalledEmbeddedMethod(const CPrgElement* node) {
     const CPrgElementCompilingData* methodData = method->GetCompilingData();
     return method->GetKind() == kPrgKindMethod && methodData && methodData->IsEmbeddedMethod() ? method
                                                                                                : nullptr;
-}
-
-bool HasExtensibleLastParameter(const CPrgElement* method) {
-    const std::int64_t count = method->GetGroup0Count();
-    const CPrgElementCompilingData* last =
-        count > 0 ? method->GetGroup0ElementAt(count - 1)->GetCompilingData() : nullptr;
-    return last && (last->flags2 & PECD2_EXTENSIBLE_PARAMETER);
 }
 
 // The one embedded code line of the method's body; null when the body is anything else.

@@ -40,6 +40,12 @@ enum EmbeddedMarkerKind : int {
 // The text that stands for the code of one call argument.
 inline constexpr const WCHAR* kArgumentPlaceholder = u"@<-=!p!=->";
 
+// What joins the arguments of an extensible parameter in embedded code.
+inline constexpr const WCHAR* kDefaultArgumentSeparator = u", ";
+
+// The method's last parameter takes any number of arguments.
+bool HasExtensibleLastParameter(const CPrgElement* method);
+
 // The number in decimal digits.
 std::u16string DecimalText(std::int64_t value);
 

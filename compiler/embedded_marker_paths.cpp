@@ -105,13 +105,14 @@ CEmbeddedExpansion::Outcome CEmbeddedExpansion::ExpandParameterPath(const EMBEDD
     CMPtrArray found;
     if (std::find(m_usedParameters.begin(), m_usedParameters.end(), parameterIndex) !=
         m_usedParameters.end()) {
-        const bool typeUse = marker.kind == kMarkerPath && AtCallSite() && parts.size() == 1 &&
-                             parameterData && parameterData->requiredTypeMode == kRequiredTypeDataType;
+        const bool typeUse = marker.kind == kMarkerPath && m_method && parts.size() == 1 && parameterData &&
+                             parameterData->requiredTypeMode == kRequiredTypeDataType;
         if (!typeUse) {
             Report(m_useSite, kCompileMsgEmbeddedParameterUsedTwice, m_method->GetName(),
                    parameter->GetName());
             return kFailed;
         }
+        if (m_checkOnly) return kDone;  // the type is known only at a call
         const CPrgElement* argument = GetArgument(parameterIndex);
         const CDataTypeRef type = argument ? GetNodeType(argument) : CDataTypeRef();
         if (!argument || !IsTypeReferenceNode(argument) || type.IsArray() || type.IsNone()) {

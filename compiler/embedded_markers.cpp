@@ -291,6 +291,13 @@ void CEmbeddedExpansion::Commit(const std::u16string& text, const CMPtrArray& fo
     for (std::int64_t i = 0; i < found.GetCount(); ++i) names.Append(found.GetAt(i));
 }
 
+bool HasExtensibleLastParameter(const CPrgElement* method) {
+    const std::int64_t count = method->GetGroup0Count();
+    const CPrgElementCompilingData* last =
+        count > 0 ? method->GetGroup0ElementAt(count - 1)->GetCompilingData() : nullptr;
+    return last && (last->flags2 & PECD2_EXTENSIBLE_PARAMETER);
+}
+
 bool CPrgCompileContext::ExpandEmbeddedCode(CPrgElement* line, CPrgElement* useSite, CPrgElement* method,
                                             bool checkOnly, const WCHAR* separator, CWString& text,
                                             CMPtrArray& names, std::vector<std::int64_t>* arguments) {
