@@ -316,8 +316,11 @@ bool CPrgCompileContext::ExpandEmbeddedLine(CPrgElement* line, CPrgElementCompil
                                             CPrgElement* embeddedMethod) {
     CWString text;
     CMPtrArray names;
-    if (embeddedMethod)
-        return ExpandEmbeddedCode(line, line, embeddedMethod, true, nullptr, text, names, nullptr);
+    if (embeddedMethod) {
+        const WCHAR* separator =
+            HasExtensibleLastParameter(embeddedMethod) ? kDefaultArgumentSeparator : nullptr;
+        return ExpandEmbeddedCode(line, line, embeddedMethod, true, separator, text, names, nullptr);
+    }
     if (!ExpandEmbeddedCode(line, line, nullptr, false, nullptr, text, names, nullptr)) return false;
     line->SetName(text.GetText());
     data->nameList.Free();
