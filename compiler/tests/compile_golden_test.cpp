@@ -208,6 +208,16 @@ const GoldenProject kStatementProjects[] = {
     {"statement_floating", {{"floating.tsq", u"语句\\浮点.tsq", false}}, &CounterEnvironment, "statements"},
 };
 
+// Embedded code: a library class whose embedded methods use argument, member, data-type and type-test
+// markers and placement marks, called from a startup class; the calls become the methods' code with
+// their operands in the order the code uses them.
+const GoldenProject kEmbeddedCodeProjects[] = {
+    {"embedded_code",
+     {{"library.tsq", u"嵌入\\文本.tsq", false}, {"main.tsq", u"嵌入\\主程序.tsq", false}},
+     &CounterEnvironment,
+     "embedded"},
+};
+
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
 
 TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
@@ -234,5 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Declarations, CompileGoldenTest, testing::ValuesIn(kDec
 INSTANTIATE_TEST_SUITE_P(Attributes, CompileGoldenTest, testing::ValuesIn(kAttributeProjects), &ProjectName);
 INSTANTIATE_TEST_SUITE_P(Resolution, CompileGoldenTest, testing::ValuesIn(kResolutionProjects), &ProjectName);
 INSTANTIATE_TEST_SUITE_P(Statements, CompileGoldenTest, testing::ValuesIn(kStatementProjects), &ProjectName);
+INSTANTIATE_TEST_SUITE_P(EmbeddedCode, CompileGoldenTest, testing::ValuesIn(kEmbeddedCodeProjects),
+                         &ProjectName);
 
 }  // namespace
