@@ -62,6 +62,19 @@ constexpr const char16_t* kLibrary =
         @ n(@<库.值>, @dt<目标>)
     }
 
+    方法 常文 <公开 静态 @嵌入式方法 = "">
+    参数 s <类型 = 文本型>
+    {
+        @ name(@pvpn<s>)
+    }
+
+    方法 类型表 <公开 静态 @嵌入式方法 = "">
+    参数 o <类型 = 目标>
+    参数 其余 <类型 = 整数 @可扩展 = "">
+    {
+        @ f<@pdt_list<o>>()
+    }
+
     方法 前缀 <公开 静态 @嵌入式方法 = "">
     {
         @ g(@<值>)
@@ -94,9 +107,9 @@ struct CallRow {
 class EmbeddedCodeCalls : public testing::TestWithParam<CallRow> {};
 
 std::u16string CallerClass(const std::u16string& call) {
-    return u"\n类 甲\n{\n    方法 做\n    {\n        变量 l <类型 = 库>\n        变量 t <类型 = 目标>\n      "
-           u"  " +
-           call + u"\n    }\n}\n";
+    const std::u16string locals =
+        u"        变量 l <类型 = 库>\n        变量 t <类型 = 目标>\n        变量 s <类型 = 文本型>\n";
+    return u"\n类 甲\n{\n    方法 做\n    {\n" + locals + u"        " + call + u"\n    }\n}\n";
 }
 
 TEST_P(EmbeddedCodeCalls, CallBecomesTheMethodsCode) {
@@ -161,6 +174,38 @@ const CallRow kCallRows[] = {
      {},
      {u"库", u"值", u"目标"},
      {}},
+    {"ConstantTextOfAnArgument", u"库.常文 (\"abc\")", u"name(abc)", {}, {}, {}},
+    {"ConstantTextThatIsNoEnglishName",
+     u"库.常文 (\"中文\")",
+     u"name(中文)",
+     {},
+     {},
+     {u"为所调用方法\"常文\"的\"s\"参数提供的立即数或常量文本值\"中文\"不为有效英文名称"}},
+    {"VariableWhereConstantTextIsNeeded",
+     u"库.常文 (s)",
+     u"",
+     {},
+     {},
+     {u"必须为所调用方法\"常文\"的\"s\"参数提供立即数或常量文本值"}},
+    {"TypesOfTheArgumentsFromAParameterOn",
+     u"库.类型表 (t, 1, 2)",
+     u"f<" + kName + u"@<-=!fd!=->&, int32, int32>()",
+     {},
+     {u"目标"},
+     {}},
+    {"ArgumentWithoutType",
+     u"库.类型表 (空对象, 1)",
+     u"",
+     {},
+     {},
+     {u"无法获取当前语句中为被调用方法\"类型表\"提供的第1个参数值的有效数据类型"}},
+    {"ObjectInAStaticMethod",
+     u"错.坏 ()",
+     u"",
+     {},
+     {},
+     {u"\"@sn<this>\"不能在静态嵌入式方法中使用", u"系统编译预处理器内部错误2"},
+     FaultyMethod(u"", u"@sn<this>.f()")},
     {"NameWithoutClassPrefix",
      u"库.前缀 ()",
      u"",
