@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "compiler/source_file_info.h"
 #include "compiler/tests/test_back_end.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
@@ -117,15 +116,13 @@ TEST_P(EmbeddedCodeCalls, CallBecomesTheMethodsCode) {
     CTestProject project;
     project.LoadDocumentText(std::u16string(kLibrary) + row.extra + CallerClass(row.call), u"调用\\调用.tsq");
     // The declaration passes alone: the names stay placeholders until output names exist.
-    project.context.Reset();
-    CSourceFileCopies copies;
-    project.context.RunDeclarationPasses(copies);
+    project.RunDeclarationPasses();
     const CPrgElementGroup& top = project.documents.GetAt(0).data->GetTopGroup();
     const CPrgElement* caller = top.GetAt(top.GetCount() - 1)->GetChildGroupIfAny(1)->GetAt(0);
     const CPrgElementGroup* body = caller->GetChildGroupIfAny(1);
     const CPrgElement* statement = body->GetAt(body->GetCount() - 1);
     EXPECT_EQ(std::u16string(statement->GetName()), row.code);
-    Texts operands, names, messages;
+    Texts operands, names;
     for (std::int64_t i = 0; i < statement->GetGroup0Count(); ++i)
         operands.push_back(statement->GetGroup0ElementAt(i)->GetName());
     EXPECT_EQ(operands, row.operands);
@@ -141,8 +138,7 @@ TEST_P(EmbeddedCodeCalls, CallBecomesTheMethodsCode) {
         EXPECT_EQ(row.call.find(data->relatedElement2->GetName()) != std::u16string::npos, true)
             << "the called method is kept";
     }
-    for (const RecordedMessage& m : project.helper.messages) messages.push_back(m.text);
-    EXPECT_EQ(messages, row.messages);
+    EXPECT_EQ(project.MessageTexts(), row.messages);
 }
 
 const std::u16string kArg = u"@<-=!p!=->";

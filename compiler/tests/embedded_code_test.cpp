@@ -79,11 +79,7 @@ public:
         return ok;
     }
 
-    Texts Messages() const {
-        Texts out;
-        for (const RecordedMessage& m : project.helper.messages) out.push_back(m.text);
-        return out;
-    }
+    Texts Messages() const { return project.MessageTexts(); }
 
     CTestProject project;
     CPrgElement* cls = nullptr;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "compiler/source_file_info.h"
 #include "compiler/tests/test_back_end.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
@@ -132,13 +131,9 @@ TEST_P(EmbeddedCodeRewriting, StaticAccessesAreQualified) {
     project.LoadDocumentText(kOtherPackage, u"改写\\基础.tsq");
     CPrgDocData* document = project.LoadDocumentText(program, u"改写\\改写.tsq");
     ASSERT_NE(document, nullptr);
-    project.context.Reset();
-    CSourceFileCopies copies;
-    project.context.RunDeclarationPasses(copies);
+    project.RunDeclarationPasses();
     EXPECT_EQ(LastStatementText(document->GetTopGroup(), row.cls, row.method), row.rewritten);
-    Texts messages;
-    for (const RecordedMessage& m : project.helper.messages) messages.push_back(m.text);
-    EXPECT_EQ(messages, row.messages);
+    EXPECT_EQ(project.MessageTexts(), row.messages);
 }
 
 const RewriteRow kRewriteRows[] = {
@@ -167,9 +162,7 @@ TEST(EmbeddedCodeRewriting, PropertyWithoutAnObjectFails) {
     project.LoadDocumentText(kOtherPackage, u"改写\\基础.tsq");
     CPrgDocData* document = project.LoadDocumentText(program, u"改写\\改写.tsq");
     ASSERT_NE(document, nullptr);
-    project.context.Reset();
-    CSourceFileCopies copies;
-    project.context.RunDeclarationPasses(copies);
+    project.RunDeclarationPasses();
     const CPrgElementGroup& top = document->GetTopGroup();
     auto* getter =
         const_cast<CPrgElement*>(FindMember(*FindMember(top, u"基")->GetChildGroupIfAny(1), u"读"));

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/attr_words.h"
-#include "compiler/source_file_info.h"
 #include "compiler/tests/test_back_end.h"
 #include "model/prg_attribute.h"
 #include "model/prg_element.h"
@@ -72,9 +71,7 @@ public:
     PlaceholderFixture() {
         first = project.LoadDocumentText(kFirst, u"名\\甲.tsq");
         second = project.LoadDocumentText(kSecond, u"名\\乙.tsq");
-        project.context.Reset();
-        CSourceFileCopies copies;
-        project.context.RunDeclarationPasses(copies);
+        project.RunDeclarationPasses();
         project.helper.messages.clear();
         Name(first->GetPackageElement(), u"pa");
         Name(second->GetPackageElement(), u"pb");
@@ -101,11 +98,7 @@ public:
         return project.context.ResolveNamePlaceholders(text.c_str(), names, 0, line, resolving, byValue);
     }
 
-    Texts Messages() const {
-        Texts out;
-        for (const RecordedMessage& m : project.helper.messages) out.push_back(m.text);
-        return out;
-    }
+    Texts Messages() const { return project.MessageTexts(); }
 
     CTestProject project;
     CPrgDocData* first = nullptr;
@@ -216,7 +209,9 @@ TEST(EmbeddedCodePlaceholders, PackageMarkersOfNativeNames) {
         EXPECT_EQ(fixture.project.context.ExpandPackageMarkers(fixture.line, row.text.c_str(), out),
                   row.changed)
             << testing::PrintToString(row.text);
-        if (row.changed) EXPECT_EQ(out, row.out);
+        if (row.changed) {
+            EXPECT_EQ(out, row.out);
+        }
     }
 }
 
