@@ -118,8 +118,11 @@ void ClearConversionMethodsStep(CPrgCompileContext& context, CCompileOutput&) {
 void MemberConflictsStep(CPrgCompileContext& context, CCompileOutput&) { context.CheckMemberConflicts(); }
 
 constexpr MainStep kMainSteps[] = {
-    {&KeywordSupportStep, true},          {&StartupPlacementStep, false}, {&NamePlaceholdersStep, true},
-    {&ClearConversionMethodsStep, false}, {&MemberConflictsStep, true},
+    {&KeywordSupportStep, true},           // 7
+    {&StartupPlacementStep, false},        // 10
+    {&NamePlaceholdersStep, true},         // 12
+    {&ClearConversionMethodsStep, false},  // 13
+    {&MemberConflictsStep, true},          // 16
 };
 
 }  // namespace
