@@ -117,13 +117,19 @@ void ClearConversionMethodsStep(CPrgCompileContext& context, CCompileOutput&) {
 
 void MemberConflictsStep(CPrgCompileContext& context, CCompileOutput&) { context.CheckMemberConflicts(); }
 
+void DebugInfoStep(CPrgCompileContext& context, CCompileOutput& output) { context.BuildDebugInfo(output); }
+
+// One row per step, so that steps slot in as rows.
+// clang-format off
 constexpr MainStep kMainSteps[] = {
-    {&KeywordSupportStep, true},           // 7
-    {&StartupPlacementStep, false},        // 10
-    {&NamePlaceholdersStep, true},         // 12
-    {&ClearConversionMethodsStep, false},  // 13
-    {&MemberConflictsStep, true},          // 16
+    {&KeywordSupportStep, true},
+    {&StartupPlacementStep, false},
+    {&NamePlaceholdersStep, true},
+    {&ClearConversionMethodsStep, false},
+    {&MemberConflictsStep, true},
+    {&DebugInfoStep, true},
 };
+// clang-format on
 
 }  // namespace
 
