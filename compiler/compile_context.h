@@ -26,6 +26,7 @@ class CPrgDataType;
 class CPrgDebugInfo;
 class CMPtrArray;
 class CMStringSortArray;
+class CPrgDocData;
 class CPrgDocDataGroup;
 class CPrgElement;
 class CPrgElementCompilingData;
@@ -412,6 +413,51 @@ public:
     // The class and its bases can go into the component; in marking mode they are marked (82 on user
     // for a library class kept out of components).
     bool CheckClassExportable(CPrgElement* cls, bool checkOnly, bool signatureType, CPrgElement* user);
+
+    // Embedded-code markers (embedded_markers.cpp, embedded_marker_*.cpp, embedded_special_names.cpp).
+    // The markers of the line's code expanded for a use site: at a call site method is the embedded
+    // method called and useSite the call node; in check-only mode method is the method whose body the line
+    // is and nothing is kept. text gets the placeholders, names the elements of its name placeholders and
+    // arguments (when given) the call argument of each argument placeholder (0 the call's object).
+    // False after a message.
+    bool ExpandEmbeddedCode(CPrgElement* line, CPrgElement* useSite, CPrgElement* method, bool checkOnly,
+                            const WCHAR* separator, CWString& text, CMPtrArray& names,
+                            std::vector<std::int64_t>* arguments);
+    // A line at its definition: expanded into its own text with its name list kept; the body line of an
+    // embedded method (embeddedMethod) only checked.
+    bool ExpandEmbeddedLine(CPrgElement* line, CPrgElementCompilingData* data, CPrgElement* embeddedMethod);
+    // Declaration step 20: an embedded code line outside methods that does not expand is removed.
+    int CheckEmbeddedCodeLine(CPrgElement* line, CPrgElementCompilingData* data);
+    void CheckEmbeddedCodeLines();
+    // The package element of a compiled document with that package name; null when none.
+    CPrgElement* FindPackageByName(const WCHAR* name) const;
+    // The stored path of a compiled document; the empty text when it is not in the compile.
+    const WCHAR* GetDocumentPath(const CPrgDocData* document) const;
+
+    // Method-body rewriting (method_body_rewriting.cpp, embedded_calls.cpp).
+    // Declaration step 19: static accesses qualified with their class, property methods given their
+    // object, calls of embedded methods replaced by their code. Rewrites answer 1 nothing done, 2 changed
+    // (walk the statement again) or 0 failed (the statement is emptied).
+    void RewriteMethodBodies();
+    void RewriteMethodBody(CPrgElement* method);
+    int QualifyStaticAccess(CPrgElement* node, std::int64_t index);
+    int ExpandEmbeddedMethodCall(CPrgElement* node, std::int64_t index);
+
+    // Name placeholders (name_placeholders.cpp).
+    // Main step 12: the placeholders of embedded lines, alternative output names and "@外部基础类"
+    // values replaced by the final names.
+    void ResolveAllNamePlaceholders();
+    int ResolvePlaceholdersPass(CPrgElement* element, CPrgElementCompilingData* data);
+    // The text with each name placeholder replaced by the next element's target name. mode 0 embedded
+    // code, 1 an alternative output name, 2 an attribute value; resolving holds the elements whose
+    // alternative names are being resolved; byValue (when given) is set when the code uses a class of
+    // another class by value.
+    std::u16string ResolveNamePlaceholders(const WCHAR* text, const CMPtrArray& names, int mode,
+                                           CPrgElement* element, std::vector<const CPrgElement*>& resolving,
+                                           bool* byValue);
+    // "@pkg<>", "@an<>" and the package special names of a native name replaced; false (out untouched)
+    // when nothing was replaced.
+    bool ExpandPackageMarkers(CPrgElement* element, const WCHAR* text, std::u16string& out);
 
     // Passes of the driver's own.
     // Copies every own, visible document before the passes change it (analysis-only compiles).

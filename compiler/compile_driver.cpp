@@ -78,6 +78,12 @@ void MethodBodyRulesStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.CheckAllMethodBodyRules();
 }
 
+void MethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.RewriteMethodBodies(); }
+
+void EmbeddedCodeLinesStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.CheckEmbeddedCodeLines();
+}
+
 constexpr DeclarationStep kDeclarationSteps[] = {
     &DocCompilingDataStep,         // 1
     &PrepareElementsStep,          // 2
@@ -97,6 +103,8 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &ClassUsageStep,               // 16
     &ClassNativePartsStep,         // 17
     &StatementsStep,               // 18
+    &MethodBodiesStep,             // 19
+    &EmbeddedCodeLinesStep,        // 20
     &MethodBodyRulesStep,          // 21
 };
 
@@ -143,6 +151,10 @@ void StartupPlacementStep(CPrgCompileContext& context, CCompileOutput& output) {
     context.CheckStartupMethodPlacement(output);
 }
 
+void NamePlaceholdersStep(CPrgCompileContext& context, CCompileOutput&) {
+    context.ResolveAllNamePlaceholders();
+}
+
 void ClearConversionMethodsStep(CPrgCompileContext& context, CCompileOutput&) {
     for (int i = 0; i < kConversionTypeCount; ++i)
         context.toTextMethods[i] = context.fromTextMethods[i] = nullptr;
@@ -162,6 +174,7 @@ constexpr MainStep kMainSteps[] = {
     {&StartupElementsStep, true},          // 9
     {&StartupPlacementStep, false},        // 10
     {&ReachabilityStep, true},             // 11
+    {&NamePlaceholdersStep, true},         // 12
     {&ClearConversionMethodsStep, false},  // 13
     {&RemoveUnusedStep, true},             // 14
     {&ComponentExportsStep, false},        // 15

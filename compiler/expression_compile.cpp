@@ -85,7 +85,17 @@ int CPrgCompileContext::CompileStatement(CPrgElement* statement) {
     const int subType = statement->GetMethodType();
     if (subType != kPrgStatementLeaf && subType != kPrgMethodTypeNone) return kWalkContinue;
     CPrgElementCompilingData* data = EnsureNodeData(statement);
-    if (data->flags & PECD_EMBEDDED_CODE) return kWalkContinue;
+    if (data->flags & PECD_EMBEDDED_CODE) {
+        // A line of target code is expanded at its definition; the body of an embedded method is only
+        // checked, since every call expands it anew.
+        if (!data->macroName.IsEmpty()) return kWalkContinue;
+        CPrgElement* method = statement->FindEnclosingMethod();
+        const CPrgElementCompilingData* methodData = method->GetCompilingData();
+        if (!ExpandEmbeddedLine(statement, data,
+                                methodData && methodData->IsEmbeddedMethod() ? method : nullptr))
+            EmptyStatement(statement);
+        return kWalkContinue;
+    }
     const int id = LookUpNodeId(*this, statement);
     bool compiled = false;
     if (!MayStandAlone(statement, id)) {

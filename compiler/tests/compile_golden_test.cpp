@@ -246,6 +246,8 @@ const GoldenProject kFlowStructureProjects[] = {
     {"flow_structure", {{"structure.tsq", u"流程\\结构.tsq", false}}, &CounterEnvironment, "flow"},
     {"flow_no_static", {{"no_static.tsq", u"流程\\静态.tsq", false}}, &NoStaticMembersEnvironment, "flow"},
     {"flow_placement", {{"placement.tsq", u"流程\\嵌入.tsq", false}}, &CounterEnvironment, "flow"},
+};
+
 // Whole compiles to the end, what the back ends receive: the startup class and method with output names
 // (generated ones numbered per base, on Go with "Rg_"), what nothing reaches removed, in an analysis-only
 // compile kept. smoke: a package, the startup class and an unused class. The three target profiles on
@@ -328,6 +330,16 @@ const GoldenProject kEndToEndProjects[] = {
     {"end_structure", {{"structure.tsq", u"示例\\结构.tsq", false}}, &AndroidProfile, "end_to_end", true},
 };
 
+// Embedded code: a library class whose embedded methods use argument, member, data-type and type-test
+// markers and placement marks, called from a startup class; the calls become the methods' code with
+// their operands in the order the code uses them.
+const GoldenProject kEmbeddedCodeProjects[] = {
+    {"embedded_code",
+     {{"library.tsq", u"嵌入\\文本.tsq", false}, {"main.tsq", u"嵌入\\主程序.tsq", false}},
+     &CounterEnvironment,
+     "embedded"},
+};
+
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};
 
 TEST_P(CompileGoldenTest, AnnotatedModelMatchesTheGoldenFile) {
@@ -359,5 +371,7 @@ INSTANTIATE_TEST_SUITE_P(Flow, CompileGoldenTest, testing::ValuesIn(kFlowProject
 INSTANTIATE_TEST_SUITE_P(FlowStructure, CompileGoldenTest, testing::ValuesIn(kFlowStructureProjects),
                          &ProjectName);
 INSTANTIATE_TEST_SUITE_P(EndToEnd, CompileGoldenTest, testing::ValuesIn(kEndToEndProjects), &ProjectName);
+INSTANTIATE_TEST_SUITE_P(EmbeddedCode, CompileGoldenTest, testing::ValuesIn(kEmbeddedCodeProjects),
+                         &ProjectName);
 
 }  // namespace

@@ -60,6 +60,9 @@ std::string DataLine(const CPrgElementCompilingData& data) {
     if (data.relatedElement) out += " related=" + Ref(data.relatedElement);
     if (data.relatedElement2) out += " related2=" + Ref(data.relatedElement2);
     if (data.boundParameter) out += " bound=" + Ref(data.boundParameter);
+    if (data.relatedElement2) out += " related2=" + Ref(data.relatedElement2);
+    for (std::int64_t i = 0; i < data.nameList.GetCount(); ++i)
+        out += (i ? "," : " names=") + Ref(static_cast<const CPrgElement*>(data.nameList.GetAt(i)));
     if (data.sourceElement) out += " source=" + Ref(data.sourceElement);
     if (data.baseClass) out += " base=" + Ref(data.baseClass);
     if (data.aliasCategory != -1) out += " alias=" + std::to_string(data.aliasCategory);

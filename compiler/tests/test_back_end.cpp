@@ -5,6 +5,7 @@
 
 #include "base/attr_table.h"
 #include "base/hashed_text.h"
+#include "compiler/source_file_info.h"
 #include "model/argument_count.h"
 #include "model/compile/compile_message_ids.h"
 #include "model/compile/compile_message_texts.h"
@@ -216,6 +217,18 @@ void CTestProject::SetConditionMacros(const std::vector<std::u16string>& macros)
 
 void CTestProject::SetClassLibraryFolder(const std::u16string& folder) {
     environment.folders[kCompileFolderClassLibrary] = m_texts.emplace_back(folder).c_str();
+}
+
+void CTestProject::RunDeclarationPasses() {
+    context.Reset();
+    CSourceFileCopies copies;
+    context.RunDeclarationPasses(copies);
+}
+
+std::vector<std::u16string> CTestProject::MessageTexts() const {
+    std::vector<std::u16string> texts;
+    for (const RecordedMessage& m : helper.messages) texts.push_back(m.text);
+    return texts;
 }
 
 bool CTestProject::Compile(bool includeExcluded) {

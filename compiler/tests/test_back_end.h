@@ -97,6 +97,10 @@ public:
     // Seeds the output-name registry on the first compile (as a back end does before its first compile),
     // resets the output and runs the front end; the recorded messages are kept from compile to compile.
     bool Compile(bool includeExcluded = false);
+    // Only the declaration passes, so that what the main passes would change later stays to be seen.
+    void RunDeclarationPasses();
+    // The texts of the recorded messages, in order.
+    std::vector<std::u16string> MessageTexts() const;
 
     CRecordingCompileHelper helper;
     CSourceFileInfoList sourceInfo;

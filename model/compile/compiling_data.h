@@ -52,6 +52,10 @@ struct CDataTypeRef {
 // First flag word of an element's compiling data.
 inline constexpr std::uint32_t PECD_MADE_BY_COMPILER = 0x1;
 inline constexpr std::uint32_t PECD_EMBEDDED_CODE = 0x2;
+// A call of an embedded method replaced by the method's code, with two of the method's mark options.
+inline constexpr std::uint32_t PECD_EMBEDDED_CALL = 0x4;
+inline constexpr std::uint32_t PECD_EMBEDDED_CALL_HAS_BODY = 0x200;
+inline constexpr std::uint32_t PECD_EMBEDDED_CALL_NO_END_SEM = 0x400;
 inline constexpr std::uint32_t PECD_PROPERTY_VARIABLE = 0x8;
 inline constexpr std::uint32_t PECD_PROPERTY_GETTER = 0x10;
 inline constexpr std::uint32_t PECD_PROPERTY_SETTER = 0x20;
@@ -93,6 +97,8 @@ inline constexpr std::uint32_t PECD2_CALL_MATCHING_METHOD = 0x20;    // "@匹配
 inline constexpr std::uint32_t PECD2_MATCHING_METHOD_MARKED = 0x40;  // given with a leading "@"
 inline constexpr std::uint32_t PECD2_EMBEDDED_VALUE_TEXT = 0x80;     // a constant whose value is "@" and code
 inline constexpr std::uint32_t PECD2_EXPLICIT_OUT_NAME = 0x100;
+inline constexpr std::uint32_t PECD2_FOREIGN_CLASS_BY_VALUE =
+    0x200;  // embedded code holds another class by value
 inline constexpr std::uint32_t PECD2_REFERENCED = 0x400;
 inline constexpr std::uint32_t PECD2_NOT_TO_COMPONENT = 0x800;
 inline constexpr std::uint32_t PECD2_COMPONENT_EXPORT = 0x1000;
