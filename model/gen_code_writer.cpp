@@ -87,3 +87,26 @@ void CGenCodeWriter::AppendWriter(const CGenCodeWriter& other, std::int64_t inde
     m_lineMap.Append(other.m_lineMap.GetBlock(), other.m_lineMap.GetSize());
     m_lineCount += other.m_lineCount;
 }
+
+void CGenCodeWriter::AppendToLastLine(const GenCodeLineEntry* entry, const WCHAR* text) {
+    if (m_lineCount == 0) return AppendIndentedLines(entry, 0, text);
+    const WCHAR* p = text ? text : kEmptyText;
+    const WCHAR* end = p;
+    while (*end && !IsLineBreak(*end)) ++end;
+    m_text.SetLengthPadded(m_text.GetLength() - 2);  // the last line's CR LF
+    if (*p != u' ' && *p != u'\t') m_text.AddChar(u' ');
+    m_text.AppendN(p, end - p);
+    m_text.Append(u"\r\n");
+    if (*end) AppendIndentedLines(entry, 0, end + (end[0] == u'\r' && end[1] == u'\n' ? 2 : 1));
+}
+
+CWString CGenCodeWriter::GetLastLine() const {
+    CWString line;
+    if (m_lineCount == 0) return line;
+    const WCHAR* units = m_text.GetText();
+    std::int64_t end = m_text.GetLength() - 2;
+    std::int64_t start = end;
+    while (start > 0 && units[start - 1] != u'\n') --start;
+    line.AssignN(units + start, end - start);
+    return line;
+}

@@ -207,7 +207,8 @@ void CTestProject::SetClassLibraryFolder(const std::u16string& folder) {
 
 bool CTestProject::Compile(bool includeExcluded) {
     if (!m_namesSeeded) {
-        context.outNames.Init(&helper, environment.targetLanguage, environment.namingOptions, nullptr);
+        context.outNames.Init(environment.helper, environment.targetLanguage, environment.namingOptions,
+                              nullptr);
         m_namesSeeded = true;
     }
     output.Reset();
