@@ -26,24 +26,24 @@ const EDITING_PROP_ITEM kPSProjectItems[] = {
               .setter = MakePropSetter(&CPSProjectTemplateSetting::SetItem),
               .choices = u"1.21.0\0",
               .category = u"编译"}),
-    PropItem({.arg = CPSProjectTemplateSetting::kOutTypes,
-              .key = u"out_types",
-              .caption = u"编译输出类型",
-              .description =
-                  u"指定交叉编译时的输出类型,每一项为\"操作系统 / CPU架构 / "
-                  u"CPU特性\"(CPU特性及其分隔符可以省略),多项之间使用\";\"分隔. 为空表示本机的类型.",
-              .valueKind = kPropItemText,
-              .getter = MakePropGetter(&CPSProjectTemplateSetting::GetItem),
-              .setter = MakePropSetter(&CPSProjectTemplateSetting::SetItem)}),
-    PropItem({.arg = CPSProjectTemplateSetting::kOutFileName,
-              .key = u"out_file_name",
-              .caption = u"输出文件名",
-              .description =
-                  u"指定默认输出类型的结果文件路径及名称,相对于项目文件所处目录;以\"?"
-                  u"\"开头时相对于链接输出目录,以\"*\"开头时相对于本插件数据目录. 为空表示默认名称.",
-              .valueKind = kPropItemText,
-              .getter = MakePropGetter(&CPSProjectTemplateSetting::GetItem),
-              .setter = MakePropSetter(&CPSProjectTemplateSetting::SetItem)}),
+    PropItem(
+        {.arg = CPSProjectTemplateSetting::kOutTypes,
+         .key = u"out_types",
+         .caption = u"编译输出类型",
+         .description = u"指定交叉编译时的输出类型,每一项为\"操作系统 / CPU架构 / "
+                        u"CPU特性\"(CPU特性及其分隔符可以省略),多项之间使用\";\"分隔. 为空表示本机的类型.",
+         .valueKind = kPropItemText,
+         .getter = MakePropGetter(&CPSProjectTemplateSetting::GetItem),
+         .setter = MakePropSetter(&CPSProjectTemplateSetting::SetItem)}),
+    PropItem(
+        {.arg = CPSProjectTemplateSetting::kOutFileName,
+         .key = u"out_file_name",
+         .caption = u"输出文件名",
+         .description = u"指定默认输出类型的结果文件路径及名称,相对于项目文件所处目录;以\"?"
+                        u"\"开头时相对于链接输出目录,以\"*\"开头时相对于本插件数据目录. 为空表示默认名称.",
+         .valueKind = kPropItemText,
+         .getter = MakePropGetter(&CPSProjectTemplateSetting::GetItem),
+         .setter = MakePropSetter(&CPSProjectTemplateSetting::SetItem)}),
     PropItem({.arg = CPSProjectTemplateSetting::kPredefineMacros,
               .key = u"predefine_macros",
               .caption = u"编译时预定义宏",
