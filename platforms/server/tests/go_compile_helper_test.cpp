@@ -2,6 +2,8 @@
 // with and without the pinyin helper, native type names, member output names and argument counts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -9,7 +11,9 @@
 #include "model/prg_element.h"
 #include "platforms/server/go_literal.h"
 #include "platforms/server/ps_compiler.h"
+#include "platforms/server/tests/go_generator_fixture.h"
 #include "plugin_api/service_interfaces.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -205,3 +209,49 @@ TEST_F(GoGeneratorHelperModel, GetNativeTypeName) {
 }
 
 }  // namespace
+
+// Every escape form of a text literal, converted, compiles with go and prints the intended characters.
+TEST(GoGeneratorHelper, ConvertedEscapesCompileAndPrintTheirText) {
+    const struct {
+        const char16_t* literal;
+        const char16_t* printed;
+    } rows[] = {
+        {u"\"plain\"", u"plain"},
+        {u"\"caf\\xE9\"", u"caf\u00E9"},
+        {u"\"\\xE9t\\xE9\"", u"\u00E9t\u00E9"},
+        {u"\"\\x41\\x7F\"", u"A\x7F"},
+        {u"\"\\101\\141\"", u"Aa"},
+        {u"\"\\351\"", u"\u00E9"},
+        {u"\"\\777\"", u"\u01FF"},
+        {u"\"\\u4E2D\\u6587\"", u"中文"},
+        {u"\"\\uD83D\\uDE00!\"", u"\U0001F600!"},
+        {u"\"\\uDE00\"", u"\uFFFD"},
+        {u"\"\u00E9 written\"", u"\u00E9 written"},
+        {u"\"tab\there\"", u"tab\there"},
+        {u"\"\\\"q\\\" \\' \\\\\"", u"\"q\" ' \\"},
+        {u"\"\x01\x1F\"", u"\x01\x1F"},
+        {u"'\\''", u"'"},
+        {u"'\\xE9'", u"\u00E9"},
+        {u"'\"'", u"\""},
+    };
+    std::u16string program = u"package main\n\nimport \"fmt\"\n\nfunc main() {\n";
+    std::u16string expected;
+    for (const auto& row : rows) {
+        CWString converted;
+        ASSERT_NE(ToGoStringLiteral(row.literal, converted), nullptr)
+            << testing::PrintToString(std::u16string(row.literal));
+        const bool rune = row.literal[0] == u'\'';
+        program += std::u16string(rune ? u"    fmt.Printf(\"%c|\", " : u"    fmt.Printf(\"%s|\", ") +
+                   converted.GetText() + u")\n";
+        expected += std::u16string(row.printed) + u"|";
+    }
+    program += u"}\n";
+    ScratchFolder scratch;
+    const std::filesystem::path folder = scratch.OsFile("escapes");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "go.mod") << "module example.com/escapes\n\ngo 1.19\n";
+    std::ofstream(folder / "main.go", std::ios::binary) << Utf8Of(program);
+    std::string output;
+    ASSERT_EQ(RunGoCommand(folder, "go run .", &output), "") << Utf8Of(program);
+    EXPECT_EQ(output, Utf8Of(expected));
+}

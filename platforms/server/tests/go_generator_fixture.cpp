@@ -28,9 +28,12 @@ void FillOutputNames(CPrgElementGroup* group) {
     }
 }
 
-std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text.c_str(), text.size()); }
+}  // namespace
 
-std::string RunInFolder(const std::filesystem::path& folder, const std::string& command) {
+std::string Utf8Of(const std::u16string& text) { return Utf16ToUtf8(text.c_str(), text.size()); }
+
+std::string RunGoCommand(const std::filesystem::path& folder, const std::string& command,
+                         std::string* output) {
     const std::filesystem::path log = folder / "go.log";
     const std::string line = "cd '" + folder.string() +
                              "' && GOPROXY=off GOFLAGS=-mod=mod GOTOOLCHAIN=local GOCACHE='" +
@@ -38,11 +41,10 @@ std::string RunInFolder(const std::filesystem::path& folder, const std::string& 
                              " > '" + log.string() + "' 2>&1";
     const int status = std::system(line.c_str());
     std::ifstream in(log);
-    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return status == 0 ? std::string() : command + " failed:\n" + output;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (output) *output = text;
+    return status == 0 ? std::string() : command + " failed:\n" + text;
 }
-
-}  // namespace
 
 std::int64_t CRecordingPSCompiler::OutputMessage(CPrgElement* element, int kind, const WCHAR* text) {
     CountMessage(kind);
@@ -119,10 +121,10 @@ std::string CheckWithGo(const std::map<std::string, std::u16string>& files,
     for (const auto& [name, text] : files) {
         const std::filesystem::path file = folder / name;
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << Utf8(text);
+        std::ofstream(file, std::ios::binary) << Utf8Of(text);
     }
     for (const char* command : {"gofmt -e -l .", "go vet ./...", "go build ./..."}) {
-        std::string failure = RunInFolder(folder, command);
+        std::string failure = RunGoCommand(folder, command, nullptr);
         if (!failure.empty()) return failure;
     }
     return {};
