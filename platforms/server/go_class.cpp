@@ -169,7 +169,8 @@ void CPSGoClassGenerator::ResolveBase() {
     for (std::int64_t i = 0; i < m_class->GetAttributeCount(); ++i) {
         const CPrgAttribute* attribute = m_class->GetAttributeAt(i);
         if (std::u16string(attribute->GetName()) != kExternalBaseAttribute || !hasStruct || local) continue;
-        const std::u16string value = Trimmed(attribute->GetValue());
+        CWString plain;
+        const std::u16string value = Trimmed(AttributePlainValue(attribute, plain));
         if (!IsQualifiedGoName(value)) {
             Report(m_class, kPsMsgInvalidExternalBase, value.c_str());
             continue;

@@ -83,8 +83,10 @@ const WCHAR* CPSGoClassGenerator::EmbedValueFile(CPrgElement* variable, CWString
         Report(variable, kPsMsgValueFileWithInit);
         return out.GetText();
     }
-    if (!*attribute->GetValue()) return out.GetText();
-    std::filesystem::path source(ToOsPath(attribute->GetValue()));
+    CWString value;
+    AttributePlainValue(attribute, value);
+    if (value.IsEmpty()) return out.GetText();
+    std::filesystem::path source(ToOsPath(value.GetText()));
     if (source.is_relative())
         source = std::filesystem::path(ToOsPath(m_state.documentFolder.c_str())) / source;
     const std::filesystem::path folder =
@@ -164,9 +166,10 @@ void CPSGoClassGenerator::DeclareVariable(CPrgElement* variable, CGenCodeWriter&
     if (dynamic && member) {
         const CPrgAttribute* tag = FindAttributeByName(variable, kTagAttribute);
         if (tag) {
+            // A quoted value is converted as it stands; a bare one is quoted first.
             CWString quoted;
             CWString literal;
-            quoted.Format(u"\"%s\"", tag->GetValue());
+            quoted.Format(tag->GetValue()[0] == u'"' ? u"%s" : u"\"%s\"", tag->GetValue());
             if (ToGoStringLiteral(quoted.GetText(), literal))
                 line.AppendFormat(u" %s", literal.GetText());
             else

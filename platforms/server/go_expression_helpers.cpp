@@ -1,6 +1,9 @@
 // Questions the Go generator asks of statement elements.
 #include "platforms/server/go_expression_helpers.h"
 
+#include <string>
+
+#include "model/literal_classify.h"
 #include "platforms/server/go_vocabulary.h"
 
 namespace go_gen {
@@ -43,6 +46,11 @@ bool IsPlainNumeric(const CDataTypeRef& type) {
 int PrecedenceOf(const CPrgElement* element) {
     const GoVocabularyEntry* entry = FindGoVocabulary(Keyword(element));
     return entry && entry->precedence > 0 ? entry->precedence : 0;
+}
+
+const WCHAR* AttributePlainValue(const CPrgAttribute* attribute, CWString& out) {
+    const WCHAR* value = attribute->GetValue();
+    return UnquoteTextLiteral(value, std::char_traits<char16_t>::length(value), out);
 }
 
 }  // namespace go_gen

@@ -61,5 +61,7 @@ bool IsLocalClassMember(const CPrgElement* element);
 bool IsPlainNumeric(const CDataTypeRef& type);
 // The precedence of an operator element, 0 for any other.
 int PrecedenceOf(const CPrgElement* element);
+// An attribute record's value, its quotes removed and escapes decoded when it is a quoted literal.
+const WCHAR* AttributePlainValue(const CPrgAttribute* attribute, CWString& out);
 
 }  // namespace go_gen

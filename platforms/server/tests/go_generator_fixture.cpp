@@ -9,6 +9,7 @@
 
 #include "model/prg_element.h"
 #include "platforms/server/go_name_tables.h"
+#include "platforms/server/server_attribute_table.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
 
@@ -60,6 +61,7 @@ GoGeneratorProject::GoGeneratorProject() {
     project.environment.helper = &helper;
     project.environment.targetLanguage = &GoTargetLanguage;
     project.environment.targetTraits = 0x141;
+    project.environment.projectAttributes = ServerAttributeTable;
     state.helper = &helper;
     state.imports = &imports;
     state.classChecks = &classChecks;

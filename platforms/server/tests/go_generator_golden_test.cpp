@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platforms/server/tests/go_generator_fixture.h"
+#include "port/os_path.h"
 #include "port/text_codec.h"
 #include "tests/support/golden_file.h"
 #include "tests/support/scratch_folder.h"
@@ -33,6 +34,8 @@ class GoGeneratorGolden : public testing::TestWithParam<GoldenProgram> {};
 TEST_P(GoGeneratorGolden, MatchesGoldenTextAndBuilds) {
     const GoldenProgram& program = GetParam();
     GoGeneratorProject project;
+    ScratchFolder scratch;
+    const std::filesystem::path module = scratch.OsFile("module");
     std::vector<CPrgDocData*> documents;
     for (const std::string& file : program.files) {
         const std::u16string stem = Utf8ToUtf16(file.data(), file.size() - 4);
@@ -40,29 +43,34 @@ TEST_P(GoGeneratorGolden, MatchesGoldenTextAndBuilds) {
         ASSERT_NE(documents.back(), nullptr) << file;
     }
     project.Compile();
-    std::string messages;
-    for (const auto& message : project.helper.messages)
-        messages += std::to_string(message.kind) + " " +
-                    Utf16ToUtf8(message.text.c_str(), message.text.size()) + "\n";
-    EXPECT_EQ(project.helper.GetErrorCount(), 0) << messages;
+    auto messages = [&] {
+        std::string text;
+        for (const auto& message : project.helper.messages)
+            text += std::to_string(message.kind) + " " + Utf8Of(message.text) + "\n";
+        return text;
+    };
+    EXPECT_EQ(project.helper.GetErrorCount(), 0) << messages();
 
     std::map<std::string, std::u16string> files;
     std::string generated;
+    project.state.documentFolder = FromOsPath((kTests / "programs").string());
     for (std::size_t i = 1; i < documents.size(); ++i) {
-        const std::u16string text = project.GenerateFile(documents[i]);
         const std::u16string package = GoGeneratorProject::PackageName(documents[i]);
+        project.state.valueFileFolder = FromOsPath((module / Utf8Of(package)).string());
+        const std::u16string text = project.GenerateFile(documents[i]);
         const std::string stem = program.files[i].substr(0, program.files[i].size() - 4);
-        files[Utf16ToUtf8(package.c_str(), package.size()) + "/" + stem + ".go"] = text;
-        generated += "// " + stem + ".go\r\n" + Utf16ToUtf8(text.c_str(), text.size());
+        files[Utf8Of(package) + "/" + stem + ".go"] = text;
+        generated += "// " + stem + ".go\r\n" + Utf8Of(text);
     }
+    EXPECT_EQ(project.helper.GetErrorCount(), 0) << "generating: " << messages();
     EXPECT_EQ(generated, ReadGolden(kTests / "golden" / (std::string(program.name) + ".go.txt"), generated));
 
-    ScratchFolder scratch;
-    EXPECT_EQ(CheckWithGo(files, scratch.OsFile("module")), "");
+    EXPECT_EQ(CheckWithGo(files, module), "");
 }
 
 const GoldenProgram kPrograms[] = {
     {"classes", {"runtime.tsq", "classes.tsq"}},
+    {"store", {"runtime.tsq", "store.tsq"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, GoGeneratorGolden, testing::ValuesIn(kPrograms),
