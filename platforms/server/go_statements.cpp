@@ -69,6 +69,15 @@ const CPrgElement* EmbeddedCallee(const CPrgElement* statement) {
                                                                                                    : nullptr;
 }
 
+// A whole text that is an integer literal.
+bool ReadInteger(const WCHAR* text, std::int64_t& value) {
+    const std::u16string wide = text;
+    const std::string narrow(wide.begin(), wide.end());
+    char* end = nullptr;
+    value = std::strtoll(narrow.c_str(), &end, 0);
+    return !narrow.empty() && !*end;
+}
+
 // The integer value of a constant step (a literal, or a negated literal); false for anything else.
 bool ReadIntegerConstant(const CPrgElement* element, std::int64_t& value) {
     int sign = 1;
@@ -76,12 +85,9 @@ bool ReadIntegerConstant(const CPrgElement* element, std::int64_t& value) {
         sign = -1;
         element = Operand(element, 0);
     }
-    if (!IsConstantLiteral(element)) return false;
-    const std::u16string text = element->GetName();
-    const std::string narrow(text.begin(), text.end());
-    char* end = nullptr;
-    value = std::strtoll(narrow.c_str(), &end, 0) * sign;
-    return !narrow.empty() && !*end;
+    if (!IsConstantLiteral(element) || !ReadInteger(element->GetName(), value)) return false;
+    value *= sign;
+    return true;
 }
 
 bool IsTrueConstant(const CPrgElement* element) {
@@ -356,15 +362,8 @@ bool CPSGoClassGenerator::HookEvents(CPrgElement* sourceClass, const WCHAR* sour
     if (kept.empty()) return false;
     out.Free();
     CWString tagText(tag ? tag : kEmptyText);
-    std::int64_t dummy = 0;
-    const bool integerTag = tag && [&] {
-        const std::u16string text = tag;
-        const std::string narrow(text.begin(), text.end());
-        char* end = nullptr;
-        dummy = std::strtoll(narrow.c_str(), &end, 0);
-        return !narrow.empty() && !*end;
-    }();
-    if (tag && !integerTag) {
+    std::int64_t tagValue = 0;
+    if (tag && !ReadInteger(tag, tagValue)) {
         CWString temp;
         MakeTempName(temp);
         out.AppendFormat(u"var %s int = %s", temp.GetText(), tag);

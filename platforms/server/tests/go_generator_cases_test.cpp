@@ -154,3 +154,35 @@ TEST(GoGeneratorCases, UnhookWithoutReceiverReportsMessage131) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GoGeneratorCases, ExternalBaseClass) {
+    const struct {
+        const char16_t* value;
+        const char* embedded;  // the struct's embedded field, or null when message 123 is expected
+    } cases[] = {
+        {u"web.Handler ", "type CExt struct {\n    web.Handler\n"},
+        {u"app.CLocal", "type CExt struct {\n    CLocal\n"},
+        {u"a.b.c", nullptr},
+        {u"Handler", nullptr},
+        {u"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::u16string program =
+            u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 demo.app\n\n类 CExt <公开 @外部基础类 = \"" +
+            std::u16string(c.value) + u"\">\n{\n}\n";
+        CompiledCase compiled({program});
+        const auto reported = MessagesStartingWith(compiled.project.helper, u"所指定的外部基础类");
+        if (c.embedded) {
+            EXPECT_TRUE(reported.empty()) << compiled.files[0];
+            EXPECT_NE(compiled.files[0].find(c.embedded), std::string::npos) << compiled.files[0];
+        } else {
+            ASSERT_EQ(reported.size(), 1u) << compiled.errors << compiled.files[0];
+            EXPECT_EQ(reported[0], u"所指定的外部基础类\"" + std::u16string(c.value) +
+                                       u"\"无效,必须为\"所处包名.类名\"完整GO标识符名称格式.");
+        }
+    }
+}
+
+}  // namespace
