@@ -186,3 +186,49 @@ TEST(GoGeneratorCases, ExternalBaseClass) {
 }
 
 }  // namespace
+
+namespace {
+
+// The template forms of an embedded method's call, expanded over the operands of a compiled "y = a + b".
+TEST(GoGeneratorCases, TemplateOperandsAreWrappedWhereGoNeedsIt) {
+    CompiledCase compiled(
+        {ProgramWith(u"app",
+                     u"    方法 M\n    参数 a <类型 = 整数>\n    参数 b <类型 = 整数>\n    {\n"
+                     u"        变量 y <类型 = 整数>\n        y = a + b\n    }\n")});
+    ASSERT_EQ(compiled.errors, "");
+    CPrgElement* cls = nullptr;
+    for (std::int64_t i = 0; i < compiled.project.project.documents.GetCount(); ++i) {
+        CPrgElementGroup& top = compiled.project.project.documents.GetAt(i).data->GetTopGroup();
+        if (top.GetCount() > 2 && std::u16string(top.GetAt(2)->GetName()) == u"CTest") cls = top.GetAt(2);
+    }
+    ASSERT_NE(cls, nullptr);
+    CPrgElement* body = cls->GetChildGroupIfAny(1)->GetAt(0);
+    CPrgElement* statement = body->GetChildGroupIfAny(1)->GetAt(1);
+    ASSERT_EQ(statement->GetChildGroupCount(0), 2);
+    const struct {
+        const char16_t* text;
+        const char16_t* expected;
+    } cases[] = {
+        {u"strings.ToUpper(@<-=!p!=->, @<-=!p!=->)", u"strings.ToUpper(y, (a + b))"},
+        {u"t(@<-=!p!=->)(@<-=!p!=->)", u"t(y)(a + b)"},
+        {u"f(@<-=!p!=->, @<-=!p!=-> * 2)", u"f(y, (a + b) * 2)"},
+        {u"g(@<-=!p!=->)[ @<-=!p!=-> ]", u"g(y)[ a + b ]"},
+        {u"s := \"@<-=!p!=->\" + `@<-=!p!=->`", u"s := \"y\" + `a + b`"},
+        {u"h(@<-=!p!=->@<-=!op!=->n, @<-=!p!=-> ; x)", u"h(y, a + b ; x)"},
+        {u"k(@<-=!p!=->) + @<-=!p!=->", u"k(y) + (a + b)"},
+    };
+    GoGenerationState state;
+    state.helper = &compiled.project.helper;
+    CPSGoClassGenerator generator(state, cls);
+    CPrgElementCompilingData* data = statement->GetCompilingData();
+    data->flags |= PECD_EMBEDDED_CODE;
+    for (const auto& c : cases) {
+        data->backEndText.Assign(c.text);
+        CWString out;
+        generator.TranslateExpression(statement, out, false, true);
+        EXPECT_EQ(std::u16string(out.GetText()), c.expected)
+            << testing::PrintToString(std::u16string(c.text));
+    }
+}
+
+}  // namespace
