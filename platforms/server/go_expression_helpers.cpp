@@ -48,6 +48,15 @@ int PrecedenceOf(const CPrgElement* element) {
     return entry && entry->precedence > 0 ? entry->precedence : 0;
 }
 
+bool NarrowAscii(const WCHAR* text, std::string& out) {
+    out.clear();
+    for (const WCHAR* p = text; *p; ++p) {
+        if (*p > 0x7F) return false;
+        out += static_cast<char>(*p);
+    }
+    return true;
+}
+
 const WCHAR* AttributePlainValue(const CPrgAttribute* attribute, CWString& out) {
     const WCHAR* value = attribute->GetValue();
     return UnquoteTextLiteral(value, std::char_traits<char16_t>::length(value), out);

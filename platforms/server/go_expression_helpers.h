@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/compile/compiling_data.h"
 #include "model/prg_element.h"
@@ -61,6 +62,8 @@ bool IsLocalClassMember(const CPrgElement* element);
 bool IsPlainNumeric(const CDataTypeRef& type);
 // The precedence of an operator element, 0 for any other.
 int PrecedenceOf(const CPrgElement* element);
+// The text as narrow characters when it is ASCII only (numbers are read from it); false otherwise.
+bool NarrowAscii(const WCHAR* text, std::string& out);
 // An attribute record's value, its quotes removed and escapes decoded when it is a quoted literal.
 const WCHAR* AttributePlainValue(const CPrgAttribute* attribute, CWString& out);
 

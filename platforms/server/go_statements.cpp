@@ -71,11 +71,11 @@ const CPrgElement* EmbeddedCallee(const CPrgElement* statement) {
 
 // A whole text that is an integer literal.
 bool ReadInteger(const WCHAR* text, std::int64_t& value) {
-    const std::u16string wide = text;
-    const std::string narrow(wide.begin(), wide.end());
+    std::string narrow;
+    if (!NarrowAscii(text, narrow) || narrow.empty()) return false;
     char* end = nullptr;
     value = std::strtoll(narrow.c_str(), &end, 0);
-    return !narrow.empty() && !*end;
+    return !*end;
 }
 
 // The integer value of a constant step (a literal, or a negated literal); false for anything else.

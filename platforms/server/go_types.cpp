@@ -9,6 +9,7 @@
 #include "base/text_escape.h"
 #include "model/prg_element.h"
 #include "model/text_scan.h"
+#include "platforms/server/go_expression_helpers.h"
 #include "platforms/server/go_literal.h"
 #include "platforms/server/go_vocabulary.h"
 #include "platforms/server/ps_go_class_generator.h"
@@ -203,15 +204,16 @@ const WCHAR* CPSGoClassGenerator::CheckNumericLiteral(const WCHAR* literal, int 
         if (text[0] == u'\'') {
             valid = ReadCharacterLiteral(text, value);
         } else {
-            const std::string narrow(text, text + std::char_traits<char16_t>::length(text));
+            std::string narrow;
             char* end = nullptr;
             errno = 0;
-            value = std::strtoll(narrow.c_str(), &end, 0);
-            if (narrow.empty() || *end || errno == ERANGE) {
-                errno = 0;
+            valid = go_gen::NarrowAscii(text, narrow) && !narrow.empty();
+            if (valid) value = std::strtoll(narrow.c_str(), &end, 0);
+            if (valid && (*end || errno == ERANGE)) {
                 std::strtod(narrow.c_str(), &end);
                 isFloat = true;
-                valid = !narrow.empty() && !*end;
+                // Only decimal forms: strtod's "inf" and "nan" are no Go literals.
+                valid = !*end && narrow.find_first_of("iInN") == std::string::npos;
             }
         }
         if (!valid) {

@@ -156,6 +156,8 @@ TEST_F(GoGeneratorNames, NumericLiteralChecks) {
         {u"'AB'", 3, 127, u"'AB'"},
         {u"99999999999999999999", 5, 0, u"99999999999999999999"},
         {u"真", 8, 0, u"true"},
+        {u"\u0131", 3, 127, u"\u0131"},  // no digit, although its low byte is "1"
+        {u"inf", 7, 127, u"inf"},
     };
     for (const auto& c : cases) {
         helper.messages.clear();
