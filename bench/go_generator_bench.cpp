@@ -22,9 +22,9 @@ std::u16string Digits(std::int64_t n) {
 // One class of methods in the text form, each method about kLinesPerMethod statement lines.
 std::u16string ClassText(std::int64_t index, std::int64_t methods) {
     std::u16string text =
-        u"类 " + u"C" + Digits(index) + u" <公开 基础类 = demo.base.对象>\n{\n    变量 total <类型 = 整数>\n";
+        u"类 C" + Digits(index) + u" <公开 基础类 = demo.base.对象>\n{\n    变量 total <类型 = 整数>\n";
     for (std::int64_t m = 0; m < methods; ++m) {
-        text += u"    方法 " + u"M" + Digits(m) + u" <类型 = 整数>\n    参数 n <类型 = 整数>\n    {\n";
+        text += u"    方法 M" + Digits(m) + u" <类型 = 整数>\n    参数 n <类型 = 整数>\n    {\n";
         text +=
             u"        变量 x <类型 = 整数>\n        变量 y <类型 = 整数>\n        变量 i <类型 = 整数>\n     "
             u"   x = n\n";

@@ -23,6 +23,12 @@ GenCodeLineEntry CGenCodeWriter::GetEntry(std::int64_t line) const {
     return entry;
 }
 
+// A whole file's text is built by appends: growing by its own size keeps building it linear.
+void CGenCodeWriter::GrowSteps() {
+    if (m_text.GetSize() > kTextStep) m_text.GrowStepWithSize();
+    if (m_lineMap.GetSize() > kLineMapStep) m_lineMap.GrowStepWithSize();
+}
+
 void CGenCodeWriter::Clear() {
     m_lineCount = 0;
     m_text.Free();
@@ -45,6 +51,7 @@ void CGenCodeWriter::AppendIndentedLines(const GenCodeLineEntry* entry, std::int
     }
     ++lines;
     BYTE* entries = m_lineMap.AppendSpace(lines * kEntrySize, entry == nullptr);
+    GrowSteps();
     for (std::int64_t i = 0; entry && i < lines; ++i)
         std::memcpy(entries + i * kEntrySize, entry, kEntrySize);
     m_lineCount += lines;
@@ -86,6 +93,7 @@ void CGenCodeWriter::AppendWriter(const CGenCodeWriter& other, std::int64_t inde
     }
     m_lineMap.Append(other.m_lineMap.GetBlock(), other.m_lineMap.GetSize());
     m_lineCount += other.m_lineCount;
+    GrowSteps();
 }
 
 void CGenCodeWriter::AppendToLastLine(const GenCodeLineEntry* entry, const WCHAR* text) {

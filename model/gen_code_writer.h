@@ -45,6 +45,7 @@ public:
 
 private:
     void Clear();
+    void GrowSteps();
 
     std::int64_t m_lineCount = 0;
     CWString m_text;
