@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <unordered_set>
 
 #include "base/wstring.h"
@@ -18,6 +20,7 @@
 
 class CCompileOutput;
 class CPrgDataType;
+class CPrgDebugInfo;
 class CMPtrArray;
 class CMStringSortArray;
 class CPrgDocDataGroup;
@@ -33,6 +36,10 @@ struct FOLD_NUMBER;
 struct TEMPLATE_REPLACEMENT;
 
 inline constexpr int kConversionTypeCount = 10;
+
+// Alternative names the debug-information pass keeps for the document of their template base, in
+// ascending name order.
+using PendingDebugNames = std::map<std::u16string, CPrgElement*>;
 
 // Classes already seen by a pass over base-class chains.
 using CClassSet = std::unordered_set<const CPrgElement*>;
@@ -313,6 +320,16 @@ public:
     // The "@独有标识" keys of one element into the sorted keys and the parallel element list
     // (message 434 for a part that is no dotted name); the attribute is removed.
     void CollectExclusiveIds(CPrgElement* element, CMStringSortArray& keys, CMPtrArray& elements);
+
+    // Debug information (debug_info_pass.cpp).
+    // One record per document of the compile in the output's debug-information object, filled with the
+    // output names of its declarations; a document whose file name an earlier one has is left out (97
+    // and 99 outside analysis-only compiles).
+    void BuildDebugInfo(CCompileOutput& output);
+    // The element's output name and alternative name into the record; for a class also its name with
+    // the package's scope, and an alternative name copied from a template base into pending.
+    void RecordDebugNames(CPrgElement* element, CPrgElementCompilingData* data, CPrgDebugInfo& record,
+                          PendingDebugNames& pending);
 
     const std::atomic<std::int64_t>* abortFlag;
     CPrgDocDataGroup* documents;

@@ -105,12 +105,18 @@ void ClearConversionMethodsStep(CPrgCompileContext& context, CCompileOutput&) {
 
 void MemberConflictsStep(CPrgCompileContext& context, CCompileOutput&) { context.CheckMemberConflicts(); }
 
+void DebugInfoStep(CPrgCompileContext& context, CCompileOutput& output) { context.BuildDebugInfo(output); }
+
+// One row per step, so that steps slot in as rows.
+// clang-format off
 constexpr MainStep kMainSteps[] = {
     {&KeywordSupportStep, true},
     {&StartupPlacementStep, false},
     {&ClearConversionMethodsStep, false},
     {&MemberConflictsStep, true},
+    {&DebugInfoStep, true},
 };
+// clang-format on
 
 }  // namespace
 

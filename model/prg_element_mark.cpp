@@ -1,33 +1,19 @@
 // Element marks and the stored form of an element's mark list.
 #include "model/prg_element_mark.h"
 
+#include "model/stored_text.h"
 #include "port/wide_crt.h"
 
 namespace {
+
+// Three empty texts and two integers.
+constexpr std::int64_t kMinStoredMarkBytes = 20;
 
 void CopyText(CWString& field, const WCHAR* text) {
     if (IsEmptyText(text))
         field.Free();
     else
         field.Assign(text);
-}
-
-bool WriteMarkText(CBaseOutputStream& stream, const CWString& text) {
-    std::int64_t length = text.GetLength();
-    if (length == 0) return stream.WriteInt32(0);
-    return stream.WriteInt32(static_cast<std::int32_t>((length + 1) * 2)) &&
-           stream.Write(text.GetText(), (length + 1) * 2);
-}
-
-// The stored bytes must be whole UTF-16 units ending with the terminator.
-bool ReadMarkText(CBaseInputStream& stream, CWString& text) {
-    if (!text.ReadFrom(stream)) return false;
-    std::int64_t size = text.GetSize();
-    if (size == 0) return true;
-    if (size % 2 == 0 && text.GetText()[size / 2 - 1] == 0) return true;
-    text.Free();
-    stream.SetErrorCode(kStreamMalformed);
-    return false;
 }
 
 }  // namespace
@@ -43,13 +29,15 @@ void CPrgElementMark::SetFields(std::int32_t kindFlags, const WCHAR* name, std::
 }
 
 bool CPrgElementMark::Save(CBaseOutputStream& stream) const {
-    return WriteMarkText(stream, m_name) && stream.WriteInt32(m_key) && WriteMarkText(stream, m_firstText) &&
-           WriteMarkText(stream, m_secondText) && stream.WriteInt32(m_kindFlags);
+    return WriteStoredText(stream, m_name) && stream.WriteInt32(m_key) &&
+           WriteStoredText(stream, m_firstText) && WriteStoredText(stream, m_secondText) &&
+           stream.WriteInt32(m_kindFlags);
 }
 
 bool CPrgElementMark::Load(CBaseInputStream& stream) {
-    return ReadMarkText(stream, m_name) && stream.ReadInt32(&m_key) && ReadMarkText(stream, m_firstText) &&
-           ReadMarkText(stream, m_secondText) && stream.ReadInt32(&m_kindFlags);
+    return ReadStoredText(stream, m_name) && stream.ReadInt32(&m_key) &&
+           ReadStoredText(stream, m_firstText) && ReadStoredText(stream, m_secondText) &&
+           stream.ReadInt32(&m_kindFlags);
 }
 
 bool CPrgElementMarkArray::Save(CBaseOutputStream& stream) const {
@@ -66,6 +54,11 @@ bool CPrgElementMarkArray::Load(CBaseInputStream& stream) {
     ReleaseAll();
     std::int32_t count = 0;
     if (!stream.ReadInt32(&count) || count < 0) return false;
+    // The count comes from the stream: every mark takes at least its five empty fields.
+    if (static_cast<std::int64_t>(count) * kMinStoredMarkBytes > stream.GetRemainingBytes()) {
+        stream.SetErrorCode(kStreamShortRead);
+        return false;
+    }
     for (std::int32_t i = 0; i < count; ++i) {
         auto* mark = new CPrgElementMark;
         Append(mark);
@@ -106,4 +99,8 @@ void CPrgElementMarkArray::RemoveMarkAt(std::int64_t index) {
     CCommonRefBase* mark = GetAt(index);
     CMMem::Remove(index * static_cast<std::int64_t>(sizeof(void*)), sizeof(void*));
     if (mark) mark->Release(0);
+}
+
+CPrgElementMark* FindOwnBreakpointMark(const CPrgElementMarkArray& marks, std::int64_t* index) {
+    return FindPrgElementMark(marks, kBreakpointMarkOwner, kBreakpointMarkKey, index);
 }

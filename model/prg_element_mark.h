@@ -81,3 +81,9 @@ std::int64_t AddPrgElementMark(CPrgElementMarkArray& marks, std::int32_t kindFla
 // mark. index (when given) receives its place, or -1.
 CPrgElementMark* FindPrgElementMark(const CPrgElementMarkArray& marks, const WCHAR* name, std::int32_t key,
                                     std::int64_t* index);
+
+// The breakpoint mark of the Windows platform plug-in: its owner identifier and mark identifier.
+inline constexpr const WCHAR* kBreakpointMarkOwner = u"tovik.plugin.pc.win.1";
+inline constexpr std::int32_t kBreakpointMarkKey = 0x0BB80001;
+// That plug-in's first breakpoint mark in the list; index (when given) receives its place, or -1.
+CPrgElementMark* FindOwnBreakpointMark(const CPrgElementMarkArray& marks, std::int64_t* index);

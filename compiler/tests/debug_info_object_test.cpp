@@ -8,11 +8,15 @@
 
 namespace {
 
-struct CountedRecord : CCommonBaseWithDestroyer {
-    explicit CountedRecord(int* destroyed) : destroyed(destroyed) {}
-    ~CountedRecord() override { ++*destroyed; }
+// A record of either kind that counts its destruction.
+template <typename Record>
+struct Counted : Record {
+    explicit Counted(int* destroyed) : destroyed(destroyed) {}
+    ~Counted() override { ++*destroyed; }
     int* destroyed;
 };
+using CountedDocument = Counted<CPrgDebugInfo>;
+using CountedFile = Counted<CResultSourceFileDebugInfo>;
 
 TEST(DebugInfoObject, FreshObjectIsEmptyAndKnownByItsIdentities) {
     auto* object = new CPrgGroupDebugInfoObject;
@@ -42,15 +46,15 @@ TEST(DebugInfoObject, FreshObjectIsEmptyAndKnownByItsIdentities) {
 TEST(DebugInfoObject, OwnsItsRecords) {
     int destroyed = 0;
     auto* object = new CPrgGroupDebugInfoObject;
-    object->AddDocumentRecord(new CountedRecord(&destroyed));
-    object->AddDocumentRecord(new CountedRecord(&destroyed));
-    object->AddGeneratedFileRecord(new CountedRecord(&destroyed));
+    object->AddDocumentRecord(new CountedDocument(&destroyed));
+    object->AddDocumentRecord(new CountedDocument(&destroyed));
+    object->AddGeneratedFileRecord(new CountedFile(&destroyed));
     EXPECT_EQ(object->GetDocumentRecordCount(), 2);
     EXPECT_EQ(object->GetGeneratedFileRecordCount(), 1);
     object->Clear();
     EXPECT_EQ(destroyed, 3);
     EXPECT_EQ(object->GetDocumentRecordCount(), 0);
-    object->AddGeneratedFileRecord(new CountedRecord(&destroyed));
+    object->AddGeneratedFileRecord(new CountedFile(&destroyed));
     object->Release();  // the last reference
     EXPECT_EQ(destroyed, 4);
 }
@@ -62,7 +66,7 @@ TEST(CompileOutput, ResetKeepsAnotherHoldersObjectAndMakesANewOne) {
     EXPECT_EQ(output.startupClass, nullptr);
     CPrgGroupDebugInfoObject* held = output.debugInfo;
     held->AddRef();  // the debugger keeps it
-    held->AddDocumentRecord(new CountedRecord(&destroyed));
+    held->AddDocumentRecord(new CountedDocument(&destroyed));
     output.startupClass = output.startupMethod = output.defaultBaseClass = reinterpret_cast<CPrgElement*>(8);
     output.Reset();
     EXPECT_EQ(output.startupClass, nullptr);

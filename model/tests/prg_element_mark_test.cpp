@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "model/tests/sample_document.h"
@@ -10,6 +11,12 @@
 namespace {
 
 std::u16string Str(const WCHAR* text) { return std::u16string(text); }
+
+std::int32_t GetInt32(const BYTE* p) {
+    std::int32_t value = 0;
+    std::memcpy(&value, p, 4);
+    return value;
+}
 
 CMMem SaveMarks(const CPrgElementMarkArray& marks) {
     CMMem bytes;
@@ -51,6 +58,42 @@ TEST_F(MarkListTest, TemporaryMarksAreNotStored) {
     EXPECT_EQ(bookmark->GetRefCount(), 1);
 }
 
+TEST_F(MarkListTest, OnlyTemporaryMarksStoreTheCountZeroAlone) {
+    CPrgElementMarkArray temporary;
+    temporary.Append(new CPrgElementMark(CPrgElementMark::kFlagTemporary, u"停止", 1, u"a", u""));
+    temporary.Append(new CPrgElementMark(CPrgElementMark::kFlagTemporary | 4, u"", 2, nullptr, u"b"));
+    CMMem bytes = SaveMarks(temporary);
+    ASSERT_EQ(bytes.GetSize(), 4);
+    EXPECT_EQ(GetInt32(bytes.GetData()), 0);
+    CMemoryInputStream in(bytes.GetData(), bytes.GetSize());
+    EXPECT_TRUE(marks.Load(in));  // the three marks of the fixture are replaced by none
+    EXPECT_EQ(marks.GetCount(), 0);
+}
+
+TEST_F(MarkListTest, OwnBreakpointMarkNeedsOwnerAndIdentifier) {
+    std::int64_t index = 99;
+    EXPECT_EQ(FindOwnBreakpointMark(marks, &index), marks.GetMarkAt(0));
+    EXPECT_EQ(index, 0);
+    const struct {
+        const WCHAR* owner;
+        std::int32_t key;
+        std::int64_t index;  // -1: not found
+    } cases[] = {
+        {u"tovik.plugin.pc.win.1", 0x0BB80001, 1},
+        {u"tovik.plugin.pc.win.2", 0x0BB80001, -1},  // another plug-in's breakpoint
+        {u"TOVIK.plugin.pc.win.1", 0x0BB80001, -1},
+        {u"tovik.plugin.pc.win.1", 0x0BB80002, -1},
+    };
+    for (const auto& c : cases) {
+        CPrgElementMarkArray list;
+        list.Append(new CPrgElementMark(0, u"", 0x07D00001, u"书签", u""));
+        list.Append(new CPrgElementMark(0, c.owner, c.key, nullptr, nullptr));
+        EXPECT_EQ(FindOwnBreakpointMark(list, &index), c.index < 0 ? nullptr : list.GetMarkAt(c.index))
+            << c.key;
+        EXPECT_EQ(index, c.index) << c.key;
+    }
+}
+
 TEST_F(MarkListTest, StoredLayout) {
     CPrgElementMarkArray one;
     one.Append(new CPrgElementMark(4, u"ab", 7, nullptr, u"c"));
@@ -79,6 +122,7 @@ TEST_F(MarkListTest, BadInputLeavesTheArrayEmpty) {
         {"text of odd length", good.GetSize(), 4, 5, kStreamMalformed},
         {"text without terminator", good.GetSize(), 50, 'x', kStreamMalformed},
         {"count beyond the data", good.GetSize(), 0, 9, kStreamShortRead},
+        {"count no stream could hold", good.GetSize(), 3, 0x7F, kStreamShortRead},
     };
     for (const auto& c : cases) {
         CMMem bytes;
