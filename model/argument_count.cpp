@@ -11,7 +11,7 @@ WCHAR CloserOf(WCHAR opener) { return opener == u'(' ? u')' : opener == u'[' ? u
 
 }  // namespace
 
-std::int64_t CountParenthesizedItems(const WCHAR* text) {
+std::int64_t CountParenthesizedItems(const WCHAR* text, bool backquoteRaw) {
     if (!text || *text != u'(') return -1;
     const WCHAR* p = text + 1;
     while (*p && *p <= 0x20) ++p;
@@ -23,6 +23,13 @@ std::int64_t CountParenthesizedItems(const WCHAR* text) {
         if (c == u'"' || c == u'\'') {
             p = SkipQuotedRunInLine(p);
             if (!p) return -1;
+            continue;
+        }
+        if (c == u'`' && backquoteRaw) {
+            do ++p;
+            while (*p && *p != u'`');
+            if (!*p) return -1;
+            ++p;
             continue;
         }
         ++p;

@@ -23,6 +23,12 @@ GenCodeLineEntry CGenCodeWriter::GetEntry(std::int64_t line) const {
     return entry;
 }
 
+// A whole file's text is built by appends: growing by its own size keeps building it linear.
+void CGenCodeWriter::GrowSteps() {
+    if (m_text.GetSize() > kTextStep) m_text.GrowStepWithSize();
+    if (m_lineMap.GetSize() > kLineMapStep) m_lineMap.GrowStepWithSize();
+}
+
 void CGenCodeWriter::Clear() {
     m_lineCount = 0;
     m_text.Free();
@@ -45,6 +51,7 @@ void CGenCodeWriter::AppendIndentedLines(const GenCodeLineEntry* entry, std::int
     }
     ++lines;
     BYTE* entries = m_lineMap.AppendSpace(lines * kEntrySize, entry == nullptr);
+    GrowSteps();
     for (std::int64_t i = 0; entry && i < lines; ++i)
         std::memcpy(entries + i * kEntrySize, entry, kEntrySize);
     m_lineCount += lines;
@@ -86,4 +93,28 @@ void CGenCodeWriter::AppendWriter(const CGenCodeWriter& other, std::int64_t inde
     }
     m_lineMap.Append(other.m_lineMap.GetBlock(), other.m_lineMap.GetSize());
     m_lineCount += other.m_lineCount;
+    GrowSteps();
+}
+
+void CGenCodeWriter::AppendToLastLine(const GenCodeLineEntry* entry, const WCHAR* text) {
+    if (m_lineCount == 0) return AppendIndentedLines(entry, 0, text);
+    const WCHAR* p = text ? text : kEmptyText;
+    const WCHAR* end = p;
+    while (*end && !IsLineBreak(*end)) ++end;
+    m_text.SetLengthPadded(m_text.GetLength() - 2);  // the last line's CR LF
+    if (*p != u' ' && *p != u'\t') m_text.AddChar(u' ');
+    m_text.AppendN(p, end - p);
+    m_text.Append(u"\r\n");
+    if (*end) AppendIndentedLines(entry, 0, end + (end[0] == u'\r' && end[1] == u'\n' ? 2 : 1));
+}
+
+CWString CGenCodeWriter::GetLastLine() const {
+    CWString line;
+    if (m_lineCount == 0) return line;
+    const WCHAR* units = m_text.GetText();
+    std::int64_t end = m_text.GetLength() - 2;
+    std::int64_t start = end;
+    while (start > 0 && units[start - 1] != u'\n') --start;
+    line.AssignN(units + start, end - start);
+    return line;
 }

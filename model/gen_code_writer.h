@@ -31,6 +31,12 @@ public:
     // indented. The other writer must be a different one.
     void AppendWriter(const CGenCodeWriter& other, std::int64_t indent);
 
+    // Appends text to the last line, after a blank unless the text starts with a blank or tab; lines after
+    // a line break in the text become new lines mapped to entry. An empty writer takes the text as lines.
+    void AppendToLastLine(const GenCodeLineEntry* entry, const WCHAR* text);
+    // The last line without its line end; the empty text for an empty writer.
+    CWString GetLastLine() const;
+
     std::int64_t GetLineCount() const { return m_lineCount; }
     const CWString& GetText() const { return m_text; }
     const CMMem& GetLineMap() const { return m_lineMap; }
@@ -39,6 +45,7 @@ public:
 
 private:
     void Clear();
+    void GrowSteps();
 
     std::int64_t m_lineCount = 0;
     CWString m_text;

@@ -233,7 +233,8 @@ std::vector<std::u16string> CTestProject::MessageTexts() const {
 
 bool CTestProject::Compile(bool includeExcluded) {
     if (!m_namesSeeded) {
-        context.outNames.Init(&helper, environment.targetLanguage, environment.namingOptions, nullptr);
+        context.outNames.Init(environment.helper, environment.targetLanguage, environment.namingOptions,
+                              nullptr);
         m_namesSeeded = true;
     }
     output.Reset();

@@ -94,7 +94,8 @@ public:
     void KeepUnused() { environment.sourceInfoList = &sourceInfo; }
     void SetClassLibraryFolder(const std::u16string& folder);
 
-    // Seeds the output-name registry on the first compile (as a back end does before its first compile),
+    // Seeds the output-name registry through environment.helper (the recording helper unless a test sets
+    // another) on the first compile (as a back end does before its first compile),
     // resets the output and runs the front end; the recorded messages are kept from compile to compile.
     bool Compile(bool includeExcluded = false);
     // Only the declaration passes, so that what the main passes would change later stays to be seen.

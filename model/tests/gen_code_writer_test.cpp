@@ -198,3 +198,39 @@ TEST(GenCodeWriterTest, LineMapKeepsOneEntryPerLineThroughRandomEdits) {
 }
 
 }  // namespace
+
+TEST(GenCodeWriterTest, AppendToLastLineJoinsAndContinues) {
+    const struct {
+        const char16_t* first;
+        const char16_t* appended;
+        const char16_t* expected;
+        std::vector<std::int64_t> marks;
+    } cases[] = {
+        {u"if a > 0", u"{", u"if a > 0 {\r\n", {1}},
+        {u"}", u" else {", u"} else {\r\n", {1}},
+        {u"x", u"\ty", u"x\ty\r\n", {1}},
+        {u"a", u"b\r\nc\nd", u"a b\r\nc\r\nd\r\n", {1, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        CGenCodeWriter writer;
+        const GenCodeLineEntry first = Entry(1);
+        const GenCodeLineEntry second = Entry(2);
+        writer.AppendIndentedLines(&first, 0, c.first);
+        writer.AppendToLastLine(&second, c.appended);
+        EXPECT_EQ(TextOf(writer), c.expected);
+        ExpectEntries(writer, c.marks);
+    }
+    CGenCodeWriter empty;
+    const GenCodeLineEntry entry = Entry(3);
+    empty.AppendToLastLine(&entry, u"{");
+    EXPECT_EQ(TextOf(empty), u"{\r\n") << "an empty writer takes the text as its line";
+}
+
+TEST(GenCodeWriterTest, GetLastLine) {
+    CGenCodeWriter writer;
+    EXPECT_EQ(std::u16string(writer.GetLastLine().GetText()), u"");
+    writer.AppendIndentedLines(nullptr, 4, u"first\r\nsecond");
+    EXPECT_EQ(std::u16string(writer.GetLastLine().GetText()), u"    second");
+    writer.AppendIndentedLines(nullptr, 0, u"");
+    EXPECT_EQ(std::u16string(writer.GetLastLine().GetText()), u"");
+}

@@ -1,6 +1,7 @@
 // CPSCompiler: the server plug-in's compiler object: the snapshot of a build request and of the global
 // options, the message sink of the build, and the set-up a build runs before the front end: the Go
-// SDK and the child environment, the project options, the macros and the compile-time command lines.
+// SDK and the child environment, the project options, the macros and the compile-time command lines,
+// and the Go answers to the front end's questions (literals, identifiers, type names, output names).
 #pragma once
 
 #include <atomic>
@@ -15,13 +16,14 @@
 #include "plugin_api/build_folders.h"
 
 class ICompileCallerHelp;
+class IComPYHelper;
 
 // The module path of a project whose option names none, and the proxy list of a build whose option
 // names none.
 inline constexpr WCHAR kDefaultUserModulePath[] = u"example.com/quarrdev/userprj";
 inline constexpr WCHAR kDefaultGoProxy[] = u"https://proxy.golang.org,direct";
 
-class CPSCompiler : public IMessageOuter {
+class CPSCompiler : public ICompileHelper {
 public:
     CPSCompiler() { ClearCompileState(); }
     CPSCompiler(const CPSCompiler&) = delete;
@@ -38,6 +40,30 @@ public:
     // The build's message sink: a null text is ignored, a repeat of the previous message of the same
     // element is shown once; errors and warnings are counted and the message goes to the caller.
     std::int64_t OutputMessage(CPrgElement* element, int kind, const WCHAR* text) override;
+
+    // The Go forms of the compile-helper questions (ps_compile_helper.cpp).
+    bool IsGlobalAttributeSupported(int attributeId) override { return true; }
+    // 字符 and 整数 texts starting with an apostrophe and 文本型 texts as Go literals; 逻辑型 as true or
+    // false; other kinds, and texts that are no single quoted literal, unchanged.
+    const WCHAR* FormatLiteral(int basicTypeId, const WCHAR* literal, CWString& out) override;
+    bool IsClassAlwaysKept(const CPrgElement* classElement) override { return false; }
+    bool IsPlatformMarkedClass(const CPrgElement* classElement) override { return false; }
+    bool IsNameHidden(int namingMode, int nameClass, const WCHAR* name) override { return true; }
+    // "pobjThis." before a dynamic member variable or method of a class, unless kept or written after ".".
+    const WCHAR* MapOutputName(const CPrgElement* element, const WCHAR* outName, const WCHAR* writtenSoFar,
+                               bool keep, CWString& out) override;
+    // ASCII kept, other characters spelled by the pinyin helper (characters below 256 themselves when it
+    // cannot); "UnknownName" for an empty result. Unchanged without the pinyin helper.
+    const WCHAR* MakeAsciiIdentifier(const WCHAR* name, CWString& out) override;
+    // Go names of the basic types; for a class its name, its package part (asScope), or "*" and the name
+    // for native classes and structures when stripPointer is set.
+    const WCHAR* GetNativeTypeName(int basicTypeId, const WCHAR* className, bool asScope,
+                                   const CPrgElement* classElement, bool stripPointer,
+                                   CWString& out) override;
+    // Top-level commas of a parenthesised argument text, Go raw texts skipped: "(a, f(b, c))" has 2.
+    std::int64_t CountCallArguments(const WCHAR* argumentText) override;
+
+    void SetPinyinHelper(IComPYHelper* pinyin) { m_pinyin = pinyin; }
 
     // Fills the build's macro-name set from the configuration's macro text; an invalid name gives
     // message 73 and is skipped; "_QUARR_DEBUG" in a debug build.
@@ -76,6 +102,7 @@ private:
     void FillCommandLineVariables(EnvTable& variables) const;
 
     ICompileCallerHelp* m_caller = nullptr;
+    IComPYHelper* m_pinyin = nullptr;
     const std::atomic<std::intptr_t>* m_stopFlag = nullptr;
     CProjectBuildRequest m_request;
     CWString m_goSdkRoot;

@@ -6,6 +6,7 @@
 
 #include "base/wstring.h"
 #include "model/compile/compile_helper.h"
+#include "model/gen_code_emit.h"
 
 enum ServerMessageId : int {
 #define SERVER_MESSAGE(name, id, placeholders, text) name = id,
@@ -30,10 +31,9 @@ int GetServerMessageKind(int id);
 
 // Formats the message of the id with the arguments and hands it to the sink with its kind; nothing
 // without a sink.
+inline constexpr NumberedMessageTable kServerMessageTable{GetServerMessageText, GetServerMessageKind};
+
 template <typename... A>
 void ReportServerMessage(IMessageOuter* sink, CPrgElement* element, int id, const A&... args) {
-    if (!sink) return;
-    CWString text;
-    text.Format(GetServerMessageText(id), args...);
-    sink->OutputMessage(element, GetServerMessageKind(id), text.GetText());
+    ReportNumberedMessage(sink, kServerMessageTable, element, id, args...);
 }

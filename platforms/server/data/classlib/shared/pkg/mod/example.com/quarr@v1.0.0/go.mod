@@ -1,0 +1,3 @@
+module example.com/quarr
+
+go 1.19

@@ -1,0 +1,636 @@
+// Go expressions: operators with the parentheses Go needs, calls and their arguments, names of variables,
+// members, parameters and statics, the conversions Go's typing asks for and embedded Go templates.
+#include <string>
+#include <string_view>
+
+#include "base/lang_table.h"
+#include "base/name_rules.h"
+#include "model/prg_element.h"
+#include "platforms/server/go_expression_helpers.h"
+#include "platforms/server/go_vocabulary.h"
+#include "platforms/server/ps_go_class_generator.h"
+#include "platforms/server/server_message_table.h"
+
+using namespace go_gen;
+
+namespace {
+
+constexpr WCHAR kOperandMarker[] = u"@<-=!p!=->";
+constexpr WCHAR kOptionMarker[] = u"@<-=!op!=->";
+
+bool IsBlankOrOpen(WCHAR c) { return c == u' ' || c == u'.' || c == u'(' || c == u'['; }
+
+// Writes "(" with the blank rule of places that open a group themselves.
+void OpenGroup(CWString& out) {
+    if (!out.IsEmpty() && !IsBlankOrOpen(out.GetText()[out.GetLength() - 1])) out.AddChar(u' ');
+    out.AddChar(u'(');
+}
+
+// Writes ")" or "," with their blank rule.
+void AppendCloser(CWString& out, WCHAR c) {
+    if (out.EndsWithChar(u',') || out.EndsWithChar(u'{')) out.AddChar(u' ');
+    out.AddChar(c);
+}
+
+// The operand count fits the keyword's parameter list.
+bool OperandCountFits(int keyword, std::int64_t count) {
+    const KEYWORD_INFO& info = KeywordInfoTable[keyword];
+    if (keyword >= 23 && keyword <= 41) {
+        if (info.operandCount < 2) return count == 1;
+        if (info.operands[info.operandCount - 1].flags & KWOF_REPEATABLE) return count >= 2;
+    }
+    return count == info.operandCount;
+}
+
+// The text is one parenthesised group from its first to its last character.
+bool IsOneGroup(const WCHAR* text, std::int64_t length) {
+    if (length < 2 || text[0] != u'(' || text[length - 1] != u')') return false;
+    int depth = 0;
+    for (std::int64_t i = 0; i < length; ++i) {
+        if (text[i] == u'(') ++depth;
+        if (text[i] == u')' && --depth == 0) return i == length - 1;
+    }
+    return false;
+}
+
+const WCHAR* SkipBlanks(const WCHAR* p) {
+    while (*p == u' ' || *p == u'\t') ++p;
+    return p;
+}
+
+// Skips a bracketed group from its opener, quoted parts skipped; null when it does not close.
+const WCHAR* SkipGroup(const WCHAR* p) {
+    std::u16string open;
+    for (; *p; ++p) {
+        const WCHAR c = *p;
+        if (c == u'"' || c == u'\'' || c == u'`') {
+            const WCHAR* q = p + 1;
+            while (*q && *q != c) q += (c != u'`' && *q == u'\\' && q[1]) ? 2 : 1;
+            if (!*q) return nullptr;
+            p = q;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            open.push_back(c == u'(' ? u')' : c == u'[' ? u']' : u'}');
+        } else if (c == u')' || c == u']' || c == u'}') {
+            if (open.empty() || open.back() != c) return nullptr;
+            open.pop_back();
+            if (open.empty()) return p + 1;
+        }
+    }
+    return nullptr;
+}
+
+// Whether every quote of that kind before position is closed (by the rule of finding outside quotes).
+bool QuotesClosedBefore(const WCHAR* text, const WCHAR* position, WCHAR quote) {
+    WCHAR inside = 0;
+    for (const WCHAR* p = text; p < position; ++p) {
+        if (inside) {
+            if (inside != u'`' && *p == u'\\') {
+                ++p;
+            } else if (*p == inside) {
+                inside = 0;
+            }
+        } else if (*p == u'"' || *p == u'\'' || *p == u'`') {
+            inside = *p;
+        }
+    }
+    return inside != quote;
+}
+
+CDataTypeRef Wider(const CDataTypeRef& a, const CDataTypeRef& b) {
+    auto rank = [](const CDataTypeRef& t) { return t.basicTypeId >= 0 ? t.basicTypeId : 3; };
+    return rank(b) > rank(a) ? b : a;
+}
+
+}  // namespace
+
+bool IsSimpleGoExpression(const WCHAR* text) {
+    const WCHAR* p = SkipBlanks(text);
+    if (!*p) return false;
+    if ((*p >= u'0' && *p <= u'9') || *p == u'"' || *p == u'\'') {
+        if (*p != u'"' && *p != u'\'') {
+            while (IsIdentifierChar(*p) || *p == u'.') ++p;
+            return !*SkipBlanks(p);
+        }
+        const WCHAR quote = *p;
+        for (++p; *p && *p != quote; ++p)
+            if (*p == u'\\' && p[1]) ++p;
+        return *p && !*SkipBlanks(p + 1);
+    }
+    if (*p == u'`') {
+        const WCHAR* close = p + 1;
+        while (*close && *close != u'`') ++close;
+        return *close && !*SkipBlanks(close + 1);
+    }
+    if (*p == u'*') {
+        ++p;
+        if (!IsIdentifierChar(*p)) return false;
+        while (IsIdentifierChar(*p)) ++p;
+        return !*SkipBlanks(p);
+    }
+    bool expectItem = true;
+    while (*p) {
+        if (IsIdentifierChar(*p)) {
+            while (IsIdentifierChar(*p)) ++p;
+            expectItem = false;
+        } else if (*p == u'(' || *p == u'[' || *p == u'{') {
+            p = SkipGroup(p);
+            if (!p) return false;
+            expectItem = false;
+        } else if (*p == u'.' && !expectItem) {
+            ++p;
+            expectItem = true;
+        } else {
+            return false;
+        }
+    }
+    return !expectItem;
+}
+
+void AppendGoToken(CWString& out, const WCHAR* token) {
+    if (!token || !*token) return;
+    if (!out.IsEmpty()) {
+        const WCHAR last = out.GetText()[out.GetLength() - 1];
+        const WCHAR first = token[0];
+        bool blank;
+        if (IsBlankOrOpen(last) || first == u' ')
+            blank = false;
+        else if (last == u',' || last == u'{')
+            blank = true;
+        else
+            blank = !(first == u'.' || first == u',' || first == u')' || first == u']' ||
+                      (first == u'[' && last == u']'));
+        if (blank) out.AddChar(u' ');
+    }
+    out.Append(token);
+}
+
+namespace {
+
+// The type an operand must have in Go, or none.
+CDataTypeRef ExpectedOperandType(const CPrgElement* element) {
+    const CPrgElement* parent = OperandParent(element);
+    if (!parent || IsTypeReference(element) || IsNullKeyword(element)) return {};
+    const CPrgElementCompilingData* data = Data(element);
+    if (data && data->boundParameter) {
+        const CDataTypeRef type = TypeOf(data->boundParameter);
+        if (type.basicTypeId >= kLangIdFirstTemplateType && type.basicTypeId <= 17) return {};
+        return type;
+    }
+    const std::int64_t index = OperandIndex(element);
+    const std::int64_t count = OperandCount(parent);
+    const int keyword = Keyword(parent);
+    if (keyword == 26 || keyword == 41) return index == 1 ? TypeOf(Operand(parent, 0)) : CDataTypeRef{};
+    if ((keyword >= 27 && keyword <= 31) || (keyword >= 51 && keyword <= 53)) {
+        for (std::int64_t i = 0; i < count; ++i)
+            if (!IsPlainNumeric(TypeOf(Operand(parent, i)))) return {};
+        return TypeOf(parent);
+    }
+    if ((keyword >= 32 && keyword <= 35) || keyword == 37 || keyword == 38) {
+        if (count != 2) return {};
+        const CDataTypeRef a = TypeOf(Operand(parent, 0));
+        const CDataTypeRef b = TypeOf(Operand(parent, 1));
+        return IsPlainNumeric(a) && IsPlainNumeric(b) ? Wider(a, b) : CDataTypeRef{};
+    }
+    if (keyword == 48) {
+        const CPrgElement* method = element->GetOwnerMethod(false);
+        return method ? TypeOf(method) : CDataTypeRef{};
+    }
+    if (keyword >= 0 && keyword < kLangTableSize && index < KeywordInfoTable[keyword].operandCount) {
+        const WCHAR* typeName = KeywordInfoTable[keyword].operands[index].typeName;
+        const KEYWORD_INFO* named =
+            typeName && *typeName ? LookupLangTableEntryByName(typeName, nullptr) : nullptr;
+        if (named && named->id <= kLangIdLastBasicType) {
+            CDataTypeRef type;
+            type.basicTypeId = named->id;
+            return type;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void CPSGoClassGenerator::TranslateOperand(CPrgElement* element, CWString& out, bool wrap, bool noPointer) {
+    const CDataTypeRef expected = ExpectedOperandType(element);
+    if (!expected.IsNone() && expected.dimensionCount == 0)
+        ConvertOperand(element, out, wrap, expected);
+    else
+        TranslateExpression(element, out, wrap, noPointer);
+}
+
+void CPSGoClassGenerator::ConvertOperand(CPrgElement* element, CWString& out, bool wrap,
+                                         const CDataTypeRef& expected) {
+    const CDataTypeRef own = TypeOf(element);
+    if (IsNullKeyword(element) || own.IsNone() || own.dimensionCount > 0 ||
+        (own.basicTypeId == expected.basicTypeId && own.classElement == expected.classElement) ||
+        (expected.classElement && ObjectCreationKind(expected.classElement) == 5)) {
+        return TranslateExpression(element, out, wrap, true);
+    }
+    const bool basicBoth = own.basicTypeId >= 0 && own.basicTypeId <= 7 && expected.basicTypeId >= 0 &&
+                           expected.basicTypeId <= 7;
+    if (IsConstantLiteral(element) && basicBoth) {
+        CWString literal;
+        AppendGoToken(out, CheckNumericLiteral(element->GetName(), own.basicTypeId, element, literal));
+        return;
+    }
+    CWString operand;
+    TranslateExpression(element, operand, false, true);
+    if (operand.IsEmpty()) return;
+    CWString target;
+    if (expected.classElement) {
+        const int kind = ObjectCreationKind(expected.classElement);
+        if (kind == 2 || kind == 3) {
+            CWString name;
+            target.Format(u"quarr.CnvObj[%s]", ClassTypeName(false, expected.classElement, true, name));
+        } else {
+            TypeNameOf(-1, expected.classElement, false, target);
+        }
+    } else {
+        TypeNameOf(expected.basicTypeId, nullptr, false, target);
+    }
+    AppendGoToken(out, target.GetText());
+    if (IsOneGroup(operand.GetText(), operand.GetLength())) {
+        out.AppendBuffer(operand);
+    } else {
+        out.AddChar(u'(');
+        out.AppendBuffer(operand);
+        out.AddChar(u')');
+    }
+}
+
+void CPSGoClassGenerator::AppendArguments(CPrgElement* element, CWString& out) {
+    const GoVocabularyEntry* entry = FindGoVocabulary(Keyword(element));
+    const bool bracketed = !entry || !(entry->flags & kGoVocabBareOperands);
+    if (bracketed)
+        OpenGroup(out);
+    else
+        out.AddChar(u' ');
+    for (std::int64_t i = 0; i < OperandCount(element); ++i) {
+        CPrgElement* operand = Operand(element, i);
+        if (i > 0) AppendCloser(out, u',');
+        const CPrgElementCompilingData* data = Data(operand);
+        const CPrgElement* bound = data ? data->boundParameter : nullptr;
+        if (!IsPointerParameter(bound)) {
+            TranslateOperand(operand, out, false, true);
+        } else if (IsPointerParameter(Resolved(operand))) {
+            TranslateExpression(operand, out, false, true);  // already a pointer
+        } else {
+            AppendGoToken(out, u"&");
+            TranslateExpression(operand, out, true, true);
+        }
+    }
+    if (bracketed) AppendCloser(out, u')');
+}
+
+void CPSGoClassGenerator::WrapObjectConversion(CWString& out, const WCHAR* source, const CPrgElement* element,
+                                               const CDataTypeRef& sourceType) {
+    CPrgElement* target = element->GetOwnerClass();
+    const CPrgElement* sourceClass = sourceType.dimensionCount > 0 ? nullptr : sourceType.classElement;
+    if (!target || target == sourceClass) return out.Append(source);
+    CWString name;
+    out.AppendFormat(u"quarr.CnvObj[%s](%s)", ClassTypeName(false, target, true, name), source);
+}
+
+// The parts of TranslateExpression, by the kind of element.
+class GoExpressionWriter {
+public:
+    GoExpressionWriter(CPSGoClassGenerator& generator, CPrgElement* element, CWString& out, bool wrap,
+                       bool noPointer)
+        : g(generator), e(element), out(out), wrap(wrap), noPointer(noPointer) {}
+
+    void Operator(int keyword);
+    void Call(CPrgElement* method);
+    void Name();
+    void Template(const WCHAR* text, const CPrgElement* method);
+
+private:
+    void Binary(int keyword, const WCHAR* text);
+    void MemberAccess();
+    void Assignment();
+    void LocalMemberUse(CWString& access, const CPrgElement* member, bool indexed);
+    bool TargetOfAssignment(const CPrgElement* element) const;
+
+    CPSGoClassGenerator& g;
+    CPrgElement* e;
+    CWString& out;
+    bool wrap;
+    bool noPointer;
+};
+
+bool GoExpressionWriter::TargetOfAssignment(const CPrgElement* element) const {
+    const CPrgElement* parent = OperandParent(element);
+    return parent && Keyword(parent) == 41 && OperandIndex(element) == 0;
+}
+
+void GoExpressionWriter::Operator(int keyword) {
+    const GoVocabularyEntry& entry = GoVocabularyTable[keyword];
+    const CPrgElement* parent = OperandParent(e);
+    bool parens = false;
+    if (parent && PrecedenceOf(parent) > 0) {
+        const int own = entry.precedence;
+        const int outer = PrecedenceOf(parent);
+        const std::int64_t index = OperandIndex(e);
+        const int parentKeyword = Keyword(parent);
+        parens = (parentKeyword != 24 || index == 0) &&
+                 (own > outer || (own == outer && index != 0 &&
+                                  (parentKeyword == 28 || parentKeyword == 29 || parentKeyword == 31)));
+    }
+    if (parens) OpenGroup(out);
+    const std::int64_t count = OperandCount(e);
+    switch (keyword) {
+        case 24: {
+            g.TranslateOperand(Operand(e, 0), out, true, true);
+            for (std::int64_t i = 1; i < count; ++i) {
+                const WCHAR last = out.IsEmpty() ? u' ' : out.GetText()[out.GetLength() - 1];
+                if (last != u' ' && last != u'(' && last != u'.' && last != u'[' && last != u']')
+                    out.AddChar(u' ');
+                out.AddChar(u'[');
+                g.TranslateOperand(Operand(e, i), out, false, true);
+                out.AddChar(u']');
+            }
+            break;
+        }
+        case 26:
+            if (IsNullKeyword(Operand(e, 1)))
+                AppendGoToken(out, u"nil");
+            else
+                g.TranslateOperand(Operand(e, 1), out, true, true);
+            break;
+        case 36:
+            AppendGoToken(out, u"quarr.IsInstanceOf[");
+            g.TranslateExpression(Operand(e, 1), out, false, true);
+            out.Append(u"](");
+            g.TranslateOperand(Operand(e, 0), out, false, true);
+            out.AddChar(u')');
+            break;
+        case 37:
+        case 38: {
+            const CDataTypeRef left = TypeOf(Operand(e, 0));
+            if (!IsNullKeyword(Operand(e, 0)) && !IsNullKeyword(Operand(e, 1)) && left.dimensionCount == 0 &&
+                left.classElement && CPSGoClassGenerator::ObjectCreationKind(left.classElement) == 2) {
+                AppendGoToken(out, u"quarr.IsObjectEqual(");
+                g.TranslateOperand(Operand(e, 0), out, false, true);
+                AppendCloser(out, u',');
+                g.TranslateOperand(Operand(e, 1), out, false, true);
+                out.Append(keyword == 37 ? u")" : u") == false");
+            } else {
+                Binary(keyword, entry.text);
+            }
+            break;
+        }
+        case 41:
+            Assignment();
+            break;
+        case 23:
+            MemberAccess();
+            break;
+        case 25:
+            AppendGoToken(out, u"-");
+            g.TranslateOperand(Operand(e, 0), out, true, true);
+            break;
+        case 49:
+        case 50:
+            AppendGoToken(out, entry.text);
+            g.TranslateOperand(Operand(e, 0), out, true, true);
+            break;
+        default:
+            Binary(keyword, entry.text);
+            break;
+    }
+    if (parens) AppendCloser(out, u')');
+}
+
+void GoExpressionWriter::Binary(int keyword, const WCHAR* text) {
+    for (std::int64_t i = 0; i < OperandCount(e); ++i) {
+        const std::int64_t before = out.GetLength();
+        g.TranslateOperand(Operand(e, i), out, true, true);
+        if (i + 1 < OperandCount(e) && out.GetLength() > before) AppendGoToken(out, text);
+    }
+}
+
+void GoExpressionWriter::Assignment() {
+    CPrgElement* target = Operand(e, 0);
+    g.TranslateOperand(target, out, true, true);
+    const CPrgElement* member =
+        Keyword(target) == 23 ? Resolved(Operand(target, OperandCount(target) - 1)) : Resolved(target);
+    const CDataTypeRef memberType = TypeOf(member);
+    if (IsLocalClassMember(member) && memberType.dimensionCount == 0 && memberType.classElement &&
+        CPSGoClassGenerator::ObjectCreationKind(memberType.classElement) <= 3) {
+        // The pointed-to struct is copied into the member held by value.
+        CWString value;
+        g.TranslateOperand(Operand(e, 1), value, false, true);
+        const WCHAR* text = value.GetText();
+        if (text[0] == u'&')
+            out.AppendFormat(u" =%s", text + 1);
+        else if (!IsSimpleGoExpression(text))
+            out.AppendFormat(u" = *(%s)", text);
+        else
+            out.AppendFormat(u" = *%s", text);
+        return;
+    }
+    AppendGoToken(out, u"=");
+    g.TranslateOperand(Operand(e, 1), out, true, true);
+}
+
+void GoExpressionWriter::MemberAccess() {
+    CWString access;
+    const std::int64_t count = OperandCount(e);
+    for (std::int64_t i = 0; i < count; ++i) {
+        CWString part;
+        g.TranslateOperand(Operand(e, i), part, true, true);
+        if (part.IsEmpty()) continue;
+        if (!access.IsEmpty()) access.AddChar(u'.');
+        access.AppendBuffer(part);
+    }
+    const CPrgElement* member = Resolved(Operand(e, count - 1));
+    if (IsLocalClassMember(member) && !TargetOfAssignment(e)) LocalMemberUse(access, member, false);
+    AppendGoToken(out, access.GetText());
+}
+
+// A member of a local class is held by value: a reference to it takes its address or slices it.
+void GoExpressionWriter::LocalMemberUse(CWString& access, const CPrgElement* member, bool indexed) {
+    const CDataTypeRef type = TypeOf(member);
+    const bool objects = type.classElement && CPSGoClassGenerator::ObjectCreationKind(type.classElement) <= 3;
+    CWString result;
+    if (type.dimensionCount == 0) {
+        if (!objects) return;
+        result.Format(u"&%s", access.GetText());
+    } else if (indexed) {
+        return;
+    } else if (objects) {
+        result.Format(u"quarr.ObjAry2RefAry(%s[:])", access.GetText());
+    } else {
+        result.Format(u"%s[:]", access.GetText());
+    }
+    access = std::move(result);
+}
+
+void GoExpressionWriter::Call(CPrgElement* method) {
+    const bool selected = IsInMemberAccess(e) && OperandIndex(e) > 0;
+    CWString call;
+    if (!selected && !method->IsStatic()) call.Append(u"pobjThis.");
+    const CPrgElement* access = OperandParent(e);
+    const bool throughParent = selected && OperandIndex(e) == 1 && Keyword(Operand(access, 0)) == 19;
+    CWString name;
+    if ((Flags(method) & PECD_VIRTUAL) && !throughParent) {
+        CWString signature;
+        g.MethodSignature(method, signature);
+        call.AppendFormat(u"QuarrGetThis().(interface{ %s }).%s", signature.GetText(), GoOutName(method));
+    } else {
+        call.Append(method->IsStatic() && !selected ? g.StaticMemberName(method, name) : GoOutName(method));
+    }
+    AppendGoToken(out, call.GetText());
+    g.AppendArguments(e, out);
+}
+
+void GoExpressionWriter::Name() {
+    const CPrgElementCompilingData* data = Data(e);
+    const CPrgElement* access = OperandParent(e);
+    const bool inAccess = IsInMemberAccess(e);
+    const bool isObject = inAccess && OperandIndex(e) == 0;
+    const bool selected = inAccess && OperandIndex(e) > 0;
+    const int keyword = Keyword(e);
+    CWString text;
+    if (IsTypeReference(e)) {
+        CDataTypeRef type = TypeOf(e);
+        CPrgElement* cls = type.classElement;
+        if (isObject && cls) {
+            const WCHAR* alias = Data(cls) ? Data(cls)->GetAltOutName() : kEmptyText;
+            const CPrgElement* member = Resolved(Operand(access, 1));
+            const bool packageLevel = member && Data(member) && (Data(member)->flags2 & PECD2_ALIAS_MEMBER);
+            if (*alias && packageLevel) {
+                const WCHAR* dot = alias;
+                while (*dot && *dot != u'.') ++dot;
+                text.AssignN(alias, dot - alias);
+            } else if (!g.IsOwnPackage(cls)) {
+                text.Assign(GoOutName(cls->GetDocPackageElement()));
+            }
+        } else {
+            g.TypeText(!noPointer, type, !inAccess, false, text);
+        }
+    } else if (keyword == 18 || keyword == 20 || keyword == 21 || keyword == 22) {
+        text.Assign(GoVocabularyTable[keyword].text);
+    } else if (keyword == 19) {
+        if (g.m_baseFieldName.empty())
+            g.Report(e, kPsMsgNoParentObject, g.m_class ? g.m_class->GetName() : kEmptyText);
+        else
+            text.Format(u"pobjThis.%s", g.m_baseFieldName.c_str());
+    } else if (CPrgElement* referenced = Resolved(e)) {
+        CWString name;
+        g.StaticMemberName(referenced, name);
+        const WCHAR* own = name.IsEmpty() ? GoOutName(referenced) : name.GetText();
+        const bool dynamicMember = referenced->GetOwnerClass() && !referenced->IsStatic() &&
+                                   ((referenced->GetKind() == kPrgKindVariable &&
+                                     referenced->GetMemberCategory() == kPrgCatMemberVariable) ||
+                                    referenced->GetKind() == kPrgKindMethod);
+        if (dynamicMember && !selected)
+            text.Format(u"pobjThis.%s", own);
+        else
+            text.Assign(own);
+        if (!inAccess && IsLocalClassMember(referenced)) {
+            const CPrgElement* parent = OperandParent(e);
+            const bool indexed = parent && Keyword(parent) == 24 && OperandIndex(e) == 0;
+            if (!TargetOfAssignment(e)) LocalMemberUse(text, referenced, indexed);
+        }
+        const CPrgElement* bound = data ? data->boundParameter : nullptr;
+        if (IsPointerParameter(referenced) && !IsPointerParameter(bound)) {
+            const int parentKeyword = access ? Keyword(access) : -1;
+            CWString deref;
+            deref.Format(parentKeyword == 23 || parentKeyword == 24 ? u"(*%s)" : u"*%s", text.GetText());
+            text = std::move(deref);
+        }
+    } else if (IsConstantLiteral(e) && TypeOf(e).dimensionCount == 0) {
+        const int basic = TypeOf(e).basicTypeId;
+        if (basic >= 0)
+            g.CheckNumericLiteral(e->GetName(), basic, e, text);
+        else
+            text.Assign(e->GetName());
+    } else {
+        text.Assign(e->GetName());
+    }
+    AppendGoToken(out, text.GetText());
+}
+
+void GoExpressionWriter::Template(const WCHAR* text, const CPrgElement* method) {
+    if (g.m_state.imports) g.m_state.imports->AddElementImports(method);
+    CWString result;
+    const std::size_t markerLength = std::char_traits<char16_t>::length(kOperandMarker);
+    const std::size_t optionLength = std::char_traits<char16_t>::length(kOptionMarker);
+    std::int64_t operandIndex = 0;
+    const WCHAR* p = text;
+    for (std::size_t found;
+         (found = std::u16string_view(p).find(kOperandMarker)) != std::u16string_view::npos;) {
+        const WCHAR* marker = p + found;
+        result.AppendN(p, marker - p);
+        const WCHAR* after = marker + markerLength;
+        bool noPointerOperand = false;
+        if (std::u16string_view(after).substr(0, optionLength) == kOptionMarker && after[optionLength]) {
+            noPointerOperand = after[optionLength] == u'n';
+            after += optionLength + 1;
+        }
+        if (operandIndex < OperandCount(e)) {
+            CPrgElement* operand = Operand(e, operandIndex);
+            CWString value;
+            const CDataTypeRef expected = ExpectedOperandType(operand);
+            if (!expected.IsNone() && expected.dimensionCount == 0)
+                g.ConvertOperand(operand, value, false, expected);
+            else
+                g.TranslateExpression(operand, value, false, noPointerOperand);
+            const WCHAR* next = SkipBlanks(after);
+            std::int64_t back = result.GetLength();
+            const WCHAR* units = result.GetText();
+            while (back > 0 && (units[back - 1] == u' ' || units[back - 1] == u'\t')) --back;
+            const WCHAR before = back > 0 ? units[back - 1] : 0;
+            const bool alone = (before == u'(' && *next == u')') || (before == u'[' && *next == u']') ||
+                               (before == u'{' && *next == u'}');
+            const bool quoted = (before == u'"' || before == u'\'' || before == u'`') && *after == before &&
+                                QuotesClosedBefore(units, units + back - 1, before);
+            const bool bare = IsConstantLiteral(operand) || IsSimpleGoExpression(value.GetText()) ||
+                              *next == u';' || alone || quoted;
+            if (bare) {
+                result.AppendBuffer(value);
+            } else {
+                result.AppendFormat(u"(%s)", value.GetText());
+            }
+        }
+        ++operandIndex;
+        p = after;
+    }
+    result.Append(p);
+    const bool statement = !IsOperand(e);
+    if (statement && method && !TypeOf(method).IsNone()) {
+        CWString discarded;
+        discarded.Format(u"_ = %s", result.GetText());
+        result = std::move(discarded);
+    }
+    if (!statement && wrap && !IsSimpleGoExpression(result.GetText())) {
+        CWString wrapped;
+        wrapped.Format(u"(%s)", result.GetText());
+        result = std::move(wrapped);
+    }
+    AppendGoToken(out, result.GetText());
+}
+
+void CPSGoClassGenerator::TranslateExpression(CPrgElement* element, CWString& out, bool wrap,
+                                              bool noPointer) {
+    GoExpressionWriter writer(*this, element, out, wrap, noPointer);
+    const CPrgElementCompilingData* data = Data(element);
+    const int keyword = Keyword(element);
+    CPrgElement* referenced = Resolved(element);
+    if (element->GetMethodType() == kPrgStatementRawText) {
+        const WCHAR* raw = element->GetValueText();
+        AppendGoToken(out, *raw ? raw : element->GetName());
+    } else if (data && (data->flags & PECD_EMBEDDED_CODE) && !data->backEndText.IsEmpty()) {
+        writer.Template(data->backEndText.GetText(), referenced);
+    } else if (keyword >= 0 && keyword < kGoVocabularySize && GoVocabularyTable[keyword].precedence >= 0 &&
+               !(keyword >= 18 && keyword <= 22)) {
+        if (OperandCountFits(keyword, OperandCount(element))) writer.Operator(keyword);
+    } else if (keyword >= 42 && keyword <= 60) {
+        WriteKeywordStatement(element, keyword, out);
+    } else if (keyword < 0 && referenced && referenced->GetKind() == kPrgKindMethod &&
+               !IsTypeReference(element)) {
+        writer.Call(referenced);
+    } else {
+        writer.Name();
+    }
+}
