@@ -161,6 +161,11 @@ TEST_F(CommandLineBuild, PackageMakerSlotRunsOnThePluginWorkerThread) {
         out.clear();
         err.clear();
         PackageWorld world;
+        // The program checks against the issuer key it carries: the certificate vouches for itself.
+        TestCertificateSpec selfSigned;
+        selfSigned.signer = &TestPublisher();
+        WriteOsFile(world.scratch.OsFile("publisher.qcert"),
+                    PackageWorld::Bytes(MakeTestCertificate(selfSigned)));
         PACKAGE_PARAMS params;
         params.project_identifier.Assign(u"tovik.qproject.pc.win.1");
         params.install_sub_dir.Assign(u"made_lib");
