@@ -85,4 +85,9 @@ void CIdeFrameHost::ShowErrorBox(const WCHAR* text) {
 
 int CIdeFrameHost::GetInstanceNumber() { return m_host.GetInstanceNumber(); }
 
+// Package files are what this build opens: a package installs, a parameter file opens the maker.
+bool CIdeFrameHost::OpenHandedOverDocument(const WCHAR* path) {
+    return OpenPackageFile(m_host, path, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+}
+
 const WCHAR* CIdeFrameHost::GetInputMethodName() { return m_host.GetInputMethodName(); }

@@ -39,6 +39,7 @@ public:
     CFrameTitleState GetSolutionTitleState() override { return {}; }
     void ShowErrorBox(const WCHAR* text) override;
     int GetInstanceNumber() override;
+    bool OpenHandedOverDocument(const WCHAR* path) override;
     const WCHAR* GetInputMethodName() override;
     // IFrameDocumentSource: no document windows yet.
     std::vector<IFrameDocument*> ListDocuments() override { return {}; }
