@@ -1,6 +1,7 @@
 // The main window's answers to other instances: its instance number, whether a solution is open, a
 // document handed over (opened as the command line opens it, else listed in the messages tab), a sample
 // (refused until samples open), and coming to the front.
+#include <wx/evtloop.h>
 #include <wx/utils.h>
 
 #include <string>
@@ -67,5 +68,7 @@ wxString CMainFrame::GetOutputText(int tab) const {
 void CMainFrame::ComeForward() {
     if (!IsShown()) return;
     Raise();
-    RequestUserAttention();
+    // The toolkit's attention request yields to the running event loop; before the loop runs (a
+    // request during start-up) there is none to yield to, so the frame is only raised.
+    if (wxEventLoopBase::GetActive()) RequestUserAttention();
 }
