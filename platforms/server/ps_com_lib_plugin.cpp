@@ -54,7 +54,11 @@ const CProjectTypeRecord kProjectTypes[] = {
 
 }  // namespace
 
-CPSComLibPlugin::~CPSComLibPlugin() { FreeModScan(); }
+CPSComLibPlugin::~CPSComLibPlugin() {
+    m_compileThread.Stop();
+    m_debugger.StopDebug();
+    FreeModScan();
+}
 
 const CComTypeId& CPSComLibPlugin::ClassIdentity() {
     static constexpr CComTypeId identity = MakeComTypeId("CPSComLibPlugin");
@@ -103,6 +107,7 @@ const WCHAR* CPSComLibPlugin::GetUnloadBlockReason() {
 }
 
 void CPSComLibPlugin::PrepareUnload() {
+    m_compileThread.Stop();
     m_debugger.StopDebug();
     m_pinyin = nullptr;
     if (m_modScanCleanup) m_modScanCleanup();
@@ -123,6 +128,20 @@ const WCHAR* const* CPSComLibPlugin::GetPredefinedMacros(int configuration, CTex
 
 const WCHAR* CPSComLibPlugin::GetCustomCommandLine(CTextPropertyTable* settings, int index) {
     return ::GetCustomCommandLine(settings, index);
+}
+
+BOOL CPSComLibPlugin::Compile(CProjectCompileInfoObject* request) {
+    if (!request || m_compileThread.Stop() != CMThread::kStopped) return 0;
+    const ProjectCompileRequest& r = request->request;
+    m_compiler.PrepareCompile(r, reinterpret_cast<ICompileCallerHelp*>(r.requestWord), nullptr);
+    m_compiler.TakeComponentServices(m_parseModFile, m_modScanCleanup, m_pinyin, &m_sharedModules);
+    return m_compileThread.Start(&CPSCompiler::CompileThreadProc, &m_compiler) ? 1 : 0;
+}
+
+BOOL CPSComLibPlugin::StopCompile() {
+    if (!m_compileThread.IsRunning()) return 0;
+    m_compileThread.Stop(0);
+    return 1;
 }
 
 std::int64_t CPSComLibPlugin::OutputMessage(CPrgElement*, int kind, const WCHAR* text) {

@@ -11,6 +11,7 @@
 #include "model/com_object.h"
 #include "model/compile/compile_helper.h"
 #include "platforms/server/local_module_list.h"
+#include "platforms/server/ps_compiler.h"
 #include "platforms/server/ps_debugger.h"
 #include "plugin_api/function_processor.h"
 #include "plugin_api/lib_interfaces.h"
@@ -18,6 +19,7 @@
 #include "plugin_api/platform_interfaces.h"
 #include "plugin_api/service_interfaces.h"
 #include "port/library.h"
+#include "system/m_thread.h"
 
 inline constexpr WCHAR kServerLibraryId[] = u"tovik.plugin.pc.server.1";
 inline constexpr WCHAR kServerProjectTypeId[] = u"tovik.qproject.pc.server.1";
@@ -67,11 +69,12 @@ public:
     const WCHAR* const* GetPredefinedMacros(int configuration, CTextPropertyTable* settings,
                                             std::int64_t* count) override;
     const WCHAR* GetCustomCommandLine(CTextPropertyTable* settings, int index) override;
-    BOOL IsCompiling() override { return 0; }
-    // The compile driver is not part of this build yet: no build starts, and the IDE reports that the
-    // project's compiler could not start.
-    BOOL Compile(CProjectCompileInfoObject* request) override { return 0; }
-    BOOL StopCompile() override { return 0; }
+    BOOL IsCompiling() override { return m_compileThread.IsRunning(); }
+    // Stops a running build, takes the snapshot of the request and the options on this thread and
+    // starts the compile thread; non-zero when it started.
+    BOOL Compile(CProjectCompileInfoObject* request) override;
+    // Asks a running build to stop without waiting for it; the build ends as interrupted.
+    BOOL StopCompile() override;
 
     // IComFunctionProcessor: no tool bar and no bindings of its own yet.
     const CComToolbarRecord* GetToolbarInfo() override { return nullptr; }
@@ -87,6 +90,7 @@ public:
     ParseModFileFunction GetParseModFile() const { return m_parseModFile; }
     bool ArePluginsLoaded() const { return m_pluginsLoaded; }
     IComServerProjectDebugger* GetDebugger() { return &m_debugger; }
+    const LocalModuleList& GetSharedModules() const { return m_sharedModules; }
 
 private:
     void LoadModScan();
@@ -100,6 +104,9 @@ private:
     CWString m_pluginFolder;
     CPSDebugger m_debugger;
     CUniqueStringArray m_macroNames;
+    CPSCompiler m_compiler;
+    CMThread m_compileThread;  // declared after the compiler: it stops before the compiler goes
+    LocalModuleList m_sharedModules;
     HMODULE m_modScan = nullptr;
     ParseModFileFunction m_parseModFile = nullptr;
     ModScanCleanupFunction m_modScanCleanup = nullptr;

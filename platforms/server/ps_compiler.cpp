@@ -3,10 +3,28 @@
 
 #include <algorithm>
 
+#include "base/text_array.h"
+#include "compiler/debug_info_object.h"
+#include "model/prg_doc_data_group.h"
+#include "model/prg_element.h"
 #include "platforms/server/ps_build_setup.h"
 #include "platforms/server/ps_global_setting.h"
 #include "plugin_api/owner_interfaces.h"
 #include "port/wide_crt.h"
+
+namespace {
+
+// The standard packages every generated file may use without an "@服务器.导入".
+constexpr WCHAR kDefaultGoImports[] =
+    u"bytes, context, fmt, errors, math, os, io, io/fs, slices, strconv, strings, time";
+
+}  // namespace
+
+CPSCompiler::~CPSCompiler() {
+    ClearCompileState();
+    delete m_documents;
+    if (m_debugInfo) m_debugInfo->Release();
+}
 
 void CPSCompiler::ClearCompileState() {
     m_errorCount = m_warningCount = 0;
@@ -25,6 +43,30 @@ void CPSCompiler::ClearCompileState() {
     m_macroNames.Texts().RemoveAll();
     m_lastElement = nullptr;
     m_lastText.Free();
+
+    m_parseModFile = nullptr;
+    m_modScanCleanup = nullptr;
+    m_pinyin = nullptr;
+    m_localModules.Clear();
+    if (m_documents)
+        m_documents->Clear();
+    else
+        m_documents = new CPrgDocDataGroup;
+    if (m_debugInfo) m_debugInfo->Release();
+    m_debugInfo = new CPrgGroupDebugInfoObject;
+    m_compileContext = nullptr;
+    m_compileState.Reset();
+    m_startupClass = m_startupMethod = m_defaultBaseClass = m_startupPackage = nullptr;
+    m_startupPackageName.Free();
+    m_cgoState = kCgoUnset;
+    m_cgoElement = nullptr;
+    m_attachedFiles.clear();
+    m_writtenFiles.Texts().RemoveAll();
+    m_nonLocalModules.Texts().RemoveAll();
+    CMTextArray imports;
+    SplitText(kDefaultGoImports, imports, u",", true, true);
+    m_defaultImports.clear();
+    for (std::int64_t i = 0; i < imports.GetCount(); ++i) m_defaultImports.emplace_back(imports.GetAt(i));
 }
 
 void CPSCompiler::PrepareCompile(const ProjectCompileRequest& request, ICompileCallerHelp* caller,
@@ -42,6 +84,15 @@ void CPSCompiler::PrepareCompile(const ProjectCompileRequest& request, ICompileC
     m_goProxy.Assign(options.proxy_server.IsEmpty() ? kDefaultGoProxy : options.proxy_server.GetText());
 }
 
+void CPSCompiler::TakeComponentServices(ParseModFileFunction parse, ModScanCleanupFunction cleanup,
+                                        IComPYHelper* pinyin, const LocalModuleList* sharedModules) {
+    m_parseModFile = parse;
+    m_modScanCleanup = cleanup;
+    m_pinyin = pinyin;
+    if (sharedModules && m_seekMode != CPSGlobalSetting::kSeekNoSharedModules)
+        m_localModules.CopyFrom(*sharedModules);
+}
+
 std::int64_t CPSCompiler::OutputMessage(CPrgElement* element, int kind, const WCHAR* text) {
     if (!text) return 0;
     if (element == m_lastElement && !m_lastText.IsEmpty() && wcscmp(m_lastText.GetText(), text) == 0)
@@ -49,7 +100,21 @@ std::int64_t CPSCompiler::OutputMessage(CPrgElement* element, int kind, const WC
     m_lastElement = element;
     m_lastText.Assign(text);
     CountMessage(kind);
-    if (m_caller) m_caller->QueueCompileMessage(kEmptyText, kind, text, 0, 0, 0);
+    if (!m_caller || IsMessageForwardingSuppressed()) return 0;
+    if (element)
+        if (const CPrgElementCompilingData* data = element->GetCompilingData(); data && data->sourceElement)
+            element = data->sourceElement;
+    const CPrgDocDataGroupEntry* entry =
+        element && m_documents ? m_documents->FindEntryByDocData(element->GetDocument()) : nullptr;
+    if (!entry) {
+        m_caller->QueueCompileMessage(kEmptyText, kind, text, 0, 0, 0);
+        return 0;
+    }
+    // The position is that of the element a row of the document shows.
+    const CPrgElement* located = element->FindNearestWithSourceLine();
+    if (!located) located = element;
+    m_caller->QueueCompileMessage(entry->path, kind, text, located->GetOrdinal(), located->GetTextFormLine(),
+                                  static_cast<std::int64_t>(located->GetId()));
     return 0;
 }
 

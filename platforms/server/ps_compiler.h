@@ -19,7 +19,10 @@
 #include "platforms/server/go_sdk_info.h"
 #include "platforms/server/local_module_list.h"
 #include "plugin_api/build_folders.h"
+#include "plugin_api/owner_interfaces.h"
 
+class CMEvent;
+class CPrgCompileContext;
 class CPrgDocDataGroup;
 class CPrgGroupDebugInfoObject;
 class ICompileCallerHelp;
@@ -42,6 +45,7 @@ inline constexpr WCHAR kDefaultGoProxy[] = u"https://proxy.golang.org,direct";
 class CPSCompiler : public ICompileHelper {
 public:
     CPSCompiler() { ClearCompileState(); }
+    ~CPSCompiler();
     CPSCompiler(const CPSCompiler&) = delete;
     CPSCompiler& operator=(const CPSCompiler&) = delete;
 
@@ -50,11 +54,22 @@ public:
     // the caller; the stop flag is watched while command lines run.
     void PrepareCompile(const ProjectCompileRequest& request, ICompileCallerHelp* caller,
                         const std::atomic<std::intptr_t>* stopFlag);
-    // Back to the idle state: counts, request, options, texts, macro names and environment emptied.
+    // What the component lends a build, taken on the IDE's thread after PrepareCompile: the module-file
+    // library's entry points, the pinyin helper, and a copy of the shared local modules unless the seek
+    // mode leaves them out.
+    void TakeComponentServices(ParseModFileFunction parse, ModScanCleanupFunction cleanup,
+                               IComPYHelper* pinyin, const LocalModuleList* sharedModules);
+    // Back to the idle state: counts, request, options, texts, macro names, environment, documents,
+    // modules, file sets and the state record emptied; a new debug-information object.
     void ClearCompileState();
+    // The compile thread's body (ThreadCallback): the build with the thread's stop flag, then the idle
+    // state again.
+    static void CompileThreadProc(void* compiler, const std::atomic<std::intptr_t>* stopFlag,
+                                  CMEvent* stopEvent);
 
     // The build's message sink: a null text is ignored, a repeat of the previous message of the same
-    // element is shown once; errors and warnings are counted and the message goes to the caller.
+    // element is shown once; errors and warnings are counted and, unless the request suppresses it, the
+    // message goes to the caller with the request's path of the element's document and its position.
     std::int64_t OutputMessage(CPrgElement* element, int kind, const WCHAR* text) override;
 
     // The Go forms of the compile-helper questions (ps_compile_helper.cpp).
@@ -111,6 +126,10 @@ public:
     const GoSdkInfo& GetGoSdk() const { return m_sdk; }
     const EnvTable& GetEnvironment() const { return m_environment; }
     const CUniqueStringArray& GetMacroNames() const { return m_macroNames; }
+    bool IsMessageForwardingSuppressed() const { return m_request.words[2] != 0; }
+    bool IsAnalysisOnly() const { return m_request.words[1] != 0; }
+    bool IsDebugStartRequested() const { return m_request.words[3] != 0; }
+    const WCHAR* GetProjectName() const { return m_request.texts[0].GetText(); }
     const CWString& GetModulePath() const { return m_modulePath; }
     const CWString& GetOutputFile() const { return m_outputFile; }
 
@@ -142,6 +161,17 @@ public:
 
 private:
     void FillCommandLineVariables(EnvTable& variables) const;
+
+    // The driver's own steps (ps_compile_driver.cpp).
+    bool CreateBuildFolders();
+    bool LoadDocuments();
+    bool AddDocument(std::int64_t index, std::int64_t groupNumber);
+    bool RunFrontEnd();
+    void BuildAfterFrontEnd(EnvTable& commandVariables);
+    void FinishBuild(EnvTable& commandVariables);
+    bool CheckStartupElements();
+    void RunGenerationWalks();
+    const WCHAR* ReportedPath(const WCHAR* path, CWString& out) const;
 
     ICompileCallerHelp* m_caller = nullptr;
     IComPYHelper* m_pinyin = nullptr;
@@ -177,4 +207,8 @@ private:
     CIUniqueStringArray m_writtenFiles;              // full paths of every file this build produced
     CUniqueStringArray m_nonLocalModules;
     std::vector<std::u16string> m_defaultImports;  // "bytes", "context", "fmt", ...
+
+    // The driver's own state.
+    CPrgCompileContext* m_compileContext = nullptr;  // the front end's context while it lives
+    CCompileStateInfo m_compileState;                // handed to the IDE when the program is to be debugged
 };

@@ -31,7 +31,7 @@ TEST(ServerPluginMessages, RowsKindsAndConversionsAgree) {
     }
     EXPECT_EQ(kServerMessageCount, 150);
     EXPECT_EQ(kPsMsgModScanMissing, 105);
-    EXPECT_EQ(std::u16string(GetServerMessageText(kPsMsgReserved103)), u"");
+    EXPECT_EQ(std::u16string(GetServerMessageText(kPsMsgEmpty)), u"");
     EXPECT_EQ(std::u16string(GetServerMessageText(150)), u"");
     EXPECT_EQ(std::u16string(GetServerMessageText(-1)), u"");
     const struct {
@@ -51,7 +51,11 @@ TEST(ServerPluginMessages, ReportFormatsWithTheKindOfItsBand) {
     EXPECT_EQ(sink.lastKind, 3);
     ReportServerMessage(&sink, nullptr, kPsMsgStandardPackageImplied, u"fmt");
     EXPECT_EQ(sink.lastKind, 2);
-    ReportServerMessage(&sink, nullptr, kPsMsgReserved103);
+    ReportServerMessage(&sink, nullptr, kPsMsgStartupPackageNotMain, u"你好", u"main");
+    EXPECT_EQ(sink.lastKind, 3);
+    EXPECT_NE(sink.lastText.find(u"\"你好\""), std::u16string::npos);
+    EXPECT_NE(sink.lastText.find(u"\"main\"的\"@输出名\""), std::u16string::npos);
+    ReportServerMessage(&sink, nullptr, kPsMsgEmpty);
     EXPECT_EQ(sink.lastText, u"");
     ReportServerMessage(nullptr, nullptr, kPsMsgText, u"nobody hears this");
 }

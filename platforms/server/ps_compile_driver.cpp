@@ -1,0 +1,321 @@
+// The server compile driver: one build request of the IDE turned into Go sources and programs on the
+// compile thread, step by step, ending with one SetCompileState; and the generation stage between the
+// front end and the Go tools.
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "base/file_path.h"
+#include "base/folder_files.h"
+#include "base/prg_element_kind.h"
+#include "compiler/compile_context.h"
+#include "compiler/compile_doc_walker.h"
+#include "compiler/compile_output.h"
+#include "compiler/debug_info_object.h"
+#include "model/compile/compiling_data.h"
+#include "model/forms/prg_doc_storage.h"
+#include "model/prg_doc_data.h"
+#include "model/prg_doc_data_group.h"
+#include "model/prg_element.h"
+#include "platforms/server/go_extra_methods.h"
+#include "platforms/server/go_name_tables.h"
+#include "platforms/server/ps_build_setup.h"
+#include "platforms/server/ps_compiler.h"
+#include "platforms/server/ps_global_setting.h"
+#include "platforms/server/ps_go_class_generator.h"
+#include "platforms/server/server_attribute_table.h"
+#include "platforms/server/server_message_table.h"
+#include "port/os_path.h"
+#include "port/text_codec.h"
+
+namespace {
+
+// The flag bits of the server type's target language that the front end reads.
+constexpr std::uint64_t kServerTargetTraits = 0x141;
+// The name Go gives the package of a program's entry point.
+constexpr WCHAR kGoMainPackage[] = u"main";
+constexpr WCHAR kUserAppAlias[] = u"quarr.CUserApp";
+constexpr WCHAR kObjectAlias[] = u"quarr.CObject";
+
+// The folders a build writes into, created in this order.
+constexpr BuildFolderIndex kBuildOutputFolders[] = {kBuildFolderClassLibraryProject, kBuildFolderCompiler,
+                                                    kBuildFolderDebugger, kBuildFolderProjectOutput,
+                                                    kBuildFolderLinker};
+
+// The compile-time command lines of a build, by configuration (release first).
+enum CommandLineStage : int { kBeforeCompile = 0, kAfterGenerating = 1, kAfterLinking = 2 };
+int CommandLineIndex(CommandLineStage stage, bool release) { return release ? stage : stage + 3; }
+
+const WCHAR* AltOutName(const CPrgElement* element) {
+    const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
+    return data ? data->GetAltOutName() : kEmptyText;
+}
+
+// Whether a base class of the class, at any depth, carries the alias.
+bool DerivesFromAlias(const CPrgElement* cls, const WCHAR* alias) {
+    std::vector<const CPrgElement*> seen{cls};
+    for (const CPrgElementCompilingData* data = cls->GetCompilingData(); data && data->baseClass;
+         data = data->baseClass->GetCompilingData()) {
+        const CPrgElement* base = data->baseClass;
+        if (std::find(seen.begin(), seen.end(), base) != seen.end()) return false;
+        if (std::u16string_view(AltOutName(base)) == alias) return true;
+        seen.push_back(base);
+    }
+    return false;
+}
+
+int RemoveUnusedConstant(CPrgCompileContext&, CPrgElement*, CPrgElementCompilingData* data, std::int64_t,
+                         std::int64_t*, void*, void*) {
+    return data && (data->flags2 & PECD2_REFERENCED) ? kWalkSkipChildren : kWalkRemove;
+}
+
+int ScanClassExtraMethods(CPrgCompileContext&, CPrgElement* cls, CPrgElementCompilingData* data, std::int64_t,
+                          std::int64_t*, void* helper, void*) {
+    const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);
+    if (!members || !data || *data->GetAltOutName()) return kWalkSkipChildren;
+    for (std::int64_t i = 0; i < members->GetCount();) {
+        if (members->GetAt(i)->GetKind() == kPrgKindTextLine)
+            i = ScanExtraMethods(*members, i, cls, static_cast<ICompileHelper*>(helper));
+        else
+            ++i;
+    }
+    return kWalkSkipChildren;
+}
+
+int CheckAttributes(CPrgCompileContext&, CPrgElement* element, CPrgElementCompilingData*, std::int64_t,
+                    std::int64_t*, void* compiler, void*) {
+    static_cast<CPSCompiler*>(compiler)->CheckServerAttributes(element);
+    return kWalkContinue;
+}
+
+}  // namespace
+
+void CPSCompiler::CompileThreadProc(void* compiler, const std::atomic<std::intptr_t>* stopFlag, CMEvent*) {
+    auto* self = static_cast<CPSCompiler*>(compiler);
+    self->m_stopFlag = stopFlag;
+    self->CompileProject();
+    self->ClearCompileState();
+}
+
+const WCHAR* CPSCompiler::ReportedPath(const WCHAR* path, CWString& out) const {
+    const std::string os = ToOsPath(path);
+    out.Assign(Utf8ToUtf16(os.data(), os.size()).c_str());
+    return out.GetText();
+}
+
+bool CPSCompiler::CompileProject() {
+    EnvTable commandVariables;
+    if (!m_parseModFile || !m_modScanCleanup)
+        ReportServerMessage(this, nullptr, kPsMsgModScanMissing);
+    else if (CreateBuildFolders() && LoadDocuments())
+        BuildAfterFrontEnd(commandVariables);
+    FinishBuild(commandVariables);
+    return !IsAborted() && GetErrorCount() == 0;
+}
+
+bool CPSCompiler::CreateBuildFolders() {
+    for (BuildFolderIndex index : kBuildOutputFolders) {
+        if (CreateFolderTree(GetFolder(index))) continue;
+        CWString shown;
+        ReportServerMessage(this, nullptr, kPsMsgDataFolderNotCreated, GetProjectName(),
+                            ReportedPath(GetFolder(index), shown));
+        return false;
+    }
+    return true;
+}
+
+bool CPSCompiler::LoadDocuments() {
+    // A document of a module folder belongs to that folder's group: its position among the request's
+    // module folders plus one; the project's own documents are group 0.
+    std::vector<const void*> moduleFolders;
+    const std::int64_t count = m_request.documentPaths.GetCount();
+    for (std::int64_t i = 0; i < count && !IsAborted(); ++i) {
+        const void* folder = i < m_request.documents.GetCount() ? m_request.documents.GetAt(i) : nullptr;
+        std::int64_t groupNumber = 0;
+        if (folder) {
+            auto at = std::find(moduleFolders.begin(), moduleFolders.end(), folder);
+            if (at == moduleFolders.end()) at = moduleFolders.insert(at, folder);
+            groupNumber = (at - moduleFolders.begin()) + 1;
+        }
+        if (!AddDocument(i, groupNumber)) return false;
+    }
+    if (m_documents->GetCount() == 0 && !IsAborted()) {
+        ReportServerMessage(this, nullptr, kPsMsgNoProgramFiles);
+        return false;
+    }
+    return !IsAborted();
+}
+
+bool CPSCompiler::AddDocument(std::int64_t index, std::int64_t groupNumber) {
+    const WCHAR* path = m_request.documentPaths.GetAt(index);
+    if (!path) path = kEmptyText;
+    CWString shown;
+    FILE_SIZE_AND_TIME info{};
+    if (!*path || !GetFileSizeAndTime(path, info)) {
+        ReportServerMessage(this, nullptr, kPsMsgProgramFileMissing, ReportedPath(path, shown));
+        return false;
+    }
+    auto* snapshot = index < m_request.documentObjects.GetCount()
+                         ? static_cast<CCommonRefBase*>(m_request.documentObjects.GetAt(index))
+                         : nullptr;
+    CPrgDocData* document = nullptr;
+    if (!LoadPrgDocDataFromFile(path, dynamic_cast<CComObject*>(snapshot), &document) || !document) {
+        ReportServerMessage(this, nullptr, kPsMsgLoadFailed, ReportedPath(path, shown));
+        return false;
+    }
+    CPrgDocDataGroupEntry entry;
+    entry.data = document;
+    entry.index = index;
+    entry.groupNumber = groupNumber;
+    entry.path = path;
+    m_documents->AddEntry(entry, true);  // a document without content is left out
+    document->Release();
+
+    CWString folder;
+    ExtractFolderPath(path, folder);
+    if (m_parseModFile && IsAbsolutePath(folder.GetText()))
+        m_localModules.ScanFolder(folder.GetText(), m_parseModFile, GetFolder(kBuildFolderPluginData), this,
+                                  nullptr);
+    return true;
+}
+
+// Steps from the Go environment to the programs; each one ends the build when it fails.
+void CPSCompiler::BuildAfterFrontEnd(EnvTable& commandVariables) {
+    if (!PrepareGoEnvironment()) return;
+    m_localModules.Resolve(m_sdk.GetVersion(), this);
+    ReadProjectOptions();
+    if (IsAborted() ||
+        !RunCompileCommandLine(CommandLineIndex(kBeforeCompile, IsRelease()), commandVariables))
+        return;
+    if (!RunFrontEnd() || IsAborted() || GetErrorCount() != 0) return;
+    if (!RunCompileCommandLine(CommandLineIndex(kAfterGenerating, IsRelease()), commandVariables)) return;
+    if (!IsLinking() || IsAborted()) return;
+    if (!BuildOutputTypes(m_environment) && !IsAborted() && GetErrorCount() == 0)
+        ReportServerMessage(this, nullptr, kPsMsgOutputNotCreated);
+}
+
+bool CPSCompiler::RunFrontEnd() {
+    CCompileEnvironment environment;
+    environment.targetTraits = kServerTargetTraits;
+    environment.targetLanguage = &GoTargetLanguage;
+    environment.helper = this;
+    environment.debugBuild = !IsRelease();
+    environment.projectAttributes = ServerAttributeTable;
+    for (int i = 0; i < kCompileFolderCount && i < kBuildPathTextCount; ++i)
+        environment.folders[i] = m_request.pathTexts[i].GetText();
+    environment.conditionMacroCount = m_macroNames.GetCount();
+    environment.conditionMacros = reinterpret_cast<const WCHAR* const*>(m_macroNames.Texts().GetBlock());
+
+    CPrgCompileContext context(m_stopFlag, m_documents, &environment);
+    context.outNames.Init(this, &GoTargetLanguage, environment.namingOptions, nullptr);
+    CCompileOutput output;
+    output.debugInfo->Release();
+    output.debugInfo = m_debugInfo;
+    m_debugInfo->AddRef();
+    const bool compiled = CompilePrograms(context, false, output);
+    m_startupClass = output.startupClass;
+    m_startupMethod = output.startupMethod;
+    m_defaultBaseClass = output.defaultBaseClass;
+    if (!compiled || IsAnalysisOnly() || IsAborted()) return false;
+    if (m_documents->GetCount() == 0) {
+        ReportServerMessage(this, nullptr, kPsMsgNoProgramFiles);
+        return false;
+    }
+    m_compileContext = &context;
+    GenerateSources(m_environment);
+    m_compileContext = nullptr;
+    return true;
+}
+
+void CPSCompiler::FinishBuild(EnvTable& commandVariables) {
+    if (!IsAborted() && GetErrorCount() == 0 && IsLinking()) {
+        if (!IsRelease()) {
+            CWString path, shown;
+            GetDebugInfoPath(path);
+            if (!m_debugInfo->SaveToFile(path.GetText()))
+                ReportServerMessage(this, nullptr, kPsMsgDebugInfoNotSaved,
+                                    ReportedPath(path.GetText(), shown));
+        }
+        // A failing after-link command line fails the build: what it was to finish is not done.
+        RunCompileCommandLine(CommandLineIndex(kAfterLinking, IsRelease()), commandVariables);
+    }
+    const int warnings = static_cast<int>(GetWarningCount());
+    if (IsAborted()) {
+        ReportServerMessage(this, nullptr, kPsMsgBuildInterrupted, GetProjectName());
+        if (m_caller) m_caller->SetCompileState(kCompileStopped, nullptr);
+    } else if (GetErrorCount() == 0) {
+        ReportServerMessage(this, nullptr, IsLinking() ? kPsMsgBuildLinked : kPsMsgBuildCompiled,
+                            GetProjectName(), warnings);
+        if (m_caller)
+            m_caller->SetCompileState(kCompileSucceeded, IsDebugStartRequested() ? &m_compileState : nullptr);
+    } else {
+        ReportServerMessage(this, nullptr, kPsMsgBuildFailed, GetProjectName(), warnings,
+                            static_cast<int>(GetErrorCount()));
+        if (m_caller) m_caller->SetCompileState(kCompileFailed, nullptr);
+    }
+}
+
+bool CPSCompiler::CheckStartupElements() {
+    if (!m_startupClass)
+        ReportServerMessage(this, nullptr, kPsMsgNoStartupClass);
+    else if (!DerivesFromAlias(m_startupClass, kUserAppAlias))
+        ReportServerMessage(this, m_startupClass, kPsMsgStartupClassBase, kUserAppAlias);
+    CPrgDocData* document = m_startupClass            ? m_startupClass->GetDocument()
+                            : m_documents->GetCount() ? m_documents->GetAt(0).data
+                                                      : nullptr;
+    const CPrgElementGroup* top = document ? &document->GetTopGroup() : nullptr;
+    CPrgElement* first = top && top->GetCount() ? top->GetAt(0) : nullptr;
+    m_startupPackage = first && first->GetKind() == kPrgKindPackage ? first : nullptr;
+    if (!m_startupMethod) ReportServerMessage(this, m_startupClass, kPsMsgNoStartupMethod);
+    if (!m_startupPackage) {
+        ReportServerMessage(this, nullptr, kPsMsgInternalError, 1);
+        return false;
+    }
+    m_startupPackageName.Assign(GoOutName(m_startupPackage));
+    if (std::u16string_view(m_startupPackageName.GetText()) != kGoMainPackage) {
+        // Go builds a program only from its package "main".
+        ReportServerMessage(this, m_startupPackage, kPsMsgStartupPackageNotMain, m_startupPackage->GetName(),
+                            kGoMainPackage);
+        return false;
+    }
+    if (!m_defaultBaseClass)
+        ReportServerMessage(this, nullptr, kPsMsgNoDefaultBaseClass);
+    else if (std::u16string_view(AltOutName(m_defaultBaseClass)) != kObjectAlias)
+        ReportServerMessage(this, m_defaultBaseClass, kPsMsgInvalidDefaultBaseClass);
+    return true;
+}
+
+void CPSCompiler::RunGenerationWalks() {
+    CCompileDocWalker walker(m_documents, m_compileContext);
+    constexpr std::uint32_t kRemovableDeclarations = WALK_ALLOW_REMOVAL | WALK_DECLARATIONS_ONLY;
+    walker.ForEachElement(kPrgKindConstant, kRemovableDeclarations, RemoveUnusedConstant, nullptr, nullptr);
+    if (IsAborted()) return;
+    walker.ForEachElement(kPrgKindClass, WALK_DECLARATIONS_ONLY, ScanClassExtraMethods,
+                          static_cast<ICompileHelper*>(this), nullptr);
+    if (IsAborted()) return;
+    walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, CheckAttributes, this, nullptr);
+}
+
+void CPSCompiler::GenerateSources(EnvTable& environment) {
+    if (!CheckStartupElements() || IsAborted()) return;
+    RunGenerationWalks();
+    if (IsAborted()) return;
+    WriteGoSources();
+    if (GetErrorCount() == 0) {
+        WriteGoModAndTidy(environment);
+        if (!IsAborted()) DeleteStaleFiles();
+        CWString shown;
+        if (GetErrorCount() == 0)
+            ReportServerMessage(this, nullptr, kPsMsgSourcesGenerated,
+                                ReportedPath(GetFolder(kBuildFolderProjectOutput), shown));
+    }
+    if (m_seekMode == CPSGlobalSetting::kSeekBriefRemoteWarning && m_nonLocalModules.GetCount() > 0) {
+        CWString joined;
+        for (std::int64_t i = 0; i < m_nonLocalModules.GetCount(); ++i) {
+            if (i) joined.Append(u", ");
+            joined.Append(m_nonLocalModules.Texts().GetAt(i));
+        }
+        ReportServerMessage(this, nullptr, kPsMsgRemoteModulesSummary,
+                            static_cast<int>(m_nonLocalModules.GetCount()), joined.GetText());
+    }
+}
