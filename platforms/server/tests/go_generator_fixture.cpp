@@ -97,8 +97,7 @@ std::vector<std::u16string> MessagesStartingWith(const CRecordingPSCompiler& hel
     return found;
 }
 
-std::string CheckWithGo(const std::map<std::string, std::u16string>& files,
-                        const std::filesystem::path& folder) {
+void WriteGoModule(const std::map<std::string, std::u16string>& files, const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "go.mod") << "module example.com/quarrdev/userprj\n\ngo 1.19\n\n"
                                         "require example.com/quarr v1.0.0\n\nreplace example.com/quarr => "
@@ -108,6 +107,11 @@ std::string CheckWithGo(const std::map<std::string, std::u16string>& files,
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << Utf8Of(text);
     }
+}
+
+std::string CheckWithGo(const std::map<std::string, std::u16string>& files,
+                        const std::filesystem::path& folder) {
+    WriteGoModule(files, folder);
     for (const char* command : {"gofmt -e -l .", "go vet ./...", "go build ./..."}) {
         std::string failure = RunGoCommand(folder, command, nullptr);
         if (!failure.empty()) return failure;

@@ -63,6 +63,9 @@ public:
 std::vector<std::u16string> MessagesStartingWith(const CRecordingPSCompiler& helper,
                                                  const std::u16string& prefix);
 
+// Writes the files (package folder / file name) into a module that requires the runtime module through
+// a replace line.
+void WriteGoModule(const std::map<std::string, std::u16string>& files, const std::filesystem::path& folder);
 // Writes the files (package folder / file name) into a fresh module that requires the runtime module
 // through a replace line, and runs gofmt -e, go vet and go build; the combined output of the first that
 // fails, or the empty text.
