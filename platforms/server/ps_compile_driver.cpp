@@ -3,6 +3,7 @@
 // front end and the Go tools.
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/file_path.h"
@@ -127,16 +128,12 @@ bool CPSCompiler::CreateBuildFolders() {
 bool CPSCompiler::LoadDocuments() {
     // A document of a module folder belongs to that folder's group: its position among the request's
     // module folders plus one; the project's own documents are group 0.
-    std::vector<const void*> moduleFolders;
+    std::unordered_map<const void*, std::int64_t> groupNumbers;
     const std::int64_t count = m_request.documentPaths.GetCount();
     for (std::int64_t i = 0; i < count && !IsAborted(); ++i) {
         const void* folder = i < m_request.documents.GetCount() ? m_request.documents.GetAt(i) : nullptr;
-        std::int64_t groupNumber = 0;
-        if (folder) {
-            auto at = std::find(moduleFolders.begin(), moduleFolders.end(), folder);
-            if (at == moduleFolders.end()) at = moduleFolders.insert(at, folder);
-            groupNumber = (at - moduleFolders.begin()) + 1;
-        }
+        const std::int64_t next = static_cast<std::int64_t>(groupNumbers.size()) + 1;
+        const std::int64_t groupNumber = folder ? groupNumbers.try_emplace(folder, next).first->second : 0;
         if (!AddDocument(i, groupNumber)) return false;
     }
     if (m_documents->GetCount() == 0 && !IsAborted()) {

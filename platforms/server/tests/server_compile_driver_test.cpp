@@ -143,11 +143,13 @@ protected:
     fs::path Folder(BuildFolderIndex index) const { return fs::path(ToOsPath(folders[index].c_str())); }
     fs::path DebugInfoFile() const { return Folder(kBuildFolderDebugger) / "demo.dbg"; }
 
-    // A document of the project; written to disk unless only its path is to be in the request.
-    void AddDocument(const std::string& name, const std::u16string* text) {
+    // A document of the project, or of a module folder when one is given (the IDE's folder object);
+    // written to disk unless only its path is to be in the request.
+    void AddDocument(const std::string& name, const std::u16string* text, void* moduleFolder = nullptr) {
         const fs::path path = Folder(kBuildFolderProject) / name;
         if (text) std::ofstream(path, std::ios::binary) << Utf8(*text);
         documentPaths.push_back(FromOsPath(path.string()));
+        moduleFolders.push_back(moduleFolder);
     }
 
     // Fills the request and prepares the compiler as Compile does.
@@ -156,7 +158,6 @@ protected:
         for (const std::u16string& path : documentPaths) pathPointers.push_back(path.c_str());
         request.documentCount = static_cast<std::int64_t>(pathPointers.size());
         request.documentPaths = pathPointers.empty() ? nullptr : pathPointers.data();
-        moduleFolders.assign(pathPointers.size(), nullptr);
         holders.assign(pathPointers.size(), BuildDocumentHolder{});
         request.documents = moduleFolders.empty() ? nullptr : moduleFolders.data();
         request.documentHolders = holders.empty() ? nullptr : holders.data();
@@ -279,6 +280,7 @@ TEST_F(ServerCompileDriver, OutcomeOfABuild) {
         SCOPED_TRACE(c.name);
         caller.Reset();
         documentPaths.clear();
+        moduleFolders.clear();
         fs::remove(DebugInfoFile());
         if (!c.noDocuments) AddDocument(c.program ? "hello.tsq" : "gone.tsq", c.program);
         request.firstCount = c.release ? 1 : 0;
@@ -316,6 +318,25 @@ TEST_F(ServerCompileDriver, AFolderThatCannotBeMadeEndsTheBuild) {
     EXPECT_EQ(texts[0], MessageText(kPsMsgDataFolderNotCreated, u"演示",
                                     Shown(Folder(kBuildFolderCompiler).string()).c_str()));
     EXPECT_EQ(caller.states, std::vector<int>{kCompileFailed});
+}
+
+// Public classes of one group of documents share one package name; a module folder's documents form a
+// group of their own, numbered by the folder.
+TEST_F(ServerCompileDriver, ModuleFolderDocumentsFormTheirOwnGroup) {
+    const std::u16string library =
+        u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 demo.lib\n\n类 工具 <公开 基础类 = 对象>\n{\n}\n";
+    const std::string differs = "必须位于同一名称的包里面";
+    int moduleFolder = 0;
+    for (void* folderObject : {static_cast<void*>(nullptr), static_cast<void*>(&moduleFolder)}) {
+        SCOPED_TRACE(folderObject ? "in a module folder" : "in the project");
+        caller.Reset();
+        documentPaths.clear();
+        moduleFolders.clear();
+        AddDocument("hello.tsq", &kMainProgram);
+        AddDocument("lib.tsq", &library, folderObject);
+        EXPECT_EQ(Build(), folderObject != nullptr) << caller.All();
+        EXPECT_EQ(caller.Has(differs), folderObject == nullptr) << caller.All();
+    }
 }
 
 TEST_F(ServerCompileDriver, MessagesAreCountedButNotForwardedWhenSuppressed) {
