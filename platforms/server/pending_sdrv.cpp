@@ -1,9 +1,13 @@
-// Temporary: replaced when the module list, Go sources and Go build operations land.
+// Temporary: replaced when the module list and the Go source operations land.
 // Minimal stand-ins so that the compile driver builds and its own steps can be tested: no modules are
-// found, no Go source is written and no program is built.
-#include "base/prg_element_kind.h"
+// found, go.mod names the module alone and the program is an empty main package.
+#include <fstream>
+
+#include "base/folder_files.h"
 #include "platforms/server/local_module_list.h"
 #include "platforms/server/ps_compiler.h"
+#include "port/os_path.h"
+#include "port/text_codec.h"
 
 void LocalModuleList::Clear() {
     m_visited.Texts().RemoveAll();
@@ -17,18 +21,19 @@ void LocalModuleList::ScanFolder(const WCHAR*, ParseModFileFunction, const WCHAR
 
 void LocalModuleList::Resolve(const GoVersion&, IMessageOuter*) {}
 
-void CPSCompiler::WriteGoModAndTidy(EnvTable&) {}
+void CPSCompiler::WriteGoModAndTidy(EnvTable&) {
+    const std::string path = ToOsPath(GetFolder(kBuildFolderProjectOutput)) + "go.mod";
+    const std::u16string module = m_modulePath.GetText();
+    std::ofstream(path) << "module " << Utf16ToUtf8(module.data(), module.size()) << "\n\ngo 1.19\n";
+}
 
 void CPSCompiler::CheckServerAttributes(CPrgElement*) {}
 
-void CPSCompiler::WriteGoSources() {}
+void CPSCompiler::WriteGoSources() {
+    CWString folder(GetFolder(kBuildFolderProjectOutput));
+    folder.Append(u"main\\");
+    CreateFolderTree(folder.GetText());
+    std::ofstream(ToOsPath(folder.GetText()) + "main.go") << "package main\n\nfunc main() {}\n";
+}
 
 void CPSCompiler::DeleteStaleFiles() {}
-
-bool CPSCompiler::BuildOutputTypes(EnvTable&) { return true; }
-
-const WCHAR* CPSCompiler::GetDebugInfoPath(CWString& out) const {
-    out.InitConcatText(m_request.pathTexts[kBuildFolderDebugger], m_request.texts[1].GetText());
-    out.Append(u".dbg");
-    return out.GetText();
-}

@@ -27,6 +27,7 @@ class CPrgDocDataGroup;
 class CPrgGroupDebugInfoObject;
 class ICompileCallerHelp;
 class IComPYHelper;
+struct GoOutputType;
 
 // One "@服务器.附属文件" entry: a full source path, optionally ">" and a folder below the output's.
 struct AttachedFileEntry {
@@ -158,6 +159,8 @@ public:
     bool CopyAttachedFiles(const WCHAR* outputFolder);
     void ReportGoBuildOutput(const WCHAR* output);
     const WCHAR* GetDebugInfoPath(CWString& out) const;
+    // What a debugger needs to start the program; filled when the build is to be debugged.
+    const CCompileStateInfo& GetCompileStateRecord() const { return m_compileState; }
 
 private:
     void FillCommandLineVariables(EnvTable& variables) const;
@@ -172,6 +175,11 @@ private:
     bool CheckStartupElements();
     void RunGenerationWalks();
     const WCHAR* ReportedPath(const WCHAR* path, CWString& out) const;
+
+    // Builds per output type (ps_go_build.cpp).
+    bool BuildOutputType(const GoOutputType& type, const GoOutputType& host, const WCHAR* description,
+                         const std::u16string& flags, const EnvTable& environment);
+    void FillCompileStateRecord();
 
     ICompileCallerHelp* m_caller = nullptr;
     IComPYHelper* m_pinyin = nullptr;

@@ -5,11 +5,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/text_property_table.h"
@@ -113,7 +116,31 @@ std::u16string Program(const std::u16string& packageAttributes) {
 }
 const std::u16string kMainProgram = Program(u" <@输出名 = \"main\">");
 
-// A project in a scratch tree: the eleven folders, the options, the documents and the request.
+// Sets process environment variables for the life of the object, for the go children a build starts.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, std::string>> values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            setenv(name, value.c_str(), 1);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+// A project in a scratch tree: the eleven folders, the options, the documents and the request. Go runs
+// offline with the build tree's cache, and everything else of its own below the scratch tree.
 class ServerCompileDriver : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -172,6 +199,12 @@ protected:
     void SetOption(const WCHAR* key, const WCHAR* value) { options.GetStore()->Set(key, value); }
 
     ScratchFolder folder;
+    ScopedEnvironment goEnvironment{{"GOCACHE", QUARR_GO_CACHE},
+                                    {"GOPROXY", "off"},
+                                    {"GOFLAGS", "-mod=mod"},
+                                    {"GOPATH", folder.OsFile("gopath").string()},
+                                    {"HOME", folder.OsFile("home").string()},
+                                    {"XDG_CONFIG_HOME", folder.OsFile("config").string()}};
     CUniqueTextPropertyTable options;
     std::u16string folders[kBuildFolderCount];
     const WCHAR* folderTexts[kBuildFolderCount] = {};
@@ -296,6 +329,7 @@ TEST_F(ServerCompileDriver, OutcomeOfABuild) {
         EXPECT_EQ(caller.states, std::vector<int>{c.state});
         EXPECT_EQ(fs::exists(DebugInfoFile()), c.debugInfoFile);
         EXPECT_EQ(compiler.GetErrorCount() == 0, c.state == kCompileSucceeded);
+        EXPECT_FALSE(fs::exists(folder.OsFile("config/go/env"))) << "no Go environment file";
         fs::remove_all(Folder(kBuildFolderProject) / "hello.tsq");
     }
 }
@@ -394,27 +428,47 @@ TEST_F(ServerCompileDriver, ARepeatedMessageOfOneElementIsShownAndCountedOnce) {
     document->Release();
 }
 
-// Runs the build on a compile thread as the component does; the build's before-compile command line
-// waits until the build is stopped.
+// Runs the build on a compile thread as the component does and stops it once a message shows that a
+// step is running: a compile-time command line is ended, a go build of the first of two output types
+// runs to its end and the second type is not built.
 TEST_F(ServerCompileDriver, StoppingEndsTheBuildAsInterrupted) {
+    const struct {
+        const char* name;
+        const WCHAR* key;
+        const WCHAR* value;
+        std::string runningMessage;
+        bool firstOutputBuilt;
+    } cases[] = {
+        {"during a command line", u"project.dbg_cmd_line_before_compile", u"/bin/sleep 30",
+         MessageText(kPsMsgRunningCommandLine, u"/bin/sleep 30"), false},
+        {"during go build", u"project.out_types", u"linux/amd64;windows/amd64",
+         MessageText(kPsMsgCompilingFile, u"demo", u"操作系统: linux; CPU架构: amd64"), true},
+    };
     AddDocument("hello.tsq", &kMainProgram);
-    SetOption(u"project.dbg_cmd_line_before_compile", u"/bin/sleep 30");
-    Prepare();
-    CMThread thread;
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(thread.Start(&CPSCompiler::CompileThreadProc, &compiler));
-    const std::string running = MessageText(kPsMsgRunningCommandLine, u"/bin/sleep 30");
-    while (!caller.Has(running) && std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(caller.Has(running)) << caller.All();
-    ASSERT_TRUE(thread.IsRunning());
-    thread.Stop(0);  // asks, as StopCompile does, without waiting
-    EXPECT_EQ(thread.Stop(), CMThread::kStopped);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
-    EXPECT_EQ(caller.Texts().back(), MessageText(kPsMsgBuildInterrupted, u"演示")) << caller.All();
-    EXPECT_EQ(caller.states, std::vector<int>{kCompileStopped});
-    EXPECT_FALSE(caller.Has("--- 项目\"演示\"编译")) << caller.All();
-    EXPECT_FALSE(fs::exists(DebugInfoFile()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        caller.Reset();
+        fs::remove_all(Folder(kBuildFolderLinker));
+        SetOption(c.key, c.value);
+        Prepare();
+        CMThread thread;
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(thread.Start(&CPSCompiler::CompileThreadProc, &compiler));
+        while (!caller.Has(c.runningMessage) && thread.IsRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(caller.Has(c.runningMessage)) << caller.All();
+        thread.Stop(0);  // asks, as StopCompile does, without waiting
+        EXPECT_EQ(thread.Stop(), CMThread::kStopped);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        EXPECT_EQ(caller.Texts().back(), MessageText(kPsMsgBuildInterrupted, u"演示")) << caller.All();
+        EXPECT_EQ(caller.states, std::vector<int>{kCompileStopped});
+        EXPECT_FALSE(caller.Has("--- 项目\"演示\"编译")) << caller.All();
+        EXPECT_FALSE(caller.Has("操作系统: windows")) << caller.All();
+        EXPECT_EQ(fs::exists(Folder(kBuildFolderLinker) / "demo"), c.firstOutputBuilt);
+        EXPECT_FALSE(fs::exists(Folder(kBuildFolderLinker) / "demo_windows_amd64.exe"));
+        EXPECT_FALSE(fs::exists(DebugInfoFile()));
+        SetOption(c.key, u"");
+    }
 }
 
 // The component's entry points: a build runs on the compile thread and reports its outcome from there;
