@@ -8,35 +8,12 @@ import (
 	"testing"
 )
 
-// tApp is laid out as generated code lays out a startup class: it derives from CUserApp.
-type tApp struct {
-	CUserApp
-	started bool
-	result  int
-}
-
-func (pobjThis *tApp) QuarrGetSuper() IObject { return &pobjThis.CUserApp }
-func (pobjThis *tApp) QuarrInit() IObject {
-	pobjThis.CUserApp.QuarrInit()
-	pobjThis.QuarrSetThis(pobjThis)
-	pobjThis.result = 42
-	return pobjThis
-}
-func (pobjThis *tApp) QuarrClone() IObject {
-	c := new(tApp)
-	*c = *pobjThis
-	c.QuarrOnAfterCopy(c)
-	return c
-}
-
-func (pobjThis *tApp) start() int {
-	pobjThis.started = true
-	return pobjThis.result
-}
+// value is a startup method of the base class of quarr_test.go, whose initialisation sets Value to 7.
+func (pobjThis *tBase) value() int { return pobjThis.Value }
 
 func TestRunStartupInitialisesBeforeStarting(t *testing.T) {
-	var seen *tApp
-	got := RunStartup(func(app *tApp) int {
+	var seen *tBase
+	got := RunStartup(func(app *tBase) int {
 		seen = app
 		if G_objApp != IObject(app) {
 			t.Error("the startup object is not the application object while it runs")
@@ -44,13 +21,13 @@ func TestRunStartupInitialisesBeforeStarting(t *testing.T) {
 		if app.QuarrGetThis() != IObject(app) {
 			t.Error("the startup object was not initialised")
 		}
-		return app.start()
+		return app.value()
 	})
-	if got != 42 || seen == nil || !seen.started {
-		t.Fatalf("RunStartup gave %d, started %v", got, seen != nil && seen.started)
+	if got != 7 || seen == nil {
+		t.Fatalf("RunStartup gave %d", got)
 	}
 	// A method expression, as func main passes the startup method.
-	if got := RunStartup((*tApp).start); got != 42 {
+	if got := RunStartup((*tBase).value); got != 7 {
 		t.Fatalf("a method expression gave %d", got)
 	}
 }
@@ -62,7 +39,7 @@ func TestRunChild(t *testing.T) {
 		t.Skip("runs only as the child of TestRunExitsWithTheResult")
 	}
 	value, _ := strconv.Atoi(code)
-	Run(func(app *tApp) int { return value })
+	Run(func(app *tBase) int { return value })
 	t.Fatal("Run returned")
 }
 
