@@ -25,6 +25,7 @@ void CPSCompiler::ClearCompileState() {
     m_macroNames.Texts().RemoveAll();
     m_lastElement = nullptr;
     m_lastText.Free();
+    m_compileState.Reset();
 }
 
 void CPSCompiler::PrepareCompile(const ProjectCompileRequest& request, ICompileCallerHelp* caller,
