@@ -3,10 +3,8 @@
 // without the pinyin plug-in.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "plugin_api/service_interfaces.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
+#include "tests/support/exported_symbols.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -47,10 +46,19 @@ public:
 // An installation whose plugins folder holds the server plug-in and, unless left out, the pinyin one.
 class ServerPluginHost : public ::testing::Test {
 protected:
-    std::string Install(bool withPinyin) {
+    // With the module-file library its data folder also holds a shared module whose go.mod is broken.
+    std::string Install(bool withPinyin, bool withModScan = false) {
         fs::create_directories(folder.OsFile("root/bin"));
         fs::create_directories(folder.OsFile("root/plugins"));
         fs::copy_file(QUARR_SERVER_PLUGIN, folder.OsFile("root/plugins/qprj_server.tcm_f_64"));
+        if (withModScan) {
+            const fs::path data = folder.OsFile("root/plugins/qprj_server");
+            fs::create_directories(data / "tools");
+            fs::create_directories(data / "classlib/shared/pkg/mod/broken");
+            fs::copy_file(QUARR_MODSCAN_LIBRARY, data / "tools/modscan32.so");
+            std::ofstream(data / "classlib/shared/pkg/mod/broken/go.mod")
+                << "module example.com/broken\nbogus\n";
+        }
         if (withPinyin) fs::copy_file(QUARR_PINYIN_PLUGIN, folder.OsFile("root/plugins/qim_cn_py.tcm_f_64"));
         host.Folders().Init(Stored(folder.OsFile("root/bin")).GetText(),
                             Stored(folder.OsFile("user")).GetText());
@@ -62,6 +70,7 @@ protected:
         return Utf8(report.GetText());
     }
     void TearDown() override { host.UnloadPlugins(); }
+    void CheckModuleFileReports(bool withModScan);
 
     ScratchFolder folder;
     CLineSink sink;
@@ -174,26 +183,29 @@ TEST_F(ServerPluginHost, DescribesItselfAndItsProjectType) {
     EXPECT_EQ(Utf8(QueryComInterface<IComLibLoadAndUnLoad>(component)->GetUnloadBlockReason()), "");
 }
 
-TEST_F(ServerPluginHost, ReportsTheMissingModuleFileLibraryAtLoad) {
-    ASSERT_NE((Install(true), component), nullptr);
-    bool found = false;
-    for (const std::string& line : sink.lines)
-        found = found || line.find("tools/modscan32.so") != std::string::npos;
-    EXPECT_TRUE(found);
+// Message 105 names a missing tools/modscan32.so at load and at every rescan; with the library, the
+// load scans the shared modules silently and a rescan shows their load problems.
+void ServerPluginHost::CheckModuleFileReports(bool withModScan) {
+    ASSERT_NE((Install(true, withModScan), component), nullptr);
+    const auto count = [&](const char* part) {
+        int n = 0;
+        for (const std::string& line : sink.lines) n += line.find(part) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(count("tools/modscan32.so"), withModScan ? 0 : 1);
+    EXPECT_EQ(count("unknown directive: bogus"), 0);
+    QueryComInterface<IComLibInfo>(component)->OnLibraryManualRebuild();
+    EXPECT_EQ(count("tools/modscan32.so"), withModScan ? 0 : 2);
+    EXPECT_EQ(count("unknown directive: bogus"), withModScan ? 1 : 0);
 }
 
+TEST_F(ServerPluginHost, ReportsTheMissingModuleFileLibrary) { CheckModuleFileReports(false); }
+
+TEST_F(ServerPluginHost, ScansTheSharedModulesWithTheModuleFileLibrary) { CheckModuleFileReports(true); }
+
 TEST_F(ServerPluginHost, ExportsOnlyItsEntryPoint) {
-    const std::string command = std::string("nm -D --defined-only '") + QUARR_SERVER_PLUGIN + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_NE(pipe, nullptr);
-    std::vector<std::string> symbols;
-    std::array<char, 512> line{};
-    while (fgets(line.data(), line.size(), pipe.get())) {
-        std::string text(line.data());
-        symbols.push_back(text.substr(text.rfind(' ') + 1));
-    }
-    ASSERT_EQ(symbols.size(), 1u);
-    EXPECT_EQ(symbols[0], "GetQCom_quarr_dev_test_ver_zsoft\n");
+    EXPECT_EQ(ExportedSymbols(QUARR_SERVER_PLUGIN),
+              (std::vector<std::string>{"GetQCom_quarr_dev_test_ver_zsoft"}));
 }
 
 TEST_F(ServerPluginHost, IsRefusedWithoutThePinyinPlugin) {

@@ -143,6 +143,12 @@ public:
 private:
     void FillCommandLineVariables(EnvTable& variables) const;
 
+    // Local modules and the module file (ps_go_modules.cpp): one import item ("path" or "path>alias")
+    // of an element, the seek-mode check of a newly imported path, and the text of go.mod.
+    void RegisterImport(const CPrgElement* element, const std::u16string& item, GoImportSet& imports);
+    void CheckImportLocality(const CPrgElement* element, const WCHAR* path);
+    std::string BuildGoModText() const;
+
     ICompileCallerHelp* m_caller = nullptr;
     IComPYHelper* m_pinyin = nullptr;
     const std::atomic<std::intptr_t>* m_stopFlag = nullptr;
