@@ -27,6 +27,7 @@ void CPSCompiler::ClearCompileState() {
     m_lastText.Free();
     m_localModules.Clear();
     m_nonLocalModules.Texts().RemoveAll();
+    m_compileState.Reset();
 }
 
 void CPSCompiler::PrepareCompile(const ProjectCompileRequest& request, ICompileCallerHelp* caller,

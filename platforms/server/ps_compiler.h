@@ -19,11 +19,13 @@
 #include "platforms/server/go_sdk_info.h"
 #include "platforms/server/local_module_list.h"
 #include "plugin_api/build_folders.h"
+#include "plugin_api/owner_interfaces.h"
 
 class CPrgDocDataGroup;
 class CPrgGroupDebugInfoObject;
 class ICompileCallerHelp;
 class IComPYHelper;
+struct GoOutputType;
 
 // One "@服务器.附属文件" entry: a full source path, optionally ">" and a folder below the output's.
 struct AttachedFileEntry {
@@ -139,6 +141,8 @@ public:
     bool CopyAttachedFiles(const WCHAR* outputFolder);
     void ReportGoBuildOutput(const WCHAR* output);
     const WCHAR* GetDebugInfoPath(CWString& out) const;
+    // What a debugger needs to start the program; filled when the build is to be debugged.
+    const CCompileStateInfo& GetCompileStateRecord() const { return m_compileState; }
 
 private:
     void FillCommandLineVariables(EnvTable& variables) const;
@@ -148,6 +152,11 @@ private:
     void RegisterImport(const CPrgElement* element, const std::u16string& item, GoImportSet& imports);
     void CheckImportLocality(const CPrgElement* element, const WCHAR* path);
     std::string BuildGoModText() const;
+
+    // Builds per output type (ps_go_build.cpp).
+    bool BuildOutputType(const GoOutputType& type, const GoOutputType& host, const WCHAR* description,
+                         const std::u16string& flags, const EnvTable& environment);
+    void FillCompileStateRecord();
 
     ICompileCallerHelp* m_caller = nullptr;
     IComPYHelper* m_pinyin = nullptr;
@@ -183,4 +192,6 @@ private:
     CIUniqueStringArray m_writtenFiles;              // full paths of every file this build produced
     CUniqueStringArray m_nonLocalModules;
     std::vector<std::u16string> m_defaultImports;  // "bytes", "context", "fmt", ...
+
+    CCompileStateInfo m_compileState;
 };
