@@ -3,10 +3,8 @@
 // the pinyin plug-in, and its new-project template, basic class library and sample solution.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +24,7 @@
 #include "plugin_api/service_interfaces.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
+#include "tests/support/exported_symbols.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -55,17 +54,28 @@ public:
 // with data, also the plug-in's data folder and its samples as the build tree has them.
 class ServerPluginHost : public ::testing::Test {
 protected:
-    std::string Install(bool withPinyin, bool withData = false) {
+    enum Extra { kNothing, kBrokenModule, kDataAndSamples };
+    // kBrokenModule: the module-file library and a shared module whose go.mod is broken; kDataAndSamples:
+    // the plug-in's data folder and its samples as the build tree has them.
+    std::string Install(bool withPinyin, Extra extra = kNothing) {
         fs::create_directories(folder.OsFile("root/bin"));
         fs::create_directories(folder.OsFile("root/plugins"));
         fs::copy_file(QUARR_SERVER_PLUGIN, folder.OsFile("root/plugins/qprj_server.tcm_f_64"));
-        if (withData) {
+        if (extra == kDataAndSamples) {
             const fs::path built = fs::path(QUARR_SERVER_PLUGIN).parent_path();
             const auto options = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
             fs::copy(built / "qprj_server", folder.OsFile("root/plugins/qprj_server"), options);
             fs::create_directories(folder.OsFile("root/samples"));
             fs::copy(built.parent_path() / "samples/qprj_server", folder.OsFile("root/samples/qprj_server"),
                      options);
+        }
+        if (extra == kBrokenModule) {
+            const fs::path data = folder.OsFile("root/plugins/qprj_server");
+            fs::create_directories(data / "tools");
+            fs::create_directories(data / "classlib/shared/pkg/mod/broken");
+            fs::copy_file(QUARR_MODSCAN_LIBRARY, data / "tools/modscan32.so");
+            std::ofstream(data / "classlib/shared/pkg/mod/broken/go.mod")
+                << "module example.com/broken\nbogus\n";
         }
         if (withPinyin) fs::copy_file(QUARR_PINYIN_PLUGIN, folder.OsFile("root/plugins/qim_cn_py.tcm_f_64"));
         host.Folders().Init(Stored(folder.OsFile("root/bin")).GetText(),
@@ -78,6 +88,7 @@ protected:
         return Utf8(report.GetText());
     }
     void TearDown() override { host.UnloadPlugins(); }
+    void CheckModuleFileReports(bool withModScan);
 
     ScratchFolder folder;
     CLineSink sink;
@@ -190,26 +201,29 @@ TEST_F(ServerPluginHost, DescribesItselfAndItsProjectType) {
     EXPECT_EQ(Utf8(QueryComInterface<IComLibLoadAndUnLoad>(component)->GetUnloadBlockReason()), "");
 }
 
-TEST_F(ServerPluginHost, ReportsTheMissingModuleFileLibraryAtLoad) {
-    ASSERT_NE((Install(true), component), nullptr);
-    bool found = false;
-    for (const std::string& line : sink.lines)
-        found = found || line.find("tools/modscan32.so") != std::string::npos;
-    EXPECT_TRUE(found);
+// Message 105 names a missing tools/modscan32.so at load and at every rescan; with the library, the
+// load scans the shared modules silently and a rescan shows their load problems.
+void ServerPluginHost::CheckModuleFileReports(bool withModScan) {
+    ASSERT_NE((Install(true, withModScan ? kBrokenModule : kNothing), component), nullptr);
+    const auto count = [&](const char* part) {
+        int n = 0;
+        for (const std::string& line : sink.lines) n += line.find(part) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(count("tools/modscan32.so"), withModScan ? 0 : 1);
+    EXPECT_EQ(count("unknown directive: bogus"), 0);
+    QueryComInterface<IComLibInfo>(component)->OnLibraryManualRebuild();
+    EXPECT_EQ(count("tools/modscan32.so"), withModScan ? 0 : 2);
+    EXPECT_EQ(count("unknown directive: bogus"), withModScan ? 1 : 0);
 }
 
+TEST_F(ServerPluginHost, ReportsTheMissingModuleFileLibrary) { CheckModuleFileReports(false); }
+
+TEST_F(ServerPluginHost, ScansTheSharedModulesWithTheModuleFileLibrary) { CheckModuleFileReports(true); }
+
 TEST_F(ServerPluginHost, ExportsOnlyItsEntryPoint) {
-    const std::string command = std::string("nm -D --defined-only '") + QUARR_SERVER_PLUGIN + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_NE(pipe, nullptr);
-    std::vector<std::string> symbols;
-    std::array<char, 512> line{};
-    while (fgets(line.data(), line.size(), pipe.get())) {
-        std::string text(line.data());
-        symbols.push_back(text.substr(text.rfind(' ') + 1));
-    }
-    ASSERT_EQ(symbols.size(), 1u);
-    EXPECT_EQ(symbols[0], "GetQCom_quarr_dev_test_ver_zsoft\n");
+    EXPECT_EQ(ExportedSymbols(QUARR_SERVER_PLUGIN),
+              (std::vector<std::string>{"GetQCom_quarr_dev_test_ver_zsoft"}));
 }
 
 TEST_F(ServerPluginHost, IsRefusedWithoutThePinyinPlugin) {
@@ -244,7 +258,7 @@ void ExpectServerProject(const CQProject& project, const CProjectTypeEntry* type
 }  // namespace
 
 TEST_F(ServerPluginHost, OffersItsTemplateBasicModuleAndSampleSolution) {
-    const std::string report = Install(true, true);
+    const std::string report = Install(true, kDataAndSamples);
     ASSERT_NE(component, nullptr) << report;
     ASSERT_EQ(host.GetProjectTypes().size(), 1u);
     const CProjectTypeEntry* type = host.GetProjectTypes()[0].get();

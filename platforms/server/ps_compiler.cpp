@@ -25,6 +25,8 @@ void CPSCompiler::ClearCompileState() {
     m_macroNames.Texts().RemoveAll();
     m_lastElement = nullptr;
     m_lastText.Free();
+    m_localModules.Clear();
+    m_nonLocalModules.Texts().RemoveAll();
     m_compileState.Reset();
 }
 
