@@ -120,12 +120,12 @@ const WCHAR* MakeRelativeFilePath(const WCHAR* base, const WCHAR* path, CWString
 }
 
 const WCHAR* MakeAbsolutePath(const WCHAR* base, const WCHAR* rel, CWString& out) {
-    if (IsEmptyText(rel)) return base ? base : kEmptyText;
-    if (IsAbsolutePath(rel)) return rel;
+    if (IsEmptyText(rel)) return DeliverCopy(base, out);
+    if (IsAbsolutePath(rel)) return DeliverCopy(rel, out);
     CWString path;
     AppendFolder(path, base);
     path.Append(rel);
     RemoveCurrentFolderSteps(path);
-    if (!RemoveParentFolderSteps(path)) return rel;
+    if (!RemoveParentFolderSteps(path)) return DeliverCopy(rel, out);
     return Deliver(path, out);
 }

@@ -59,37 +59,32 @@ TEST(FilePath, MakeRelativeFilePath) {
 }
 
 TEST(FilePath, MakeAbsolutePath) {
-    enum Source { kOut, kBase, kRel };
     struct Case {
         const WCHAR* base;
         const WCHAR* rel;
         const WCHAR* absolute;
-        Source source;
     } cases[] = {
-        {u"C:\\a\\b", u"..\\c", u"C:\\a\\c", kOut},
-        {u"C:\\a", u".\\x", u"C:\\a\\x", kOut},
-        {u"C:\\a\\", u"b\\.\\.\\c", u"C:\\a\\b\\c", kOut},
-        {u"C:\\a\\b", u"..\\..\\c\\..\\d", u"C:\\d", kOut},
-        {u"C:\\a", u"x\\..", u"C:\\a\\x\\..", kOut},  // a ".." at the very end stays
-        {u"", u"x", u"\\x", kOut},
-        {u"C:\\a", u"D:\\x", u"D:\\x", kRel},
-        {u"C:\\a", u"\\x", u"\\x", kRel},
-        {u"C:\\a", u"", u"C:\\a", kBase},
-        {u"C:\\a", nullptr, u"C:\\a", kBase},
-        {u"a", u"..\\..\\x", u"..\\..\\x", kRel},  // climbs above the top
-        {u"C:\\a", u"..\\..\\x", u"..\\..\\x", kRel},
+        {u"C:\\a\\b", u"..\\c", u"C:\\a\\c"},
+        {u"C:\\a", u".\\x", u"C:\\a\\x"},
+        {u"C:\\a\\", u"b\\.\\.\\c", u"C:\\a\\b\\c"},
+        {u"C:\\a\\b", u"..\\..\\c\\..\\d", u"C:\\d"},
+        {u"C:\\a", u"x\\..", u"C:\\a\\x\\.."},  // a ".." at the very end stays
+        {u"", u"x", u"\\x"},
+        {u"C:\\a", u"D:\\x", u"D:\\x"},
+        {u"C:\\a", u"\\x", u"\\x"},
+        {u"C:\\a", u"", u"C:\\a"},
+        {u"C:\\a", nullptr, u"C:\\a"},
+        {u"a", u"..\\..\\x", u"..\\..\\x"},  // climbs above the top
+        {u"C:\\a", u"..\\..\\x", u"..\\..\\x"},
+        {nullptr, nullptr, u""},
     };
+    // The result is always out's own text, so callers may read out alone.
     for (const Case& c : cases) {
-        CWString out;
+        CWString out(u"stale");
         const WCHAR* result = MakeAbsolutePath(c.base, c.rel, out);
-        EXPECT_EQ(std::u16string(result), c.absolute) << Text(c.base) << " / " << Text(c.rel);
-        const WCHAR* expected = c.source == kOut ? out.GetText() : c.source == kBase ? c.base : c.rel;
-        if (expected) {
-            EXPECT_EQ(result, expected) << Text(c.rel);
-        }
+        EXPECT_EQ(result, out.GetText()) << Text(c.base) << " / " << Text(c.rel);
+        EXPECT_EQ(std::u16string(out.GetText()), c.absolute) << Text(c.base) << " / " << Text(c.rel);
     }
-    CWString out;
-    EXPECT_EQ(MakeAbsolutePath(nullptr, nullptr, out), kEmptyText);
 }
 
 TEST(FilePath, FolderParts) {

@@ -31,10 +31,8 @@ bool Fail(CWString* error, int message, const A&... args) {
 void ResolveAgainst(const CWString& folder, CWString& path) {
     if (path.IsEmpty() || folder.IsEmpty()) return;
     CWString resolved;
-    // An absolute path comes back as it is, without being copied into resolved.
-    if (MakeAbsolutePath(folder.GetText(), path.GetText(), resolved) == resolved.GetText() &&
-        !resolved.IsEmpty())
-        path = std::move(resolved);
+    MakeAbsolutePath(folder.GetText(), path.GetText(), resolved);
+    if (!resolved.IsEmpty()) path = std::move(resolved);
 }
 
 }  // namespace

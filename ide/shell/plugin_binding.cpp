@@ -182,9 +182,9 @@ void CQuarrDevHost::BindWizards(CComObject* component, const CComLibInfoRecord& 
 }
 
 void CQuarrDevHost::BindWizardTemplates(const CComFileLoader& library, std::size_t firstEntry) {
+    // Templates lie in the library's own data folder, so that each library binds only its own.
     CWString root;
-    ExtractFolderPath(library.GetPath(), root);
-    if (root.IsEmpty()) return;
+    if (!MakePluginFolder(library.GetPath(), root)) return;
     root.Append(u"wizard\\template\\");
     for (const CWString& folder : ListSubfolders(root)) {
         CUniqueTextPropertyTable config;

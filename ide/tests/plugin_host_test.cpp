@@ -68,7 +68,7 @@ protected:
     }
 
     void WriteTemplate(const std::string& name, const std::string& config, const std::string& projectType) {
-        const fs::path base = folder.OsFile("root/plugins/wizard/template") / name;
+        const fs::path base = folder.OsFile("root/plugins/server_beta/wizard/template") / name;
         fs::create_directories(base / "project");
         std::ofstream(base / "wizard.cfg") << config;
         std::ofstream(base / "project" / "wizard.qprj")
@@ -205,7 +205,7 @@ TEST_F(PluginHostTest, BindsDocumentManagersProjectTypesAndWizards) {
     EXPECT_EQ(Utf8(wizardTemplate.description), "一个空白项目");
     EXPECT_EQ(Utf8(wizardTemplate.fileToOpen), "main.q");
     EXPECT_EQ(Utf8(wizardTemplate.projectFolder),
-              Utf8(Stored(folder.OsFile("root/plugins/wizard/template/blank/project"))));
+              Utf8(Stored(folder.OsFile("root/plugins/server_beta/wizard/template/blank/project"))));
     EXPECT_EQ(wizardTemplate.textForm, 0);
 }
 

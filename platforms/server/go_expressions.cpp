@@ -620,8 +620,10 @@ void CPSGoClassGenerator::TranslateExpression(CPrgElement* element, CWString& ou
     if (element->GetMethodType() == kPrgStatementRawText) {
         const WCHAR* raw = element->GetValueText();
         AppendGoToken(out, *raw ? raw : element->GetName());
-    } else if (data && (data->flags & PECD_EMBEDDED_CODE) && !data->backEndText.IsEmpty()) {
-        writer.Template(data->backEndText.GetText(), referenced);
+    } else if (data && (data->flags & PECD_EMBEDDED_CALL)) {
+        // The front end leaves an embedded method's expanded code as the call's text and the method
+        // in the second related element.
+        writer.Template(element->GetName(), data->relatedElement2 ? data->relatedElement2 : referenced);
     } else if (keyword >= 0 && keyword < kGoVocabularySize && GoVocabularyTable[keyword].precedence >= 0 &&
                !(keyword >= 18 && keyword <= 22)) {
         if (OperandCountFits(keyword, OperandCount(element))) writer.Operator(keyword);

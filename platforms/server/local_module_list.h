@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/string_sort_array.h"
@@ -89,6 +90,9 @@ private:
     CIUniqueStringArray m_visited;
     std::vector<std::unique_ptr<LocalGoModule>> m_modules;
 };
+
+// A stored path as messages show it: the system form ("/"-separated).
+std::u16string ShownPath(const WCHAR* path);
 
 // Adds the non-local requirements of the module and of the modules it resolves to ("path@vX.Y.Z", or
 // the bare path for version 0.0.0); returns the number of texts in the result.

@@ -92,13 +92,11 @@ BOOL CPSComLibPlugin::AttachHost(const WCHAR* folder, IComPluginOwner* owner) {
 void CPSComLibPlugin::OnPluginsLoaded() {
     m_pluginsLoaded = true;
     LoadModScan();
-    ReportMissingModScan();
+    ScanSharedModules(nullptr);
     m_pinyin = m_owner ? QueryComInterface<IComPYHelper>(m_owner->FindPluginById(kPinyinLibraryId)) : nullptr;
 }
 
-void CPSComLibPlugin::OnLibraryManualRebuild() {
-    if (m_pluginsLoaded) ReportMissingModScan();
-}
+void CPSComLibPlugin::OnLibraryManualRebuild() { ScanSharedModules(this); }
 
 const CComLibInfoRecord* CPSComLibPlugin::GetLibInfo() { return &kLibInfo; }
 
@@ -171,6 +169,20 @@ void CPSComLibPlugin::FreeModScan() {
 
 void CPSComLibPlugin::ReportMissingModScan() {
     if (!m_parseModFile) ReportServerMessage(this, nullptr, kPsMsgModScanMissing);
+}
+
+void CPSComLibPlugin::ScanSharedModules(IMessageOuter* sink) {
+    if (!m_pluginsLoaded) return;
+    m_sharedModules.Clear();
+    if (!m_parseModFile) {
+        ReportMissingModScan();
+        return;
+    }
+    for (const WCHAR* root : {u"classlib\\shared\\pkg\\mod", u"classlib\\user\\shared\\mod"}) {
+        CWString folder;
+        folder.InitConcatText(m_pluginFolder, root);
+        m_sharedModules.ScanRoot(folder.GetText(), m_parseModFile, m_pluginFolder.GetText(), sink, nullptr);
+    }
 }
 
 CPSComLibPlugin& ServerPlugin() {

@@ -48,6 +48,8 @@ public:
     const CSettingGroupEntry* GetSettingGroups() override;
     BOOL AttachHost(const WCHAR* folder, IComPluginOwner* owner) override;
     void OnPluginsLoaded() override;
+    // The IDE rebuilt its class-library information: the shared local modules are scanned again and
+    // their load problems shown in the IDE's output.
     void OnLibraryManualRebuild() override;
     const CComLibInfoRecord* GetLibInfo() override;
 
@@ -89,14 +91,18 @@ public:
     IComPYHelper* GetPinyinHelper() const { return m_pinyin; }
     ParseModFileFunction GetParseModFile() const { return m_parseModFile; }
     bool ArePluginsLoaded() const { return m_pluginsLoaded; }
-    IComServerProjectDebugger* GetDebugger() { return &m_debugger; }
+    // The local modules of the data folder's classlib\shared\pkg\mod and classlib\user\shared\mod; a
+    // build starts from a copy of them.
     const LocalModuleList& GetSharedModules() const { return m_sharedModules; }
+    IComServerProjectDebugger* GetDebugger() { return &m_debugger; }
 
 private:
     void LoadModScan();
     void FreeModScan();
     // Message 105 while the module-file library or its parser is missing.
     void ReportMissingModScan();
+    // Rebuilds the shared module list once all plug-ins are loaded; load problems go to the sink.
+    void ScanSharedModules(IMessageOuter* sink);
 
     IComPluginOwner* m_owner = nullptr;
     bool m_pluginsLoaded = false;
@@ -106,10 +112,10 @@ private:
     CUniqueStringArray m_macroNames;
     CPSCompiler m_compiler;
     CMThread m_compileThread;  // declared after the compiler: it stops before the compiler goes
-    LocalModuleList m_sharedModules;
     HMODULE m_modScan = nullptr;
     ParseModFileFunction m_parseModFile = nullptr;
     ModScanCleanupFunction m_modScanCleanup = nullptr;
+    LocalModuleList m_sharedModules;
 };
 
 // The library's component object, alive from library load to unload.

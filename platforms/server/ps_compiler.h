@@ -176,6 +176,12 @@ private:
     void RunGenerationWalks();
     const WCHAR* ReportedPath(const WCHAR* path, CWString& out) const;
 
+    // Local modules and the module file (ps_go_modules.cpp): one import item ("path" or "path>alias")
+    // of an element, the seek-mode check of a newly imported path, and the text of go.mod.
+    void RegisterImport(const CPrgElement* element, const std::u16string& item, GoImportSet& imports);
+    void CheckImportLocality(const CPrgElement* element, const WCHAR* path);
+    std::string BuildGoModText() const;
+
     // Builds per output type (ps_go_build.cpp).
     bool BuildOutputType(const GoOutputType& type, const GoOutputType& host, const WCHAR* description,
                          const std::u16string& flags, const EnvTable& environment);

@@ -250,9 +250,9 @@ TEST(GoGeneratorCases, TemplateOperandsAreWrappedWhereGoNeedsIt) {
     state.helper = &compiled.project.helper;
     CPSGoClassGenerator generator(state, cls);
     CPrgElementCompilingData* data = statement->GetCompilingData();
-    data->flags |= PECD_EMBEDDED_CODE;
+    data->flags |= PECD_EMBEDDED_CODE | PECD_EMBEDDED_CALL;
     for (const auto& c : cases) {
-        data->backEndText.Assign(c.text);
+        statement->SetName(c.text);
         CWString out;
         generator.TranslateExpression(statement, out, false, true);
         EXPECT_EQ(std::u16string(out.GetText()), c.expected)
