@@ -448,4 +448,55 @@ TEST_F(GoAttributePass, AttachedFiles) {
     EXPECT_EQ(method->GetAttributeCount(), 0);
 }
 
+TEST(GoSourceFiles, ElementImportsJoinTheirFilesImportBlock) {
+    ScratchBuild build;
+    build.Add(ReadProgram("runtime.tsq"), "runtime.tsq");
+    build.Add(
+        std::u16string(kHeader) + u"包 demo.app <@服务器.导入 = \"example.org/pkg\">\n\n" +
+            u"类 COne <公开 基础类 = demo.base.对象 @服务器.导入 = \"example.org/other > alias\">\n{\n}\n",
+        "one.tsq");
+    build.Add(ClassProgram(u"demo.app", u"CTwo"), "two.tsq");
+    build.Compile(true);
+    build.project->helper.WriteGoSources();
+    const std::string one = ReadFile(build.Target() / "rg_demo_app/one.go");
+    EXPECT_NE(one.find("    alias \"example.org/other\" //ql: "), std::string::npos) << one;
+    EXPECT_NE(one.find("    \"example.org/pkg\" //ql: "), std::string::npos) << one;
+    // The package's imports hold for its own document only.
+    const std::string two = ReadFile(build.Target() / "rg_demo_app/two.go");
+    EXPECT_EQ(two.find("example.org/"), std::string::npos) << two;
+}
+
+TEST(GoSourceFiles, WriteFailuresAndUnconvertibleTextAreReported) {
+    const struct {
+        const char* name;
+        std::u16string goLine;
+        bool blockFile;  // a folder stands where the file goes
+        std::u16string message;
+        bool written;
+    } cases[] = {
+        {"a folder in the way", u"# @ var x = 1\n", true, u"写出文件", false},
+        {"a lone surrogate", u"# @ var x = \"" + std::u16string(1, 0xD800) + u"\"\n", false,
+         u"转换到UTF8字符集时发现字符转换错误", true},
+    };
+    for (const auto& c : cases) {
+        ScratchBuild build;
+        build.Add(ReadProgram("runtime.tsq"), "runtime.tsq");
+        build.Add(std::u16string(kHeader) + u"包 demo.app\n\n" + c.goLine, "one.tsq");
+        build.Compile(true);
+        const fs::path file = build.Target() / "rg_demo_app/one.go";
+        if (c.blockFile) fs::create_directories(file / "inside");
+        build.project->helper.WriteGoSources();
+        const auto& messages = build.project->helper.messages;
+        ASSERT_EQ(messages.size(), 1u) << c.name << "\n" << build.Messages();
+        EXPECT_NE(messages[0].text.find(c.message), std::u16string::npos) << c.name;
+        EXPECT_NE(
+            messages[0].text.find(u"\"" + Utf8ToUtf16(file.string().data(), file.string().size()) + u"\""),
+            std::u16string::npos)
+            << c.name << ": " << Utf8Of(messages[0].text);
+        const CIUniqueStringArray& written = GoSourcesTestAccess::WrittenFiles(build.project->helper);
+        EXPECT_EQ(written.Find(FromOsPath(file.string()).c_str()) >= 0, c.written) << c.name;
+        EXPECT_EQ(fs::is_regular_file(file), c.written) << c.name;
+    }
+}
+
 }  // namespace
