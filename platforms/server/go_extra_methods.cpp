@@ -68,9 +68,11 @@ void UpdateCommentDepth(const WCHAR* p, int& depth) {
 bool EmbeddedGoText(const CPrgElement* line, CWString& out) {
     out.Free();
     if (line->GetKind() != kPrgKindTextLine) return false;
-    // The front end keeps a compiled line's code, its references expanded, as the line's name.
+    // The front end keeps a compiled line's code, its references expanded, as the line's name (a macro
+    // definition line is no code).
     const CPrgElementCompilingData* data = line->GetCompilingData();
     if (data && (data->flags & PECD_EMBEDDED_CODE)) {
+        if (!data->macroName.IsEmpty()) return false;
         out.Assign(line->GetName());
         return true;
     }

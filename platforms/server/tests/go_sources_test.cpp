@@ -148,11 +148,15 @@ TEST(GoSourceFiles, OneFilePerDocumentWithHeaderImportsAndMarkers) {
     ScratchBuild build;
     build.Add(ReadProgram("runtime.tsq"), "runtime.tsq");
     CPrgDocData* main = build.Add(kMainProgram, "main.tsq");
-    build.Add(ClassProgram(u"demo.app", u"COne"), "one.tsq");
+    build.Add(ClassProgram(u"demo.app", u"COne", u"    # @ func Helper() int { return 1 }\n"), "one.tsq");
     build.Add(ClassProgram(u"demo.app", u"CTwo"), "two.tsq");
     build.Compile(false, main);
     build.project->helper.WriteGoSources();
     EXPECT_EQ(build.project->helper.GetErrorCount(), 0) << build.Messages();
+    // A class's own Go lines come through the compile too.
+    EXPECT_NE(
+        ReadFile(build.Target() / "rg_demo_app/one.go").find("\r\nfunc Helper() int { return 1 } //ql: "),
+        std::string::npos);
 
     for (const char* file : {"rg_demo_app/one.go", "rg_demo_app/two.go"}) {
         const std::string text = ReadFile(build.Target() / file);
