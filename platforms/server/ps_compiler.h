@@ -17,7 +17,6 @@
 #include "platforms/server/env_table.h"
 #include "platforms/server/go_import_set.h"
 #include "platforms/server/go_sdk_info.h"
-#include "platforms/server/go_source_file.h"
 #include "platforms/server/local_module_list.h"
 #include "plugin_api/build_folders.h"
 
@@ -27,6 +26,7 @@ class CPrgElementGroup;
 class CGenCodeWriter;
 struct CPrgDocDataGroupEntry;
 struct GoGenerationState;
+class GoFileNameSet;
 class CPrgGroupDebugInfoObject;
 class ICompileCallerHelp;
 class IComPYHelper;

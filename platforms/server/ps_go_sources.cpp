@@ -17,6 +17,7 @@
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
 #include "platforms/server/go_extra_methods.h"
+#include "platforms/server/go_source_file.h"
 #include "platforms/server/ps_build_setup.h"
 #include "platforms/server/ps_compiler.h"
 #include "platforms/server/ps_go_class_generator.h"
