@@ -21,7 +21,13 @@
 #include "plugin_api/build_folders.h"
 #include "plugin_api/owner_interfaces.h"
 
+class CPrgAttribute;
 class CPrgDocDataGroup;
+class CPrgElementGroup;
+class CGenCodeWriter;
+struct CPrgDocDataGroupEntry;
+struct GoGenerationState;
+class GoFileNameSet;
 class CPrgGroupDebugInfoObject;
 class ICompileCallerHelp;
 class IComPYHelper;
@@ -131,6 +137,9 @@ public:
     void CheckServerAttributes(CPrgElement* element);
     void WriteGoSources();
     void DeleteStaleFiles();
+    // The "@服务器.导入" imports of the element, of its class when it is a method, and of its document's
+    // package, into the file's import set.
+    void AddElementImports(const CPrgElement* element, GoImportSet& imports);
     // One named build step: messages 14/15, a flush, the tool run in the target-source folder with the
     // environment; 133/134 and false on failure (ps_run_step.cpp).
     bool RunStep(int tool, const WCHAR* stepName, const WCHAR* detail, const WCHAR* arguments,
@@ -145,6 +154,8 @@ public:
     const CCompileStateInfo& GetCompileStateRecord() const { return m_compileState; }
 
 private:
+    friend class GoSourcesTestAccess;
+
     void FillCommandLineVariables(EnvTable& variables) const;
 
     // Local modules and the module file (ps_go_modules.cpp): one import item ("path" or "path>alias")
@@ -157,6 +168,21 @@ private:
     bool BuildOutputType(const GoOutputType& type, const GoOutputType& host, const WCHAR* description,
                          const std::u16string& flags, const EnvTable& environment);
     void FillCompileStateRecord();
+
+    // Go source files (ps_server_attributes.cpp, ps_go_sources.cpp).
+    void CheckCgoAttribute(CPrgElement* element, const CPrgAttribute* attribute);
+    void CheckGoVersionAttribute(CPrgElement* element, const CPrgAttribute* attribute);
+    bool CheckImportAttribute(CPrgElement* element, const CPrgAttribute* attribute);
+    void AddAttachedFiles(CPrgElement* element, const CPrgAttribute* attribute);
+    // A path of an element: relative ones start in the folder of the element's document.
+    const WCHAR* ResolveElementPath(const CPrgElement* element, const WCHAR* path, CWString& out) const;
+    const std::vector<std::u16string>& GetDefaultImports();
+    void WriteGoFile(const CPrgDocDataGroupEntry& document, GoGenerationState& state,
+                     GoFileNameSet& fileNames);
+    void WriteFileBody(CPrgElementGroup& top, GoGenerationState& state, CGenCodeWriter& body);
+    void AddStandardImports(const CPrgElement* package, GoImportSet& imports);
+    bool SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, const WCHAR* packageName,
+                    const CPrgDocDataGroupEntry& document, CPrgElement* package);
 
     ICompileCallerHelp* m_caller = nullptr;
     IComPYHelper* m_pinyin = nullptr;
