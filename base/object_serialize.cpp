@@ -74,8 +74,10 @@ bool IObjectSerialize::SaveToFile(const WCHAR* path) {
 
 bool IObjectSerialize::LoadFromFile(const WCHAR* path) { return LoadObjectFromFile(*this, path, 0, nullptr); }
 
+// The target's block is kept: a buffer saved into again and again is not given back to the system and
+// faulted in anew each time.
 bool IObjectSerialize::SaveToMemoryWithFlags(CMMem& target, std::uint32_t flags) {
-    target.SetSize(0);
+    target.EmptyKeepingBlock();
     CMemoryOutputStream stream(target);
     stream.SetFlags(flags);
     return FinishSave(stream, SaveTo(stream));

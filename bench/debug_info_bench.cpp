@@ -33,6 +33,9 @@ CPrgGroupDebugInfoObject* MakeDebugInfo(std::int64_t elements, std::int64_t perD
 void BM_DebugInfoSave(benchmark::State& state) {
     CPrgGroupDebugInfoObject* object = MakeDebugInfo(state.range(0), 1000);
     CMMem bytes;
+    // The first save also has the system fault in the buffer's fresh pages, a cost of the memory, not
+    // of the save: the loop measures saves into a buffer that held an image before.
+    object->SaveToMemory(bytes);
     for (auto _ : state) benchmark::DoNotOptimize(object->SaveToMemory(bytes));
     state.counters["bytes"] = static_cast<double>(bytes.GetSize());
     object->Release();

@@ -330,3 +330,26 @@ TEST(IObjectSerialize, CopyFromObjectGoesThroughMemoryAsACopy) {
     EXPECT_FALSE(untouched.CopyFromObject(failing));
     EXPECT_TRUE(untouched.contexts.empty());
 }
+
+// Saving into a buffer that already holds an image replaces it whole; saving the same object again
+// writes into the same block instead of giving it back and growing a new one.
+TEST(IObjectSerialize, SavingIntoAUsedBufferReplacesItsImageAndKeepsItsBlock) {
+    CTestRecord big, small;
+    big.required = Sample(300000, 1);
+    big.count = 7;
+    small.required = Sample(10, 2);
+    CMMem image;
+    ASSERT_TRUE(big.SaveToMemory(image));
+    const BYTE* block = image.GetBlock();
+    const std::int64_t capacity = image.GetCapacity();
+    ASSERT_TRUE(big.SaveToMemory(image));
+    EXPECT_EQ(image.GetBlock(), block);
+    EXPECT_EQ(image.GetCapacity(), capacity);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.GetData()),
+                          static_cast<std::size_t>(image.GetSize())),
+              Image(big));
+    ASSERT_TRUE(small.SaveToMemory(image));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.GetData()),
+                          static_cast<std::size_t>(image.GetSize())),
+              Image(small));
+}

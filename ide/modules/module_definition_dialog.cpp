@@ -15,6 +15,7 @@
 #include "ide/shell/ide_messages.h"
 #include "port/os_path.h"
 #include "ui/browse_for_folder.h"
+#include "ui/display_scale.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/wx_convert.h"
@@ -28,8 +29,8 @@ enum : int {
     kIdVersion = 2113,
     kIdUniqueMark = 2115,
     kIdComment = 1003,
-    kIdFileEdit = 2117,
-    kIdDocuments = 1001,
+    kIdFileEdit = 1044,
+    kIdDocuments = 2138,
     kIdAdd = 3,
     kIdInsert = 9,
     kIdDelete = 4,
@@ -43,14 +44,25 @@ enum : int {
     kIdSave = 2173,
 };
 
+constexpr std::int32_t kListFontPoints = 9;
+
 wxString Utf8Text(const char* text) { return wxString::FromUTF8(text); }
+
+// The lists' font: the default GUI font at 9 points, sized in pixels at the screen's resolution.
+wxFont ListFont() {
+    LOGFONTW font{};
+    font.lfHeight = -PointsToPixels(kListFontPoints);
+    return MakeWxFont(font, GetScreenLogPixelsY());
+}
 
 }  // namespace
 
-CQGRPMakeDialog::CQGRPMakeDialog(wxWindow* parent, const std::vector<PACKAGE_PROJECT_TYPE>& types)
+CQGRPMakeDialog::CQGRPMakeDialog(wxWindow* parent, const std::vector<PACKAGE_PROJECT_TYPE>& types,
+                                 const wxIcon& icon)
     : CMBaseDialog(parent, wxID_ANY, Utf8Text("Quarr模块定义文件制作"), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_form(types, m_prompter) {
+    if (icon.IsOk()) SetIcon(icon);
     BuildControls();
     BindEvents();
     ShowForm();
@@ -77,10 +89,12 @@ void CQGRPMakeDialog::BuildControls() {
     grid->Add(new wxStaticText(this, wxID_ANY, Utf8Text("所有具有相同标记的模块在同一程序中只能使用一个")));
     row("注释:", m_comment = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition,
                                             wxSize(-1, 48), wxTE_MULTILINE));
-    row("程序文档:", m_fileEdit = new wxTextCtrl(this, kIdFileEdit));
     m_documents = new wxListBox(this, kIdDocuments, wxDefaultPosition, wxSize(360, 140));
-    grid->AddSpacer(0);
+    m_documents->SetFont(ListFont());
+    grid->Add(new wxStaticText(this, wxID_ANY, Utf8Text("*所包含Quarr程序文件:")));
     grid->Add(m_documents, wxSizerFlags(1).Expand());
+    grid->AddSpacer(0);
+    grid->Add(m_fileEdit = new wxTextCtrl(this, kIdFileEdit), wxSizerFlags().Expand());
     auto* listButtons = new wxBoxSizer(wxHORIZONTAL);
     listButtons->Add(new wxButton(this, kIdAdd, Utf8Text("添加(&F)")));
     listButtons->Add(new wxButton(this, kIdInsert, Utf8Text("插入(&I)")), wxSizerFlags().Border(wxLEFT, 6));
@@ -89,7 +103,7 @@ void CQGRPMakeDialog::BuildControls() {
     grid->Add(listButtons);
     auto* base = new wxBoxSizer(wxHORIZONTAL);
     base->Add(m_baseFolder = new wxTextCtrl(this, kIdBaseFolder), wxSizerFlags(1).Expand());
-    base->Add(new wxButton(this, kIdBaseBrowse, "...", wxDefaultPosition, wxSize(32, -1)));
+    base->Add(new wxButton(this, kIdBaseBrowse, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
     base->Add(new wxButton(this, kIdConvert, Utf8Text("转换到相对路径(&R)")),
               wxSizerFlags().Border(wxLEFT, 6));
     grid->Add(new wxStaticText(this, wxID_ANY, Utf8Text("基准目录:")), wxSizerFlags().CenterVertical());
@@ -102,6 +116,7 @@ void CQGRPMakeDialog::BuildControls() {
     auto* right = new wxBoxSizer(wxVERTICAL);
     right->Add(new wxStaticText(this, wxID_ANY, Utf8Text("所依赖系统模块:")));
     m_dependencies = new wxCheckListBox(this, kIdDependencies, wxDefaultPosition, wxSize(220, -1));
+    m_dependencies->SetFont(ListFont());
     right->Add(m_dependencies, wxSizerFlags(1).Expand());
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(grid, wxSizerFlags(1).Expand().Border(wxALL, 8));
@@ -338,7 +353,8 @@ void CQGRPMakeDialog::OnConvertToRelative() {
     if (m_form.ConvertToRelative()) ShowDocuments();
 }
 
-void RunModuleDefinitionMaker(wxWindow* parent, const std::vector<PACKAGE_PROJECT_TYPE>& types) {
-    CQGRPMakeDialog dialog(parent, types);
+void RunModuleDefinitionMaker(wxWindow* parent, const std::vector<PACKAGE_PROJECT_TYPE>& types,
+                              const wxIcon& icon) {
+    CQGRPMakeDialog dialog(parent, types, icon);
     dialog.ShowModal();
 }

@@ -2,6 +2,8 @@
 // holds the list handling, opening and saving; the dialog ends only once unsaved changes were offered.
 #pragma once
 
+#include <wx/icon.h>
+
 #include <vector>
 
 #include "ide/modules/module_definition_form.h"
@@ -13,9 +15,13 @@ class wxChoice;
 class wxListBox;
 class wxTextCtrl;
 
+// The small icon of the module definition maker and of the package maker, a picture of the IDE's data.
+inline constexpr int kModuleMakerIcon = 395;
+
 class CQGRPMakeDialog : public CMBaseDialog {
 public:
-    CQGRPMakeDialog(wxWindow* parent, const std::vector<PACKAGE_PROJECT_TYPE>& types);
+    // icon: the window's small icon (none when not valid).
+    CQGRPMakeDialog(wxWindow* parent, const std::vector<PACKAGE_PROJECT_TYPE>& types, const wxIcon& icon);
 
     CQGrpForm& Form() { return m_form; }
     // Puts the form into the controls.
@@ -53,4 +59,5 @@ private:
 };
 
 // Runs the dialog modally over parent.
-void RunModuleDefinitionMaker(wxWindow* parent, const std::vector<PACKAGE_PROJECT_TYPE>& types);
+void RunModuleDefinitionMaker(wxWindow* parent, const std::vector<PACKAGE_PROJECT_TYPE>& types,
+                              const wxIcon& icon);

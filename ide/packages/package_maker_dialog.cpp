@@ -37,10 +37,13 @@ void TakeChosen(wxTextCtrl* edit, const CWString& path) {
 
 CMakeQComInstallPackageDialog::CMakeQComInstallPackageDialog(wxWindow* parent,
                                                              std::vector<PACKAGE_PROJECT_TYPE> types,
+                                                             const wxIcon& icon,
                                                              const WCHAR* defaultCertificate,
                                                              const WCHAR* paramFile)
     : CMBaseDialog(parent, wxID_ANY, Utf8Text("制作Quarr模块安装包")),
-      m_form(std::move(types), m_prompter, defaultCertificate) {
+      m_form(std::move(types), m_prompter, defaultCertificate),
+      m_icon(icon) {
+    if (m_icon.IsOk()) SetIcon(m_icon);
     auto* column = new wxBoxSizer(wxVERTICAL);
     const auto label = [&](const char* text) {
         column->Add(new wxStaticText(this, wxID_ANY, Utf8Text(text)),
@@ -50,7 +53,8 @@ CMakeQComInstallPackageDialog::CMakeQComInstallPackageDialog(wxWindow* parent,
         control = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(480, -1), style);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(control, wxSizerFlags(1).Expand());
-        if (browseId) row->Add(new wxButton(this, browseId, "...", wxDefaultPosition, wxSize(32, -1)));
+        if (browseId)
+            row->Add(new wxButton(this, browseId, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
         column->Add(row, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, 24));
     };
     label("所对应项目类型:");
@@ -93,8 +97,9 @@ CMakeQComInstallPackageDialog::CMakeQComInstallPackageDialog(wxWindow* parent,
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveParams(); }, kIdSaveParams);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnLoadParams(); }, kIdLoadParams);
-    moduleMaker->Bind(wxEVT_BUTTON,
-                      [this](wxCommandEvent&) { RunModuleDefinitionMaker(this, m_form.ProjectTypes()); });
+    moduleMaker->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        RunModuleDefinitionMaker(this, m_form.ProjectTypes(), m_icon);
+    });
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
@@ -198,8 +203,8 @@ void CMakeQComInstallPackageDialog::LoadParamFile(const WCHAR* path) {
     m_types->SetFocus();
 }
 
-void RunPackageMakerDialog(wxWindow* parent, std::vector<PACKAGE_PROJECT_TYPE> types,
+void RunPackageMakerDialog(wxWindow* parent, std::vector<PACKAGE_PROJECT_TYPE> types, const wxIcon& icon,
                            const WCHAR* defaultCertificate, const WCHAR* paramFile) {
-    CMakeQComInstallPackageDialog dialog(parent, std::move(types), defaultCertificate, paramFile);
+    CMakeQComInstallPackageDialog dialog(parent, std::move(types), icon, defaultCertificate, paramFile);
     dialog.ShowModal();
 }

@@ -2,6 +2,8 @@
 // CPackageMakerForm, which holds every check and step; the dialog stays open after each package.
 #pragma once
 
+#include <wx/icon.h>
+
 #include "ide/packages/package_maker_form.h"
 #include "ide/packages/wx_package_prompter.h"
 #include "ui/base_dialog.h"
@@ -11,9 +13,11 @@ class wxTextCtrl;
 
 class CMakeQComInstallPackageDialog : public CMBaseDialog {
 public:
-    // paramFile: a parameter file loaded at once (empty: none).
+    // icon: the window's small icon, also given to the module definition maker it opens (none when
+    // not valid); paramFile: a parameter file loaded at once (empty: none).
     CMakeQComInstallPackageDialog(wxWindow* parent, std::vector<PACKAGE_PROJECT_TYPE> types,
-                                  const WCHAR* defaultCertificate, const WCHAR* paramFile = u"");
+                                  const wxIcon& icon, const WCHAR* defaultCertificate,
+                                  const WCHAR* paramFile = u"");
 
     CPackageMakerForm& Form() { return m_form; }
     // Copies the controls into the form's fields, and back.
@@ -29,6 +33,7 @@ private:
 
     CWxPackagePrompter m_prompter{this};
     CPackageMakerForm m_form;
+    wxIcon m_icon;
     wxChoice* m_types = nullptr;
     wxTextCtrl* m_subDir = nullptr;
     wxTextCtrl* m_certificate = nullptr;
@@ -39,5 +44,5 @@ private:
 };
 
 // Runs the dialog modally over parent.
-void RunPackageMakerDialog(wxWindow* parent, std::vector<PACKAGE_PROJECT_TYPE> types,
+void RunPackageMakerDialog(wxWindow* parent, std::vector<PACKAGE_PROJECT_TYPE> types, const wxIcon& icon,
                            const WCHAR* defaultCertificate, const WCHAR* paramFile);

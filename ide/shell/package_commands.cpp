@@ -14,7 +14,9 @@
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/global_setting.h"
 #include "plugin_api/platform_interfaces.h"
+#include "port/os_path.h"
 #include "ui/file_dialogs.h"
+#include "ui/resource_images.h"
 
 std::vector<PACKAGE_PROJECT_TYPE> PackageProjectTypes(const CQuarrDevHost& host) {
     std::vector<PACKAGE_PROJECT_TYPE> types;
@@ -65,9 +67,19 @@ int InstallPackageFile(const CQuarrDevHost& host, const WCHAR* path, wxWindow* p
 
 namespace {
 
+// The makers' small icon from the IDE's pictures; not valid when the picture is missing.
+wxIcon ModuleMakerIcon(const CQuarrDevHost& host) {
+    wxIcon icon;
+    const wxBitmap picture =
+        LoadResourceImage(ToOsPath(host.Folders().dataFolder.GetText()), kModuleMakerIcon);
+    if (picture.IsOk()) icon.CopyFromBitmap(picture);
+    return icon;
+}
+
 void RunPackageMaker(const CQuarrDevHost& host, const WCHAR* paramFile, wxWindow* parent) {
     const CWString certificate = DefaultCertificatePath(host.Folders().userRoot.GetText());
-    RunPackageMakerDialog(parent, PackageProjectTypes(host), certificate.GetText(), paramFile);
+    RunPackageMakerDialog(parent, PackageProjectTypes(host), ModuleMakerIcon(host), certificate.GetText(),
+                          paramFile);
 }
 
 }  // namespace
@@ -84,7 +96,7 @@ bool RunPackageCommand(const CQuarrDevHost& host, int id, wxWindow* parent) {
             RunPackageMaker(host, u"", parent);
             return true;
         case kCmdMakeModuleDefinition:
-            RunModuleDefinitionMaker(parent, PackageProjectTypes(host));
+            RunModuleDefinitionMaker(parent, PackageProjectTypes(host), ModuleMakerIcon(host));
             return true;
         default:
             return false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/compile/compiling_data.h"
 #include "model/prg_element.h"
 #include "platforms/server/server_message_table.h"
 
@@ -66,7 +67,16 @@ void UpdateCommentDepth(const WCHAR* p, int& depth) {
 
 bool EmbeddedGoText(const CPrgElement* line, CWString& out) {
     out.Free();
-    if (line->GetKind() != kPrgKindTextLine || !line->IsEmbeddedCodeLine()) return false;
+    if (line->GetKind() != kPrgKindTextLine) return false;
+    // The front end keeps a compiled line's code, its references expanded, as the line's name (a macro
+    // definition line is no code).
+    const CPrgElementCompilingData* data = line->GetCompilingData();
+    if (data && (data->flags & PECD_EMBEDDED_CODE)) {
+        if (!data->macroName.IsEmpty()) return false;
+        out.Assign(line->GetName());
+        return true;
+    }
+    if (!line->IsEmbeddedCodeLine()) return false;
     if (line->GetBlockMark() != kPrgBlockMarkNone) return true;
     const WCHAR* text = line->GetLineText();
     const WCHAR* start = SkipBlanks(text);

@@ -18,6 +18,9 @@ inline constexpr int kCustomCommandLineCount = 6;
 // Release: before compiling, after generating sources, after linking; then the same for debug.
 extern const WCHAR* const kCustomCommandLineKeys[kCustomCommandLineCount];
 
+// The system form of a stored path, as messages show it.
+std::u16string OsPath(const WCHAR* path);
+
 // The value of the key in the table or its parents; the empty text when absent.
 const WCHAR* LookUpProjectOption(const CTextPropertyTable* options, const WCHAR* key);
 

@@ -98,12 +98,6 @@ void CPSCompiler::CompileThreadProc(void* compiler, const std::atomic<std::intpt
     self->ClearCompileState();
 }
 
-const WCHAR* CPSCompiler::ReportedPath(const WCHAR* path, CWString& out) const {
-    const std::string os = ToOsPath(path);
-    out.Assign(Utf8ToUtf16(os.data(), os.size()).c_str());
-    return out.GetText();
-}
-
 bool CPSCompiler::CompileProject() {
     EnvTable commandVariables;
     if (!m_parseModFile || !m_modScanCleanup)
@@ -117,9 +111,8 @@ bool CPSCompiler::CompileProject() {
 bool CPSCompiler::CreateBuildFolders() {
     for (BuildFolderIndex index : kBuildOutputFolders) {
         if (CreateFolderTree(GetFolder(index))) continue;
-        CWString shown;
         ReportServerMessage(this, nullptr, kPsMsgDataFolderNotCreated, GetProjectName(),
-                            ReportedPath(GetFolder(index), shown));
+                            OsPath(GetFolder(index)).c_str());
         return false;
     }
     return true;
@@ -146,10 +139,9 @@ bool CPSCompiler::LoadDocuments() {
 bool CPSCompiler::AddDocument(std::int64_t index, std::int64_t groupNumber) {
     const WCHAR* path = m_request.documentPaths.GetAt(index);
     if (!path) path = kEmptyText;
-    CWString shown;
     FILE_SIZE_AND_TIME info{};
     if (!*path || !GetFileSizeAndTime(path, info)) {
-        ReportServerMessage(this, nullptr, kPsMsgProgramFileMissing, ReportedPath(path, shown));
+        ReportServerMessage(this, nullptr, kPsMsgProgramFileMissing, OsPath(path).c_str());
         return false;
     }
     auto* snapshot = index < m_request.documentObjects.GetCount()
@@ -157,7 +149,7 @@ bool CPSCompiler::AddDocument(std::int64_t index, std::int64_t groupNumber) {
                          : nullptr;
     CPrgDocData* document = nullptr;
     if (!LoadPrgDocDataFromFile(path, dynamic_cast<CComObject*>(snapshot), &document) || !document) {
-        ReportServerMessage(this, nullptr, kPsMsgLoadFailed, ReportedPath(path, shown));
+        ReportServerMessage(this, nullptr, kPsMsgLoadFailed, OsPath(path).c_str());
         return false;
     }
     CPrgDocDataGroupEntry entry;
@@ -227,11 +219,10 @@ bool CPSCompiler::RunFrontEnd() {
 void CPSCompiler::FinishBuild(EnvTable& commandVariables) {
     if (!IsAborted() && GetErrorCount() == 0 && IsLinking()) {
         if (!IsRelease()) {
-            CWString path, shown;
+            CWString path;
             GetDebugInfoPath(path);
             if (!m_debugInfo->SaveToFile(path.GetText()))
-                ReportServerMessage(this, nullptr, kPsMsgDebugInfoNotSaved,
-                                    ReportedPath(path.GetText(), shown));
+                ReportServerMessage(this, nullptr, kPsMsgDebugInfoNotSaved, OsPath(path.GetText()).c_str());
         }
         // A failing after-link command line fails the build: what it was to finish is not done.
         RunCompileCommandLine(CommandLineIndex(kAfterLinking, IsRelease()), commandVariables);
@@ -301,10 +292,9 @@ void CPSCompiler::GenerateSources(EnvTable& environment) {
     if (GetErrorCount() == 0) {
         WriteGoModAndTidy(environment);
         if (!IsAborted()) DeleteStaleFiles();
-        CWString shown;
         if (GetErrorCount() == 0)
             ReportServerMessage(this, nullptr, kPsMsgSourcesGenerated,
-                                ReportedPath(GetFolder(kBuildFolderProjectOutput), shown));
+                                OsPath(GetFolder(kBuildFolderProjectOutput)).c_str());
     }
     if (m_seekMode == CPSGlobalSetting::kSeekBriefRemoteWarning && m_nonLocalModules.GetCount() > 0) {
         CWString joined;

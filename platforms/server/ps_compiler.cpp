@@ -2,6 +2,7 @@
 #include "platforms/server/ps_compiler.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "base/text_array.h"
 #include "compiler/debug_info_object.h"
@@ -20,10 +21,11 @@ constexpr WCHAR kDefaultGoImports[] =
 
 }  // namespace
 
+CPSCompiler::CPSCompiler() { ClearCompileState(); }
+
 CPSCompiler::~CPSCompiler() {
     ClearCompileState();
-    delete m_documents;
-    if (m_debugInfo) m_debugInfo->Release();
+    if (m_ownDebugInfo) m_ownDebugInfo->Release();
 }
 
 void CPSCompiler::ClearCompileState() {
@@ -48,12 +50,11 @@ void CPSCompiler::ClearCompileState() {
     m_modScanCleanup = nullptr;
     m_pinyin = nullptr;
     m_localModules.Clear();
-    if (m_documents)
-        m_documents->Clear();
-    else
-        m_documents = new CPrgDocDataGroup;
-    if (m_debugInfo) m_debugInfo->Release();
-    m_debugInfo = new CPrgGroupDebugInfoObject;
+    if (!m_ownDocuments) m_ownDocuments = std::make_unique<CPrgDocDataGroup>();
+    m_ownDocuments->Clear();
+    m_documents = m_ownDocuments.get();
+    if (m_ownDebugInfo) m_ownDebugInfo->Release();
+    m_debugInfo = m_ownDebugInfo = new CPrgGroupDebugInfoObject;
     m_compileContext = nullptr;
     m_compileState.Reset();
     m_startupClass = m_startupMethod = m_defaultBaseClass = m_startupPackage = nullptr;

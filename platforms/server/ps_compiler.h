@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,8 +23,14 @@
 #include "plugin_api/owner_interfaces.h"
 
 class CMEvent;
+class CPrgAttribute;
 class CPrgCompileContext;
 class CPrgDocDataGroup;
+class CPrgElementGroup;
+class CGenCodeWriter;
+struct CPrgDocDataGroupEntry;
+struct GoGenerationState;
+class GoFileNameSet;
 class CPrgGroupDebugInfoObject;
 class ICompileCallerHelp;
 class IComPYHelper;
@@ -45,7 +52,7 @@ inline constexpr WCHAR kDefaultGoProxy[] = u"https://proxy.golang.org,direct";
 
 class CPSCompiler : public ICompileHelper {
 public:
-    CPSCompiler() { ClearCompileState(); }
+    CPSCompiler();
     ~CPSCompiler();
     CPSCompiler(const CPSCompiler&) = delete;
     CPSCompiler& operator=(const CPSCompiler&) = delete;
@@ -149,6 +156,9 @@ public:
     void CheckServerAttributes(CPrgElement* element);
     void WriteGoSources();
     void DeleteStaleFiles();
+    // The "@服务器.导入" imports of the element, of its class when it is a method, and of its document's
+    // package, into the file's import set.
+    void AddElementImports(const CPrgElement* element, GoImportSet& imports);
     // One named build step: messages 14/15, a flush, the tool run in the target-source folder with the
     // environment; 133/134 and false on failure (ps_run_step.cpp).
     bool RunStep(int tool, const WCHAR* stepName, const WCHAR* detail, const WCHAR* arguments,
@@ -163,6 +173,8 @@ public:
     const CCompileStateInfo& GetCompileStateRecord() const { return m_compileState; }
 
 private:
+    friend class GoSourcesTestAccess;
+
     void FillCommandLineVariables(EnvTable& variables) const;
 
     // The driver's own steps (ps_compile_driver.cpp).
@@ -174,7 +186,6 @@ private:
     void FinishBuild(EnvTable& commandVariables);
     bool CheckStartupElements();
     void RunGenerationWalks();
-    const WCHAR* ReportedPath(const WCHAR* path, CWString& out) const;
 
     // Local modules and the module file (ps_go_modules.cpp): one import item ("path" or "path>alias")
     // of an element, the seek-mode check of a newly imported path, and the text of go.mod.
@@ -186,6 +197,21 @@ private:
     bool BuildOutputType(const GoOutputType& type, const GoOutputType& host, const WCHAR* description,
                          const std::u16string& flags, const EnvTable& environment);
     void FillCompileStateRecord();
+
+    // Go source files (ps_server_attributes.cpp, ps_go_sources.cpp).
+    void CheckCgoAttribute(CPrgElement* element, const CPrgAttribute* attribute);
+    void CheckGoVersionAttribute(CPrgElement* element, const CPrgAttribute* attribute);
+    bool CheckImportAttribute(CPrgElement* element, const CPrgAttribute* attribute);
+    void AddAttachedFiles(CPrgElement* element, const CPrgAttribute* attribute);
+    // A path of an element: relative ones start in the folder of the element's document.
+    const WCHAR* ResolveElementPath(const CPrgElement* element, const WCHAR* path, CWString& out) const;
+    const std::vector<std::u16string>& GetDefaultImports();
+    void WriteGoFile(const CPrgDocDataGroupEntry& document, GoGenerationState& state,
+                     GoFileNameSet& fileNames);
+    void WriteFileBody(CPrgElementGroup& top, GoGenerationState& state, CGenCodeWriter& body);
+    void AddStandardImports(const CPrgElement* package, GoImportSet& imports);
+    bool SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, const WCHAR* packageName,
+                    const CPrgDocDataGroupEntry& document, CPrgElement* package);
 
     ICompileCallerHelp* m_caller = nullptr;
     IComPYHelper* m_pinyin = nullptr;
@@ -222,7 +248,10 @@ private:
     CUniqueStringArray m_nonLocalModules;
     std::vector<std::u16string> m_defaultImports;  // "bytes", "context", "fmt", ...
 
-    // The driver's own state.
-    CPrgCompileContext* m_compileContext = nullptr;  // the front end's context while it lives
-    CCompileStateInfo m_compileState;                // handed to the IDE when the program is to be debugged
+    // The driver's own state: the document group and the debug information of a build (the shared
+    // pointers above name them unless a caller points the steps elsewhere).
+    std::unique_ptr<CPrgDocDataGroup> m_ownDocuments;
+    CPrgGroupDebugInfoObject* m_ownDebugInfo = nullptr;  // one reference
+    CPrgCompileContext* m_compileContext = nullptr;      // the front end's context while it lives
+    CCompileStateInfo m_compileState;  // handed to the IDE when the program is to be debugged
 };

@@ -11,16 +11,16 @@
 #include "port/text_codec.h"
 #include "system/child_process.h"
 
-namespace {
-
-constexpr std::uint32_t kCommandWatchMs = 2000;
-
-// The system form of a stored path, and of a stored folder without its final separator ("/" stays).
 std::u16string OsPath(const WCHAR* path) {
     const std::string os = ToOsPath(path);
     return Utf8ToUtf16(os.data(), os.size());
 }
 
+namespace {
+
+constexpr std::uint32_t kCommandWatchMs = 2000;
+
+// The system form of a stored folder without its final separator ("/" stays).
 std::u16string OsFolder(const WCHAR* folder) {
     std::u16string text = OsPath(folder);
     while (text.size() > 1 && text.back() == u'/') text.pop_back();

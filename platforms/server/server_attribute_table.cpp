@@ -3,6 +3,7 @@
 
 #include "base/hashed_text.h"
 #include "base/wstring.h"
+#include "model/prg_element.h"
 
 namespace {
 
@@ -99,3 +100,11 @@ constexpr CPrgAttrDef ServerAttributeTable[kServerAttributeCount + 1] = {
                 .reserved4 = -1,
                 .userData = 0},
 };
+
+CPrgAttribute* FindAttribute(const CPrgElement* element, int attributeId) {
+    for (int i = 0; i < kServerAttributeCount; ++i) {
+        const CPrgAttrDef& row = ServerAttributeTable[i];
+        if (static_cast<int>(row.id) == attributeId) return element->FindAttribute(row.name, row.hash);
+    }
+    return nullptr;
+}

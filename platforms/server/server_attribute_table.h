@@ -11,3 +11,10 @@ inline constexpr std::uint64_t kServerAttrFileChooser = 4;
 
 // The six rows followed by the terminating row.
 extern const CPrgAttrDef ServerAttributeTable[kServerAttributeCount + 1];
+
+class CPrgAttribute;
+class CPrgElement;
+
+// The element's record of the server attribute with that id (matched by the table's name); null when
+// the element has none or the id is not in the table.
+CPrgAttribute* FindAttribute(const CPrgElement* element, int attributeId);

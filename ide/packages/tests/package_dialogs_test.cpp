@@ -1,11 +1,15 @@
 // The two maker windows and the publisher box opened on the display: a parameter file given to the
-// package maker fills its controls, the controls and the form agree both ways, and each window draws
+// package maker fills its controls, the controls and the form agree both ways, the makers carry the
+// IDE's icon and the module maker's lists their own font, and each window draws
 // something, saved as a screenshot in the build tree.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
@@ -19,6 +23,8 @@
 #include "ide/packages/wx_package_prompter.h"
 #include "ide/shell/package_commands.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ui/display_scale.h"
+#include "ui/resource_images.h"
 #include "ui/tests/gui_test.h"
 #include "ui/wx_convert.h"
 
@@ -95,6 +101,24 @@ private:
     int m_ticks = 0;
 };
 
+// The IDE's pictures as the build tree holds them (data/ beside bin/).
+fs::path BuildDataFolder() { return fs::path(QUARR_PROGRAM_PATH).parent_path().parent_path() / "data"; }
+
+wxIcon MakerIcon() {
+    wxIcon icon;
+    icon.CopyFromBitmap(LoadResourceImage(BuildDataFolder().string(), kModuleMakerIcon));
+    return icon;
+}
+
+// A window's icons: one 16 x 16 small icon.
+void ExpectSmallIcon(const wxIconBundle& icons) {
+    ASSERT_EQ(icons.GetIconCount(), 1u);
+    const wxIcon icon = icons.GetIconByIndex(0);
+    ASSERT_TRUE(icon.IsOk());
+    EXPECT_EQ(icon.GetWidth(), 16);
+    EXPECT_EQ(icon.GetHeight(), 16);
+}
+
 std::vector<PACKAGE_PROJECT_TYPE> Types(const PackageWorld& world) {
     std::vector<PACKAGE_PROJECT_TYPE> types;
     types.push_back(
@@ -113,8 +137,8 @@ TEST_F(PackageDialogs, PackageMakerOpensWithAParameterFile) {
     params.install_sub_dir.Assign(u"netlib");
     ASSERT_TRUE(WritePackageParamFile(world.scratch.File("p.qcipp").c_str(), params));
 
-    auto* dialog =
-        new CMakeQComInstallPackageDialog(nullptr, Types(world), u"", world.scratch.File("p.qcipp").c_str());
+    auto* dialog = new CMakeQComInstallPackageDialog(nullptr, Types(world), MakerIcon(), u"",
+                                                     world.scratch.File("p.qcipp").c_str());
     dialog->Show();
     PumpEvents();
     const PACKAGE_MAKER_FIELDS& fields = dialog->Form().fields;
@@ -137,12 +161,16 @@ TEST_F(PackageDialogs, PackageMakerOpensWithAParameterFile) {
 
 TEST_F(PackageDialogs, ModuleDefinitionMakerShowsItsForm) {
     PackageWorld world;
-    auto* dialog = new CQGRPMakeDialog(nullptr, Types(world));
+    world.ModuleFolder("plugins/qprj_win/classlib/user/netlib");
+    world.ModuleFolder("plugins/qprj_win/classlib/user/toollib");
+    const std::vector<PACKAGE_PROJECT_TYPE> types = Types(world);
+    auto* dialog = new CQGRPMakeDialog(nullptr, types, MakerIcon());
     dialog->Form().name.Assign(u"网络");
-    dialog->Form().AddFiles({u"a.tcq"});
+    dialog->Form().AddFiles({u"a.tcq", u"b.tcq"});
     dialog->ShowForm();
     dialog->Show();
     PumpEvents();
+    ExpectSmallIcon(dialog->GetIcons());
     EXPECT_EQ(FromWxString(dialog->GetTitle()), u"Quarr模块定义文件制作 - 已修改");
     auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(2114));
     ASSERT_NE(name, nullptr);
@@ -151,6 +179,46 @@ TEST_F(PackageDialogs, ModuleDefinitionMakerShowsItsForm) {
     name->SetValue(ToWxString(u"工具"));
     PumpEvents();
     EXPECT_EQ(std::u16string(dialog->Form().name.GetText()), u"工具");
+
+    // Both lists show the default GUI font at 9 points, the dependencies one item per installed module.
+    const wxString guiFace = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName();
+    const struct {
+        int id;
+        std::size_t items;
+    } lists[] = {{1002, dialog->Form().Dependencies().size()}, {2138, 2}};
+    for (const auto& c : lists) {
+        SCOPED_TRACE(c.id);
+        auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(c.id));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetCount(), c.items);
+        const wxFont font = list->GetFont();
+        EXPECT_EQ(std::lround(font.GetFractionalPointSize() * GetScreenLogPixelsY() / 72.0),
+                  PointsToPixels(9));
+        EXPECT_EQ(font.GetFaceName(), guiFace);
+    }
+
+    // Choosing a document fills the file edit; ticking a dependency reaches the form.
+    auto* documents = dynamic_cast<wxListBox*>(dialog->FindWindow(2138));
+    auto* fileEdit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(1044));
+    auto* dependencies = dynamic_cast<wxCheckListBox*>(dialog->FindWindow(1002));
+    ASSERT_NE(fileEdit, nullptr);
+    ASSERT_NE(dependencies, nullptr);
+    ASSERT_FALSE(dialog->Form().Dependencies().empty());
+    documents->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_LISTBOX, 2138);
+    chosen.SetEventObject(documents);
+    documents->HandleWindowEvent(chosen);
+    EXPECT_EQ(dialog->Form().SelectedDocument(), 1);
+    EXPECT_EQ(FromWxString(fileEdit->GetValue()), u"b.tcq");
+    dialog->Form().DiscardChanges();
+    EXPECT_FALSE(dialog->Form().Dependencies()[0].ticked);
+    dependencies->Check(0);
+    wxCommandEvent ticked(wxEVT_CHECKLISTBOX, 1002);
+    ticked.SetEventObject(dependencies);
+    ticked.SetInt(0);
+    dependencies->HandleWindowEvent(ticked);
+    EXPECT_TRUE(dialog->Form().Dependencies()[0].ticked);
+    EXPECT_TRUE(dialog->Form().IsModified());
     const wxImage shot = CaptureScreenArea(dialog);
     EXPECT_TRUE(ShowsSomething(shot));
     SaveScreenshot(shot, "module_definition_dialog");
@@ -159,23 +227,51 @@ TEST_F(PackageDialogs, ModuleDefinitionMakerShowsItsForm) {
     PumpEvents();
 }
 
-// Catches the modal package maker as it opens, keeps what its form holds and cancels it.
+// Catches the modal makers as they open, keeps what the package maker's form holds and the icon of
+// each, and cancels them.
 class CMakerCatcher : public wxModalDialogHook {
 public:
     CMakerCatcher() { Register(); }
     ~CMakerCatcher() override { Unregister(); }
     int Enter(wxDialog* dialog) override {
-        auto* maker = dynamic_cast<CMakeQComInstallPackageDialog*>(dialog);
-        if (!maker) return wxID_NONE;
-        ++opened;
-        subFolder = maker->Form().fields.install_sub_dir.GetText();
+        if (auto* maker = dynamic_cast<CMakeQComInstallPackageDialog*>(dialog)) {
+            ++opened;
+            subFolder = maker->Form().fields.install_sub_dir.GetText();
+        } else if (!dynamic_cast<CQGRPMakeDialog*>(dialog)) {
+            return wxID_NONE;
+        }
+        icons.push_back(dialog->GetIcons());
         return wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
 
     int opened = 0;
     std::u16string subFolder;
+    std::vector<wxIconBundle> icons;
 };
+
+// The package maker hands its icon on to the module definition maker its button opens.
+TEST_F(PackageDialogs, ModuleMakerButtonOpensTheDefinitionMakerWithTheIcon) {
+    PackageWorld world;
+    auto* dialog = new CMakeQComInstallPackageDialog(nullptr, Types(world), MakerIcon(), u"");
+    dialog->Show();
+    PumpEvents();
+    ExpectSmallIcon(dialog->GetIcons());
+    wxButton* button = nullptr;
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* candidate = dynamic_cast<wxButton*>(child);
+            candidate && FromWxString(candidate->GetLabel()) == u"制作模块定义文件(&V)")
+            button = candidate;
+    ASSERT_NE(button, nullptr);
+    CMakerCatcher catcher;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->HandleWindowEvent(click);
+    ASSERT_EQ(catcher.icons.size(), 1u);
+    ExpectSmallIcon(catcher.icons[0]);
+    dialog->Destroy();
+    PumpEvents();
+}
 
 // A parameter file opened as a document (from the command line or handed over by another instance)
 // opens the maker with its parameters; another file is not a package document.
@@ -187,10 +283,14 @@ TEST_F(PackageDialogs, ParameterFileDocumentOpensTheMaker) {
     ASSERT_TRUE(WritePackageParamFile(world.scratch.File("p.qcipp").c_str(), params));
     CQuarrDevHost host;
     host.Folders().userRoot.Assign((world.scratch.File("user") + u"\\").c_str());
+    host.Folders().dataFolder.Assign((FromOsPath(BuildDataFolder().string()) + u"\\").c_str());
     CMakerCatcher catcher;
     EXPECT_TRUE(OpenPackageFile(host, world.scratch.File("p.qcipp").c_str(), nullptr));
     EXPECT_EQ(catcher.opened, 1);
     EXPECT_EQ(catcher.subFolder, u"handed");
+    // The maker's icon is the IDE's picture of its data folder.
+    ASSERT_EQ(catcher.icons.size(), 1u);
+    ExpectSmallIcon(catcher.icons[0]);
     EXPECT_FALSE(OpenPackageFile(host, world.scratch.File("p.txt").c_str(), nullptr));
     EXPECT_EQ(catcher.opened, 1);
 }

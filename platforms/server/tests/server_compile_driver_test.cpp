@@ -45,7 +45,6 @@ std::string MessageText(int id, const A&... args) {
     return Utf8(text.GetText());
 }
 
-const char* ParseNothing(const char*) { return ""; }
 void CleanUpNothing() {}
 
 // Keeps what the build hands to the IDE, from whichever thread it comes.
@@ -106,13 +105,15 @@ private:
     mutable std::mutex m_lock;
 };
 
-// A program whose startup package is Go's main package, with the two runtime alias classes.
+// A program whose startup package is Go's main package, with the two runtime alias classes and Go's entry
+// point.
 std::u16string Program(const std::u16string& packageAttributes) {
     return u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 demo.hello" + packageAttributes +
            u"\n\n类 对象 <公开 @别名 = \"quarr.CObject\" @默认基础类 = 真>\n{\n}\n\n"
            u"类 应用 <公开 @别名 = \"quarr.CUserApp\">\n{\n}\n\n"
            u"类 启动类 <公开 基础类 = 应用>\n{\n    方法 启动方法 <公开 类型 = 整数>\n    {\n        返回 "
-           u"(7)\n    }\n}\n";
+           u"(7)\n    }\n}\n\n"
+           u"# @ func main() {\n# @     quarr.Run((*@sn<startup_class>).@sn<startup_method>)\n# @ }\n";
 }
 const std::u16string kMainProgram = Program(u" <@输出名 = \"main\">");
 
@@ -144,19 +145,19 @@ private:
 class ServerCompileDriver : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The plug-in's data folder of the build tree: the runtime module, the tools.
         const char* names[kBuildFolderCount] = {
-            "bin",          "sln",          "sln/prj",     "plugins",     "plugins/qprj_server", "user/data",
+            "bin",          "sln",          "sln/prj",     "plugins",     QUARR_SERVER_DATA_DIR, "user/data",
             "user/project", "int/compiler", "int/debuger", "int/project", "int/linker"};
         for (int i = 0; i < kBuildFolderCount; ++i) {
-            const fs::path path = folder.OsFile(names[i]);
+            const fs::path path = i == kBuildFolderPluginData ? fs::path(names[i]) : folder.OsFile(names[i]);
             if (i != kBuildFolderCompiler && i != kBuildFolderDebugger && i != kBuildFolderLinker)
                 fs::create_directories(path);
             folders[i] = FromOsPath((path / "").string());
             folderTexts[i] = folders[i].c_str();
         }
-        const fs::path tools = Folder(kBuildFolderPluginData) / "tools";
-        fs::create_directories(tools);
-        fs::create_symlink("/usr/bin/true", tools / "goimports");
+        plugin.AttachHost(folders[kBuildFolderPluginData].c_str(), nullptr);
+        plugin.OnPluginsLoaded();
         texts[0] = u"演示";
         texts[1] = u"demo";
         request.settings = &options;
@@ -189,7 +190,9 @@ protected:
         request.documents = moduleFolders.empty() ? nullptr : moduleFolders.data();
         request.documentHolders = holders.empty() ? nullptr : holders.data();
         compiler.PrepareCompile(request, &caller, &stop);
-        if (withModScan) compiler.TakeComponentServices(ParseNothing, CleanUpNothing, nullptr, nullptr);
+        if (withModScan)
+            compiler.TakeComponentServices(plugin.GetParseModFile(), CleanUpNothing, nullptr,
+                                           &plugin.GetSharedModules());
     }
     bool Build(bool withModScan = true) {
         Prepare(withModScan);
@@ -199,6 +202,7 @@ protected:
     void SetOption(const WCHAR* key, const WCHAR* value) { options.GetStore()->Set(key, value); }
 
     ScratchFolder folder;
+    CPSComLibPlugin plugin;  // the module-file library and the shared modules of the data folder
     ScopedEnvironment goEnvironment{{"GOCACHE", QUARR_GO_CACHE},
                                     {"GOPROXY", "off"},
                                     {"GOFLAGS", "-mod=mod"},
