@@ -97,11 +97,16 @@ TEST_F(ServerBuildEndToEnd, BuildsTheHelloSampleAndRebuildsOnlyWhatChanged) {
     const fs::path sources = SourceFolder();
     ASSERT_FALSE(sources.empty());
     const auto goModStamp = fs::last_write_time(sources / "go.mod");
+    std::vector<std::pair<fs::path, fs::file_time_type>> goStamps;
+    for (const auto& entry : fs::recursive_directory_iterator(sources))
+        if (entry.path().extension() == ".go") goStamps.emplace_back(entry.path(), entry.last_write_time());
+    ASSERT_FALSE(goStamps.empty());
     const fs::path stray = sources / "main" / "stray.go";
     std::ofstream(stray) << "package main\n";
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a rewrite would show in the stamp
     ASSERT_EQ(Build(), 0u) << out << err;
     EXPECT_EQ(fs::last_write_time(sources / "go.mod"), goModStamp);
+    for (const auto& [path, stamp] : goStamps) EXPECT_EQ(fs::last_write_time(path), stamp) << path;
     EXPECT_FALSE(fs::exists(stray));
     EXPECT_FALSE(fs::exists(folder.OsFile("home/.config/go/env"))) << "no Go environment file";
 }

@@ -74,6 +74,23 @@ bool HasSameBytes(const WCHAR* path, const std::string& bytes) {
     return existing == bytes;
 }
 
+// goimports rewrites the sources after they are saved, so a new text is compared with the text as last
+// generated, kept in the compiler's intermediate folder: the same text again leaves the formatted file
+// (and its time stamp) alone. Empty for a file outside the sources' folder.
+std::u16string GeneratedCopyPath(const WCHAR* compilerFolder, const WCHAR* sourceFolder,
+                                 const WCHAR* filePath) {
+    const std::size_t prefix = wcslen(sourceFolder);
+    if (!*compilerFolder || prefix == 0 || wcsncmp(filePath, sourceFolder, prefix) != 0) return {};
+    return std::u16string(compilerFolder) + u"go_generated\\" + (filePath + prefix);
+}
+
+void KeepGeneratedCopy(const std::u16string& copy, const std::string& bytes) {
+    if (copy.empty() || HasSameBytes(copy.c_str(), bytes)) return;
+    // A copy that cannot be kept only costs a rewrite of the source next time.
+    if (CreateFolderTree(copy.substr(0, copy.rfind(u'\\') + 1).c_str()))
+        SaveBytesToFileSafely(copy.c_str(), bytes.data(), static_cast<std::int64_t>(bytes.size()));
+}
+
 }  // namespace
 
 void CPSCompiler::WriteGoSources() {
@@ -209,11 +226,18 @@ bool CPSCompiler::SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, 
     if (HasUnpairedSurrogate(marked))
         ReportServerMessage(this, package, kPsMsgUtf8ConversionError, osPath.c_str());
     const std::string bytes = Utf16ToUtf8(marked.data(), marked.size());
-    if (!HasSameBytes(filePath, bytes) &&
+    const std::u16string copy =
+        GeneratedCopyPath(GetFolder(kBuildFolderCompiler), GetFolder(kBuildFolderProjectOutput), filePath);
+    FILE_SIZE_AND_TIME existing;
+    const bool unchanged =
+        HasSameBytes(filePath, bytes) ||
+        (!copy.empty() && GetFileSizeAndTime(filePath, existing) && HasSameBytes(copy.c_str(), bytes));
+    if (!unchanged &&
         !SaveBytesToFileSafely(filePath, bytes.data(), static_cast<std::int64_t>(bytes.size()))) {
         ReportServerMessage(this, package, kPsMsgWriteFailed, osPath.c_str());
         return false;
     }
+    KeepGeneratedCopy(copy, bytes);
     m_writtenFiles.Add(filePath);
     return true;
 }
