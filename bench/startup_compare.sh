@@ -42,11 +42,12 @@ run_once() {
     HOME="$home" XDG_CONFIG_HOME="$home/.config" "$@" >/dev/null 2>&1 &
     pid=$!
     while :; do
-        if xwininfo -root -tree 2>/dev/null | grep -F -- "$title" | grep -q .; then
-            local id
-            id=$(xwininfo -root -tree | grep -F -- "$title" | head -1 | awk '{print $1}')
-            if xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then break; fi
-        fi
+        # A program may own several windows with the title (unmapped helpers first): any viewable one counts.
+        local id viewable=0
+        for id in $(xwininfo -root -tree 2>/dev/null | grep -F -- "$title" | awk '{print $1}'); do
+            if xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then viewable=1; break; fi
+        done
+        [ "$viewable" = 1 ] && break
         kill -0 "$pid" 2>/dev/null || { echo "startup_compare: $1 ended early" >&2; return 1; }
         sleep 0.005
     done

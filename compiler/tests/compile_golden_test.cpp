@@ -332,12 +332,15 @@ const GoldenProject kEndToEndProjects[] = {
 
 // Embedded code: a library class whose embedded methods use argument, member, data-type and type-test
 // markers and placement marks, called from a startup class; the calls become the methods' code with
-// their operands in the order the code uses them.
+// their operands in the order the code uses them; a class of another package carries its package's name.
+// embedded_names: an alias class whose native name takes itself as its template argument (399, once, at
+// the class); a call's code naming it gets the native name without the argument.
 const GoldenProject kEmbeddedCodeProjects[] = {
     {"embedded_code",
      {{"library.tsq", u"嵌入\\文本.tsq", false}, {"main.tsq", u"嵌入\\主程序.tsq", false}},
      &CounterEnvironment,
      "embedded"},
+    {"embedded_names", {{"names.tsq", u"嵌入\\名称.tsq", false}}, &CounterEnvironment, "embedded"},
 };
 
 class CompileGoldenTest : public testing::TestWithParam<GoldenProject> {};

@@ -3,6 +3,7 @@
 // elements of its name placeholders and the messages are compared.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,11 +58,13 @@ class MarkerFixture {
 public:
     MarkerFixture() {
         project.LoadDocumentText(kMarkerProgram, u"嵌入\\嵌入.tsq");
+        project.KeepUnused();  // nothing calls 甲, yet its line is read after the compile
         project.Compile();
         project.helper.messages.clear();
         CPrgElementGroup& top = project.documents.GetAt(0).data->GetTopGroup();
         for (std::int64_t i = 0; i < top.GetCount(); ++i)
             if (top.GetAt(i)->HasName(u"甲")) cls = top.GetAt(i);
+        if (!cls) throw std::runtime_error("class 甲 is missing after the compile");
         CPrgElementGroup* members = cls->GetChildGroup(1);
         line = members->GetAt(members->GetCount() - 1)->GetChildGroup(1)->GetAt(0);
     }

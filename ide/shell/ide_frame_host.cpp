@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 
+#include "ide/build/project_builder.h"
 #include "ide/shell/app_messages.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/package_commands.h"
@@ -15,6 +16,11 @@
 namespace {
 constexpr int kCmdExit = 33034;
 }  // namespace
+
+CIdeFrameHost::CIdeFrameHost(CQuarrDevHost& host, CAppMessages& messages, CProjectBuilder& builder)
+    : m_host(host), m_messages(messages), m_builder(builder), m_buildCommands(host.Solution(), builder) {}
+
+bool CIdeFrameHost::IsBuilding() { return m_builder.IsBuilding(); }
 
 void CIdeFrameHost::CollectPluginCommands() { m_commands.Collect(GetLibraryComponents(), *this); }
 
@@ -57,12 +63,14 @@ bool CIdeFrameHost::GetToolbarBitmapSize(CComObject* component, std::int64_t bit
     return true;
 }
 
-// The application's own commands come with its command table; this build answers the exit.
+// The application's own commands: the build commands, the package commands and the exit.
 bool CIdeFrameHost::DispatchCommand(int id, CCommandState* state) {
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (m_buildCommands.Dispatch(id, state, top)) return true;
     if (id == kCmdInstallModule || id == kCmdMakeInstallPackage || id == kCmdMakeModuleDefinition)
-        return state || RunPackageCommand(m_host, id, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        return state || RunPackageCommand(m_host, id, top);
     if (id != kCmdExit) return false;
-    if (!state && wxTheApp && wxTheApp->GetTopWindow()) wxTheApp->GetTopWindow()->Close();
+    if (!state && top) top->Close();
     return true;
 }
 
@@ -76,5 +84,10 @@ void CIdeFrameHost::ShowErrorBox(const WCHAR* text) {
 }
 
 int CIdeFrameHost::GetInstanceNumber() { return m_host.GetInstanceNumber(); }
+
+// Package files are what this build opens: a package installs, a parameter file opens the maker.
+bool CIdeFrameHost::OpenHandedOverDocument(const WCHAR* path) {
+    return OpenPackageFile(m_host, path, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+}
 
 const WCHAR* CIdeFrameHost::GetInputMethodName() { return m_host.GetInputMethodName(); }

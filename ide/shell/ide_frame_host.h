@@ -1,26 +1,28 @@
 // CIdeFrameHost: what the application gives its main window: the plug-ins' commands collected from the
-// loaded libraries, their images by resource id, the closing rules and the documents (none are opened
-// in the frame yet: documents come with the document windows).
+// loaded libraries, their images by resource id, the build commands, the closing rules and the
+// documents (none are opened in the frame yet: documents come with the document windows).
 #pragma once
 
 #include <vector>
 
+#include "ide/shell/build_commands.h"
 #include "ide/shell/frame_documents.h"
 #include "ide/shell/main_frame_host.h"
 
 class CQuarrDevHost;
 class CAppMessages;
+class CProjectBuilder;
 
 class CIdeFrameHost : public IMainFrameHost, public IFrameDocumentSource, public IToolbarBitmapSource {
 public:
-    CIdeFrameHost(CQuarrDevHost& host, CAppMessages& messages) : m_host(host), m_messages(messages) {}
+    CIdeFrameHost(CQuarrDevHost& host, CAppMessages& messages, CProjectBuilder& builder);
 
     // Collects the providers of the loaded libraries.
     void CollectPluginCommands();
     void SetClosingAfterCommandLineBuild(bool closing) { m_closingAfterBuild = closing; }
 
     // IPluginCommandContext
-    bool IsBuilding() override { return false; }
+    bool IsBuilding() override;
     CCommandProjectTypes GetProjectTypes() override { return {}; }
     bool IsDialogActive() override;
     // IMainFrameHost
@@ -37,6 +39,7 @@ public:
     CFrameTitleState GetSolutionTitleState() override { return {}; }
     void ShowErrorBox(const WCHAR* text) override;
     int GetInstanceNumber() override;
+    bool OpenHandedOverDocument(const WCHAR* path) override;
     const WCHAR* GetInputMethodName() override;
     // IFrameDocumentSource: no document windows yet.
     std::vector<IFrameDocument*> ListDocuments() override { return {}; }
@@ -51,6 +54,8 @@ public:
 private:
     CQuarrDevHost& m_host;
     CAppMessages& m_messages;
+    CProjectBuilder& m_builder;
+    CBuildCommands m_buildCommands;
     CPluginCommands m_commands;
     bool m_closingAfterBuild = false;
 };

@@ -46,6 +46,9 @@ public:
     virtual const WCHAR* GetInputMethodName() = 0;
     // The number other instances know this one by.
     virtual int GetInstanceNumber() = 0;
+    // Opens a document another instance handed over as the command line opens it; false when this build
+    // cannot open such a document.
+    virtual bool OpenHandedOverDocument(const WCHAR* path) = 0;
 
 protected:
     ~IMainFrameHost() = default;

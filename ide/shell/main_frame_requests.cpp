@@ -1,7 +1,10 @@
 // The main window's answers to other instances: its instance number, whether a solution is open, a
-// document handed over (listed in the messages tab until documents open in the frame), a sample
+// document handed over (opened as the command line opens it, else listed in the messages tab), a sample
 // (refused until samples open), and coming to the front.
+#include <wx/evtloop.h>
 #include <wx/utils.h>
+
+#include <string>
 
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/instance_link.h"
@@ -15,15 +18,21 @@ namespace {
 
 // The parameter of a request between instances is its text.
 const WCHAR* RequestText(const CRegisteredMessageEvent& event) {
-    return reinterpret_cast<const WCHAR*>(event.GetLParam());
+    const auto* text = reinterpret_cast<const WCHAR*>(event.GetLParam());
+    return text ? text : u"";
 }
 
 }  // namespace
 
 void CMainFrame::BindInstanceRequests() {
+    // The document opens after the answer: the other instance waits for it, and opening may show a
+    // modal window.
     Bind(RegisteredMessageTag(g_msgOpenDocument), [this](CRegisteredMessageEvent& event) {
-        CWString line;
-        WriteMessageLine(FormatIdeMessage(line, kMsgDocumentHandedOver, RequestText(event)));
+        CallAfter([this, path = std::u16string(RequestText(event))] {
+            if (m_host.OpenHandedOverDocument(path.c_str())) return;
+            CWString line;
+            WriteMessageLine(FormatIdeMessage(line, kMsgDocumentHandedOver, path.c_str()));
+        });
         ComeForward();
         event.SetResult(1);
     });
@@ -59,5 +68,7 @@ wxString CMainFrame::GetOutputText(int tab) const {
 void CMainFrame::ComeForward() {
     if (!IsShown()) return;
     Raise();
-    RequestUserAttention();
+    // The toolkit's attention request yields to the running event loop; before the loop runs (a
+    // request during start-up) there is none to yield to, so the frame is only raised.
+    if (wxEventLoopBase::GetActive()) RequestUserAttention();
 }

@@ -99,7 +99,7 @@ private:
     CScratchSurface m_scratch;
     CSteadyIdleClock m_clock;
     CIdlePass m_idle{m_host, m_startup, m_clock};
-    CIdeFrameHost m_frameHost{m_host, m_messages};
+    CIdeFrameHost m_frameHost{m_host, m_messages, m_builder};
     CMainFrame* m_frame = nullptr;
     bool m_started = false;
     CInstanceChannelServer m_channel;

@@ -1,6 +1,7 @@
 // The command-line build end to end: the real quarrdev program without a display, the test platform
 // plug-in installed beside it, a solution of three projects below the per-user plugins folder, built
-// through "@compile_sln:". Checks the exit codes, the messages and what the custom command lines did.
+// through "@compile_sln:". Checks the exit codes, the messages, what the custom command lines did and the
+// package the plug-in makes through the host from its build thread.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "base/wstring.h"
 #include "ide/packages/md5_text.h"
+#include "ide/packages/tests/package_test_folder.h"
 #include "ide/shell/ide_command_line.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/tests/build_solution_fixture.h"
@@ -44,7 +46,8 @@ protected:
             const std::string variable = *entry;
             if (!variable.starts_with("XDG_DATA_HOME=") && !variable.starts_with("XDG_RUNTIME_DIR=") &&
                 !variable.starts_with("DISPLAY=") && !variable.starts_with("WAYLAND_DISPLAY=") &&
-                !variable.starts_with("HOME="))
+                !variable.starts_with("HOME=") &&
+                !variable.starts_with(std::string(kPackagePasswordVariable) + "="))
                 environment.push_back(variable);
         }
         environment.push_back("XDG_DATA_HOME=" + folder.OsFile("data").string());
@@ -139,6 +142,58 @@ TEST_F(CommandLineBuild, ConfirmedCommandLineRunsWithoutAsking) {
     EXPECT_TRUE(fs::exists(marker));
     // The remembered entry was written back as it was read.
     EXPECT_EQ(ReadOsFile(folder.OsFile(kUserRoot + "project_cmd_inf.cfg_w")), bytes);
+}
+
+// The plug-in's worker thread hands a parameter file to the host's package slot: a password-protected
+// package is made only when the environment gives the password, and what is made installs.
+TEST_F(CommandLineBuild, PackageMakerSlotRunsOnThePluginWorkerThread) {
+    const struct {
+        bool passwordRequired;
+        const char* environmentPassword;  // null: the variable is absent
+        unsigned exitCode;
+    } cases[] = {
+        {false, nullptr, 0},
+        {true, nullptr, 255},
+        {true, "pw", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.passwordRequired << " " << (c.environmentPassword != nullptr));
+        out.clear();
+        err.clear();
+        PackageWorld world;
+        // The program checks against the issuer key it carries: the certificate vouches for itself.
+        TestCertificateSpec selfSigned;
+        selfSigned.signer = &TestPublisher();
+        WriteOsFile(world.scratch.OsFile("publisher.qcert"),
+                    PackageWorld::Bytes(MakeTestCertificate(selfSigned)));
+        PACKAGE_PARAMS params;
+        params.project_identifier.Assign(u"tovik.qproject.pc.win.1");
+        params.install_sub_dir.Assign(u"made_lib");
+        params.cert_file.Assign(world.scratch.File("publisher.qcert").c_str());
+        params.data_path.Assign(FromOsPath(world.ModuleFolder("mods").string()).c_str());
+        params.install_package_file.Assign(world.scratch.File("made.qcip").c_str());
+        if (c.passwordRequired) params.password = "pw";
+        ASSERT_TRUE(WritePackageParamFile(world.scratch.File("lib.qcipp").c_str(), params));
+        WriteSolution({{"A", "", {{"package_param_file", world.scratch.OsFile("lib.qcipp").string()}}}});
+
+        const std::size_t inherited = environment.size();
+        if (c.environmentPassword)
+            environment.push_back(std::string(kPackagePasswordVariable) + "=" + c.environmentPassword);
+        EXPECT_EQ(Build(), c.exitCode) << out << err;
+        environment.resize(inherited);
+
+        const bool made = c.exitCode == 0;
+        ASSERT_EQ(fs::exists(world.scratch.OsFile("made.qcip")), made) << out << err;
+        if (!made) {
+            EXPECT_NE(Find(err, "测试打包失败"), std::string::npos) << err;
+            EXPECT_NE(Find(err, kPackagePasswordVariable), std::string::npos) << err;
+            continue;
+        }
+        if (c.passwordRequired) world.prompter.passwords = {u"pw"};
+        EXPECT_EQ(world.Install(world.scratch.File("made.qcip")), 1);
+        EXPECT_EQ(ReadOsFile(world.Installed("made_lib") / "net.qgrp"),
+                  ReadOsFile(world.scratch.OsFile("mods/net.qgrp")));
+    }
 }
 
 }  // namespace

@@ -118,6 +118,10 @@ public:
     CFrameTitleState GetSolutionTitleState() override { return {}; }
     void ShowErrorBox(const WCHAR* text) override { errors.push_back(text); }
     int GetInstanceNumber() override { return 3; }
+    bool OpenHandedOverDocument(const WCHAR* path) override {
+        handedOver.push_back(path);
+        return opensHandedOver;
+    }
     const WCHAR* GetInputMethodName() override { return inputMethod.c_str(); }
 
     // Collects the providers from the given libraries (all bitmaps 16 pixels high, four images).
@@ -141,6 +145,8 @@ public:
     std::u16string refusal;
     bool commandLineBuildEnds = false;
     std::vector<std::u16string> errors;
+    std::vector<std::u16string> handedOver;  // documents another instance handed over, in order
+    bool opensHandedOver = false;
     CFakeWindowColours colours;
     std::u16string inputMethod = u"拼音";
 };

@@ -22,9 +22,11 @@
 #include "ide/solution/global_setting.h"
 #include "ide/tests/fake_frame_host.h"
 #include "ide/tests/fake_plugin_lib.h"
+#include "port/os_path.h"
 #include "ui/display_scale.h"
 #include "ui/edit_log_buffer.h"
 #include "ui/frame_looks.h"
+#include "ui/registered_messages.h"
 #include "ui/tests/gui_test.h"
 #include "ui/wx_convert.h"
 
@@ -487,4 +489,27 @@ TEST_F(MainFrameTest, AWindowsListItemShowsItsIconInsetBeforeTheText) {
     EXPECT_EQ(drawn.GetRed(12, 12), 255);
     EXPECT_EQ(drawn.GetGreen(23, 12), 255);
     list->Destroy();
+}
+
+// A document another instance hands over opens after the answer; one this build cannot open is listed in
+// the messages tab instead.
+TEST_F(MainFrameTest, HandedOverDocumentOpensOrIsListed) {
+    const struct {
+        const char16_t* path;
+        bool opens;
+    } cases[] = {{u"/w/包.qcipp", true}, {u"/w/a.txt", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToOsPath(c.path));
+        host.handedOver.clear();
+        host.opensHandedOver = c.opens;
+        const wxString listed = wxString::Format("\"%s\"", ToWxString(c.path));
+        CRegisteredMessageEvent request(g_msgOpenDocument, 0, reinterpret_cast<INT_PTR>(c.path));
+        frame->ProcessWindowEvent(request);
+        EXPECT_EQ(request.GetResult(), 1);
+        EXPECT_TRUE(host.handedOver.empty());  // nothing opens before the other instance has its answer
+        PumpEvents();
+        EXPECT_EQ(host.handedOver, std::vector<std::u16string>{c.path});
+        const wxString text = frame->GetOutputText(0);
+        EXPECT_EQ(text.Find(listed) != wxNOT_FOUND, !c.opens) << text;
+    }
 }

@@ -27,26 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Utf8(const WCHAR* text) {
-    const std::u16string wide(text ? text : u"");
-    return Utf16ToUtf8(wide.data(), wide.size());
-}
-
 std::u16string Wide(const std::string& text) { return Utf8ToUtf16(text.data(), text.size()); }
-
-// Keeps every output line as "<channel>|<text>".
-class CLineSink : public IOutputSink {
-public:
-    void AddOutputLine(int channel, int, const COutputLine& line) override {
-        lines.push_back(std::to_string(channel) + "|" + Utf8(line.text.GetText()));
-    }
-    bool Has(const std::string& part) const {
-        for (const std::string& line : lines)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
 
 // Answers the custom command line warning as told and counts how often it was shown.
 class CFakePrompter : public IBuildPrompter {
@@ -69,15 +50,7 @@ public:
 class ProjectBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(folder.OsFile("root/bin"));
-        fs::create_directories(folder.OsFile("root/plugins"));
-        fs::copy_file(QUARR_BUILD_PLUGIN, folder.OsFile("root/plugins/build_test.tcm_f_64"));
-        host.Folders().Init(FromOsPath(folder.OsFile("root/bin").string()).c_str(),
-                            FromOsPath(folder.OsFile("user").string()).c_str());
-        fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
-        host.SetOutputSink(&sink);
-        CWString report;
-        host.LoadPlugins(report);
+        LoadBuildPluginInto(folder, host, sink);
         SetSolutionHost(&link);
         builder.SetCommandLineResult(&commandLineResult);
     }

@@ -40,6 +40,7 @@ TEST_F(StartWindowsTest, MainWindowAnswersTheRequestsOfOtherInstances) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AnswerInstanceRequest(frame, c.name, c.text), c.answer) << c.name;
+        PumpEvents();  // a handed-over document is taken up after the other instance has its answer
         if (c.shown) {
             EXPECT_NE(frame->GetOutputText(0).Find(wxString::FromUTF8(c.shown)), wxNOT_FOUND) << c.name;
         }

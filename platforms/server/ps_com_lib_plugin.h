@@ -10,6 +10,7 @@
 #include "base/wstring.h"
 #include "model/com_object.h"
 #include "model/compile/compile_helper.h"
+#include "platforms/server/local_module_list.h"
 #include "platforms/server/ps_debugger.h"
 #include "plugin_api/function_processor.h"
 #include "plugin_api/lib_interfaces.h"
@@ -17,10 +18,6 @@
 #include "plugin_api/platform_interfaces.h"
 #include "plugin_api/service_interfaces.h"
 #include "port/library.h"
-
-// The two entry points of the module-file library tools/modscan32.so.
-using ParseModFileFunction = const char* (*)(const char* goModPath);
-using ModScanCleanupFunction = void (*)();
 
 inline constexpr WCHAR kServerLibraryId[] = u"tovik.plugin.pc.server.1";
 inline constexpr WCHAR kServerProjectTypeId[] = u"tovik.qproject.pc.server.1";

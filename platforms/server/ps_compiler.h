@@ -6,17 +6,33 @@
 
 #include <atomic>
 #include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "base/string_sort_array.h"
 #include "base/wstring.h"
 #include "model/compile/compile_helper.h"
 #include "model/compile/project_build_request.h"
 #include "platforms/server/env_table.h"
+#include "platforms/server/go_import_set.h"
 #include "platforms/server/go_sdk_info.h"
+#include "platforms/server/local_module_list.h"
 #include "plugin_api/build_folders.h"
 
+class CPrgDocDataGroup;
+class CPrgGroupDebugInfoObject;
 class ICompileCallerHelp;
 class IComPYHelper;
+
+// One "@服务器.附属文件" entry: a full source path, optionally ">" and a folder below the output's.
+struct AttachedFileEntry {
+    std::u16string text;
+    CPrgElement* element;
+};
+
+// The "@服务器.是否启用CGO" state of a build.
+enum CgoState : int { kCgoUnset = 0, kCgoEnabled = 1, kCgoDisabled = 2 };
 
 // The module path of a project whose option names none, and the proxy list of a build whose option
 // names none.
@@ -98,6 +114,32 @@ public:
     const CWString& GetModulePath() const { return m_modulePath; }
     const CWString& GetOutputFile() const { return m_outputFile; }
 
+    // The build (ps_compile_driver.cpp). CompileProject runs the whole build on the compile thread and
+    // ends with one SetCompileState; GenerateSources is its generation stage.
+    bool CompileProject();
+    void GenerateSources(EnvTable& environment);
+
+    // Local modules and the module file (ps_go_modules.cpp). The "@服务器.导入" imports of one element
+    // into the file's import set, checked against the seek mode; then go.mod written and tidied.
+    void ProcessImportAttributes(const CPrgElement* element, GoImportSet& imports);
+    void WriteGoModAndTidy(EnvTable& environment);
+    LocalModuleList& GetLocalModules() { return m_localModules; }
+
+    // Go source files (ps_go_sources.cpp).
+    void CheckServerAttributes(CPrgElement* element);
+    void WriteGoSources();
+    void DeleteStaleFiles();
+    // One named build step: messages 14/15, a flush, the tool run in the target-source folder with the
+    // environment; 133/134 and false on failure (ps_run_step.cpp).
+    bool RunStep(int tool, const WCHAR* stepName, const WCHAR* detail, const WCHAR* arguments,
+                 EnvTable& environment);
+
+    // Builds per output type (ps_go_build.cpp).
+    bool BuildOutputTypes(EnvTable& environment);
+    bool CopyAttachedFiles(const WCHAR* outputFolder);
+    void ReportGoBuildOutput(const WCHAR* output);
+    const WCHAR* GetDebugInfoPath(CWString& out) const;
+
 private:
     void FillCommandLineVariables(EnvTable& variables) const;
 
@@ -117,4 +159,22 @@ private:
     CUniqueStringArray m_macroNames;
     CPrgElement* m_lastElement = nullptr;
     CWString m_lastText;
+
+    // What the build's steps share.
+    ParseModFileFunction m_parseModFile = nullptr;
+    ModScanCleanupFunction m_modScanCleanup = nullptr;
+    LocalModuleList m_localModules;
+    CPrgDocDataGroup* m_documents = nullptr;          // the loaded documents
+    CPrgGroupDebugInfoObject* m_debugInfo = nullptr;  // one reference, new every build
+    CPrgElement* m_startupClass = nullptr;
+    CPrgElement* m_startupMethod = nullptr;
+    CPrgElement* m_defaultBaseClass = nullptr;
+    CPrgElement* m_startupPackage = nullptr;
+    CWString m_startupPackageName;
+    int m_cgoState = kCgoUnset;
+    CPrgElement* m_cgoElement = nullptr;
+    std::vector<AttachedFileEntry> m_attachedFiles;  // unique without case, in the order found
+    CIUniqueStringArray m_writtenFiles;              // full paths of every file this build produced
+    CUniqueStringArray m_nonLocalModules;
+    std::vector<std::u16string> m_defaultImports;  // "bytes", "context", "fmt", ...
 };

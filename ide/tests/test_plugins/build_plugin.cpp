@@ -1,8 +1,9 @@
 // A platform plug-in for the build tests: a server project type whose compiler builds on a worker
 // thread of its own, steered by the project's settings: "build_result" ("ok", "fail" or "wait" until
 // stopped), "result_file" (handed back in the state record), "custom_cmd0" to "custom_cmd5" (custom
-// command lines; "create:<path>" makes that file when the line runs) and "debug_start" ("fail" makes the
-// debugger refuse). Each build writes "测试编译: <project>" and, when it fails, an error line.
+// command lines; "create:<path>" makes that file when the line runs), "package_param_file" (a package
+// parameter file made through the host's package slot, from the worker thread) and "debug_start" ("fail"
+// makes the debugger refuse). Each build writes "测试编译: <project>" and, when it fails, an error line.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -111,7 +112,9 @@ private:
         caller->QueueCompileMessage(u"", kOutputInfo, text.GetText(), 0, 0, 0);
         const std::u16string_view result = Setting(request, u"build_result");
         int state = kCompileSucceeded;
-        if (result == u"fail") {
+        if (!MakePackage(*caller, Setting(request, u"package_param_file"))) {
+            state = kCompileFailed;
+        } else if (result == u"fail") {
             text.Format(u"测试错误: %s 编译失败", name);
             caller->QueueCompileMessage(u"a.q", kOutputError, text.GetText(), 3, 0, 7);
             state = kCompileFailed;
@@ -124,6 +127,18 @@ private:
         for (int i = 0; resultFile[i] && i < CCompileStateInfo::kResultFileUnits - 1; ++i)
             info.resultFile[i] = resultFile[i];
         caller->SetCompileState(state, &info);
+    }
+
+    // Makes the package a parameter file describes, as a real platform's build does after compiling;
+    // a failure is written as an error line with the maker's reason.
+    static bool MakePackage(ICompileCallerHelp& caller, const WCHAR* paramFile) {
+        if (!*paramFile) return true;
+        CWString error;
+        if (caller.MakePackageFromParamFile(paramFile, &error)) return true;
+        CWString text;
+        text.Format(u"测试打包失败: %s", error.GetText());
+        caller.QueueCompileMessage(u"", kOutputError, text.GetText(), 0, 0, 0);
+        return false;
     }
 
     std::thread m_worker;

@@ -36,13 +36,16 @@ std::string WithoutCarriageReturns(const std::u16string& text) {
     return bytes;
 }
 
-// Compiles the runtime document and the given documents, then generates every one of them.
+// Compiles the runtime document and the given documents, then generates every one the compile kept (a
+// dropped one as the empty text). Unless asked to prune, nothing is removed: the cases read methods that
+// no startup method calls.
 struct CompiledCase {
     GoGeneratorProject project;
     std::vector<std::string> files;
     std::string errors;
 
-    explicit CompiledCase(const std::vector<std::u16string>& programs) {
+    explicit CompiledCase(const std::vector<std::u16string>& programs, bool prune = false) {
+        if (!prune) project.KeepUnused();
         project.Add(ReadRuntimeProgram(), u"demo\\runtime.tsq");
         std::vector<CPrgDocData*> documents;
         for (std::size_t i = 0; i < programs.size(); ++i)
@@ -52,8 +55,9 @@ struct CompiledCase {
         for (const auto& message : project.helper.messages)
             if (message.kind == 3) errors += Utf8Of(message.text) + "\n";
         for (CPrgDocData* document : documents)
-            files.push_back(document ? WithoutCarriageReturns(project.GenerateFile(document))
-                                     : std::string());
+            files.push_back(document && project.IsKept(document)
+                                ? WithoutCarriageReturns(project.GenerateFile(document))
+                                : std::string());
     }
 };
 
@@ -69,50 +73,52 @@ TEST(GoGeneratorCases, StatementsAndExpressions) {
          u"    变量 a <类型 = 整数>\n    变量 b <类型 = 整数>\n    变量 c <类型 = 整数>\n"
          u"    方法 M <类型 = 整数>\n    {\n        a = a - (b + c)\n        a = (a + b) - c\n"
          u"        a = a / (b * c)\n        a = (a * b) / c\n        返回 (a)\n    }\n",
-         {"pobjThis.a = pobjThis.a - (pobjThis.b + pobjThis.c)",
-          "pobjThis.a = pobjThis.a + pobjThis.b - pobjThis.c",
-          "pobjThis.a = pobjThis.a / (pobjThis.b * pobjThis.c)",
-          "pobjThis.a = pobjThis.a * pobjThis.b / pobjThis.c"}},
+         {"pobjThis.Rg_a = pobjThis.Rg_a - (pobjThis.Rg_b + pobjThis.Rg_c)",
+          "pobjThis.Rg_a = pobjThis.Rg_a + pobjThis.Rg_b - pobjThis.Rg_c",
+          "pobjThis.Rg_a = pobjThis.Rg_a / (pobjThis.Rg_b * pobjThis.Rg_c)",
+          "pobjThis.Rg_a = pobjThis.Rg_a * pobjThis.Rg_b / pobjThis.Rg_c"}},
         {"counted loops",
          u"    方法 M\n    参数 n <类型 = 整数>\n    {\n        变量 i <类型 = 整数>\n"
          u"        循环 (1, n, i, 2)\n        {\n            n = n + 1\n        }\n"
          u"        循环 (n, 0, i, -1)\n        {\n            n = n + 1\n        }\n    }\n",
-         {"for i = 1; i < n; i += 2 {\n", "for i = n; i > 0; i-- {\n"}},
+         {"for Rg_i = 1; Rg_i < Rg_n; Rg_i += 2 {\n", "for Rg_i = Rg_n; Rg_i > 0; Rg_i-- {\n"}},
         {"loop without operands and endless loop",
          u"    方法 M\n    参数 n <类型 = 整数>\n    {\n        循环 ()\n        {\n            n = 1\n      "
          u"  }\n"
          u"        判断循环 (真)\n        {\n            n = 2\n        }\n    }\n",
-         {"    for {\n        n = 1\n        break\n    }\n", "    for {\n        n = 2\n    }\n"}},
+         {"    for {\n        Rg_n = 1\n        break\n    }\n", "    for {\n        Rg_n = 2\n    }\n"}},
         {"else joins the closing brace",
          u"    方法 M\n    参数 n <类型 = 整数>\n    {\n        如果 (n > 0)\n        {\n            n = 1\n "
          u"       }\n"
          u"        否则 (n < 0)\n        {\n            n = 2\n        }\n        否则\n        {\n          "
          u"  n = 3\n        }\n    }\n",
-         {"    if n > 0 {\n        n = 1\n    } else if n < 0 {\n        n = 2\n    } else {\n        n = "
+         {"    if Rg_n > 0 {\n        Rg_n = 1\n    } else if Rg_n < 0 {\n        Rg_n = 2\n    } else {\n   "
+          "     Rg_n = "
           "3\n    }\n"}},
         {"unused locals discarded before the next statement",
          u"    方法 M\n    参数 n <类型 = 整数>\n    {\n        变量 a <类型 = 整数>\n        变量 b <类型 = "
          u"文本型>\n"
          u"        n = 1\n    }\n",
-         {"    var a int\n    var b string\n    _, _ = a, b\n    n = 1\n"}},
+         {"    var Rg_a int\n    var Rg_b string\n    _, _ = Rg_a, Rg_b\n    Rg_n = 1\n"}},
         {"static locals at file level",
          u"    方法 M\n    {\n        变量 n <静态 类型 = 整数 值 = 5>\n        变量 obj <静态 类型 = "
          u"CItem>\n"
          u"        n = n + 1\n    }\n",
-         {"var n int = 5\n", "var obj *CItem\n", "var rs_1 bool\n",
-          "    if rs_1 == false {\n        rs_1 = true\n        obj = new(CItem).QuarrInit().(*CItem)\n    "
+         {"var Rg_n int = 5\n", "var Rg_obj *Rg_CItem\n", "var rs_1 bool\n",
+          "    if rs_1 == false {\n        rs_1 = true\n        Rg_obj = "
+          "new(Rg_CItem).QuarrInit().(*Rg_CItem)\n    "
           "}\n"}},
         {"conversions to a wider type",
          u"    方法 M\n    参数 n <类型 = 整数>\n    {\n        变量 l <类型 = 长整数>\n        l = n + 1\n  "
          u"      l = 7\n    }\n",
-         {"l = int64(n + 1)", "l = 7\n"}},
+         {"Rg_l = int64(Rg_n + 1)", "Rg_l = 7\n"}},
         {"object comparisons",
          u"    方法 M <类型 = 逻辑型>\n    参数 a <类型 = CItem>\n    参数 b <类型 = CItem>\n    {\n"
          u"        返回 (a != b 或 a != 空对象)\n    }\n",
-         {"return quarr.IsObjectEqual(a, b) == false || a != nil"}},
+         {"return quarr.IsObjectEqual(Rg_a, Rg_b) == false || Rg_a != nil"}},
         {"two-dimensional object arrays are slices of pointers",
          u"    变量 grid <类型 = CItem[3][4]>\n",
-         {"    grid [][]*CItem\n", "pobjThis.grid = quarr.MakeObjSlice2[CItem](3, 4)"}},
+         {"    Rg_grid [][]*Rg_CItem\n", "pobjThis.Rg_grid = quarr.MakeObjSlice2[Rg_CItem](3, 4)"}},
     };
     for (const StatementCase& c : cases) {
         CompiledCase compiled({ProgramWith(u"app", c.members)});
@@ -134,16 +140,38 @@ TEST(GoGeneratorCases, TemporariesAreUniqueAcrossFiles) {
     const std::u16string withEvent = u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 demo.";
     auto program = [&](const std::u16string& package) {
         return withEvent + package +
-               u"\n\n类 CItem <公开 基础类 = demo.base.对象>\n{\n    方法 Ping <公开 定义事件>\n}\n\n"
+               u" <@允许包名不同 = 真>\n\n类 CItem <公开 基础类 = demo.base.对象>\n{\n    方法 Ping <公开 "
+               u"定义事件>\n}\n\n"
                u"类 CTest <公开 基础类 = demo.base.对象>\n{\n" +
                hook + u"}\n";
     };
     CompiledCase compiled({program(u"one"), program(u"two")});
     EXPECT_EQ(compiled.errors, "");
     ASSERT_EQ(compiled.files.size(), 2u);
-    EXPECT_NE(compiled.files[0].find("var rs_1 int = id + 1\n"), std::string::npos) << compiled.files[0];
-    EXPECT_NE(compiled.files[1].find("var rs_2 int = id + 1\n"), std::string::npos) << compiled.files[1];
-    EXPECT_NE(compiled.files[1].find("quarr.CnvObj[CItem](objEventSource), rs_2)"), std::string::npos);
+    EXPECT_NE(compiled.files[0].find("var rs_1 int = Rg_id + 1\n"), std::string::npos) << compiled.files[0];
+    EXPECT_NE(compiled.files[1].find("var rs_2 int = Rg_id1 + 1\n"), std::string::npos) << compiled.files[1];
+    EXPECT_NE(compiled.files[1].find("quarr.CnvObj[Rg_CItem1](objEventSource), rs_2)"), std::string::npos);
+}
+
+// A pruned compile: the class the startup method reaches is generated, the class nothing reaches is not,
+// and a document left with nothing to generate is dropped rather than generated.
+TEST(GoGeneratorCases, PrunedProgramGeneratesWhatTheStartupMethodReaches) {
+    const std::u16string startup =
+        u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 demo.app\n\n"
+        u"类 CItem <公开 基础类 = demo.base.对象>\n{\n    变量 x <公开 类型 = 整数>\n}\n\n"
+        u"类 CUnused <公开 基础类 = demo.base.对象>\n{\n    变量 y <公开 类型 = 整数>\n}\n\n"
+        u"类 启动类 <公开 基础类 = demo.base.对象>\n{\n    方法 启动方法 <公开 类型 = 整数>\n    {\n"
+        u"        变量 item <类型 = CItem>\n        item.x = 1\n        返回 (item.x)\n    }\n}\n";
+    const std::u16string unreached =
+        u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 demo.other <@允许包名不同 = 真>\n\n"
+        u"类 COther <公开 基础类 = demo.base.对象>\n{\n    变量 z <公开 类型 = 整数>\n}\n";
+    CompiledCase compiled({startup, unreached}, true);
+    ASSERT_EQ(compiled.errors, "");
+    ASSERT_EQ(compiled.files.size(), 2u);
+    EXPECT_NE(compiled.files[0].find("type Rg_CItem struct {"), std::string::npos) << compiled.files[0];
+    EXPECT_NE(compiled.files[0].find("Rg_item.Rg_x = 1"), std::string::npos) << compiled.files[0];
+    EXPECT_EQ(compiled.files[0].find("Rg_CUnused"), std::string::npos) << compiled.files[0];
+    EXPECT_EQ(compiled.files[1], "");
 }
 
 TEST(GoGeneratorCases, UnhookWithoutReceiverReportsMessage131) {
@@ -162,8 +190,9 @@ TEST(GoGeneratorCases, ExternalBaseClass) {
         const char16_t* value;
         const char* embedded;  // the struct's embedded field, or null when message 123 is expected
     } cases[] = {
-        {u"web.Handler ", "type CExt struct {\n    web.Handler\n"},
-        {u"app.CLocal", "type CExt struct {\n    CLocal\n"},
+        {u"web.Handler ", "type Rg_CExt struct {\n    web.Handler\n"},
+        {u"rg_demo_app.CLocal", "type Rg_CExt struct {\n    CLocal\n"},
+        {u"app.CLocal", "type Rg_CExt struct {\n    app.CLocal\n"},
         {u"a.b.c", nullptr},
         {u"Handler", nullptr},
         {u"", nullptr},
@@ -209,13 +238,13 @@ TEST(GoGeneratorCases, TemplateOperandsAreWrappedWhereGoNeedsIt) {
         const char16_t* text;
         const char16_t* expected;
     } cases[] = {
-        {u"strings.ToUpper(@<-=!p!=->, @<-=!p!=->)", u"strings.ToUpper(y, (a + b))"},
-        {u"t(@<-=!p!=->)(@<-=!p!=->)", u"t(y)(a + b)"},
-        {u"f(@<-=!p!=->, @<-=!p!=-> * 2)", u"f(y, (a + b) * 2)"},
-        {u"g(@<-=!p!=->)[ @<-=!p!=-> ]", u"g(y)[ a + b ]"},
-        {u"s := \"@<-=!p!=->\" + `@<-=!p!=->`", u"s := \"y\" + `a + b`"},
-        {u"h(@<-=!p!=->@<-=!op!=->n, @<-=!p!=-> ; x)", u"h(y, a + b ; x)"},
-        {u"k(@<-=!p!=->) + @<-=!p!=->", u"k(y) + (a + b)"},
+        {u"strings.ToUpper(@<-=!p!=->, @<-=!p!=->)", u"strings.ToUpper(Rg_y, (Rg_a + Rg_b))"},
+        {u"t(@<-=!p!=->)(@<-=!p!=->)", u"t(Rg_y)(Rg_a + Rg_b)"},
+        {u"f(@<-=!p!=->, @<-=!p!=-> * 2)", u"f(Rg_y, (Rg_a + Rg_b) * 2)"},
+        {u"g(@<-=!p!=->)[ @<-=!p!=-> ]", u"g(Rg_y)[ Rg_a + Rg_b ]"},
+        {u"s := \"@<-=!p!=->\" + `@<-=!p!=->`", u"s := \"Rg_y\" + `Rg_a + Rg_b`"},
+        {u"h(@<-=!p!=->@<-=!op!=->n, @<-=!p!=-> ; x)", u"h(Rg_y, Rg_a + Rg_b ; x)"},
+        {u"k(@<-=!p!=->) + @<-=!p!=->", u"k(Rg_y) + (Rg_a + Rg_b)"},
     };
     GoGenerationState state;
     state.helper = &compiled.project.helper;

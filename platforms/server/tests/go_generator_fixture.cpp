@@ -13,24 +13,6 @@
 #include "port/os_path.h"
 #include "port/text_codec.h"
 
-namespace {
-
-void FillOutputNames(CPrgElementGroup* group) {
-    for (std::int64_t i = 0; group && i < group->GetCount(); ++i) {
-        CPrgElement* element = group->GetAt(i);
-        CPrgElementCompilingData* data = element->GetCompilingData();
-        if (data && data->outName.IsEmpty() && element->GetKind() >= kPrgKindPackage) {
-            std::u16string name = element->GetName();
-            if (element->GetKind() == kPrgKindPackage) name = name.substr(name.rfind(u'.') + 1);
-            data->SetOutName(name.c_str());
-        }
-        FillOutputNames(element->GetChildGroupIfAny(0));
-        FillOutputNames(element->GetChildGroupIfAny(1));
-    }
-}
-
-}  // namespace
-
 std::string Utf8Of(const std::u16string& text) { return Utf16ToUtf8(text.c_str(), text.size()); }
 
 std::string RunGoCommand(const std::filesystem::path& folder, const std::string& command,
@@ -71,11 +53,12 @@ CPrgDocData* GoGeneratorProject::Add(const std::u16string& text, const std::u16s
     return project.LoadDocumentText(text, path);
 }
 
-bool GoGeneratorProject::Compile() {
-    const bool compiled = project.Compile();
+bool GoGeneratorProject::Compile() { return project.Compile(); }
+
+bool GoGeneratorProject::IsKept(const CPrgDocData* document) const {
     for (std::int64_t i = 0; i < project.documents.GetCount(); ++i)
-        FillOutputNames(&project.documents.GetAt(i).data->GetTopGroup());
-    return compiled;
+        if (project.documents.GetAt(i).data == document) return true;
+    return false;
 }
 
 std::u16string GoGeneratorProject::PackageName(CPrgDocData* document) {

@@ -39,9 +39,14 @@ public:
     GoGeneratorProject();
 
     CPrgDocData* Add(const std::u16string& text, const std::u16string& path);
-    // Runs the front end, then gives every element the front end left without an output name its
-    // own name (a package the last part of its name), so that fixtures written with ASCII names build.
+    // Runs the front end; unless KeepUnused was asked for, what the startup method does not reach is
+    // removed and documents left with nothing to generate are dropped (and released).
     bool Compile();
+    // Keeps every class and method through the compile, for cases that read code nothing calls.
+    void KeepUnused() { project.KeepUnused(); }
+    // Whether the document is still in the project after the compile (a pointer kept from Add may be
+    // compared, not read, once the compile dropped the document).
+    bool IsKept(const CPrgDocData* document) const;
     // One Go file per document: a package clause, the imports the body uses and the classes.
     std::u16string GenerateFile(CPrgDocData* document);
     // The Go package name of a document.

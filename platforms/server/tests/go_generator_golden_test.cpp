@@ -1,7 +1,6 @@
 // Golden Go text of small programs compiled through the front end with the server's compile helper;
 // every golden file is also checked by gofmt -e, go vet and go build against the runtime module.
-// QUARR_REWRITE_GOLDEN=1 writes the fresh text into the golden files (after a deliberate change, or
-// once the front end assigns output names itself: the fixture only fills the names it left empty).
+// QUARR_REWRITE_GOLDEN=1 writes the fresh text into the golden files after a deliberate change.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +33,7 @@ class GoGeneratorGolden : public testing::TestWithParam<GoldenProgram> {};
 TEST_P(GoGeneratorGolden, MatchesGoldenTextAndBuilds) {
     const GoldenProgram& program = GetParam();
     GoGeneratorProject project;
+    project.KeepUnused();  // the programs have no startup method: every class is generated
     ScratchFolder scratch;
     const std::filesystem::path module = scratch.OsFile("module");
     std::vector<CPrgDocData*> documents;
@@ -55,6 +55,7 @@ TEST_P(GoGeneratorGolden, MatchesGoldenTextAndBuilds) {
     std::string generated;
     project.state.documentFolder = FromOsPath((kTests / "programs").string());
     for (std::size_t i = 1; i < documents.size(); ++i) {
+        ASSERT_TRUE(project.IsKept(documents[i])) << program.files[i] << " was dropped by the compile";
         const std::u16string package = GoGeneratorProject::PackageName(documents[i]);
         project.state.valueFileFolder = FromOsPath((module / Utf8Of(package)).string());
         const std::u16string text = project.GenerateFile(documents[i]);
