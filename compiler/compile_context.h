@@ -17,6 +17,7 @@
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_environment.h"
 #include "compiler/embedded_macros.h"
+#include "compiler/local_scope_index.h"
 #include "compiler/member_name_index.h"
 #include "compiler/out_name_registry.h"
 #include "model/compile/compile_helper.h"
@@ -489,6 +490,7 @@ public:
     COutNameRegistry outNames;     // seeded by the back end before the first compile
     CEmbeddedMacroIndex macros;    // the macros defined so far
     CMemberNameIndex memberIndex;  // members by name, per class
+    CLocalScopeIndex localScopes;  // locals by name, per block
     CPrgElement* defaultBaseClass = nullptr;
     CPassTimings* passTimings = nullptr;  // null: the steps are not timed
     std::uint64_t tempNameCounter = 1;

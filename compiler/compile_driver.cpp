@@ -215,6 +215,7 @@ void CPrgCompileContext::Reset() {
     outNames.Reset();
     macros.Clear();
     memberIndex.Clear();
+    localScopes.Clear();
     for (int i = 0; i < kConversionTypeCount; ++i) toTextMethods[i] = fromTextMethods[i] = nullptr;
 }
 

@@ -103,7 +103,7 @@ CPrgElement* CPrgCompileContext::FindMemberInClassChain(const CPrgElement* acces
 CPrgElement* CPrgCompileContext::FindNameInScope(const CPrgElement* accessing, const CPrgElement* element,
                                                  const WCHAR* name, std::uint32_t hash, bool ignoreAccess,
                                                  int mode, bool classMethodsToo) {
-    if (CPrgElement* local = element->FindLocalInScope(name, hash)) return local;
+    if (CPrgElement* local = localScopes.Find(element, name, hash)) return local;
     const CPrgElement* method = element->GetOwnerMethod(true);
     const bool staticContext = method && method->IsStatic();
     const CPrgElement* cls = element->GetOwnerClass();
@@ -221,7 +221,7 @@ CPrgElement* CPrgCompileContext::FindConstantForValue(CPrgElement* element, cons
     const std::size_t point = name.rfind(u'.');
     if (point == std::u16string_view::npos) {
         const std::uint32_t hash = HashWideText(text);
-        if (CPrgElement* local = element->FindLocalInScope(text, hash)) return local;
+        if (CPrgElement* local = localScopes.Find(element, text, hash)) return local;
         return FindFirstMember(cls, cls, text, hash, false, anyMember);
     }
     CWString className;

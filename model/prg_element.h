@@ -93,7 +93,10 @@ public:
     // Texts.
     const WCHAR* GetName() const { return m_name.GetText(); }
     std::uint32_t GetNameHash() const { return m_name.hash; }
-    void SetName(const WCHAR* name) { m_name.SetText(name); }
+    void SetName(const WCHAR* name) {
+        m_name.SetText(name);
+        if (m_group) m_group->NoteChange();
+    }
     bool HasName(const WCHAR* name, std::uint32_t hash) const { return m_name.Equals(name, hash); }
     // The same with the text's hash worked out here.
     bool HasName(const WCHAR* name) const;

@@ -116,6 +116,7 @@ void CPrgElement::ResetContent() {
     SetPooledText(&m_typeText, nullptr);
     m_typeHash = 0;
     m_name.Clear();
+    if (m_group) m_group->NoteChange();
     m_value.Free();
     RemoveAttributes(0, GetAttributeCount());
     m_lineText.Free();
@@ -148,6 +149,7 @@ void CPrgElement::CopyFrom(const CPrgElement* source, std::uint32_t attributeMas
     SetPooledText(&m_typeText, source->m_typeText);
     m_typeHash = source->m_typeHash;
     m_name.SetText(source->GetName());
+    if (m_group) m_group->NoteChange();
     if (source->m_kind == kPrgKindMethod || source->m_kind == kPrgKindClass)
         SetValueText(source->GetValueText());
     SetLineText(source->GetLineText());

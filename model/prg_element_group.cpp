@@ -3,6 +3,7 @@
 #include "model/prg_element_group.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
@@ -11,10 +12,15 @@ namespace {
 
 bool IsDeclarationRunKind(int kind) { return kind == kPrgKindConstant || kind == kPrgKindVariable; }
 
+std::uint64_t NextChangeStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
 CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
-    : m_document(document), m_parent(parent) {
+    : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {
     m_elements.SetStep(kDefaultStep);
 }
 
@@ -31,6 +37,8 @@ const CComTypeId& CPrgElementGroup::ClassIdentity() {
 bool CPrgElementGroup::IsKindOf(const CComTypeId* id) const {
     return id && (IsSameComTypeId(*id, ClassIdentity()) || CComObjectFS::IsKindOf(id));
 }
+
+void CPrgElementGroup::NoteChange() { m_changeStamp = NextChangeStamp(); }
 
 void CPrgElementGroup::RememberIndex(const CPrgElement* element, std::int64_t index) {
     // Past 2^32 elements a group only loses the shortcut.
@@ -57,6 +65,7 @@ void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* el
     const std::int64_t bytes = (GetCount() + count) * CMPtrArray::kItemSize;
     m_elements.SetStep(std::max(kDefaultStep, bytes / 2 / CMPtrArray::kItemSize * CMPtrArray::kItemSize));
     m_elements.CMMem::Insert(index * CMPtrArray::kItemSize, elements, count * CMPtrArray::kItemSize);
+    NoteChange();
     for (std::int64_t i = 0; i < count; ++i) RememberIndex(elements[i], index + i);
 }
 
@@ -99,6 +108,7 @@ void CPrgElementGroup::ReleaseRange(std::int64_t first, std::int64_t count, bool
     released.CMMem::Append(m_elements.GetBlock() + first * CMPtrArray::kItemSize,
                            count * CMPtrArray::kItemSize);
     m_elements.Remove(first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
+    NoteChange();
     const bool clearing = m_document && m_document->IsClearing();
     for (std::int64_t i = 0; i < count; ++i) {
         auto* element = static_cast<CPrgElement*>(released.GetAt(i));
@@ -124,6 +134,7 @@ void CPrgElementGroup::MoveElements(std::int64_t first, std::int64_t count, CPrg
     destination->InsertElements(destinationIndex, moved, count);
     std::int64_t oldPlace = destination == this && destinationIndex < first ? first + count : first;
     m_elements.Remove(oldPlace * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
+    NoteChange();
 }
 
 CPrgElement* CPrgElementGroup::FindByName(const WCHAR* name, std::uint32_t hash, int kind,

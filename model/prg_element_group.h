@@ -49,6 +49,10 @@ public:
     // the places around it outward, so walks and look-ups stay constant per element even after a few
     // insertions or removals before it.
     std::int64_t IndexOf(const CPrgElement* element) const;
+    // Changes whenever an element enters, leaves or moves within the group, or one of its elements is
+    // renamed; no two groups share a stamp, so an index built over the group can tell it is stale.
+    std::uint64_t GetChangeStamp() const { return m_changeStamp; }
+    void NoteChange();
 
     // A new element with the document's next id (0 without a document), inserted at the index (an index
     // at or past the end appends) and entered in the document's id map. The group keeps the reference.
@@ -125,4 +129,5 @@ private:
     CPrgDocData* m_document;  // not a counted reference
     CPrgElement* m_parent;    // not a counted reference
     CMPtrArray m_elements;    // one reference per element
+    std::uint64_t m_changeStamp = 0;
 };

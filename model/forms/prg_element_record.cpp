@@ -184,6 +184,7 @@ bool PrgRecordCodec::LoadRecord(CPrgElement& e, CBaseInputStream& stream, PrgRec
     if (!ReadScrambledText(e.m_name.text, stream, &key)) return false;
     if (HashWideText(e.GetName()) != nameHash) return RefuseMalformed(stream);
     e.m_name.hash = nameHash;
+    if (e.m_group) e.m_group->NoteChange();
     if (!ReadScrambledTextBlock(e.m_lineText, stream, &key)) return false;
     e.UpdateEmbeddedBlockMark();
     if (e.m_kind == kPrgKindStatement) {

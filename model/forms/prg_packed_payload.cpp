@@ -180,6 +180,7 @@ bool PrgPackedCodec::LoadElement(CPrgElement& e, CBaseInputStream& stream, Conte
         return false;
     e.m_typeHash = HashWideText(e.m_typeText);
     e.m_name.hash = HashWideText(e.GetName());
+    if (e.m_group) e.m_group->NoteChange();
     // Positions reported for the full program point at the lines the interface shows.
     if (IsPrgDeclarationKind(e.m_kind) && context.interfaceDocument)
         if (const CPrgElement* shown = context.interfaceDocument->FindElementById(e.m_id))

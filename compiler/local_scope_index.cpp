@@ -1,0 +1,68 @@
+// CLocalScopeIndex: declarations of each block by name hash, checked against the group's change stamp.
+#include "compiler/local_scope_index.h"
+
+#include <algorithm>
+
+#include "base/prg_element_kind.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+
+namespace {
+
+bool IsDeclaration(const CPrgElement* element) {
+    return element->GetKind() == kPrgKindConstant || element->GetKind() == kPrgKindVariable;
+}
+
+// Where the search for a name starts: the statement an operand belongs to, or the element itself when it
+// stands in a body; null when the place has no locals in view.
+const CPrgElement* SearchStart(const CPrgElement* element) {
+    if (element->IsInParentGroup0()) return element->GetGroup0ChainRoot();
+    const CPrgElement* parent = element->GetParent();
+    if (!parent || parent->GetKind() == kPrgKindClass || element->GetIndexInParent() != 1) return nullptr;
+    return element;
+}
+
+CPrgElement* FindParameter(const CPrgElement* method, const WCHAR* name, std::uint32_t hash) {
+    const CPrgElementGroup* parameters = method->GetChildGroupIfAny(0);
+    for (std::int64_t i = 0, n = parameters ? parameters->GetCount() : 0; i < n; ++i)
+        if (parameters->GetAt(i)->HasName(name, hash)) return parameters->GetAt(i);
+    return nullptr;
+}
+
+}  // namespace
+
+const CLocalScopeIndex::GroupIndex& CLocalScopeIndex::IndexOf(const CPrgElementGroup* group) {
+    GroupIndex& index = m_groups[group];
+    if (index.stamp == group->GetChangeStamp()) return index;
+    index.stamp = group->GetChangeStamp();
+    index.declarations.clear();
+    for (std::int64_t i = 0, n = group->GetCount(); i < n; ++i)
+        if (IsDeclaration(group->GetAt(i))) index.declarations[group->GetAt(i)->GetNameHash()].push_back(i);
+    return index;
+}
+
+CPrgElement* CLocalScopeIndex::FindDeclarationBefore(const CPrgElementGroup* group, std::int64_t position,
+                                                     const WCHAR* name, std::uint32_t hash) {
+    const GroupIndex& index = IndexOf(group);
+    const auto found = index.declarations.find(hash);
+    if (found == index.declarations.end()) return nullptr;
+    const std::vector<std::int64_t>& positions = found->second;
+    for (auto it = std::lower_bound(positions.begin(), positions.end(), position); it != positions.begin();) {
+        CPrgElement* candidate = group->GetAt(*--it);
+        if (candidate->HasName(name, hash)) return candidate;
+    }
+    return nullptr;
+}
+
+CPrgElement* CLocalScopeIndex::Find(const CPrgElement* element, const WCHAR* name, std::uint32_t hash) {
+    for (const CPrgElement* s = SearchStart(element); s;) {
+        const CPrgElementGroup* group = s->GetGroup();
+        if (!group) return nullptr;
+        if (CPrgElement* local = FindDeclarationBefore(group, group->IndexOf(s), name, hash)) return local;
+        const CPrgElement* outer = group->GetParent();
+        if (!outer) return nullptr;
+        if (outer->GetKind() == kPrgKindMethod) return FindParameter(outer, name, hash);
+        s = outer;
+    }
+    return nullptr;
+}
