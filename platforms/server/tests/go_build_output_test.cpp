@@ -15,6 +15,7 @@
 #include "platforms/server/env_table.h"
 #include "platforms/server/ps_compiler.h"
 #include "platforms/server/ps_global_setting.h"
+#include "platforms/server/tests/recording_caller.h"
 #include "plugin_api/owner_interfaces.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
@@ -45,30 +46,6 @@ std::string FileStart(const fs::path& file, std::size_t n) {
     in.read(bytes.data(), static_cast<std::streamsize>(n));
     return bytes.substr(0, static_cast<std::size_t>(in.gcount()));
 }
-
-class CRecordingCaller : public ICompileCallerHelp {
-public:
-    void QueueCompileMessage(const WCHAR*, int kind, const WCHAR* text, std::int64_t, std::int64_t,
-                             std::int64_t) override {
-        messages.push_back({kind, text});
-    }
-    void FindModulesOfFile(const WCHAR*, IModuleNameCallback*) override {}
-    void SetCompileState(int, const CCompileStateInfo*) override {}
-    BOOL MakePackageFromParamFile(const WCHAR*, CWString*) override { return 0; }
-
-    std::vector<std::u16string> StartingWith(const std::u16string& prefix) const {
-        std::vector<std::u16string> found;
-        for (const auto& [kind, text] : messages)
-            if (text.starts_with(prefix)) found.push_back(text);
-        return found;
-    }
-    std::string All() const {
-        std::string all;
-        for (const auto& [kind, text] : messages) all += std::to_string(kind) + "|" + Utf8(text) + "\n";
-        return all;
-    }
-    std::vector<std::pair<int, std::u16string>> messages;
-};
 
 constexpr char kHelloProgram[] =
     "package main\n\nimport \"fmt\"\n\nfunc main() {\n    fmt.Println(\"hello\")\n}\n";
@@ -110,7 +87,7 @@ public:
         compiler.PrepareCompile(request, &caller, &stop);
         ASSERT_TRUE(compiler.PrepareGoEnvironment()) << caller.All();
         compiler.ReadProjectOptions();
-        caller.messages.clear();
+        caller.Reset();
 
         environment = compiler.GetEnvironment();
         const struct {
@@ -166,14 +143,13 @@ TEST(GoBuildPerOutputType, BuildsOneProgramPerTypeWithTheTypesSettings) {
         project.SetOption(u"project.out_types", c.types);
         project.Prepare(c.release, false);
         ASSERT_TRUE(project.Build()) << project.caller.All();
-        const auto started = project.caller.StartingWith(u"开始编译文件");
-        const auto built = project.caller.StartingWith(u"@F@编译");
+        const auto started = project.caller.StartingWith("开始编译文件");
+        const auto built = project.caller.StartingWith("@F@编译");
         ASSERT_EQ(started.size(), c.programs.size()) << project.caller.All();
         ASSERT_EQ(built.size(), c.programs.size());
         for (std::size_t i = 0; i < c.programs.size(); ++i) {
-            EXPECT_EQ(started[i].find(u"开始编译文件\"" + Utf16(c.programs[i]) + u"\""), 0u)
-                << Utf8(started[i]);
-            EXPECT_NE(built[i].find(Utf16(project.Output(c.programs[i]).string())), std::u16string::npos);
+            EXPECT_EQ(started[i].find("开始编译文件\"" + c.programs[i] + "\""), 0u) << started[i];
+            EXPECT_NE(built[i].find(project.Output(c.programs[i]).string()), std::string::npos);
             // The settings of each type reached its go child: the Windows program is a PE file.
             const bool windows = c.programs[i].ends_with(".exe");
             EXPECT_EQ(FileStart(project.Output(c.programs[i]), 2), windows ? "MZ"
@@ -195,11 +171,9 @@ TEST(GoBuildPerOutputType, RefusedTypeStopsBeforeAnythingIsBuilt) {
         project.SetOption(u"project.out_types", std::u16string(refused) + u";windows/amd64");
         project.Prepare(true, false);
         EXPECT_FALSE(project.Build());
-        EXPECT_EQ(
-            project.caller.StartingWith(u"无效或不被支持的编译输出类型\"" + std::u16string(refused) + u"\""),
-            std::vector<std::u16string>(1,
-                                        u"无效或不被支持的编译输出类型\"" + std::u16string(refused) + u"\""));
-        EXPECT_TRUE(project.caller.StartingWith(u"开始编译文件").empty());
+        const std::string refusal = "无效或不被支持的编译输出类型\"" + Utf8(refused) + "\"";
+        EXPECT_EQ(project.caller.StartingWith(refusal), std::vector<std::string>(1, refusal));
+        EXPECT_TRUE(project.caller.StartingWith("开始编译文件").empty());
         EXPECT_FALSE(fs::exists(project.Output("hello_windows_amd64.exe")));
         EXPECT_EQ(project.compiler.GetErrorCount(), 1);
     }
@@ -212,12 +186,13 @@ TEST(GoBuildPerOutputType, FailingBuildReportsGoOutputThenFails) {
     EXPECT_FALSE(project.Build());
     const auto& messages = project.caller.messages;
     ASSERT_EQ(messages.size(), 3u) << project.caller.All();
-    EXPECT_EQ(messages[0].second.find(u"开始编译文件\"hello_windows_amd64.exe\""), 0u);
+    EXPECT_EQ(messages[0].text.find("开始编译文件\"hello_windows_amd64.exe\""), 0u);
     // Without debug information nothing maps: go's whole output is one error.
-    EXPECT_EQ(messages[1].first, 3);
-    EXPECT_NE(messages[1].second.find(u"main/hello.go:4:2: undefined: missingName"), std::u16string::npos)
-        << Utf8(messages[1].second);
-    EXPECT_EQ(messages[2], std::make_pair(3, std::u16string(u"使用所指定的本地编译器编译当前程序失败")));
+    EXPECT_EQ(messages[1].kind, 3);
+    EXPECT_NE(messages[1].text.find("main/hello.go:4:2: undefined: missingName"), std::string::npos)
+        << messages[1].text;
+    EXPECT_EQ(messages[2].kind, 3);
+    EXPECT_EQ(messages[2].text, "使用所指定的本地编译器编译当前程序失败");
     EXPECT_FALSE(fs::exists(project.Output("hello")));
 }
 
@@ -252,8 +227,8 @@ TEST(GoBuildPerOutputType, DebugBuildFillsTheRecordToStartTheProgram) {
         const std::u16string folder =
             c.workingFolder.empty() ? project.folders[kBuildFolderProject] : c.workingFolder;
         EXPECT_EQ(std::u16string(record.text3), c.folderTaken ? folder : u"");
-        EXPECT_EQ(project.caller.StartingWith(u"所编译程序的启动参数文本").size(), c.commandTaken ? 0u : 1u);
-        EXPECT_EQ(project.caller.StartingWith(u"调试工作目录名").size(), c.folderTaken ? 0u : 1u);
+        EXPECT_EQ(project.caller.StartingWith("所编译程序的启动参数文本").size(), c.commandTaken ? 0u : 1u);
+        EXPECT_EQ(project.caller.StartingWith("调试工作目录名").size(), c.folderTaken ? 0u : 1u);
         EXPECT_EQ(project.compiler.GetErrorCount(), 0);
     }
 }

@@ -20,6 +20,7 @@
 #include "platforms/server/ps_compiler.h"
 #include "platforms/server/ps_global_setting.h"
 #include "platforms/server/tests/env_block.h"
+#include "platforms/server/tests/recording_caller.h"
 #include "plugin_api/owner_interfaces.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
@@ -38,30 +39,6 @@ std::string ReadFile(const fs::path& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-// Keeps the build's messages as "kind|text".
-class CRecordingCaller : public ICompileCallerHelp {
-public:
-    void QueueCompileMessage(const WCHAR*, int kind, const WCHAR* text, std::int64_t, std::int64_t,
-                             std::int64_t) override {
-        messages.push_back(std::to_string(kind) + "|" + Utf8(text));
-    }
-    void FindModulesOfFile(const WCHAR*, IModuleNameCallback*) override {}
-    void SetCompileState(int, const CCompileStateInfo*) override {}
-    BOOL MakePackageFromParamFile(const WCHAR*, CWString*) override { return 0; }
-
-    bool Has(const std::string& part) const {
-        for (const std::string& message : messages)
-            if (message.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::string All() const {
-        std::string all;
-        for (const std::string& message : messages) all += message + "\n";
-        return all;
-    }
-    std::vector<std::string> messages;
-};
 
 // A project in a scratch tree: the eleven folders, the options, and a compiler prepared for it.
 class ServerPluginBuildSetup : public ::testing::Test {
@@ -98,7 +75,7 @@ protected:
         if (!fs::exists(fs::symlink_status(tools / "goimports")))
             fs::create_symlink("/usr/bin/true", tools / "goimports");
         ASSERT_TRUE(compiler.PrepareGoEnvironment()) << caller.All();
-        caller.messages.clear();
+        caller.Reset();
     }
 
     void SetOption(const WCHAR* key, const WCHAR* value) { options.GetStore()->Set(key, value); }
@@ -262,13 +239,13 @@ TEST_F(ServerPluginBuildSetup, FailingCommandLinesReportWhatTheyPrinted) {
     EXPECT_FALSE(RunCommand(u"@exit 1"));
     EXPECT_TRUE(caller.Has("3|执行所指定的编译时命令行失败")) << caller.All();
     EXPECT_EQ(compiler.GetErrorCount(), 1);
-    caller.messages.clear();
+    caller.Reset();
     EXPECT_FALSE(RunCommand(u"@echo oops; exit 2"));
     EXPECT_TRUE(caller.Has("3|执行所指定的编译时命令行失败,具体错误信息为: oops")) << caller.All();
-    caller.messages.clear();
+    caller.Reset();
     EXPECT_FALSE(RunCommand(u"/nonexistent/tool --flag"));
     EXPECT_TRUE(caller.Has("3|执行所指定的编译时命令行失败")) << caller.All();
-    caller.messages.clear();
+    caller.Reset();
     EXPECT_TRUE(RunCommand(u""));
     EXPECT_TRUE(caller.messages.empty());
 }
@@ -308,14 +285,14 @@ TEST_F(ServerPluginBuildSetup, MissingSdkToolsAndVersionsFailTheBuild) {
         << caller.All();
 
     // A configured root without bin/go.
-    caller.messages.clear();
+    caller.Reset();
     g_psGlobalSetting.go_sdk_path.Assign(Stored(folder.OsFile("nowhere")).c_str());
     Prepare(false, "prj", u"demo", false);
     EXPECT_FALSE(compiler.PrepareGoEnvironment());
     EXPECT_TRUE(caller.Has("3|未找到 GO SDK")) << caller.All();
 
     // An SDK whose go prints no version.
-    caller.messages.clear();
+    caller.Reset();
     const fs::path fake = folder.OsFile("fakego");
     fs::create_directories(fake / "bin");
     std::ofstream(fake / "bin" / "go") << "#!/bin/sh\nexit 0\n";
@@ -339,7 +316,7 @@ TEST_F(ServerPluginBuildSetup, ProjectOptionsAreCheckedAndResolved) {
     EXPECT_EQ(Utf8(compiler.GetOutputFile().GetText()), Utf8(folders[kBuildFolderLinker] + u"demo"));
     EXPECT_TRUE(compiler.GetMacroNames().GetCount() == 0);
 
-    caller.messages.clear();
+    caller.Reset();
     SetOption(u"project.req_go_sdk_ver", u"99.1rc1");
     SetOption(u"project.go_module_path", u"example.org/m");
     SetOption(u"project.out_file_name", u"out/../bin/app");

@@ -23,6 +23,7 @@
 #include "platforms/server/ps_compiler.h"
 #include "platforms/server/ps_global_setting.h"
 #include "platforms/server/server_message_table.h"
+#include "platforms/server/tests/recording_caller.h"
 #include "plugin_api/owner_interfaces.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
@@ -46,64 +47,6 @@ std::string MessageText(int id, const A&... args) {
 }
 
 void CleanUpNothing() {}
-
-// Keeps what the build hands to the IDE, from whichever thread it comes.
-class CRecordingCaller : public ICompileCallerHelp {
-public:
-    struct Message {
-        std::string document;
-        int kind;
-        std::string text;
-        std::int64_t line, reserved, element;
-    };
-
-    void QueueCompileMessage(const WCHAR* document, int kind, const WCHAR* text, std::int64_t line,
-                             std::int64_t reserved, std::int64_t element) override {
-        std::lock_guard<std::mutex> lock(m_lock);
-        messages.push_back({Utf8(document), kind, Utf8(text), line, reserved, element});
-    }
-    void FindModulesOfFile(const WCHAR*, IModuleNameCallback*) override {}
-    void SetCompileState(int state, const CCompileStateInfo* record) override {
-        std::lock_guard<std::mutex> lock(m_lock);
-        states.push_back(state);
-        gotRecord = record != nullptr;
-    }
-    BOOL MakePackageFromParamFile(const WCHAR*, CWString*) override { return 0; }
-
-    void Reset() {
-        messages.clear();
-        states.clear();
-        gotRecord = false;
-    }
-    bool Has(const std::string& text) const {
-        std::lock_guard<std::mutex> lock(m_lock);
-        for (const Message& message : messages)
-            if (message.text.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> Texts() const {
-        std::lock_guard<std::mutex> lock(m_lock);
-        std::vector<std::string> texts;
-        for (const Message& message : messages) texts.push_back(message.text);
-        return texts;
-    }
-    std::string All() const {
-        std::string all;
-        for (const std::string& text : Texts()) all += text + "\n";
-        return all;
-    }
-    std::size_t StateCount() const {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return states.size();
-    }
-
-    std::vector<Message> messages;
-    std::vector<int> states;
-    bool gotRecord = false;
-
-private:
-    mutable std::mutex m_lock;
-};
 
 // A program whose startup package is Go's main package, with the two runtime alias classes and Go's entry
 // point.
