@@ -16,6 +16,7 @@
 #include "platforms/server/ps_compiler.h"
 #include "platforms/server/ps_global_setting.h"
 #include "platforms/server/tests/recording_caller.h"
+#include "platforms/server/tests/scratch_build_request.h"
 #include "plugin_api/owner_interfaces.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
@@ -53,7 +54,7 @@ constexpr char kHelloProgram[] =
 // A project whose target-source folder holds a module with a main package, and a compiler prepared
 // with Debian's go up to the point where the output types are built; go runs offline with the build
 // tree's cache, and its user settings folder lies in the scratch tree.
-class GoBuildProject {
+class GoBuildProject : public ScratchBuildRequest {
 public:
     GoBuildProject() { SetOption(u"project.out_file_name", u"bin\\hello"); }
 
@@ -62,11 +63,7 @@ public:
         const char* names[kBuildFolderCount] = {
             "bin",          "sln",          "prj",         "plugins",     "plugins/qprj_server", "user/data",
             "user/project", "int/compiler", "int/debuger", "int/project", "int/linker"};
-        for (int i = 0; i < kBuildFolderCount; ++i) {
-            fs::create_directories(scratch.OsFile(names[i]));
-            folders[i] = FromOsPath((scratch.OsFile(names[i]) / "").string());
-            folderTexts[i] = folders[i].c_str();
-        }
+        SetFolders(scratch, names);
         const fs::path tools = scratch.OsFile("plugins/qprj_server/tools");
         fs::create_directories(tools);
         fs::create_symlink("/usr/bin/true", tools / "goimports");
@@ -75,12 +72,7 @@ public:
         fs::create_directories(sources / "main");
         std::ofstream(sources / "main" / "hello.go") << program;
 
-        texts[0] = u"演示";
-        texts[1] = u"hello";
-        request.settings = &options;
-        request.pathTexts = folderTexts;
-        request.texts[0] = texts[0].c_str();
-        request.texts[1] = texts[1].c_str();
+        SetTexts(u"演示", u"hello");
         request.firstCount = release ? 1 : 0;
         request.finalCount = 1;
         request.words[3] = debugging ? 1 : 0;
@@ -112,11 +104,6 @@ public:
     fs::path Output(const std::string& name) const { return scratch.OsFile("prj/bin") / name; }
 
     ScratchFolder scratch;
-    CUniqueTextPropertyTable options;
-    std::u16string folders[kBuildFolderCount];
-    const WCHAR* folderTexts[kBuildFolderCount] = {};
-    std::u16string texts[2];
-    ProjectCompileRequest request;
     CRecordingCaller caller;
     std::atomic<std::intptr_t> stop{0};
     CPSCompiler compiler;

@@ -17,6 +17,7 @@
 #include "platforms/server/go_source_file.h"
 #include "platforms/server/ps_global_setting.h"
 #include "platforms/server/tests/go_generator_fixture.h"
+#include "platforms/server/tests/scratch_build_request.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
 #include "tests/support/scratch_folder.h"
@@ -72,7 +73,7 @@ const std::u16string kMainProgram = std::u16string(kHeader) +
                                     u"# @ }\n";
 
 // A compiled program in a scratch tree whose target-source folder receives the Go files.
-struct ScratchBuild {
+struct ScratchBuild : ScratchBuildRequest {
     // Adds a document below the scratch tree's "src" folder.
     CPrgDocData* Add(const std::u16string& text, const std::string& name) {
         CPrgDocData* document = project->Add(text, scratch.File("src/" + name));
@@ -86,12 +87,7 @@ struct ScratchBuild {
         const char* names[kBuildFolderCount] = {"bin",          "sln",         "prj",          "plugins",
                                                 "plugins/data", "user/data",   "user/project", "int/compiler",
                                                 "int/debuger",  "int/project", "int/linker"};
-        for (int i = 0; i < kBuildFolderCount; ++i) {
-            fs::create_directories(scratch.OsFile(names[i]));
-            folders[i] = scratch.File(names[i]) + u"\\";
-            folderTexts[i] = folders[i].c_str();
-        }
-        request.pathTexts = folderTexts;
+        SetFolders(scratch, names);
         request.firstCount = release ? 1 : 0;
         request.finalCount = 1;
         project->helper.PrepareCompile(request, nullptr, nullptr);
@@ -139,9 +135,6 @@ struct ScratchBuild {
     void Restart() { project = std::make_unique<GoGeneratorProject>(); }
 
     std::unique_ptr<GoGeneratorProject> project = std::make_unique<GoGeneratorProject>();
-    std::u16string folders[kBuildFolderCount];
-    const WCHAR* folderTexts[kBuildFolderCount] = {};
-    ProjectCompileRequest request;
 };
 
 TEST(GoSourceFiles, OneFilePerDocumentWithHeaderImportsAndMarkers) {

@@ -21,6 +21,7 @@
 #include "platforms/server/ps_global_setting.h"
 #include "platforms/server/tests/env_block.h"
 #include "platforms/server/tests/recording_caller.h"
+#include "platforms/server/tests/scratch_build_request.h"
 #include "plugin_api/owner_interfaces.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
@@ -41,31 +42,20 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // A project in a scratch tree: the eleven folders, the options, and a compiler prepared for it.
-class ServerPluginBuildSetup : public ::testing::Test {
+class ServerPluginBuildSetup : public ::testing::Test, protected ScratchBuildRequest {
 protected:
     void TearDown() override { g_psGlobalSetting.ResetToDefaults(); }
-
-    fs::path Folder(BuildFolderIndex index) const { return fs::path(ToOsPath(folders[index].c_str())); }
 
     // Prepares the compiler for the project; withGo also prepares Debian's Go and the child environment
     // (with a stand-in goimports), as every build does before its command lines run.
     void Prepare(bool release = false, const std::string& projectFolder = "prj",
                  const std::u16string& baseName = u"demo", bool withGo = true) {
         const char* names[kBuildFolderCount] = {
-            "bin",          "sln",          nullptr,       "plugins",     "plugins/qprj_server", "user/data",
-            "user/project", "int/compiler", "int/debuger", "int/project", "int/linker"};
-        for (int i = 0; i < kBuildFolderCount; ++i) {
-            const fs::path path = folder.OsFile(names[i] ? names[i] : projectFolder);
-            fs::create_directories(path);
-            folders[i] = Stored(path / "");
-            folderTexts[i] = folders[i].c_str();
-        }
-        texts[0] = u"演示";
-        texts[1] = baseName;
-        request.settings = &options;
-        request.pathTexts = folderTexts;
-        request.texts[0] = texts[0].c_str();
-        request.texts[1] = texts[1].c_str();
+            "bin",       "sln",          projectFolder.c_str(), "plugins",     "plugins/qprj_server",
+            "user/data", "user/project", "int/compiler",        "int/debuger", "int/project",
+            "int/linker"};
+        SetFolders(folder, names);
+        SetTexts(u"演示", baseName);
         request.firstCount = release ? 1 : 0;
         request.finalCount = 1;
         compiler.PrepareCompile(request, &caller, &stop);
@@ -89,11 +79,6 @@ protected:
     }
 
     ScratchFolder folder;
-    CUniqueTextPropertyTable options;
-    std::u16string folders[kBuildFolderCount];
-    const WCHAR* folderTexts[kBuildFolderCount] = {};
-    std::u16string texts[2];
-    ProjectCompileRequest request;
     CRecordingCaller caller;
     std::atomic<std::intptr_t> stop{0};
     CPSCompiler compiler;

@@ -24,6 +24,7 @@
 #include "platforms/server/ps_global_setting.h"
 #include "platforms/server/server_message_table.h"
 #include "platforms/server/tests/recording_caller.h"
+#include "platforms/server/tests/scratch_build_request.h"
 #include "plugin_api/owner_interfaces.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
@@ -85,33 +86,21 @@ private:
 
 // A project in a scratch tree: the eleven folders, the options, the documents and the request. Go runs
 // offline with the build tree's cache, and everything else of its own below the scratch tree.
-class ServerCompileDriver : public ::testing::Test {
+class ServerCompileDriver : public ::testing::Test, protected ScratchBuildRequest {
 protected:
     void SetUp() override {
         // The plug-in's data folder of the build tree: the runtime module, the tools.
         const char* names[kBuildFolderCount] = {
             "bin",          "sln",          "sln/prj",     "plugins",     QUARR_SERVER_DATA_DIR, "user/data",
             "user/project", "int/compiler", "int/debuger", "int/project", "int/linker"};
-        for (int i = 0; i < kBuildFolderCount; ++i) {
-            const fs::path path = i == kBuildFolderPluginData ? fs::path(names[i]) : folder.OsFile(names[i]);
-            if (i != kBuildFolderCompiler && i != kBuildFolderDebugger && i != kBuildFolderLinker)
-                fs::create_directories(path);
-            folders[i] = FromOsPath((path / "").string());
-            folderTexts[i] = folders[i].c_str();
-        }
+        SetFolders(folder, names, {kBuildFolderCompiler, kBuildFolderDebugger, kBuildFolderLinker});
         plugin.AttachHost(folders[kBuildFolderPluginData].c_str(), nullptr);
         plugin.OnPluginsLoaded();
-        texts[0] = u"演示";
-        texts[1] = u"demo";
-        request.settings = &options;
-        request.pathTexts = folderTexts;
-        request.texts[0] = texts[0].c_str();
-        request.texts[1] = texts[1].c_str();
+        SetTexts(u"演示", u"demo");
         request.finalCount = 1;
     }
     void TearDown() override { g_psGlobalSetting.ResetToDefaults(); }
 
-    fs::path Folder(BuildFolderIndex index) const { return fs::path(ToOsPath(folders[index].c_str())); }
     fs::path DebugInfoFile() const { return Folder(kBuildFolderDebugger) / "demo.dbg"; }
 
     // A document of the project, or of a module folder when one is given (the IDE's folder object);
@@ -152,15 +141,10 @@ protected:
                                     {"GOPATH", folder.OsFile("gopath").string()},
                                     {"HOME", folder.OsFile("home").string()},
                                     {"XDG_CONFIG_HOME", folder.OsFile("config").string()}};
-    CUniqueTextPropertyTable options;
-    std::u16string folders[kBuildFolderCount];
-    const WCHAR* folderTexts[kBuildFolderCount] = {};
-    std::u16string texts[2];
     std::vector<std::u16string> documentPaths;
     std::vector<const WCHAR*> pathPointers;
     std::vector<void*> moduleFolders;
     std::vector<BuildDocumentHolder> holders;
-    ProjectCompileRequest request;
     CRecordingCaller caller;
     std::atomic<std::intptr_t> stop{0};
     CPSCompiler compiler;
