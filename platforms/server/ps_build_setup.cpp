@@ -2,6 +2,7 @@
 #include "platforms/server/ps_build_setup.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platforms/server/env_table.h"
 #include "port/command_line.h"
@@ -115,4 +116,15 @@ std::vector<std::u16string> BuildCompileCommandArgs(const WCHAR* commandLine, co
         shown += args.back();
     }
     return args;
+}
+
+bool ReadWholeFile(const std::string& osPath, std::string& content) {
+    std::FILE* file = std::fopen(osPath.c_str(), "rb");
+    if (!file) return false;
+    content.clear();
+    char buffer[16384];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
 }

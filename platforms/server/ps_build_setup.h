@@ -20,6 +20,8 @@ extern const WCHAR* const kCustomCommandLineKeys[kCustomCommandLineCount];
 
 // The system form of a stored path, as messages show it.
 std::u16string OsPath(const WCHAR* path);
+// The whole content of a file given by its system path; false when it cannot be read.
+bool ReadWholeFile(const std::string& osPath, std::string& content);
 
 // The value of the key in the table or its parents; the empty text when absent.
 const WCHAR* LookUpProjectOption(const CTextPropertyTable* options, const WCHAR* key);

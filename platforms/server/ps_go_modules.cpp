@@ -9,6 +9,7 @@
 #include "model/literal_classify.h"
 #include "model/prg_element.h"
 #include "platforms/server/go_import_rules.h"
+#include "platforms/server/ps_build_setup.h"
 #include "platforms/server/ps_compiler.h"
 #include "platforms/server/ps_global_setting.h"
 #include "platforms/server/server_message_table.h"
@@ -66,17 +67,6 @@ std::string GoQuotedFolder(const WCHAR* folder) {
         }
     }
     return quoted + '"';
-}
-
-bool ReadWholeFile(const std::string& path, std::string& content) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    content.clear();
-    char buffer[16384];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, n);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
 }
 
 }  // namespace

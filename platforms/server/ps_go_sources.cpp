@@ -2,8 +2,6 @@
 // with the fixed header, the import block, the start-up class checks and the document's classes and
 // top-level Go lines; saved with line markers and a line map, and files no longer produced removed.
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -69,9 +67,8 @@ bool IsImportLine(const WCHAR* text) {
 bool HasSameBytes(const WCHAR* path, const std::string& bytes) {
     FILE_SIZE_AND_TIME info;
     if (!GetFileSizeAndTime(path, info) || info.size != static_cast<std::int64_t>(bytes.size())) return false;
-    std::ifstream in(ToOsPath(path), std::ios::binary);
-    const std::string existing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return existing == bytes;
+    std::string existing;
+    return ReadWholeFile(ToOsPath(path), existing) && existing == bytes;
 }
 
 // goimports rewrites the sources after they are saved, so a new text is compared with the text as last
