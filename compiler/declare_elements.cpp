@@ -93,19 +93,23 @@ void DeclareStatement(CPrgCompileContext& context, CPrgElement* statement) {
     }
 }
 
-// The name a record's name rule looks at: after "@" up to its last point, else every part of a
-// property path ("字体.大小"), each a valid name.
+// Every part between the points a valid name.
+bool AreValidNameParts(std::u16string_view rest) {
+    for (std::size_t point; (point = rest.find(u'.')) != std::u16string_view::npos;
+         rest.remove_prefix(point + 1))
+        if (!IsValidName(std::u16string(rest.substr(0, point)).c_str())) return false;
+    return IsValidName(std::u16string(rest).c_str());
+}
+
+// The name a record's name rule looks at: after "@" up to its last point (a platform's attribute names
+// may have points of their own, "@安卓.窗口.布局"), else every part of a property path ("字体.大小"); each
+// part a valid name.
 bool HasValidAttributeName(const WCHAR* name) {
-    if (name[0] != u'@') {
-        std::u16string_view rest(name);
-        for (std::size_t point; (point = rest.find(u'.')) != std::u16string_view::npos;
-             rest.remove_prefix(point + 1))
-            if (!IsValidName(std::u16string(rest.substr(0, point)).c_str())) return false;
-        return IsValidName(std::u16string(rest).c_str());
-    }
-    std::u16string part(name + 1);
-    if (const std::size_t point = part.rfind(u'.'); point != std::u16string::npos) part.resize(point);
-    return IsValidName(part.c_str());
+    if (name[0] != u'@') return AreValidNameParts(name);
+    std::u16string_view part(name + 1);
+    if (const std::size_t point = part.rfind(u'.'); point != std::u16string_view::npos)
+        part = part.substr(0, point);
+    return AreValidNameParts(part);
 }
 
 void CheckAttributeRecords(CPrgCompileContext& context, CPrgElement* element) {
