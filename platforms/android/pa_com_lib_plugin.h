@@ -141,7 +141,6 @@ public:
     wxImageList* GetMarkImages();
     // The thread every build of the plug-in runs on.
     CMThread& GetCompileThread() { return m_compileThread; }
-    CPADebugger& GetDebugger() { return m_debugger; }
 
 private:
     void RegisterWithEditor();
