@@ -62,7 +62,7 @@ TEST_F(DeclareTest, AttributeRecordsAreKeptWarnedOrRemoved) {
     cls->AddAttribute(u"@3坏", u"\"z\"");
     cls->AddAttribute(u"//@注释", u"\"w\"");
     cls->AddAttribute(u"字体.3坏", u"1");              // every part of a property path is checked
-    cls->AddAttribute(u"@测试.分组.3任意", u"\"v\"");  // and every part before the last point
+    cls->AddAttribute(u"@测试.分组.3任意", u"\"v\"");  // a name with points of its own: no row has it
     cls->AddAttribute(u"@测试..坏", u"\"u\"");
     EXPECT_FALSE(project.Compile());
     EXPECT_EQ(
@@ -74,11 +74,11 @@ TEST_F(DeclareTest, AttributeRecordsAreKeptWarnedOrRemoved) {
             u"下划线字符/数字.",
             u"成员\"甲\"的属性\"@3坏\"名称格式无效,必须以中文/英文字母/下划线字符开头,后跟中文/英文字母/"
             u"下划线字符/数字.",
-            u"成员\"甲\"的\"@备注\"属性的属性值为空,该属性将被忽略."}));
-    ASSERT_EQ(cls->GetAttributeCount(), 3);
+            u"成员\"甲\"的\"@备注\"属性的属性值为空,该属性将被忽略.",
+            u"没有找到名为\"@测试.分组.3任意\"的全局或项目特定属性"}));
+    ASSERT_EQ(cls->GetAttributeCount(), 2);
     EXPECT_EQ(std::u16string(cls->GetAttributeAt(0)->GetName()), u"@文档");
     EXPECT_EQ(std::u16string(cls->GetAttributeAt(1)->GetName()), u"@测试.3任意");
-    EXPECT_EQ(std::u16string(cls->GetAttributeAt(2)->GetName()), u"@测试.分组.3任意");
 }
 
 TEST_F(DeclareTest, StatementsNamedByAWordOfTheLanguageInTheWrongFormAreCleared) {

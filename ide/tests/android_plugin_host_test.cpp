@@ -232,7 +232,7 @@ TEST_F(AndroidPluginHost, DescribesItselfAndItsProjectType) {
 
 TEST_F(AndroidPluginHost, OptionGroupsLiveInTheOptionFileAndItsCompanion) {
     optionFiles = {{"qprj_android.cfg_w", "global.use_gradle = true\nglobal.install_apk_wait_seconds = 30\n"},
-                   {"qprj_android.cfg_w.cache", "history.last_choose_device = emulator-5554\n"}};
+                   {"qprj_android.cfg_w.cache", "history.last_choose_device = \"emulator-5554\"\n"}};
     ASSERT_NE((Install(true), component), nullptr);
     const CSettingGroupEntry* groups = QueryComInterface<IComLibInfo>(component)->GetSettingGroups();
     ASSERT_NE(groups, nullptr);
@@ -259,11 +259,11 @@ TEST_F(AndroidPluginHost, OptionGroupsLiveInTheOptionFileAndItsCompanion) {
     host.LoadSavePluginSettings(false, false);
     const std::string main = ReadFile(UserPlugins() / "qprj_android.cfg_w");
     const std::string cache = ReadFile(UserPlugins() / "qprj_android.cfg_w.cache");
-    EXPECT_NE(main.find("global.gradle_http_proxy = proxy:8080"), std::string::npos) << main;
+    EXPECT_NE(main.find("global.gradle_http_proxy = \"proxy:8080\""), std::string::npos) << main;
     EXPECT_NE(main.find("global.use_gradle = true"), std::string::npos) << main;
     EXPECT_EQ(main.find("history."), std::string::npos) << main;
     EXPECT_NE(cache.find("history.ui_designer.left_plane_width = 240"), std::string::npos) << cache;
-    EXPECT_NE(cache.find("history.last_choose_device = emulator-5554"), std::string::npos) << cache;
+    EXPECT_NE(cache.find("history.last_choose_device = \"emulator-5554\""), std::string::npos) << cache;
     EXPECT_EQ(cache.find("global."), std::string::npos) << cache;
 
     groups[1].group->ResetToDefaults();
