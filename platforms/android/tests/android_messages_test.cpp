@@ -174,9 +174,8 @@ public:
     }
     void Notify() override {
         if (!box || ++ticks < 3) return;
-        if (!pressed) {
-            // The native box keeps no size of its own in the toolkit: the picture is the whole screen,
-            // and the pointer goes to the middle of the owner, where the box is centred.
+        if (!picture.IsOk()) {
+            // The native box keeps no size of its own in the toolkit: the picture is the whole screen.
             wxScreenDC screen;
             const wxSize size = screen.GetSize();
             wxBitmap shot(size);
@@ -184,12 +183,15 @@ public:
             memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
             memory.SelectObject(wxNullBitmap);
             picture = shot.ConvertToImage();
-            const wxRect owner = parent->GetScreenRect();
-            wxUIActionSimulator keys;
-            keys.MouseMove(owner.x + owner.width / 2, owner.y + owner.height / 2);
-            keys.Char(WXK_RETURN);
-            pressed = true;
         }
+        // Enter over the middle of the owner, where the box is centred; again a little later should the
+        // box not have had the keyboard yet.
+        if ((ticks - 3) % 5 != 0) return;
+        const wxRect owner = parent->GetScreenRect();
+        wxUIActionSimulator keys;
+        keys.MouseMove(owner.x + owner.width / 2, owner.y + owner.height / 2);
+        keys.Char(WXK_RETURN);
+        ++presses;
     }
 
     wxMessageDialog* box = nullptr;
@@ -197,7 +199,7 @@ public:
     wxWindow* parent = nullptr;
     wxImage picture;
     int ticks = 0;
-    bool pressed = false;
+    int presses = 0;
     bool closed = false;
 };
 
@@ -238,7 +240,7 @@ TEST_F(AndroidMessagesOnScreen, TheBoxShowsUntilEnterIsPressed) {
     const auto start = std::chrono::steady_clock::now();
     AndroidPlugin().OutTableMessage(owner, kPaMsgLayoutQualifierExists, u"land");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    EXPECT_TRUE(closer.pressed);
+    EXPECT_GE(closer.presses, 1);
     EXPECT_TRUE(closer.closed);
     EXPECT_EQ(closer.caption, u"错误");
     EXPECT_EQ(closer.message, u"安卓修饰符为\"land\"的布局已经存在");
