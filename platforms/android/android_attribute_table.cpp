@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::uint32_t kSuffixed = PRG_ATTR_SUFFIXED_NAME;
 
-struct RowSpec {
+struct RowDescription {
     std::uint32_t id;
     const WCHAR* name;
     std::uint32_t flags;
@@ -20,20 +20,20 @@ struct RowSpec {
     const WCHAR* description;
 };
 
-constexpr CPrgAttrDef Row(const RowSpec& spec) {
-    return CPrgAttrDef{.id = spec.id,
-                       .name = spec.name,
-                       .hash = HashWideText(spec.name),
-                       .flags = spec.flags,
-                       .description = spec.description,
-                       .valueKind = spec.valueKind,
+constexpr CPrgAttrDef Row(const RowDescription& row) {
+    return CPrgAttrDef{.id = row.id,
+                       .name = row.name,
+                       .hash = HashWideText(row.name),
+                       .flags = row.flags,
+                       .description = row.description,
+                       .valueKind = row.valueKind,
                        .valueTypeName = kEmptyText,
-                       .reserved1 = spec.filter ? kAndroidAttrFileList : 0,
+                       .reserved1 = row.filter ? kAndroidAttrFileList : 0,
                        .choices = kEmptyText,
-                       .reserved2 = spec.filter ? spec.filter : kEmptyText,
+                       .reserved2 = row.filter ? row.filter : kEmptyText,
                        .reserved3 = 0,
-                       .applicabilityTest = spec.test,
-                       .elementKind = spec.elementKind,
+                       .applicabilityTest = row.test,
+                       .elementKind = row.elementKind,
                        .reserved4 = -1,
                        .userData = 0};
 }
