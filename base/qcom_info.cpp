@@ -58,7 +58,11 @@ public:
         if (m_error) m_error->Free();
         if (IsEmptyText(path)) return Fail(u"文件名称不能为空");
         CNotSortedTextPropertyTable table;
-        if (!table.LoadFile(path)) return Fail(u"模块文件\"%s\"不存在或载入失败", path);
+        std::int64_t limitLine = 0;
+        if (!table.LoadFile(path, &limitLine))
+            return limitLine > 0 ? Fail(u"模块文件\"%s\"第%I64d行的引用(#)复制的文字超出限制, 该文件未被读入", path,
+                                        limitLine)
+                                 : Fail(u"模块文件\"%s\"不存在或载入失败", path);
         const CTableStore& store = *table.GetStore();
         const std::int64_t versionIndex = store.FindFirst(kKeyFormatVersion.text);
         const int version = versionIndex >= 0 ? _wtoi(store.GetValueAt(versionIndex)) : 0;

@@ -17,6 +17,12 @@ const CTableStore& StableSource(const CTableStore& self, const CTableStore& othe
 }
 }  // namespace
 
+CTableStore* CTableStore::CreateOfKind(int kind) {
+    if (kind == kSorted) return new CSortedTableStore;
+    if (kind == kUnique) return new CUniqueTableStore;
+    return new CNotSortedTableStore;
+}
+
 void CTableStore::AddAll(const CTableStore& other) {
     CNotSortedTableStore copy;
     const CTableStore& source = StableSource(*this, other, copy);

@@ -52,6 +52,8 @@ public:
     // completely stay; arrays of different lengths are refused as malformed.
     virtual bool ReadFrom(CBaseInputStream& stream) = 0;
     virtual int GetKind() const = 0;
+    // A new empty store of the kind (CTableStore::Kind; anything else gives a not-sorted one).
+    static CTableStore* CreateOfKind(int kind);
 
     // Appends the text-table form of count entries from index first to out. Every key must start with
     // prefix (empty, or ending with '.') and continue with a dotted name that the reader accepts;

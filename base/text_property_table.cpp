@@ -1,6 +1,7 @@
 // CTextPropertyTable: look-ups through the parent chain, the three forms' removal, and text-table files.
 #include "base/text_property_table.h"
 
+#include <memory>
 #include <string>
 
 #include "base/number_text.h"
@@ -45,18 +46,28 @@ bool CTextPropertyTable::SetInt(const WCHAR* key, int n) {
     return true;
 }
 
-bool CTextPropertyTable::LoadFromText(const WCHAR* text, bool skipBlockKeys) {
-    m_store->RemoveAll();
+bool CTextPropertyTable::LoadFromText(const WCHAR* text, bool skipBlockKeys, std::int64_t* pLimitLine) {
+    if (pLimitLine) *pLimitLine = 0;
+    // The old entries are set aside (not copied) until the text is known not to be refused for its cost.
+    std::unique_ptr<CTableStore> previous(CTableStore::CreateOfKind(m_store->GetKind()));
+    previous->Swap(*m_store);
     if (IsEmptyText(text)) return true;
-    return ParseText(text, text + wcslen(text), nullptr, 0, skipBlockKeys);
+    std::int64_t limitLine = 0;
+    const bool parsed = ParseText(text, text + wcslen(text), nullptr, 0, skipBlockKeys, &limitLine);
+    if (limitLine > 0) {
+        m_store->Swap(*previous);
+        if (pLimitLine) *pLimitLine = limitLine;
+    }
+    return parsed;
 }
 
-bool CTextPropertyTable::LoadFile(const WCHAR* path) {
+bool CTextPropertyTable::LoadFile(const WCHAR* path, std::int64_t* pLimitLine) {
+    if (pLimitLine) *pLimitLine = 0;
     if (IsEmptyText(path)) return false;
     CMMem bytes;
     if (bytes.LoadFile(path) < 0) return false;
     CWString decoded;
-    return LoadFromText(bytes.DecodeText(decoded));
+    return LoadFromText(bytes.DecodeText(decoded), false, pLimitLine);
 }
 
 bool CTextPropertyTable::SaveFile(const WCHAR* path, CWString* pErrorText) const {

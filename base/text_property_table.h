@@ -41,9 +41,12 @@ public:
     bool SetInt(const WCHAR* key, int n);
 
     // Empties the store, then reads the text. skipBlockKeys leaves out keys directly followed by a block.
-    bool LoadFromText(const WCHAR* text, bool skipBlockKeys = false);
-    // Reads a file in UTF-8 (with or without a byte-order mark) or UTF-16 with a byte-order mark.
-    bool LoadFile(const WCHAR* path);
+    // When references copy more than the reader allows, the store keeps what it held before and
+    // *pLimitLine (when given) gets the line of the reference, counted from 1; otherwise it gets 0.
+    bool LoadFromText(const WCHAR* text, bool skipBlockKeys = false, std::int64_t* pLimitLine = nullptr);
+    // Reads a file in UTF-8 (with or without a byte-order mark) or UTF-16 with a byte-order mark. A file
+    // whose references copy too much leaves the store as it was, as LoadFromText tells.
+    bool LoadFile(const WCHAR* path, std::int64_t* pLimitLine = nullptr);
     // Writes every entry as UTF-8 without a byte-order mark. The file is written beside the target and
     // renamed into place, so a failed save leaves the old file as it was. On failure *pErrorText (when
     // given) says why.
@@ -52,7 +55,7 @@ public:
     // The reader: entries of from ... to stored under prefix (empty, or ending with '.'). keyChar (0 for
     // none) is a unit that keys and names may start with.
     bool ParseText(const WCHAR* from, const WCHAR* to, const WCHAR* prefix, WCHAR keyChar,
-                   bool skipBlockKeys);
+                   bool skipBlockKeys, std::int64_t* pLimitLine = nullptr);
     // One value expression from pos; pos ends after it and result holds its text.
     bool EvalExpression(const WCHAR*& pos, const WCHAR* end, CWString& result, const WCHAR* prefix,
                         WCHAR keyChar);

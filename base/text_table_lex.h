@@ -10,6 +10,11 @@
 inline constexpr int kMaxTextTableNesting = 1024;
 // How many dotted parts a key may have to be written (well inside the reader's nesting bound).
 inline constexpr int kMaxTableKeyParts = 256;
+// What "#" references (and function results, which copy values too) may cost: one value grows to at
+// most kMaxReferencedValueBytes through them, and one text copies at most kMaxTextReferenceBytes in
+// all. Real files stay far below; without them a few hundred bytes of doubling references fill memory.
+inline constexpr std::int64_t kMaxReferencedValueBytes = std::int64_t{1} << 20;
+inline constexpr std::int64_t kMaxTextReferenceBytes = std::int64_t{64} << 20;
 
 // An optional sign, a digit, then digits with at most one '.' that a digit follows. True with p after
 // the number; false (p possibly past the sign) when no digit follows.

@@ -12,14 +12,16 @@ namespace {
 bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
 
 // One parse or evaluation; it counts how deeply blocks and calls nest, so that no input can exhaust
-// the stack.
+// the stack, and how much the copies of values cost, so that no input can exhaust memory or time.
 class TextTableReader {
 public:
-    TextTableReader(CTextPropertyTable& table, WCHAR keyChar, bool skipBlockKeys)
-        : m_table(table), m_keyChar(keyChar), m_skipBlockKeys(skipBlockKeys) {}
+    TextTableReader(CTextPropertyTable& table, const WCHAR* textStart, WCHAR keyChar, bool skipBlockKeys)
+        : m_table(table), m_textStart(textStart), m_keyChar(keyChar), m_skipBlockKeys(skipBlockKeys) {}
 
     bool ParseRange(const WCHAR* p, const WCHAR* end, const WCHAR* prefix);
     bool Evaluate(const WCHAR*& p, const WCHAR* end, CWString& result, const WCHAR* prefix);
+    // The line (from 1) where copies went past a bound, or 0.
+    std::int64_t GetLimitLine() const { return m_limitLine; }
 
 private:
     // Guards one level of nesting.
@@ -45,12 +47,31 @@ private:
     const WCHAR* SkipKeyChar(const WCHAR* p, const WCHAR* end) const {
         return m_keyChar && p < end && *p == m_keyChar ? p + 1 : p;
     }
+    // Appends a copied value to result unless it takes the value or the whole text past its bound; a
+    // refusal remembers the line of at.
+    bool AppendCopy(CWString& result, const WCHAR* copy, std::int64_t length, const WCHAR* at);
 
     CTextPropertyTable& m_table;
+    const WCHAR* m_textStart;
     WCHAR m_keyChar;
     bool m_skipBlockKeys;
     int m_depth = 0;
+    std::int64_t m_copiedBytes = 0;
+    std::int64_t m_limitLine = 0;
 };
+
+bool TextTableReader::AppendCopy(CWString& result, const WCHAR* copy, std::int64_t length,
+                                 const WCHAR* at) {
+    const std::int64_t bytes = length * static_cast<std::int64_t>(sizeof(WCHAR));
+    if (result.GetLength() * static_cast<std::int64_t>(sizeof(WCHAR)) + bytes > kMaxReferencedValueBytes ||
+        m_copiedBytes + bytes > kMaxTextReferenceBytes) {
+        m_limitLine = 1 + CountChar(m_textStart, at - m_textStart, u'\n');
+        return false;
+    }
+    m_copiedBytes += bytes;
+    result.AppendText(copy, length);
+    return true;
+}
 
 bool TextTableReader::ParseRange(const WCHAR* p, const WCHAR* end, const WCHAR* prefix) {
     if (p >= end) return false;
@@ -184,8 +205,7 @@ bool TextTableReader::ReadReference(const WCHAR*& p, const WCHAR* end, CWString&
     const WCHAR* nameEnd = SkipDottedNameInRange(SkipKeyChar(name, end), end);
     if (!nameEnd) return false;
     const WCHAR* found = LookUpReference(name, nameEnd - name, prefix);
-    if (!found) return false;
-    result.Append(found);
+    if (!found || !AppendCopy(result, found, static_cast<std::int64_t>(wcslen(found)), name)) return false;
     p = nameEnd;
     return true;
 }
@@ -231,9 +251,8 @@ bool TextTableReader::ReadNameOrCall(const WCHAR*& p, const WCHAR* end, CWString
     CWString functionName;
     functionName.AssignN(name, nameEnd - name);
     CWString called;
-    if (!m_table.CallFunction(functionName.GetText(), args, called)) return false;
-    result.Append(called.GetText());
-    return true;
+    return m_table.CallFunction(functionName.GetText(), args, called) &&
+           AppendCopy(result, called.GetText(), called.GetLength(), name);
 }
 
 bool TextTableReader::ReadArguments(const WCHAR*& p, const WCHAR* end, CMTextArray& args,
@@ -257,11 +276,14 @@ bool TextTableReader::ReadArguments(const WCHAR*& p, const WCHAR* end, CMTextArr
 }  // namespace
 
 bool CTextPropertyTable::ParseText(const WCHAR* from, const WCHAR* to, const WCHAR* prefix, WCHAR keyChar,
-                                   bool skipBlockKeys) {
-    return TextTableReader(*this, keyChar, skipBlockKeys).ParseRange(from, to, prefix);
+                                   bool skipBlockKeys, std::int64_t* pLimitLine) {
+    TextTableReader reader(*this, from, keyChar, skipBlockKeys);
+    const bool parsed = reader.ParseRange(from, to, prefix);
+    if (pLimitLine) *pLimitLine = reader.GetLimitLine();
+    return parsed;
 }
 
 bool CTextPropertyTable::EvalExpression(const WCHAR*& pos, const WCHAR* end, CWString& result,
                                         const WCHAR* prefix, WCHAR keyChar) {
-    return TextTableReader(*this, keyChar, false).Evaluate(pos, end, result, prefix);
+    return TextTableReader(*this, pos, keyChar, false).Evaluate(pos, end, result, prefix);
 }
