@@ -79,9 +79,13 @@ bool MakeQComPackage(const PACKAGE_PARAMS& params, const WCHAR* defaultCertifica
     return true;
 }
 
-bool ReadPackageParamFile(const WCHAR* path, PACKAGE_PARAMS& out) {
+bool ReadPackageParamFile(const WCHAR* path, PACKAGE_PARAMS& out, CWString* pWhy) {
     CNotSortedTextPropertyTable table;
-    if (IsEmptyText(path) || !table.LoadFile(path)) return false;
+    std::int64_t limitLine = 0;
+    if (IsEmptyText(path) || !table.LoadFile(path, &limitLine)) {
+        if (limitLine > 0) AppendIdeMessageLine(pWhy, kMsgTableFileTooCostly, path, static_cast<int>(limitLine));
+        return false;
+    }
     CWString folder;
     ExtractFolderPath(path, folder);
     out.project_identifier.Assign(table.GetValue(u"project_identifier", u""));
@@ -112,7 +116,12 @@ bool WritePackageParamFile(const WCHAR* path, const PACKAGE_PARAMS& params) {
 bool MakeQComPackageFromParamFile(const WCHAR* path, const WCHAR* defaultCertificate, CWString* error) {
     if (error) error->Free();
     PACKAGE_PARAMS params;
-    if (!ReadPackageParamFile(path, params)) return Fail(error, kMsgPkgParamLoadFailed, path);
+    CWString why;
+    if (!ReadPackageParamFile(path, params, &why)) {
+        Fail(error, kMsgPkgParamLoadFailed, path);
+        if (error && !why.IsEmpty()) error->AppendFormat(u"\r\n%s", why.GetText());
+        return false;
+    }
     if (params.password_required && params.password.empty()) {
         const char* password = std::getenv(kPackagePasswordVariable);
         if (!password || !*password) return Fail(error, kMsgPkgNeedsPassword, path);

@@ -36,7 +36,8 @@ std::string Utf8Text(const WCHAR* text);
 
 // Reads a parameter file; relative paths resolve against the file's folder. An old file's "password"
 // is taken as the password.
-bool ReadPackageParamFile(const WCHAR* path, PACKAGE_PARAMS& out);
+// On failure *pWhy (when given) gets a line saying why, when more than "cannot be read" is known.
+bool ReadPackageParamFile(const WCHAR* path, PACKAGE_PARAMS& out, CWString* pWhy = nullptr);
 // Writes the parameters with password_required in place of the password (through the safe save).
 bool WritePackageParamFile(const WCHAR* path, const PACKAGE_PARAMS& params);
 

@@ -206,9 +206,11 @@ bool CPackageMakerForm::SaveParams(const WCHAR* path) {
 
 bool CPackageMakerForm::LoadParams(const WCHAR* path) {
     PACKAGE_PARAMS params;
-    CWString text;
-    if (!ReadPackageParamFile(path, params)) {
-        m_prompter.ShowError(FormatIdeMessage(text, kMsgPkgParamLoadFailed, path ? path : u""));
+    CWString text, why;
+    if (!ReadPackageParamFile(path, params, &why)) {
+        FormatIdeMessage(text, kMsgPkgParamLoadFailed, path ? path : u"");
+        if (!why.IsEmpty()) text.AppendFormat(u"\r\n%s", why.GetText());
+        m_prompter.ShowError(text.GetText());
         return false;
     }
     fields.project_type = -1;

@@ -35,11 +35,48 @@ std::string BioText(BIO* bio) {
     return n > 0 ? std::string(data, static_cast<std::size_t>(n)) : std::string();
 }
 
+// The key-derivation rounds an encryption algorithm of PKCS #8 asks for (PBES2 with PBKDF2, or the
+// older single-algorithm schemes); -1 when they cannot be read or another derivation is named.
+long DerivationRounds(const X509_ALGOR* algorithm) {
+    long rounds = -1;
+    if (OBJ_obj2nid(algorithm->algorithm) == NID_pbes2) {
+        PBE2PARAM* pbes2 = static_cast<PBE2PARAM*>(
+            ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBE2PARAM), algorithm->parameter));
+        if (pbes2 && OBJ_obj2nid(pbes2->keyfunc->algorithm) == NID_id_pbkdf2) {
+            PBKDF2PARAM* kdf = static_cast<PBKDF2PARAM*>(
+                ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBKDF2PARAM), pbes2->keyfunc->parameter));
+            if (kdf) rounds = ASN1_INTEGER_get(kdf->iter);
+            PBKDF2PARAM_free(kdf);
+        }
+        PBE2PARAM_free(pbes2);
+        return rounds;
+    }
+    PBEPARAM* pbe = static_cast<PBEPARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBEPARAM), algorithm->parameter));
+    if (pbe) rounds = ASN1_INTEGER_get(pbe->iter);
+    PBEPARAM_free(pbe);
+    return rounds;
+}
+
+// Whether an encrypted PKCS #8 key in the text asks for an acceptable number of rounds; true for a
+// text that holds none (the key reader judges it).
+bool KeyRoundsAllowed(const char* text) {
+    if (!std::strstr(text, "ENCRYPTED PRIVATE KEY")) return true;
+    BIO* bio = BIO_new_mem_buf(text, -1);
+    X509_SIG* sealed = bio ? PEM_read_bio_PKCS8(bio, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(bio);
+    if (!sealed) return false;
+    const X509_ALGOR* algorithm = nullptr;
+    X509_SIG_get0(sealed, &algorithm, nullptr);
+    const long rounds = algorithm ? DerivationRounds(algorithm) : -1;
+    X509_SIG_free(sealed);
+    return rounds > 0 && rounds <= kMaxPrivateKeyRounds;
+}
+
 }  // namespace
 
 evp_pkey_st* CRsaKeyPair::Load(const char* text, bool isPrivate, const char* passphrase) {
     Free();
-    if (!text || !*text) return nullptr;
+    if (!text || !*text || (isPrivate && !KeyRoundsAllowed(text))) return nullptr;
     BIO* bio = BIO_new_mem_buf(text, -1);
     if (!bio) return nullptr;
     EVP_PKEY* key = nullptr;

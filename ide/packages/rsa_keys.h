@@ -12,6 +12,9 @@ struct evp_pkey_st;
 
 inline constexpr int kRsaKeyBytes = 256;  // 2048-bit keys only
 inline constexpr int kPrivateKeyRounds = 600000;
+// The most key-derivation rounds an encrypted private key read from a file may ask for; a key asking
+// for more is refused before any round runs, so a hostile file cannot hold the program for hours.
+inline constexpr long kMaxPrivateKeyRounds = 4000000;
 
 class CRsaKeyPair {
 public:

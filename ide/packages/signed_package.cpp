@@ -27,7 +27,10 @@ bool ReadCertificateTable(const CMMem& data, CTextPropertyTable& table, std::str
     if (data.GetSize() == 0 || data.GetData()[data.GetSize() - 1] != 0) return false;
     CWString text;
     ConvertUtf8ToWide(reinterpret_cast<const char*>(data.GetData()), text);
-    table.LoadFromText(text.GetText());
+    // The reader's bounds keep an unchecked (claimed) certificate as cheap as a real one.
+    std::int64_t limitLine = 0;
+    table.LoadFromText(text.GetText(), false, &limitLine);
+    if (limitLine > 0) return false;
     const WCHAR* name = table.GetValue(u"name", nullptr);
     if (IsEmptyText(name) || table.GetInt(u"format_version", 0x7FFFFFFF) > 1) return false;
     const CWString decoded = DecodeEscapedText(table.GetValue(u"key", u""));

@@ -9,7 +9,9 @@
 #include "ide/build/project_builder.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/ide_startup.h"
+#include "ide/shell/ide_command_line.h"
 #include "ide/shell/idle_pass.h"
+#include "ide/shell/package_commands.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/solution_host_link.h"
 #include "ide/shell/solution_session.h"
@@ -63,6 +65,13 @@ int RunWithoutWindows(const std::vector<std::string>& arguments, bool hasDisplay
     } hostReset;
     std::error_code error;
     const CWString currentFolder(FromOsPath(std::filesystem::current_path(error).string()).c_str());
+    // A package opens a dialog at once: without a display that is refused before anything starts.
+    const CIdeCommandLine commandLine = ParseIdeCommandLine(arguments, currentFolder.GetText());
+    if (!hasDisplay && commandLine.command == IdeCommand::kDocument &&
+        IsPackageFile(commandLine.argument.GetText())) {
+        WriteConsoleLine(true, u"%s", GetIdeMessageText(kMsgNeedsDisplay));
+        return 1;
+    }
     if (!startup.InitInstance(arguments, currentFolder.GetText())) return startup.GetExitCode();
     const IdeCommand command = startup.GetCommandLine().command;
     const bool buildAsked = command == IdeCommand::kConsoleBuild || command == IdeCommand::kCompileSolution;

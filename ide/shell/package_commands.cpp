@@ -103,6 +103,10 @@ bool RunPackageCommand(const CQuarrDevHost& host, int id, wxWindow* parent) {
     }
 }
 
+bool IsPackageFile(const WCHAR* path) {
+    return EndsWithNoCase(path, u".qcip") || EndsWithNoCase(path, u".qcipp");
+}
+
 bool OpenPackageFile(const CQuarrDevHost& host, const WCHAR* path, wxWindow* parent) {
     if (EndsWithNoCase(path, u".qcip")) {
         InstallPackageFile(host, path, parent);

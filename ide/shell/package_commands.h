@@ -24,6 +24,8 @@ inline constexpr int kCmdMakeInstallPackage = 32964;
 inline constexpr int kCmdMakeModuleDefinition = 33042;
 // Runs one of the three package commands over parent; false for another id.
 bool RunPackageCommand(const CQuarrDevHost& host, int id, wxWindow* parent);
+// Whether the path names an install package (.qcip) or a package parameter file (.qcipp).
+bool IsPackageFile(const WCHAR* path);
 // A .qcip file installs, a .qcipp file opens the package maker with its parameters; false for
 // another file.
 bool OpenPackageFile(const CQuarrDevHost& host, const WCHAR* path, wxWindow* parent);

@@ -30,7 +30,8 @@ bool CSolutionSession::CloseSolution(bool unattended) {
         return false;
     }
     bool saved = m_host.SaveModifiedDocuments(TRUE) != 0;
-    if (!solution.Save(solution.GetPath(), nullptr, true)) {
+    // An unchanged solution is not written: its files stay exactly as they were read.
+    if (solution.IsModified() && !solution.Save(solution.GetPath(), nullptr, true)) {
         m_messages.OutputMessage(kMsgSolutionNotSavedOnClose, solution.GetName());
         saved = false;
     }

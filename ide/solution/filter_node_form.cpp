@@ -11,6 +11,7 @@
 #include "ide/solution/q_filter.h"
 #include "ide/solution/q_project.h"
 #include "ide/solution/stored_doc_path.h"
+#include "ide/solution/unloaded_project.h"
 #include "port/os_path.h"
 #include "port/wide_crt.h"
 
@@ -137,12 +138,30 @@ bool CQFilter::LoadChildren(const WCHAR* keyPrefix, std::int64_t count, const CT
             return false;
         }
         if (isProject && !solution) continue;  // a project file read alone holds no projects
-        std::unique_ptr<CQFilter> child(isProject ? new CQProject(solution, this)
-                                                  : new CQFilter(nullptr, this));
+        if (isProject) {
+            LoadProjectChild(childPrefix.GetText(), table, solution, baseFolder, error);
+            continue;
+        }
+        auto child = std::make_unique<CQFilter>(nullptr, this);
         if (child->LoadFromTable(childPrefix.GetText(), table, solution, baseFolder, error))
             m_children.push_back(std::move(child));
     }
     return true;
+}
+
+void CQFilter::LoadProjectChild(const WCHAR* prefix, const CTextPropertyTable& table, CQSolution* solution,
+                                const WCHAR* baseFolder, CWString* error) {
+    auto project = std::make_unique<CQProject>(solution, this);
+    CWString reason;
+    if (project->LoadFromTable(prefix, table, solution, baseFolder, &reason)) {
+        if (error) error->Append(reason.GetText());
+        m_children.push_back(std::move(project));
+        return;
+    }
+    // Nothing of the reference is lost: it stays in the tree as an unloaded project that keeps its
+    // messages, and is written back as it was read.
+    m_children.push_back(
+        std::make_unique<CQUnloadedProject>(solution, this, prefix, table, baseFolder, reason.GetText()));
 }
 
 void CQDocFile::SaveToTable(const WCHAR* prefix, CTextPropertyTable& table) const {

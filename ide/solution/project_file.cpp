@@ -1,6 +1,8 @@
 // Project files (".qprj") and the references to them in solution files: writing and reading a project,
 // new projects, copies of projects and the placeholder project of a solution made around a file.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/file_path.h"
 #include "base/folder_files.h"
@@ -14,6 +16,8 @@
 #include "ide/solution/solution_host.h"
 #include "ide/solution/table_file.h"
 #include "plugin_api/platform_interfaces.h"
+#include "port/file_system.h"
+#include "port/os_path.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -23,6 +27,36 @@ void GetSolutionFolder(const CQSolution* solution, CWString& out) {
     out.Free();
     if (solution) ExtractFolderPath(solution->GetPath(), out);
 }
+
+// The project files being read, one inside the other through their project references, by real path
+// (so that links are seen through): a reference to one of them is a project that includes itself,
+// directly or through others. One object per file being read, for as long as it is read.
+class ProjectReadChain {
+public:
+    explicit ProjectReadChain(const WCHAR* file) { Files().push_back(RealPath(file)); }
+    ~ProjectReadChain() { Files().pop_back(); }
+    ProjectReadChain(const ProjectReadChain&) = delete;
+    ProjectReadChain& operator=(const ProjectReadChain&) = delete;
+
+    static bool IsBeingRead(const WCHAR* file) {
+        const std::string real = RealPath(file);
+        for (const std::string& open : Files())
+            if (open == real) return true;
+        return false;
+    }
+
+private:
+    static std::string RealPath(const WCHAR* file) {
+        const std::string osPath = ToOsPath(file);
+        const std::string real = GetRealPath(osPath);
+        return real.empty() ? osPath : real;
+    }
+    // Solutions and projects are read on the user-interface thread only.
+    static std::vector<std::string>& Files() {
+        static std::vector<std::string> files;
+        return files;
+    }
+};
 
 const WCHAR* Key(CWString& out, const WCHAR* prefix, const WCHAR* name) {
     out.Assign(prefix);
@@ -52,8 +86,9 @@ bool CQProject::SaveToFile(const WCHAR* file, const WCHAR* baseFolder, CWString*
 
 bool CQProject::LoadFromFile(const WCHAR* file, const WCHAR* baseFolder, CWString* error) {
     CSortedTextPropertyTable table;
-    if (IsEmptyText(file) || !table.LoadFile(file) || table.GetInt(u"doc_format_version", 0) != 1)
+    if (IsEmptyText(file) || !LoadTableFile(table, file, error) || table.GetInt(u"doc_format_version", 0) != 1)
         return false;
+    const ProjectReadChain reading(file);
     const WCHAR* identifier = table.GetValue(u"project_identifier", kEmptyText);
     const CProjectTypeEntry* type = FindSolutionProjectType(identifier);
     if (!type) {
@@ -95,7 +130,7 @@ bool CQDummyProject::SaveToTable(const WCHAR* prefix, CTextPropertyTable& table,
 
 bool CQProject::LoadFromTable(const WCHAR* prefix, const CTextPropertyTable& table, CQSolution* solution,
                               const WCHAR* baseFolder, CWString* error) {
-    CWString key, file, joined;
+    CWString key, file;
     const WCHAR* stored = table.GetValue(Key(key, prefix, u"project_file_name"), kEmptyText);
     if (IsEmptyText(stored)) {
         AppendIdeMessageLine(error, kMsgProjectRefNoFile);
@@ -104,12 +139,22 @@ bool CQProject::LoadFromTable(const WCHAR* prefix, const CTextPropertyTable& tab
     m_buildOrder = table.GetInt(Key(key, prefix, u"build_order"), 0);
     SplitText(table.GetValue(Key(key, prefix, u"projects_dependent"), kEmptyText), m_dependsOn, u",", true,
               true);
-    file.Assign(IsAbsoluteStoredPath(stored) || IsEmptyText(baseFolder)
-                    ? stored
-                    : MakeAbsolutePath(baseFolder, stored, joined));
+    ResolveReferencePath(stored, baseFolder, file);
+    if (ProjectReadChain::IsBeingRead(file.GetText())) {
+        AppendIdeMessageLine(error, kMsgProjectIncludesItself, file.GetText());
+        return false;
+    }
     if (LoadFromFile(file.GetText(), baseFolder, error)) return true;
     AppendIdeMessageLine(error, kMsgProjectFileNotRead, file.GetText());
     return false;
+}
+
+const WCHAR* CQProject::ResolveReferencePath(const WCHAR* stored, const WCHAR* baseFolder, CWString& out) {
+    CWString joined;
+    out.Assign(IsAbsoluteStoredPath(stored) || IsEmptyText(baseFolder)
+                   ? stored
+                   : MakeAbsolutePath(baseFolder, stored, joined));
+    return out.GetText();
 }
 
 CQProject* CQFilter::AddNewProject(CQSolution* solution, const CProjectTypeEntry* type, const WCHAR* name,

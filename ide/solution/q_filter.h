@@ -180,6 +180,10 @@ private:
                         CWString* error);
     bool LoadChildren(const WCHAR* keyPrefix, std::int64_t count, const CTextPropertyTable& table,
                       CQSolution* solution, const WCHAR* baseFolder, CWString* error);
+    // Appends the project of a reference, or an unloaded project that keeps the reference when its
+    // project file cannot be read.
+    void LoadProjectChild(const WCHAR* prefix, const CTextPropertyTable& table, CQSolution* solution,
+                          const WCHAR* baseFolder, CWString* error);
     const CQFilter* FindOwnChild(const WCHAR* name, int kind, const CQFilter* skip) const;
     std::unique_ptr<CQFilter> TakeChild(CQFilter* child);
     std::unique_ptr<CQDocFile> TakeDocFile(CQDocFile* entry);

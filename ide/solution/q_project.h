@@ -31,6 +31,14 @@ public:
     static CQProject* CreateWithType(CQSolution* solution, const CProjectTypeEntry* typeEntry,
                                      const WCHAR* name, const WCHAR* projectFile, CQFilter* parent);
 
+    // An unloaded project (CQUnloadedProject) stands for a reference whose project file could not be
+    // read; the reason holds the messages of that read.
+    virtual bool IsUnloaded() const { return false; }
+    virtual const WCHAR* GetUnloadedReason() const { return kEmptyText; }
+    // The absolute path of a project file stored in a reference (relative to baseFolder when not
+    // absolute); empty for an empty stored text.
+    static const WCHAR* ResolveReferencePath(const WCHAR* stored, const WCHAR* baseFolder, CWString& out);
+
     // Also the settings, build rank and dependences of a project.
     void CopyAttributesFrom(const CQFilter& other) override;
     int GetKind() const override { return kKindProject; }

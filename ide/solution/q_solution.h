@@ -33,11 +33,13 @@ public:
     bool SaveToFile(const WCHAR* path, const CTextPropertyTable* history, CWString* error);
     // SaveToFile, with an error box on failure unless silent.
     bool Save(const WCHAR* path, const CTextPropertyTable* history, bool silent);
-    // Reads the solution file and its projects in place of what is open; projects that cannot be read
-    // are left out with lines in error. On false the open solution is untouched.
+    // Reads the solution file and its projects in place of what is open; a project that cannot be read
+    // stays as an unloaded project (CQUnloadedProject) holding its messages, other faulty parts are
+    // left out with lines in error. On false the open solution is untouched.
     bool LoadFromFile(const WCHAR* path, CTextPropertyTable* history, CWString* error);
-    // LoadFromFile for the user: a load that dropped parts marks the solution modified; silently the
-    // result is false then, otherwise the status text, the wait cursor and the boxes show what happened.
+    // LoadFromFile for the user: a load that dropped parts marks the solution modified (unloaded
+    // projects do not); silently the result is false when there were any messages, otherwise the status
+    // text, the wait cursor and the boxes show what happened, unloaded projects' messages included.
     bool Open(const WCHAR* path, CTextPropertyTable* history, bool silent);
     // Closes the solution in memory: its debug session ended, no path, no name, fresh options, an empty
     // root.
@@ -101,6 +103,9 @@ public:
     bool IsDebugProjectOfLibrary(IComLibInfo* library) const;
 
 private:
+    // The messages of every unloaded project of the tree, in tree order.
+    void AppendUnloadedReasons(CWString& out) const;
+
     std::uint64_t m_modified = 0;
     CWString m_path;
     CWString m_debugProjectName;

@@ -3,9 +3,12 @@
 #include "base/file_name_parts.h"
 #include "base/file_path.h"
 #include "base/name_rules.h"
+#include <vector>
+
 #include "base/text_property_table.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/solution/full_path.h"
+#include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "ide/solution/solution_host.h"
 #include "ide/solution/table_file.h"
@@ -24,6 +27,13 @@ void ShowBox(int kind, int number, const A&... args) {
 }
 
 }  // namespace
+
+void CQSolution::AppendUnloadedReasons(CWString& out) const {
+    std::vector<CQFilter*> projects;
+    m_root.CollectChildren(projects, CQFilter::kKindProject, false);
+    for (const CQFilter* filter : projects)
+        out.Append(static_cast<const CQProject*>(filter)->GetUnloadedReason());
+}
 
 const WCHAR* MakeSolutionHistoryPath(const WCHAR* solutionPath, CWString& out) {
     return ReplaceFileExt(out, solutionPath, u"qhistory");
@@ -100,7 +110,7 @@ bool CQSolution::Save(const WCHAR* path, const CTextPropertyTable* history, bool
 
 bool CQSolution::LoadFromFile(const WCHAR* path, CTextPropertyTable* history, CWString* error) {
     CSortedTextPropertyTable table;
-    if (IsEmptyText(path) || !table.LoadFile(path)) return false;
+    if (IsEmptyText(path) || !LoadTableFile(table, path, error)) return false;
     const WCHAR* name = table.GetValue(u"name", kEmptyText);
     if (table.GetInt(u"doc_format_version", 0) != 1 || !IsValidName(name)) return false;
     // Read apart, so that a failure leaves the open solution as it was.
@@ -134,8 +144,10 @@ bool CQSolution::Open(const WCHAR* path, CTextPropertyTable* history, bool silen
     }
     const bool loaded = LoadFromFile(shownPath.GetText(), history, &messages);
     if (host) host->EndWait();
-    // What was dropped is gone from the tree: the file must be written again without it.
+    // What was dropped is gone from the tree: the file must be written again without it. Unloaded
+    // projects keep their references as they were, so their messages (shown as well) change nothing.
     if (loaded && !messages.IsEmpty()) m_modified = 1;
+    if (loaded) AppendUnloadedReasons(messages);
     if (silent) return loaded && messages.IsEmpty();
     if (loaded && !messages.IsEmpty())
         ShowBox(ISolutionHost::kBoxWarning, kMsgSolutionLoadWarnings, shownPath.GetText(),

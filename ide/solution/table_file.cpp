@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ide/shell/ide_messages.h"
 #include "ide/solution/solution_host.h"
 #include "port/file_sync.h"
 #include "port/os_path.h"
@@ -20,6 +21,13 @@ void SortTableInto(const CTableStore& from, CSortedTextPropertyTable& to) {
     store.RemoveAll();
     // Each key goes after the last one, so every insertion lands at the end.
     for (std::int64_t index : order) store.Set(from.GetKeyAt(index), from.GetValueAt(index));
+}
+
+bool LoadTableFile(CTextPropertyTable& table, const WCHAR* path, CWString* error) {
+    std::int64_t limitLine = 0;
+    if (table.LoadFile(path, &limitLine)) return true;
+    if (limitLine > 0) AppendIdeMessageLine(error, kMsgTableFileTooCostly, path, static_cast<int>(limitLine));
+    return false;
 }
 
 bool SaveSortedTableFile(const CTextPropertyTable& table, const WCHAR* path) {

@@ -8,5 +8,8 @@
 void SortTableInto(const CTableStore& from, CSortedTextPropertyTable& to);
 // Sorts the table and saves it through the solution host; false without one or when saving fails.
 bool SaveSortedTableFile(const CTextPropertyTable& table, const WCHAR* path);
+// Reads a project or solution file; when the reader refuses it for what its references cost, the
+// reason is appended to *error as a line.
+bool LoadTableFile(CTextPropertyTable& table, const WCHAR* path, CWString* error);
 // True when a file is at path and may not be written.
 bool IsReadOnlyTargetFile(const WCHAR* path);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -182,4 +183,47 @@ TEST_F(ProgramRunTest, HandsADocumentToTheRunningInstance) {
     EXPECT_FALSE(first->HasEnded());
     third->Stop(2000);
     first->Stop(2000);
+}
+
+namespace {
+
+// The program run on hostile files: the same scratch world as ProgramRunTest.
+class HostileFilesRun : public ProgramRunTest {};
+
+}  // namespace
+
+TEST_F(HostileFilesRun, APackageWithoutADisplayIsRefusedBeforeAnythingStarts) {
+    WriteOsFile(folder.OsFile("x.qcip"), "not even a package");
+    auto run = Start({folder.OsFile("x.qcip").string()}, false);
+    std::string out, err;
+    ASSERT_TRUE(WaitAndRead(*run, 60000, out, err));
+    EXPECT_EQ(run->GetExitCode(), 1u);
+    EXPECT_TRUE(Contains(err, "没有图形显示")) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(out.empty()) << out;
+    // Nothing was set up, let alone installed.
+    EXPECT_FALSE(fs::exists(folder.OsFile("data/QuarrDev")));
+}
+
+TEST_F(HostileFilesRun, AConsoleBuildLeavesASolutionWithAnUnreadableProjectAsItWas) {
+    const std::string solution =
+        "doc_format_version = 1\nname = s\nroot_filter.name = root\n"
+        "root_filter.child_filter.num_child_filters = 1\n"
+        "root_filter.child_filter.filter1.type = project\n"
+        "root_filter.child_filter.filter1.project_file_name = \"p\\\\p.qprj\"\n"
+        "root_filter.child_filter.filter1.build_order = 7\n";
+    const std::string project =
+        "doc_format_version = 1\nproject_identifier = \"nobody.qproject.none.1\"\nroot_filter.name = p\n";
+    fs::create_directories(folder.OsFile("sln/p"));
+    WriteOsFile(folder.OsFile("sln/s.qsln"), solution);
+    WriteOsFile(folder.OsFile("sln/p/p.qprj"), project);
+    auto build = Start({"@compile", folder.OsFile("sln/s.qsln").string()}, false);
+    std::string out, err;
+    ASSERT_TRUE(WaitAndRead(*build, 60000, out, err));
+    EXPECT_NE(build->GetExitCode(), 0u);
+    EXPECT_EQ(ReadOsFile(folder.OsFile("sln/s.qsln")), solution);
+    EXPECT_EQ(ReadOsFile(folder.OsFile("sln/p/p.qprj")), project);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(folder.OsFile("sln"))) ++entries;
+    EXPECT_EQ(entries, 3u) << "no backup or other file beside the solution";
 }

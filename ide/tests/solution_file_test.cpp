@@ -160,12 +160,16 @@ TEST_F(SolutionFile, ASolutionSurvivesSaveResetAndOpen) {
     EXPECT_EQ(Utf8(solution.Settings().activeProjectName.GetText()), "B");
     EXPECT_FALSE(solution.IsModified());
 
-    // A deleted project file: the project is dropped with a warning and the solution must be saved.
+    // A deleted project file: the project stays, unloaded and named after its file, with a warning;
+    // the solution is not changed by it.
     fs::remove(folder.OsFile("work/b/b.qprj"));
     solution.Reset();
     ASSERT_TRUE(solution.Open(SlnPath().c_str(), nullptr, false));
-    EXPECT_TRUE(solution.IsModified());
+    EXPECT_FALSE(solution.IsModified());
     EXPECT_EQ(solution.Root().FindChildByName(u"B", CQFilter::kAnyKind, nullptr), nullptr);
+    const CQFilter* unloaded = solution.Root().FindChildByName(u"b", CQFilter::kKindProject, nullptr);
+    ASSERT_NE(unloaded, nullptr);
+    EXPECT_TRUE(static_cast<const CQProject*>(unloaded)->IsUnloaded());
     EXPECT_NE(solution.Root().FindChildByName(u"inner", CQFilter::kAnyKind, nullptr), nullptr);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].first, ISolutionHost::kBoxWarning);
@@ -220,10 +224,13 @@ TEST_F(SolutionFile, ProjectReferences) {
         "root_filter.child_filter.filter3.type = project\n"
         "root_filter.child_filter.filter3.project_file_name = \"gone.qprj\"\n"
         "root_filter.child_filter.filter3.projects_dependent = P\n");
-    // The second reference has no file, the third no project file: both are dropped and named.
+    // The second reference has no file, the third no project file: both stay as unloaded projects and
+    // are named.
     EXPECT_FALSE(solution.Open(SlnPath().c_str(), nullptr, true));
-    EXPECT_TRUE(solution.IsModified());
-    ASSERT_EQ(solution.Root().GetChildCount(), 1);
+    EXPECT_FALSE(solution.IsModified());
+    ASSERT_EQ(solution.Root().GetChildCount(), 3);
+    for (std::int64_t i = 1; i < 3; ++i)
+        EXPECT_TRUE(static_cast<const CQProject*>(solution.Root().GetChildAt(i))->IsUnloaded()) << i;
     const auto* p = static_cast<const CQProject*>(solution.Root().GetChildAt(0));
     EXPECT_EQ(Utf8(p->GetProjectFilePath()), Stored("work/p/p.qprj"));
     EXPECT_EQ(p->GetBuildOrder(), -2);
@@ -239,7 +246,9 @@ TEST_F(SolutionFile, ProjectReferences) {
               "..\\p\\p.qprj");
     EXPECT_EQ(Utf8(table.GetValue(u"root_filter.child_filter.filter1.projects_dependent", u"")), "a, b, c");
     EXPECT_EQ(Utf8(table.GetValue(u"root_filter.child_filter.filter1.build_order", u"")), "-2");
-    EXPECT_EQ(Utf8(table.GetValue(u"root_filter.child_filter.num_child_filters", u"")), "1");
+    EXPECT_EQ(Utf8(table.GetValue(u"root_filter.child_filter.num_child_filters", u"")), "3");
+    EXPECT_EQ(Utf8(table.GetValue(u"root_filter.child_filter.filter3.project_file_name", u"")), "gone.qprj");
+    EXPECT_EQ(Utf8(table.GetValue(u"root_filter.child_filter.filter3.projects_dependent", u"")), "P");
 }
 
 TEST_F(SolutionFile, ASaveToAReadOnlyFileFailsAndKeepsTheSolutionModified) {

@@ -3,11 +3,15 @@
 // before a file or folder appears, and an earlier installation stays.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <ctime>
+#include <iterator>
 #include <cstring>
 #include <functional>
 
@@ -285,3 +289,73 @@ TEST(HostilePackage, PlannedPathsStayBelowTheTarget) {
 }
 
 }  // namespace
+
+// A certificate whose text doubles a value with "#" references, signed by the issuer and, for the
+// unverified path, by the key it carries itself: both are refused and leave the caller's table as it
+// was.
+TEST(HostileFiles, ACertificateThatDoublesItsTextIsRefused) {
+    for (const TestKeyPair* signer : {&TestIssuer(), &TestPublisher()}) {
+        std::string text = "name = p\nformat_version = 1\nkey = \"";
+        for (char c : TestPublisher().publicPem) text += c == '\n' ? std::string("\\n") : std::string(1, c);
+        text += "\"\na = \"x\"\n";
+        for (int i = 1; i < 40; ++i) text += "a = #a + #a\n";
+        SIGN_PARAMS params;
+        params.private_key = signer->privatePem.c_str();
+        CMMem block;
+        ASSERT_TRUE(SignDataBlock(text.c_str(), static_cast<std::int64_t>(text.size() + 1), block, params));
+        CUniqueTextPropertyTable table;
+        ASSERT_TRUE(table.LoadFromText(u"kept = 1"));
+        std::string publisherKey;
+        // (How fast the reader refuses the doubling is the text-table tests' concern.)
+        EXPECT_EQ(CheckCertificateBlock(block.GetData(), block.GetSize(), TestIssuer().publicPem.c_str(), table,
+                                        publisherKey),
+                  CertificateTrust::None);
+        EXPECT_TRUE(publisherKey.empty());
+        EXPECT_EQ(std::u16string(table.GetValue(u"kept", u"")), u"1");
+        EXPECT_EQ(table.GetValue(u"a", nullptr), nullptr);
+    }
+}
+
+// The PEM text of an encrypted key written with 65536 rounds, its round count then changed to
+// 0x7FFFFF in place (the same three bytes of the encoding), as a hostile file would carry it.
+std::string KeyAskingForRounds(evp_pkey_st* key) {
+    const std::string written = WritePrivateKeyPem(key, "pw", 0x10000);
+    BIO* in = BIO_new_mem_buf(written.data(), static_cast<int>(written.size()));
+    char *name = nullptr, *header = nullptr;
+    unsigned char* der = nullptr;
+    long length = 0;
+    EXPECT_EQ(PEM_read_bio(in, &name, &header, &der, &length), 1);
+    BIO_free(in);
+    const unsigned char rounds[] = {0x02, 0x03, 0x01, 0x00, 0x00};
+    unsigned char* found = std::search(der, der + length, std::begin(rounds), std::end(rounds));
+    EXPECT_NE(found, der + length);
+    if (found != der + length) {
+        found[2] = 0x7F;
+        found[3] = found[4] = 0xFF;
+    }
+    BIO* out = BIO_new(BIO_s_mem());
+    PEM_write_bio(out, name, header, der, length);
+    char* text = nullptr;
+    const long n = BIO_get_mem_data(out, &text);
+    std::string pem(text, static_cast<std::size_t>(n));
+    BIO_free(out);
+    OPENSSL_free(name);
+    OPENSSL_free(header);
+    OPENSSL_free(der);
+    return pem;
+}
+
+// The rounds of an encrypted private key come from the certificate file: a key asking for more than
+// the bound is refused before any round runs; one within it loads.
+TEST(HostileFiles, AnEncryptedKeyAskingForTooManyRoundsIsRefusedAtOnce) {
+    static_assert(0x7FFFFF > kMaxPrivateKeyRounds);
+    CRsaKeyPair pair;
+    ASSERT_NE(pair.Generate(), nullptr);
+    const std::string tooMany = KeyAskingForRounds(pair.Key());
+    const std::string fine = WritePrivateKeyPem(pair.Key(), "pw", 1000);
+    CRsaKeyPair loaded;
+    const std::clock_t start = std::clock();
+    EXPECT_EQ(loaded.Load(tooMany.c_str(), true, "pw"), nullptr);
+    EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 0.1);
+    EXPECT_NE(loaded.Load(fine.c_str(), true, "pw"), nullptr);
+}
