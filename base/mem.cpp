@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/input_stream.h"
+#include "port/file_system.h"
 #include "port/heapkit/heapkit.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
@@ -147,7 +148,12 @@ void CMMem::AppendAnsiInt64(std::int64_t v) {
 }
 
 std::int64_t CMMem::LoadFile(const WCHAR* path) {
-    std::FILE* file = std::fopen(ToOsPath(path).c_str(), "rb");
+    // Only a file: a folder opens too, and reports a length no memory can hold.
+    const std::string osPath = ToOsPath(path);
+    FileStatus status;
+    std::FILE* file = GetTargetStatus(osPath, status) && status.kind == FileKind::File
+                          ? std::fopen(osPath.c_str(), "rb")
+                          : nullptr;
     if (!file) {
         Free();
         return -1;

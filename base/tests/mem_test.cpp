@@ -96,6 +96,10 @@ TEST(CMMem, LoadAndWriteFiles) {
     m.Append("old", 3);
     EXPECT_EQ(m.LoadFile(dir.File("missing").c_str()), -1);
     EXPECT_EQ(m.GetBlock(), nullptr);
+    // A folder opens for reading too, with a length no memory holds: it is refused.
+    m.Append("old", 3);
+    EXPECT_EQ(m.LoadFile(dir.File("").c_str()), -1);
+    EXPECT_EQ(m.GetBlock(), nullptr);
     EXPECT_TRUE(WriteFileBytes(dir.File("empty").c_str(), nullptr, 0));
     m.Append("old", 3);
     EXPECT_EQ(m.LoadFile(dir.File("empty").c_str()), 0);
