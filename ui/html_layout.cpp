@@ -243,7 +243,7 @@ void MakeHtmlLogFont(const CHTMLFontRecord& font, const LOGFONTW& guiFont, std::
                      LOGFONTW& out) {
     out = guiFont;
     if (!font.face.IsEmpty()) SetLogFontFace(out, font.face.GetText());
-    const std::int32_t pixels = std::int32_t(logPixelsY * font.size / 72 + 0.5);
+    const std::int32_t pixels = std::int32_t(logPixelsY * ClampHtmlFontPoints(font.size) / 72 + 0.5);
     out.lfHeight = pixels > 0 ? -pixels : -1;
     out.lfWidth = 0;
     out.lfWeight = font.bold ? kFontWeightBold : kFontWeightNormal;

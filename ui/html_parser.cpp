@@ -130,7 +130,7 @@ void ApplyFontSize(CHTMLParseState& state, const WCHAR* value) {
         default:
             size = _wtof(value) * z;
     }
-    if (size > 0.001) state.attrs.font.size = size;
+    if (size > kHtmlMinFontPoints) state.attrs.font.size = ClampHtmlFontPoints(size);
 }
 
 std::int64_t ParseUnderlineWord(const WCHAR* value) {
@@ -377,7 +377,7 @@ CHTMLParseState::CHTMLParseState(const CHTMLViewStyle& viewStyle, std::int64_t l
                                  CHTMLViewDoc* imageDoc)
     : style(viewStyle), width(layoutWidth), logPixelsY(dpi), doc(imageDoc) {
     style.zoom = std::clamp(style.zoom, 0.3, 3.0);
-    style.defaultAttrs.font.size *= style.zoom;
+    style.defaultAttrs.font.size = ClampHtmlFontPoints(style.defaultAttrs.font.size * style.zoom);
     style.indent *= style.zoom;
     style.spacing *= style.zoom;
     attrs = style.defaultAttrs;
@@ -527,6 +527,20 @@ COLORREF ParseHtmlColour(const WCHAR* value) {
     return kBadPaletteColour;
 }
 
+namespace {
+
+// Lengths past this many pixels (or per-mille) count as this many: no page needs more, and products of
+// lengths and image sizes stay well inside 64 bits.
+constexpr std::int64_t kHtmlMaxLengthAmount = std::int64_t{1} << 20;
+
+// A computed length truncated to an amount within the bound; what is not a positive number gives 0.
+std::int64_t ToLengthAmount(double x) {
+    if (!(x > 0)) return 0;
+    return x < double(kHtmlMaxLengthAmount) ? std::int64_t(x) : kHtmlMaxLengthAmount;
+}
+
+}  // namespace
+
 CHTMLLength ParseHtmlLength(const WCHAR* value, double indentPoints, std::int32_t logPixelsY) {
     CHTMLLength length;
     if (IsEmptyText(value)) return length;
@@ -534,15 +548,15 @@ CHTMLLength ParseHtmlLength(const WCHAR* value, double indentPoints, std::int32_
     std::int64_t amount = 0;
     std::int32_t kind = CHTMLLength::kPixels;
     if (value[n - 1] == u'%') {
-        amount = std::int64_t(_wtof(value) * 10 + 0.5);
+        amount = ToLengthAmount(_wtof(value) * 10 + 0.5);
         kind = CHTMLLength::kPerMille;
     } else if (value[n - 1] == u'i') {
         const std::int64_t units = _wtoi64(value);
-        amount = units > 0 ? std::int64_t(logPixelsY * double(units) * indentPoints / 72 + 0.5) : 0;
+        amount = units > 0 ? ToLengthAmount(logPixelsY * double(units) * indentPoints / 72 + 0.5) : 0;
     } else if (n >= 2 && value[n - 2] == u'p' && value[n - 1] == u't') {
-        amount = std::int64_t(logPixelsY * double(_wtoi64(value)) / 72 + 0.5);
+        amount = ToLengthAmount(logPixelsY * double(_wtoi64(value)) / 72 + 0.5);
     } else {
-        amount = _wtoi64(value);
+        amount = std::min(_wtoi64(value), kHtmlMaxLengthAmount);
     }
     if (amount > 0) length = CHTMLLength{kind, amount};
     return length;

@@ -11,6 +11,15 @@
 inline constexpr COLORREF kHtmlPaletteColour = 0x1000000;
 inline constexpr int kHtmlPaletteSize = 64;
 inline constexpr int kHtmlSizeNames = 8;
+// Font sizes in points are kept within these, so that every size converts to pixels as an integer.
+inline constexpr double kHtmlMinFontPoints = 0.001;
+inline constexpr double kHtmlMaxFontPoints = 4096.0;
+
+// The size within the bounds; what is not a number gives the smallest size.
+inline double ClampHtmlFontPoints(double points) {
+    if (!(points >= kHtmlMinFontPoints)) return kHtmlMinFontPoints;
+    return points > kHtmlMaxFontPoints ? kHtmlMaxFontPoints : points;
+}
 
 enum HtmlAlignment : std::int32_t { kHtmlAlignLeft = 0, kHtmlAlignCentre = 1, kHtmlAlignRight = 2 };
 

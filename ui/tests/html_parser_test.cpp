@@ -5,6 +5,8 @@
 
 #include "tests/support/scratch_folder.h"
 #include "port/text_codec.h"
+#include "ui/html_layout.h"
+#include "ui/html_view_doc.h"
 #include "ui/tests/html_test_util.h"
 
 using Texts = std::vector<std::u16string>;
@@ -269,5 +271,36 @@ TEST(HtmlMarkup, Lengths) {
         const CHTMLLength length = ParseHtmlLength(c.text, 20.0, 96);
         EXPECT_EQ(length.kind, c.kind) << std::u16string(c.text).size();
         EXPECT_EQ(length.amount, c.amount);
+    }
+}
+
+// Sizes and lengths far outside any page stay within bounds, so that converting them to whole pixels
+// is defined; the page still lays out.
+TEST(HostileFiles, HugeFontSizesAndLengthsLayOut) {
+    const char16_t* sources[] = {
+        u"<p><font size=1e30>big</font></p>",
+        u"<p><font size=-1e30>small</font></p>",
+        u"<p><font size=*1e308><font size=*1e308>huge</font></font></p>",
+        u"<p><font size=+1e308>plus</font><font size=/1e-300>over</font></p>",
+        u"<p><t_div left=1e300%>d</t_div><hr><t_div left=99999999999999999999i>e</t_div></p>",
+        u"<p><t_div left=9223372036854775807pt>f</t_div></p>",
+    };
+    LOGFONTW gui{};
+    for (const char16_t* source : sources) {
+        CHTMLViewDoc doc;
+        BuildPage(doc, source, 400);
+        ASSERT_TRUE(doc.IsBuilt());
+        ASSERT_FALSE(PlacedPieces(doc).empty()) << Utf16ToUtf8(source, std::char_traits<char16_t>::length(source));
+        for (const auto& item : doc.GetItems()) {
+            const double size = item->attrs.font.size;
+            EXPECT_GE(size, kHtmlMinFontPoints);
+            EXPECT_LE(size, kHtmlMaxFontPoints);
+            LOGFONTW font{};
+            MakeHtmlLogFont(item->attrs.font, gui, 96, font);
+            EXPECT_LT(font.lfHeight, 0);
+            EXPECT_GE(font.lfHeight, -static_cast<std::int32_t>(96 * kHtmlMaxFontPoints / 72 + 1));
+            EXPECT_GE(item->blockLeft, 0);
+            EXPECT_LE(item->blockLeft, std::int64_t{1} << 21);
+        }
     }
 }
