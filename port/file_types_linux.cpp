@@ -1,10 +1,12 @@
 // The shared-mime-info package and desktop entry of a registered file type.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "port/file_sync.h"
 #include "port/file_system.h"
 #include "port/file_types.h"
 #include "port/process.h"
@@ -116,15 +118,14 @@ bool WriteFileIfChanged(const std::string& path, const std::string& content, boo
         if (error) *error = "cannot create " + folder;
         return false;
     }
-    std::string temp = path + ".new";
-    RemoveFileEntry(temp);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << content;
-        if (!out.flush()) {
-            if (error) *error = "cannot write " + temp;
-            return false;
-        }
+    // Created afresh, never through a link someone left at the name.
+    const std::string temp = path + ".new";
+    std::FILE* out = OpenFreshFile(temp, std::string());
+    const bool written = out && std::fwrite(content.data(), 1, content.size(), out) == content.size();
+    if (!out || std::fclose(out) != 0 || !written) {
+        if (error) *error = "cannot write " + temp;
+        RemoveFileEntry(temp);
+        return false;
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
