@@ -2,12 +2,14 @@
 // decoded text, a table store of each kind, and the stop on a broken promise.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,15 +27,43 @@
     std::abort();
 }
 
-// The input written to a file of this process in the temporary folder; the stored path of it.
-inline CWString InputAsFile(const std::uint8_t* data, std::size_t size) {
-    const char* folder = std::getenv("TMPDIR");
-    static const std::string path =
-        std::string(folder && *folder ? folder : "/tmp") + "/quarr_fuzz_input." + std::to_string(getpid());
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) FuzzFinding("the input file cannot be written");
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+// A folder of this process only (mode 0700) in the temporary folder, made once and removed when the
+// process ends normally; its system path.
+inline const std::string& PrivateFolder() {
+    struct Folder {
+        std::string path;
+        Folder() {
+            const char* temp = std::getenv("TMPDIR");
+            path = std::string(temp && *temp ? temp : "/tmp") + "/quarr_fuzz.XXXXXX";
+            if (!mkdtemp(path.data())) FuzzFinding("no private folder can be made");
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
+// Writes bytes to a fresh file of the private folder (created exclusively, never through a link).
+inline void WritePrivateFile(const std::string& path, const void* data, std::size_t size) {
+    unlink(path.c_str());
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) FuzzFinding("an input file cannot be made");
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n <= 0) FuzzFinding("an input file cannot be written");
+        done += static_cast<std::size_t>(n);
+    }
+    close(fd);
+}
+
+// The input written to a file of the private folder under the name; the stored path of it.
+inline CWString InputAsFile(const std::uint8_t* data, std::size_t size, const char* name = "input") {
+    const std::string path = PrivateFolder() + "/" + name;
+    WritePrivateFile(path, data, size);
     return CWString(FromOsPath(path).c_str());
 }
 
