@@ -11,27 +11,14 @@
 #include "ui/caption_icons.h"
 #include "ui/clipboard_text.h"
 #include "ui/color_edit.h"
-#include "ui/display_scale.h"
+#include "ui/tests/fixed_scale_host.h"
 #include "ui/tests/gui_test.h"
 #include "ui/tests/modal_script.h"
 #include "ui/wx_convert.h"
 
-namespace {
-
-class CFixedScale : public IDpiScaleHost {
-public:
-    explicit CFixedScale(double scale) : m_scale(scale) {}
-    double GetDpiScale() override { return m_scale; }
-
-private:
-    double m_scale;
-};
-
-}  // namespace
-
 class DetailMsgBox : public GuiTest {
 protected:
-    CFixedScale m_scale{1.0};
+    CFixedScaleHost m_scale{1.0};
 };
 
 TEST_F(DetailMsgBox, ButtonSetsAndTheirResults) {
@@ -103,7 +90,7 @@ TEST_F(DetailMsgBox, FirstBoxMaximisedThenRemembersItsSize) {
     // The size is kept unscaled: at scale 1.5 the same box is half as large again, and what it
     // remembers is divided back.
     {
-        CFixedScale large(1.5);
+        CFixedScaleHost large(1.5);
         CDetailMsgBox box(u"third", 0, 0, nullptr, nullptr, &large);
         EXPECT_EQ(box.GetSize(), wxSize(750, 450));
         box.SetSize(900, 600);
@@ -125,7 +112,7 @@ TEST_F(DetailMsgBox, MinimumAndLayoutFollowTheScale) {
     for (double scale : {1.0, 1.5}) {
         SCOPED_TRACE(scale);
         CDetailMsgBox::ForgetSize();
-        CFixedScale host(scale);
+        CFixedScaleHost host(scale);
         CDetailMsgBox box(u"text", 0, 3, nullptr, nullptr, &host);
         EXPECT_EQ(box.GetMinSize(), wxSize(int(400 * scale + 0.5), int(200 * scale + 0.5)));
         box.Maximize(false);

@@ -6,6 +6,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <memory>
+
 #include "ui/tests/gui_test.h"
 
 TEST(PaneDividerTracking, StaysInsideItsBounds) {
@@ -48,12 +50,14 @@ protected:
         GuiTest::SetUp();
         if (IsSkipped()) return;
         m_frame = new wxFrame(nullptr, wxID_ANY, "panes", wxDefaultPosition, wxSize(700, 400));
-        m_manager.SetManagedWindow(m_frame);
+        // The manager owns a timer, so it is made once the toolkit runs.
+        m_manager = std::make_unique<CMyAuiManager>(m_frame);
+        CMyAuiManager& manager = *m_manager;
         m_left = new wxPanel(m_frame);
         m_centre = new wxPanel(m_frame);
-        m_manager.AddPane(m_left, wxAuiPaneInfo().Name("left").Left().CaptionVisible(false).MinSize(100, 50).BestSize(250, 100));
-        m_manager.AddPane(m_centre, wxAuiPaneInfo().Name("centre").CenterPane().MinSize(150, 50));
-        m_manager.Update();
+        manager.AddPane(m_left, wxAuiPaneInfo().Name("left").Left().CaptionVisible(false).MinSize(100, 50).BestSize(250, 100));
+        manager.AddPane(m_centre, wxAuiPaneInfo().Name("centre").CenterPane().MinSize(150, 50));
+        manager.Update();
         m_frame->Show();
         PumpEvents();
         m_left->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -63,29 +67,30 @@ protected:
     }
     void TearDown() override {
         if (!m_frame) return;
-        m_manager.UnInit();
+        m_manager->UnInit();
         m_frame->Destroy();
         PumpEvents();
     }
     // Presses on the sash right of the left pane, moves to x and releases there.
     void Drag(int x, UiRect& start, UiRect& tracked, UiRect& bounds) {
+        CMyAuiManager& manager = *m_manager;
         const int sashX = m_left->GetRect().GetRight() + 3;
         const int y = m_frame->GetClientSize().y / 2;
-        SendMouse(&m_manager, m_frame, wxEVT_LEFT_DOWN, sashX, y);
-        ASSERT_NE(m_manager.GetActiveDivider(), nullptr);
-        bounds = m_manager.GetActiveDivider()->GetBounds();
-        start = m_manager.GetActiveDivider()->GetLastRect();
-        SendMouse(&m_manager, m_frame, wxEVT_MOTION, (sashX + x) / 2, y);
-        SendMouse(&m_manager, m_frame, wxEVT_MOTION, x, y);
-        tracked = m_manager.GetActiveDivider()->GetLastRect();
+        SendMouse(&manager, m_frame, wxEVT_LEFT_DOWN, sashX, y);
+        ASSERT_NE(manager.GetActiveDivider(), nullptr);
+        bounds = manager.GetActiveDivider()->GetBounds();
+        start = manager.GetActiveDivider()->GetLastRect();
+        SendMouse(&manager, m_frame, wxEVT_MOTION, (sashX + x) / 2, y);
+        SendMouse(&manager, m_frame, wxEVT_MOTION, x, y);
+        tracked = manager.GetActiveDivider()->GetLastRect();
         EXPECT_EQ(m_leftSizes, 0) << "no resize while tracking";
-        SendMouse(&m_manager, m_frame, wxEVT_LEFT_UP, x, y);
-        EXPECT_EQ(m_manager.GetActiveDivider(), nullptr);
+        SendMouse(&manager, m_frame, wxEVT_LEFT_UP, x, y);
+        EXPECT_EQ(manager.GetActiveDivider(), nullptr);
         PumpEvents();
     }
 
     wxFrame* m_frame = nullptr;
-    CMyAuiManager m_manager;
+    std::unique_ptr<CMyAuiManager> m_manager;
     wxPanel* m_left = nullptr;
     wxPanel* m_centre = nullptr;
     int m_leftSizes = 0;
