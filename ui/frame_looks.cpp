@@ -6,6 +6,8 @@
 #include <wx/aui/framemanager.h>
 #include <wx/aui/tabart.h>
 
+#include "ui/dark_visual_manager.h"
+
 namespace {
 
 const wxColour kLightBack(240, 240, 240);
@@ -24,22 +26,22 @@ void SetDockColours(wxAuiDockArt& art, const wxColour& back, const wxColour& tex
 }  // namespace
 
 void ApplyDockLook(wxAuiManager& manager, int look) {
+    if (look == kLookDark) {
+        manager.SetArtProvider(CMyDrakVisualManager::CreateDockArt());
+        return;
+    }
     manager.SetArtProvider(new wxAuiDefaultDockArt);
-    if (look == kLookDark)
-        SetDockColours(*manager.GetArtProvider(), kDarkBack, kDarkText, wxColour(64, 64, 64));
-    else if (look != kLookToolkit)
+    if (look != kLookToolkit)
         SetDockColours(*manager.GetArtProvider(), kLightBack, *wxBLACK, wxColour(210, 214, 220));
 }
 
 wxColour GetTabTint(int n) { return kTints[(n % 8 + 8) % 8]; }
 
 wxAuiTabArt* MakeTabArt(int look, int style, bool autoColour) {
+    if (look == kLookDark) return CMyDrakVisualManager::CreateTabArt(style);
     wxAuiTabArt* art = style == 1 || style == 2 ? static_cast<wxAuiTabArt*>(new wxAuiSimpleTabArt)
                                                 : static_cast<wxAuiTabArt*>(new wxAuiGenericTabArt);
-    if (look == kLookDark) {
-        art->SetColour(kDarkBack);
-        art->SetActiveColour(wxColour(128, 128, 128));
-    } else if (autoColour) {
+    if (autoColour) {
         art->SetColour(GetTabTint(0));
         art->SetActiveColour(GetTabTint(1));
     }

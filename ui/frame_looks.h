@@ -1,9 +1,11 @@
-// The looks of the main window's docking panes and tabs: the dark look (grey 83 bars and tab areas,
-// white text), the toolkit's own, and one light look for every other choice; tab art by style, tinted
-// from a fixed palette when asked.
+// The looks of the main window's docking panes and tabs: the dark look (CMyDrakVisualManager's art), the
+// toolkit's own, and one light look for every other choice; tab art by style, tinted from a fixed palette
+// when asked.
 #pragma once
 
 #include <wx/colour.h>
+
+#include "ui/dark_visual_manager.h"
 
 class wxAuiManager;
 class wxAuiTabArt;
@@ -17,6 +19,5 @@ void ApplyDockLook(wxAuiManager& manager, int look);
 wxAuiTabArt* MakeTabArt(int look, int style, bool autoColour);
 // The colour of the n-th tinted tab.
 wxColour GetTabTint(int n);
-// The background and text colours of the dark look.
-inline const wxColour kDarkBack(83, 83, 83);
-inline const wxColour kDarkText(255, 255, 255);
+// The background of the dark look's bars.
+inline const wxColour& kDarkBack = kDrakFace;

@@ -1,24 +1,30 @@
-// Plain toolkit boxes for the package questions.
+// The package questions in the IDE's own dialogs.
 #include "ide/packages/wx_package_prompter.h"
 
+#include <wx/button.h>
 #include <wx/msgdlg.h>
-#include <wx/textdlg.h>
 
 #include "ide/shell/ide_messages.h"
+#include "ui/detail_msg_box.h"
+#include "ui/input_password_dialog.h"
 #include "ui/message_box.h"
-#include "ui/wx_convert.h"
+
+namespace {
+constexpr int kIconKindQuestion = 1;
+constexpr int kButtonsOkCancel = 1;
+}  // namespace
 
 bool CWxPackagePrompter::AskPassword(const WCHAR* prompt, CWString& answer) {
-    wxPasswordEntryDialog dialog(m_parent, ToWxString(prompt),
-                                 ToWxString(GetIdeMessageText(kMsgCaptionQuestion)));
+    CInputPasswordDialog dialog(prompt, m_parent);
     if (dialog.ShowModal() != wxID_OK) return false;
-    answer.Assign(FromWxString(dialog.GetValue()).c_str());
+    answer.Assign(dialog.GetPassword());
     return true;
 }
 
 bool CWxPackagePrompter::AskDetail(const WCHAR* caption, const WCHAR* text, bool defaultCancel) {
-    const long style = wxOK | wxCANCEL | wxICON_QUESTION | (defaultCancel ? wxCANCEL_DEFAULT : 0);
-    return ShowMessageBox(m_parent, caption, text, style) == wxID_OK;
+    CDetailMsgBox box(text, kIconKindQuestion, kButtonsOkCancel, caption, m_parent);
+    box.Button(defaultCancel ? 1 : 0)->SetDefault();
+    return box.ShowModal() == kDetailOk;
 }
 
 void CWxPackagePrompter::ShowError(const WCHAR* text) {

@@ -1,5 +1,5 @@
-// The IDE's answers to the package questions: plain toolkit boxes (a password entry, a two-button box,
-// error and information boxes) over the given parent window.
+// The IDE's answers to the package questions: its password dialog, the detail box with OK and Cancel,
+// and error and information boxes over the given parent window.
 #pragma once
 
 #include "ide/packages/package_prompter.h"

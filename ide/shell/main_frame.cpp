@@ -235,8 +235,10 @@ void CMainFrame::ApplySkin(int skin) {
     m_look.skin = skin;
     ApplyDockLook(m_aui, skin);
     const bool dark = skin == kLookDark;
+    CMyDrakVisualManager::ApplyMenuStyle(dark);
     for (wxAuiToolBar* bar : {m_standardBar, m_debugBar, m_projectBar}) {
         if (!bar) continue;
+        bar->SetArtProvider(dark ? CMyDrakVisualManager::CreateToolBarArt() : new wxAuiDefaultToolBarArt);
         bar->SetBackgroundColour(dark ? kDarkBack : wxNullColour);
         bar->Refresh();
     }

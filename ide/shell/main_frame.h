@@ -19,6 +19,7 @@
 #include "ide/shell/output_lines.h"
 #include "ui/hot_key.h"
 #include "ui/log_font.h"
+#include "ui/pane_divider.h"
 
 class CChildFrame;
 class wxMenu;
@@ -185,7 +186,7 @@ private:
     IMainFrameHost& m_host;
     bool m_interactive;
     CMainFrameLook m_look;
-    wxAuiManager m_aui;
+    CMyAuiManager m_aui;  // its sash drags track and resize once on release
     wxAuiToolBar* m_standardBar = nullptr;
     wxAuiToolBar* m_debugBar = nullptr;
     wxAuiToolBar* m_projectBar = nullptr;

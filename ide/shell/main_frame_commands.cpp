@@ -47,7 +47,7 @@ bool CMainFrame::IsCommandId(int id) const {
 }
 
 bool CMainFrame::IsPaneShown(wxWindow* window) const {
-    const wxAuiPaneInfo& pane = const_cast<wxAuiManager&>(m_aui).GetPane(window);
+    const wxAuiPaneInfo& pane = const_cast<CMyAuiManager&>(m_aui).GetPane(window);
     return pane.IsOk() && pane.IsShown();
 }
 

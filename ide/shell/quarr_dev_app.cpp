@@ -19,6 +19,8 @@
 #include "ide/shell/window_parents.h"
 #include "ide/solution/global_setting.h"
 #include "port/os_path.h"
+#include "ui/caption_icons.h"
+#include "ui/detail_msg_box.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -37,6 +39,7 @@ CQuarrDevApp::CQuarrDevApp(std::chrono::steady_clock::time_point startTime)
 
 bool CQuarrDevApp::OnInit() {
     if (!CUiApp::OnInit()) return false;
+    SetUiResourceFolder(ProgramDataFolder());
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].ToStdString(wxConvUTF8));
     // The start-up picture, unless this is the console build.
@@ -77,11 +80,9 @@ int CQuarrDevApp::ShowSystemMessageBox(const WCHAR* text, const WCHAR* caption, 
     return ShowMessageBox(GetMessageBoxParent(), caption, text, style);
 }
 
-// The detail box with its expandable details belongs to the shared controls still to come; the plain
-// box with the same icon stands in.
 void CQuarrDevApp::ShowDetailMessageBox(const WCHAR* text, const WCHAR* caption, int iconKind) {
-    static constexpr long kIcons[] = {wxICON_INFORMATION, wxICON_QUESTION, wxICON_WARNING, wxICON_ERROR};
-    ShowMessageBox(GetMessageBoxParent(), caption, text, wxOK | kIcons[iconKind & 3]);
+    CDetailMsgBox box(text, iconKind, 0, caption, GetDialogParentFrame());
+    box.ShowModal();
 }
 
 int CQuarrDevApp::FilterEvent(wxEvent& event) {

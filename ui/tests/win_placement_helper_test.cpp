@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 
 #include "ui/display_scale.h"
+#include "ui/tests/fixed_scale_host.h"
 #include "ui/tests/gui_test.h"
 #include "ui/window_monitor.h"
 
@@ -56,19 +57,6 @@ TEST(WinPlacement, RestoredSize) {
         EXPECT_EQ(size->cy, c.size.cy) << c.what;
     }
 }
-
-namespace {
-
-class CFixedScaleHost : public IDpiScaleHost {
-public:
-    explicit CFixedScaleHost(double scale) : m_scale(scale) {}
-    double GetDpiScale() override { return m_scale; }
-
-private:
-    double m_scale;
-};
-
-}  // namespace
 
 TEST(WinPlacement, ScaleComesFromTheHost) {
     CFixedScaleHost host(1.5), broken(0);

@@ -2,13 +2,11 @@
 // package maker fills its controls, the controls and the form agree both ways, the makers carry the
 // IDE's icon and the module maker's lists their own font, and each window draws
 // something, saved as a screenshot in the build tree.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -23,9 +21,13 @@
 #include "ide/packages/wx_package_prompter.h"
 #include "ide/shell/package_commands.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ui/detail_msg_box.h"
 #include "ui/display_scale.h"
+#include "ui/input_password_dialog.h"
+#include "ui/color_edit.h"
 #include "ui/resource_images.h"
 #include "ui/tests/gui_test.h"
+#include "ui/tests/modal_script.h"
 #include "ui/wx_convert.h"
 
 namespace {
@@ -47,24 +49,13 @@ void SaveScreenshot(const wxImage& image, const std::string& name) {
     EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG)) << file;
 }
 
-// The whole screen: a native message box keeps no size of its own on the toolkit's side.
-wxImage CaptureScreen() {
-    wxScreenDC screen;
-    const wxSize size = screen.GetSize();
-    wxBitmap bitmap(size.GetWidth(), size.GetHeight(), 24);
-    {
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, 0, 0);
-    }
-    return bitmap.ConvertToImage();
-}
-
-// Lets every message box open for real; a timer then takes a picture of the screen and answers the box
-// with its cancel button, as a user would. The toolkit's message box runs the native dialog's own loop,
-// so the answer goes to the native dialog.
+// Lets the IDE's own boxes open for real: a timer then takes a picture of the detail box and answers it
+// (Cancel unless told), as a user would, and types the scripted password into the password dialog and
+// presses OK. Message boxes (errors, notices) are answered unseen and their texts kept.
 class CBoxCloser : public wxModalDialogHook {
 public:
-    CBoxCloser() {
+    explicit CBoxCloser(const char16_t* password = u"", bool acceptDetail = false)
+        : m_password(password), m_acceptDetail(acceptDetail) {
         Register();
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTick(); });
         m_timer.Start(100);
@@ -72,32 +63,41 @@ public:
     ~CBoxCloser() override { Unregister(); }
 
     int Enter(wxDialog* dialog) override {
-        m_box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(FromWxString(message->GetMessage()));
+            return wxID_OK;
+        }
+        m_dialog = dialog;
         m_ticks = 0;
-        if (m_box) texts.push_back(FromWxString(m_box->GetMessage()));
+        if (auto* box = dynamic_cast<CDetailMsgBox*>(dialog)) texts.push_back(FromWxString(box->TextEdit()->GetValue()));
+        if (dynamic_cast<CInputPasswordDialog*>(dialog)) ++passwordDialogs;
         return wxID_NONE;  // show it
     }
-    void Exit(wxDialog*) override { m_box = nullptr; }
+    void Exit(wxDialog*) override { m_dialog = nullptr; }
 
     std::vector<std::u16string> texts;
+    std::vector<std::u16string> messages;
+    int passwordDialogs = 0;
     wxImage firstShot;
 
 private:
     void OnTick() {
         // A few ticks for the box to map and draw.
-        if (!m_box || !m_box->GetHandle() || ++m_ticks < 4) return;
-        if (!firstShot.IsOk()) firstShot = CaptureScreen();
-        using ResponseFunction = void (*)(void*, int);
-        static const auto respond =
-            reinterpret_cast<ResponseFunction>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-        constexpr int kResponseCancel = -6;
-        ASSERT_NE(respond, nullptr);
-        respond(m_box->GetHandle(), kResponseCancel);
-        m_box = nullptr;
+        if (!m_dialog || ++m_ticks < 4) return;
+        if (auto* box = dynamic_cast<CDetailMsgBox*>(m_dialog)) {
+            if (!firstShot.IsOk()) firstShot = CaptureScreenArea(box);
+            ClickButton(box->Button(m_acceptDetail ? 0 : 1));
+        } else if (auto* dialog = dynamic_cast<CInputPasswordDialog*>(m_dialog)) {
+            dialog->PasswordEdit()->ChangeValue(ToWxString(m_password));
+            ClickButton(dialog->FindWindow(wxID_OK));
+        }
+        m_dialog = nullptr;
     }
 
+    const char16_t* m_password;
+    bool m_acceptDetail;
     wxTimer m_timer;
-    wxMessageDialog* m_box = nullptr;
+    wxDialog* m_dialog = nullptr;
     int m_ticks = 0;
 };
 
@@ -309,6 +309,28 @@ TEST_F(PackageDialogs, PublisherBoxOpensAndCancelInstallsNothing) {
     EXPECT_TRUE(ShowsSomething(closer.firstShot));
     SaveScreenshot(closer.firstShot, "package_publisher_box");
     EXPECT_FALSE(fs::exists(world.Installed("netlib")));
+}
+
+// A package with a password installs through the password dialog with the answer typed in.
+TEST_F(PackageDialogs, ProtectedPackageInstallsThroughThePasswordDialog) {
+    PackageWorld world;
+    const std::u16string package = world.MakePackage(world.ModuleFolder("mods"), "locked_lib", "安装密码");
+    CWxPackagePrompter prompter(nullptr);
+    world.context.prompter = &prompter;
+    {
+        CBoxCloser wrong(u"wrong");
+        EXPECT_EQ(world.Install(package), -1);
+        EXPECT_EQ(wrong.passwordDialogs, 1);
+        EXPECT_EQ(wrong.messages.size(), 1u);  // the refusal
+        EXPECT_TRUE(wrong.texts.empty());
+    }
+    EXPECT_FALSE(fs::exists(world.Installed("locked_lib")));
+    CBoxCloser closer(u"安装密码", true);
+    EXPECT_EQ(world.Install(package), 1);
+    EXPECT_EQ(closer.passwordDialogs, 1);
+    EXPECT_EQ(closer.texts.size(), 1u);  // the publisher box
+    EXPECT_EQ(closer.messages.size(), 1u);  // the notice that it was installed
+    EXPECT_TRUE(fs::exists(world.Installed("locked_lib")));
 }
 
 }  // namespace
