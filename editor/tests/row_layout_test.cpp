@@ -1,0 +1,212 @@
+// Display-row geometry with fixed metrics (16-pixel font: 8-pixel characters, 20-pixel lines): the row
+// walk, top gaps, indents, row heights, statement wrapping and the display scale.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/text_convert.h"
+#include "bench/program_generator.h"
+#include "editor/document/ne_line_colouring.h"
+#include "editor/ne_doc_setting.h"
+#include "editor/tests/program_fixture.h"
+#include "editor/view/char_advance_cache.h"
+#include "editor/view/ne_row_layout.h"
+#include "ui/fixed_text_metrics.h"
+
+namespace {
+
+constexpr WCHAR kProgram[] =
+    u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n"
+    u"包 示例.版面\n"
+    u"\n"
+    u"类 样本 <公开> {\n"
+    u"    变量 甲 为 整数\n"
+    u"    变量 乙 为 整数\n"
+    u"    变量 丙 为 整数\n"
+    u"\n"
+    u"    方法 计算 <公开 类型 = 整数> {\n"
+    u"        参数 n 为 整数\n"
+    u"        参数 m 为 整数\n"
+    u"        变量 和 为 整数 = 0\n"
+    u"        如果 (n > 0) {\n"
+    u"            和 = 和 + n\n"
+    u"        }\n"
+    u"        返回 (和);\n"
+    u"    }\n"
+    u"\n"
+    u"    方法 空 {\n"
+    u"    }\n"
+    u"}\n";
+
+class EditorLayout : public ProgramDataTest {
+protected:
+    void SetUp() override {
+        font.lfHeight = -16;
+        device.SelectFont(font);
+        measure.SelectFont(font);
+        MeasureEditorTextMetrics(metrics, device, true, setting.cell_gap_width);
+        Load(kProgram);
+    }
+    NELayout Layout(double scale = 1.0) { return NELayout{setting, metrics, scale, measure}; }
+    ElementRowPos Row(std::int64_t row) {
+        ElementRowPos pos;
+        EXPECT_TRUE(data.FindRow(row, pos)) << row;
+        return pos;
+    }
+
+    LOGFONTW font;
+    CFixedTextMetrics device;
+    CCharAdvanceCache measure{device};
+    CNEDocSetting setting;
+    EditorTextMetrics metrics;
+};
+
+}  // namespace
+
+TEST_F(EditorLayout, RowKindsAndHeightsOfASampleClass) {
+    ASSERT_EQ(metrics.charHeight, 20);
+    ASSERT_EQ(metrics.lineNumberColWidth, 44);
+    CPrgElement* cls = Find(u"样本", kPrgKindClass);
+    cls->AddAttribute(u"@文档", u"\"甲\"");
+    cls->AddAttribute(u"@本地类", u"");
+    cls->AddAttribute(u"@全局类", u"真");
+    cls->SetLineText(u"一\n二");
+    Find(u"计算", kPrgKindMethod)->SetValueText(u"返回一\n返回二");
+    data.RenumberLines();
+    const std::int64_t first = cls->GetDisplayRow();
+    // Rows from the class down: kind, sub-row, rows of the group and height. Table rows are 20 + 2 x 4
+    // high, one pixel more on a group's last row; a header adds its element's gap (24 in a class, 36 at
+    // the top); a line row is its gap (9) plus 20.
+    const struct {
+        const WCHAR* name;
+        std::int64_t kind, subRow, groupRows;
+        std::int32_t height;
+    } rows[] = {
+        {u"样本", 1, 0, 1, 36 + 28 + 1}, {u"样本", 10, 0, 3, 28},    {u"样本", 10, 1, 3, 28},
+        {u"样本", 10, 2, 3, 29},         {u"甲", 4, 0, 1, 24 + 29},  {u"甲", 13, 0, 1, 29},
+        {u"乙", 13, 0, 1, 29},           {u"丙", 13, 0, 1, 29},      {u"计算", 5, 0, 1, 24 + 29},
+        {u"计算", 14, 0, 1, 29},         {u"计算", 8, 0, 2, 28},     {u"计算", 8, 1, 2, 29},
+        {u"n", 6, 0, 1, 29},             {u"n", 15, 0, 1, 29},       {u"m", 15, 0, 1, 29},
+        {u"和", 7, 0, 1, 9 + 29},        {u"和", 16, 0, 1, 29},      {nullptr, 18, 0, 1, 9 + 20},
+        {nullptr, 18, 0, 1, 9 + 20},     {nullptr, 18, 0, 1, 9 + 20}, {u"空", 5, 0, 1, 24 + 29},
+        {u"空", 14, 0, 1, 29},           {u"空", 8, 0, 1, 29},
+    };
+    const NELayout layout = Layout();
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const ElementRowPos pos = Row(first + std::int64_t(i));
+        ASSERT_TRUE(pos.element);
+        if (rows[i].name) EXPECT_EQ(std::u16string(pos.element->GetName()), rows[i].name) << i;
+        EXPECT_EQ(pos.rowKind, rows[i].kind) << i;
+        EXPECT_EQ(pos.subRow, rows[i].subRow) << i;
+        EXPECT_EQ(pos.groupRows, rows[i].groupRows) << i;
+        EXPECT_EQ(GetRowHeight(layout, 800, pos), rows[i].height) << i;
+    }
+    EXPECT_EQ(first + std::int64_t(std::size(rows)), data.GetTotalRows());
+
+    // Folding the first variable's run leaves its header and its own row; folding the attribute table
+    // leaves the class one data row.
+    Find(u"甲", kPrgKindVariable)->SetEditFlags(PRG_EDIT_RUN_COLLAPSED);
+    cls->SetEditFlags(PRG_EDIT_ONE_ROW);
+    data.RenumberLines();
+    EXPECT_EQ(Row(first + 1).groupRows, 1);
+    EXPECT_EQ(Row(first + 2).rowKind, 4);
+    EXPECT_EQ(Row(first + 3).rowKind, 13);
+    EXPECT_EQ(Row(first + 4).rowKind, 5);
+}
+
+TEST_F(EditorLayout, IndentsAndGaps) {
+    const NELayout layout = Layout();
+    const struct {
+        const WCHAR* name;
+        int kind;
+        std::int32_t indent;
+        std::int64_t depth;
+    } cases[] = {
+        {u"样本", kPrgKindClass, 92, 0},     {u"甲", kPrgKindVariable, 112, 0},
+        {u"计算", kPrgKindMethod, 112, 0},   {u"n", kPrgKindVariable, 112, 0},
+        {u"和", kPrgKindVariable, 132, 1},
+    };
+    for (const auto& c : cases) {
+        std::int64_t depth = -1;
+        std::int32_t margin = 0;
+        EXPECT_EQ(GetElementIndent(layout, *Find(c.name, c.kind), &depth, &margin), c.indent) << c.indent;
+        EXPECT_EQ(depth, c.depth);
+        EXPECT_EQ(margin, 92);
+    }
+    setting.draw_line_number = 0;
+    EditorTextMetrics noNumbers;
+    MeasureEditorTextMetrics(noNumbers, device, false, setting.cell_gap_width);
+    EXPECT_EQ((NELayout{setting, noNumbers, 1.0, measure}).TextOrigin(), 48);
+
+    CPrgElement* method = Find(u"空", kPrgKindMethod);
+    EXPECT_EQ(GetTopGap(layout, *method, method->GetIndexInGroup()), 24);
+    EXPECT_EQ(GetSeparatorColour(layout, *method, method->GetIndexInGroup()), -1);
+    setting.draw_method_separator = 1;
+    EXPECT_EQ(GetTopGap(layout, *method, method->GetIndexInGroup()), 36);
+    EXPECT_EQ(GetSeparatorColour(layout, *method, method->GetIndexInGroup()), DRC_DL_METHOD_SEPARATOR);
+    EXPECT_EQ(GetTopGap(layout, *Find(u"n", kPrgKindVariable), 0), 0);
+}
+
+TEST_F(EditorLayout, DisplayScales) {
+    const struct {
+        double scale;
+        std::int32_t classGap, cellGap, indent;
+    } cases[] = {{1.0, 24, 4, 20}, {1.25, 30, 5, 25}, {2.0, 36, 6, 30}};
+    CPrgElement* variable = Find(u"甲", kPrgKindVariable);
+    for (const auto& c : cases) {
+        const NELayout layout = Layout(c.scale);
+        EXPECT_EQ(GetTopGap(layout, *variable, variable->GetIndexInGroup()), c.classGap) << c.scale;
+        ElementRowPos header = Row(variable->GetDisplayRow());
+        EXPECT_EQ(GetRowHeight(layout, 800, header), c.classGap + 20 + 2 * c.cellGap + 1) << c.scale;
+        EXPECT_EQ(GetElementIndent(layout, *variable, nullptr, nullptr), 92 + c.indent) << c.scale;
+    }
+}
+
+TEST_F(EditorLayout, StatementLinesWrapByRuns) {
+    CPrgElement* method = Find(u"计算", kPrgKindMethod);
+    CPrgElementGroup& body = *method->GetChildGroup(1);
+    CPrgElement* line = body.InsertNewElement(kPrgKindTextLine, 0);
+    // 20 words of "abcd " (5 characters, 40 pixels each) and one long word of 60 characters.
+    std::u16string text;
+    for (int i = 0; i < 20; ++i) text += u"abcd ";
+    text += std::u16string(60, u'x');
+    line->SetLineText(text.c_str());
+    data.RenumberLines();
+    NELineCell cell;
+    BuildLineCell(*line, cell, true, nullptr);
+    const NELayout layout = Layout();
+    const std::int32_t indent = GetElementIndent(layout, *line, nullptr, nullptr);
+    ASSERT_EQ(indent, 132);
+    std::vector<std::int64_t> starts;
+    // 340 pixels of room past the indent and one character: 42 characters fit, 8 whole words.
+    WrapStatementLine(layout, indent + 8 + 340, *line, cell, starts);
+    EXPECT_EQ(starts, (std::vector<std::int64_t>{0, 40, 80, 100, 142}));
+    // However narrow the window, 300 pixels (37 characters: 7 words) are kept.
+    WrapStatementLine(layout, 10, *line, cell, starts);
+    EXPECT_EQ(starts, (std::vector<std::int64_t>{0, 35, 70, 100, 137}));
+    const ElementRowPos pos = Row(line->GetDisplayRow());
+    EXPECT_EQ(GetRowHeight(layout, 10, pos), GetTopGap(layout, *line, 0) + 5 * 23 - 3);
+    setting.statment_line_auto_warp = 0;
+    WrapStatementLine(layout, 10, *line, cell, starts);
+    EXPECT_EQ(starts, std::vector<std::int64_t>{0});
+}
+
+TEST_F(EditorLayout, RowWalkMatchesTheModelOnAGeneratedProgram) {
+    CWString text;
+    ConvertUtf8ToWide(GenerateProgramText(3000).c_str(), text);
+    Load(text.GetText());
+    ASSERT_GT(data.GetTotalRows(), 2000);
+    ElementRowPos pos = Row(0);
+    std::int64_t rows = 1;
+    for (; FindNextRow(pos); ++rows) {
+        ASSERT_EQ(pos.row, rows);
+        if (rows % 97 == 0) {  // the walk agrees with a fresh look-up
+            const ElementRowPos found = Row(rows);
+            EXPECT_EQ(found.element, pos.element) << rows;
+            EXPECT_EQ(found.rowKind, pos.rowKind) << rows;
+            EXPECT_EQ(found.subRow, pos.subRow) << rows;
+        }
+    }
+    EXPECT_EQ(rows, data.GetTotalRows());
+}
