@@ -89,6 +89,8 @@ public:
     std::int64_t GetTextFormLine() const { return m_textFormLine; }
     void SetTextFormLine(std::int64_t line) { m_textFormLine = line; }
     int GetBlockMark() const { return m_blockMark; }
+    // A changed mark moves the group's change stamp (the group's table of embedded blocks depends on it).
+    void SetBlockMark(int mark);
 
     // Texts.
     const WCHAR* GetName() const { return m_name.GetText(); }
