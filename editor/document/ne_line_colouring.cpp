@@ -226,7 +226,7 @@ void ColourStatementText(const WCHAR* text, std::int64_t length, const NEReserve
     }
 }
 
-void BuildLineCell(const CPrgElement& element, NELineCell& cell, bool coloured, const NEReservedWord* reserved) {
+void BuildLineCell(const CPrgElement& element, NERowCell& cell, bool coloured, const NEReservedWord* reserved) {
     cell.columnKind = 8;
     cell.style = DRC_T_NORMAL;
     cell.runs.clear();

@@ -24,8 +24,10 @@ struct NEReservedWord {
     std::uint32_t hash;
 };
 
-// The cell of a comment or statement row: column kind 8, its own text (source -1) and its runs.
-struct NELineCell {
+// One cell of a display row: its column kind, its text (source -1: its own text, else the 1-based number
+// of a fixed label text), its style and the styled runs of its own text. A comment or statement row has
+// one cell of column kind 8.
+struct NERowCell {
     int columnKind = 8;
     int textSource = -1;
     int style = 48;
@@ -34,7 +36,7 @@ struct NELineCell {
 };
 
 // Fills the cell from a comment line or statement; coloured false gives one run in the normal style.
-void BuildLineCell(const CPrgElement& element, NELineCell& cell, bool coloured, const NEReservedWord* reserved);
+void BuildLineCell(const CPrgElement& element, NERowCell& cell, bool coloured, const NEReservedWord* reserved);
 
 // Statement text: names, literals, numbers, "@" words, brackets, operators and a trailing comment.
 void ColourStatementText(const WCHAR* text, std::int64_t length, const NEReservedWord* reserved, NERunList& runs);

@@ -144,7 +144,7 @@ TEST(EditorColouring, LineCellsByElement) {
         {empty, true, {}},
     };
     for (const auto& c : cases) {
-        NELineCell cell;
+        NERowCell cell;
         BuildLineCell(*c.element, cell, c.coloured, nullptr);
         EXPECT_EQ(cell.textSource, -1);
         EXPECT_EQ(cell.columnKind, 8);
@@ -154,7 +154,7 @@ TEST(EditorColouring, LineCellsByElement) {
     CPrgElement* statement = body.InsertNewElement(kPrgKindStatement, body.GetCount());
     ASSERT_EQ(statement->SetStatementFromText(u"返回 (1)"), 0);
     statement->SetLineText(u"完");
-    NELineCell cell;
+    NERowCell cell;
     BuildLineCell(*statement, cell, true, nullptr);
     EXPECT_EQ(std::u16string(cell.text.GetText()), u"返回 (1)  // 完");
     EXPECT_EQ(cell.runs.front().style, DRC_T_NORMAL_KEYWORD_NAME);

@@ -8,6 +8,8 @@
 #include "base/text_convert.h"
 #include "bench/program_generator.h"
 #include "editor/document/ne_line_colouring.h"
+#include "editor/document/ne_row_cells.h"
+#include "editor/ne_colour_table.h"
 #include "editor/ne_doc_setting.h"
 #include "editor/tests/program_fixture.h"
 #include "editor/view/char_advance_cache.h"
@@ -173,7 +175,7 @@ TEST_F(EditorLayout, StatementLinesWrapByRuns) {
     text += std::u16string(60, u'x');
     line->SetLineText(text.c_str());
     data.RenumberLines();
-    NELineCell cell;
+    NERowCell cell;
     BuildLineCell(*line, cell, true, nullptr);
     const NELayout layout = Layout();
     const std::int32_t indent = GetElementIndent(layout, *line, nullptr, nullptr);
@@ -209,4 +211,65 @@ TEST_F(EditorLayout, RowWalkMatchesTheModelOnAGeneratedProgram) {
         }
     }
     EXPECT_EQ(rows, data.GetTotalRows());
+}
+
+TEST_F(EditorLayout, CellsOfTheSampleClassRows) {
+    CPrgElement* cls = Find(u"样本", kPrgKindClass);
+    cls->AddAttribute(u"@文档", u"\"甲\"");
+    cls->AddAttribute(u"//旧", u"1");
+    cls->SetLineText(u"见 mark://b1\n二");
+    CPrgElement* method = Find(u"计算", kPrgKindMethod);
+    method->SetValueText(u"返回一\n返回二");
+    Find(u"甲", kPrgKindVariable)->SetModifiers(PRG_MOD_PUBLIC | PRG_MOD_STATIC);
+    data.RenumberLines();
+    auto cells = [&](std::int64_t row) {
+        std::vector<NERowCell> built;
+        BuildRowCells(Row(row), built, kPrgDocKindText, -1, true, nullptr);
+        std::u16string shown;
+        for (const NERowCell& cell : built) {
+            const WCHAR* label = GetCellLabelText(cell.textSource);
+            shown += u"|" + std::u16string(label ? label : cell.text.GetText());
+            shown += u"=" + std::u16string(1, char16_t(u'0' + (cell.style - DRC_T_NORMAL)));
+        }
+        return shown;
+    };
+    const std::int64_t first = cls->GetDisplayRow();
+    // Styles are shown as one character counted from DRC_T_NORMAL (48): 0 normal, 1 a defined name, 5 a
+    // data type; an empty cell keeps its column's style.
+    const auto style = [](int item) { return std::u16string(1, char16_t(u'0' + (item - DRC_T_NORMAL))); };
+    const std::u16string first0 = style(DRC_T_CLASS_GRID_FIRST_COL_HEADER);
+    const std::u16string other = style(DRC_T_CLASS_GRID_OTHER_COL_HEADER);
+    EXPECT_EQ(cells(first), u"|类名=" + first0 + u"|基础类=" + other + u"|公开=" + other + u"|属性名=" + other +
+                                u"|属性值=" + other + u"|备注=" + other);
+    const std::u16string remark = style(DRC_T_REMARK);
+    EXPECT_EQ(cells(first + 1), u"|样本=1|=5|真=" + style(DRC_T_BOOL_IMM) + u"|@文档=" +
+                                    style(DRC_T_ATTR_GRID_PROP_NAME) + u"|\"甲\"=" + style(DRC_T_STRING_IMM) +
+                                    u"|见 mark://b1=" + remark);
+    EXPECT_EQ(cells(first + 2), u"|=0|=0|=0|//旧=" + remark + u"|1=" + remark + u"|二=" + remark);
+
+    cls->SetEditFlags(PRG_EDIT_ONE_ROW);
+    data.RenumberLines();
+    const std::u16string hidden = style(DRC_T_HIDDEN_MARK);
+    EXPECT_EQ(cells(first + 1), u"|样本=1|=5|真=" + style(DRC_T_BOOL_IMM) + u"|[隐藏]=" + hidden + u"|=0|[多行备注]=" + hidden);
+
+    // The remark's link is a run of its own.
+    cls->SetEditFlags(0);
+    data.RenumberLines();
+    std::vector<NERowCell> built;
+    BuildRowCells(Row(first + 1), built, kPrgDocKindText, 5, true, nullptr);
+    EXPECT_TRUE(built[0].text.IsEmpty());  // only the asked cell is built
+    ASSERT_EQ(built[5].runs.size(), 2u);
+    EXPECT_EQ(built[5].runs[1].style, DRC_T_BOOKMARK_LINK_REMARK);
+
+    const std::int64_t variable = Find(u"甲", kPrgKindVariable)->GetDisplayRow();
+    EXPECT_EQ(cells(variable + 1), u"|甲=1|整数=5|真=" + style(DRC_T_BOOL_IMM) + u"|真=" + style(DRC_T_BOOL_IMM) +
+                                       u"|假=" + style(DRC_T_BOOL_IMM) + u"|=0|=0|=0|=" + remark);
+    const std::int64_t methodRow = method->GetDisplayRow();
+    const std::u16string inner = style(DRC_T_GRID_INNER_HEADER);
+    EXPECT_EQ(cells(methodRow + 2), u"|返回值类型:=" + inner + u"|整数=5|返回值备注:=" + inner + u"|返回一=" + remark);
+    EXPECT_EQ(cells(methodRow + 3), u"|=0|=0|=0|返回二=" + remark);
+    std::vector<NERowCell> component;
+    BuildRowCells(Row(methodRow), component, kPrgDocKindComponent, -1, true, nullptr);
+    EXPECT_EQ(std::u16string(GetCellLabelText(component[0].textSource)), u"部件方法名");
+    EXPECT_EQ(std::u16string(GetCellLabelText(component[2].textSource)), u"类别");
 }

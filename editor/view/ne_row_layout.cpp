@@ -79,7 +79,7 @@ std::int32_t GetElementIndent(const NELayout& layout, const CPrgElement& element
 }
 
 void WrapStatementLine(const NELayout& layout, std::int32_t clientWidth, const CPrgElement& element,
-                       const NELineCell& cell, std::vector<std::int64_t>& lineStarts) {
+                       const NERowCell& cell, std::vector<std::int64_t>& lineStarts) {
     lineStarts.assign(1, 0);
     const std::int64_t length = cell.text.GetLength();
     if (length == 0 || cell.runs.empty() || !layout.setting.statment_line_auto_warp) return;
@@ -110,7 +110,7 @@ std::int32_t GetRowHeight(const NELayout& layout, std::int32_t clientWidth, cons
         if (pos.subRow + 1 == pos.groupRows) height += 1;
         return height;
     }
-    NELineCell cell;
+    NERowCell cell;
     BuildLineCell(*pos.element, cell, true, nullptr);
     std::vector<std::int64_t> lines;
     WrapStatementLine(layout, clientWidth, *pos.element, cell, lines);

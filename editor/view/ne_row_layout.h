@@ -13,7 +13,7 @@ class CCharAdvanceCache;
 class CNEDocSetting;
 class CPrgElement;
 class CPrgElementGroup;
-struct NELineCell;
+struct NERowCell;
 
 struct NELayout {
     const CNEDocSetting& setting;
@@ -37,6 +37,6 @@ std::int32_t GetElementIndent(const NELayout& layout, const CPrgElement& element
                               std::int32_t* margin);
 // Character offsets where the visual lines of a comment or statement cell start (at least {0}).
 void WrapStatementLine(const NELayout& layout, std::int32_t clientWidth, const CPrgElement& element,
-                       const NELineCell& cell, std::vector<std::int64_t>& lineStarts);
+                       const NERowCell& cell, std::vector<std::int64_t>& lineStarts);
 // Height of the row in pixels.
 std::int32_t GetRowHeight(const NELayout& layout, std::int32_t clientWidth, const ElementRowPos& pos);
