@@ -12,7 +12,9 @@
 #include "editor/ne_colour_table.h"
 #include "editor/ne_doc_setting.h"
 #include "editor/tests/program_fixture.h"
+#include "editor/document/ne_undo_records.h"
 #include "editor/view/char_advance_cache.h"
+#include "editor/view/ne_column_widths.h"
 #include "editor/view/ne_row_layout.h"
 #include "ui/fixed_text_metrics.h"
 
@@ -272,4 +274,54 @@ TEST_F(EditorLayout, CellsOfTheSampleClassRows) {
     BuildRowCells(Row(methodRow), component, kPrgDocKindComponent, -1, true, nullptr);
     EXPECT_EQ(std::u16string(GetCellLabelText(component[0].textSource)), u"部件方法名");
     EXPECT_EQ(std::u16string(GetCellLabelText(component[2].textSource)), u"类别");
+}
+
+TEST_F(EditorLayout, ColumnWidthsOfTheSampleClass) {
+    const NELayout layout = Layout();
+    CPrgElement* a = Find(u"甲", kPrgKindVariable);
+    CPrgElement* b = Find(u"乙", kPrgKindVariable);
+    a->SetValueText(u"12345");      // 5 characters: 40 + 26
+    b->AddAttribute(u"@属性", u"x");
+    b->SetLineText(u"长长长长长长长长长长长长\n短");  // 12 characters
+    data.RenumberLines();
+    NEColumnWidths widths;
+    ComputeColumnWidths(layout, Row(a->GetDisplayRow()), widths);
+    EXPECT_EQ(widths.key, a);
+    const std::int32_t* w = widths.widths;
+    EXPECT_EQ(w[kColumnName], 5 * 8 + 20);        // "成员变量名" and room for the icon
+    EXPECT_EQ(w[kColumnDataType], 2 * 8 + 26);    // "整数" and the glyph
+    EXPECT_EQ(w[kColumnInitialValue], 40 + 26);
+    EXPECT_EQ(w[kColumnRemark], 12 * 8);
+    EXPECT_EQ(w[kColumnAttributeName], 4 * 8);  // "[隐藏]" is wider than "@属性" and the caption
+    EXPECT_EQ(w[kColumnAttributeValue], 8 + 26);  // the value and its button
+
+    // Every row of the run asks for the same table: nothing is recomputed.
+    widths.widths[kColumnRemark] = -7;
+    ComputeColumnWidths(layout, Row(b->GetDisplayRow()), widths);
+    EXPECT_EQ(widths.widths[kColumnRemark], -7);
+
+    // Folding the run counts its first variable only; a user width wider than the cap is drawn at it.
+    a->SetEditFlags(PRG_EDIT_RUN_COLLAPSED);
+    CNEPrgDocData::SetUserColumnWidth(*a, kUndoWidthInitialValue, 200 * 65535);
+    data.RenumberLines();
+    NEColumnWidths folded;
+    ComputeColumnWidths(layout, Row(a->GetDisplayRow()), folded);
+    EXPECT_EQ(folded.widths[kColumnRemark], std::int32_t(metrics.labelWidths[kLabelRemark]));
+    EXPECT_EQ(folded.widths[kColumnInitialValue], setting.max_adjusting_col_width);
+    CNEPrgDocData::SetUserColumnWidth(*a, kUndoWidthInitialValue, 10 * 65535);
+    folded.key = nullptr;
+    ComputeColumnWidths(layout, Row(a->GetDisplayRow()), folded);
+    EXPECT_EQ(folded.widths[kColumnInitialValue], 10 * 8);
+
+    // A method and its parameters share one set: labels span their columns.
+    CPrgElement* method = Find(u"计算", kPrgKindMethod);
+    NEColumnWidths shared, viaParameter;
+    ComputeColumnWidths(layout, Row(method->GetDisplayRow()), shared);
+    ComputeColumnWidths(layout, Row(Find(u"n", kPrgKindVariable)->GetDisplayRow()), viaParameter);
+    EXPECT_EQ(shared.key, method);
+    EXPECT_EQ(viaParameter.key, method);
+    EXPECT_TRUE(std::equal(std::begin(shared.widths), std::end(shared.widths), std::begin(viaParameter.widths)));
+    EXPECT_EQ(shared.widths[10], shared.widths[kColumnName]);
+    EXPECT_EQ(shared.widths[11], shared.widths[kColumnAttributeName] + shared.widths[kColumnAttributeValue] + 2 * 4 + 1);
+    EXPECT_EQ(shared.widths[kColumnName], std::int32_t(metrics.methodNameColWidth) + 20);
 }
