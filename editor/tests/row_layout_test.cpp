@@ -14,6 +14,7 @@
 #include "editor/tests/program_fixture.h"
 #include "editor/document/ne_undo_records.h"
 #include "editor/view/char_advance_cache.h"
+#include "editor/view/ne_block_lines.h"
 #include "editor/view/ne_column_widths.h"
 #include "editor/view/ne_row_layout.h"
 #include "ui/fixed_text_metrics.h"
@@ -324,4 +325,57 @@ TEST_F(EditorLayout, ColumnWidthsOfTheSampleClass) {
     EXPECT_EQ(shared.widths[10], shared.widths[kColumnName]);
     EXPECT_EQ(shared.widths[11], shared.widths[kColumnAttributeName] + shared.widths[kColumnAttributeValue] + 2 * 4 + 1);
     EXPECT_EQ(shared.widths[kColumnName], std::int32_t(metrics.methodNameColWidth) + 20);
+}
+
+TEST_F(EditorLayout, TableWidth) {
+    const NELayout layout = Layout();
+    const ElementRowPos row = Row(Find(u"甲", kPrgKindVariable)->GetDisplayRow() + 1);
+    NEColumnWidths widths;
+    ComputeColumnWidths(layout, row, widths);
+    // Member variables: name, type, public, static, reference, initial value (+2), attribute name,
+    // attribute value (+2) and remark, each with its gaps and borders; the class member is one indent in.
+    std::int32_t expected = 20;
+    for (int column : {0, 1, 12, 13, 14, 2, 4, 5, 6}) expected += widths.widths[column] + 2 * 4 + 2;
+    EXPECT_EQ(GetTableWidth(layout, row, widths), expected + 2 + 2);
+}
+
+TEST_F(EditorLayout, LastShownElementOfABlock) {
+    Load(u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n"
+         u"包 示例.块\n"
+         u"\n"
+         u"类 样本 {\n"
+         u"    方法 m {\n"
+         u"        如果 (a > 0) {\n"
+         u"            b = 1\n"
+         u"            如果 (b > 0) {\n"
+         u"                c = 2\n"
+         u"            }\n"
+         u"        }\n"
+         u"        否则 {\n"
+         u"            d = 3\n"
+         u"        }\n"
+         u"        返回 ()\n"
+         u"    }\n"
+         u"}\n");
+    CPrgElementGroup& body = *Find(u"m", kPrgKindMethod)->GetChildGroup(1);
+    ASSERT_GE(body.GetCount(), 3);
+    CPrgElement* ifStatement = body.GetAt(0);
+    CPrgElement* elseStatement = body.GetAt(1);
+    ASSERT_TRUE(ifStatement->IsBuiltinStatement(44));
+    ASSERT_TRUE(elseStatement->IsBuiltinStatement(45));
+    CPrgElement* inner = ifStatement->GetChildGroup(1)->GetAt(1);
+    CPrgElement* deepest = inner->GetChildGroup(1)->GetAt(0);
+    EXPECT_EQ(FindLastShownDescendant(*ifStatement, true), elseStatement);  // classic: the lines join
+    EXPECT_EQ(FindLastShownDescendant(*ifStatement, false), deepest);
+    EXPECT_EQ(FindLastShownDescendant(*elseStatement, true), elseStatement->GetChildGroup(1)->GetAt(0));
+    EXPECT_EQ(FindLastShownDescendant(*body.GetAt(2), false), nullptr);  // no block
+    inner->SetEditFlags(PRG_EDIT_BLOCK_COLLAPSED);  // its parameter lines stay shown: the last of them
+    data.RenumberLines();
+    ASSERT_GT(inner->GetChildGroupCount(0), 0);
+    const CPrgElement* lastOperand = inner->GetChildGroup(0)->GetAt(inner->GetChildGroupCount(0) - 1);
+    ASSERT_GE(lastOperand->GetDisplayRow(), 0);
+    EXPECT_EQ(FindLastShownDescendant(*ifStatement, false), lastOperand);
+    inner->SetEditFlags(PRG_EDIT_BLOCK_COLLAPSED | PRG_EDIT_FOLDED);  // nothing of it below its own row
+    data.RenumberLines();
+    EXPECT_EQ(FindLastShownDescendant(*ifStatement, false), inner);
 }

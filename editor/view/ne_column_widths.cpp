@@ -156,3 +156,19 @@ void ComputeColumnWidths(const NELayout& layout, const ElementRowPos& pos, NECol
     w[10] = w[kColumnName];
     w[11] = w[kColumnAttributeName] + w[kColumnAttributeValue] + 2 * gap + 1;
 }
+
+std::int32_t GetTableWidth(const NELayout& layout, const ElementRowPos& pos, const NEColumnWidths& widths) {
+    if (!pos.element) return 0;
+    const std::int32_t gap = layout.Scaled(layout.setting.cell_gap_width);
+    std::int32_t width = GetElementIndent(layout, *pos.element, nullptr, nullptr) - layout.TextOrigin();
+    int count = 0;
+    const int* columns = GetRowColumns(pos.rowKind, &count);
+    for (int i = 0; i < count; ++i) {
+        const int column = columns[i];
+        const std::int32_t w = widths.widths[column];
+        if (w <= 0) continue;
+        width += w + 2 * gap + 2;
+        if (column == kColumnInitialValue || column == kColumnAttributeValue || column == 11) width += 2;
+    }
+    return width;
+}

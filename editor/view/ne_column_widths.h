@@ -19,5 +19,7 @@ struct NEColumnWidths {
 
 // The element whose table the row belongs to (null for comment and statement rows).
 const CPrgElement* GetColumnWidthKey(const ElementRowPos& pos);
+// Width of the row's table from its element's indent (less the text origin), for copying it as an image.
+std::int32_t GetTableWidth(const NELayout& layout, const ElementRowPos& pos, const NEColumnWidths& widths);
 // Fills the widths for the row's table; returns at once when they are for that table already.
 void ComputeColumnWidths(const NELayout& layout, const ElementRowPos& pos, NEColumnWidths& out);
