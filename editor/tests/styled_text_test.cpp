@@ -7,6 +7,7 @@
 #include "editor/ne_colour_table.h"
 #include "editor/view/char_advance_cache.h"
 #include "editor/view/element_mark_info.h"
+#include "editor/view/enclosing_brackets.h"
 #include "editor/view/mask_glyph.h"
 #include "editor/view/styled_text.h"
 #include "ui/recording_surface.h"
@@ -183,4 +184,27 @@ TEST_F(EditorStyledText, MarkInfoArrayAfterEqual) {
     const std::int64_t order[] = {3, 5, 1, 4, 2, 6};
     ASSERT_EQ(marks.GetCount(), 6);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(marks.GetAt(i).value, order[i]) << i;
+}
+
+TEST_F(EditorStyledText, EnclosingBrackets) {
+    const struct {
+        const WCHAR* text;
+        std::int64_t at, partner;
+    } cases[] = {
+        {u"f(a, (b), c)", 1, 11}, {u"f(a, (b), c)", 11, 1}, {u"f(a, (b), c)", 5, 7}, {u"f(a, (b), c)", 7, 5},
+        {u"f(\")\", b)", 1, 8},   {u"f(\")\", b)", 8, 1},   {u"[{]", 0, -1},          {u"(a", 0, -1},
+        {u"a)", 1, -1},           {u"f(a)", 0, -1},         {u"{x}", 2, 0},
+    };
+    for (const auto& c : cases) {
+        std::u16string text(c.text);
+        StyledText styled;
+        styled.Init(text.c_str(), std::int64_t(text.size()), DRC_T_NORMAL, kNoStyleColour);
+        EXPECT_EQ(MarkEnclosingBrackets(styled, c.at), c.partner) << c.at;
+        const CharStyle* s = styled.GetStyles();
+        for (std::int64_t i = 0; i < std::int64_t(text.size()); ++i) {
+            const bool marked = c.partner >= 0 && (i == c.at || i == c.partner);
+            EXPECT_EQ(s[i].textColour, marked ? DRC_T_ENCLOSE_BRACK : DRC_T_NORMAL) << c.at << " " << i;
+            EXPECT_EQ(s[i].background, marked ? DRC_B_ENCLOSE_BRACK : kNoStyleColour) << c.at << " " << i;
+        }
+    }
 }
