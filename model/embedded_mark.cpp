@@ -65,12 +65,7 @@ bool ApplySubProperty(CPrgEmbeddedMark& mark, const WCHAR* key, const WCHAR* val
 bool CPrgElement::IsEmbeddedCodeLine() const {
     if (m_kind != kPrgKindTextLine) return false;
     if (IsLoneAtSignLine() || m_blockMark != kPrgBlockMarkNone) return true;
-    if (!m_group) return false;
-    for (std::int64_t i = m_group->IndexOf(this) - 1; i >= 0; --i) {
-        const int mark = m_group->GetAt(i)->GetBlockMark();
-        if (mark != kPrgBlockMarkNone) return mark == kPrgBlockMarkBegin;
-    }
-    return false;
+    return m_group && m_group->IsInsideEmbeddedBlock(m_group->IndexOf(this));
 }
 
 void CPrgEmbeddedMark::Reset() {

@@ -127,14 +127,22 @@ void CPrgElement::SetLineText(const WCHAR* text) {
     UpdateEmbeddedBlockMark();
 }
 
+void CPrgElement::SetBlockMark(int mark) {
+    if (mark == m_blockMark) return;
+    m_blockMark = mark;
+    if (m_group) m_group->NoteChange();
+}
+
 void CPrgElement::UpdateEmbeddedBlockMark() {
-    m_blockMark = kPrgBlockMarkNone;
-    if (m_kind != kPrgKindTextLine) return;
-    const WCHAR* text = SkipBlanks(m_lineText.GetText());
-    if (IsMarkWord(text, u"@begin"))
-        m_blockMark = kPrgBlockMarkBegin;
-    else if (IsMarkWord(text, u"@end"))
-        m_blockMark = kPrgBlockMarkEnd;
+    int mark = kPrgBlockMarkNone;
+    if (m_kind == kPrgKindTextLine) {
+        const WCHAR* text = SkipBlanks(m_lineText.GetText());
+        if (IsMarkWord(text, u"@begin"))
+            mark = kPrgBlockMarkBegin;
+        else if (IsMarkWord(text, u"@end"))
+            mark = kPrgBlockMarkEnd;
+    }
+    SetBlockMark(mark);
 }
 
 // "@" alone, or "@" followed by a blank, after the leading blanks.

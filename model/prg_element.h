@@ -89,6 +89,8 @@ public:
     std::int64_t GetTextFormLine() const { return m_textFormLine; }
     void SetTextFormLine(std::int64_t line) { m_textFormLine = line; }
     int GetBlockMark() const { return m_blockMark; }
+    // A changed mark moves the group's change stamp (the group's table of embedded blocks depends on it).
+    void SetBlockMark(int mark);
 
     // Texts.
     const WCHAR* GetName() const { return m_name.GetText(); }
@@ -186,6 +188,16 @@ public:
     // Depth-first successor in the document, operands of statements skipped; null at the end. A walk
     // over the document takes constant time per step.
     CPrgElement* NextInTreeOrder() const;
+    // The element before this one in its group; null for the first or an element its group lacks.
+    CPrgElement* GetPrevSibling() const;
+    // A statement that is the built-in statement of row index of the language's name table: a parsed
+    // statement by its name, a raw-text one by its text's first word.
+    bool IsBuiltinStatement(int index) const;
+    // A class carrying "@全局类".
+    bool IsGlobalClass() const;
+    // The icon of the element in outlines and table headers: 0-10 by member category, 11 more when not
+    // public (locals and parameters never), 22 for a package, -1 for other elements.
+    int GetOutlineIconIndex() const;
     CPrgElement* GetDocPackageElement() const;
     bool IsInSamePackage(const CPrgElement* other) const;
     // Package name, "." and class name (only the name without a package); empty for other kinds.

@@ -120,7 +120,7 @@ void CPrgElement::ResetContent() {
     m_value.Free();
     RemoveAttributes(0, GetAttributeCount());
     m_lineText.Free();
-    m_blockMark = kPrgBlockMarkNone;
+    SetBlockMark(kPrgBlockMarkNone);
 }
 
 void CPrgElement::ResetStatement() {

@@ -40,6 +40,20 @@ bool CPrgElementGroup::IsKindOf(const CComTypeId* id) const {
 
 void CPrgElementGroup::NoteChange() { m_changeStamp = NextChangeStamp(); }
 
+bool CPrgElementGroup::IsInsideEmbeddedBlock(std::int64_t index) const {
+    if (m_insideBlockStamp != m_changeStamp || std::int64_t(m_insideBlock.size()) != GetCount()) {
+        m_insideBlock.assign(std::size_t(GetCount()), false);
+        bool open = false;
+        for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
+            m_insideBlock[std::size_t(i)] = open;
+            const int mark = GetAt(i)->GetBlockMark();
+            if (mark != kPrgBlockMarkNone) open = mark == kPrgBlockMarkBegin;
+        }
+        m_insideBlockStamp = m_changeStamp;
+    }
+    return index >= 0 && index < std::int64_t(m_insideBlock.size()) && m_insideBlock[std::size_t(index)];
+}
+
 void CPrgElementGroup::RememberIndex(const CPrgElement* element, std::int64_t index) {
     // Past 2^32 elements a group only loses the shortcut.
     element->m_indexHint.store(static_cast<std::uint32_t>(index), std::memory_order_relaxed);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/ptr_array.h"
 #include "model/com_object.h"
@@ -53,6 +54,10 @@ public:
     // renamed; no two groups share a stamp, so an index built over the group can tell it is stale.
     std::uint64_t GetChangeStamp() const { return m_changeStamp; }
     void NoteChange();
+    // Whether the element at index lies after an "@begin" line of this group that no "@end" line closed.
+    // Answered from a table of the group's block marks, rebuilt when the change stamp has moved, so
+    // asking for every line of a long run costs one pass over the group.
+    bool IsInsideEmbeddedBlock(std::int64_t index) const;
 
     // A new element with the document's next id (0 without a document), inserted at the index (an index
     // at or past the end appends) and entered in the document's id map. The group keeps the reference.
@@ -130,4 +135,6 @@ private:
     CPrgElement* m_parent;    // not a counted reference
     CMPtrArray m_elements;    // one reference per element
     std::uint64_t m_changeStamp = 0;
+    mutable std::vector<bool> m_insideBlock;  // by index; see IsInsideEmbeddedBlock
+    mutable std::uint64_t m_insideBlockStamp = ~std::uint64_t(0);
 };

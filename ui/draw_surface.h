@@ -37,6 +37,10 @@ public:
                                                         std::int32_t height) = 0;
     // The whole bitmap stretched into the rectangle; false for a bitmap of another kind of surface.
     virtual bool DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& rect) = 0;
+    // The dest-sized part of a two-colour bitmap starting at column sourceX: its black pixels take the
+    // colour, its white pixels leave the surface as it is.
+    virtual void DrawMaskGlyph(const CDeviceBitmap& mask, std::int32_t sourceX, const UiRect& dest,
+                               COLORREF colour) = 0;
     // Drawing is limited to the rectangle (within the device's own limit) until ResetClip.
     virtual void SetClipRect(const UiRect& rect) = 0;
     virtual void ResetClip() = 0;

@@ -58,3 +58,12 @@ bool CRecordingSurface::DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& re
     m_draws.push_back(std::move(draw));
     return true;
 }
+
+void CRecordingSurface::DrawMaskGlyph(const CDeviceBitmap& mask, std::int32_t sourceX, const UiRect& dest,
+                                      COLORREF colour) {
+    CRecordedDraw draw{CRecordedDraw::Kind::MaskGlyph, dest, colour};
+    draw.width = sourceX;
+    draw.bitmapWidth = mask.GetWidth();
+    draw.bitmapHeight = mask.GetHeight();
+    m_draws.push_back(std::move(draw));
+}

@@ -9,11 +9,11 @@
 #include "ui/fixed_text_metrics.h"
 
 struct CRecordedDraw {
-    enum class Kind { Text, Line, Fill, Frame, Bitmap };
+    enum class Kind { Text, Line, Fill, Frame, Bitmap, MaskGlyph };
     Kind kind;
     UiRect rect;  // for a line: from (left, top) to (right, bottom)
     COLORREF colour = 0;
-    std::int32_t width = 0;  // of a line
+    std::int32_t width = 0;  // of a line; a mask glyph's source column
     std::u16string text;
     LOGFONTW font;                   // selected when a text was drawn
     std::vector<BYTE> bitmapPixels;  // of a bitmap: its blue, green, red, x pixels
@@ -41,6 +41,8 @@ public:
     std::unique_ptr<CDeviceBitmap> CreateBitmap(const BYTE* pixels, std::int32_t width,
                                                 std::int32_t height) override;
     bool DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& rect) override;
+    void DrawMaskGlyph(const CDeviceBitmap& mask, std::int32_t sourceX, const UiRect& dest,
+                       COLORREF colour) override;
     void SetClipRect(const UiRect& rect) override { m_clip = rect; }
     void ResetClip() override { m_clip = UiRect{}; }
 

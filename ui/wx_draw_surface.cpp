@@ -119,6 +119,27 @@ bool CWxDrawSurface::DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& rect)
                             bitmap.GetWidth(), bitmap.GetHeight());
 }
 
+void CWxDrawSurface::DrawMaskGlyph(const CDeviceBitmap& mask, std::int32_t sourceX, const UiRect& dest,
+                                   COLORREF colour) {
+    const auto* device = dynamic_cast<const CWxDeviceBitmap*>(&mask);
+    if (!device || dest.IsEmpty() || sourceX < 0 || sourceX + dest.Width() > mask.GetWidth() ||
+        dest.Height() > mask.GetHeight())
+        return;
+    wxImage part = device->GetBitmap().GetSubBitmap(wxRect(sourceX, 0, dest.Width(), dest.Height())).ConvertToImage();
+    const wxColour ink = ToWxColour(colour);
+    part.InitAlpha();
+    BYTE* rgb = part.GetData();
+    BYTE* alpha = part.GetAlpha();
+    for (std::int64_t i = 0, count = std::int64_t(dest.Width()) * dest.Height(); i < count; ++i) {
+        const bool black = rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2] < 384;
+        rgb[i * 3] = ink.Red();
+        rgb[i * 3 + 1] = ink.Green();
+        rgb[i * 3 + 2] = ink.Blue();
+        alpha[i] = black ? 255 : 0;
+    }
+    m_dc.DrawBitmap(wxBitmap(part), dest.left, dest.top, true);
+}
+
 void CWxDrawSurface::SetClipRect(const UiRect& rect) {
     m_dc.DestroyClippingRegion();
     m_dc.SetClippingRegion(rect.left, rect.top, rect.Width(), rect.Height());

@@ -24,6 +24,8 @@ public:
     std::unique_ptr<CDeviceBitmap> CreateBitmap(const BYTE* pixels, std::int32_t width,
                                                 std::int32_t height) override;
     bool DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& rect) override;
+    void DrawMaskGlyph(const CDeviceBitmap& mask, std::int32_t sourceX, const UiRect& dest,
+                       COLORREF colour) override;
     void SetClipRect(const UiRect& rect) override;
     void ResetClip() override { m_dc.DestroyClippingRegion(); }
 

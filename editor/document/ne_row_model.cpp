@@ -130,6 +130,22 @@ bool FindRowInGroup(const CPrgElementGroup& group, std::int64_t row, std::int64_
     return e->GetKind() == kPrgKindClass && FindRowInChild(*e, 1, row, pos);
 }
 
+bool FindNextRow(ElementRowPos& pos) {
+    if (!pos.element) return false;
+    ElementRowPos next;
+    const CPrgElement* at = pos.element;
+    std::int64_t index = pos.index;
+    while (at && at->GetGroup()) {
+        if (FindRowInGroup(*at->GetGroup(), pos.row + 1, index, next)) {
+            pos = next;
+            return true;
+        }
+        at = at->GetParent();
+        index = at ? at->GetIndexInGroup() : 0;
+    }
+    return false;
+}
+
 const int* GetRowColumns(std::int64_t rowKind, int* count) {
     static constexpr int kReturn[] = {10, 1, 11, 7};
     static constexpr int kPackage[] = {0, 4, 5, 6};

@@ -53,6 +53,9 @@ std::int64_t GetFirstDataRow(const CPrgElement& element);
 // Finds the row pos.row among the elements of the group from startIndex on (and below them).
 bool FindRowInGroup(const CPrgElementGroup& group, std::int64_t row, std::int64_t startIndex,
                     ElementRowPos& pos);
+// Moves pos to the next row (pos.row + 1), searched from pos's element outward through the enclosing
+// groups; false (pos unchanged) after the document's last row.
+bool FindNextRow(ElementRowPos& pos);
 // The column kinds of a row kind, left to right (a header row has its table's columns); count 0 for
 // unknown kinds.
 const int* GetRowColumns(std::int64_t rowKind, int* count);

@@ -169,7 +169,7 @@ bool PrgPackedCodec::LoadElement(CPrgElement& e, CBaseInputStream& stream, Conte
     if (methodType < -1 || methodType > 5 || count < 0 || blockMark < 0 || blockMark > 2) return false;
     e.m_modifiers = modifiers;
     e.m_methodType = methodType;
-    e.m_blockMark = blockMark;
+    e.SetBlockMark(blockMark);
     std::uint32_t& key = context.key;
     key = ElementKey(key, modifiers, methodType, count);
     if (e.m_kind != kPrgKindMethod && !ReadScrambledTextBlock(e.m_value, stream, &key)) return false;

@@ -65,20 +65,6 @@ bool StatementNeedsEmptyList(const WCHAR* text) {
     return nameEnd && LookupDeclarationKeyword(p, nameEnd - p, nullptr) >= 0;
 }
 
-// The statement's rendered text, then its comment after "//".
-void BuildStatementLine(const CPrgElement& statement, CWString& out) {
-    CMMem buffer;
-    statement.RenderStatementText(buffer, 0, nullptr, nullptr);
-    const WCHAR* comment = statement.GetLineText();
-    if (*comment) {
-        if (buffer.GetSize() > 0) buffer.Append(u"  ", 2 * sizeof(WCHAR));
-        buffer.Append(u"//", 2 * sizeof(WCHAR));
-        AppendTokenWithSpacing(0, buffer, comment, static_cast<std::int64_t>(wcslen(comment)));
-    }
-    out.Free();
-    if (buffer.GetSize() > 0)
-        out.AssignN(reinterpret_cast<const WCHAR*>(buffer.GetData()), buffer.GetSize() / 2);
-}
 
 // Lays the items out after the head: an item that would take the line past the width starts a
 // continuation line indented 8 blanks beyond the element.
@@ -114,6 +100,20 @@ bool HasNonEmptyItem(const CMTextArray& items) {
 }
 
 }  // namespace
+
+void BuildStatementLine(const CPrgElement& statement, CWString& out) {
+    CMMem buffer;
+    statement.RenderStatementText(buffer, 0, nullptr, nullptr);
+    const WCHAR* comment = statement.GetLineText();
+    if (*comment) {
+        if (buffer.GetSize() > 0) buffer.Append(u"  ", 2 * sizeof(WCHAR));
+        buffer.Append(u"//", 2 * sizeof(WCHAR));
+        AppendTokenWithSpacing(0, buffer, comment, static_cast<std::int64_t>(wcslen(comment)));
+    }
+    out.Free();
+    if (buffer.GetSize() > 0)
+        out.AssignN(reinterpret_cast<const WCHAR*>(buffer.GetData()), buffer.GetSize() / 2);
+}
 
 void AppendSourceText(CWString& out, std::int64_t& lineCounter, const WCHAR* text) {
     if (IsEmptyText(text)) return;

@@ -10,6 +10,11 @@
 // Column limit of an attribute list: items that would pass it continue on the next line.
 inline constexpr std::int64_t kTextFormLineWidth = 120;
 
+class CPrgElement;
+
+// A statement's line: its rendered text, then its comment after "  //".
+void BuildStatementLine(const CPrgElement& statement, CWString& out);
+
 // Appends the text with its terminator (replacing out's) and adds its line feeds to the counter.
 void AppendSourceText(CWString& out, std::int64_t& lineCounter, const WCHAR* text);
 // The same with a printf-style wide format; a format that cannot be filled appends nothing.

@@ -191,3 +191,31 @@ TEST_F(EmbeddedMethodTest, NotAnEmbeddedMethod) {
     EXPECT_EQ(ParseEmbeddedMethodMark(nullptr, mark, nullptr), kEmbeddedMarkNone);
     EXPECT_EQ(mark.flags, 3u);
 }
+
+// Lines of embedded code on a 100,000-line group: the answers follow the block marks before each line,
+// also after a mark changes, and asking every line stays one pass over the group.
+TEST(EmbeddedCodeLines, LongGroupFollowsItsBlockMarks) {
+    CPrgDocData doc{kPrgDocKindText};
+    CPrgElement* method = doc.GetTopGroup().InsertNewElement(kPrgKindMethod, doc.GetTopGroup().GetCount());
+    CPrgElementGroup& body = *method->GetChildGroup(1);
+    constexpr std::int64_t kLines = 100000;
+    body.AppendTextLine(u"  @begin");
+    for (std::int64_t i = 1; i < kLines; ++i) body.AppendTextLine(i == 3 ? u"@ x" : u"int a;");
+    body.AppendTextLine(u"after");
+    CPrgElement* middle = body.GetAt(kLines / 2);
+    CPrgElement* last = body.GetAt(kLines);
+    auto embedded = [&] {
+        std::int64_t count = 0;
+        for (std::int64_t i = 0; i < body.GetCount(); ++i) count += body.GetAt(i)->IsEmbeddedCodeLine();
+        return count;
+    };
+    EXPECT_EQ(embedded(), kLines + 1);
+    middle->SetLineText(u"@end // closes");
+    EXPECT_EQ(embedded(), kLines / 2 + 1);
+    EXPECT_FALSE(last->IsEmbeddedCodeLine());
+    middle->SetLineText(u"int b;");
+    EXPECT_TRUE(last->IsEmbeddedCodeLine());
+    body.RemoveElements(0, 1);  // the "@begin" goes: only the lone "@" line is left
+    EXPECT_EQ(embedded(), 1);
+    EXPECT_TRUE(body.GetAt(2)->IsEmbeddedCodeLine());
+}
