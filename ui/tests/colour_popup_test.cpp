@@ -206,7 +206,7 @@ TEST_F(ColourPopupWindow, NearTheScreenEdgesThePopupMovesInward) {
     EXPECT_EQ(parent->types.back(), EVT_COLOURPOPUP_CLOSED);
 }
 
-class ColourItemGrid : public GuiTest {
+class ColourPopupItemGrid : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
@@ -240,7 +240,7 @@ protected:
     int changes = 0;
 };
 
-TEST_F(ColourItemGrid, HexTextShowsAndReadsTheStoredValue) {
+TEST_F(ColourPopupItemGrid, HexTextShowsAndReadsTheStoredValue) {
     EXPECT_EQ(FromWxString(item->GetValueAsString()), u"0000FF");
     wxVariant value = item->GetValue();
     ASSERT_TRUE(item->StringToValue(value, "ff0000"));
@@ -252,7 +252,7 @@ TEST_F(ColourItemGrid, HexTextShowsAndReadsTheStoredValue) {
     EXPECT_EQ(unchanged.GetLong(), static_cast<long>(kRed));
 }
 
-TEST_F(ColourItemGrid, AcceptedColourIsTakenAsAChange) {
+TEST_F(ColourPopupItemGrid, AcceptedColourIsTakenAsAChange) {
     CColourPopupEvent same(EVT_COLOURPOPUP_ACCEPTED, {kRed, 0, item});
     grid->GetGrid()->GetEventHandler()->ProcessEvent(same);
     EXPECT_EQ(changes, 0);
@@ -262,7 +262,7 @@ TEST_F(ColourItemGrid, AcceptedColourIsTakenAsAChange) {
     EXPECT_EQ(changes, 1);
 }
 
-TEST_F(ColourItemGrid, EnterOnTheGridDoesNotCloseTheDialog) {
+TEST_F(ColourPopupItemGrid, EnterOnTheGridDoesNotCloseTheDialog) {
     int keysSeen = 0;
     grid->GetGrid()->Bind(wxEVT_CHAR_HOOK, [&keysSeen](wxKeyEvent& event) {
         ++keysSeen;
