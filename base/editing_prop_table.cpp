@@ -69,7 +69,7 @@ bool CEditingPropTable::SaveToTable(const WCHAR* outerPrefix, CTextPropertyTable
     bool allWritten = true;
     for (int t = 0; t < tables.GetCount(); ++t) {
         for (const EDITING_PROP_ITEM* item = tables.GetAt(t); item && !IsEmptyText(item->key); ++item) {
-            if (reference && HoldsSameValue(*item, *reference, &table)) continue;
+            if (!item->getter || (reference && HoldsSameValue(*item, *reference, &table))) continue;
             key.Assign(prefix.GetText());
             key.Append(item->key);
             allWritten = WriteItemValue(*item, key.GetText(), table) && allWritten;
@@ -81,7 +81,8 @@ bool CEditingPropTable::SaveToTable(const WCHAR* outerPrefix, CTextPropertyTable
 
 bool CEditingPropTable::WriteItemValue(const EDITING_PROP_ITEM& item, const WCHAR* key,
                                        CTextPropertyTable& table) const {
-    if (!IsWritableTableKey(key)) return false;
+    // An option without a getter has no value to write.
+    if (!item.getter || !IsWritableTableKey(key)) return false;
     CPropValue value;
     (this->*item.getter)(item.arg, value, &table);
     WCHAR buffer[CPropValue::kTextBufferUnits];
@@ -127,7 +128,8 @@ bool CEditingPropTable::LoadFromTable(const WCHAR* outerPrefix, const CTextPrope
 
 bool CEditingPropTable::ParseValueText(const EDITING_PROP_ITEM& item, const WCHAR* key,
                                        const CTextPropertyTable& table) {
-    const WCHAR* text = CTextPropertyTable::FindInParents(&table, key);
+    // An option without a setter takes no value.
+    const WCHAR* text = item.setter ? CTextPropertyTable::FindInParents(&table, key) : nullptr;
     if (!text) return false;
     CPropValue value;
     bool truth = false;

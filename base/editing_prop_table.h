@@ -35,8 +35,10 @@ enum PropEditorKind : std::int32_t {
 };
 
 // Item flags.
-inline constexpr std::int32_t kPropItemReadOnly = 1;  // the grid item is created disabled
-inline constexpr std::int32_t kPropItemHidden = 2;    // no grid item at all
+inline constexpr std::int32_t kPropItemReadOnly = 1;             // the grid item is created disabled
+inline constexpr std::int32_t kPropItemHidden = 2;               // no grid item at all
+inline constexpr std::int32_t kPropItemChoicesFromMinusOne = 4;  // integer choices are numbered from -1
+inline constexpr std::int32_t kPropItemFixedPitchFonts = 8;      // the font dialog offers fixed pitch only
 
 // The scheme tag of options that belong to the user-interface scheme.
 inline constexpr WCHAR kUiSchemeTag[] = u"quarr_ui";
@@ -89,7 +91,7 @@ struct EDITING_PROP_ITEM {
     const WCHAR* description = kEmptyText;
     std::int32_t valueKind = kPropItemInt;     // PropItemKind
     std::int32_t editorKind = kPropEditPlain;  // PropEditorKind
-    std::int32_t flags = 0;                    // kPropItemReadOnly, kPropItemHidden
+    std::int32_t flags = 0;                    // the kPropItem... flags above
     PropItemGetter getter = nullptr;
     PropItemSetter setter = nullptr;
     PropItemIsEnabled isEnabled = nullptr;

@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 
-#include <cstdlib>
 #include <memory>
 
+#include "bench/bench_toolkit.h"
 #include "ide/shell/main_frame.h"
 #include "ide/tests/fake_frame_host.h"
 
@@ -49,20 +49,8 @@ void BM_IdleCommandStates(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleCommandStates)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
-bool StartToolkit() {
-    static const bool started = [] {
-        if (!std::getenv("DISPLAY")) return false;
-        wxApp::SetInstance(new wxApp);
-        static char name[] = "quarr_bench";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        return wxEntryStart(argc, argv) && wxTheApp && wxTheApp->CallOnInit();
-    }();
-    return started;
-}
-
 void BM_FrameBuild(benchmark::State& state) {
-    if (!StartToolkit()) {
+    if (!StartBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }

@@ -50,6 +50,7 @@ public:
     void Refresh(bool updateWindow);
     // The number of lines kept (1000 unless changed); reaching it drops the oldest lines in a batch.
     void SetLineLimit(std::int64_t limit) { m_lineLimit = limit > 0 ? limit : kLineLimit; }
+    std::int64_t GetLineLimit() const { return m_lineLimit; }
 
     const WCHAR* GetText() const { return m_text.GetText(); }
     std::int64_t GetLineCount() const { return m_records.GetSize() / std::int64_t(sizeof(CEditLogRecord)); }

@@ -8,6 +8,8 @@
 #include "ide/build/project_builder.h"
 #include "ide/shell/app_messages.h"
 #include "ide/shell/ide_messages.h"
+#include "ide/shell/main_frame.h"
+#include "ide/shell/options_command.h"
 #include "ide/shell/package_commands.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "port/os_path.h"
@@ -63,12 +65,16 @@ bool CIdeFrameHost::GetToolbarBitmapSize(CComObject* component, std::int64_t bit
     return true;
 }
 
-// The application's own commands: the build commands, the package commands and the exit.
+// The application's own commands: the build commands, the package commands, the options and the exit.
 bool CIdeFrameHost::DispatchCommand(int id, CCommandState* state) {
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     if (m_buildCommands.Dispatch(id, state, top)) return true;
     if (id == kCmdInstallModule || id == kCmdMakeInstallPackage || id == kCmdMakeModuleDefinition)
         return state || RunPackageCommand(m_host, id, top);
+    if (id == kCmdOptions) {
+        if (!state) RunOptionsCommand(m_host, dynamic_cast<CMainFrame*>(top), top);
+        return true;
+    }
     if (id != kCmdExit) return false;
     if (!state && top) top->Close();
     return true;

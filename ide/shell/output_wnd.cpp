@@ -50,14 +50,18 @@ COutputWnd::COutputWnd(wxWindow* parent, wxWindowID id, int maxLines) : wxPanel(
     for (int i = 0; i < kOutputTabCount; ++i) {
         m_edits[i] = new CMOuputEdit(m_tabs, kFirstOutputEditId + i, wxDefaultPosition, wxDefaultSize,
                                      wxTE_MULTILINE | wxTE_READONLY | wxTE_NOHIDESEL | wxVSCROLL);
-        m_edits[i]->GetLog().SetLineLimit(std::max(1, maxLines));
         m_edits[i]->Bind(wxEVT_CONTEXT_MENU, &COutputWnd::OnEditContextMenu, this);
         m_tabs->AddPage(m_edits[i], ToWxString(GetIdeMessageText(kTabLabels[i])));
     }
+    SetLineLimit(maxLines);
     Bind(wxEVT_CHAR_HOOK, &COutputWnd::OnCharHook, this);
 }
 
 COutputWnd::~COutputWnd() { FreePluginTabs(); }
+
+void COutputWnd::SetLineLimit(int maxLines) {
+    for (CMOuputEdit* edit : m_edits) edit->GetLog().SetLineLimit(std::max(1, maxLines));
+}
 
 int COutputWnd::GetTabOfEdit(int index) const {
     const CMOuputEdit* edit = GetEdit(index);

@@ -38,6 +38,8 @@ public:
         return index >= 0 && index < kOutputTabCount ? m_edits[index] : nullptr;
     }
     wxAuiNotebook* GetNotebook() const { return m_tabs; }
+    // The most lines each of the five edits keeps (at least 1).
+    void SetLineLimit(int maxLines);
     // The tab position that shows the edit of index 0-4; 0 when not found.
     int GetTabOfEdit(int index) const;
     void SelectEdit(int index);
