@@ -1,4 +1,5 @@
-// Where attributes may be set: classes, methods, member constants and variables, locals, parameters.
+// Where attributes may be set: packages, classes, methods, member constants and variables, locals,
+// parameters.
 #include "base/attr_applicability.h"
 
 namespace {
@@ -32,4 +33,12 @@ bool AttrAppliesToClassOrMemberVar(int kind, int, int category, std::intptr_t) {
 
 bool AttrAppliesToMemberVarOrMethod(int kind, int, int category, std::intptr_t) {
     return category == kPrgCatMemberVariable || kind == kPrgKindMethod;
+}
+
+bool AttrAppliesToPackageClassOrMethod(int kind, int, int, std::intptr_t) {
+    return kind == kPrgKindPackage || IsClassOrMethod(kind);
+}
+
+bool AttrAppliesToMemberOrLocalVar(int, int, int category, std::intptr_t) {
+    return category == kPrgCatMemberVariable || category == kPrgCatLocalVariable;
 }

@@ -17,3 +17,5 @@ bool AttrAppliesToLocalVar(int kind, int methodType, int category, std::intptr_t
 bool AttrAppliesToParameter(int kind, int methodType, int category, std::intptr_t userData);
 bool AttrAppliesToClassOrMemberVar(int kind, int methodType, int category, std::intptr_t userData);
 bool AttrAppliesToMemberVarOrMethod(int kind, int methodType, int category, std::intptr_t userData);
+bool AttrAppliesToPackageClassOrMethod(int kind, int methodType, int category, std::intptr_t userData);
+bool AttrAppliesToMemberOrLocalVar(int kind, int methodType, int category, std::intptr_t userData);

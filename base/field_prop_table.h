@@ -1,6 +1,7 @@
-// CFieldPropTable: an option catalogue whose options are plain fields: accessors of integer, boolean and
-// text fields (one instance per field, so that every item keeps the argument -1) and the item records
-// built on them.
+// CFieldPropTable: an option catalogue whose options are plain fields: accessors of integer, real,
+// boolean and text fields (one instance per field, so that every item keeps the argument -1) and the item
+// records built on them; CFieldCatalogue, what a plug-in's catalogue class adds: its identity, its clone
+// and its item array.
 #pragma once
 
 #include <algorithm>
@@ -22,6 +23,14 @@ public:
     void SetIntField(std::int32_t, const CPropValue& value) {
         const auto read = static_cast<std::int32_t>(value.ToInt64());
         static_cast<Group*>(this)->*Field = std::clamp(read, Min, Max);
+    }
+    template <class Group, double Group::*Field>
+    void GetRealField(std::int32_t, CPropValue& value, CTextPropertyTable*) const {
+        value.SetReal(static_cast<const Group*>(this)->*Field);
+    }
+    template <class Group, double Group::*Field>
+    void SetRealField(std::int32_t, const CPropValue& value) {
+        static_cast<Group*>(this)->*Field = value.ToDouble();
     }
     // Boolean fields hold 0 or 1; any non-zero field reads as true.
     template <class Group, std::int32_t Group::*Field>
@@ -62,6 +71,13 @@ struct CFieldPropItems {
         item.editorKind = kPropEditPickInt;
         return item;
     }
+    template <double Group::*Field>
+    static EDITING_PROP_ITEM Real(EDITING_PROP_ITEM item) {
+        item.valueKind = kPropItemReal;
+        item.getter = MakePropGetter(&CFieldPropTable::GetRealField<Group, Field>);
+        item.setter = MakePropSetter(&CFieldPropTable::SetRealField<Group, Field>);
+        return PropItem(item);
+    }
     template <std::int32_t Group::*Field>
     static EDITING_PROP_ITEM Bool(EDITING_PROP_ITEM item) {
         item.valueKind = kPropItemBool;
@@ -76,4 +92,23 @@ struct CFieldPropItems {
         item.setter = MakePropSetter(&CFieldPropTable::SetTextField<Group, Field>);
         return PropItem(item);
     }
+};
+
+// A catalogue class over plain fields: Derived names its class (kClassName) and its item array (Items()).
+template <class Derived>
+class CFieldCatalogue : public CFieldPropTable {
+public:
+    using CFieldPropTable::CFieldPropTable;
+
+    static const CComTypeId& ClassIdentity() {
+        static constexpr CComTypeId identity = MakeComTypeId(Derived::kClassName);
+        return identity;
+    }
+    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
+    bool IsKindOf(const CComTypeId* id) const override {
+        return id && (IsSameComTypeId(*id, ClassIdentity()) || CEditingPropTable::IsKindOf(id));
+    }
+    // A new catalogue of the same names holding the defaults, not the current values.
+    CEditingPropTable* Clone() const override { return new Derived(); }
+    void GetItemTables(CPropItemTables& tables) const override { tables.Add(Derived::Items()); }
 };

@@ -10,6 +10,7 @@
 #include "ide/packages/package_maker.h"
 #include "ide/shell/ide_command_line.h"
 #include "ide/shell/ide_messages.h"
+#include "ide/shell/main_frame.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/global_setting.h"
 #include "ide/solution/q_solution.h"
@@ -151,6 +152,13 @@ const WCHAR* CQuarrDevHost::GetIdePath(int kind, WCHAR* buffer, CComObject* comp
     return buffer;
 }
 
+// The item picked in the library's combo box on the main window's plug-in tool bar; -1 without a main
+// window (console builds) or for a command that is no combo box.
+int CQuarrDevHost::GetToolbarComboSelection(CComObject* component, std::int64_t command) {
+    const auto* frame = dynamic_cast<const CMainFrame*>(m_mainWindow);
+    return frame ? frame->GetPluginComboSelection(component, command) : -1;
+}
+
 // ---- services of parts this build does not have yet ----
 
 // The second process reads the solution's path from its command line, relative to the per-user
@@ -194,7 +202,6 @@ CInputMethodComparator* CQuarrDevHost::GetInputMethodComparator(CInputMethodComp
 }
 
 BOOL CQuarrDevHost::OpenDocument(const WCHAR*, int, BOOL) { return 0; }
-int CQuarrDevHost::GetToolbarComboSelection(CComObject*, std::int64_t) { return -1; }
 // With no document open, every save (none) succeeded.
 BOOL CQuarrDevHost::SaveModifiedDocuments(BOOL) { return 1; }
 // A detached solution that a plug-in fills and gives back; its file is written at once.

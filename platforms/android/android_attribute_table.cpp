@@ -41,14 +41,10 @@ constexpr CPrgAttrDef Row(const RowDescription& row) {
 // Rows that apply to packages, classes and methods.
 constexpr CPrgAttrDef PackageRow(std::uint32_t id, const WCHAR* name, std::uint32_t flags, std::int32_t kind,
                                  const WCHAR* filter, const WCHAR* description) {
-    return Row({id, name, flags, kind, filter, AttrTestPackageClassMethod, kPrgKindAny, description});
+    return Row({id, name, flags, kind, filter, AttrAppliesToPackageClassOrMethod, kPrgKindAny, description});
 }
 
 }  // namespace
-
-bool AttrTestPackageClassMethod(int kind, int, int, std::intptr_t) {
-    return kind == kPrgKindPackage || kind == kPrgKindClass || kind == kPrgKindMethod;
-}
 
 bool AttrTestConstantOrVariable(int, int, int category, std::intptr_t) {
     return category == kPrgCatMemberConstant || category == kPrgCatLocalConstant ||

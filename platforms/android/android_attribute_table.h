@@ -1,6 +1,6 @@
 // AndroidAttributeTable: the 29 attributes the Android platform adds to the language (Java imports and
-// texts, permissions, API and Java levels, libraries, resources, layouts, Gradle additions), and the four
-// tests that say on which program elements their rows may stand.
+// texts, permissions, API and Java levels, libraries, resources, layouts, Gradle additions), and the
+// test of its own that says on which program elements some of its rows may stand.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,7 @@ inline constexpr std::uint64_t kAndroidAttrFileList = 4;
 // The rows by id (1 to 29), followed by the terminating row.
 extern const CPrgAttrDef AndroidAttributeTable[kAndroidAttributeCount + 1];
 
-// The applicability tests of the rows besides the language's own (classes and member variables:
-// AttrAppliesToClassOrMemberVar; classes and methods: AttrAppliesToClassOrMethod). Packages, classes and
-// methods:
-bool AttrTestPackageClassMethod(int kind, int methodType, int category, std::intptr_t userWord);
-// Member and local constants, member and local variables; never parameters.
+// The applicability test of the rows besides the shared ones (AttrAppliesToClassOrMemberVar,
+// AttrAppliesToClassOrMethod, AttrAppliesToPackageClassOrMethod): member and local constants, member and
+// local variables; never parameters.
 bool AttrTestConstantOrVariable(int kind, int methodType, int category, std::intptr_t userWord);

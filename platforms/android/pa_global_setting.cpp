@@ -168,7 +168,7 @@ const EDITING_PROP_ITEM* GlobalItems() {
 
 CPAGlobalSetting g_paGlobalSetting;
 
-CPAGlobalSetting::CPAGlobalSetting() : CPACatalogue(u"global", u"全局") {
+CPAGlobalSetting::CPAGlobalSetting() : CFieldCatalogue(u"global", u"全局") {
     gradle_plugin_rep.Assign(
         u"https://plugins.gradle.org/m2/;https://dl.google.com/dl/android/maven2/;"
         u"https://repo.maven.apache.org/maven2/;https://maven.aliyun.com/repository/gradle-plugin");

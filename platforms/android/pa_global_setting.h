@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platforms/android/pa_catalogue.h"
+#include "base/field_prop_table.h"
 #include "platforms/android/preview_size_list.h"
 
 // Told when java_sdk_path or android_sdk_path takes a different value.
@@ -17,7 +17,7 @@ protected:
     ~ISdkPathListener() = default;
 };
 
-class CPAGlobalSetting : public CPACatalogue<CPAGlobalSetting> {
+class CPAGlobalSetting : public CFieldCatalogue<CPAGlobalSetting> {
 public:
     static constexpr char kClassName[] = "CPAGlobalSetting";
 

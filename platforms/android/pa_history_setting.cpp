@@ -96,7 +96,7 @@ std::int32_t DesignerDefaultExtent(std::int32_t screen, std::int32_t cap) {
     return screen > 0 ? std::min(screen - 20, cap) : cap;
 }
 
-CPAHistorySetting::CPAHistorySetting() : CPACatalogue(u"history", u"历史") {
+CPAHistorySetting::CPAHistorySetting() : CFieldCatalogue(u"history", u"历史") {
     const wxSize screen = ScreenSizeNow();
     ui_designer_width = DesignerDefaultExtent(screen.x, kDesignerMaxWidth);
     ui_designer_height = DesignerDefaultExtent(screen.y, kDesignerMaxHeight);

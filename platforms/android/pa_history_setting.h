@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platforms/android/pa_catalogue.h"
+#include "base/field_prop_table.h"
 
-class CPAHistorySetting : public CPACatalogue<CPAHistorySetting> {
+class CPAHistorySetting : public CFieldCatalogue<CPAHistorySetting> {
 public:
     static constexpr char kClassName[] = "CPAHistorySetting";
 

@@ -207,6 +207,6 @@ const EDITING_PROP_ITEM* ProjectItems() {
 
 CPAProjectTemplateSetting g_paProjectTemplateSetting;
 
-CPAProjectTemplateSetting::CPAProjectTemplateSetting() : CPACatalogue(u"project", u"项目") {}
+CPAProjectTemplateSetting::CPAProjectTemplateSetting() : CFieldCatalogue(u"project", u"项目") {}
 
 const EDITING_PROP_ITEM* CPAProjectTemplateSetting::Items() { return ProjectItems(); }

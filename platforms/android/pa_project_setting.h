@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platforms/android/pa_catalogue.h"
+#include "base/field_prop_table.h"
 
-class CPAProjectTemplateSetting : public CPACatalogue<CPAProjectTemplateSetting> {
+class CPAProjectTemplateSetting : public CFieldCatalogue<CPAProjectTemplateSetting> {
 public:
     static constexpr char kClassName[] = "CPAProjectTemplateSetting";
 

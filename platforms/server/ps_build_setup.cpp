@@ -30,22 +30,6 @@ void AppendShellQuoted(std::u16string& out, const WCHAR* value) {
 
 }  // namespace
 
-const WCHAR* const kCustomCommandLineKeys[kCustomCommandLineCount] = {
-    u"project.release_cmd_line_before_compile", u"project.release_cmd_line_after_gen_source",
-    u"project.release_cmd_line_after_link",     u"project.dbg_cmd_line_before_compile",
-    u"project.dbg_cmd_line_after_gen_source",   u"project.dbg_cmd_line_after_link",
-};
-
-const WCHAR* LookUpProjectOption(const CTextPropertyTable* options, const WCHAR* key) {
-    const WCHAR* value = CTextPropertyTable::FindInParents(options, key);
-    return value ? value : kEmptyText;
-}
-
-const WCHAR* GetPredefinedMacroText(bool debug, const CTextPropertyTable* options) {
-    const WCHAR* text = debug ? LookUpProjectOption(options, u"project.dbg_predefine_macros") : kEmptyText;
-    return *text ? text : LookUpProjectOption(options, u"project.predefine_macros");
-}
-
 bool IsValidMacroName(const WCHAR* name) {
     if (!name || !IsIdentifierStart(*name)) return false;
     std::int64_t length = 0;
@@ -62,11 +46,6 @@ std::int64_t CollectPredefinedMacroNames(bool debug, const CTextPropertyTable* o
     });
     if (debug) names.Add(kDebugMacro);
     return names.GetCount();
-}
-
-const WCHAR* GetCustomCommandLine(const CTextPropertyTable* options, int index) {
-    return LookUpProjectOption(options,
-                               kCustomCommandLineKeys[std::clamp(index, 0, kCustomCommandLineCount - 1)]);
 }
 
 std::u16string ExpandCommandReferences(const WCHAR* text, const EnvTable& variables, bool shellQuote) {

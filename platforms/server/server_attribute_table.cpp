@@ -7,16 +7,6 @@
 
 namespace {
 
-// Packages, classes and methods.
-bool AppliesToPackageClassOrMethod(int kind, int, int, std::intptr_t) {
-    return kind == kPrgKindPackage || kind == kPrgKindClass || kind == kPrgKindMethod;
-}
-
-// Member variables and local variables.
-bool AppliesToMemberOrLocalVar(int, int, int category, std::intptr_t) {
-    return category == kPrgCatMemberVariable || category == kPrgCatLocalVariable;
-}
-
 constexpr CPrgAttrDef Row(std::uint32_t id, const WCHAR* name, std::uint32_t mask, std::int32_t valueKind,
                           std::uint64_t chooser, const WCHAR* filter, PrgAttrApplicabilityTest test,
                           const WCHAR* description) {
@@ -40,17 +30,17 @@ constexpr CPrgAttrDef Row(std::uint32_t id, const WCHAR* name, std::uint32_t mas
 }  // namespace
 
 constexpr CPrgAttrDef ServerAttributeTable[kServerAttributeCount + 1] = {
-    Row(1, u"@服务器.系统需求", 0, kAttrValueText, 0, kEmptyText, AppliesToPackageClassOrMethod,
+    Row(1, u"@服务器.系统需求", 0, kAttrValueText, 0, kEmptyText, AttrAppliesToPackageClassOrMethod,
         u"本属性用作提供所处包/类/方法正常编译所需求的最低 GO 发行版本号,如: "
         u"属性值\"1.21.1\"指定了所需求的最低 "
         u"GO 版本号为\"1.21.1\".\r\n本属性可以应用在包/类/方法定义成员上. 注意: 当应用在包定义成员上时,"
         u"仅对该包定义成员自身有效,不包括程序内其它源文件中定义的同名包定义成员."),
-    Row(6, u"@服务器.是否启用CGO", 0, kAttrValueBool, 0, kEmptyText, AppliesToPackageClassOrMethod,
+    Row(6, u"@服务器.是否启用CGO", 0, kAttrValueBool, 0, kEmptyText, AttrAppliesToPackageClassOrMethod,
         u"本属性用作指定所处包/类/"
         u"方法正常编译时是否需要或不能启用CGO,为真表示需要启用(此时系统中需要安装有对应的"
         u"本地GCC编译器),为假(默认值)表示不能启用.\r\n本属性可以应用在包/类/方法定义成员上. 注意: "
         u"当应用在包定义成员上时,仅对该包定义成员自身有效,不包括程序内其它源文件中定义的同名包定义成员."),
-    Row(2, u"@服务器.导入", 0xC, kAttrValueText, 0, kEmptyText, AppliesToPackageClassOrMethod,
+    Row(2, u"@服务器.导入", 0xC, kAttrValueText, 0, kEmptyText, AttrAppliesToPackageClassOrMethod,
         u"本属性用作提供所处包/类/"
         u"方法需要导入的GO包路径,多个之间使用逗号或换行符分隔,每个包路径后可以跟随\">\"及新的"
         u"引用名称(一个名称,或特殊名称\".\"及\"_\").\r\n模块查找顺序为: 程序源文件所处目录及其子目录; "
@@ -63,7 +53,7 @@ constexpr CPrgAttrDef ServerAttributeTable[kServerAttributeCount + 1] = {
         u"本属性可以应用在包/类/方法定义成员上. 注意: 当应用在包定义成员上时,仅对该包定义成员自身有效,"
         u"不包括程序内其它源文件中定义的同名包定义成员."),
     Row(3, u"@服务器.附属文件", 0xC, kAttrValueText, kServerAttrFileChooser, kEmptyText,
-        AppliesToPackageClassOrMethod,
+        AttrAppliesToPackageClassOrMethod,
         u"本属性用作提供所处包/类/"
         u"方法运行时所需求外部附属文件或目录的名称,多个文件或目录名之间使用逗号或换行符分隔."
         u"\r\n当成功编译完毕后,这些文件或目录(包括其中的所有文件及子目录)将被复制到编译结果文件所处的目录中,"
@@ -76,7 +66,7 @@ constexpr CPrgAttrDef ServerAttributeTable[kServerAttributeCount + 1] = {
         u"本属性可以应用在包/类/方法定义成员上. 注意: 当应用在包定义成员上时,仅对该包定义成员自身有效,"
         u"不包括程序内其它源文件中定义的同名包定义成员."),
     Row(4, u"@服务器.值文件", 0xC0, kAttrValueText, kServerAttrFileChooser, u"utf8文本文件(*.txt)|*.txt|",
-        AppliesToMemberOrLocalVar,
+        AttrAppliesToMemberOrLocalVar,
         u"本属性用作提供数据类型为\"文本型\"或\"字节 []\"(单维字节参考数组)的成员/局部变量的初始值内容.\r\n"
         u"注意:\r\n  1. 当变量数据类型为\"文本型\"时,所提供文件必须为 utf8 字符集格式的文本文件;\r\n"
         u"  2. 当变量数据类型为\"字节 []\"(单维字节参考数组)时,所提供文件可以是任意二进制文件;\r\n"

@@ -58,7 +58,7 @@ TEST(AndroidAttributeTests, EachTestAcceptsItsElementsOnly) {
         PrgAttrApplicabilityTest function;
         std::vector<const char*> accepted;
     } tests[] = {
-        {"package, class, method", AttrTestPackageClassMethod, {"package", "class", "method"}},
+        {"package, class, method", AttrAppliesToPackageClassOrMethod, {"package", "class", "method"}},
         {"class or member variable", AttrAppliesToClassOrMemberVar, {"class", "member variable"}},
         {"class, method", AttrAppliesToClassOrMethod, {"class", "method"}},
         {"constant or variable",
@@ -86,7 +86,7 @@ TEST(AndroidAttributeTests, RowsCarryTheirTests) {
     const std::vector<std::uint32_t> packageClassMethod = {1, 23, 2, 3, 4,  25, 26, 27, 28, 29, 5,
                                                            6, 7,  8, 9, 10, 11, 12, 13, 14, 15, 16};
     for (std::uint32_t id : packageClassMethod)
-        EXPECT_EQ(RowOf(id).applicabilityTest, &AttrTestPackageClassMethod) << id;
+        EXPECT_EQ(RowOf(id).applicabilityTest, &AttrAppliesToPackageClassOrMethod) << id;
     EXPECT_EQ(RowOf(18).applicabilityTest, &AttrAppliesToClassOrMemberVar);
     EXPECT_EQ(RowOf(20).applicabilityTest, &AttrAppliesToClassOrMethod);
     EXPECT_EQ(RowOf(21).applicabilityTest, &AttrAppliesToClassOrMethod);

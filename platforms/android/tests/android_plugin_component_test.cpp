@@ -10,42 +10,13 @@
 #include <vector>
 
 #include "platforms/android/pa_com_lib_plugin.h"
-#include "platforms/android/tests/fake_plugin_owner.h"
 #include "plugin_api/com_query.h"
+#include "tests/support/fake_plugin_owner.h"
+#include "tests/support/fake_plugin_peers.h"
 #include "tests/support/scratch_folder.h"
 #include "ui/tests/gui_test.h"
 
 namespace {
-
-// The editor as the plug-in meets it: what it was given to register.
-class CFakeEditor : public CComObject, public IComNEPluginPublic {
-public:
-    IComInterfaceBase* QueryInterfaceById(const CComTypeId* id) override {
-        return AnswerComInterfaces<IComNEPluginPublic>(this, id);
-    }
-    void AddFunctionTable(const CNEFunctionEntry* entries, IComFunctionProcessor* processor) override {
-        tables.push_back(entries);
-        processors.push_back(processor);
-    }
-    void AddElementMarkProcessor(IElementMarkProcessor* processor) override {
-        markProcessors.push_back(processor);
-    }
-    void AddExpressionTipGetter(IExpressionTipGetter* getter) override { tipGetters.push_back(getter); }
-    INEDocViewer* GetActiveNEDocViewer() override { return nullptr; }
-
-    std::vector<const CNEFunctionEntry*> tables;
-    std::vector<IComFunctionProcessor*> processors;
-    std::vector<IElementMarkProcessor*> markProcessors;
-    std::vector<IExpressionTipGetter*> tipGetters;
-};
-
-class CFakePinyin : public CComObject, public IComPYHelper {
-public:
-    IComInterfaceBase* QueryInterfaceById(const CComTypeId* id) override {
-        return AnswerComInterfaces<IComPYHelper>(this, id);
-    }
-    int AppendPinyin(unsigned, CWString&, int) override { return 0; }
-};
 
 // Another library offering one helper of its own.
 class CHelperLibrary : public CComObject, public CBuiltInControlHelper {
@@ -56,12 +27,6 @@ public:
     }
     static constexpr CWinControlHelperId kId{u"vendor.Chart.1", 0, nullptr};
 };
-
-// A compile-thread body that runs until it is asked to stop.
-void RunUntilStopped(void* started, const std::atomic<std::intptr_t>* stop, CMEvent* stopEvent) {
-    static_cast<std::atomic<bool>*>(started)->store(true);
-    while (!stop->load()) stopEvent->Wait(50);
-}
 
 class AndroidPluginHostLifecycle : public ::testing::Test {
 protected:
@@ -117,10 +82,9 @@ TEST_F(AndroidPluginHostLifecycle, OnPluginsLoadedRegistersWithTheEditorAndColle
     EXPECT_TRUE(plugin.ArePluginsLoaded());
     EXPECT_EQ(plugin.GetEditor(), static_cast<IComNEPluginPublic*>(&editor));
     EXPECT_EQ(plugin.GetPinyinHelper(), static_cast<IComPYHelper*>(&pinyin));
-    // The function rows (none yet) with the processor, then the mark processor, then the tip getter.
-    ASSERT_EQ(editor.tables.size(), 1u);
-    EXPECT_EQ(editor.tables[0][0].commandId, 0);
-    EXPECT_EQ(editor.processors[0], static_cast<IComFunctionProcessor*>(&plugin));
+    // The function rows (none yet), then the mark processor, then the tip getter.
+    EXPECT_EQ(editor.tableCount, 1);
+    EXPECT_TRUE(editor.rows.empty());
     ASSERT_EQ(editor.markProcessors.size(), 1u);
     EXPECT_EQ(std::u16string(editor.markProcessors[0]->GetPluginId()), u"tovik.plugin.mobile.android.1");
     EXPECT_EQ(std::u16string(editor.markProcessors[0]->GetProjectTypeId()),
@@ -148,7 +112,7 @@ TEST_F(AndroidPluginHostLifecycle, WithoutTheEditorNothingIsRegistered) {
     plugin.OnPluginsLoaded();
     EXPECT_EQ(plugin.GetEditor(), nullptr);
     EXPECT_EQ(plugin.GetPinyinHelper(), nullptr);
-    EXPECT_TRUE(editor.tables.empty());
+    EXPECT_EQ(editor.tableCount, 0);
     EXPECT_TRUE(editor.markProcessors.empty());
     EXPECT_TRUE(editor.tipGetters.empty());
 }

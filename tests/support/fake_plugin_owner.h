@@ -1,5 +1,6 @@
-// A plug-in owner for the component's tests: the installation root, the instance number and the
-// libraries it lists and finds by identifier are the test's; every other service answers nothing.
+// A plug-in owner for a plug-in component's tests: the installation root, the instance number, the
+// libraries it lists and finds by identifier, the DPI scale, the main window and the tool-bar combo
+// choice are the test's; every other service answers nothing.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +18,9 @@ public:
     int instanceNumber = 0;
     std::vector<CComObject*> libraries;
     std::map<std::u16string, CComObject*> byId;
+    double dpiScale = 1.0;
+    wxWindow* mainWindow = nullptr;
+    int comboSelection = -1;
 
     CComObject* FindPluginById(const WCHAR* libraryId) override {
         const auto found = byId.find(libraryId ? libraryId : u"");
@@ -45,9 +49,9 @@ public:
     void GetSolutionMarkAt(std::int64_t, CSolutionMarkRecord*) override {}
     BOOL IsInPluginsFolder(const WCHAR*) override { return 0; }
     void GetHostVersion(int*, int*, int*, const WCHAR**) override {}
-    double GetDpiScale() override { return 1.0; }
+    double GetDpiScale() override { return dpiScale; }
     BOOL OpenDocument(const WCHAR*, int, BOOL) override { return 0; }
-    int GetToolbarComboSelection(CComObject*, std::int64_t) override { return -1; }
+    int GetToolbarComboSelection(CComObject*, std::int64_t) override { return comboSelection; }
     void ActivateOutputTab(int, BOOL) override {}
     BOOL SaveModifiedDocuments(BOOL) override { return 1; }
     CQSolution* CreateSolutionObject(const WCHAR*, const WCHAR*) override { return nullptr; }
@@ -67,7 +71,7 @@ public:
                           std::int64_t, const WCHAR*) override {}
     std::int32_t GetTipWindowMessage() override { return 0; }
     BOOL CreateTipListWindow(wxWindow*, std::int64_t, CComTipListWindow**) override { return 0; }
-    wxWindow* GetMainWindowHandle() override { return nullptr; }
+    wxWindow* GetMainWindowHandle() override { return mainWindow; }
     BOOL GetProjectDocList(const WCHAR*, CProjectInstanceInfoSimpleImpl**) override { return 0; }
     CComQDocViewer* GetActiveDocViewer() override { return nullptr; }
     void ActivateComDocument(std::int64_t) override {}

@@ -1,0 +1,42 @@
+// PlatformMessageTable: the Windows plug-in's numbered texts (win_messages.def): build and debug
+// messages, message-box texts, captions and code templates; the kind an id stands for, and the
+// catalogue output through which the build reports.
+#pragma once
+
+#include <cstdint>
+
+#include "base/wstring.h"
+#include "model/compile/compile_helper.h"
+#include "model/gen_code_emit.h"
+
+inline constexpr int kWinMessageCount = 445;
+
+// The ids the plug-in's code names.
+enum WinMessageId : int {
+    kPwMsgEmpty = 0,
+    kPwMsgCompilingCannotExit = 58,
+    kPwMsgFileNotFound = 274,
+    kPwMsgToolStartFailed = 329,
+};
+
+struct WinMessageRow {
+    const WCHAR* text;
+    std::int64_t length;       // of the text, in units
+    const char* placeholders;  // the printf conversions of the text, in order
+};
+
+extern const WinMessageRow PlatformMessageTable[kWinMessageCount];
+
+// The text of an id; the empty text for an id the table does not hold.
+const WCHAR* GetWinMessageText(int id);
+// 2 (warning) for ids 213 to 228, 3 (error) for 229 to 444, 0 (information) otherwise.
+int GetWinMessageKind(int id);
+
+inline constexpr NumberedMessageTable kWinMessageTable{GetWinMessageText, GetWinMessageKind};
+
+// Formats the entry of the id with the arguments and hands it to the message outer with its kind, even
+// when it formats to nothing; nothing without a message outer.
+template <typename... A>
+void OutputCatalogueMessage(IMessageOuter* outer, CPrgElement* element, int id, const A&... args) {
+    ReportNumberedMessage(outer, kWinMessageTable, element, id, args...);
+}

@@ -1,0 +1,20 @@
+// WinAttributeTable: the 27 attributes the Windows platform adds to the language ("@视窗." and a word:
+// texts around C++ definitions, macros, tool parameters, external files, search folders, requirements,
+// layouts, imports and exports), and the test that says on which elements its prefix and suffix texts may
+// stand. The project type record hands the table to the front end and the editor.
+#pragma once
+
+#include <cstdint>
+
+#include "base/attr_table.h"
+
+inline constexpr int kWinAttributeCount = 27;
+// Chooser flag of a row (kept in reserved1): the value is one or more file names, chosen with the
+// filter kept in reserved2.
+inline constexpr std::uint64_t kWinAttrFileList = 4;
+
+// The rows, followed by the terminating row (id 0, empty name).
+extern const CPrgAttrDef WinAttributeTable[kWinAttributeCount + 1];
+
+// Classes, constants, variables and methods, parameters included.
+bool AttrAppliesToDefinitionOrParameter(int kind, int methodType, int category, std::intptr_t userWord);
