@@ -26,6 +26,21 @@ const WCHAR* FindFileExt(const WCHAR* path) {
     return dot;
 }
 
+const WCHAR* InsertBeforeFileExt(CWString& out, const WCHAR* path, const WCHAR* text) {
+    const WCHAR* dot = FindFileExt(path);
+    CWString result;
+    if (dot) {
+        result.AssignN(path, dot - path);
+        result.Append(text);
+        result.Append(dot);
+    } else {
+        result.Assign(path);
+        result.Append(text);
+    }
+    out = std::move(result);
+    return out.GetText();
+}
+
 const WCHAR* ReplaceFileExt(CWString& out, const WCHAR* path, const WCHAR* extension) {
     const WCHAR* dot = FindFileExt(path);
     if (dot) {

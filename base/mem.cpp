@@ -249,3 +249,11 @@ std::uint32_t XorFoldChecksum(const void* data, std::int64_t n) {
     for (std::int64_t i = 0; i < n % 4; ++i) r ^= std::uint32_t(p[i]) << (8 * i);
     return r;
 }
+
+void CMMem::AppendRepeated(const void* record, std::int64_t size, std::int64_t count) {
+    if (size < 1 || count < 1) return;
+    BYTE* out = AppendSpace(size * count, record == nullptr);
+    if (!record) return;
+    for (std::int64_t i = 0; i < count; ++i, out += size)
+        std::memcpy(out, record, static_cast<std::size_t>(size));
+}

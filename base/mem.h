@@ -50,6 +50,9 @@ public:
     void Replace(std::int64_t pos, std::int64_t oldLen, const void* src, std::int64_t newLen);
     void Remove(std::int64_t pos, std::int64_t n);
     BYTE* AppendSpace(std::int64_t n, bool zeroFill);
+    // Appends count copies of a size-byte record (zero bytes for a null record); nothing when size or
+    // count is below 1.
+    void AppendRepeated(const void* record, std::int64_t size, std::int64_t count);
     void AppendText(const WCHAR* text);
 
     // Narrow zero-terminated text kept in the buffer (its size counts one terminating zero).

@@ -53,3 +53,11 @@ void FillNonZeroRandomBytes(void* bytes, std::int64_t n) {
         out[k] = b ? b : 1;
     }
 }
+
+std::int64_t RandomInRange(std::int64_t a, std::int64_t b) {
+    if (b <= a) return a;
+    RandomSource& source = Source();
+    std::lock_guard<std::mutex> guard(source.lock);
+    source.SeedFromSystemOnce();
+    return std::uniform_int_distribution<std::int64_t>(a, b)(source.engine);
+}

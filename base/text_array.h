@@ -27,6 +27,12 @@ public:
     void Add(const WCHAR* text) { Append(DupText(text)); }
     // Appends a copy of the first n units of text; a null item when text is null or n <= 0.
     void AddCopy(const WCHAR* text, std::int64_t n);
+    // Appends an owned copy (null for a null or empty text) and returns it, or the shared empty text.
+    const WCHAR* AddCopyAndGet(const WCHAR* text) {
+        WCHAR* copy = IsEmptyText(text) ? nullptr : DupText(text);
+        Append(copy);
+        return copy ? copy : kEmptyText;
+    }
     void InsertCopyAt(std::int64_t index, const WCHAR* text) { InsertPtrAt(index, DupText(text)); }
     void SetAt(std::int64_t index, const WCHAR* text) { ReplaceAt(index, DupText(text)); }
     void AppendCopies(const CMTextArray& other);

@@ -14,5 +14,12 @@ const WCHAR* FindTextNoCase(const WCHAR* text, const WCHAR* pattern);
 const WCHAR* FindSubText(const WCHAR* text, const WCHAR* pattern, std::int64_t n);
 // True when name is one of the "/"-separated items of list, compared without case.
 bool IsInSlashList(const WCHAR* list, const WCHAR* name);
+// The first position p in [start, end) with p + length <= end where text occurs, with case; null for a
+// null or empty text or no match.
+const WCHAR* FindPlainTextInRange(const WCHAR* start, const WCHAR* end, const WCHAR* text);
+// Walks back from end (the last character of a name) over ASCII identifiers joined by "." (each one
+// starting with a letter or "_") and returns the position just before the run; null when the character
+// at end does not end such an identifier.
+const WCHAR* FindDottedNameStart(const WCHAR* end, const WCHAR* start);
 // How many of the first n units of text equal ch.
 std::int64_t CountChar(const WCHAR* text, std::int64_t n, WCHAR ch);

@@ -22,7 +22,9 @@ public:
     CWString& operator=(CWString&&) noexcept = default;
 
     // Access and queries.
-    const WCHAR* GetText() const { return GetSize() ? reinterpret_cast<const WCHAR*>(GetBlock()) : kEmptyText; }
+    const WCHAR* GetText() const {
+        return GetSize() ? reinterpret_cast<const WCHAR*>(GetBlock()) : kEmptyText;
+    }
     WCHAR* GetBuffer() { return reinterpret_cast<WCHAR*>(GetData()); }
     std::int64_t GetLength() const { return GetSize() ? GetSize() / 2 - 1 : 0; }
     bool IsEmpty() const { return GetSize() <= 2; }
@@ -109,6 +111,12 @@ public:
     // Drops every line that holds no character above a blank (empty lines, blanks, tabs, carriage
     // returns); the other lines stay with their line feeds, in order.
     void RemoveBlankLines();
+    // Keeps, each with its line end, only the lines (ended by LF, a CR before it belonging to the end; the
+    // last line may have none) that contain none of the patterns, compared with case. patterns: texts
+    // each ended by a zero, the list by an empty text.
+    void RemoveLinesContaining(const WCHAR* patterns);
+    // "A" to "Z" become "a" to "z" in place; other characters stay.
+    void LowerAscii();
 
     // Path edits.
     CWString& RemoveTrailingBackslash();

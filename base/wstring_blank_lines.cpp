@@ -1,4 +1,6 @@
-// CWString: dropping the blank lines of a tool's output.
+// CWString: dropping blank lines, and lines that hold given patterns, from a tool's output.
+#include <string_view>
+
 #include "base/wstring.h"
 
 void CWString::RemoveBlankLines() {
@@ -15,4 +17,34 @@ void CWString::RemoveBlankLines() {
         start = end;
     }
     *this = std::move(kept);
+}
+
+namespace {
+
+bool LineHoldsAnyPattern(std::u16string_view line, const WCHAR* patterns) {
+    for (const WCHAR* p = patterns; p && *p; p += std::char_traits<WCHAR>::length(p) + 1)
+        if (line.find(p) != std::u16string_view::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+void CWString::RemoveLinesContaining(const WCHAR* patterns) {
+    if (GetSize() <= 2 || IsEmptyText(patterns)) return;
+    const std::u16string_view text(GetText(), static_cast<std::size_t>(GetLength()));
+    CWString kept;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(u'\n', start);
+        end = end == std::u16string_view::npos ? text.size() : end + 1;
+        const std::u16string_view line = text.substr(start, end - start);
+        if (!LineHoldsAnyPattern(line, patterns))
+            kept.AppendN(line.data(), static_cast<std::int64_t>(line.size()));
+        start = end;
+    }
+    *this = std::move(kept);
+}
+
+void CWString::LowerAscii() {
+    for (WCHAR* p = GetSize() > 2 ? GetBuffer() : nullptr; p && *p; ++p)
+        if (*p >= u'A' && *p <= u'Z') *p = static_cast<WCHAR>(*p + (u'a' - u'A'));
 }

@@ -2,6 +2,11 @@
 // mappers, and the stored form of the .dbg file.
 #include "compiler/debug_info_object.h"
 
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 #include "base/file_name_parts.h"
 #include "port/wide_crt.h"
 
@@ -188,4 +193,20 @@ bool CPrgGroupDebugInfoObject::LoadFromStream(CBaseInputStream& stream) {
     for (std::int32_t i = 0; i < generatedFiles; ++i)
         if (!LoadRecord<CResultSourceFileDebugInfo>(stream, m_generatedFileRecords)) return false;
     return true;
+}
+
+void CPrgGroupDebugInfoObject::ListGeneratedPackages(std::int64_t* libraryCount, CMTextArray& names) const {
+    std::vector<std::u16string> library, others;
+    std::unordered_set<std::u16string> seen;
+    for (std::int64_t i = 0; i < GetGeneratedFileRecordCount(); ++i) {
+        const CResultSourceFileDebugInfo* record = GetGeneratedFileRecord(i);
+        if (!seen.insert(record->GetPackageName()).second) continue;
+        (record->IsLibrary() ? library : others).emplace_back(record->GetPackageName());
+    }
+    std::sort(library.begin(), library.end());
+    std::sort(others.begin(), others.end());
+    names.RemoveAll();
+    for (const auto* group : {&library, &others})
+        for (const std::u16string& name : *group) names.Add(name.c_str());
+    if (libraryCount) *libraryCount = static_cast<std::int64_t>(library.size());
 }

@@ -8,6 +8,7 @@
 
 #include "base/common_base.h"
 #include "base/ptr_array.h"
+#include "base/text_array.h"
 #include "compiler/debug_info_records.h"
 #include "model/com_object.h"
 
@@ -57,6 +58,11 @@ public:
     CResultSourceFileDebugInfo* FindResultSourceFile(const WCHAR* packageName, const WCHAR* path) const;
     // The first record whose whole path equals the path case-insensitively; null for an empty path.
     CResultSourceFileDebugInfo* FindResultSourceFileByPath(const WCHAR* path) const;
+
+    // The distinct package names of the generated files (the first record of a name decides): those of
+    // library records first, then the others, each group in name order; the array is emptied first and
+    // *libraryCount receives the size of the first group.
+    void ListGeneratedPackages(std::int64_t* libraryCount, CMTextArray& names) const;
 
     // Look-ups. The first document whose name map holds a non-zero id for the name, with that id in
     // *id; null (and 0) when none.

@@ -1,6 +1,8 @@
 // The document and generated-file records of the debug information and their stored form.
 #include "compiler/debug_info_records.h"
 
+#include <algorithm>
+
 #include "base/file_name_parts.h"
 #include "base/hashed_text.h"
 #include "model/stored_text.h"
@@ -137,4 +139,21 @@ bool CResultSourceFileDebugInfo::LoadFromStream(CBaseInputStream& stream) {
         return false;
     }
     return ReadFlag(stream, &m_isLibrary);
+}
+
+std::uint64_t CResultSourceFileDebugInfo::FindMarkFrom(std::int64_t lineIndex, std::int64_t* first,
+                                                       std::int64_t* count) const {
+    if (first) *first = lineIndex;
+    if (count) *count = 0;
+    const std::int64_t lines = GetLineCount();
+    if (lines < 1) return 0;
+    std::int64_t i = std::clamp<std::int64_t>(lineIndex, 0, lines - 1);
+    while (i < lines && GetLineElementId(i) == 0) ++i;
+    if (i == lines) return 0;
+    const std::uint64_t mark = GetLineElementId(i);
+    std::int64_t end = i + 1;
+    while (end < lines && GetLineElementId(end) == mark) ++end;
+    if (first) *first = i;
+    if (count) *count = end - i;
+    return mark;
 }

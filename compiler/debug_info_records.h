@@ -92,6 +92,10 @@ public:
     // Of the 0-based line index.
     std::uint64_t GetLineElementId(std::int64_t index) const;
     std::int64_t GetLineBackEndValue(std::int64_t index) const;
+    // From the line index (clamped into the map) on, the first line with an element id: that id, with
+    // its index in *first and in *count the number of consecutive lines with the same id. 0 when the map
+    // is empty or no such line follows (then *first is the given index and *count 0).
+    std::uint64_t FindMarkFrom(std::int64_t lineIndex, std::int64_t* first, std::int64_t* count) const;
 
     bool SaveToStream(CBaseOutputStream& stream);
     // False for anything malformed (a line map that is no whole number of entries among others).

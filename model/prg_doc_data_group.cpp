@@ -2,6 +2,7 @@
 // base class that a document may supply.
 #include "model/prg_doc_data_group.h"
 
+#include "base/file_name_parts.h"
 #include "base/hashed_text.h"
 #include "base/ptr_array.h"
 #include "model/com_doc_source.h"
@@ -117,4 +118,16 @@ void AddProjectDocumentsToGroup(const CMPtrArray& documents, CPrgDocDataGroup& g
         entry.docWord = document->GetDocWord();
         group.AddEntry(entry, true);
     }
+}
+
+CPrgElement* CPrgDocDataGroup::FindElementInDocFile(const WCHAR* fileName, std::uint64_t id) const {
+    if (IsEmptyText(fileName)) return nullptr;
+    const WCHAR* name = wcsrchr(fileName, u'\\');
+    name = name ? name + 1 : fileName;
+    for (std::int64_t i = 0; i < GetCount(); ++i) {
+        const CPrgDocDataGroupEntry& entry = GetAt(i);
+        if (entry.data && entry.path && _wcsicmp(GetFileNamePart(entry.path), name) == 0)
+            return entry.data->FindElementById(id);
+    }
+    return nullptr;
 }

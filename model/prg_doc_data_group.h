@@ -55,6 +55,10 @@ public:
 
     std::int64_t IndexOfDocData(const CPrgDocData* data) const;
     const CPrgDocDataGroupEntry* FindEntryByDocData(const CPrgDocData* data) const;
+    // The element of that id in the first document whose file name equals that of fileName (the parts
+    // after the last backslash, compared without case); null when there is no such document or the id is not
+    // in that one.
+    CPrgElement* FindElementInDocFile(const WCHAR* fileName, std::uint64_t id) const;
     // Some document's first top-level element is a package of the name.
     bool HasPackage(const WCHAR* name) const;
     // The data of the first document whose package has the name (no package: the empty name, hash 0).

@@ -19,3 +19,8 @@ std::u16string FromOsPath(const std::string& path) {
         if (c == u'/') c = u'\\';
     return out;
 }
+
+std::u16string ToOsPathText(const char16_t* path) {
+    const std::string os = ToOsPath(path);
+    return Utf8ToUtf16(os.data(), os.size());
+}

@@ -30,6 +30,55 @@ std::int64_t CImageListBox::AddItem(const WCHAR* text, std::int64_t image, std::
     return index;
 }
 
+std::vector<std::int64_t> CImageListBox::GetSelectedIndices() const {
+    std::vector<std::int64_t> selected;
+    if (!HasMultipleSelection()) {
+        if (GetSelection() != wxNOT_FOUND) selected.push_back(GetSelection());
+        return selected;
+    }
+    unsigned long cookie = 0;
+    for (int i = GetFirstSelected(cookie); i != wxNOT_FOUND; i = GetNextSelected(cookie))
+        selected.push_back(i);
+    return selected;
+}
+
+void CImageListBox::RestoreSelection(const std::vector<std::int64_t>& selected, std::int64_t index,
+                                     std::int64_t shift) {
+    if (HasMultipleSelection())
+        DeselectAll();
+    else
+        SetSelection(wxNOT_FOUND);
+    for (std::int64_t i : selected) {
+        if (i == index && shift < 0) continue;  // the deleted entry
+        const std::int64_t now = i > index ? i + shift : i;
+        if (HasMultipleSelection())
+            Select(static_cast<size_t>(now));
+        else
+            SetSelection(static_cast<int>(now));
+    }
+}
+
+std::int64_t CImageListBox::DeleteItem(std::int64_t index) {
+    const std::vector<std::int64_t> selected = GetSelectedIndices();
+    const std::int64_t remaining = m_entries.DeleteItem(index);
+    if (remaining < 0) return remaining;
+    SetItemCount(static_cast<size_t>(remaining));
+    RestoreSelection(selected, index, -1);
+    Refresh();
+    return remaining;
+}
+
+std::int64_t CImageListBox::ReplaceItem(std::int64_t index, const WCHAR* text, std::uint64_t value) {
+    if (index < 0 || index >= m_entries.GetCount()) return kListBoxError;
+    const std::vector<std::int64_t> selected = GetSelectedIndices();
+    m_entries.DeleteItem(index);
+    const std::int64_t inserted = m_entries.InsertItem(index, text, 0, value);
+    SetItemCount(static_cast<size_t>(m_entries.GetCount()));
+    RestoreSelection(selected, index, 0);
+    Refresh();
+    return inserted;
+}
+
 bool CImageListBox::SetItemEnabled(std::int64_t index, bool enabled, bool redraw) {
     if (!m_entries.SetItemEnabled(index, enabled)) return false;
     if (redraw) Refresh();

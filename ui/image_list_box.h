@@ -5,6 +5,7 @@
 #include <wx/vlbox.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "ui/image_list_paint.h"
 
@@ -17,6 +18,12 @@ public:
 
     // The new entry's index, or the list's error code (then no block is taken).
     std::int64_t AddItem(const WCHAR* text, std::int64_t image, std::uint64_t value);
+    // Takes the entry and its block out; the selection stays on the same entries. The remaining count, or
+    // kListBoxError for an index outside the list.
+    std::int64_t DeleteItem(std::int64_t index);
+    // Puts a fresh entry (first image, no flags) with the text and value in place of the entry at index,
+    // selected again when the old one was; its index, or kListBoxError when the index is outside the list.
+    std::int64_t ReplaceItem(std::int64_t index, const WCHAR* text, std::uint64_t value);
     // The entry's value; 0 for an entry without a block.
     std::uint64_t GetItemValue(std::int64_t index) const { return m_entries.GetItemValue(index); }
     // Clears (enabled) or sets the entry's grey state; false when nothing changed. redraw repaints the list.
@@ -50,6 +57,9 @@ protected:
 private:
     void OnDoubleClick(wxMouseEvent& event);
     void SelectListFont(IDrawSurface& surface) const;
+    // The selected indices, and a selection set again after the entries from index on moved by shift.
+    std::vector<std::int64_t> GetSelectedIndices() const;
+    void RestoreSelection(const std::vector<std::int64_t>& selected, std::int64_t index, std::int64_t shift);
 
     CImageListEntries m_entries;
     ImageListLook m_look;

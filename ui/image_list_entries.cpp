@@ -2,12 +2,27 @@
 #include "ui/image_list_entries.h"
 
 std::int64_t CImageListEntries::AddItem(const WCHAR* text, std::int64_t image, std::uint64_t value) {
+    return InsertItem(GetCount(), text, image, value);
+}
+
+std::int64_t CImageListEntries::InsertItem(std::int64_t index, const WCHAR* text, std::int64_t image,
+                                           std::uint64_t value) {
+    if (index < 0 || index > GetCount()) return kListBoxError;
     if (GetCount() >= m_limit) return kListBoxErrorSpace;
     auto* entry = static_cast<CImageListEntry*>(m_pool.AllocBlock());
     *entry = CImageListEntry{0, value, image};
-    m_texts.emplace_back(text);
-    m_entries.push_back(entry);
-    return GetCount() - 1;
+    m_texts.emplace(m_texts.begin() + index, text);
+    m_entries.insert(m_entries.begin() + index, entry);
+    return index;
+}
+
+std::int64_t CImageListEntries::DeleteItem(std::int64_t index) {
+    CImageListEntry* entry = EntryAt(index);
+    if (!entry) return kListBoxError;
+    m_pool.FreeBlock(entry);
+    m_texts.erase(m_texts.begin() + index);
+    m_entries.erase(m_entries.begin() + index);
+    return GetCount();
 }
 
 CImageListEntry* CImageListEntries::EntryAt(std::int64_t index) const {

@@ -44,6 +44,12 @@ public:
     std::int64_t GetCount() const { return static_cast<std::int64_t>(m_texts.size()); }
     // Removes every entry and gives every block back to the pool.
     void Clear();
+    // Takes the entry out and gives its block back; the remaining count, or kListBoxError for an index
+    // outside the list.
+    std::int64_t DeleteItem(std::int64_t index);
+    // A new entry at index (0 to the count) with a fresh block; its index, or kListBoxErrorSpace when
+    // the list holds its limit, kListBoxError for an index outside 0 to the count.
+    std::int64_t InsertItem(std::int64_t index, const WCHAR* text, std::int64_t image, std::uint64_t value);
 
     // How many entries the list takes (kDefaultLimit unless lowered).
     void SetLimit(std::int64_t limit) { m_limit = limit; }

@@ -9,12 +9,9 @@
 #include "port/process.h"
 #include "port/special_folders.h"
 #include "port/wide_crt.h"
+#include "system/plugin_file_helpers.h"
 
 namespace {
-
-bool HasName(const WCHAR*, const WCHAR* name, const void* wanted) {
-    return wcscmp(name, static_cast<const WCHAR*>(wanted)) == 0;
-}
 
 // The system form of a stored folder without its final separator.
 std::string OsFolder(const WCHAR* folder) {
@@ -48,18 +45,6 @@ const WCHAR* GetGradleUserHome(const WCHAR* option, CWString& out) {
     out.AppendBackslash();
     out.Append(u".QuarrDevGradle");
     return out.GetText();
-}
-
-bool FindFileInFolderTree(const WCHAR* folder, const WCHAR* name, CWString& out) {
-    out.Assign(u"");
-    CWString root(folder ? folder : u"");
-    if (root.IsEmpty() || IsEmptyText(name)) return false;
-    if (!root.EndsWithChar(u'\\')) root.AppendBackslash();
-    CMTextArray found;
-    ListFolderFiles(root.GetText(), true, found, &HasName, name);
-    for (std::int64_t i = 0; i < found.GetCount(); ++i)
-        if (out.IsEmpty() || wcscmp(found.GetAt(i), out.GetText()) < 0) out.Assign(found.GetAt(i));
-    return !out.IsEmpty();
 }
 
 bool StopGradleDaemon(const WCHAR* ideFolder, const WCHAR* jdkFolder, const WCHAR* gradleCacheOption) {

@@ -8,10 +8,6 @@
 // ".QuarrDevGradle"; the empty text (and out empty) when neither is known.
 const WCHAR* GetGradleUserHome(const WCHAR* option, CWString& out);
 
-// The first file of that name below the folder, at any depth (names in ascending order, links never
-// followed), in out; false when there is none.
-bool FindFileInFolderTree(const WCHAR* folder, const WCHAR* name, CWString& out);
-
 // Starts "gradle --stop" without waiting, with the "gradle" found below the IDE's
 // tools\.QuarrDevGradle\wrapper\dists, JAVA_HOME the given JDK (when known) and GRADLE_USER_HOME the
 // Gradle user home; false when there is no Gradle user home or no such program, or it did not start.

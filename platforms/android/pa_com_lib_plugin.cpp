@@ -178,6 +178,19 @@ const WCHAR* CPAComLibPlugin::GetCustomCommandLine(CTextPropertyTable* settings,
     return ::GetCustomCommandLine(settings, index);
 }
 
+BOOL CPAComLibPlugin::Compile(CProjectCompileInfoObject* request) {
+    if (!request || m_compileThread.Stop() != CMThread::kStopped) return 0;
+    const ProjectCompileRequest& r = request->request;
+    AndroidBuildServices services;
+    services.options = &g_paGlobalSetting;
+    services.pinyin = m_pinyin;
+    services.jdkFolder = m_toolPaths.GetJdkFolder();
+    services.sdkFolder = m_toolPaths.GetSdkFolder();
+    services.installFolder = m_ideFolder.GetText();
+    m_compiler.SetBuildRequest(r, reinterpret_cast<ICompileCallerHelp*>(r.requestWord), services);
+    return m_compileThread.Start(&CPACompiler::CompileThreadProc, &m_compiler) ? 1 : 0;
+}
+
 BOOL CPAComLibPlugin::StopCompile() {
     if (!m_compileThread.IsRunning()) return 0;
     m_compileThread.Stop(0);

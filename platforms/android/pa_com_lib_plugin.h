@@ -13,6 +13,7 @@
 #include "platforms/android/android_message_box.h"
 #include "platforms/android/android_tool_paths.h"
 #include "platforms/android/control_helper_list.h"
+#include "platforms/android/pa_compiler.h"
 #include "platforms/android/pa_debugger.h"
 #include "platforms/android/wc_helpers.h"
 #include "plugin_api/control_helper.h"
@@ -90,8 +91,9 @@ public:
     const WCHAR* const* GetPredefinedMacros(int configuration, CTextPropertyTable* settings,
                                             std::int64_t* count) override;
     const WCHAR* GetCustomCommandLine(CTextPropertyTable* settings, int index) override;
-    // No build starts before the Android build is part of the plug-in.
-    BOOL Compile(CProjectCompileInfoObject* request) override { return 0; }
+    // Waits for a running build to end, copies the request, the options and the tool folders into the
+    // compiler on this thread and starts the compile thread; non-zero when it runs.
+    BOOL Compile(CProjectCompileInfoObject* request) override;
     BOOL IsCompiling() override { return m_compileThread.IsRunning(); }
     // Asks a running build to stop without waiting; 0 when nothing runs.
     BOOL StopCompile() override;
@@ -139,8 +141,9 @@ public:
     // The four 16-pixel mark pictures (breakpoint, current line, ...), made on first use once the
     // toolkit runs; null when the picture strip could not be read.
     wxImageList* GetMarkImages();
-    // The thread every build of the plug-in runs on.
+    // The thread every build of the plug-in runs on, and the compiler it runs.
     CMThread& GetCompileThread() { return m_compileThread; }
+    CPACompiler& GetCompiler() { return m_compiler; }
 
 private:
     void RegisterWithEditor();
@@ -165,7 +168,8 @@ private:
     CPADebugger m_debugger;
     int m_debugPortBase = kDebugPortBase;
     CUniqueStringArray m_macroNames;
-    CMThread m_compileThread;
+    CPACompiler m_compiler;
+    CMThread m_compileThread;  // declared after the compiler: it stops before the compiler goes
 };
 
 // The library's component object, alive from library load to unload.

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "base/system_shell.h"
-#include "platforms/server/env_table.h"
 #include "port/file_system.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
 #include "port/wide_crt.h"
 #include "system/child_process.h"
+#include "system/env_table.h"
 
 namespace {
 

@@ -12,8 +12,7 @@
 #include "base/text_property_table.h"
 #include "model/project_options.h"
 #include "port/wide_crt.h"
-
-class EnvTable;
+#include "system/compile_command_line.h"
 
 // The system form of a stored path, as messages show it.
 std::u16string OsPath(const WCHAR* path);
@@ -27,13 +26,3 @@ bool IsValidMacroName(const WCHAR* name);
 std::int64_t CollectPredefinedMacroNames(bool debug, const CTextPropertyTable* options,
                                          CUniqueStringArray& names);
 
-// The text with every "%NAME%" (NAME an ASCII identifier) replaced by the variable's value (nothing
-// when the variable is absent or empty); with shellQuote the value goes in single-quoted for /bin/sh.
-// A "%" that does not open such a reference stays.
-std::u16string ExpandCommandReferences(const WCHAR* text, const EnvTable& variables, bool shellQuote);
-// The arguments a compile-time command line runs as: a line starting with "@" runs /bin/sh -c with
-// the rest expanded (values shell-quoted) as one argument; any other line is split by the Windows
-// quoting rules first and expanded per argument, so a value never splits or reaches a shell. shown
-// receives the command line as reported.
-std::vector<std::u16string> BuildCompileCommandArgs(const WCHAR* commandLine, const EnvTable& variables,
-                                                    std::u16string& shown);

@@ -10,6 +10,7 @@
 #include "model/prg_element.h"
 #include "platforms/server/ps_build_setup.h"
 #include "platforms/server/ps_global_setting.h"
+#include "plugin_api/compile_message_queue.h"
 #include "plugin_api/owner_interfaces.h"
 #include "port/wide_crt.h"
 
@@ -102,20 +103,7 @@ std::int64_t CPSCompiler::OutputMessage(CPrgElement* element, int kind, const WC
     m_lastText.Assign(text);
     CountMessage(kind);
     if (!m_caller || IsMessageForwardingSuppressed()) return 0;
-    if (element)
-        if (const CPrgElementCompilingData* data = element->GetCompilingData(); data && data->sourceElement)
-            element = data->sourceElement;
-    const CPrgDocDataGroupEntry* entry =
-        element && m_documents ? m_documents->FindEntryByDocData(element->GetDocument()) : nullptr;
-    if (!entry) {
-        m_caller->QueueCompileMessage(kEmptyText, kind, text, 0, 0, 0);
-        return 0;
-    }
-    // The position is that of the element a row of the document shows.
-    const CPrgElement* located = element->FindNearestWithSourceLine();
-    if (!located) located = element;
-    m_caller->QueueCompileMessage(entry->path, kind, text, located->GetOrdinal(), located->GetTextFormLine(),
-                                  static_cast<std::int64_t>(located->GetId()));
+    QueueLocatedCompileMessage(*m_caller, m_documents, element, kind, text);
     return 0;
 }
 

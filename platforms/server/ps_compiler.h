@@ -15,12 +15,12 @@
 #include "base/wstring.h"
 #include "model/compile/compile_helper.h"
 #include "model/compile/project_build_request.h"
-#include "platforms/server/env_table.h"
 #include "platforms/server/go_import_set.h"
 #include "platforms/server/go_sdk_info.h"
 #include "platforms/server/local_module_list.h"
 #include "plugin_api/build_folders.h"
 #include "plugin_api/owner_interfaces.h"
+#include "system/env_table.h"
 
 class CMEvent;
 class CPrgAttribute;

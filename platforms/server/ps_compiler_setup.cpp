@@ -11,14 +11,9 @@
 #include "port/text_codec.h"
 #include "system/child_process.h"
 
-std::u16string OsPath(const WCHAR* path) {
-    const std::string os = ToOsPath(path);
-    return Utf8ToUtf16(os.data(), os.size());
-}
+std::u16string OsPath(const WCHAR* path) { return ToOsPathText(path); }
 
 namespace {
-
-constexpr std::uint32_t kCommandWatchMs = 2000;
 
 // The system form of a stored folder without its final separator ("/" stays).
 std::u16string OsFolder(const WCHAR* folder) {
@@ -31,12 +26,6 @@ bool IsAbsoluteStoredPath(const WCHAR* path) {
     return path[0] == u'\\' ||
            (((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')) &&
             path[1] == u':' && path[2] == u'\\');
-}
-
-// Ends a command line's run when the build is stopped.
-int StopWatch(ProcessWatchInfo* info) {
-    const auto* stop = reinterpret_cast<const std::atomic<std::intptr_t>*>(info->callerValue1);
-    return !info->finished && stop && stop->load(std::memory_order_relaxed) != 0 ? kWatchStop : kWatchGoOn;
 }
 
 }  // namespace
@@ -83,14 +72,9 @@ bool CPSCompiler::RunCompileCommandLine(int index, EnvTable& variables) {
     std::u16string shown;
     const std::vector<std::u16string> args = BuildCompileCommandArgs(commandLine, variables, shown);
     ReportServerMessage(this, nullptr, kPsMsgRunningCommandLine, shown.c_str());
-    const std::u16string environment = variables.BuildEnvironmentBlock();
-    const ProcessWatch watch{StopWatch, kCommandWatchMs, reinterpret_cast<std::int64_t>(m_stopFlag), 0};
     CWString output;
-    std::uint32_t exitCode = kExitCodeNone;
-    const int result =
-        RunArgsCaptureOutput(environment.c_str(), args, GetFolder(kBuildFolderProject), kOutputSystemCodePage,
-                             &output, &output, false, &exitCode, &watch);
-    if (result == 0 && exitCode == 0) return true;
+    if (RunCompileCommandArgs(args, variables, GetFolder(kBuildFolderProject), m_stopFlag, output))
+        return true;
     if (!IsAborted()) {
         output.Trim();
         if (output.IsEmpty())

@@ -18,6 +18,7 @@
 #include "port/file_system.h"
 #include "port/os_path.h"
 #include "port/process.h"
+#include "system/plugin_file_helpers.h"
 #include "tests/support/env_var.h"
 #include "tests/support/scratch_folder.h"
 

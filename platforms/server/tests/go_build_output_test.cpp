@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "base/text_property_table.h"
-#include "platforms/server/env_table.h"
 #include "platforms/server/ps_compiler.h"
 #include "platforms/server/ps_global_setting.h"
-#include "platforms/server/tests/recording_caller.h"
-#include "platforms/server/tests/scratch_build_request.h"
 #include "plugin_api/owner_interfaces.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
+#include "system/env_table.h"
+#include "tests/support/recording_caller.h"
+#include "tests/support/scratch_build_request.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 
-#include "platforms/server/env_table.h"
 #include "platforms/server/go_sdk_info.h"
 #include "platforms/server/tests/env_block.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
+#include "system/env_table.h"
 #include "tests/support/env_var.h"
 #include "tests/support/scratch_folder.h"
 

@@ -17,9 +17,9 @@
 #include "platforms/server/go_source_file.h"
 #include "platforms/server/ps_global_setting.h"
 #include "platforms/server/tests/go_generator_fixture.h"
-#include "platforms/server/tests/scratch_build_request.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
+#include "tests/support/scratch_build_request.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;

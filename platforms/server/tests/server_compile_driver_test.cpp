@@ -23,12 +23,12 @@
 #include "platforms/server/ps_compiler.h"
 #include "platforms/server/ps_global_setting.h"
 #include "platforms/server/server_message_table.h"
-#include "platforms/server/tests/recording_caller.h"
-#include "platforms/server/tests/scratch_build_request.h"
 #include "plugin_api/owner_interfaces.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
 #include "system/m_thread.h"
+#include "tests/support/recording_caller.h"
+#include "tests/support/scratch_build_request.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-// A compile caller for tests of the server build: keeps every message the build queues (document,
+// A compile caller for tests of a platform build: keeps every message the build queues (document,
 // kind, UTF-8 text, position) and every state it ends with; safe to feed from the compile thread.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The request part of a server build in a scratch tree, as tests of the build's steps fill it: the
+// The request part of a platform build in a scratch tree, as tests of the build's steps fill it: the
 // eleven folders, the project's options and its two texts, linked into the request as the IDE does.
 #pragma once
 

@@ -1,7 +1,11 @@
-// The shared off-screen drawing surface.
-#include "ide/shell/scratch_surface.h"
+// The growing off-screen drawing surface.
+#include "ui/growing_mem_dc.h"
 
-wxMemoryDC* CScratchSurface::GetScratchDC(int width, int height) {
+CGrowingMemDC::~CGrowingMemDC() {
+    if (m_dc) m_dc->SelectObject(wxNullBitmap);
+}
+
+wxMemoryDC* CGrowingMemDC::GetDC(int width, int height) {
     if (width < 1 || height < 1) return nullptr;
     if (m_dc && m_width >= width && m_height >= height) return m_dc.get();
     m_width = width;

@@ -1,5 +1,5 @@
 // The child-process environment of a server build.
-#include "platforms/server/env_table.h"
+#include "system/env_table.h"
 
 #include "port/process.h"
 #include "port/text_codec.h"
