@@ -1,6 +1,7 @@
 // File types, links, child programs and libraries over the port's desktop and process services.
 #include "base/system_shell.h"
 
+#include "base/url_escape.h"
 #include "port/command_line.h"
 #include "port/file_types.h"
 #include "port/open_link.h"
@@ -32,6 +33,11 @@ bool ShowFileInExplorer(const WCHAR* path) {
     if (IsEmptyText(path)) return false;
     std::string file = ToOsPath(path);
     while (file.size() > 1 && file.back() == '/') file.pop_back();
+    if (!file.empty() && file[0] == '/') {
+        const std::u16string wide = Utf8ToUtf16(file.data(), file.size());
+        CWString escaped;
+        if (ShowItemInFileManager("file://" + Utf8(UrlEscape(wide.c_str(), escaped)))) return true;
+    }
     std::size_t slash = file.rfind('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
     return OpenWithDesktop(folder);

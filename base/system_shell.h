@@ -16,7 +16,8 @@
 // path means the running program's own file. The icon index has no meaning here.
 bool RegisterFileType(const WCHAR* program, const WCHAR* extensionKey, const WCHAR* identifier,
                       const WCHAR* iconPath, int iconIndex, const WCHAR* description);
-// Opens the folder that holds the path in the file manager.
+// Shows the file selected in the session's file manager; where none answers, opens the folder that
+// holds the path.
 bool ShowFileInExplorer(const WCHAR* path);
 // Opens a link: "browse://" followed by a path shows that path with ShowFileInExplorer; "http://" and
 // "https://" links go to the desktop's browser as one argument of xdg-open. Every other link (other

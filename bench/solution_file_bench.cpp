@@ -49,6 +49,7 @@ public:
     void BeginWait(const WCHAR*) override {}
     void EndWait() override {}
     void ShowMessageBox(int, const WCHAR*) override {}
+    void RequestSolutionTreeRebuild(int) override {}
 
     const CProjectTypeEntry* Type() const { return &m_type; }
 

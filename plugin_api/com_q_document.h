@@ -35,6 +35,16 @@ struct CQDocClassCounts {
     std::int64_t lines;
 };
 
+// One entry of a document's class list (GetClassList): the element, its outline icon index and its name
+// (the document's own text, valid while the document is unchanged).
+struct CQDocClassListRecord {
+    std::int64_t elementId;
+    std::int32_t iconIndex;
+    std::int32_t reserved;
+    const WCHAR* name;
+};
+static_assert(sizeof(CQDocClassListRecord) == 24);
+
 class CComQDocument : public CComObjectFS {
 public:
     static const CComTypeId& ClassIdentity() {

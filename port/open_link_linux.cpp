@@ -1,4 +1,4 @@
-// xdg-open as a child process with a single argument.
+// xdg-open as a child process with a single argument; gdbus for the file manager's ShowItems.
 #include "port/open_link.h"
 #include "port/process.h"
 
@@ -19,6 +19,21 @@ bool OpenWithDesktop(const std::string& linkOrPath) {
     if (!child.WaitForEnd(kAnswerWaitMs)) {
         child.Detach();
         return true;
+    }
+    return child.GetExitCode() == 0;
+}
+
+bool ShowItemInFileManager(const std::string& fileUri) {
+    if (fileUri.rfind("file://", 0) != 0 || fileUri.find_first_of("'\\") != std::string::npos) return false;
+    CChildProcess child;
+    ProcessStartInfo info;
+    info.argv = {"gdbus",    "call",      "--session", "--dest", "org.freedesktop.FileManager1", "--object-path",
+                 "/org/freedesktop/FileManager1", "--method", "org.freedesktop.FileManager1.ShowItems",
+                 "['" + fileUri + "']", ""};
+    if (!child.Start(info)) return false;
+    if (!child.WaitForEnd(kAnswerWaitMs)) {
+        child.Stop();
+        return false;
     }
     return child.GetExitCode() == 0;
 }

@@ -23,15 +23,16 @@ std::string ReadText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Puts a stand-in program first on PATH for one test; it records its arguments, one per line.
+// Puts a stand-in program first on PATH for one test; it records its arguments, one per line, and
+// ends with the exit code.
 class StandInOnPath {
 public:
-    StandInOnPath(const ScratchFolder& folder, const std::string& name)
+    StandInOnPath(const ScratchFolder& folder, const std::string& name, int exitCode = 0)
         : m_record(folder.OsFile(name + ".argv")) {
         std::string program = folder.OsFile(name).string();
         std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
                                << m_record.string() << ".part'\nmv '" << m_record.string() << ".part' '"
-                               << m_record.string() << "'\n";
+                               << m_record.string() << "'\nexit " << exitCode << "\n";
         chmod(program.c_str(), 0755);
         m_oldPath = getenv("PATH");
         setenv("PATH", (folder.OsFile("").string() + ":" + m_oldPath).c_str(), 1);
@@ -89,8 +90,28 @@ TEST(CommandLines, BuildQuotesAProgramWithBlanksAndSplittingKeepsArgumentsWhole)
     EXPECT_EQ(standIn.Recorded(), "one $(two)\n`three`\n");
 }
 
+TEST(ShowFileInExplorer, AsksTheFileManagerThenOpensTheFolder) {
+    ScratchFolder folder;
+    const char16_t* path = u"\\home\\u\\a; $(x) \"q\" b#1.txt";
+    {
+        StandInOnPath gdbus(folder, "gdbus");
+        StandInOnPath xdgOpen(folder, "xdg-open");
+        EXPECT_TRUE(ShowFileInExplorer(path));
+        EXPECT_EQ(gdbus.Recorded(),
+                  "call\n--session\n--dest\norg.freedesktop.FileManager1\n--object-path\n"
+                  "/org/freedesktop/FileManager1\n--method\norg.freedesktop.FileManager1.ShowItems\n"
+                  "['file:///home/u/a;%20$(x)%20%22q%22%20b%231.txt']\n\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.OsFile("xdg-open.argv")));
+    }
+    StandInOnPath gdbus(folder, "gdbus", 1);
+    StandInOnPath xdgOpen(folder, "xdg-open");
+    EXPECT_TRUE(ShowFileInExplorer(u"\\home\\u v\\$(x) \"q\"\\a.txt"));
+    EXPECT_EQ(xdgOpen.Recorded(), "/home/u v/$(x) \"q\"\n");
+}
+
 TEST(OpenUrl, HandsOnlyWebLinksAndBrowsePathsToTheDesktop) {
     ScratchFolder folder;
+    StandInOnPath gdbus(folder, "gdbus", 1);
     StandInOnPath xdgOpen(folder, "xdg-open");
     struct Case {
         const char16_t* link;

@@ -2,6 +2,8 @@
 #include "ide/shell/app_messages.h"
 
 #include "base/folder_files.h"
+#include "ide/build/project_builder.h"
+#include "ide/solution/q_solution.h"
 #include "plugin_api/owner_interfaces.h"
 
 namespace {
@@ -73,7 +75,9 @@ bool CAppMessages::IsEditingForbiddenNow(bool showText) {
 }
 
 bool CAppMessages::IsBusyBuildingOrDebugging(bool showText) {
-    if (!m_owner.IsEditingForbidden()) return false;
+    const bool busy = (m_builder && m_builder->IsBuilding()) ||
+                      (m_solution && !m_solution->DebugProjectName().IsEmpty());
+    if (!busy) return false;
     if (showText) SetStateTextFormat(kMsgBusyBuildingOrDebugging);
     return true;
 }

@@ -9,6 +9,9 @@
 #include "ide/shell/ide_messages.h"
 #include "port/wide_format.h"
 
+class CProjectBuilder;
+class CQSolution;
+
 // Where message boxes appear; the application object implements it with its windows.
 class IMessageBoxHost {
 public:
@@ -99,12 +102,19 @@ public:
 
     // Whether editing is forbidden now; when it is and showText is set, the status bar says so.
     bool IsEditingForbiddenNow(bool showText);
-    // False only when editing is not forbidden, no build runs and no project is being run or debugged;
-    // when busy and showText is set, the status bar says so. No build queue and no run of a project
-    // exist in this build, so only the first condition can hold.
+    // Where the busy test looks: the build state and the solution whose debugged project it reads
+    // (either may be null: then it does not count).
+    void SetBusySources(const CProjectBuilder* builder, CQSolution* solution) {
+        m_builder = builder;
+        m_solution = solution;
+    }
+    // True while a build runs or a project is run or debugged (a debugged-project name is set); when
+    // busy and showText is set, the status bar says so.
     bool IsBusyBuildingOrDebugging(bool showText);
 
 private:
     IComPluginOwner& m_owner;
     IMessageBoxHost& m_boxes;
+    const CProjectBuilder* m_builder = nullptr;
+    CQSolution* m_solution = nullptr;
 };

@@ -38,7 +38,7 @@ Items FrameMenu() {
                Cmd(u"关闭(&C)\tCtrl+F4", 57602), Cmd(u"关闭解决方案(&T)", 32832), Sep(),
                Cmd(u"保存(&S)\tCtrl+S", 57603), Cmd(u"另存为(&A)", 57604),
                Cmd(u"全部保存(&L)\tCtrl+Shift+S", 32830), Sep(), Cmd(u"打印(&P)\tCtrl+P", 57607), Place(),
-               Sep(), Cmd(u"退出(&X)\tCtrl+Q", 33034)}),
+               Sep(), Cmd(u"退出(&X)", 57665)}),
         Popup(u"编辑(&E)",
               {Cmd(u"撤消(&U)\tCtrl+Z", 57643), Cmd(u"重做(&R)\tCtrl+Y", 57644), Sep(),
                Cmd(u"剪切(&X)\tCtrl+X", 57635), Cmd(u"复制(&C)\tCtrl+C", 57634),
@@ -87,8 +87,41 @@ Items DocumentTabMenu() {
         {Cmd(u"保存(&S)", 57603), Cmd(u"关闭(&C)", 57602), Cmd(u"关闭左侧文档(&E)", kCmdCloseLeft),
          Cmd(u"关闭右侧文档(&R)", kCmdCloseRight), Cmd(u"关闭所有文档(&L)", kCmdCloseAll),
          Cmd(u"除此之外全部关闭(&O)", kCmdCloseOthers), Sep(), Cmd(u"复制完整路径(&U)", 32876),
-         Cmd(u"打开所在的文件夹(&F)", 32877), Sep(), Cmd(u"选中所在项目(&P)", 33065),
-         Cmd(u"选中文档(&D)", 33066), Cmd(u"设为活动项目(&A)", 33067), Cmd(u"生成项目部件程序(&J)", 33035)})};
+         Cmd(u"打开所在的文件夹(&F)", 32877), Cmd(u"文档只读(&Y)", 32887), Sep(),
+         Cmd(u"选中所处项目(&P)", 32976), Cmd(u"选中当前文档(&D)", 33040), Cmd(u"将所处项目置为活动项目(&V)", 32977),
+         Cmd(u"生成部件程序(&B)\tCtrl+Q", 33034), Cmd(u"生成项目部件程序(&J)", 33035)})};
+}
+
+// The solution pane's context menu.
+Items SolutionMenu() {
+    return {Popup(u"解决方案管理器",
+                  {Cmd(u"打开/跳转(&O)", 136),
+                   Popup(u"添加(&A)", {Cmd(u"新建文件(&N)", 32863), Cmd(u"新建项目(&R)", 32864),
+                                       Cmd(u"新建筛选器(&T)", 32865), Sep(), Cmd(u"现有文件/模块(&F)", 32866),
+                                       Cmd(u"现有项目(&P)", 32867)}),
+                   Sep(),
+                   Cmd(u"设置为活动项目(&V)", 32879),
+                   Cmd(u"编译所选择项目发布版本(&M)", 32919),
+                   Cmd(u"编译所选择项目调试版本(&U)", 33038),
+                   Cmd(u"调试运行(&G)", 32984),
+                   Sep(),
+                   Cmd(u"配置项目所使用模块(&L)", 32956),
+                   Cmd(u"重新引用当前模块(&E)", 33044),
+                   Cmd(u"生成部件程序(&B)", 33037),
+                   Cmd(u"转换程序格式(&W)", 33049),
+                   Sep(),
+                   Cmd(u"剪切(&T)\tCtrl+X", 57635),
+                   Cmd(u"复制(&C)\tCtrl+C", 57634),
+                   Cmd(u"粘贴(&P)\tCtrl+V", 57637),
+                   Cmd(u"删除(&D)\tDel", 32801),
+                   Cmd(u"重命名(&M)\tF2", 32868),
+                   Popup(u"位置调整(&J)", {Cmd(u"上移(&U)\tCtrl+Up", 32988), Cmd(u"下移(&D)\tCtrl+Down", 32989),
+                                           Cmd(u"排序(&S)", 32992)}),
+                   Sep(),
+                   Cmd(u"查看程序结构(&S)\tShift+F1", 32953),
+                   Cmd(u"属性(&P)...\tAlt+Enter", 135),
+                   Cmd(u"打开所在的文件夹(&F)", 32877),
+                   Cmd(u"统计程序信息(&H)", 33051)})};
 }
 
 Items OutputMenu() {
@@ -108,6 +141,8 @@ std::vector<CMenuItem> LoadIdeMenu(int id) {
             return {Popup(u"工具栏", BarItems())};
         case kMenuOutput:
             return OutputMenu();
+        case kMenuSolution:
+            return SolutionMenu();
         default:
             return {};
     }

@@ -1,6 +1,7 @@
 // The IDE's own menus and tool bars as one table: the frame menu (130), the document-tab popup (323),
-// the bars-and-panes popup (328), the output popup (407) and the standard, debug and project tool bars
-// (128, 384, 386). Each popup of the frame menu holds one "#" where plug-in commands go.
+// the bars-and-panes popup (328), the output popup (407), the solution pane's popup (174) and the
+// standard, debug and project tool bars (128, 384, 386). Each popup of the frame menu holds one "#"
+// where plug-in commands go.
 #pragma once
 
 #include <vector>
@@ -12,6 +13,7 @@ inline constexpr int kMenuFrame = 130;
 inline constexpr int kMenuDocumentTab = 323;
 inline constexpr int kMenuBars = 328;
 inline constexpr int kMenuOutput = 407;
+inline constexpr int kMenuSolution = 174;
 inline constexpr int kToolbarStandard = 128;
 inline constexpr int kToolbarDebug = 384;
 inline constexpr int kToolbarProject = 386;

@@ -16,7 +16,9 @@
 #include "ui/resource_images.h"
 
 namespace {
-constexpr int kCmdExit = 33034;
+constexpr int kCmdExit = 57665;
+// The IDE's own image strip of the solution tree.
+constexpr int kSolutionIconStrip = 320;
 }  // namespace
 
 CIdeFrameHost::CIdeFrameHost(CQuarrDevHost& host, CAppMessages& messages, CProjectBuilder& builder)
@@ -54,6 +56,13 @@ wxBitmap CIdeFrameHost::LoadResourceBitmap(CComObject* component, std::int64_t i
         folder.Assign(m_host.Folders().dataFolder.GetText());
     }
     return LoadResourceImage(ToOsPath(folder.GetText()), id);
+}
+
+CQSolution& CIdeFrameHost::GetSolution() { return m_host.Solution(); }
+
+wxBitmap CIdeFrameHost::GetSolutionIconStrip() {
+    if (const wxBitmap* shared = m_host.GetSharedIconBitmap(0)) return *shared;
+    return LoadResourceBitmap(nullptr, kSolutionIconStrip);
 }
 
 bool CIdeFrameHost::GetToolbarBitmapSize(CComObject* component, std::int64_t bitmapId, int& width,

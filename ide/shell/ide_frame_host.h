@@ -7,6 +7,7 @@
 
 #include "ide/shell/build_commands.h"
 #include "ide/shell/frame_documents.h"
+#include "ide/shell/idle_pass.h"
 #include "ide/shell/main_frame_host.h"
 
 class CQuarrDevHost;
@@ -37,6 +38,10 @@ public:
     bool IsClosingAfterCommandLineBuild() override { return m_closingAfterBuild; }
     bool CloseSolution() override { return true; }
     CFrameTitleState GetSolutionTitleState() override { return {}; }
+    CQSolution& GetSolution() override;
+    IIdleClock& GetIdleClock() override { return m_clock; }
+    // The shared strip 0 when it loaded, else the IDE's own image 320.
+    wxBitmap GetSolutionIconStrip() override;
     void ShowErrorBox(const WCHAR* text) override;
     int GetInstanceNumber() override;
     bool OpenHandedOverDocument(const WCHAR* path) override;
@@ -58,4 +63,5 @@ private:
     CBuildCommands m_buildCommands;
     CPluginCommands m_commands;
     bool m_closingAfterBuild = false;
+    CSteadyIdleClock m_clock;
 };

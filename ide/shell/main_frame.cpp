@@ -17,6 +17,7 @@
 #include "ide/shell/plugin_ui_wnd.h"
 #include "ide/shell/state_bar.h"
 #include "ide/solution/global_setting.h"
+#include "ide/solution_view/solution_view.h"
 #include "ui/dialog_bar.h"
 #include "ui/display_scale.h"
 #include "ui/edit_log_buffer.h"
@@ -135,11 +136,14 @@ void CMainFrame::CreateIdeToolbars() {
 void CMainFrame::CreatePanes() {
     m_leftTabs = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(Scaled(300), Scaled(200)),
                                    wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
+    m_solutionView = new CSolutionView(m_leftTabs, m_host.GetSolution(), m_host.GetIdleClock());
+    m_solutionView->SetImageStrip(m_host.GetSolutionIconStrip());
+    m_leftTabs->AddPage(m_solutionView, ToWxString(GetIdeMessageText(kMsgPaneSolution)), false,
+                        m_host.LoadResourceBitmap(nullptr, kIconSolution));
     const struct {
         CMDialogBar** pane;
         int id, caption, icon;
-    } kPanes[] = {{&m_solutionView, kPaneSolution, kMsgPaneSolution, kIconSolution},
-                  {&m_findBar, kPaneFind, kMsgPaneFind, kIconFind},
+    } kPanes[] = {{&m_findBar, kPaneFind, kMsgPaneFind, kIconFind},
                   {&m_manualBar, kPaneManual, kMsgPaneManual, kIconManual}};
     for (const auto& row : kPanes) {
         *row.pane = new CMDialogBar(m_leftTabs, row.id);
@@ -264,7 +268,8 @@ void CMainFrame::ApplyLook(const LOGFONTW* given) {
     const LOGFONTW* font = m_look.font ? &*m_look.font : nullptr;
     const wxFont interfaceFont = font ? MakeWxFont(*font, GetScreenLogPixelsY()) : wxFont();
     IUIWindowColorProvider* colours = m_host.GetWindowColours();
-    for (CMDialogBar* pane : {m_solutionView, m_findBar, m_manualBar}) {
+    m_solutionView->ApplyColours(interfaceFont.IsOk() ? &interfaceFont : nullptr);
+    for (CMDialogBar* pane : {m_findBar, m_manualBar}) {
         if (interfaceFont.IsOk()) pane->SetFont(interfaceFont);
         pane->Refresh();
     }
@@ -347,6 +352,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
     UpdateTitle(false);
     UpdateIndicators();
+    if (m_solutionView) m_solutionView->OnIdleRefresh();
 }
 
 // The line and column placeholders stand while no plug-in document is active or its caret is nowhere.

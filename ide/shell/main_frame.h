@@ -28,6 +28,7 @@ class CMStateBar;
 class COutputWnd;
 class CQDGlobalSetting;
 class CPluginUIWnd;
+class CSolutionView;
 class IComFunctionProcessor;
 class IComLibInfo;
 struct CDocCommandEntry;
@@ -71,6 +72,7 @@ public:
     wxAuiNotebook* GetLeftTabs() const { return m_leftTabs; }
     wxAuiNotebook* GetDocumentTabs() const { return m_docTabs; }
     COutputWnd* GetOutputWnd() const { return m_output; }
+    CSolutionView* GetSolutionView() const { return m_solutionView; }
     CMStateBar* GetStateBar() const { return m_stateBar; }
     // The IDE's tool bar of window id 59392, 32980 or 32981; null for another id.
     wxAuiToolBar* GetIdeToolbar(int id) const;
@@ -194,7 +196,7 @@ private:
     wxAuiNotebook* m_leftTabs = nullptr;
     wxAuiNotebook* m_docTabs = nullptr;
     COutputWnd* m_output = nullptr;
-    CMDialogBar* m_solutionView = nullptr;
+    CSolutionView* m_solutionView = nullptr;
     CMDialogBar* m_findBar = nullptr;
     CMDialogBar* m_manualBar = nullptr;
     std::vector<wxWindow*> m_extraBars;

@@ -1,5 +1,5 @@
 // What the main window asks of the application: the plug-ins' commands and libraries, the IDE's own
-// command table, the documents, the solution's state for the title, closing, and the libraries'
+// command table, the documents, the solution and its state for the title, closing, and the libraries'
 // images. The application answers; tests fake it.
 #pragma once
 
@@ -15,6 +15,8 @@ class CComObject;
 class IComLibInfo;
 class IUIWindowColorProvider;
 class IFrameDocumentSource;
+class IIdleClock;
+class CQSolution;
 struct CCommandState;
 
 class IMainFrameHost : public IPluginCommandContext {
@@ -39,6 +41,11 @@ public:
     virtual bool IsClosingAfterCommandLineBuild() = 0;
     // Closes the solution with its questions; false when the user cancels.
     virtual bool CloseSolution() = 0;
+    // The IDE's solution (open or not) that the solution pane shows, the clock of its timed refresh and
+    // the pane's image strip (invalid when there is none).
+    virtual CQSolution& GetSolution() = 0;
+    virtual IIdleClock& GetIdleClock() = 0;
+    virtual wxBitmap GetSolutionIconStrip() = 0;
     // The solution's part of the title (name, modified, building, running).
     virtual CFrameTitleState GetSolutionTitleState() = 0;
     virtual void ShowErrorBox(const WCHAR* text) = 0;

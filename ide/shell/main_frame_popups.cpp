@@ -3,12 +3,14 @@
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
 
+#include "ide/documents/document_command_table.h"
 #include "ide/shell/frame_menus.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/main_frame.h"
 #include "ide/shell/main_frame_host.h"
 #include "ide/shell/menu_model.h"
 #include "ide/shell/state_bar.h"
+#include "port/wide_crt.h"
 #include "ui/wx_convert.h"
 
 bool CMainFrame::RunAcceleratorCommand(int code) {
@@ -46,6 +48,10 @@ wxString CMainFrame::GetCommandPrompt(int id) const {
     if (id == kCmdWindowsDialog) return ToWxString(GetIdeMessageText(kMsgPromptWindowsDialog));
     if (id >= kFirstExtraBarId && id <= kLastExtraBarId)
         return ToWxString(GetIdeMessageText(kMsgPromptBarList));
+    if (const WCHAR* prompt = GetDocumentCommandPrompt(id)) {
+        const WCHAR* end = wcschr(prompt, u'\n');
+        return ToWxString(prompt, end ? end - prompt : static_cast<std::int64_t>(wcslen(prompt)));
+    }
     const CComCommandRecord* button = m_host.GetPluginCommands().FindButton(id);
     return button && button->prompt ? ToWxString(button->prompt) : wxString();
 }

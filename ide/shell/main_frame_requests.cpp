@@ -1,6 +1,6 @@
-// The main window's answers to other instances: its instance number, whether a solution is open, a
-// document handed over (opened as the command line opens it, else listed in the messages tab), a sample
-// (refused until samples open), and coming to the front.
+// The main window's answers to other instances: its instance number, whether a solution is open (its
+// path without regard to case), a document handed over (opened as the command line opens it, else
+// listed in the messages tab), a sample (refused until samples open), and coming to the front.
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
@@ -11,6 +11,8 @@
 #include "ide/shell/main_frame.h"
 #include "ide/shell/main_frame_host.h"
 #include "ide/shell/output_wnd.h"
+#include "ide/solution/q_solution.h"
+#include "port/wide_crt.h"
 #include "ui/registered_messages.h"
 #include "ui/wx_convert.h"
 
@@ -36,8 +38,10 @@ void CMainFrame::BindInstanceRequests() {
         ComeForward();
         event.SetResult(1);
     });
-    Bind(RegisteredMessageTag(g_msgIsSolutionOpened),
-         [](CRegisteredMessageEvent& event) { event.SetResult(0); });
+    Bind(RegisteredMessageTag(g_msgIsSolutionOpened), [this](CRegisteredMessageEvent& event) {
+        const WCHAR* open = m_host.GetSolution().GetPath();
+        event.SetResult(!IsEmptyText(open) && _wcsicmp(open, RequestText(event)) == 0 ? 1 : 0);
+    });
     Bind(RegisteredMessageTag(g_msgOpenSample), [this](CRegisteredMessageEvent& event) {
         CWString line;
         WriteMessageLine(FormatIdeMessage(line, kMsgCannotOpenSample, RequestText(event)));

@@ -35,6 +35,7 @@ CQuarrDevApp::CQuarrDevApp(std::chrono::steady_clock::time_point startTime)
     m_host.SetStartTime(startTime);
     SetSolutionHost(&m_solutionHost);
     m_startup.SetBuildServices(&m_builder, &m_session);
+    m_messages.SetBusySources(&m_builder, &m_host.Solution());
 }
 
 bool CQuarrDevApp::OnInit() {

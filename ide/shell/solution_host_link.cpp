@@ -7,6 +7,7 @@
 #include "ide/shell/app_messages.h"
 #include "ide/shell/main_frame.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ide/solution_view/solution_view.h"
 
 const CProjectTypeEntry* CSolutionHostLink::FindProjectType(const WCHAR* id) const {
     return m_host.FindProjectType(id);
@@ -32,6 +33,10 @@ void CSolutionHostLink::MarkBookmarksModified() { m_host.MarkBookmarksModified()
 
 void CSolutionHostLink::UpdatePluginToolbars() {
     if (m_frame) m_frame->UpdatePluginToolbars();
+}
+
+void CSolutionHostLink::RequestSolutionTreeRebuild(int level) {
+    if (m_frame && m_frame->GetSolutionView()) m_frame->GetSolutionView()->RequestRebuild(level);
 }
 
 CComDocList* CSolutionHostLink::GetDocList() { return &m_host.DocCache(); }

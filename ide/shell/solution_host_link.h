@@ -28,6 +28,8 @@ public:
     void BeginWait(const WCHAR* statusText) override;
     void EndWait() override;
     void ShowMessageBox(int kind, const WCHAR* text) override;
+    // Reaches the main frame's solution pane while it is open.
+    void RequestSolutionTreeRebuild(int level) override;
 
     // The open main frame, or null once it is gone.
     void SetMainFrame(CMainFrame* frame) { m_frame = frame; }

@@ -6,6 +6,7 @@
 #include "ide/shell/app_messages.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/full_path.h"
+#include "ide/solution/solution_host.h"
 #include "port/wide_crt.h"
 
 bool CSolutionSession::OpenSolution(const WCHAR* path) {
@@ -19,7 +20,9 @@ bool CSolutionSession::OpenSolution(const WCHAR* path) {
         return false;
     }
     if (!CloseSolution(false)) return true;
-    return solution.Open(full.GetText(), nullptr, false);
+    if (!solution.Open(full.GetText(), nullptr, false)) return false;
+    RequestSolutionTreeRebuild(3);
+    return true;
 }
 
 bool CSolutionSession::CloseSolution(bool unattended) {
@@ -36,5 +39,6 @@ bool CSolutionSession::CloseSolution(bool unattended) {
         saved = false;
     }
     solution.Reset();
+    RequestSolutionTreeRebuild(1);
     return saved;
 }

@@ -25,6 +25,10 @@ const WCHAR* GetSolutionPluginsFolder() {
     return g_solutionHost ? g_solutionHost->GetPluginsFolder() : kEmptyText;
 }
 
+void RequestSolutionTreeRebuild(int level) {
+    if (g_solutionHost) g_solutionHost->RequestSolutionTreeRebuild(level);
+}
+
 bool GetTypeClassLibFolder(const CProjectTypeEntry* type, CWString& out) {
     CWString pluginFolder;
     if (!type || !g_solutionHost || !g_solutionHost->GetTypePluginFolder(*type, pluginFolder) ||

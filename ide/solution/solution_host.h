@@ -1,6 +1,7 @@
 // ISolutionHost: what solutions, projects and their files need of the running IDE (project types, its
 // folders, the save with backups, the open solution, the document cache, feedback to the user, the
-// updates a debug session's end asks for), reached through one process-wide pointer that tests replace.
+// updates a debug session's end and changes of the tree ask for), reached through one process-wide
+// pointer that tests replace.
 #pragma once
 
 #include "base/wstring.h"
@@ -40,6 +41,9 @@ public:
     virtual void BeginWait(const WCHAR* statusText) = 0;
     virtual void EndWait() = 0;
     virtual void ShowMessageBox(int kind, const WCHAR* text) = 0;
+    // Asks the solution pane to rebuild its tree at the next idle pass: 1 rebuild, 2 and select the
+    // active project, 3 from scratch with the stored expansion state.
+    virtual void RequestSolutionTreeRebuild(int level) = 0;
 
 protected:
     ~ISolutionHost() = default;
@@ -56,3 +60,5 @@ const WCHAR* GetSolutionInstallRoot();
 const WCHAR* GetSolutionPluginsFolder();
 // The type's plug-in folder followed by "classlib\"; false (out emptied) when the folder is unknown.
 bool GetTypeClassLibFolder(const CProjectTypeEntry* type, CWString& out);
+// The host's rebuild request; nothing without a host.
+void RequestSolutionTreeRebuild(int level);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ide/shell/quarr_dev_host.h"
+#include "ide/solution/q_solution.h"
 #include "port/text_codec.h"
 #include "tests/support/scratch_folder.h"
 
@@ -168,10 +169,19 @@ TEST_F(AppMessagesTest, BusyTestsSayWhyOnlyWhenAskedTo) {
     EXPECT_TRUE(host.states.empty());
     host.forbidden = TRUE;
     EXPECT_TRUE(messages.IsEditingForbiddenNow(false));
-    EXPECT_TRUE(messages.IsBusyBuildingOrDebugging(false));
     EXPECT_TRUE(host.states.empty());
     EXPECT_TRUE(messages.IsEditingForbiddenNow(true));
+    EXPECT_EQ(host.states, std::vector<std::string>{"现在不能编辑。"});
+    // Busy is a debugged project (or a running build), not a ban on editing.
+    EXPECT_FALSE(messages.IsBusyBuildingOrDebugging(true));
+    CQSolution solution;
+    messages.SetBusySources(nullptr, &solution);
+    EXPECT_FALSE(messages.IsBusyBuildingOrDebugging(true));
+    solution.DebugProjectName().Assign(u"app");
+    EXPECT_TRUE(messages.IsBusyBuildingOrDebugging(false));
+    EXPECT_EQ(host.states.size(), 1u);
     EXPECT_TRUE(messages.IsBusyBuildingOrDebugging(true));
     EXPECT_EQ(host.states,
               (std::vector<std::string>{"现在不能编辑。", "正在编译、运行或调试, 请等它结束后再试。"}));
+    messages.SetBusySources(nullptr, nullptr);
 }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "ide/shell/frame_documents.h"
+#include "ide/shell/idle_pass.h"
 #include "ide/shell/main_frame_host.h"
+#include "ide/solution/q_solution.h"
 #include "ide/tests/fake_command_lib.h"
 #include "plugin_api/lib_interfaces.h"
 
@@ -116,6 +118,9 @@ public:
     bool IsClosingAfterCommandLineBuild() override { return commandLineBuildEnds; }
     bool CloseSolution() override { return true; }
     CFrameTitleState GetSolutionTitleState() override { return {}; }
+    CQSolution& GetSolution() override { return solution; }
+    IIdleClock& GetIdleClock() override { return clock; }
+    wxBitmap GetSolutionIconStrip() override { return {}; }
     void ShowErrorBox(const WCHAR* text) override { errors.push_back(text); }
     int GetInstanceNumber() override { return 3; }
     bool OpenHandedOverDocument(const WCHAR* path) override {
@@ -149,4 +154,6 @@ public:
     bool opensHandedOver = false;
     CFakeWindowColours colours;
     std::u16string inputMethod = u"拼音";
+    CQSolution solution;
+    CSteadyIdleClock clock;
 };

@@ -84,6 +84,7 @@ public:
     void BeginWait(const WCHAR* statusText) override { waits.push_back(Utf8(statusText)); }
     void EndWait() override { waits.push_back("end"); }
     void ShowMessageBox(int kind, const WCHAR* text) override { boxes.emplace_back(kind, Utf8(text)); }
+    void RequestSolutionTreeRebuild(int level) override { rebuildRequests.push_back(level); }
 
     const CProjectTypeEntry* Type(const WCHAR* id) const { return FindProjectType(id); }
     // The plug-in folder of type i, and its class library.
@@ -108,6 +109,7 @@ public:
     int toolbarUpdates = 0;
     std::vector<std::string> waits;
     std::vector<std::pair<int, std::string>> boxes;
+    std::vector<int> rebuildRequests;
 
 private:
     CQuarrDevHost host;

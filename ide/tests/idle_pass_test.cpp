@@ -10,17 +10,12 @@
 
 #include "ide/shell/console_run.h"
 #include "ide/shell/ide_startup.h"
+#include "ide/tests/fake_idle_clock.h"
 #include "ide/tests/host_tree.h"
 
 using namespace host_tree;
 
 namespace {
-
-class CFakeClock : public IIdleClock {
-public:
-    std::uint64_t GetTickCount64() override { return now; }
-    std::uint64_t now = 0;
-};
 
 class IdlePassTest : public HostTreeTest {
 protected:
@@ -43,7 +38,7 @@ protected:
         return document;
     }
 
-    CFakeClock clock;
+    CFakeIdleClock clock;
     CConsoleWindows windows;
     CIdeStartup startup{host, windows};
     CIdlePass idle{host, startup, clock};

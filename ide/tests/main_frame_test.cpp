@@ -386,7 +386,9 @@ TEST_F(MainFrameTest, PromptsOfCommandsReachTheStatusBar) {
                  {kFirstExtraBarId + 3, GetIdeMessageText(kMsgPromptBarList)},
                  {MakePluginCommandId(0, 0), u"说明"},
                  {MakePluginCommandId(0, 150), u""},
-                 {CFakeFrameHost::kIdeCommand, u""}};
+                 {CFakeFrameHost::kIdeCommand, u""},
+                 {32977, u"将当前文档所处项目设置为活动项目"},
+                 {33034, u"生成当前活动文档的部件程序"}};
     for (const auto& c : cases)
         EXPECT_EQ(frame->GetCommandPrompt(c.id), ToWxString(c.prompt.c_str())) << c.id;
 

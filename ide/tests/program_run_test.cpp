@@ -1,8 +1,11 @@
 // The quarrdev program itself: the command-line build without a display, the serialised start of
 // parallel instances (a crashed holder of the start-up lock blocks nobody), and on a display the
-// hand-over of a document to the running instance and instance numbering.
+// hand-over of a document to the running instance, instance numbering and a solution opened from the
+// command line.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,11 +22,13 @@
 #include "port/file_lock.h"
 #include "port/instance_channel.h"
 #include "port/named_semaphore.h"
+#include "port/os_path.h"
 #include "port/process.h"
 #include "tests/support/forked_step.h"
 #include "tests/support/os_files.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/semaphore_prefix.h"
+#include "ui/tests/gui_test.h"
 
 extern char** environ;
 
@@ -60,6 +65,11 @@ protected:
 
     bool WaitAndRead(CChildProcess& child, std::uint32_t ms, std::string& out, std::string& err) {
         return WaitAndReadProgram(child, ms, out, err);
+    }
+
+    // The server plug-in's sample solution in the build tree.
+    static fs::path SampleFolder() {
+        return fs::path(QUARR_PROGRAM_PATH).parent_path().parent_path() / "samples/qprj_server";
     }
 
     std::string InstanceFolder() const { return (folder.OsFile("run") / "quarrdev").string(); }
@@ -175,7 +185,8 @@ TEST_F(ProgramRunTest, HandsADocumentToTheRunningInstance) {
     EXPECT_FALSE(Contains(out, "启动完毕")) << out;
 
     // A solution starts an instance of its own, numbered after the first.
-    auto third = Start({"a.qsln"}, true);
+    fs::copy(SampleFolder(), folder.OsFile("s"), fs::copy_options::recursive);
+    auto third = Start({folder.OsFile("s/samples.qsln").string()}, true);
     ASSERT_TRUE(WaitForInstance(*third, 60000));
     ASSERT_TRUE(SendInstanceRequest(InstanceFolder(), kInstanceSocketPrefix, third->GetPid(),
                                     "GetQuarrDevSerialNumber", u"", 3000, number));
@@ -226,4 +237,40 @@ TEST_F(HostileFilesRun, AConsoleBuildLeavesASolutionWithAnUnreadableProjectAsItW
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(folder.OsFile("sln"))) ++entries;
     EXPECT_EQ(entries, 3u) << "no backup or other file beside the solution";
+}
+
+// The sample solution given on the command line opens in the solution pane: the instance says it has
+// that solution open, and a picture of the screen is kept.
+TEST_F(ProgramRunTest, OpensASolutionInTheSolutionPane) {
+    if (withDisplay.empty()) GTEST_SKIP() << "no display: the windowed program runs under Xvfb (make test)";
+    ASSERT_TRUE(EnsureGuiApp());
+    ASSERT_TRUE(fs::exists(SampleFolder() / "samples.qsln"));
+    fs::copy(SampleFolder(), folder.OsFile("s"), fs::copy_options::recursive);
+    const std::string solution = folder.OsFile("s/samples.qsln").string();
+    auto ide = Start({solution}, true);
+    ASSERT_TRUE(WaitForInstance(*ide, 60000));
+    std::int64_t answer = 0;
+    for (int i = 0; i < 200 && answer == 0; ++i) {
+        ASSERT_TRUE(SendInstanceRequest(InstanceFolder(), kInstanceSocketPrefix, ide->GetPid(),
+                                        "IsQuarrDevSolutionOpened", FromOsPath(solution), 3000, answer));
+        if (answer == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(answer, 1);
+    std::int64_t other = 1;
+    ASSERT_TRUE(SendInstanceRequest(InstanceFolder(), kInstanceSocketPrefix, ide->GetPid(),
+                                    "IsQuarrDevSolutionOpened", FromOsPath(solution + ".x"), 3000, other));
+    EXPECT_EQ(other, 0);
+    // Two idle passes later the tree is drawn.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const wxSize screen = wxGetDisplaySize();
+    wxBitmap shot(screen.x, screen.y, 24);
+    {
+        wxScreenDC source;
+        wxMemoryDC target(shot);
+        target.Blit(0, 0, screen.x, screen.y, &source, 0, 0);
+    }
+    const fs::path file = fs::path(QUARR_SCREENSHOT_DIR) / "quarrdev_solution.png";
+    fs::create_directories(file.parent_path());
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG));
+    ide->Stop(2000);
 }

@@ -22,6 +22,7 @@ class StartWindowsTest : public GuiTest {};
 TEST_F(StartWindowsTest, MainWindowAnswersTheRequestsOfOtherInstances) {
     CQuarrDevHost host;
     CFakeFrameHost frameHost;  // instance number 3
+    frameHost.solution.SetPath(u"\\s\\a.qsln");
     auto* frame = new CMainFrame(frameHost, true);
     ASSERT_TRUE(frame->CreateFrame());
     const struct {
@@ -32,6 +33,7 @@ TEST_F(StartWindowsTest, MainWindowAnswersTheRequestsOfOtherInstances) {
     } cases[] = {
         {"OpenQuarrDevDocument", u"\\home\\u\\甲.q", 1, "另一个实例转交了文档\"\\home\\u\\甲.q\""},
         {"GetQuarrDevSerialNumber", u"", 3, nullptr},
+        {"IsQuarrDevSolutionOpened", u"\\S\\A.qsln", 1, nullptr},
         {"IsQuarrDevSolutionOpened", u"\\a.qsln", 0, nullptr},
         {"OpenQuarrDevSampleMessage", u"@sample:x", 0, "本版本尚不能打开示例\"@sample:x\""},
         {"ActivateQuarrDevWindow", u"", 1, nullptr},

@@ -1,0 +1,190 @@
+// The solution pane at 1,000 and 10,000 documents, each measured against its anchor in the same run
+// (needs a display; skipped without one). Counters per size: the operation's and the anchor's seconds
+// and their ratio; then how the operation grew from the small to the large size and whether each goal
+// was met (ratios within the goal, growth at most 11 times):
+// - a rebuild from scratch of a tree whose documents are expanded with 5 classes each, against filling
+//   a bare tree control with as many items (goal 1.5);
+// - an idle refresh with nothing changed, against one walk of that tree (goal 3);
+// - the first rebuild of a fresh solution, binding its documents, against loading them through the
+//   document cache alone (goal 1.2).
+#include <benchmark/benchmark.h>
+#include <wx/frame.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "bench/bench_folder.h"
+#include "bench/bench_toolkit.h"
+#include "ide/solution/q_doc_file.h"
+#include "ide/solution/q_project.h"
+#include "ide/solution/q_solution.h"
+#include "ide/solution_view/solution_view.h"
+#include "ide/tests/class_list_doc_provider.h"
+#include "ide/tests/fake_idle_clock.h"
+#include "ide/tests/fake_solution_host.h"
+
+namespace {
+
+using fake_solution_host::kAlphaType;
+
+double Seconds(const std::function<void()>& work) {
+    const auto started = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// A solution of one project with documents of 5 classes each, written as files, and a pane over it.
+class PaneFixture {
+public:
+    explicit PaneFixture(int documents) {
+        docs.SetProvider(&provider);
+        host.docList = &docs;
+        host.openSolution = &solution;
+        solution.SetName(u"bench");
+        solution.SetPath(folder.File("s.qsln").c_str());
+        project = solution.Root().AddNewProject(&solution, host.Type(kAlphaType), u"p",
+                                                folder.File("p.qprj").c_str());
+        FakeDocument frame(&kProgramRow);
+        ClassListSpec spec;
+        for (int c = 0; c < 5; ++c)
+            spec.records.push_back({0, u"Class" + std::u16string(1, static_cast<char16_t>(u'A' + c))});
+        for (int i = 0; i < documents; ++i) {
+            const std::string name = "d" + std::to_string(i) + ".q";
+            frame.SaveToFile(folder.File(name).c_str());
+            paths.push_back(folder.File(name));
+            project->AddDocFile(paths.back().c_str());
+            ClassListSpecs()[std::u16string(name.begin(), name.end())] = spec;
+        }
+        window = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(300, 600));
+        view = new CSolutionView(window, solution, clock);
+        window->Show();
+    }
+    ~PaneFixture() {
+        window->Destroy();
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        for (std::int64_t i = 0; i < project->GetDocFileCount(); ++i)
+            project->GetDocFileAt(i)->SetBoundDoc(nullptr);
+        docs.ReleaseAll();
+        ClassListSpecs().clear();
+    }
+    // Expands every document item.
+    void ExpandDocuments() {
+        CSolutionTreeCtrl& tree = view->GetTree();
+        for (std::int64_t i = 0; i < project->GetDocFileCount(); ++i)
+            view->ExpandItem(tree.FindItemByData(project->GetDocFileAt(i)), CSolutionView::kExpand);
+    }
+    std::size_t CountItems() { return view->GetTree().GetCount(); }
+
+    ScratchFolder folder;
+    fake_solution_host::CFakeSolutionHost host{folder};
+    ClassListDocProvider provider;
+    CComDocList docs;
+    CQSolution solution;
+    CQProject* project = nullptr;
+    std::vector<std::u16string> paths;
+    CFakeIdleClock clock;
+    wxFrame* window = nullptr;
+    CSolutionView* view = nullptr;
+};
+
+double FillBareTree(std::size_t items) {
+    auto* window = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), wxSize(300, 600));
+    auto* tree = new wxTreeCtrl(window, wxID_ANY);
+    window->Show();
+    const double seconds = Seconds([&] {
+        tree->Freeze();
+        const wxTreeItemId root = tree->AddRoot("root");
+        for (std::size_t i = 1; i < items; ++i) tree->AppendItem(root, "item");
+        tree->Thaw();
+    });
+    window->Destroy();
+    while (wxTheApp->Pending()) wxTheApp->Dispatch();
+    return seconds;
+}
+
+void WalkTree(wxTreeCtrl& tree, const wxTreeItemId& item, std::size_t& count) {
+    ++count;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
+         child = tree.GetNextChild(item, cookie))
+        WalkTree(tree, child, count);
+}
+
+struct Measure {
+    double operation = 0, anchor = 0;
+};
+
+// Runs measure at both sizes and sets the counters; the goal is the largest ratio allowed.
+void Report(benchmark::State& state, double goal, const std::function<Measure(int)>& measure) {
+    Measure at[2];
+    const int sizes[2] = {1000, 10000};
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) at[k] = measure(sizes[k]);
+    bool met = true;
+    for (int k = 0; k < 2; ++k) {
+        const std::string size = std::to_string(sizes[k]);
+        const double ratio = at[k].operation / at[k].anchor;
+        state.counters["op_s_" + size] = at[k].operation;
+        state.counters["anchor_s_" + size] = at[k].anchor;
+        state.counters["ratio_" + size] = ratio;
+        met = met && ratio <= goal;
+    }
+    const double growth = at[1].operation / at[0].operation;
+    state.counters["growth"] = growth;
+    state.counters["goals_met"] = met && growth <= 11 ? 1 : 0;
+}
+
+void BM_RebuildExpandedDocuments(benchmark::State& state) {
+    if (!StartBenchToolkit()) return state.SkipWithError("no display");
+    Report(state, 1.5, [](int documents) {
+        PaneFixture pane(documents);
+        pane.view->RebuildTree(CSolutionView::kRebuildFromScratch);
+        pane.ExpandDocuments();
+        Measure m;
+        m.operation = Seconds([&] { pane.view->RebuildTree(CSolutionView::kRebuildFromScratch); });
+        m.anchor = FillBareTree(pane.CountItems());
+        return m;
+    });
+}
+BENCHMARK(BM_RebuildExpandedDocuments)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_IdleRefreshUnchanged(benchmark::State& state) {
+    if (!StartBenchToolkit()) return state.SkipWithError("no display");
+    Report(state, 3, [](int documents) {
+        PaneFixture pane(documents);
+        pane.view->RebuildTree(CSolutionView::kRebuildFromScratch);
+        pane.ExpandDocuments();
+        pane.view->OnIdleRefresh();
+        Measure m;
+        pane.clock.now += 10000;
+        m.operation = Seconds([&] { pane.view->OnIdleRefresh(); });
+        std::size_t count = 0;
+        m.anchor =
+            Seconds([&] { WalkTree(pane.view->GetTree(), pane.view->GetTree().GetRootItem(), count); });
+        return m;
+    });
+}
+BENCHMARK(BM_IdleRefreshUnchanged)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstRebuildBindingDocuments(benchmark::State& state) {
+    if (!StartBenchToolkit()) return state.SkipWithError("no display");
+    Report(state, 1.2, [](int documents) {
+        PaneFixture pane(documents);
+        Measure m;
+        m.operation = Seconds([&] { pane.view->RebuildTree(CSolutionView::kRebuild); });
+        CComDocList alone;
+        alone.SetProvider(&pane.provider);
+        m.anchor = Seconds([&] {
+            for (const std::u16string& path : pane.paths) {
+                CQuarrComDoc* entry = nullptr;
+                if (alone.GetOrCreate(path.c_str(), &entry, nullptr)) entry->Release();
+            }
+        });
+        alone.ReleaseAll();
+        return m;
+    });
+}
+BENCHMARK(BM_FirstRebuildBindingDocuments)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
