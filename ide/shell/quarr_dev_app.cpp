@@ -17,6 +17,7 @@
 #include "ide/shell/splash_wnd.h"
 #include "ide/shell/waiting_dialog.h"
 #include "ide/shell/window_parents.h"
+#include "ide/solution_view/solution_view.h"
 #include "ide/solution/global_setting.h"
 #include "port/os_path.h"
 #include "ui/caption_icons.h"
@@ -36,6 +37,9 @@ CQuarrDevApp::CQuarrDevApp(std::chrono::steady_clock::time_point startTime)
     SetSolutionHost(&m_solutionHost);
     m_startup.SetBuildServices(&m_builder, &m_session);
     m_messages.SetBusySources(&m_builder, &m_host.Solution());
+    m_session.SetDocuments(&m_documents);
+    m_host.SetDocuments(&m_documents);
+    m_frameHost.SetDocumentServices(&m_documents, &m_session, &m_scratch);
 }
 
 bool CQuarrDevApp::OnInit() {
@@ -122,6 +126,13 @@ bool CQuarrDevApp::CreateMainWindow() {
     SetTopWindow(m_frame);
     m_host.SetMainWindow(m_frame);
     m_solutionHost.SetMainFrame(m_frame);
+    m_frameHost.SetMainFrame(m_frame);
+    m_documents.SetHost(&m_frameHost);
+    m_documents.SetDialogParent(m_frame);
+    if (CSolutionView* view = m_frame->GetSolutionView())
+        view->SetDocumentOpener([this](const WCHAR* path, CQProject* project, std::int64_t elementId) {
+            m_documents.OpenAndShowElement(project, path, elementId);
+        });
     if (!m_startup.GetInstanceFolder().empty() &&
         m_channel.Open(m_startup.GetInstanceFolder(), kInstanceSocketPrefix))
         m_serveTimer.Start(kServeIntervalMs);
@@ -194,6 +205,9 @@ void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
     m_host.SetOutputSink(nullptr);
     m_host.SetMainWindow(nullptr);
     m_solutionHost.SetMainFrame(nullptr);
+    m_documents.SetHost(nullptr);
+    m_documents.SetDialogParent(nullptr);
+    m_frameHost.SetMainFrame(nullptr);
     m_frame = nullptr;
 }
 

@@ -73,6 +73,13 @@ bool CQuarrComDoc::Refresh(bool* changed, CWString* error) {
     return true;
 }
 
+void CQuarrComDoc::RefreshFileStamp() {
+    FILE_SIZE_AND_TIME file{};
+    if (!m_document || !GetFileSizeAndTime(m_path.GetText(), file)) return;
+    m_fileSize = file.size;
+    m_writeTime = file.lastWriteTime;
+}
+
 // Creates the document through the manager of the extension and loads it from the file.
 bool CQuarrComDoc::LoadDocument(CWString* error) {
     const WCHAR* extension = DocExtension(m_path.GetText());

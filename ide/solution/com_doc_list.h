@@ -46,6 +46,8 @@ public:
     // Loads the document anew when the file changed since the last load (or was never loaded); keeps
     // it while a window shows the entry. changed tells whether a new document was loaded.
     bool Refresh(bool* changed, CWString* error);
+    // The file was just written from the loaded document: its size and time become the loaded ones.
+    void RefreshFileStamp();
 
     ~CQuarrComDoc() override { DropDocument(); }
 

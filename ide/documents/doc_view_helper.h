@@ -1,0 +1,75 @@
+// CQuarrDevDocViewHelper: the helper of a plug-in document's view. It asks the document for a viewer
+// (the plug-in's own window inside the view), lends it the IDE as IComViewerOwner (scroll bars, status
+// tip, project information, command menu, scratch surface) and routes commands to it first.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin_api/doc_viewer.h"
+
+class CQuarrDevDoc;
+class wxScrollBar;
+class wxWindow;
+struct CCommandState;
+
+// The IDE's edit commands a viewer handles: row i reaches the viewer as the code -1 - i.
+struct CViewerEditCommand {
+    int id;
+    const WCHAR* menuText;
+};
+inline constexpr int kViewerEditCommandCount = 17;
+extern const CViewerEditCommand kViewerEditCommands[kViewerEditCommandCount];
+// The row of a command id; -1 for none.
+int FindViewerEditCommand(int id);
+
+class CQuarrDevDocViewHelper : public IComViewerOwner {
+public:
+    // view: the window the viewer is placed in; bars: the view's horizontal and vertical bar (or null).
+    CQuarrDevDocViewHelper(CQuarrDevDoc& document, wxWindow* view, wxScrollBar* horizontal,
+                           wxScrollBar* vertical);
+    ~CQuarrDevDocViewHelper();
+    CQuarrDevDocViewHelper(const CQuarrDevDocViewHelper&) = delete;
+    CQuarrDevDocViewHelper& operator=(const CQuarrDevDocViewHelper&) = delete;
+
+    CQuarrDevDoc* GetDocument() const { return m_document; }
+    wxWindow* GetView() const { return m_view; }
+    CComQDocViewer* GetViewer() const { return m_viewer; }
+    // Once only: asks the plug-in document for its viewer; false when it gave none.
+    bool CreateViewer();
+    // The document closed: the plug-in destroys the viewer with it.
+    void DetachViewer();
+    void DetachDocument();
+
+    // The viewer's part of the command route: edit commands, then the commands of the document's own
+    // plug-in; an unknown plug-in command, or one flagged for documents only, is handled as disabled.
+    // state null runs the command. False when the route goes on elsewhere.
+    bool RunViewerCommand(int id, CCommandState* state);
+
+    // IComViewerOwner
+    void EditBookmark() override {}
+    const WCHAR* GetDocFilePathById(const WCHAR* identifier, CWString& out) override;
+    void ShowStatusTip(const WCHAR* text) override;
+    BOOL IsActiveViewer() override;
+    const WCHAR* const* GetProjectMacros(std::int64_t* count) override;
+    void GetScrollRange(int bar, int* minimum, int* maximum) override;
+    const CProjectTypeRecord* GetProjectTypeInfo() override;
+    void SetScrollPos(int bar, int position, BOOL redraw) override;
+    void SetScrollRange(int bar, int minimum, int maximum, BOOL redraw) override;
+    int GetScrollPos(int bar) override;
+    void UpdateScrollBar(int bar, int code, int position) override;
+    void EnableScrollBar(int bar, int arrows) override;
+    CProjectInstanceInfoSimpleImpl* GetProjectDocList() override { return nullptr; }
+    void ShowDocumentCommandMenu(int x, int y, const CDocCommandEntry* entries) override;
+    wxMemoryDC* GetScratchBitmap(int minimumWidth, int height) override;
+    void RecordNavigationPosition(std::int64_t, std::int64_t, int) override {}
+
+private:
+    wxScrollBar* Bar(int bar) const;
+    bool PassToViewer(std::int64_t code, CCommandState* state);
+
+    CQuarrDevDoc* m_document;
+    wxWindow* m_view;
+    wxScrollBar* m_bars[2];
+    CComQDocViewer* m_viewer = nullptr;
+    bool m_viewerAsked = false;
+};
