@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/number_text.h"
+#include "base/object_serialize.h"
 #include "base/output_stream.h"
 #include "base/text_property_table.h"
 #include "ide/documents/dialog_viewer_owner.h"
@@ -19,6 +20,8 @@
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "ide/solution/stored_doc_path.h"
+#include "model/prg_doc_data.h"
+#include "plugin_api/doc_viewer.h"
 #include "plugin_api/com_q_document.h"
 #include "port/wide_crt.h"
 
@@ -48,7 +51,15 @@ const WCHAR* SessionKey(int i, const WCHAR* field, CWString& out) {
 }  // namespace
 
 CQuarrDevDoc* CAppDocuments::OpenDocumentPath(CQProject* project, const WCHAR* path, bool quiet,
-                                              bool* alreadyOpen, bool postFrameMessage) {
+                                              bool* alreadyOpen, bool postFrameMessage, bool recordPosition) {
+    const bool was = m_history.SetRecording(recordPosition);
+    CQuarrDevDoc* document = OpenPath(project, path, quiet, alreadyOpen, postFrameMessage);
+    m_history.SetRecording(was);
+    return document;
+}
+
+CQuarrDevDoc* CAppDocuments::OpenPath(CQProject* project, const WCHAR* path, bool quiet, bool* alreadyOpen,
+                                      bool postFrameMessage) {
     if (alreadyOpen) *alreadyOpen = false;
     if (IsEmptyText(path)) {
         if (!quiet) m_messages.ShowErrorBox(kMsgOpenNoFileName);
@@ -99,6 +110,33 @@ CQuarrDevDoc* CAppDocuments::OpenDocumentPath(CQProject* project, const WCHAR* p
     if (postFrameMessage && m_host) m_host->PostFrameUpdate();
     return document;
 }
+
+CQuarrDevDoc* CAppDocuments::OpenDocumentInProject(CQProject* project, const WCHAR* path, std::int64_t elementId,
+                                                   bool onlyOpened) {
+    if (IsEmptyText(path) || elementId == 0) return nullptr;
+    CQuarrComDoc* entry = m_cache.FindByName(path);
+    CQuarrDevDoc* document = entry ? FindDocumentOfComDoc(entry) : nullptr;
+    if (!document && !onlyOpened) document = OpenDocumentPath(project, path, true, nullptr, true, false);
+    return document && document->GotoElement(elementId) ? document : nullptr;
+}
+
+bool CAppDocuments::JumpTo(const CNavEntry& entry, bool onlyOpened) {
+    return OpenDocumentInProject(static_cast<CQProject*>(entry.project), entry.path.GetText(), entry.element,
+                                 onlyOpened) != nullptr;
+}
+
+bool CAppDocuments::IsProjectInSolution(const CQFilter* project) {
+    std::vector<CQFilter*> projects;
+    m_solution.Root().CollectChildren(projects, CQFilter::kKindProject, false);
+    return std::find(projects.begin(), projects.end(), project) != projects.end();
+}
+
+bool CAppDocuments::IsActiveDocument(const WCHAR* path) {
+    auto* active = m_host ? dynamic_cast<CQuarrDevDoc*>(m_host->GetActiveDocument()) : nullptr;
+    return active && active->GetEditorViewer() && _wcsicmp(active->GetPathText(), path) == 0;
+}
+
+void CAppDocuments::ShowJumpFailed() { m_messages.SetStateTextFormat(kMsgNavigationFailed); }
 
 void CAppDocuments::OpenAndShowElement(CQProject* project, const WCHAR* path, std::int64_t elementId) {
     CQuarrDevDoc* document = OpenDocumentPath(project, path, false, nullptr, true);
@@ -187,6 +225,57 @@ bool CAppDocuments::SaveDocumentFile(CComQDocument& document, const WCHAR* path,
     return SaveBytesWithBackup(m_messages, bytes.GetBlock(), bytes.GetSize(), path, quiet, noBackup);
 }
 
+namespace {
+
+// "1. path" lines, one per document.
+const WCHAR* NumberedPaths(const std::vector<CQuarrDevDoc*>& list, CWString& out) {
+    out.Assign(u"");
+    CWString line;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.Append(line.Format(u"%d. %s\r\n", static_cast<int>(i + 1), list[i]->GetPathText()).GetText());
+    return out.GetText();
+}
+
+}  // namespace
+
+void CAppDocuments::CheckChangedDocuments() {
+    std::vector<CQuarrComDoc*> shown;
+    std::vector<CQuarrDevDoc*> changed;
+    for (const auto& held : m_template.Documents()) {
+        auto* document = dynamic_cast<CQuarrDevDoc*>(held.get());
+        if (!document || !document->GetComDoc()) continue;
+        shown.push_back(document->GetComDoc());
+        if (document->GetComDoc()->HasFileChanged()) changed.push_back(document);
+    }
+    CWString errors, notices;
+    m_cache.RefreshAll(shown, &errors, notices);
+    if (errors.GetLength() > 1) m_messages.OutputMessageAndShow(kMsgChangedReloadErrors, errors.GetText());
+    if (notices.GetLength() > 1) m_messages.OutputMessageAndShow(kMsgChangedReloaded, notices.GetText());
+    if (changed.empty()) return;
+    CWString lines;
+    if (!m_messages.AskYesNo(kMsgAskReloadChanged, NumberedPaths(changed, lines))) return;
+    for (std::size_t i = changed.size(); i-- > 0;)
+        if (ReloadThroughViewer(*changed[i])) changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!changed.empty()) m_messages.ShowErrorBox(kMsgChangedNotReloaded, NumberedPaths(changed, lines));
+}
+
+bool CAppDocuments::ReloadThroughViewer(CQuarrDevDoc& document) {
+    CComQDocViewer* viewer = document.GetEditorViewer();
+    CComQDocument* object = document.GetPluginDocument();
+    IComQDocManager* manager = object ? object->GetDocManager() : nullptr;
+    const CQDocTypeRow* row = object ? object->GetDocTypeRow() : nullptr;
+    if (!viewer || !manager || !row) return false;
+    CComQDocument* fresh = nullptr;
+    if (manager->CreateDocument(row->extension, &fresh) != 0 || !fresh) return false;
+    CComDocData* data = nullptr;
+    if (LoadObjectFromFile(*fresh, document.GetPathText(), 0, nullptr))
+        data = fresh->GetDocDataOfType(kPrgDocDataTypeId);
+    const bool replaced = data && viewer->ReplaceDocumentContent(data);
+    fresh->Release();
+    if (replaced) document.GetComDoc()->MarkReloaded();
+    return replaced;
+}
+
 void CAppDocuments::CloseAllDocuments() {
     while (!m_template.Documents().empty()) CloseDocument(m_template.Documents().back().get(), true);
 }
@@ -222,7 +311,7 @@ bool CAppDocuments::RestoreSession(const CTextPropertyTable& table) {
                                                  : static_cast<CQProject*>(m_solution.Root().FindChildByName(
                                                        projectName, CQFilter::kKindProject, nullptr));
         if (!ResolveStoredDocPath(table.GetValue(SessionKey(i, u"name", key), u""), project, path)) continue;
-        CQuarrDevDoc* document = OpenDocumentPath(project, path.GetText(), true, nullptr, false);
+        CQuarrDevDoc* document = OpenDocumentPath(project, path.GetText(), true, nullptr, false, false);
         if (!document) continue;
         reopened = true;
         const WCHAR* position = table.GetValue(SessionKey(i, u"pos", key), u"");

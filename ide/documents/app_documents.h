@@ -8,6 +8,7 @@
 
 #include "base/wstring.h"
 #include "ide/documents/doc_template.h"
+#include "ide/documents/nav_history.h"
 #include "ide/shell/frame_documents.h"
 
 class CAppMessages;
@@ -22,7 +23,7 @@ class IComDocProvider;
 class IDocumentHost;
 class wxWindow;
 
-class CAppDocuments : public IFrameDocumentSource {
+class CAppDocuments : public IFrameDocumentSource, public INavigationJumper {
 public:
     CAppDocuments(CAppMessages& messages, CComDocList& cache, const IComDocProvider& types, CQSolution& solution)
         : m_messages(messages), m_cache(cache), m_types(types), m_solution(solution) {}
@@ -38,14 +39,20 @@ public:
     CComDocList& Cache() const { return m_cache; }
     CQSolution& Solution() const { return m_solution; }
     const CMyMultiDocTemplate& Template() const { return m_template; }
+    CNavigationHistory& History() { return m_history; }
 
     // Opens the path as a plug-in document, or activates the open one (alreadyOpen, when given, tells
     // which). A project is kept only when the path is one of its documents; without one the solution's
     // active project is searched first, then the whole tree. Unless quiet, failures show error boxes. A
     // path that no document type takes is refused: nothing is ever run. Null when no window shows the
     // document (also when the plug-in showed it in a dialog of its own).
+    // Positions are recorded during the open only with recordPosition.
     CQuarrDevDoc* OpenDocumentPath(CQProject* project, const WCHAR* path, bool quiet, bool* alreadyOpen,
-                                   bool postFrameMessage);
+                                   bool postFrameMessage, bool recordPosition = true);
+    // Shows the element in the document: an open one moves its editor view there; a closed one is
+    // opened quietly first unless onlyOpened. Null for an empty path, element 0 or a failure.
+    CQuarrDevDoc* OpenDocumentInProject(CQProject* project, const WCHAR* path, std::int64_t elementId,
+                                        bool onlyOpened);
     // Opens the document in the project and, for an element other than 0, shows the element; an error
     // box names the path when either fails.
     void OpenAndShowElement(CQProject* project, const WCHAR* path, std::int64_t elementId);
@@ -58,6 +65,10 @@ public:
     bool SaveModifiedDocuments(bool quiet);
     // Writes the document to the path in the path's format through the save with backups.
     bool SaveDocumentFile(CComQDocument& document, const WCHAR* path, bool quiet, bool noBackup);
+    // On each activation of the application: the cache reloads the changed files no window shows (its
+    // errors and notices go to the build output); the open documents whose files changed are offered
+    // for reloading until the user says yes, and those that cannot be reloaded are listed.
+    void CheckChangedDocuments();
     // Closes every document without questions; modified ones lose their unsaved state.
     void CloseAllDocuments();
 
@@ -65,6 +76,12 @@ public:
     // solution loaded (quietly; entries that do not open are skipped). Whether one document reopened.
     void WriteSession(CTextPropertyTable& table) const;
     bool RestoreSession(const CTextPropertyTable& table);
+
+    // INavigationJumper
+    bool JumpTo(const CNavEntry& entry, bool onlyOpened) override;
+    bool IsProjectInSolution(const CQFilter* project) override;
+    bool IsActiveDocument(const WCHAR* path) override;
+    void ShowJumpFailed() override;
 
     // IFrameDocumentSource
     std::vector<IFrameDocument*> ListDocuments() override { return m_template.List(); }
@@ -75,6 +92,10 @@ public:
     wxWindow* CreateView(IFrameDocument* document, wxWindow* parent, int pane) override;
 
 private:
+    CQuarrDevDoc* OpenPath(CQProject* project, const WCHAR* path, bool quiet, bool* alreadyOpen,
+                           bool postFrameMessage);
+    // Puts the file's program in place of the document's content through its viewer.
+    bool ReloadThroughViewer(CQuarrDevDoc& document);
     CQuarrDevDoc* ActivateOpenDocument(CQuarrDevDoc& document, CQProject* project);
     CQProject* ChooseProject(const WCHAR* path) const;
     void ShowInOwnDialog(CQProject* project, CComQDocument& document);
@@ -87,4 +108,5 @@ private:
     IDocumentHost* m_host = nullptr;
     wxWindow* m_dialogParent = nullptr;
     CMyMultiDocTemplate m_template;
+    CNavigationHistory m_history{*this};
 };

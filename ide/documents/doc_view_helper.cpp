@@ -192,3 +192,9 @@ wxMemoryDC* CQuarrDevDocViewHelper::GetScratchBitmap(int minimumWidth, int heigh
     IDocumentHost* host = m_document ? m_document->App().GetHost() : nullptr;
     return host ? host->GetScratchDC(minimumWidth, height) : nullptr;
 }
+
+void CQuarrDevDocViewHelper::RecordNavigationPosition(std::int64_t elementId, std::int64_t nearby, int kind) {
+    if (m_document)
+        m_document->App().History().Record(m_document->GetDocProject(), m_document->GetPathText(), elementId, nearby,
+                                           kind);
+}

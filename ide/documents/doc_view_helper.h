@@ -61,7 +61,7 @@ public:
     CProjectInstanceInfoSimpleImpl* GetProjectDocList() override { return nullptr; }
     void ShowDocumentCommandMenu(int x, int y, const CDocCommandEntry* entries) override;
     wxMemoryDC* GetScratchBitmap(int minimumWidth, int height) override;
-    void RecordNavigationPosition(std::int64_t, std::int64_t, int) override {}
+    void RecordNavigationPosition(std::int64_t elementId, std::int64_t nearby, int kind) override;
 
 private:
     wxScrollBar* Bar(int bar) const;

@@ -21,6 +21,9 @@
 
 namespace {
 constexpr int kCmdExit = 57665;
+constexpr int kCmdNavigateBack = 32997;
+constexpr int kCmdNavigateForward = 32998;
+constexpr int kCmdLastModification = 33000;
 // The IDE's own image strip of the solution tree.
 constexpr int kSolutionIconStrip = 320;
 }  // namespace
@@ -84,6 +87,14 @@ bool CIdeFrameHost::DispatchCommand(int id, CCommandState* state) {
     if (m_buildCommands.Dispatch(id, state, top)) return true;
     if (id == kCmdInstallModule || id == kCmdMakeInstallPackage || id == kCmdMakeModuleDefinition)
         return state || RunPackageCommand(m_host, id, top);
+    if (m_documents && (id == kCmdNavigateBack || id == kCmdNavigateForward || id == kCmdLastModification)) {
+        CNavigationHistory& history = m_documents->History();
+        const bool enabled = id == kCmdNavigateBack      ? history.Back(state != nullptr)
+                             : id == kCmdNavigateForward ? history.Forward(state != nullptr)
+                                                         : history.GotoLastModification(state != nullptr);
+        if (state && !enabled) state->flags |= kCommandStateDisabled;
+        return true;
+    }
     if (id == kCmdOptions) {
         if (!state) RunOptionsCommand(m_host, dynamic_cast<CMainFrame*>(top), top);
         return true;

@@ -55,6 +55,7 @@ bool CQuarrDevApp::OnInit() {
     if (m_started) {
         Bind(wxEVT_IDLE, &CQuarrDevApp::OnIdle, this);
         Bind(wxEVT_TIMER, &CQuarrDevApp::OnServeTimer, this);
+        Bind(wxEVT_ACTIVATE_APP, &CQuarrDevApp::OnActivateApp, this);
     }
     return true;
 }
@@ -220,6 +221,15 @@ void CQuarrDevApp::OnIdle(wxIdleEvent& event) {
 bool CQuarrDevApp::SaveFileWithBackup(const CTextPropertyTable& table, const WCHAR* path, bool quiet,
                                       bool noBackup) {
     return SaveTableWithBackup(m_messages, table, path, quiet, noBackup);
+}
+
+// Files changed by other programs are looked at once the activation has been handled.
+void CQuarrDevApp::OnActivateApp(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive() || !m_frame) return;
+    CallAfter([this] {
+        if (m_frame) m_documents.CheckChangedDocuments();
+    });
 }
 
 void CQuarrDevApp::OnServeTimer(wxTimerEvent&) {

@@ -85,6 +85,7 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnFrameDestroyed(wxWindowDestroyEvent& event);
     void OnServeTimer(wxTimerEvent& event);
+    void OnActivateApp(wxActivateEvent& event);
 
     CQuarrDevHost m_host;
     CIdeStartup m_startup;

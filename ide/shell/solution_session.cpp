@@ -169,7 +169,10 @@ bool CSolutionSession::SaveDocumentsForClose(bool ask, bool onlyFlagged, bool& f
 }
 
 void CSolutionSession::CloseEverything() {
-    if (m_documents) m_documents->CloseAllDocuments();
+    if (m_documents) {
+        m_documents->CloseAllDocuments();
+        m_documents->History().Clear();
+    }
     CQSolution& solution = m_host.Solution();
     if (IsEmptyText(solution.GetPath())) return;
     solution.Reset();

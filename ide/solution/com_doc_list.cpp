@@ -80,6 +80,17 @@ void CQuarrComDoc::RefreshFileStamp() {
     m_writeTime = file.lastWriteTime;
 }
 
+bool CQuarrComDoc::HasFileChanged() const {
+    FILE_SIZE_AND_TIME file{};
+    if (m_path.IsEmpty() || !GetFileSizeAndTime(m_path.GetText(), file)) return false;
+    return file.size != m_fileSize || file.lastWriteTime != m_writeTime;
+}
+
+void CQuarrComDoc::MarkReloaded() {
+    m_reloaded = true;
+    RefreshFileStamp();
+}
+
 // Creates the document through the manager of the extension and loads it from the file.
 bool CQuarrComDoc::LoadDocument(CWString* error) {
     const WCHAR* extension = DocExtension(m_path.GetText());

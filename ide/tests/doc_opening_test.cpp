@@ -2,6 +2,9 @@
 // of open documents written and read back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "base/text_property_table.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/solution/q_project.h"
@@ -109,4 +112,35 @@ TEST_F(DocOpening, AnEmptySessionWritesNoCount) {
     documents.WriteSession(session);
     EXPECT_EQ(session.GetStore()->GetCount(), 0);
     EXPECT_FALSE(documents.RestoreSession(session));
+}
+
+// Files changed by another program: offered at each activation until the user says yes; a document
+// without a viewer cannot take the new content and is listed.
+TEST_F(DocOpening, ChangedDocsAreOfferedUntilReloaded) {
+    CQuarrDevDoc* shown = Open(WriteDoc("a.q"));
+    ViewerDocument::giveViewer = false;
+    CQuarrDevDoc* plain = Open(WriteDoc("b.q"));
+    ASSERT_TRUE(shown && plain);
+    documents.CheckChangedDocuments();
+    EXPECT_TRUE(boxes.texts.empty());  // nothing changed
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const char* name : {"a.q", "b.q"}) WriteDoc(name);  // written anew: a later time
+    boxes.answers = {wxID_NO};
+    documents.CheckChangedDocuments();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("1. " + LogText(folder.File("a.q").c_str())), std::string::npos);
+    EXPECT_NE(boxes.texts[0].find("2. " + LogText(folder.File("b.q").c_str())), std::string::npos);
+
+    ViewerLog().clear();
+    boxes.answers = {wxID_YES};
+    boxes.next = 0;
+    documents.CheckChangedDocuments();
+    ASSERT_EQ(boxes.texts.size(), 3u);  // asked again, then the one that failed
+    EXPECT_EQ(ViewerLog(), std::vector<std::string>{"ReplaceDocumentContent"});
+    EXPECT_EQ(boxes.texts[2].find(LogText(folder.File("a.q").c_str())), std::string::npos);
+    EXPECT_NE(boxes.texts[2].find("1. " + LogText(folder.File("b.q").c_str())), std::string::npos);
+    EXPECT_TRUE(shown->GetComDoc()->IsReloaded());
+    EXPECT_FALSE(shown->GetComDoc()->HasFileChanged());
+    EXPECT_TRUE(plain->GetComDoc()->HasFileChanged());
 }

@@ -78,6 +78,7 @@ public:
     explicit ViewerDocument(const CQDocTypeRow* row) : FakeDocument(row) {}
 
     int GetDocKind() override { return docKind; }
+    IComQDocManager* GetDocManager() override { return manager; }
     BOOL IsModified() override { return modified; }
     void SetModifiedState(BOOL state) override { modified = state; }
     BOOL IsReadOnly() override { return readOnly; }
@@ -87,6 +88,9 @@ public:
         CMMem bytes;
         ++saves;
         return !saveFails && SaveToMemory(bytes) && stream->Write(bytes.GetBlock(), bytes.GetSize());
+    }
+    CComDocData* GetDocDataOfType(const WCHAR* typeId) override {
+        return std::u16string(typeId ? typeId : u"") == kPrgDocDataTypeId ? &data : nullptr;
     }
     BOOL CloneDocData(CPrgDocData** out) override {
         *out = new CPrgDocData(0);
@@ -110,9 +114,11 @@ public:
     static inline IComViewerOwner* lastOwner = nullptr;
     static inline BOOL dialogOwnerActive = -1;
     int docKind = 0;
+    IComQDocManager* manager = nullptr;
     BOOL modified = 0, readOnly = 0;
     std::int64_t userData = 0;
     std::unique_ptr<RecordingViewer> viewer;
+    CPrgDocData data{0};
 };
 
 class ViewerDocProvider : public FakeDocProvider {
@@ -125,7 +131,9 @@ public:
         return known ? const_cast<ViewerDocProvider*>(this) : nullptr;
     }
     int CreateDocument(const WCHAR* extension, CComQDocument** document) override {
-        *document = new ViewerDocument(_wcsicmp(extension, u"dlg") == 0 ? &kDialogRow : &kEditorRow);
+        auto* made = new ViewerDocument(_wcsicmp(extension, u"dlg") == 0 ? &kDialogRow : &kEditorRow);
+        made->manager = this;
+        *document = made;
         return 0;
     }
 };
