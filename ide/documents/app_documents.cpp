@@ -10,6 +10,8 @@
 #include "base/output_stream.h"
 #include "base/text_property_table.h"
 #include "ide/documents/dialog_viewer_owner.h"
+#include "ide/documents/doc_view_helper.h"
+#include "ide/documents/document_command_table.h"
 #include "ide/documents/document_host.h"
 #include "ide/documents/quarr_dev_doc.h"
 #include "ide/documents/quarr_dev_view.h"
@@ -358,4 +360,17 @@ bool CAppDocuments::ShowPlace(IFrameDocument* document, std::int64_t elementId, 
 wxWindow* CAppDocuments::CreateView(IFrameDocument* document, wxWindow* parent, int) {
     auto* plugin = dynamic_cast<CQuarrDevDoc*>(FindHeld(document));
     return plugin ? new CQuarrDevView(parent, *plugin) : nullptr;
+}
+
+bool CAppDocuments::RouteDocumentCommand(IFrameDocument* active, int id, CCommandState* state) {
+    auto* plugin = dynamic_cast<CQuarrDevDoc*>(FindHeld(active));
+    CQuarrDevDocViewHelper* helper = plugin ? plugin->FindEditorView() : nullptr;
+    if (!plugin) return false;
+    if (helper && helper->RunViewerCommand(id, state)) return true;
+    if (!m_commandHost) return false;
+    std::uint64_t flags = 0;
+    if (!DocumentCommandTable(plugin->CommandDocument(), *m_commandHost, id, state ? &flags : nullptr))
+        return false;
+    if (state) state->flags |= static_cast<std::int64_t>(flags);
+    return true;
 }

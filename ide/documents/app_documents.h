@@ -20,6 +20,7 @@ class CQuarrComDoc;
 class CQuarrDevDoc;
 class CTextPropertyTable;
 class IComDocProvider;
+class IDocumentCommandHost;
 class IDocumentHost;
 class wxWindow;
 
@@ -33,6 +34,8 @@ public:
     // Null without a main window: documents then open without pages.
     void SetHost(IDocumentHost* host) { m_host = host; }
     IDocumentHost* GetHost() const { return m_host; }
+    // What the document-window commands need of the IDE; without it they are not routed.
+    void SetCommandHost(IDocumentCommandHost* host) { m_commandHost = host; }
     // The parent of a dialog a plug-in shows a document in.
     void SetDialogParent(wxWindow* parent) { m_dialogParent = parent; }
     CAppMessages& Messages() const { return m_messages; }
@@ -90,6 +93,9 @@ public:
     IFrameDocument* FindDocumentOfPluginDoc(CComObject* pluginDocument) override;
     bool ShowPlace(IFrameDocument* document, std::int64_t elementId, std::int64_t line) override;
     wxWindow* CreateView(IFrameDocument* document, wxWindow* parent, int pane) override;
+    // The editor view of the active plug-in document answers its viewer's commands first, then the
+    // document-window commands of the document.
+    bool RouteDocumentCommand(IFrameDocument* active, int id, CCommandState* state) override;
 
 private:
     CQuarrDevDoc* OpenPath(CQProject* project, const WCHAR* path, bool quiet, bool* alreadyOpen,
@@ -106,6 +112,7 @@ private:
     const IComDocProvider& m_types;
     CQSolution& m_solution;
     IDocumentHost* m_host = nullptr;
+    IDocumentCommandHost* m_commandHost = nullptr;
     wxWindow* m_dialogParent = nullptr;
     CMyMultiDocTemplate m_template;
     CNavigationHistory m_history{*this};

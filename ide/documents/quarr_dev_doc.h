@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ide/documents/base_doc.h"
+#include "ide/documents/doc_command_document.h"
 
 class CAppDocuments;
 class CComQDocument;
@@ -61,6 +62,8 @@ public:
     bool GotoElement(std::int64_t elementId);
     void RecalcViewers();
     void RefreshViewers();
+    // The document-window commands' view of this document.
+    ICommandDocument& CommandDocument() { return m_commands; }
 
 private:
     // Lowers the open count and drops the reference.
@@ -71,4 +74,5 @@ private:
     CQProject* m_project;
     CQuarrComDoc* m_entry;
     std::vector<CQuarrDevDocViewHelper*> m_helpers;
+    CDocCommandDocument m_commands{*this};
 };

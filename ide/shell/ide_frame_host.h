@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ide/documents/document_host.h"
+#include "ide/shell/doc_command_host.h"
 #include "ide/shell/build_commands.h"
 #include "ide/shell/frame_documents.h"
 #include "ide/shell/idle_pass.h"
@@ -30,6 +31,9 @@ public:
     // The open documents, the solution they belong to and the shared off-screen surface.
     void SetDocumentServices(CAppDocuments* documents, CSolutionSession* session, CScratchSurface* scratch);
     void SetMainFrame(CMainFrame* frame) { m_frame = frame; }
+    CMainFrame* GetMainFrame() const { return m_frame; }
+    CAppDocuments* GetAppDocuments() const { return m_documents; }
+    IDocumentCommandHost& GetDocumentCommandHost() { return m_documentCommands; }
 
     // Collects the providers of the loaded libraries.
     void CollectPluginCommands();
@@ -92,4 +96,5 @@ private:
     CScratchSurface* m_scratch = nullptr;
     CMainFrame* m_frame = nullptr;
     const void* m_statusTipOwner = nullptr;
+    CDocCommandHost m_documentCommands{*this, m_host, m_messages};
 };

@@ -40,6 +40,7 @@ CQuarrDevApp::CQuarrDevApp(std::chrono::steady_clock::time_point startTime)
     m_session.SetDocuments(&m_documents);
     m_host.SetDocuments(&m_documents);
     m_frameHost.SetDocumentServices(&m_documents, &m_session, &m_scratch);
+    m_documents.SetCommandHost(&m_frameHost.GetDocumentCommandHost());
 }
 
 bool CQuarrDevApp::OnInit() {

@@ -240,3 +240,14 @@ TEST_F(DocHosting, WithoutAViewerTheProgramShowsAsReadOnlyText) {
     EXPECT_EQ(text->GetValue(), wxString(LogText(expected.GetText()).c_str(), wxConvUTF8));
     EXPECT_FALSE(text->GetValue().empty());
 }
+
+TEST_F(DocHosting, TheActiveDocumentRoutesItsViewerCommandsFirst) {
+    CQuarrDevDoc* document = Open(WriteDoc("a.q"));
+    ASSERT_NE(document, nullptr);
+    TakeLog();
+    CCommandState state{};
+    EXPECT_TRUE(documents.RouteDocumentCommand(document, 57634, &state));  // copy: row 5
+    EXPECT_FALSE(documents.RouteDocumentCommand(nullptr, 57634, &state));
+    EXPECT_FALSE(documents.RouteDocumentCommand(document, 57665, nullptr));  // not the viewer's
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"ExecuteEditCommand -6 state"});
+}

@@ -16,6 +16,7 @@
 #include "ide/documents/quarr_dev_doc.h"
 #include "ide/documents/quarr_dev_view.h"
 #include "ide/shell/app_messages.h"
+#include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/com_doc_list.h"
 #include "ide/solution/q_solution.h"
 #include "ide/tests/box_recorder.h"
@@ -83,11 +84,13 @@ protected:
         host.documents = &documents;
         host.parent = frame;
         documents.SetHost(&host);
+        quarrHost.SetDocuments(&documents);
     }
     void TearDown() override {
         if (!frame) return;
         documents.CloseAllDocuments();
         frame->Destroy();
+        solution.Reset();
         cache.ReleaseAll();
     }
 
@@ -115,8 +118,10 @@ protected:
     CBoxRecorder boxes;
     CAppMessages messages{owner, boxes};
     ViewerDocProvider provider;
-    CComDocList cache;
-    CQSolution solution;
+    // The host's cache and solution, so that its document services reach these documents too.
+    CQuarrDevHost quarrHost;
+    CComDocList& cache = quarrHost.DocCache();
+    CQSolution& solution = quarrHost.Solution();
     CAppDocuments documents{messages, cache, provider, solution};
     FakeDocumentHost host;
     wxFrame* frame = nullptr;
