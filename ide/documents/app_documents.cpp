@@ -18,31 +18,19 @@
 #include "ide/shell/app_file_save.h"
 #include "ide/shell/app_messages.h"
 #include "ide/solution/com_doc_list.h"
+#include "ide/solution/doc_extension.h"
 #include "ide/solution/full_path.h"
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "ide/solution/stored_doc_path.h"
 #include "model/prg_doc_data.h"
-#include "plugin_api/doc_viewer.h"
 #include "plugin_api/com_q_document.h"
+#include "plugin_api/doc_viewer.h"
 #include "port/wide_crt.h"
 
 namespace {
 
 constexpr int kDialogTypeKind = 1;
-
-// The extension a document type is looked up by: after the last "." of the file name, ".9.png" whole.
-const WCHAR* FindDocExtension(const WCHAR* path) {
-    const WCHAR* slash = wcsrchr(path, u'\\');
-    const WCHAR* name = slash ? slash + 1 : path;
-    const WCHAR* dot = wcsrchr(name, u'.');
-    if (!dot) return u"";
-    const std::int64_t length = WideLength(name);
-    constexpr std::int64_t kNinePatch = 6;  // ".9.png"
-    if (length > kNinePatch && _wcsicmp(name + length - kNinePatch, u".9.png") == 0)
-        return name + length - kNinePatch + 1;
-    return dot + 1;
-}
 
 // Session keys of document number i (from 1).
 const WCHAR* SessionKey(int i, const WCHAR* field, CWString& out) {
@@ -75,7 +63,7 @@ CQuarrDevDoc* CAppDocuments::OpenPath(CQProject* project, const WCHAR* path, boo
         return ActivateOpenDocument(*open, project);
     }
     const CQDocTypeRow* row = nullptr;
-    const WCHAR* extension = FindDocExtension(full.GetText());
+    const WCHAR* extension = DocExtension(full.GetText());
     if (IsEmptyText(extension) || !m_types.FindDocTypeByExt(extension, &row)) {
         if (!quiet) m_messages.ShowErrorBox(kMsgOpenTypeNotSupported, full.GetText());
         return nullptr;
@@ -109,6 +97,7 @@ CQuarrDevDoc* CAppDocuments::OpenPath(CQProject* project, const WCHAR* path, boo
         m_template.RemoveDocument(document);
         return nullptr;
     }
+    if (!quiet) m_recent.AddFile(full.GetText());
     if (postFrameMessage && m_host) m_host->PostFrameUpdate();
     return document;
 }
@@ -220,7 +209,7 @@ bool CAppDocuments::SaveDocumentFile(CComQDocument& document, const WCHAR* path,
     CMMem bytes;
     CMemoryOutputStream stream(bytes);
     CWString error;
-    if (!document.SaveToStream(&stream, FindDocExtension(path), error) || !stream.Flush()) {
+    if (!document.SaveToStream(&stream, DocExtension(path), error) || !stream.Flush()) {
         if (!quiet) m_messages.ShowErrorBox(kMsgSaveWriteFailed, path);
         return false;
     }

@@ -9,6 +9,7 @@
 #include "base/wstring.h"
 #include "ide/documents/doc_template.h"
 #include "ide/documents/nav_history.h"
+#include "ide/documents/recent_lists.h"
 #include "ide/shell/frame_documents.h"
 
 class CAppMessages;
@@ -43,12 +44,14 @@ public:
     CQSolution& Solution() const { return m_solution; }
     const CMyMultiDocTemplate& Template() const { return m_template; }
     CNavigationHistory& History() { return m_history; }
+    CRecentLists& Recent() { return m_recent; }
 
     // Opens the path as a plug-in document, or activates the open one (alreadyOpen, when given, tells
     // which). A project is kept only when the path is one of its documents; without one the solution's
     // active project is searched first, then the whole tree. Unless quiet, failures show error boxes. A
     // path that no document type takes is refused: nothing is ever run. Null when no window shows the
-    // document (also when the plug-in showed it in a dialog of its own).
+    // document (also when the plug-in showed it in a dialog of its own). A document the user opened
+    // (not quiet) goes to the front of the recent-file list.
     // Positions are recorded during the open only with recordPosition.
     CQuarrDevDoc* OpenDocumentPath(CQProject* project, const WCHAR* path, bool quiet, bool* alreadyOpen,
                                    bool postFrameMessage, bool recordPosition = true);
@@ -116,4 +119,5 @@ private:
     wxWindow* m_dialogParent = nullptr;
     CMyMultiDocTemplate m_template;
     CNavigationHistory m_history{*this};
+    CRecentLists m_recent;
 };

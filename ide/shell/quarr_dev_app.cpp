@@ -72,7 +72,10 @@ int CQuarrDevApp::OnExit() {
     m_host.SetOutputSink(nullptr);
     m_host.SetMainWindow(nullptr);
     m_solutionHost.SetMainFrame(nullptr);
-    if (m_started) m_startup.ExitInstance();
+    if (m_started) {
+        m_startup.ExitInstance();
+        m_documents.Recent().Save(RecentListsPath().GetText());
+    }
     SetSolutionHost(nullptr);
     return CUiApp::OnExit();
 }
@@ -131,6 +134,7 @@ bool CQuarrDevApp::CreateMainWindow() {
     m_frameHost.SetMainFrame(m_frame);
     m_documents.SetHost(&m_frameHost);
     m_documents.SetDialogParent(m_frame);
+    m_documents.Recent().Load(RecentListsPath().GetText());
     if (CSolutionView* view = m_frame->GetSolutionView())
         view->SetDocumentOpener([this](const WCHAR* path, CQProject* project, std::int64_t elementId) {
             m_documents.OpenAndShowElement(project, path, elementId);
@@ -188,6 +192,12 @@ void CQuarrDevApp::CloseMainWindow() {
         m_frame->Close(true);
     else
         ExitMainLoop();
+}
+
+CWString CQuarrDevApp::RecentListsPath() {
+    CWString path(m_host.Folders().userRoot.GetText());
+    path.Append(kRecentListsFileName);
+    return path;
 }
 
 // The installation's data folder beside the program's folder: <root>/data/.

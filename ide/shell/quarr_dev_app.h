@@ -82,6 +82,8 @@ public:
 private:
     void BuildAcceleratorTables();
     static std::string ProgramDataFolder();
+    // The recent lists' file in the per-user root.
+    CWString RecentListsPath();
     void OnIdle(wxIdleEvent& event);
     void OnFrameDestroyed(wxWindowDestroyEvent& event);
     void OnServeTimer(wxTimerEvent& event);

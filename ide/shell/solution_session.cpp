@@ -32,7 +32,10 @@ bool CSolutionSession::OpenSolution(const WCHAR* path) {
     CNotSortedTextPropertyTable session;
     if (!solution.Open(full.GetText(), &session, false)) return false;
     RequestSolutionTreeRebuild(3);
-    if (m_documents) m_documents->RestoreSession(session);
+    if (m_documents) {
+        m_documents->Recent().AddSolution(full.GetText());
+        m_documents->RestoreSession(session);
+    }
     return true;
 }
 
