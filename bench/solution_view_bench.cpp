@@ -11,8 +11,10 @@
 #include <wx/frame.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "bench/bench_folder.h"
 #include "bench/bench_toolkit.h"
@@ -49,9 +51,11 @@ public:
         ClassListSpec spec;
         for (int c = 0; c < 5; ++c)
             spec.records.push_back({0, u"Class" + std::u16string(1, static_cast<char16_t>(u'A' + c))});
+        // One document is saved; the others are plain copies of it, so the set-up needs no syncs.
+        frame.SaveToFile(folder.File("model.q").c_str());
         for (int i = 0; i < documents; ++i) {
             const std::string name = "d" + std::to_string(i) + ".q";
-            frame.SaveToFile(folder.File(name).c_str());
+            std::filesystem::copy_file(folder.OsFile("model.q"), folder.OsFile(name));
             paths.push_back(folder.File(name));
             project->AddDocFile(paths.back().c_str());
             ClassListSpecs()[std::u16string(name.begin(), name.end())] = spec;
@@ -68,11 +72,20 @@ public:
         docs.ReleaseAll();
         ClassListSpecs().clear();
     }
-    // Expands every document item.
+    // Expands every document item; the items are collected in one walk first.
     void ExpandDocuments() {
+        std::vector<wxTreeItemId> documents;
+        CollectDocuments(view->GetTree().GetRootItem(), documents);
+        for (const wxTreeItemId& item : documents) view->ExpandItem(item, CSolutionView::kExpand);
+    }
+    void CollectDocuments(const wxTreeItemId& item, std::vector<wxTreeItemId>& documents) {
         CSolutionTreeCtrl& tree = view->GetTree();
-        for (std::int64_t i = 0; i < project->GetDocFileCount(); ++i)
-            view->ExpandItem(tree.FindItemByData(project->GetDocFileAt(i)), CSolutionView::kExpand);
+        const CSolutionTreeItemData* data = tree.GetData(item);
+        if (data && data->kind == kItemDocument) return documents.push_back(item);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
+             child = tree.GetNextChild(item, cookie))
+            CollectDocuments(child, documents);
     }
     std::size_t CountItems() { return view->GetTree().GetCount(); }
 
