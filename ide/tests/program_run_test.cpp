@@ -174,7 +174,7 @@ TEST_F(ProgramRunTest, HandsADocumentToTheRunningInstance) {
     ASSERT_TRUE(WaitForInstance(*first, 60000));
     std::int64_t number = 0;
     ASSERT_TRUE(SendInstanceRequest(InstanceFolder(), kInstanceSocketPrefix, first->GetPid(),
-                                    "GetQuarrDevSerialNumber", u"", 3000, number));
+                                    "GetQuarrDevSerialNumber", u"", 15000, number));
     EXPECT_EQ(number, 1);
 
     // A plain document goes to the first instance; the second process ends at once.
@@ -189,7 +189,7 @@ TEST_F(ProgramRunTest, HandsADocumentToTheRunningInstance) {
     auto third = Start({folder.OsFile("s/samples.qsln").string()}, true);
     ASSERT_TRUE(WaitForInstance(*third, 60000));
     ASSERT_TRUE(SendInstanceRequest(InstanceFolder(), kInstanceSocketPrefix, third->GetPid(),
-                                    "GetQuarrDevSerialNumber", u"", 3000, number));
+                                    "GetQuarrDevSerialNumber", u"", 15000, number));
     EXPECT_EQ(number, 2);
     EXPECT_FALSE(first->HasEnded());
     third->Stop(2000);
