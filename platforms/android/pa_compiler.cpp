@@ -61,6 +61,7 @@ void CPACompiler::ResetState() {
     m_copiedAssetFolders.Texts().RemoveAll();
     m_keptGeneratedFiles.Texts().RemoveAll();
     m_idSet.Texts().RemoveAll();
+    m_writtenJavaFiles.clear();
     m_environment.Clear();
 }
 
