@@ -84,11 +84,13 @@ std::int64_t CPACompiler::ReadEmbeddedImports(CPrgElementGroup& group, std::int6
                                               CUniqueStringArray& imports) {
     CommentState comment;
     std::int64_t index = start;
+    std::int64_t commentStart = start;  // the line that opened the comment open at a line's start
     for (; index < group.GetCount(); ++index) {
         CPrgElement* line = group.GetAt(index);
         CWString code;
         if (line->GetKind() != kPrgKindTextLine || !GetEmbeddedLineText(line, code)) break;
         const std::u16string_view text(code.GetText());
+        if (comment.depth == 0) commentStart = index;
         bool importLine = true;
         for (std::size_t at = 0; at < text.size() && importLine;) {
             at = SkipBlanks(text, comment.Skip(text, at));
@@ -104,7 +106,8 @@ std::int64_t CPACompiler::ReadEmbeddedImports(CPrgElementGroup& group, std::int6
                 importLine = false;
             }
         }
-        if (!importLine) break;
+        // The embedded classes are read from the line that opened a comment still open here.
+        if (!importLine) return commentStart;
     }
     if (comment.depth > 0) OutputCatalogueMessage(this, comment.opener, kPaMsgBlockCommentOpen);
     return index;
@@ -151,7 +154,7 @@ std::int64_t CPACompiler::WriteEmbeddedClasses(const CPrgDocDataGroupEntry& docu
     auto finishDeclaration = [&] {
         CGenCodeWriter code;
         CWString head;
-        head.Format(u"\r\npackage %s;\r\n\r\n%s\r\n", packageName, importLines);
+        head.Format(u"\r\npackage %s;\r\n\r\n%s", packageName, importLines);
         EmitCodeLines(code, current.declaringLine, 0, head.GetText());
         for (const auto& [text, element] : current.lines) EmitCodeLines(code, element, 0, text.c_str());
         WriteJavaFile(code, current.name.c_str(), packageFolder, packageName, document, current.declaringLine);
@@ -194,9 +197,10 @@ std::int64_t CPACompiler::WriteEmbeddedClasses(const CPrgDocDataGroupEntry& docu
                 const std::size_t nameStart = SkipBlanks(text, wordEnd);
                 const std::size_t nameEnd = SkipNameAt(text, nameStart);
                 if (nameEnd == nameStart) {
+                    // Reported: the rest of the line is not reported again as extra text.
                     OutputCatalogueMessage(this, line, isClass ? kPaMsgJavaClassNameInvalid : kPaMsgJavaInterfaceNameInvalid,
                                            std::u16string(text.substr(nameStart)).c_str());
-                    kept.append(text.substr(at));
+                    kept.clear();
                     break;
                 }
                 current.name = text.substr(nameStart, nameEnd - nameStart);
@@ -205,12 +209,14 @@ std::int64_t CPACompiler::WriteEmbeddedClasses(const CPrgDocDataGroupEntry& docu
                 at = nameEnd;
                 continue;
             }
-            kept += ch;
             ++at;
+            if (ch == u'}' && current.depth == 0) {
+                OutputCatalogueMessage(this, line, kPaMsgClosingBraceUnmatched);
+                continue;
+            }
+            kept += ch;
             if (ch == u'{') {
                 ++current.depth;
-            } else if (ch == u'}' && current.depth == 0) {
-                OutputCatalogueMessage(this, line, kPaMsgClosingBraceUnmatched);
             } else if (ch == u'}' && --current.depth == 0 && !current.name.empty()) {
                 current.lines.emplace_back(std::move(kept), line);
                 kept.clear();

@@ -28,7 +28,7 @@ constexpr int kInternalErrorPackage = 2;
 // The package folder of a package name below the Java source folder, ending with "\".
 void MakePackageFolder(const WCHAR* sourceFolder, const WCHAR* packageName, CWString& out) {
     out.Assign(sourceFolder);
-    for (const WCHAR* p = packageName; *p; ++p) out.AppendChar(*p == u'.' ? u'\\' : *p);
+    for (const WCHAR* p = packageName; *p; ++p) out.AddChar(*p == u'.' ? u'\\' : *p);
     out.AppendBackslash();
 }
 
