@@ -62,6 +62,7 @@ void CPACompiler::ResetState() {
     m_keptGeneratedFiles.Texts().RemoveAll();
     m_idSet.Texts().RemoveAll();
     m_writtenJavaFiles.clear();
+    m_externalJavaSources.clear();
     m_environment.Clear();
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/string_sort_array.h"
 #include "base/text_array.h"
@@ -169,6 +170,14 @@ public:
                        const WCHAR* packageName, const CPrgDocDataGroupEntry& document,
                        CPrgElement* declaringElement);
 
+    // The Java source folder + the package name with "." as "\" + "\".
+    const WCHAR* MakeJavaPackageFolder(const WCHAR* packageName, CWString& out) const;
+    // An external Java source (the element's "@java.外部源文件", or a project setting without element)
+    // into the Java source folder below its package: copied when it has a package statement, else
+    // written with the package of the element's document put in front. A destination already produced
+    // from another source is an error naming both; from the same source it is done.
+    bool ImportExternalJavaSource(CPrgElement* element, const WCHAR* path);
+
     // The APK stage; a build that links ends with its result.
     virtual bool BuildApk(EnvTable& environment);
 
@@ -296,6 +305,11 @@ private:
     CUniqueStringArray m_keptGeneratedFiles;  // paths compare with case, as the file system does
     CUniqueStringArray m_idSet;
     std::map<std::u16string, std::u16string> m_writtenJavaFiles;  // path to the class written there
+    struct ExternalJavaSource {
+        std::u16string destination, source;
+        CPrgElement* element;  // null for a project setting
+    };
+    std::vector<ExternalJavaSource> m_externalJavaSources;
     EnvTable m_environment;
     CCompileStateInfo m_compileState;
 };

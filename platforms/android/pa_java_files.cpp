@@ -25,19 +25,19 @@ namespace {
 constexpr WCHAR kImportAttribute[] = u"@java.导入";
 constexpr int kInternalErrorPackage = 2;
 
-// The package folder of a package name below the Java source folder, ending with "\".
-void MakePackageFolder(const WCHAR* sourceFolder, const WCHAR* packageName, CWString& out) {
-    out.Assign(sourceFolder);
-    for (const WCHAR* p = packageName; *p; ++p) out.AddChar(*p == u'.' ? u'\\' : *p);
-    out.AppendBackslash();
-}
-
 bool IsInsideFolder(const WCHAR* path, const WCHAR* folder) {
     const std::size_t length = wcslen(folder);
     return length > 0 && _wcsnicmp(path, folder, length) == 0;
 }
 
 }  // namespace
+
+const WCHAR* CPACompiler::MakeJavaPackageFolder(const WCHAR* packageName, CWString& out) const {
+    out.Assign(m_activeFolders[kActiveJavaSource].GetText());
+    for (const WCHAR* p = packageName; *p; ++p) out.AddChar(*p == u'.' ? u'\\' : *p);
+    out.AppendBackslash();
+    return out.GetText();
+}
 
 void CPACompiler::AddImportsOfElement(CPrgElement* element, CUniqueStringArray& imports) {
     if (!element) return;
@@ -85,7 +85,7 @@ void CPACompiler::GenerateDocumentJava(const CPrgDocDataGroupEntry& document) {
     CUniqueStringArray imports;
     AddImportsOfElement(package, imports);
     CWString packageFolder;
-    MakePackageFolder(m_activeFolders[kActiveJavaSource].GetText(), packageName, packageFolder);
+    MakeJavaPackageFolder(packageName, packageFolder);
     if (!CreateFolderTree(packageFolder.GetText())) {
         OutputCatalogueMessage(this, package, kPaMsgCreateFolderFailed, ToOsPathText(packageFolder.GetText()).c_str());
         return;

@@ -154,3 +154,42 @@ TEST_F(AndroidJavaFiles, ASecondBuildRewritesNoFile) {
     EXPECT_EQ(files.size(), 1u);
     EXPECT_EQ(fs::last_write_time(file), aged);
 }
+
+TEST_F(AndroidJavaFiles, ExternalSourcesGoBelowTheirPackage) {
+    const fs::path project = Folder(kBuildFolderProject);
+    fs::create_directories(project / "ext/other");
+    std::ofstream(project / "ext/Util.java", std::ios::binary) << "class Util { }\n";
+    std::ofstream(project / "ext/A.java", std::ios::binary) << "/* a */ // b\npackage  com.x ;\nclass A { }\n";
+    std::ofstream(project / "ext/other/A.java", std::ios::binary) << "package com.x;\nclass A { int b; }\n";
+    std::ofstream(project / "ext/Bad.java", std::ios::binary) << "package 1x;\n";
+    static std::vector<bool> results;
+    results.clear();
+    compiler.javaWriter = [](CPACompiler& c) {
+        written.sourceFolder = fs::path(ToOsPath(c.GetActiveFolder(kActiveJavaSource).GetText()));
+        CPrgElement* startup = c.GetDocuments().GetAt(0).data->GetTopGroup().GetAt(2);
+        for (const WCHAR* path : {u"ext\\Util.java", u"ext\\A.java", u"ext\\A.java", u"ext\\other\\A.java",
+                                  u"ext\\Util.txt", u"ext\\Missing.java", u"ext\\Bad.java"})
+            results.push_back(c.ImportExternalJavaSource(startup, path));
+    };
+    const std::u16string program = AndroidProgram();
+    AddDocument("demo.tsq", &program);
+    Build();
+    EXPECT_EQ(results, (std::vector<bool>{true, true, true, false, false, false, false}));
+    EXPECT_EQ(ReadFile(written.sourceFolder / "com/demo/app/Util.java"),
+              "\r\npackage com.demo.app;\r\n\r\nclass Util { }\n");
+    EXPECT_EQ(ReadFile(written.sourceFolder / "com/x/A.java"), ReadFile(project / "ext/A.java"));
+    auto shown = [&](const std::string& name) {
+        const std::string path = (project / name).string();
+        return Utf8ToUtf16(path.data(), path.size());
+    };
+    const std::string target = (written.sourceFolder / "com/x/A.java").string();
+    const std::vector<std::string> expected = {
+        AndroidMessage(kPaMsgJavaSourceTargetExists, shown("ext/other/A.java").c_str(),
+                       Utf8ToUtf16(target.data(), target.size()).c_str()),
+        AndroidMessage(kPaMsgJavaSourceOtherPlace, shown("ext/A.java").c_str()),
+        AndroidMessage(kPaMsgSourceFileTypeUnsupported, u"ext\\Util.txt", u"txt"),
+        AndroidMessage(kPaMsgJavaSourceUnreadable, shown("ext/Missing.java").c_str()),
+        AndroidMessage(kPaMsgJavaSourcePackageInvalid, shown("ext/Bad.java").c_str(), u"1x"),
+    };
+    EXPECT_EQ(Problems(), expected);
+}
