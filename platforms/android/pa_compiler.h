@@ -45,6 +45,9 @@ enum ActiveBuildFolder : int {
     kActiveFolderCount
 };
 
+// The component lists of a build.
+enum ComponentList : int { kComponentServices = 0, kComponentReceivers, kComponentWindows, kComponentListCount };
+
 // The compile-time command lines by phase; a debug build uses the phase plus 3.
 enum CommandLinePhase : int { kBeforeCompile = 0, kAfterGenerateSource = 1, kAfterLink = 2 };
 
@@ -178,6 +181,20 @@ public:
     // from another source is an error naming both; from the same source it is done.
     bool ImportExternalJavaSource(CPrgElement* element, const WCHAR* path);
 
+    // The component class pass (pa_component_classes.cpp).
+    // One top-level class: message 240 for a window or layout base, the application class, the
+    // component lists, message 244 once while the layout classes are missing, message 241 for a
+    // window component class without a layout configuration.
+    void RegisterComponentClass(CPrgElement* cls);
+    // Marks the class public and keeps the most derived class of a chain in the list.
+    void AddComponent(ComponentList list, CPrgElement* cls);
+    bool IsRegisteredWindow(const CPrgElement* cls) const;
+    CPrgElement* GetApplicationClass() const { return m_applicationClass; }
+    const std::vector<CPrgElement*>& GetComponents(ComponentList list) const { return m_components[list]; }
+    // The layout configuration the attribute pass read for a window component class, by the native
+    // view class it names; "LinearLayout" and "FrameLayout" configure the layout classes.
+    void SetLayoutConfiguration(const CPrgElement* cls, const WCHAR* nativeClass);
+
     // The APK stage; a build that links ends with its result.
     virtual bool BuildApk(EnvTable& environment);
 
@@ -223,8 +240,8 @@ protected:
     virtual void RunGradleDependencyPass() {}
     virtual void RunResourceMembersPass() {}
     virtual void RunAttributePass() {}
-    // The class pass; false for a fatal problem that ends generation.
-    virtual bool RunClassPass() { return true; }
+    // The class pass over every top-level class; false for a fatal problem that ends generation.
+    virtual bool RunClassPass();
     virtual void WriteJavaFiles() { GenerateJavaFiles(); }
     // The Java class of a generated class element written into the empty writer; false when nothing
     // was generated. Until the Java class generator is part of the build, no class is generated.
@@ -254,6 +271,8 @@ private:
     void ReadApiLevelSetting();
     // One import statement after its "import" word; the position after its ";" (the line's end after a
     // message).
+    void RegisterApplicationClass(CPrgElement* cls);
+    void RegisterOtherComponent(CPrgElement* cls);
     std::size_t ReadImportStatement(CPrgElement* line, std::u16string_view text, std::size_t at,
                                     CUniqueStringArray& imports);
 
@@ -310,6 +329,11 @@ private:
         CPrgElement* element;  // null for a project setting
     };
     std::vector<ExternalJavaSource> m_externalJavaSources;
+    CPrgElement* m_applicationClass = nullptr;
+    std::vector<CPrgElement*> m_components[kComponentListCount];
+    bool m_layoutClassWarningGiven = false;
+    std::map<const CPrgElement*, std::u16string> m_layoutConfigurations;  // class to native view class
+    bool m_layoutClassesConfigured[2] = {};                              // LinearLayout, FrameLayout
     EnvTable m_environment;
     CCompileStateInfo m_compileState;
 };

@@ -25,18 +25,23 @@ struct WrittenJava {
 };
 WrittenJava written;
 
+// A program whose startup class is a service (no window: the layout classes are not needed), with the
+// package attributes and the lines after the package line.
+std::u16string ServiceProgram(const std::u16string& packageAttributes, const std::u16string& lines) {
+    return u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n\r\n包 测试.安卓 <@输出名 = \"com.demo.app\"" +
+           packageAttributes + u">\r\n\r\n" + lines +
+           u"\r\n类 服务 <公开 @输出名 = \"@AndComService\">\r\n{\r\n}\r\n\r\n"
+           u"类 启动类 <公开 基础类 = 服务>\r\n{\r\n}\r\n";
+}
+
 class AndroidJavaFiles : public AndroidBuildFixture {
 protected:
     // Builds the program with the package attributes and the lines after the package line; the Java
     // files written, by their path below the Java source folder.
     std::map<std::string, std::string> BuildWith(const std::u16string& packageAttributes,
                                                  const std::u16string& lines) {
-        const std::u16string program =
-            u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n\r\n包 测试.安卓 <@输出名 = \"com.demo.app\"" +
-            packageAttributes + u">\r\n\r\n" + lines +
-            u"\r\n类 窗口 <公开 @输出名 = \"@AndComActivity\">\r\n{\r\n}\r\n\r\n"
-            u"类 启动类 <公开 基础类 = 窗口>\r\n{\r\n}\r\n";
-        std::ofstream(Folder(kBuildFolderProject) / "demo.tsq", std::ios::binary) << Utf8(program);
+        std::ofstream(Folder(kBuildFolderProject) / "demo.tsq", std::ios::binary)
+            << Utf8(ServiceProgram(packageAttributes, lines));
         if (documentPaths.empty()) AddDocument("demo.tsq", nullptr);
         compiler.javaWriter = [](CPACompiler& c) {
             c.GenerateJavaFiles();
@@ -171,7 +176,7 @@ TEST_F(AndroidJavaFiles, ExternalSourcesGoBelowTheirPackage) {
                                   u"ext\\Util.txt", u"ext\\Missing.java", u"ext\\Bad.java"})
             results.push_back(c.ImportExternalJavaSource(startup, path));
     };
-    const std::u16string program = AndroidProgram();
+    const std::u16string program = ServiceProgram(u"", u"");
     AddDocument("demo.tsq", &program);
     Build();
     EXPECT_EQ(results, (std::vector<bool>{true, true, true, false, false, false, false}));
