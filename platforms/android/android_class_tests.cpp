@@ -69,8 +69,3 @@ bool IsComponentClass(const CPrgElement* cls) {
         if (IsRuntimeClass(cls, index, false)) return true;
     return false;
 }
-
-bool IsWindowComponentMember(const CPrgElement* variable) {
-    const CPrgElementCompilingData* data = variable ? variable->GetCompilingData() : nullptr;
-    return data && IsRuntimeClass(data->dataType.GetPlainClass(), kRtAndroidView, false);
-}

@@ -20,5 +20,3 @@ int RuntimeClassIndexOf(const CPrgElement* cls);
 bool IsWindowOrLayoutClass(const CPrgElement* cls);
 // Derives from one of AndComApplication, AndComActivity, AndComService, AndComBroadcastReceiver.
 bool IsComponentClass(const CPrgElement* cls);
-// A variable whose type is a plain class deriving from AndroidView.
-bool IsWindowComponentMember(const CPrgElement* variable);

@@ -157,8 +157,6 @@ public:
     // The "@java.导入" names of the element into the set; the first invalid name gives message 200 and
     // its attribute is removed.
     void AddImportsOfElement(CPrgElement* element, CUniqueStringArray& imports);
-    // Those of the element, of its class for a method, and of the package that opens its document.
-    CUniqueStringArray& CollectImportsOf(CPrgElement* element, CUniqueStringArray& imports);
     // The import statements of the embedded text lines from start on; the index of the first line that
     // is not embedded text or holds anything but imports, comments and blanks.
     std::int64_t ReadEmbeddedImports(CPrgElementGroup& group, std::int64_t start, CUniqueStringArray& imports);

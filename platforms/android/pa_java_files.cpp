@@ -58,14 +58,6 @@ void CPACompiler::AddImportsOfElement(CPrgElement* element, CUniqueStringArray& 
     }
 }
 
-CUniqueStringArray& CPACompiler::CollectImportsOf(CPrgElement* element, CUniqueStringArray& imports) {
-    AddImportsOfElement(element, imports);
-    if (element->GetKind() == kPrgKindMethod) AddImportsOfElement(element->GetOwnerClass(), imports);
-    if (CPrgElement* package = element->GetDocPackageElement(); package && package != element)
-        AddImportsOfElement(package, imports);
-    return imports;
-}
-
 void CPACompiler::GenerateJavaFiles() {
     for (std::int64_t i = 0; i < m_documents->GetCount() && !IsAborted(); ++i)
         GenerateDocumentJava(m_documents->GetAt(i));

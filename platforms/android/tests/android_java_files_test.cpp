@@ -10,6 +10,7 @@
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
 #include "platforms/android/tests/android_build_fixture.h"
+#include "platforms/android/tests/java_compile_check.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ TEST_F(AndroidJavaFiles, EmbeddedClassBecomesAFileWithSortedImportsAndItsLineMap
     EXPECT_EQ(written.lineIds, expected);
     EXPECT_NE(declaring, 0u);
     EXPECT_FALSE(written.isLibrary);
+    if (CanCompileJava())
+        EXPECT_EQ(CompileJava({written.sourceFolder / "com/demo/app/Extra.java"}, folder.OsFile("javac")), "");
 }
 
 TEST_F(AndroidJavaFiles, MalformedImportsAndEmbeddedTextGiveTheirMessages) {
@@ -183,6 +186,10 @@ TEST_F(AndroidJavaFiles, ExternalSourcesGoBelowTheirPackage) {
     EXPECT_EQ(ReadFile(written.sourceFolder / "com/demo/app/Util.java"),
               "\r\npackage com.demo.app;\r\n\r\nclass Util { }\n");
     EXPECT_EQ(ReadFile(written.sourceFolder / "com/x/A.java"), ReadFile(project / "ext/A.java"));
+    if (CanCompileJava())
+        EXPECT_EQ(CompileJava({written.sourceFolder / "com/demo/app/Util.java", written.sourceFolder / "com/x/A.java"},
+                              folder.OsFile("javac")),
+                  "");
     auto shown = [&](const std::string& name) {
         const std::string path = (project / name).string();
         return Utf8ToUtf16(path.data(), path.size());
