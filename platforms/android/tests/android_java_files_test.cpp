@@ -23,6 +23,7 @@ struct WrittenJava {
     std::vector<std::uint64_t> lineIds;
     std::vector<std::uint64_t> topIds;
     bool isLibrary = true;
+    bool importAttributeLeft = false;  // the package still carries "@java.导入"
 };
 WrittenJava written;
 
@@ -50,6 +51,8 @@ protected:
             written.sourceFolder = fs::path(ToOsPath(c.GetActiveFolder(kActiveJavaSource).GetText()));
             const CPrgElementGroup& top = c.GetDocuments().GetAt(0).data->GetTopGroup();
             for (std::int64_t i = 0; i < top.GetCount(); ++i) written.topIds.push_back(top.GetAt(i)->GetId());
+            CWString value;
+            written.importAttributeLeft = top.GetAt(0)->GetAttributeValueTextByName(u"@java.导入", value);
             if (const CResultSourceFileDebugInfo* record =
                     c.GetDebugInfo()->FindResultSourceFile(u"com.demo.app", u"Extra.java")) {
                 for (std::int64_t i = 0; i < record->GetLineCount(); ++i)
@@ -99,6 +102,7 @@ TEST_F(AndroidJavaFiles, EmbeddedClassBecomesAFileWithSortedImportsAndItsLineMap
     EXPECT_EQ(written.lineIds, expected);
     EXPECT_NE(declaring, 0u);
     EXPECT_FALSE(written.isLibrary);
+    EXPECT_TRUE(written.importAttributeLeft);
     if (CanCompileJava())
         EXPECT_EQ(CompileJava({written.sourceFolder / "com/demo/app/Extra.java"}, folder.OsFile("javac")), "");
 }
@@ -131,6 +135,7 @@ TEST_F(AndroidJavaFiles, MalformedImportsAndEmbeddedTextGiveTheirMessages) {
     for (const auto& c : cases) {
         const auto files = BuildWith(c.attributes, c.lines);
         EXPECT_EQ(Problems(), c.problems) << Utf8(c.lines);
+        EXPECT_FALSE(written.importAttributeLeft) << Utf8(c.attributes);  // dropped with its invalid name
         const auto extra = files.find("com/demo/app/Extra.java");
         if (c.importLine) {
             ASSERT_NE(extra, files.end()) << Utf8(c.lines);
