@@ -20,7 +20,9 @@
 #include "model/prg_element.h"
 #include "platforms/android/android_attribute_table.h"
 #include "platforms/android/android_helpers.h"
+#include "platforms/android/android_class_tests.h"
 #include "platforms/android/android_message_table.h"
+#include "platforms/android/java_out_name.h"
 #include "platforms/android/android_name_tables.h"
 #include "platforms/android/java_name_tables.h"
 #include "platforms/android/pa_compiler.h"
@@ -41,29 +43,10 @@ constexpr WCHAR kSiteAddress[] = u"";
 
 int CommandLineIndex(CommandLinePhase phase, bool release) { return release ? phase : phase + 3; }
 
-const WCHAR* OutNameOf(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
-    return data ? data->outName.GetText() : kEmptyText;
-}
-
-// Whether the class's output name, without its package, is the runtime name.
-bool IsRuntimeClass(const CPrgElement* cls, AndroidRuntimeName which) {
-    const std::u16string_view name(OutNameOf(cls));
-    const std::size_t dot = name.rfind(u'.');
-    return name.substr(dot == std::u16string_view::npos ? 0 : dot + 1) == AndroidRuntimeNames[which].text;
-}
-
+// The class is one of the runtime classes a startup class may be, or derives from one.
 bool DerivesFromStartupBase(const CPrgElement* cls) {
-    std::vector<const CPrgElement*> seen{cls};
-    for (const CPrgElementCompilingData* data = cls->GetCompilingData(); data && data->baseClass;
-         data = data->baseClass->GetCompilingData()) {
-        const CPrgElement* base = data->baseClass;
-        for (AndroidRuntimeName which : kStartupBases)
-            if (IsRuntimeClass(base, which)) return true;
-        for (const CPrgElement* visited : seen)
-            if (visited == base) return false;
-        seen.push_back(base);
-    }
+    for (AndroidRuntimeName which : kStartupBases)
+        if (IsRuntimeClass(cls, which, false)) return true;
     return false;
 }
 
