@@ -247,8 +247,6 @@ void CPWCompiler::GenerateSources() {
         OutputCatalogueMessage(this, nullptr, kPwMsgSourcesGenerated, ShownFolder(sourceFolder).c_str());
 }
 
-bool CPWCompiler::RunNativeBuild() { return false; }
-
 void CPWCompiler::FinishBuild() {
     const int warnings = static_cast<int>(GetWarningCount());
     if (IsAborted()) {

@@ -57,7 +57,7 @@ public:
     static constexpr std::size_t kEnvCacheSize = 4;
 
     CPWCompiler();
-    ~CPWCompiler();
+    virtual ~CPWCompiler();
     CPWCompiler(const CPWCompiler&) = delete;
     CPWCompiler& operator=(const CPWCompiler&) = delete;
 
@@ -174,9 +174,12 @@ public:
     // The clock the component DLL's loader name reads: seconds since 1970 (tests fix it).
     void SetClock(std::function<std::int64_t()> clock) { m_clock = std::move(clock); }
 
-private:
-    friend class WinBuildTestAccess;
+protected:
+    // The native build of the generated sources; true when the program was made. Nothing makes one
+    // yet: a build that links ends without its output.
+    virtual bool RunNativeBuild() { return false; }
 
+private:
     // The driver's stages (pw_build_driver.cpp).
     bool CreateBuildFolders();
     bool LoadDocuments();
@@ -187,7 +190,6 @@ private:
     void CheckFrontEndOutput();
     void RunGenerationWalks();
     void FinishBuild();
-    bool RunNativeBuild();
     // Steps of later stages, each at its place in the build.
     void GenerateProjectFiles() {}
     void WriteResourceScript() {}
