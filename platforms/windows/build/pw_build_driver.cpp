@@ -55,12 +55,6 @@ bool HasOutNameInChain(const CPrgElement* cls, const WCHAR* name) {
     return false;
 }
 
-std::u16string ShownFolder(const WCHAR* folder) {
-    std::u16string text = ToOsPathText(folder);
-    while (text.size() > 1 && text.back() == u'/') text.pop_back();
-    return text;
-}
-
 int RemoveUnreferencedConstant(CPrgCompileContext&, CPrgElement*, CPrgElementCompilingData* data, std::int64_t,
                                std::int64_t*, void*, void*) {
     return data && (data->flags2 & PECD2_REFERENCED) ? kWalkSkipChildren : kWalkRemove;
@@ -100,7 +94,7 @@ bool CPWCompiler::CreateBuildFolders() {
     for (BuildFolderIndex index : kWorkFolders) {
         if (CreateFolderTree(GetFolder(index))) continue;
         OutputCatalogueMessage(this, nullptr, kPwMsgDataFolderNotCreated, GetProjectName(),
-                               ShownFolder(GetFolder(index)).c_str());
+                               ToOsFolderText(GetFolder(index)).c_str());
         return false;
     }
     return true;
@@ -244,7 +238,7 @@ void CPWCompiler::GenerateSources() {
     if (IsAborted()) return;
     DeleteStaleSourceFiles();
     if (GetErrorCount() == 0)
-        OutputCatalogueMessage(this, nullptr, kPwMsgSourcesGenerated, ShownFolder(sourceFolder).c_str());
+        OutputCatalogueMessage(this, nullptr, kPwMsgSourcesGenerated, ToOsFolderText(sourceFolder).c_str());
 }
 
 void CPWCompiler::FinishBuild() {

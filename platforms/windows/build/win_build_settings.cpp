@@ -273,7 +273,7 @@ void CPWCompiler::ReadOutputFile() {
     CWString folder;
     ExtractFolderPath(file.GetText(), folder);
     if (!folder.IsEmpty() && !CreateFolderTree(folder.GetText()))
-        OutputCatalogueMessage(this, nullptr, kPwMsgFolderNotCreated, ToOsPathText(folder.GetText()).c_str());
+        OutputCatalogueMessage(this, nullptr, kPwMsgFolderNotCreated, ToOsFolderText(folder.GetText()).c_str());
 }
 
 void CPWCompiler::ReadComDllLoaderName() {

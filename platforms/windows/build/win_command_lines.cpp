@@ -19,14 +19,6 @@ namespace {
 const WCHAR* const kResultNames[] = {u"exe", u"dll", u"console", u"dll"};
 const WCHAR* const kLinkModeNames[] = {u"default", u"dynamic", u"static"};
 
-// The system form of a stored folder without its final separator ("/" stays); empty for none.
-std::u16string OsFolder(const WCHAR* folder) {
-    if (IsEmptyText(folder)) return {};
-    std::u16string text = ToOsPathText(folder);
-    while (text.size() > 1 && text.back() == u'/') text.pop_back();
-    return text;
-}
-
 // The index just after the ")" that closes the "(" at open (brackets nest, quoted text skipped); npos
 // when it never closes.
 std::size_t FindReferenceEnd(const std::u16string& text, std::size_t open) {
@@ -144,13 +136,13 @@ void CPWCompiler::FillCommandLineVariables(EnvTable& variables) const {
         {u"QUARR_OUT_FILE", s.outputFile.IsEmpty() ? u"" : ToOsPathText(s.outputFile.GetText())},
         {u"QUARR_OUT_NAME", fileName.substr(0, fileName.find(u'.'))},
         {u"QUARR_PRJ_NAME", GetProjectFileName()},
-        {u"QUARR_OUT_DIR", OsFolder(outputFolder.GetText())},
-        {u"QUARR_SOURCE_DIR", OsFolder(GetFolder(kBuildFolderProjectOutput))},
-        {u"QUARR_LINK_DIR", OsFolder(GetFolder(kBuildFolderLinker))},
-        {u"QUARR_DBG_DIR", OsFolder(GetFolder(kBuildFolderDebugger))},
-        {u"QUARR_SLN_DIR", OsFolder(GetFolder(kBuildFolderSolution))},
-        {u"QUARR_PRJ_DIR", OsFolder(GetFolder(kBuildFolderProject))},
-        {u"QUARR_SYS_DIR", OsFolder(GetFolder(kBuildFolderProgram))},
+        {u"QUARR_OUT_DIR", ToOsFolderText(outputFolder.GetText())},
+        {u"QUARR_SOURCE_DIR", ToOsFolderText(GetFolder(kBuildFolderProjectOutput))},
+        {u"QUARR_LINK_DIR", ToOsFolderText(GetFolder(kBuildFolderLinker))},
+        {u"QUARR_DBG_DIR", ToOsFolderText(GetFolder(kBuildFolderDebugger))},
+        {u"QUARR_SLN_DIR", ToOsFolderText(GetFolder(kBuildFolderSolution))},
+        {u"QUARR_PRJ_DIR", ToOsFolderText(GetFolder(kBuildFolderProject))},
+        {u"QUARR_SYS_DIR", ToOsFolderText(GetFolder(kBuildFolderProgram))},
         {u"QUARR_LINK", IsNativeBuild() ? u"1" : u"0"},
     };
     for (const auto& [name, value] : values) {
