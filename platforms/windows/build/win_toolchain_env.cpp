@@ -96,7 +96,8 @@ std::string NewMappingName() {
     return std::string(kMappingPrefix) + "." + std::to_string(getpid()) + "." + std::to_string(++counter);
 }
 
-// A ";"-separated list of folders as the system's ":"-joined list; relative ones below base.
+// A ";"-separated list of folders, as the user writes them, as the system's ":"-joined list;
+// relative ones below base.
 std::u16string FolderList(const WCHAR* list, const std::u16string& base) {
     std::u16string out;
     const std::u16string text(list ? list : u"");
@@ -104,7 +105,9 @@ std::u16string FolderList(const WCHAR* list, const std::u16string& base) {
     while (start <= text.size()) {
         std::size_t end = text.find(u';', start);
         if (end == std::u16string::npos) end = text.size();
-        const std::u16string item = Trimmed(text.substr(start, end - start).c_str());
+        std::u16string item = Trimmed(text.substr(start, end - start).c_str());
+        for (WCHAR& ch : item)
+            if (ch == u'/') ch = u'\\';  // the system's separator written by the user
         if (!item.empty()) {
             CWString absolute;
             MakeAbsolutePath(base.c_str(), item.c_str(), absolute);
@@ -118,18 +121,21 @@ std::u16string FolderList(const WCHAR* list, const std::u16string& base) {
 
 }  // namespace
 
-bool FindNativeCompiler(const WCHAR* option, const WCHAR* dataFolder, bool xpSupported, CWString& out) {
+std::u16string NativeCompilerFolder(const WCHAR* option, const WCHAR* dataFolder, bool xpSupported) {
     std::u16string folder = Trimmed(option);
-    if (!folder.empty()) {
-        for (const NativeCompilerInstallation& named : NamedInstallations)
-            if (CompareTextNoCase(folder.c_str(), named.name) == 0) folder = named.folder;
-        if (folder.back() != u'\\') folder += u'\\';
-    } else {
+    if (folder.empty()) {
         const std::u16string data(dataFolder ? dataFolder : u"");
-        folder = data + u"sdk\\compiler\\normal\\";
         const std::u16string xp = data + u"sdk\\compiler\\winxp\\";
-        if (xpSupported && HoldsScript(xp)) folder = xp;
+        return xpSupported && HoldsScript(xp) ? xp : data + u"sdk\\compiler\\normal\\";
     }
+    for (const NativeCompilerInstallation& named : NamedInstallations)
+        if (CompareTextNoCase(folder.c_str(), named.name) == 0) folder = named.folder;
+    if (folder.back() != u'\\') folder += u'\\';
+    return folder;
+}
+
+bool FindNativeCompiler(const WCHAR* option, const WCHAR* dataFolder, bool xpSupported, CWString& out) {
+    const std::u16string folder = NativeCompilerFolder(option, dataFolder, xpSupported);
     for (const WCHAR* place : kScriptPlaces) {
         const std::u16string path = folder + place;
         if (PathExists(path.c_str())) {

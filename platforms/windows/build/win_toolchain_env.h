@@ -2,6 +2,8 @@
 // added to an environment captured from it.
 #pragma once
 
+#include <string>
+
 #include "base/wstring.h"
 #include "system/env_table.h"
 
@@ -13,6 +15,10 @@ struct NativeCompilerInstallation {
 inline constexpr int kNamedInstallationCount = 15;
 extern const NativeCompilerInstallation NamedInstallations[kNamedInstallationCount];
 
+// The folder the option names, with one trailing backslash: a named installation's folder (its name in
+// any letter case), the option's own text, or for an empty option the plug-in's own compiler below the
+// data folder (its "winxp" folder for XP builds when that holds the script).
+std::u16string NativeCompilerFolder(const WCHAR* option, const WCHAR* dataFolder, bool xpSupported);
 // The full path of vcvarsall.bat for the option text (a folder, a named installation in any letter
 // case, or empty for the plug-in's own compiler below the data folder, whose "winxp" folder is used
 // for XP builds when it holds the script). False with an empty out when there is none.
