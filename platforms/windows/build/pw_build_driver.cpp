@@ -10,9 +10,7 @@
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_output.h"
 #include "compiler/debug_info_object.h"
-#include "model/com_object.h"
 #include "model/compile/compiling_data.h"
-#include "model/forms/prg_doc_storage.h"
 #include "model/name_table_file.h"
 #include "model/number_parse.h"
 #include "model/prg_doc_data.h"
@@ -23,6 +21,7 @@
 #include "platforms/windows/build/win_project_options.h"
 #include "platforms/windows/cppgen/win_attribute_table.h"
 #include "platforms/windows/cppgen/win_name_tables.h"
+#include "plugin_api/build_documents.h"
 #include "port/os_path.h"
 
 namespace {
@@ -112,28 +111,13 @@ bool CPWCompiler::LoadDocuments() {
 }
 
 bool CPWCompiler::AddDocument(std::int64_t index) {
-    const WCHAR* path = m_request.documentPaths.GetAt(index);
-    if (!path) path = kEmptyText;
-    FILE_SIZE_AND_TIME info{};
-    if (!*path || !GetFileSizeAndTime(path, info)) {
-        OutputCatalogueMessage(this, nullptr, kPwMsgProgramFileMissing, ToOsPathText(path).c_str());
-        return false;
-    }
-    auto* snapshot = index < m_request.documentObjects.GetCount()
-                         ? static_cast<CCommonRefBase*>(m_request.documentObjects.GetAt(index))
-                         : nullptr;
-    CPrgDocData* document = nullptr;
-    if (!LoadPrgDocDataFromFile(path, dynamic_cast<CComObject*>(snapshot), &document) || !document) {
-        OutputCatalogueMessage(this, nullptr, kPwMsgProgramFileUnreadable, ToOsPathText(path).c_str());
-        return false;
-    }
-    CPrgDocDataGroupEntry entry;
-    entry.data = document;
-    entry.index = index;
-    entry.path = path;
-    m_documents->AddEntry(entry, true);  // an empty document is left out
-    document->Release();
-    return true;
+    const BuildDocumentLoad load = LoadBuildDocument(m_request, index, 0, *m_documents);
+    if (load == BuildDocumentLoad::kLoaded) return true;
+    const std::u16string shown = ToOsPathText(m_request.documentPaths.GetAt(index));
+    OutputCatalogueMessage(this, nullptr,
+                           load == BuildDocumentLoad::kMissing ? kPwMsgProgramFileMissing : kPwMsgProgramFileUnreadable,
+                           shown.c_str());
+    return false;
 }
 
 void CPWCompiler::SetDataFolders() {

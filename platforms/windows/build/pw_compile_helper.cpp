@@ -21,11 +21,8 @@ constexpr WCHAR kOutNameAttribute[] = u"@输出名";
 constexpr WCHAR kWinControlMark[] = u"@CQuarrWinControl";
 
 bool IsTrueLiteral(const WCHAR* text) {
-    while (text && *text && *text <= 0x20) ++text;
-    if (!text || text[0] != u'真') return false;
-    for (const WCHAR* p = text + 1; *p; ++p)
-        if (*p > 0x20) return false;
-    return true;
+    int truth = 0;
+    return ParseBoolText(text, static_cast<std::int64_t>(std::u16string_view(text).size()), &truth) && truth;
 }
 
 const WCHAR* Wrapped(const WCHAR* text, CWString& out) {

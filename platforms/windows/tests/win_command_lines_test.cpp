@@ -4,23 +4,14 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "platforms/windows/tests/win_build_fixture.h"
 #include "tests/support/env_var.h"
+#include "tests/support/os_files.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
 
 class WinCommandLines : public WinBuildFixture {
 protected:
@@ -71,7 +62,7 @@ TEST_F(WinCommandLines, PathVariables) {
 
 TEST_F(WinCommandLines, CommandsSeeTheBuildsVariables) {
     EXPECT_TRUE(Run(u"@printf '%s|%s|%s' %QUARR_OUT_NAME% %QUARR_DBG_TYPE% %QUARR_LINK% > vars.txt")) << Messages();
-    EXPECT_EQ(ReadFile(Folder(kBuildFolderProject) / "vars.txt"), "demo|debug|1");
+    EXPECT_EQ(ReadOsFile(Folder(kBuildFolderProject) / "vars.txt"), "demo|debug|1");
     ASSERT_FALSE(caller.messages.empty());
     EXPECT_EQ(caller.messages[0].kind, 0);
     EXPECT_TRUE(caller.messages[0].text.starts_with(WinMessage(kPwMsgRunningCommandLine, u"/bin/sh -c printf")))
@@ -79,11 +70,11 @@ TEST_F(WinCommandLines, CommandsSeeTheBuildsVariables) {
 
     // "%9" is no reference and stays as written; an unknown reference gives nothing.
     EXPECT_TRUE(Run(u"@echo %9 %QUARR_I67_NO_SUCH% > percent.txt"));
-    EXPECT_EQ(ReadFile(Folder(kBuildFolderProject) / "percent.txt"), "%9\n");
+    EXPECT_EQ(ReadOsFile(Folder(kBuildFolderProject) / "percent.txt"), "%9\n");
 
     // Other lines never reach a shell: the argument stays one, whatever it holds.
     EXPECT_TRUE(Run(u"/bin/sh -c \"echo \\\"$1\\\" > arg.txt\" sh \"a b;c\""));
-    EXPECT_EQ(ReadFile(Folder(kBuildFolderProject) / "arg.txt"), "a b;c\n");
+    EXPECT_EQ(ReadOsFile(Folder(kBuildFolderProject) / "arg.txt"), "a b;c\n");
 }
 
 TEST_F(WinCommandLines, FailuresAreReported) {
@@ -105,8 +96,8 @@ TEST_F(WinCommandLines, ProjectFolderIsTheChildsWorkingFolder) {
     const fs::path before = fs::current_path();
     EXPECT_TRUE(Run(u"@pwd > here.txt; printf %s %QUARR_PRJ_DIR% > dir.txt")) << Messages();
     const fs::path project = folder.OsFile("sln/p r$(x)");
-    EXPECT_EQ(ReadFile(project / "here.txt"), project.string() + "\n");
-    EXPECT_EQ(ReadFile(project / "dir.txt"), project.string());
+    EXPECT_EQ(ReadOsFile(project / "here.txt"), project.string() + "\n");
+    EXPECT_EQ(ReadOsFile(project / "dir.txt"), project.string());
     EXPECT_EQ(fs::current_path(), before);
 }
 
