@@ -159,10 +159,8 @@ public:
     const CIUniqueStringArray& GetIncludeFolders() const { return m_includeFolders; }
     const std::map<std::u16string, WinMacroEntry>& GetMacroTable() const { return m_macros; }
     const CWString& GetNativeCompilerPath() const { return m_nativeCompiler; }
-    const CPWGlobalSetting& GetGlobalOptions() const { return m_options; }
     double GetVsVersion() const { return m_vsVersion; }
     void SetVsVersion(double version) { m_vsVersion = version; }
-    int GetPlatformChoice() const { return m_platformChoice; }
     bool IsRebuildAll() const { return m_rebuildAll; }
     const CWString& GetTagText() const { return m_tagText; }
     // The cache of captured environments, each with its key (the capture's command line).

@@ -20,7 +20,7 @@
 #include "port/named_mapping.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
-#include "system/child_process.h"
+#include "system/compile_command_line.h"
 
 const NativeCompilerInstallation NamedInstallations[kNamedInstallationCount] = {
     {u"<Visual Studio 2022 专业版>", u"C:\\Program Files\\Microsoft Visual Studio\\2022\\Professional"},
@@ -212,12 +212,14 @@ const EnvTable* CPWCompiler::CaptureToolchainEnvironment() {
     if (!m_options.native_compie_param.IsEmpty()) command += u" " + std::u16string(m_options.native_compie_param.GetText());
     command += u" && . " + ShellQuoted(OsText(m_nativeCompiler.GetText())) + u" && " + ShellQuoted(OsText(tool)) +
                u" " + ShellQuoted(Utf8ToUtf16(mappingName.data(), mappingName.size()));
+    EnvTable inherited;
+    inherited.MergeProcessEnvironment();
     CWString output;
-    std::uint32_t exitCode = kExitCodeNone;
-    const int result = RunArgsCaptureOutput(nullptr, {u"/bin/sh", u"-c", command}, scriptFolder.GetText(),
-                                            kOutputSystemCodePage, &output, &output, false, &exitCode, nullptr);
+    const bool ran =
+        RunCompileCommandArgs({u"/bin/sh", u"-c", command}, inherited, scriptFolder.GetText(), m_stopFlag, output);
     auto* view = static_cast<WCHAR*>(mapping.Map());
-    if (result != 0 || exitCode != 0 || !view) {
+    if (IsAborted()) return nullptr;
+    if (!ran || !view) {
         output.Trim();
         if (output.IsEmpty())
             OutputCatalogueMessage(this, nullptr, kPwMsgEnvCaptureFailed, key.c_str());

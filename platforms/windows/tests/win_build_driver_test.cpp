@@ -61,6 +61,7 @@ TEST_F(WinBuildDriver, OutcomeOfABuild) {
         EXPECT_EQ(LastMessages(c.last.size()), c.last) << Messages();
         EXPECT_EQ(caller.states, std::vector<int>{c.state});
         EXPECT_EQ(fs::is_regular_file(DebugInfoFile()), c.debugInfoFile);
+        EXPECT_EQ(Utf8(compiler.GetTagText().GetText()), "rw_1");
         EXPECT_TRUE(caller.Has(WinMessage(kPwMsgSourcesGenerated, Shown(Folder(kBuildFolderProjectOutput)).c_str())
                                    .substr(0, 12)))
             << Messages();
@@ -178,7 +179,20 @@ TEST_F(WinBuildDriver, PrepareAsksForAReplacementCompiler) {
     EXPECT_NE(errors[0].find(Utf8(folder.File("nowhere"))), std::string::npos);
     EXPECT_EQ(Utf8(globalOptions.native_compiler.GetText()), Utf8(folder.File("nowhere")));
 
+    // The rebuild flag comes from the request or the option.
+    globalOptions.native_compiler.Free();
+    EXPECT_EQ(Prepare(), 1);
+    EXPECT_FALSE(compiler.IsRebuildAll());
+    request.words[0] = 1;
+    EXPECT_EQ(Prepare(), 1);
+    EXPECT_TRUE(compiler.IsRebuildAll());
+    request.words[0] = 0;
+    globalOptions.force_recompile = 1;
+    EXPECT_EQ(Prepare(), 1);
+    EXPECT_TRUE(compiler.IsRebuildAll());
+
     // In console mode nobody is asked and the build does not start.
+    globalOptions.native_compiler.Assign(folder.File("nowhere").c_str());
     questions.clear();
     errors.clear();
     services.consoleMode = true;
@@ -284,7 +298,9 @@ TEST_F(WinBuildDriver, AsciiIdentifiersThroughThePinyinHelper) {
     for (const auto& c : cases) {
         pinyin.modes.clear();
         EXPECT_EQ(Utf8(compiler.MakeAsciiIdentifier(c.name, out)), c.expected);
-        if (c.mode >= 0) EXPECT_EQ(pinyin.modes.front(), c.mode);
+        if (c.mode >= 0) {
+            EXPECT_EQ(pinyin.modes.front(), c.mode);
+        }
     }
 }
 

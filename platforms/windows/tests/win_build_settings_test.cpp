@@ -37,6 +37,8 @@ TEST_F(WinBuildSettings, ProjectWithoutOptionsGetsTheDefaults) {
 }
 
 TEST_F(WinBuildSettings, OptionRules) {
+    fs::create_directories(Folder(kBuildFolderProject) / "libs");
+    fs::create_directories(Folder(kBuildFolderProject) / "inc");
     const struct {
         const char* name;
         std::vector<std::pair<const WCHAR*, const WCHAR*>> options;
@@ -68,6 +70,13 @@ TEST_F(WinBuildSettings, OptionRules) {
          [this](const CWinBuildSettings& s) {
              EXPECT_EQ(Utf8(s.outputFile.GetText()), Stored(Folder(kBuildFolderLinker) / "demo.dll"));
              EXPECT_EQ(Utf8(s.iconFile.GetText()), Stored(DataFolder() / "res/mini_default.ico"));
+         }},
+        {"folder lists",
+         {{u"project.lib_path", u" libs , ;missing; $(pp)libs\\"}, {u"project.include_path", u"inc;libs"}}, -1,
+         [this](const CWinBuildSettings&) {
+             ASSERT_EQ(compiler.GetLibraryFolders().GetCount(), 1);
+             EXPECT_EQ(Utf8(compiler.GetLibraryFolders().GetAt(0)), Stored(Folder(kBuildFolderProject) / "libs"));
+             EXPECT_EQ(compiler.GetIncludeFolders().GetCount(), 2);
          }},
         {"$(vs) in an option is 0", {{u"project.out_file_name", u"out\\vs$(vs)\\$(d)-$(P).exe"}}, -1,
          [this](const CWinBuildSettings& s) {
@@ -168,7 +177,9 @@ TEST(WinBuildSettingsScans, RuntimeSwitchAndFolderLists) {
     for (const auto& c : cases) {
         int isStatic = -1;
         EXPECT_EQ(FindRuntimeLibrarySwitch(c.params, isStatic), c.found) << Utf8(c.params);
-        if (c.found) EXPECT_EQ(isStatic, c.isStatic) << Utf8(c.params);
+        if (c.found) {
+            EXPECT_EQ(isStatic, c.isStatic) << Utf8(c.params);
+        }
     }
 
     ScratchFolder scratch;

@@ -74,7 +74,9 @@ TEST_F(WinConditions, ConditionTable) {
         std::int32_t order = 7;
         EXPECT_EQ(compiler.MatchCompileCondition(nullptr, c.condition, c.askOrder ? &order : nullptr, c.macros),
                   c.holds);
-        if (c.askOrder) EXPECT_EQ(order, c.order);
+        if (c.askOrder) {
+            EXPECT_EQ(order, c.order);
+        }
         const std::vector<std::string> expected =
             c.unknownWord ? std::vector<std::string>{WinMessage(kPwMsgUnknownModifier, c.unknownWord)}
                           : std::vector<std::string>{};
