@@ -103,14 +103,7 @@ protected:
 
     // Fills the request and prepares the driver as the component's Compile does.
     int Prepare(int platformChoice = -1) {
-        pathPointers.clear();
-        for (const std::u16string& path : documentPaths) pathPointers.push_back(path.c_str());
-        request.documentCount = static_cast<std::int64_t>(pathPointers.size());
-        request.documentPaths = pathPointers.empty() ? nullptr : pathPointers.data();
-        holders.assign(pathPointers.size(), BuildDocumentHolder{});
-        moduleFolders.assign(pathPointers.size(), nullptr);
-        request.documents = moduleFolders.empty() ? nullptr : moduleFolders.data();
-        request.documentHolders = holders.empty() ? nullptr : holders.data();
+        LinkDocuments(documentPaths);
         caller.Reset();
         return compiler.PrepareCompile(request, &caller, services, platformChoice);
     }
@@ -127,9 +120,6 @@ protected:
 
     ScratchFolder folder;
     std::vector<std::u16string> documentPaths;
-    std::vector<const WCHAR*> pathPointers;
-    std::vector<BuildDocumentHolder> holders;
-    std::vector<void*> moduleFolders;
     CRecordingCaller caller;
     std::atomic<std::intptr_t> stop{0};
     CPWGlobalSetting globalOptions{nullptr, nullptr};
