@@ -12,9 +12,7 @@
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_output.h"
 #include "compiler/debug_info_object.h"
-#include "model/com_object.h"
 #include "model/compile/compiling_data.h"
-#include "model/forms/prg_doc_storage.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
@@ -26,6 +24,7 @@
 #include "platforms/android/android_name_tables.h"
 #include "platforms/android/java_name_tables.h"
 #include "platforms/android/pa_compiler.h"
+#include "plugin_api/build_documents.h"
 #include "port/os_path.h"
 
 namespace {
@@ -113,27 +112,12 @@ bool CPACompiler::LoadDocuments() {
 }
 
 bool CPACompiler::AddDocument(std::int64_t index) {
-    const WCHAR* path = m_request.documentPaths.GetAt(index);
-    FILE_SIZE_AND_TIME info{};
-    if (!*path || !GetFileSizeAndTime(path, info)) {
-        OutputCatalogueMessage(this, nullptr, kPaMsgProgramFileMissing, ToOsPathText(path).c_str());
-        return false;
-    }
-    auto* snapshot = index < m_request.documentObjects.GetCount()
-                         ? static_cast<CCommonRefBase*>(m_request.documentObjects.GetAt(index))
-                         : nullptr;
-    CPrgDocData* document = nullptr;
-    if (!LoadPrgDocDataFromFile(path, dynamic_cast<CComObject*>(snapshot), &document) || !document) {
-        OutputCatalogueMessage(this, nullptr, kPaMsgProgramFileUnreadable, ToOsPathText(path).c_str());
-        return false;
-    }
-    CPrgDocDataGroupEntry entry;
-    entry.data = document;
-    entry.index = index;
-    entry.path = path;
-    m_documents->AddEntry(entry, true);  // an empty document is left out silently
-    document->Release();
-    return true;
+    const BuildDocumentLoad load = LoadBuildDocument(m_request, index, 0, *m_documents);
+    if (load == BuildDocumentLoad::kLoaded) return true;
+    OutputCatalogueMessage(this, nullptr,
+                           load == BuildDocumentLoad::kMissing ? kPaMsgProgramFileMissing : kPaMsgProgramFileUnreadable,
+                           ToOsPathText(m_request.documentPaths.GetAt(index)).c_str());
+    return false;
 }
 
 void CPACompiler::FindDefaultResourceFolder() {

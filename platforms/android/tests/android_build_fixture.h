@@ -86,14 +86,7 @@ protected:
 
     // Fills the request and hands it to the compiler as the component's Compile does.
     void Prepare() {
-        pathPointers.clear();
-        for (const std::u16string& path : documentPaths) pathPointers.push_back(path.c_str());
-        request.documentCount = static_cast<std::int64_t>(pathPointers.size());
-        request.documentPaths = pathPointers.empty() ? nullptr : pathPointers.data();
-        holders.assign(pathPointers.size(), BuildDocumentHolder{});
-        moduleFolders.assign(pathPointers.size(), nullptr);
-        request.documents = moduleFolders.empty() ? nullptr : moduleFolders.data();
-        request.documentHolders = holders.empty() ? nullptr : holders.data();
+        LinkDocuments(documentPaths);
         caller.Reset();
         compiler.SetBuildRequest(request, &caller, AndroidBuildServices{});
         compiler.SetStopFlag(&stop);
@@ -107,9 +100,6 @@ protected:
 
     ScratchFolder folder;
     std::vector<std::u16string> documentPaths;
-    std::vector<const WCHAR*> pathPointers;
-    std::vector<BuildDocumentHolder> holders;
-    std::vector<void*> moduleFolders;
     CRecordingCaller caller;
     std::atomic<std::intptr_t> stop{0};
     TestAndroidCompiler compiler;
