@@ -148,8 +148,10 @@ bool CPSCompiler::AddDocument(std::int64_t index, std::int64_t groupNumber) {
                          ? static_cast<CCommonRefBase*>(m_request.documentObjects.GetAt(index))
                          : nullptr;
     CPrgDocData* document = nullptr;
-    if (!LoadPrgDocDataFromFile(path, dynamic_cast<CComObject*>(snapshot), &document) || !document) {
-        ReportServerMessage(this, nullptr, kPsMsgLoadFailed, OsPath(path).c_str());
+    CWString reason;
+    if (!LoadPrgDocDataFromFile(path, dynamic_cast<CComObject*>(snapshot), &document, &reason) || !document) {
+        reason.TrimRight();  // the text form's report ends its lines with line breaks
+        ReportServerMessage(this, nullptr, kPsMsgLoadFailedBecause, OsPath(path).c_str(), reason.GetText());
         return false;
     }
     CPrgDocDataGroupEntry entry;
