@@ -9,8 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include <wx/stockitem.h>
+#include <wx/translation.h>
+
 #include "ide/tests/server_sample_fixture.h"
 #include "model/forms/prg_doc_storage.h"
+#include "ui/toolkit_translations.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +104,13 @@ TEST_F(FirstRun, TwoBuildsOfOneSolutionRunOneAfterTheOther) {
     EXPECT_EQ(first->GetExitCode(), 0u) << out1 << err1;
     EXPECT_EQ(second->GetExitCode(), 0u) << out2 << err2;
     EXPECT_TRUE(fs::exists(Hello() / "bin/hello"));
+}
+
+TEST(FirstRunDialogs, StockButtonsSpeakTheUsersLanguage) {
+    ASSERT_TRUE(UseToolkitTranslations(wxLANGUAGE_CHINESE_SIMPLIFIED)) << "Debian's wx3.2-i18n is installed";
+    EXPECT_TRUE(wxGetStockLabel(wxID_OK, wxSTOCK_NOFLAGS).utf8_string().starts_with("确定"));
+    EXPECT_TRUE(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS).utf8_string().starts_with("取消"));
+    wxTranslations::Set(nullptr);  // deletes the catalogue set above
 }
 
 }  // namespace
