@@ -26,8 +26,9 @@ constexpr WCHAR kTruncated[] = u"文件不完整, 在内容结束之前中断";
 constexpr WCHAR kDamaged[] = u"文件内容已损坏";
 constexpr WCHAR kOutOfMemory[] = u"内存不足";
 
+// Refuses the file with the reason; the error code stays as it is.
 bool Refuse(CBaseStream& stream, const WCHAR* reason) {
-    stream.SetError(kStreamMalformed, reason);
+    stream.SetError(stream.GetErrorCode(), reason);
     return false;
 }
 
@@ -35,12 +36,7 @@ bool Refuse(CBaseStream& stream, const WCHAR* reason) {
 void ExplainFailure(CBaseStream& stream) {
     if (!IsEmptyText(stream.GetErrorText())) return;
     const int code = stream.GetErrorCode();
-    if (code == kStreamShortRead)
-        stream.SetError(code, kTruncated);
-    else if (code == kStreamNoMemory)
-        stream.SetError(code, kOutOfMemory);
-    else
-        Refuse(stream, kDamaged);
+    Refuse(stream, code == kStreamShortRead ? kTruncated : code == kStreamNoMemory ? kOutOfMemory : kDamaged);
 }
 
 std::uint32_t StateWord(const CipherState& state, int offset) { return LoadWordLe(state.s + offset); }
@@ -65,8 +61,12 @@ bool ReadFormHeader(CBaseInputStream& stream, bool component, CipherState* state
         return false;
     if (magic != (component ? kComponentMagic : kBinaryMagic)) return Refuse(stream, kNotAProgramDocument);
     if (component && version > kComponentVersion) return Refuse(stream, kUnknownVersion);
+    if (*extensions < 0 || (component ? flag > 1 : flag != 0 && flag != 1)) return Refuse(stream, kDamaged);
     // The protection flag must be the kind's own.
-    if (*extensions < 0 || flag != (component ? 1 : 0)) return Refuse(stream, kDamaged);
+    if (flag != (component ? 1 : 0)) {
+        stream.SetErrorCode(kStreamMalformed);
+        return Refuse(stream, kDamaged);
+    }
     if (!stream.ReadExact(state->s, 256)) return false;
     for (std::uint32_t& word : words)
         if (!stream.ReadUInt32(&word)) return false;
