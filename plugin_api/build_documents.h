@@ -1,6 +1,7 @@
 // How a platform compiler loads the program documents of a build request into its document group: the
 // file must exist and load (with the IDE's snapshot of an open document when the request has one); a
-// document without content is left out of the group.
+// document without content is left out of the group. A document that does not load gives the reader's
+// reason in reason, when one is asked for.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,8 @@
 enum class BuildDocumentLoad { kLoaded, kMissing, kUnreadable };
 
 inline BuildDocumentLoad LoadBuildDocument(const CProjectBuildRequest& request, std::int64_t index,
-                                           std::int64_t groupNumber, CPrgDocDataGroup& documents) {
+                                           std::int64_t groupNumber, CPrgDocDataGroup& documents,
+                                           CWString* reason = nullptr) {
     const WCHAR* path = request.documentPaths.GetAt(index);
     if (!path) path = kEmptyText;
     FILE_SIZE_AND_TIME info{};
@@ -24,7 +26,7 @@ inline BuildDocumentLoad LoadBuildDocument(const CProjectBuildRequest& request, 
                          ? static_cast<CCommonRefBase*>(request.documentObjects.GetAt(index))
                          : nullptr;
     CPrgDocData* document = nullptr;
-    if (!LoadPrgDocDataFromFile(path, dynamic_cast<CComObject*>(snapshot), &document) || !document)
+    if (!LoadPrgDocDataFromFile(path, dynamic_cast<CComObject*>(snapshot), &document, reason) || !document)
         return BuildDocumentLoad::kUnreadable;
     CPrgDocDataGroupEntry entry;
     entry.data = document;

@@ -137,12 +137,16 @@ bool CPSCompiler::LoadDocuments() {
 }
 
 bool CPSCompiler::AddDocument(std::int64_t index, std::int64_t groupNumber) {
-    const BuildDocumentLoad load = LoadBuildDocument(m_request, index, groupNumber, *m_documents);
+    CWString reason;
+    const BuildDocumentLoad load = LoadBuildDocument(m_request, index, groupNumber, *m_documents, &reason);
     const WCHAR* path = m_request.documentPaths.GetAt(index);
-    if (load != BuildDocumentLoad::kLoaded) {
-        ReportServerMessage(this, nullptr,
-                            load == BuildDocumentLoad::kMissing ? kPsMsgProgramFileMissing : kPsMsgLoadFailed,
-                            OsPath(path).c_str());
+    if (load == BuildDocumentLoad::kMissing) {
+        ReportServerMessage(this, nullptr, kPsMsgProgramFileMissing, OsPath(path).c_str());
+        return false;
+    }
+    if (load == BuildDocumentLoad::kUnreadable) {
+        reason.TrimRight();  // the text form's report ends its lines with line breaks
+        ReportServerMessage(this, nullptr, kPsMsgLoadFailedBecause, OsPath(path).c_str(), reason.GetText());
         return false;
     }
     CWString folder;
