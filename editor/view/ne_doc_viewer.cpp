@@ -105,7 +105,7 @@ void CComNEDocViewer::InvalidateMarkMargin(int width) {
     CNEPrgViewerWnd* view = GetView();
     INEViewerWindowHost* host = view ? view->GetHost() : nullptr;
     if (!host) return;
-    const UiRect strip{0, 0, width, host->GetClientSize().cy};
+    const UiRect strip{0, 0, width, host->GetViewSize().cy};
     host->Invalidate(&strip);
 }
 

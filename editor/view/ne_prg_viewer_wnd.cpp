@@ -88,7 +88,7 @@ void CNEPrgViewerWnd::OnPaint(IDrawSurface& surface, const UiRect& clip, NEGlyph
     }
     const std::int32_t top = m_owner ? m_owner->GetScrollPos(kViewerBarVertical) : 0;
     const std::int32_t h = m_owner ? m_owner->GetScrollPos(kViewerBarHorizontal) : 0;
-    PaintRows(context, m_data, top, -h * GetHScrollUnit(), m_host->GetClientSize().cx, clip, rowDone);
+    PaintRows(context, m_data, top, -h * GetHScrollUnit(), m_host->GetViewSize().cx, clip, rowDone);
 }
 
 // --- scrolling -----------------------------------------------------------------------------------------
@@ -111,7 +111,7 @@ void CNEPrgViewerWnd::Scroll(int code, std::int32_t position, bool interactive, 
 
 void CNEPrgViewerWnd::ScrollHorizontally(int code, std::int32_t position) {
     const std::int32_t unit = GetHScrollUnit();
-    const UiSize client = m_host->GetClientSize();
+    const UiSize client = m_host->GetViewSize();
     const UiRect area{std::int32_t(m_setting.GetTextMetrics().lineNumberColWidth) + kMarginsWidth, 0, client.cx, client.cy};
     std::int32_t lo = 0, hi = 0;
     m_owner->GetScrollRange(kViewerBarHorizontal, &lo, &hi);
@@ -164,7 +164,7 @@ bool CNEPrgViewerWnd::VerticalTarget(int code, std::int32_t position, std::int64
                                      std::int32_t& amount) {
     std::int32_t lo = 0, hi = 0;
     m_owner->GetScrollRange(kViewerBarVertical, &lo, &hi);
-    const UiSize client = m_host->GetClientSize();
+    const UiSize client = m_host->GetViewSize();
     const std::int64_t est = EstimatePageRows(client.cy);
     std::vector<std::int32_t> heights;
     newTop = top;
@@ -342,7 +342,7 @@ void CNEPrgViewerWnd::SetCaretPoint(const NECaretPlacement* placement, bool upda
 // --- layout in the window ------------------------------------------------------------------------------
 
 std::int64_t CNEPrgViewerWnd::GetMaxVisibleRowCount(std::int32_t* clientHeight) {
-    const std::int32_t height = m_host ? m_host->GetClientSize().cy : 0;
+    const std::int32_t height = m_host ? m_host->GetViewSize().cy : 0;
     if (clientHeight) *clientHeight = height;
     return EstimatePageRows(height);
 }
@@ -355,7 +355,7 @@ std::int64_t CNEPrgViewerWnd::GetRowTop(std::int64_t row) {
     const std::int64_t est = GetMaxVisibleRowCount(&clientHeight);
     if (row >= m_data.GetTotalRows() || row - first >= est) return -2;
     std::vector<std::int32_t> heights;
-    if (!MeasureRows(first, row, m_host->GetClientSize().cx, heights)) return -2;
+    if (!MeasureRows(first, row, m_host->GetViewSize().cx, heights)) return -2;
     std::int64_t y = 0;
     for (std::size_t i = 0; i + 1 < heights.size(); ++i) y += heights[i];
     return y + heights.back() > clientHeight ? -2 : y;
@@ -367,7 +367,7 @@ void CNEPrgViewerWnd::GetVisibleRowRange(std::int64_t& first, std::int64_t& last
     const std::int64_t top = m_owner->GetScrollPos(kViewerBarVertical);
     ElementRowPos pos;
     if (!m_data.FindRow(top, pos)) return;
-    const UiSize client = m_host->GetClientSize();
+    const UiSize client = m_host->GetViewSize();
     const NELayout layout = Layout();
     std::int64_t y = 0, row = top;
     last = top;
@@ -388,7 +388,7 @@ void CNEPrgViewerWnd::EnsureRowVisible(std::int64_t row, int mode) {
     if (row == e) return;
     std::int64_t choice = row;
     if (!(row < e && mode == 1)) {
-        const UiSize client = m_host->GetClientSize();
+        const UiSize client = m_host->GetViewSize();
         std::int64_t u = row - (client.cy / MinRowHeight() + 1);
         u = row > e ? std::max(u, e) : std::max<std::int64_t>(u, 0);
         std::vector<std::int32_t> heights;
@@ -412,7 +412,7 @@ void CNEPrgViewerWnd::EnsureXVisible(std::int32_t x) {
     const std::int32_t unit = GetHScrollUnit();
     const std::int32_t p = m_owner->GetScrollPos(kViewerBarHorizontal);
     const std::int32_t n = std::int32_t(m_setting.GetTextMetrics().lineNumberColWidth);
-    const std::int32_t area = m_host->GetClientSize().cx - n - kMarginsWidth;
+    const std::int32_t area = m_host->GetViewSize().cx - n - kMarginsWidth;
     const std::int32_t xs = x + p * unit - n - kMarginsWidth;
     std::int32_t next = p;
     if (xs >= area + p * unit) next = (xs - area) / unit + 2;
@@ -429,7 +429,7 @@ std::int64_t CNEPrgViewerWnd::InvalidateRowRange(std::int64_t a, std::int64_t b)
     if (from >= to) return lastVisible - 1;
     ElementRowPos pos;
     if (!m_data.FindRow(first, pos)) return lastVisible - 1;
-    const UiSize client = m_host->GetClientSize();
+    const UiSize client = m_host->GetViewSize();
     const NELayout layout = Layout();
     std::int64_t y = 0, top = -1, bottom = 0;
     for (std::int64_t row = first; row < lastVisible && y < client.cy; ++row) {
@@ -491,7 +491,7 @@ bool CNEPrgViewerWnd::ComputeCaretPosition(std::int64_t row, std::int64_t cell, 
     std::int64_t lineBottom = 0;
     if (pos.rowKind >= kRowComment) {
         std::vector<std::int64_t> starts;
-        WrapStatementLine(layout, m_host->GetClientSize().cx, *pos.element, c, starts);
+        WrapStatementLine(layout, m_host->GetViewSize().cx, *pos.element, c, starts);
         std::size_t k = 0;
         while (k + 1 < starts.size() && starts[k + 1] <= character) ++k;
         y += GetTopGap(layout, *pos.element, pos.index) + std::int64_t(k) * (h + 3);

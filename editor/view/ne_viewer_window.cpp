@@ -29,8 +29,8 @@ CNEViewerWindow::~CNEViewerWindow() {
     m_measureDC.SelectObject(wxNullBitmap);
 }
 
-UiSize CNEViewerWindow::GetClientSize() {
-    const wxSize size = wxWindow::GetClientSize();
+UiSize CNEViewerWindow::GetViewSize() {
+    const wxSize size = GetClientSize();
     return UiSize{size.x, size.y};
 }
 
@@ -77,7 +77,7 @@ void CNEViewerWindow::PaintOn(wxDC& target, const wxRect& box) {
     const UiRect clip{box.x, box.y, box.GetRight() + 1, box.GetBottom() + 1};
     const CNEDocSetting& setting = m_view.GetSetting();
     IComViewerOwner* owner = m_view.GetViewerOwner();
-    const wxSize size = wxWindow::GetClientSize();
+    const wxSize size = GetClientSize();
     wxDC* scratch = setting.use_drawing_cache && owner ? owner->GetScratchBitmap(size.x, size.y) : nullptr;
     if (!scratch) {
         CWxDrawSurface surface(target);

@@ -19,7 +19,7 @@ public:
     CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view);
     ~CNEViewerWindow() override;
 
-    UiSize GetClientSize() override;
+    UiSize GetViewSize() override;
     void Invalidate(const UiRect* rect) override;
     void ScrollContents(std::int32_t dx, std::int32_t dy, const UiRect* area) override;
     bool HasFocus() override;

@@ -11,7 +11,7 @@ class ITextMetrics;
 
 class INEViewerWindowHost {
 public:
-    virtual UiSize GetClientSize() = 0;
+    virtual UiSize GetViewSize() = 0;
     // Marks the rectangle (null: the whole client area) for repainting, without erasing.
     virtual void Invalidate(const UiRect* rect) = 0;
     // Moves the contents of the area (null: the whole client area) by (dx, dy) and marks what was
