@@ -401,7 +401,6 @@ void CNEPrgViewerWnd::EnsureRowVisible(std::int64_t row, int mode) {
                 if (sum < client.cy / 2) b = r;
             }
             choice = mode == 2 && a != e ? b : a;
-            if (row > e && a <= e) choice = e;  // already wholly shown
         }
     }
     if (choice != e) Scroll(kVerticalScroll + kScrollThumbPosition, std::int32_t(choice), true, -1);

@@ -82,10 +82,11 @@ protected:
         view.reset();
         UseNELookDevice(nullptr);
     }
-    void Open(std::int64_t statements) {
+    void Open(std::int64_t statements) { OpenText(ProgramWithStatements(statements), statements); }
+    void OpenText(const std::u16string& text, std::int64_t statements) {
         CWString report;
         data.Clear();
-        ASSERT_TRUE(data.LoadFromSourceText(ProgramWithStatements(statements).c_str(), &report));
+        ASSERT_TRUE(data.LoadFromSourceText(text.c_str(), &report));
         data.RenumberLines();
         view = std::make_unique<CNEPrgViewerWnd>(nullptr, data, &owner, setting);
         ASSERT_TRUE(view->Create(&host));
@@ -228,6 +229,34 @@ TEST_F(EditorLayoutInWindow, RowTopsAndScrollingRowsIntoView) {
         view->EnsureRowVisible(c.row, c.mode);
         EXPECT_EQ(Top(), c.top) << c.row - e << " mode " << c.mode;
     }
+}
+
+TEST_F(EditorLayoutInWindow, ALongCellScrollsItsTextToTheCaret) {
+    // An initial value of 100 characters (800 pixels) in a column capped at 768: 740 pixels are usable
+    // beside the value button, so a caret at the end shows the last 92 characters.
+    const std::u16string value = u"\"" + std::u16string(100, u'a') + u"\"";
+    OpenText(u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n包 示例.长值\n\n类 长 {\n    变量 v 为 文本 = " + value + u"\n}\n", 0);
+    std::int64_t row = 0;
+    ElementRowPos pos;
+    for (; row < data.GetTotalRows(); ++row)
+        if (data.FindRow(row, pos) && pos.rowKind == 13) break;
+    ASSERT_LT(row, data.GetTotalRows());
+    const std::int64_t cell = 5;  // the initial value of a member variable's row
+    NECaretPlacement placement;
+    ASSERT_TRUE(view->ComputeCaretPosition(row, cell, 102, 0, 0, placement));
+    ASSERT_TRUE(placement.valid);
+    EXPECT_EQ(placement.character, 102);
+    EXPECT_EQ(placement.cellTextOffset, 10);
+    NECaretPlacement start;
+    ASSERT_TRUE(view->ComputeCaretPosition(row, cell, 0, 0, 0, start));
+    EXPECT_EQ(start.cellTextOffset, 0);
+    EXPECT_EQ(placement.x - start.x, 92 * 8);
+    // A character past the text clamps to its end; a row past the document goes to the last row.
+    ASSERT_TRUE(view->ComputeCaretPosition(row, cell, 500, 0, 0, placement));
+    EXPECT_EQ(placement.character, 102);
+    ASSERT_TRUE(view->ComputeCaretPosition(data.GetTotalRows() + 5, 3, 7, 0, 0, placement));
+    EXPECT_EQ(placement.row, data.GetTotalRows() - 1);
+    EXPECT_EQ(placement.cell, 0);
 }
 
 TEST_F(EditorViewerWindowState, RefreshKeepsAnInactiveViewsTopElement) {
