@@ -1,10 +1,11 @@
 // The editor's view of a generated program at 10,000 and 100,000 lines, side by side with wxStyledTextCtrl
 // holding the same program as text, both in Noto Sans Mono CJK SC 11 pt in a 1200 x 800 frame (needs a
-// display; skipped without one). Each step is the call plus Update(); repetitions interleave the two and
-// the medians are reported, with the paints each side handled. Counters per size:
+// display; skipped without one). Each step is the call plus Update() and, since GTK paints on its frame
+// clock, the toolkit's loop until that side's paint has run; repetitions interleave the two and the
+// medians are reported, with the paints each side handled. Counters per size:
 // - open: the viewer's creation to its first paint, against SetText plus the control's first paint;
 // - paint: a full repaint, against the control's;
-// - thumb: the jump to line 50,000 (or the last line), against ScrollToLine;
+// - thumb: the jump to line 50,000 (the middle line of a shorter program), against ScrollToLine;
 // - pages and lines: 40 page downs and 40 line downs there, with the drawing cache on and off, against
 //   ScrollPages and ScrollLines;
 // - memory: the resident growth of the document load (M), of the viewer (V) and of the control's text;
@@ -49,6 +50,19 @@ double Seconds(const std::function<void()>& work) {
     const auto started = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// Update() and then the toolkit's loop until the window has handled a paint more than before (at most a
+// quarter of a second).
+void UpdateAndAwaitPaint(wxWindow* window, const std::int64_t& paints) {
+    const std::int64_t before = paints;
+    window->Update();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    while (paints == before && std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        wxTheApp->Yield(true);
+    }
 }
 
 double Median(std::vector<double> values) {
@@ -99,7 +113,7 @@ public:
         const wxString text = wxString::FromUTF8(m_text.data(), m_text.size());
         const double set = Seconds([&] {
             m_control->SetText(text);
-            m_control->Update();
+            UpdateAndAwaitPaint(m_control, m_controlPaints);
         });
         out.controlBytes = GetResidentBytes() - viewed;
         out.steps["open"] = {open, set};
@@ -117,33 +131,30 @@ private:
         m_window = static_cast<CPrgViewerContainerWnd*>(container)->GetViewWindow();
         m_window->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) { ++m_viewPaints, e.Skip(); });
         container->SetSize(0, 0, 600, 800);
-        m_window->Update();
+        UpdateAndAwaitPaint(m_window, m_viewPaints);
     }
     CNEPrgViewerWnd& View() { return *m_viewer->GetView(); }
     void ViewScroll(int code, std::int32_t position = 0) {
         View().Scroll(kVerticalScroll + code, position, true, -1);
-        m_window->Update();
+        UpdateAndAwaitPaint(m_window, m_viewPaints);
+    }
+    void ControlStep(const std::function<void()>& call) {
+        call();
+        UpdateAndAwaitPaint(m_control, m_controlPaints);
     }
     void Repetition(std::map<std::string, std::vector<double>>& view, std::map<std::string, std::vector<double>>& control) {
         const std::int32_t rowTarget =
-            std::int32_t(std::min<std::int64_t>(kJumpLine, m_document->GetData().GetTotalRows() - 1));
-        const int lineTarget = int(std::min<std::int64_t>(kJumpLine, m_control->GetLineCount() - 1));
+            std::int32_t(std::min<std::int64_t>(kJumpLine, m_viewer->GetDocData()->GetTotalRows() / 2));
+        const int lineTarget = int(std::min<std::int64_t>(kJumpLine, m_control->GetLineCount() / 2));
         view["paint"].push_back(Seconds([&] {
             m_window->Refresh(false);
-            m_window->Update();
+            UpdateAndAwaitPaint(m_window, m_viewPaints);
         }));
-        control["paint"].push_back(Seconds([&] {
-            m_control->Refresh(false);
-            m_control->Update();
-        }));
+        control["paint"].push_back(Seconds([&] { ControlStep([&] { m_control->Refresh(false); }); }));
         ViewScroll(kScrollThumbPosition, 0);
-        m_control->ScrollToLine(0);
-        m_control->Update();
+        ControlStep([&] { m_control->ScrollToLine(0); });
         view["thumb"].push_back(Seconds([&] { ViewScroll(kScrollThumbPosition, rowTarget); }));
-        control["thumb"].push_back(Seconds([&] {
-            m_control->ScrollToLine(lineTarget);
-            m_control->Update();
-        }));
+        control["thumb"].push_back(Seconds([&] { ControlStep([&] { m_control->ScrollToLine(lineTarget); }); }));
         for (bool cache : {true, false}) {
             m_useCache = cache;
             GetNEDocSetting().use_drawing_cache = cache ? 1 : 0;
@@ -156,19 +167,13 @@ private:
             view["lines" + suffix].push_back(Seconds([&] {
                 for (int i = 0; i < kScrollSteps; ++i) ViewScroll(kScrollLineDown);
             }));
-            m_control->ScrollToLine(lineTarget);
+            ControlStep([&] { m_control->ScrollToLine(lineTarget); });
             control["pages" + suffix].push_back(Seconds([&] {
-                for (int i = 0; i < kScrollSteps; ++i) {
-                    m_control->ScrollPages(1);
-                    m_control->Update();
-                }
+                for (int i = 0; i < kScrollSteps; ++i) ControlStep([&] { m_control->ScrollPages(1); });
             }));
-            m_control->ScrollToLine(lineTarget);
+            ControlStep([&] { m_control->ScrollToLine(lineTarget); });
             control["lines" + suffix].push_back(Seconds([&] {
-                for (int i = 0; i < kScrollSteps; ++i) {
-                    m_control->ScrollLines(1);
-                    m_control->Update();
-                }
+                for (int i = 0; i < kScrollSteps; ++i) ControlStep([&] { m_control->ScrollLines(1); });
             }));
         }
     }

@@ -689,9 +689,9 @@ std::int64_t PaintRows(const NEPaintContext& context, const CNEPrgDocData& data,
     NEColumnWidths widths;
     bool more = firstRow >= 0 && data.FindRow(firstRow, pos);
     while (more && y < clip.bottom) {
-        const std::int32_t measured = GetRowHeight(context.layout, clientWidth, pos);
-        if (y + measured <= clip.top) {
-            y += measured;  // above the area to paint: measured, not drawn
+        const std::int32_t above = y < clip.top ? GetRowHeight(context.layout, clientWidth, pos) : 0;
+        if (y + above <= clip.top && above > 0) {
+            y += above;  // above the area to paint: measured, not drawn
         } else {
             ComputeColumnWidths(context.layout, pos, widths);
             NERowDrawArgs args;

@@ -84,12 +84,15 @@ void CNEViewerWindow::PaintOn(wxDC& target, const wxRect& box) {
         m_view.OnPaint(surface, clip, &GetNEGlyphs(), nullptr);
         return;
     }
-    // Rows are drawn off-screen and each band is copied as soon as it is done.
+    // Rows are drawn off-screen and the painted bands are copied in one piece: a copy from a memory
+    // device costs GTK a conversion of the whole bitmap, so one copy per row would cost a bitmap per row.
     CWxDrawSurface surface(*scratch);
-    m_view.OnPaint(surface, clip, &GetNEGlyphs(), [&](std::int32_t top, std::int32_t bottom) {
-        const std::int32_t y0 = std::max(top, clip.top), y1 = std::min(bottom, clip.bottom);
-        if (y1 > y0) target.Blit(clip.left, y0, clip.Width(), y1 - y0, scratch, clip.left, y0);
+    std::int32_t top = clip.bottom, bottom = clip.top;
+    m_view.OnPaint(surface, clip, &GetNEGlyphs(), [&](std::int32_t rowTop, std::int32_t rowBottom) {
+        top = std::min(top, std::max(rowTop, clip.top));
+        bottom = std::max(bottom, std::min(rowBottom, clip.bottom));
     });
+    if (bottom > top) target.Blit(clip.left, top, clip.Width(), bottom - top, scratch, clip.left, top);
     scratch->DestroyClippingRegion();
 }
 
