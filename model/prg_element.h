@@ -131,6 +131,10 @@ public:
     CPrgAttribute* AddAttribute(const WCHAR* name, const WCHAR* value);
     // An empty record at the index; an index at or past the end appends.
     CPrgAttribute* InsertAttributeAt(std::int64_t index);
+    // count empty records at index (at most the record count): the first of them; with count 0 or less
+    // the record at index (null at the end). Null for an index out of range.
+    CPrgAttribute* InsertAttributes(std::int64_t index, std::int64_t count);
+    CPrgAttribute* AppendAttributes(std::int64_t count);
     void RemoveAttributes(std::int64_t first, std::int64_t count);
     bool HasAttribute(const HASHED_TEXT& name) const;
     // An attribute record with that identifier has that name.
@@ -190,6 +194,20 @@ public:
     CPrgElement* NextInTreeOrder() const;
     // The element before this one in its group; null for the first or an element its group lacks.
     CPrgElement* GetPrevSibling() const;
+    // A text line without text.
+    bool IsEmptyTextLine() const;
+    // The ancestor (or the element itself) that lies in its document's top-level group.
+    CPrgElement* GetOutermostElement();
+    // The ancestor (or the element itself) whose parent is a class; null when no class lies above.
+    CPrgElement* GetClassMemberAncestor() const;
+    // The deepest last element reached through child groups 1; the element itself without a block.
+    CPrgElement* GetBlockEnd();
+    // A statement that is not an operand (not in child group 0 of its parent).
+    bool IsStatementInBlock() const;
+    // A declaration whose multi-line line text is shown as one row.
+    bool IsMultiLineTextFolded() const;
+    // The element or one below it (both child groups) has the id.
+    bool ContainsElementId(std::uint64_t id) const;
     // A statement that is the built-in statement of row index of the language's name table: a parsed
     // statement by its name, a raw-text one by its text's first word.
     bool IsBuiltinStatement(int index) const;
@@ -330,6 +348,12 @@ public:
     // Moves the body (child group 1) to the front of the destination's body.
     void MoveBodyTo(CPrgElement* destination);
     void TrimTexts();
+    // Turns a parsed statement into a raw-text statement holding its text and, after "//", its remark.
+    void ConvertToRawTextStatement();
+    // Copies src's content, its attribute records (without parsed values) and, as new elements with new
+    // ids, its children except those of excludedKind, at every level. Refused for a source that is this
+    // element or one of its ancestors.
+    void DeepCopyFrom(const CPrgElement* src, int excludedKind);
     // Removes the element from its group (releasing the group's reference); an emptied child group of the
     // parent is released.
     void RemoveFromGroup();
@@ -381,6 +405,8 @@ private:
     // Gives the element another id, moving its entry in the document's id map.
     void ChangeId(std::uint64_t id);
     void AddEditingStateItems(int language, std::uint64_t options, CMTextArray& items) const;
+    // DeepCopyFrom for an element at the given nesting level.
+    void DeepCopyLevel(const CPrgElement* src, int excludedKind, int level);
 
     std::uint64_t m_id;
     CPrgElementGroup* m_group;  // not a counted reference
