@@ -211,11 +211,36 @@ public:
     // A statement that is the built-in statement of row index of the language's name table: a parsed
     // statement by its name, a raw-text one by its text's first word.
     bool IsBuiltinStatement(int index) const;
-    // A class carrying "@全局类".
+    // A class whose "@全局类" attribute reads true.
     bool IsGlobalClass() const;
+    // A property setter or getter or an event definition, or a property variable: members a component's
+    // interface shows even when they are not public.
+    bool IsInterfaceMember() const;
+    // 0 for a method whose "@虚拟方法" is 可覆盖 (or 0), 1 for 不可覆盖 (or 1); -1 otherwise.
+    int GetVirtualMethodIndex() const;
+    // An ordinary static public method of a global class.
+    bool IsGlobalMethod() const;
+    // A static method whose first parameter's type is its class or one of 模板类型1 to 模板类型8.
+    bool IsTemplateMethod() const;
+    // The "category" entry of the text table in the "@文档" attribute, copied into out; the empty text
+    // without one.
+    const WCHAR* GetDocCategory(CWString& out) const;
     // The icon of the element in outlines and table headers: 0-10 by member category, 11 more when not
     // public (locals and parameters never), 22 for a package, -1 for other elements.
     int GetOutlineIconIndex() const;
+    // A package name must be one whole dotted name, any other one name token of at most 64 characters;
+    // no word of the language passes.
+    bool IsValidOutlineName(const WCHAR* name) const;
+    // The name an outline lists the declaration under: its own name when valid and not commented out,
+    // "Quarr.程序" for a package without a name, else the empty text.
+    const WCHAR* GetOutlineName() const;
+    // The first sort key of outline lists: 4 or 5 global class, 6 or 7 other class (the smaller in a
+    // library document), 20 virtual, 22 type-conversion, 21 global method, 11 property variable, else the
+    // member category.
+    int GetOutlineSortKey(bool libraryDocument) const;
+    // Package or class: its place among the declarations of its group (from 1); a class member: the
+    // class's place shifted left by 16 bits with its own; anything else 1.
+    std::int64_t GetOutlineOrdinal() const;
     CPrgElement* GetDocPackageElement() const;
     bool IsInSamePackage(const CPrgElement* other) const;
     // Package name, "." and class name (only the name without a package); empty for other kinds.
@@ -405,6 +430,8 @@ private:
     // Gives the element another id, moving its entry in the document's id map.
     void ChangeId(std::uint64_t id);
     void AddEditingStateItems(int language, std::uint64_t options, CMTextArray& items) const;
+    // 1-based place among the declarations of the element's group; 1 when not found.
+    std::int64_t GetSiblingOrdinal() const;
     // DeepCopyFrom for an element at the given nesting level.
     void DeepCopyLevel(const CPrgElement* src, int excludedKind, int level);
 

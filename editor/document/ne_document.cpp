@@ -8,6 +8,7 @@
 #include "base/output_stream.h"
 #include "editor/document/ne_doc_manager.h"
 #include "editor/info/doc_info_services.h"
+#include "editor/info/doc_struct_info.h"
 #include "editor/ne_setting_groups.h"
 #include "port/wide_crt.h"
 
@@ -226,8 +227,8 @@ void CComNEDocument::GetClassList(CMMem& buffer, std::int64_t flags) {
     CollectClassList(m_data, buffer, flags);
 }
 
-BOOL CComNEDocument::GetStructInfo(CQDocStructInfo* info, std::int64_t options) {
-    return BuildStructInfo(m_data, info, options);
+BOOL CComNEDocument::GetStructInfo(CQDocStructInfo** out, std::int64_t publicOnly) {
+    return BuildStructInfo(m_data, hostValue, (isSystem & 1) != 0, out, publicOnly != 0);
 }
 
 BOOL CComNEDocument::GetInterfaceDescription(CMMem& buffer, std::int64_t options) {

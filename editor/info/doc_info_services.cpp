@@ -9,8 +9,6 @@ const WCHAR* MergeGenerateComponentData(CPrgDocData* const*, std::int64_t, CMMem
 
 void CollectClassList(CPrgDocData&, CMMem&, std::int64_t) {}
 
-bool BuildStructInfo(CPrgDocData&, CQDocStructInfo*, std::int64_t) { return false; }
-
 bool BuildInterfaceDescription(CPrgDocData&, CMMem&, std::int64_t) { return false; }
 
 bool BuildElementDescription(CPrgDocData&, std::int64_t, CWString&, std::int64_t) { return false; }

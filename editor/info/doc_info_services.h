@@ -9,7 +9,6 @@
 #include "base/wstring.h"
 
 class CPrgDocData;
-class CQDocStructInfo;
 class IGetDocItemHtmlHelper;
 
 // The component program data of one document into buffer; with a null buffer only whether it can be
@@ -19,7 +18,6 @@ bool GenerateComponentData(CPrgDocData& data, CMMem* buffer);
 const WCHAR* MergeGenerateComponentData(CPrgDocData* const* documents, std::int64_t count, CMMem& buffer);
 // Appends the class records of the top group.
 void CollectClassList(CPrgDocData& data, CMMem& buffer, std::int64_t flags);
-bool BuildStructInfo(CPrgDocData& data, CQDocStructInfo* info, std::int64_t options);
 bool BuildInterfaceDescription(CPrgDocData& data, CMMem& buffer, std::int64_t options);
 bool BuildElementDescription(CPrgDocData& data, std::int64_t elementId, CWString& text, std::int64_t options);
 bool BuildElementHtmlDoc(CPrgDocData& data, IGetDocItemHtmlHelper* helper, std::int64_t elementId,
