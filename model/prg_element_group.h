@@ -122,8 +122,10 @@ public:
     // callback chooses the copies' ids. True at once for an empty source.
     bool CopyElementsFrom(CPrgElementGroup* source, std::int64_t count, std::int64_t destinationIndex,
                           ElementIdCallback idCallback, void* user);
-    // Appends the interface part of the source group: what a component program shows of it.
-    void CopyInterfaceFrom(const CPrgElementGroup& source, bool publicOnly, bool topLevel);
+    // Appends the interface part of the source group: what a component program shows of it. Below the
+    // top level an element's "@输出到部件" decides when present; outputTestAtTop lets it decide there too.
+    void CopyInterfaceFrom(const CPrgElementGroup& source, bool publicOnly, bool topLevel,
+                           bool outputTestAtTop = false);
 
     // Text form.
     // Writes the elements in order with the indentation (null: none); with braces, inside "{" and "}"
