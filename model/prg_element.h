@@ -46,6 +46,11 @@ inline constexpr int kPrgEditInfoWords = 4;
 // The word for a member category (-1 to 22): "无效", "注释行", "语句", ... "类型转换方法"; "无效" for any
 // other.
 const WCHAR* GetMemberCategoryWord(int category);
+// The literal kind of a whole text (ClassifyLiteralText); 0 for a null text.
+int ClassifyValueText(const WCHAR* text);
+// The first row of the language's name table, in table order, at most maxLength long that text begins
+// with; null when none fits or maxLength is 0 or less.
+const KEYWORD_INFO* LookupBuiltinNamePrefix(const WCHAR* text, std::int64_t maxLength);
 
 class CPrgElement : public CComObjectS {
 public:
@@ -225,6 +230,20 @@ public:
     // The "category" entry of the text table in the "@文档" attribute, copied into out; the empty text
     // without one.
     const WCHAR* GetDocCategory(CWString& out) const;
+    // The name of the document's package element; the empty text without one.
+    const WCHAR* GetDocPackageName() const;
+    // The first "name" entry of a method's "@嵌入式方法" table when it is an ASCII identifier of at most
+    // 64 characters, copied into out; the empty text otherwise.
+    const WCHAR* GetEmbeddedMethodName(CWString& out) const;
+    // A parameter's "@默认值" when it is 空对象, one dotted name or a literal; the empty text otherwise.
+    const WCHAR* GetInitialValueText() const;
+    bool IsPropertySetter() const;
+    // A variable in the first child group (the parameter list) of its owner.
+    bool IsParameter() const;
+    // Constants and non-parameter variables, which may carry an initial value.
+    bool CanHaveValueText() const;
+    // A name that is not empty, not commented out and one name token of at most 64 characters.
+    bool HasValidName() const;
     // The icon of the element in outlines and table headers: 0-10 by member category, 11 more when not
     // public (locals and parameters never), 22 for a package, -1 for other elements.
     int GetOutlineIconIndex() const;

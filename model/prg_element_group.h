@@ -91,6 +91,8 @@ public:
                       std::int64_t destinationIndex);
     // The first element of the kind (-1: any) with that name, and public when publicOnly is set.
     CPrgElement* FindByName(const WCHAR* name, std::uint32_t hash, int kind, bool publicOnly) const;
+    // The first event definition with that name.
+    CPrgElement* FindEventByName(const WCHAR* name, std::uint32_t hash) const;
     // CPrgElement::CheckTree on every element; see there for the report.
     bool CheckElements(bool topLevel, CMPtrArray* report) const;
     // Keeps the collapsed-run flag only on the first element of a run of two or more constants or
