@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/anchor_report.h"
 #include "bench/bench_folder.h"
 #include "bench/bench_toolkit.h"
 #include "ide/solution/q_doc_file.h"
@@ -29,12 +30,6 @@
 namespace {
 
 using fake_solution_host::kAlphaType;
-
-double Seconds(const std::function<void()>& work) {
-    const auto started = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-}
 
 // A solution of one project with documents of 5 classes each, written as files, and a pane over it.
 class PaneFixture {
@@ -124,28 +119,12 @@ void WalkTree(wxTreeCtrl& tree, const wxTreeItemId& item, std::size_t& count) {
         WalkTree(tree, child, count);
 }
 
-struct Measure {
-    double operation = 0, anchor = 0;
-};
+using Measure = AnchorMeasure;
 
-// Runs measure at both sizes and sets the counters; the goal is the largest ratio allowed.
+// Runs measure at 1,000 and 10,000 documents; the goal is the largest ratio allowed.
 void Report(benchmark::State& state, double goal, const std::function<Measure(int)>& measure) {
-    Measure at[2];
-    const int sizes[2] = {1000, 10000};
-    for (auto _ : state)
-        for (int k = 0; k < 2; ++k) at[k] = measure(sizes[k]);
-    bool met = true;
-    for (int k = 0; k < 2; ++k) {
-        const std::string size = std::to_string(sizes[k]);
-        const double ratio = at[k].operation / at[k].anchor;
-        state.counters["op_s_" + size] = at[k].operation;
-        state.counters["anchor_s_" + size] = at[k].anchor;
-        state.counters["ratio_" + size] = ratio;
-        met = met && ratio <= goal;
-    }
-    const double growth = at[1].operation / at[0].operation;
-    state.counters["growth"] = growth;
-    state.counters["goals_met"] = met && growth <= 11 ? 1 : 0;
+    static constexpr std::int64_t kSizes[2] = {1000, 10000};
+    ReportAgainstAnchor(state, goal, kSizes, [&](std::int64_t documents) { return measure(static_cast<int>(documents)); });
 }
 
 void BM_RebuildExpandedDocuments(benchmark::State& state) {

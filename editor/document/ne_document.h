@@ -37,7 +37,7 @@ public:
     std::int64_t GetDocSerial() override { return m_data.GetStructureRevision(); }
     BOOL HasNoNamedClass() override;
     void GetClassList(CMMem& buffer, std::int64_t flags) override;
-    BOOL GetStructInfo(CQDocStructInfo* info, std::int64_t options) override;
+    BOOL GetStructInfo(CQDocStructInfo** out, std::int64_t publicOnly) override;
     BOOL GetInterfaceDescription(CMMem& buffer, std::int64_t options) override;
     BOOL GetElementDescription(std::int64_t elementId, CWString& text, std::int64_t options) override;
     BOOL CreateDocDataGroup(CProjectInstanceInfoSimpleImpl* documents, CPrgDocDataGroup** group) override;
