@@ -1,4 +1,5 @@
-# Wraps CMake + Ninja. `make` builds, `make run` starts quarrdev, `make test` builds and runs every test.
+# Wraps CMake + Ninja. `make` builds everything, `make run` builds only the program (its plug-ins, their data
+# and the samples) and starts it, `make test` builds and runs every test.
 BUILD_DIR ?= build
 SANITIZE ?= 0
 ifeq ($(SANITIZE),1)
@@ -9,7 +10,7 @@ BUILD_DIR := build-tsan
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: all build deps configure run test fuzz format clean
+.PHONY: all build program deps configure run test fuzz format clean
 
 all: build
 
@@ -25,7 +26,10 @@ configure: $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: deps build
+program: configure
+	cmake --build $(BUILD_DIR) --target program -j $(JOBS)
+
+run: deps program
 	@scripts/run-quarrdev $(BUILD_DIR)
 
 test: deps build

@@ -10,8 +10,11 @@
 // the console it was started with, so allocated becomes 0 and the result is true.
 bool AttachBuildConsole(int* allocated);
 // Writes the text as UTF-8 to standard error (error) or output, yellow on a terminal's standard
-// error. Returns the bytes written.
+// error; the banner, when one is waiting, goes to standard error before the first text written there.
+// Returns the bytes written.
 std::int64_t WriteConsoleText(bool error, const WCHAR* text);
+// Sets the banner that says what standard error carries: written only once something goes there.
+void SetConsoleErrorBanner(const WCHAR* banner);
 // Formats printf-style, appends "\r\n" and writes the line with WriteConsoleText.
 template <typename... A>
 std::int64_t WriteConsoleLine(bool error, const WCHAR* format, const A&... args) {

@@ -45,21 +45,78 @@ public:
     int Compare(CSysClassSourceFileInfo* const* pA, CSysClassSourceFileInfo* const* pB) const override;
 };
 
-// The outline of one program document.
-class CQDocStructInfo : public CCommonRefBase {
+class CQDocStructItem;
+
+// The category texts of one outline: copies made for it, in one counted block that the outline record
+// and every item naming one of them hold, so an item kept after its outline still reads its category.
+class CQDocStructCategories : public CCommonRefBase {
 public:
-    std::uint64_t m_flags = 0;
-    std::int64_t m_docKey = 0;  // the key of the document the outline was built for
+    // Appends a copy of the text and returns it.
+    const WCHAR* Add(const WCHAR* text) { return m_texts.AddCopyAndGet(text); }
+    std::int64_t GetCount() const { return m_texts.GetCount(); }
+
+private:
+    CMTextArray m_texts;
 };
 
-// One item of an outline.
+// Outline items in list order: the smaller kind index first, then the name without regard to ASCII case.
+int CompareDocStructItems(const CQDocStructItem* a, const CQDocStructItem* b);
+
+// The child list of an outline item: it owns one reference to each item and cuts the parent link of
+// every item it lets go, so an item that outlives its parent does not point at freed memory.
+class CAutoReleaseDocStructItemSortArray : public CSortArray<CQDocStructItem*> {
+public:
+    CAutoReleaseDocStructItemSortArray() = default;
+    ~CAutoReleaseDocStructItemSortArray() override;
+    int Compare(CQDocStructItem* const* pA, CQDocStructItem* const* pB) const override {
+        return CompareDocStructItems(*pA, *pB);
+    }
+    // Appends without ordering; SortItems then orders the whole list once.
+    void Append(CQDocStructItem* item) { m_items.Append(&item, sizeof item); }
+    void SortItems();
+};
+
+// The outline of one program document. Releasing its last reference releases the root item and its
+// hold on the category texts.
+class CQDocStructInfo : public CCommonRefBase {
+public:
+    static constexpr std::uint64_t kHasRootItem = 1;
+
+    ~CQDocStructInfo() override;
+
+    std::uint64_t m_flags = 0;
+    CQDocStructCategories* m_categories = new CQDocStructCategories;  // one reference
+    std::int64_t m_docKey = 0;  // the key of the document the outline was built for
+    CQDocStructItem* m_rootItem = nullptr;  // owned
+};
+
+// One item of an outline. The name and the comment point into the document's program model and stay
+// valid only while the document is unchanged.
 class CQDocStructItem : public CCommonRefBase {
 public:
-    static constexpr std::uint64_t kTopItem = 1;  // the parent is the outline record itself
+    static constexpr std::uint64_t kTopItem = 1;    // the parent is the outline record itself
+    static constexpr std::uint64_t kPublic = 2;     // part of the public interface
+    static constexpr std::uint64_t kStatic = 4;
+    static constexpr std::uint64_t kReference = 8;
+    static constexpr std::uint64_t kTemplateMethod = 16;
+
+    ~CQDocStructItem() override;
 
     // The document key of the outline record above this item; 0 for an item outside an outline.
     std::int64_t GetOutlineDocument() const;
+    // Points the item at a category text of the block, holding a reference to the block.
+    void SetCategory(CQDocStructCategories* block, const WCHAR* text);
 
     std::uint64_t m_flags = 0;
     CCommonRefBase* m_parent = nullptr;  // a CQDocStructItem, or the CQDocStructInfo of a top item
+    CAutoReleaseDocStructItemSortArray m_children;
+    std::int64_t m_elementId = 0;
+    std::int64_t m_iconIndex = -1;
+    std::int64_t m_ordinal = 0;
+    const WCHAR* m_comment = kEmptyText;
+    std::uint32_t m_nameHash = 0;
+    std::int32_t m_kindIndex = -1;
+    const WCHAR* m_name = kEmptyText;
+    const WCHAR* m_category = kEmptyText;
+    CQDocStructCategories* m_categoryBlock = nullptr;  // one reference while m_category names a text of it
 };

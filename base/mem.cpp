@@ -216,6 +216,7 @@ void CMMem::SwapBlock(CMMem& other) {
 }
 
 BYTE* CMMem::DetachBlock() {
+    if (m_size == 0) Free();  // nothing held: no empty block goes to the caller
     BYTE* block = m_data;
     m_data = nullptr;
     m_capacity = 0;

@@ -75,7 +75,8 @@ public:
 
     // Exchanges data, capacity and size with another buffer; the steps stay.
     void SwapBlock(CMMem& other);
-    // Gives up the block without freeing it; the caller owns it (free with MFreeMemory).
+    // Gives up the block without freeing it; the caller owns it (free with MFreeMemory). A buffer of size
+    // 0 frees its block and gives null.
     BYTE* DetachBlock();
     // Takes ownership of a pool block of the given size (capacity = size).
     void AttachBlock(BYTE* block, std::int64_t size);

@@ -190,14 +190,26 @@ void CTreeNodeBinder::SyncItem(TreeItemHandle item, CTreeItemNode* node) {
     TreeItemHandle newFirstVisible = firstVisible;
     TreeItemHandle newCaret = caret;
     if (!m_discarded.empty()) {
-        std::vector<Visible> order;
-        RecordVisible(m_tree.GetFirstRoot(), 0, order);
-        if (firstVisible) newFirstVisible = FindReplacement(firstVisible, order);
-        if (caret) newCaret = FindReplacement(caret, order);
+        // The visible order is walked only when the first visible item or the caret goes away, so
+        // expanding one item does not cost a walk of the whole tree.
+        const bool firstGone = firstVisible && IsDiscarded(firstVisible);
+        const bool caretGone = caret && IsDiscarded(caret);
+        if (firstGone || caretGone) {
+            std::vector<Visible> order;
+            RecordVisible(m_tree.GetFirstRoot(), 0, order);
+            if (firstGone) newFirstVisible = FindReplacement(firstVisible, order);
+            if (caretGone) newCaret = FindReplacement(caret, order);
+        }
         ReleaseDiscarded();
     }
     if (newFirstVisible) m_tree.SetFirstVisible(newFirstVisible);
     if (newCaret && newCaret != caret && m_tree.HasFocus()) m_tree.SetCaret(newCaret);
+}
+
+bool CTreeNodeBinder::IsDiscarded(TreeItemHandle item) const {
+    for (const Discarded& entry : m_discarded)
+        if (entry.item == item) return true;
+    return false;
 }
 
 void CTreeNodeBinder::ReleaseDiscarded() {

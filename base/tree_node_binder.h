@@ -103,6 +103,7 @@ private:
     void UpdateItem(TreeItemHandle item, const CTreeItemNode& node);
     void MatchChildren(TreeItemHandle item, CTreeItemNode& node);
     void Discard(TreeItemHandle item);
+    bool IsDiscarded(TreeItemHandle item) const;
     void InsertMissing(TreeItemHandle parent, CTreeItemNode& node);
     // Releases the data of the discarded items, then deletes them.
     void ReleaseDiscarded();

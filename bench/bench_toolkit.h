@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/frame.h>
 
 #include <cstdlib>
 
@@ -15,4 +16,11 @@ inline bool StartBenchToolkit() {
         return wxEntryStart(argc, argv) && wxTheApp && wxTheApp->CallOnInit();
     }();
     return started;
+}
+
+// A shown 1200 x 800 frame at the screen's corner for a benchmark's windows; the caller destroys it.
+inline wxFrame* ShowBenchFrame(const char* title) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(1200, 800));
+    frame->Show();
+    return frame;
 }

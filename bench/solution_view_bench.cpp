@@ -11,9 +11,12 @@
 #include <wx/frame.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "bench/anchor_report.h"
 #include "bench/bench_folder.h"
 #include "bench/bench_toolkit.h"
 #include "ide/solution/q_doc_file.h"
@@ -27,12 +30,6 @@
 namespace {
 
 using fake_solution_host::kAlphaType;
-
-double Seconds(const std::function<void()>& work) {
-    const auto started = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-}
 
 // A solution of one project with documents of 5 classes each, written as files, and a pane over it.
 class PaneFixture {
@@ -49,9 +46,11 @@ public:
         ClassListSpec spec;
         for (int c = 0; c < 5; ++c)
             spec.records.push_back({0, u"Class" + std::u16string(1, static_cast<char16_t>(u'A' + c))});
+        // One document is saved; the others are plain copies of it, so the set-up needs no syncs.
+        frame.SaveToFile(folder.File("model.q").c_str());
         for (int i = 0; i < documents; ++i) {
             const std::string name = "d" + std::to_string(i) + ".q";
-            frame.SaveToFile(folder.File(name).c_str());
+            std::filesystem::copy_file(folder.OsFile("model.q"), folder.OsFile(name));
             paths.push_back(folder.File(name));
             project->AddDocFile(paths.back().c_str());
             ClassListSpecs()[std::u16string(name.begin(), name.end())] = spec;
@@ -68,11 +67,20 @@ public:
         docs.ReleaseAll();
         ClassListSpecs().clear();
     }
-    // Expands every document item.
+    // Expands every document item; the items are collected in one walk first.
     void ExpandDocuments() {
+        std::vector<wxTreeItemId> documents;
+        CollectDocuments(view->GetTree().GetRootItem(), documents);
+        for (const wxTreeItemId& item : documents) view->ExpandItem(item, CSolutionView::kExpand);
+    }
+    void CollectDocuments(const wxTreeItemId& item, std::vector<wxTreeItemId>& documents) {
         CSolutionTreeCtrl& tree = view->GetTree();
-        for (std::int64_t i = 0; i < project->GetDocFileCount(); ++i)
-            view->ExpandItem(tree.FindItemByData(project->GetDocFileAt(i)), CSolutionView::kExpand);
+        const CSolutionTreeItemData* data = tree.GetData(item);
+        if (data && data->kind == kItemDocument) return documents.push_back(item);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
+             child = tree.GetNextChild(item, cookie))
+            CollectDocuments(child, documents);
     }
     std::size_t CountItems() { return view->GetTree().GetCount(); }
 
@@ -111,28 +119,12 @@ void WalkTree(wxTreeCtrl& tree, const wxTreeItemId& item, std::size_t& count) {
         WalkTree(tree, child, count);
 }
 
-struct Measure {
-    double operation = 0, anchor = 0;
-};
+using Measure = AnchorMeasure;
 
-// Runs measure at both sizes and sets the counters; the goal is the largest ratio allowed.
+// Runs measure at 1,000 and 10,000 documents; the goal is the largest ratio allowed.
 void Report(benchmark::State& state, double goal, const std::function<Measure(int)>& measure) {
-    Measure at[2];
-    const int sizes[2] = {1000, 10000};
-    for (auto _ : state)
-        for (int k = 0; k < 2; ++k) at[k] = measure(sizes[k]);
-    bool met = true;
-    for (int k = 0; k < 2; ++k) {
-        const std::string size = std::to_string(sizes[k]);
-        const double ratio = at[k].operation / at[k].anchor;
-        state.counters["op_s_" + size] = at[k].operation;
-        state.counters["anchor_s_" + size] = at[k].anchor;
-        state.counters["ratio_" + size] = ratio;
-        met = met && ratio <= goal;
-    }
-    const double growth = at[1].operation / at[0].operation;
-    state.counters["growth"] = growth;
-    state.counters["goals_met"] = met && growth <= 11 ? 1 : 0;
+    static constexpr std::int64_t kSizes[2] = {1000, 10000};
+    ReportAgainstAnchor(state, goal, kSizes, [&](std::int64_t documents) { return measure(static_cast<int>(documents)); });
 }
 
 void BM_RebuildExpandedDocuments(benchmark::State& state) {

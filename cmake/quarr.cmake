@@ -45,8 +45,10 @@ function(quarr_tests label stem)
   if(QUARR_TEST_ENVIRONMENT)
     set(environment ENVIRONMENT ${QUARR_TEST_ENVIRONMENT})
   endif()
+  # Parameterised tests are named by their name generators; the raw bytes of a parameter record are
+  # left out of the ctest name.
   gtest_discover_tests(${stem}_tests PROPERTIES LABELS ${label} ${environment} ${Q_PROPERTIES}
-                       DISCOVERY_TIMEOUT 60)
+                       DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 #   quarr_plugin_module(<target>)

@@ -3,6 +3,7 @@
 
 #include "base/prg_element_kind.h"
 #include "compiler/compile_environment.h"
+#include "model/compile/compiling_data.h"
 #include "model/prg_element.h"
 
 namespace {
@@ -55,4 +56,26 @@ const WCHAR* GetEmbeddedCode(const CPrgElement* element, CWString& buffer,
     while (end > begin && end[-1] <= u' ') --end;
     buffer.AssignN(begin, end - begin);
     return buffer.GetText();
+}
+
+bool GetEmbeddedLineText(const CPrgElement* line, CWString& out) {
+    out.Free();
+    if (line->GetKind() != kPrgKindTextLine) return false;
+    // The front end keeps a compiled line's code, its references expanded, as the line's name (a macro
+    // definition line is no code).
+    const CPrgElementCompilingData* data = line->GetCompilingData();
+    if (data && (data->flags & PECD_EMBEDDED_CODE)) {
+        if (!data->macroName.IsEmpty()) return false;
+        out.Assign(line->GetName());
+        return true;
+    }
+    if (!line->IsEmbeddedCodeLine()) return false;
+    if (line->GetBlockMark() != kPrgBlockMarkNone) return true;
+    const WCHAR* text = line->GetLineText();
+    const WCHAR* start = text;
+    while (*start == u' ' || *start == u'\t') ++start;
+    if (start[0] == u'@' && (start[1] == u' ' || start[1] == u'\t' || !start[1]))
+        text = start[1] ? start + 2 : start + 1;
+    out.Assign(text);
+    return true;
 }

@@ -14,3 +14,7 @@ bool IsEmbeddedTargetLine(const CPrgElement* element);
 // comment marker of the target language), without trailing blanks. Empty for any other element.
 const WCHAR* GetEmbeddedCode(const CPrgElement* element, CWString& buffer,
                              const CCompileEnvironment& environment);
+// The target text of an embedded code line ("@ text", a line between "@begin" and "@end", or a compiled
+// line's code, its references expanded); false for other elements. The "@begin" and "@end" lines
+// themselves give true with an empty text.
+bool GetEmbeddedLineText(const CPrgElement* line, CWString& out);

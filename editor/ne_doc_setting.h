@@ -63,6 +63,7 @@ public:
     void StoreAdjustedColumnWidth(CPrgElement* element, int column, std::int32_t width) const;
 
     COLORREF GetColour(int slot) const { return m_colours[slot]; }
+    const COLORREF* GetColours() const { return m_colours; }
     const std::optional<COLORREF>& GetBrush(int index) const { return m_brushes[index]; }
     const std::optional<NE_PEN>& GetPen(int index) const { return m_pens[index]; }
     const std::optional<NE_PEN>& GetDottedPen(int index) const { return m_dottedPens[index]; }

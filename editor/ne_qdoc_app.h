@@ -38,6 +38,8 @@ public:
     int GetLinkerArrowHeight() const { return m_linkerArrowHeight; }
     const wxImage& GetDropDownArrow() const { return m_dropDownArrow; }
     const wxImage& GetMaskGlyphs() const { return m_maskGlyphs; }
+    const wxImage& GetElementIconStrip() const { return m_elementIconStrip; }
+    const wxImage& GetMarkGlyphStrip() const { return m_markGlyphStrip; }
     // The pointer over a parameter-linker, with its hot spot set.
     const wxImage& GetLinkCursorImage() const { return m_linkCursor; }
     // The image lists are made on first use, once the toolkit runs.

@@ -25,6 +25,10 @@ public:
     int ParseTextParts(const WCHAR* text);
     // "package.name" in out when there is a package (out's text returned), else the name itself.
     const WCHAR* GetQualifiedName(CWString& out) const;
+    // The display text into out (returned): "package.name" or the type word, then, with dimensions, a
+    // blank and "[size]" ("[]" for an open one) each. *typeNameLength (when given) gets the length before
+    // the dimensions.
+    const WCHAR* GetText(CWString& out, std::int64_t* typeNameLength) const;
     void FreeTexts();
 
 private:

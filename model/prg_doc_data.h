@@ -31,6 +31,9 @@ inline constexpr std::uint64_t PRG_DOC_OPTION_ENGLISH_WORDS = 0x1;
 inline constexpr std::uint64_t PRG_DOC_OPTION_SLASH_TEXT_LINES = 0x2;   // "//" for text lines without items
 inline constexpr std::uint64_t PRG_DOC_OPTION_NO_COLLAPSE_STATE = 0x4;  // collapsed states not written
 
+// The document kind an extension (without its dot) names.
+int GetDocKindOfExtension(const WCHAR* extension);
+
 // Ids issued by a document run from 1 to this value and then start again at 1.
 inline constexpr std::uint64_t kLastIssuedElementId = 0xFFFFFFFFFFFEull;
 
@@ -121,8 +124,21 @@ public:
     bool Clone(CPrgDocData** out);
 
     // Component programs. SavePackedForm writes into out the component program of this document: its
-    // interface as the tree, the whole program as the packed payload.
-    bool SavePackedForm(CMMem& out);
+    // interface as the tree, the whole program as the packed payload. outputTestAtTop lets the
+    // "@输出到部件" of top-level elements decide as it does below them.
+    bool SavePackedForm(CMMem& out, bool outputTestAtTop = false);
+    // The component program data the editor makes of this document: SavePackedForm with the
+    // "@输出到部件" test at the top level too.
+    bool GenerateComponentData(CMMem& out) { return SavePackedForm(out, true); }
+    // Merges the documents of one package (the first gives the package name) into one component
+    // program in out: null on success, else the reason. The documents are not changed.
+    static const WCHAR* MergeGenerateComponentData(CPrgDocData* const* docs, std::int64_t count, CMMem& out);
+    // Writes the document to the stream in the storage form the extension names ("tcq" component,
+    // "tsq" text, anything else structured; case ignored). *error (when given) gets the empty text, or
+    // why a conversion was refused or failed.
+    bool WriteAsKind(CBaseOutputStream& stream, const WCHAR* extension, const WCHAR** error);
+    // WriteAsKind into the file at path, replacing it only once every byte is written.
+    bool SaveAsKind(const WCHAR* path, const WCHAR* extension, const WCHAR** error);
     // The full program (a new document of kind 0) that this component program carries.
     bool UnpackComponentProgram(CPrgDocData** out);
     // The whole program in the payload form, enciphered with a fresh state of the modified keystream.

@@ -81,6 +81,15 @@ public:
     // chain holds the classes visited so far: a class already in it gives null (a cycle); otherwise the
     // class is appended.
     CPrgElement* ResolveBaseClass(CPrgElement* cls, CMPtrArray& chain) const;
+    // The first method of the name in the class's members, else in its base classes in turn.
+    CPrgElement* FindMethodInClass(CPrgElement* cls, const WCHAR* name) const;
+    // The first class of the name in the documents whose package is the given one (the element itself,
+    // or one of the same name).
+    CPrgElement* FindClassInPackage(const WCHAR* name, const CPrgElement* package) const;
+    // Replaces out's content by the classes, in document order, whose base text names the class: a
+    // qualified text by the class's qualified name, a bare one by its name unless another package's
+    // document has its own class of that name. Returns their number.
+    std::int64_t FindDerivedClasses(const CPrgElement* cls, CMPtrArray& out) const;
     // Both are classes and base is derived or the same.
     bool IsSameOrDerivedClass(CPrgElement* derived, const CPrgElement* base) const;
 

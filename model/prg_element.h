@@ -46,6 +46,11 @@ inline constexpr int kPrgEditInfoWords = 4;
 // The word for a member category (-1 to 22): "无效", "注释行", "语句", ... "类型转换方法"; "无效" for any
 // other.
 const WCHAR* GetMemberCategoryWord(int category);
+// The literal kind of a whole text (ClassifyLiteralText); 0 for a null text.
+int ClassifyValueText(const WCHAR* text);
+// The first row of the language's name table, in table order, at most maxLength long that text begins
+// with; null when none fits or maxLength is 0 or less.
+const KEYWORD_INFO* LookupBuiltinNamePrefix(const WCHAR* text, std::int64_t maxLength);
 
 class CPrgElement : public CComObjectS {
 public:
@@ -131,6 +136,10 @@ public:
     CPrgAttribute* AddAttribute(const WCHAR* name, const WCHAR* value);
     // An empty record at the index; an index at or past the end appends.
     CPrgAttribute* InsertAttributeAt(std::int64_t index);
+    // count empty records at index (at most the record count): the first of them; with count 0 or less
+    // the record at index (null at the end). Null for an index out of range.
+    CPrgAttribute* InsertAttributes(std::int64_t index, std::int64_t count);
+    CPrgAttribute* AppendAttributes(std::int64_t count);
     void RemoveAttributes(std::int64_t first, std::int64_t count);
     bool HasAttribute(const HASHED_TEXT& name) const;
     // An attribute record with that identifier has that name.
@@ -190,14 +199,67 @@ public:
     CPrgElement* NextInTreeOrder() const;
     // The element before this one in its group; null for the first or an element its group lacks.
     CPrgElement* GetPrevSibling() const;
+    // A text line without text.
+    bool IsEmptyTextLine() const;
+    // The ancestor (or the element itself) that lies in its document's top-level group.
+    CPrgElement* GetOutermostElement();
+    // The ancestor (or the element itself) whose parent is a class; null when no class lies above.
+    CPrgElement* GetClassMemberAncestor() const;
+    // The deepest last element reached through child groups 1; the element itself without a block.
+    CPrgElement* GetBlockEnd();
+    // A statement that is not an operand (not in child group 0 of its parent).
+    bool IsStatementInBlock() const;
+    // A declaration whose multi-line line text is shown as one row.
+    bool IsMultiLineTextFolded() const;
+    // The element or one below it (both child groups) has the id.
+    bool ContainsElementId(std::uint64_t id) const;
     // A statement that is the built-in statement of row index of the language's name table: a parsed
     // statement by its name, a raw-text one by its text's first word.
     bool IsBuiltinStatement(int index) const;
-    // A class carrying "@全局类".
+    // A class whose "@全局类" attribute reads true.
     bool IsGlobalClass() const;
+    // A property setter or getter or an event definition, or a property variable: members a component's
+    // interface shows even when they are not public.
+    bool IsInterfaceMember() const;
+    // 0 for a method whose "@虚拟方法" is 可覆盖 (or 0), 1 for 不可覆盖 (or 1); -1 otherwise.
+    int GetVirtualMethodIndex() const;
+    // An ordinary static public method of a global class.
+    bool IsGlobalMethod() const;
+    // A static method whose first parameter's type is its class or one of 模板类型1 to 模板类型8.
+    bool IsTemplateMethod() const;
+    // The "category" entry of the text table in the "@文档" attribute, copied into out; the empty text
+    // without one.
+    const WCHAR* GetDocCategory(CWString& out) const;
+    // The name of the document's package element; the empty text without one.
+    const WCHAR* GetDocPackageName() const;
+    // The first "name" entry of a method's "@嵌入式方法" table when it is an ASCII identifier of at most
+    // 64 characters, copied into out; the empty text otherwise.
+    const WCHAR* GetEmbeddedMethodName(CWString& out) const;
+    // A parameter's "@默认值" when it is 空对象, one dotted name or a literal; the empty text otherwise.
+    const WCHAR* GetInitialValueText() const;
+    bool IsPropertySetter() const;
+    // A variable in the first child group (the parameter list) of its owner.
+    bool IsParameter() const;
+    // Constants and non-parameter variables, which may carry an initial value.
+    bool CanHaveValueText() const;
+    // A name that is not empty, not commented out and one name token of at most 64 characters.
+    bool HasValidName() const;
     // The icon of the element in outlines and table headers: 0-10 by member category, 11 more when not
     // public (locals and parameters never), 22 for a package, -1 for other elements.
     int GetOutlineIconIndex() const;
+    // A package name must be one whole dotted name, any other one name token of at most 64 characters;
+    // no word of the language passes.
+    bool IsValidOutlineName(const WCHAR* name) const;
+    // The name an outline lists the declaration under: its own name when valid and not commented out,
+    // "Quarr.程序" for a package without a name, else the empty text.
+    const WCHAR* GetOutlineName() const;
+    // The first sort key of outline lists: 4 or 5 global class, 6 or 7 other class (the smaller in a
+    // library document), 20 virtual, 22 type-conversion, 21 global method, 11 property variable, else the
+    // member category.
+    int GetOutlineSortKey(bool libraryDocument) const;
+    // Package or class: its place among the declarations of its group (from 1); a class member: the
+    // class's place shifted left by 16 bits with its own; anything else 1.
+    std::int64_t GetOutlineOrdinal() const;
     CPrgElement* GetDocPackageElement() const;
     bool IsInSamePackage(const CPrgElement* other) const;
     // Package name, "." and class name (only the name without a package); empty for other kinds.
@@ -330,6 +392,12 @@ public:
     // Moves the body (child group 1) to the front of the destination's body.
     void MoveBodyTo(CPrgElement* destination);
     void TrimTexts();
+    // Turns a parsed statement into a raw-text statement holding its text and, after "//", its remark.
+    void ConvertToRawTextStatement();
+    // Copies src's content, its attribute records (without parsed values) and, as new elements with new
+    // ids, its children except those of excludedKind, at every level. Refused for a source that is this
+    // element or one of its ancestors.
+    void DeepCopyFrom(const CPrgElement* src, int excludedKind);
     // Removes the element from its group (releasing the group's reference); an emptied child group of the
     // parent is released.
     void RemoveFromGroup();
@@ -381,6 +449,10 @@ private:
     // Gives the element another id, moving its entry in the document's id map.
     void ChangeId(std::uint64_t id);
     void AddEditingStateItems(int language, std::uint64_t options, CMTextArray& items) const;
+    // 1-based place among the declarations of the element's group; 1 when not found.
+    std::int64_t GetSiblingOrdinal() const;
+    // DeepCopyFrom for an element at the given nesting level.
+    void DeepCopyLevel(const CPrgElement* src, int excludedKind, int level);
 
     std::uint64_t m_id;
     CPrgElementGroup* m_group;  // not a counted reference

@@ -1,7 +1,231 @@
-// Navigation between an element and its neighbours, as the editor's editing and drawing code uses it.
+// Program-model operations of the editor: navigation between an element and its neighbours, attribute
+// record insertion, folding whole trees, raw-text conversion, deep copies, and moving or duplicating
+// elements between groups and documents.
+#include <algorithm>
+#include <cwchar>
+
+#include "base/output_stream.h"
+#include "model/compact_text.h"
+#include "model/nesting_limit.h"
+#include "model/pooled_text.h"
+#include "model/prg_doc_data.h"
 #include "model/prg_element.h"
+#include "model/statements/statement_render.h"
+
+namespace {
+
+// Calls visit on the element and on every element below it (both child groups), without recursion.
+template <typename Visit>
+void ForEachInSubtree(CPrgElement* root, Visit visit) {
+    CMPtrArray pending;
+    pending.Append(root);
+    while (pending.GetCount() > 0) {
+        auto* e = static_cast<CPrgElement*>(pending.GetAt(pending.GetCount() - 1));
+        pending.SetSize(pending.GetSize() - CMPtrArray::kItemSize);
+        visit(e);
+        for (int which = 0; which < 2; ++which)
+            if (const CPrgElementGroup* group = e->GetChildGroupIfAny(which))
+                for (std::int64_t i = group->GetCount() - 1; i >= 0; --i) pending.Append(group->GetAt(i));
+    }
+}
+
+bool IsAncestorOrSelf(const CPrgElement* ancestor, const CPrgElement* element) {
+    for (; element; element = element->GetParent())
+        if (element == ancestor) return true;
+    return false;
+}
+
+constexpr std::uint32_t kExpandStatementBits = PRG_EDIT_ONE_ROW | PRG_EDIT_BLOCK_COLLAPSED;
+constexpr std::uint32_t kExpandOtherBits =
+    PRG_EDIT_FOLDED | PRG_EDIT_ONE_ROW | PRG_EDIT_BLOCK_COLLAPSED | PRG_EDIT_RUN_COLLAPSED;
+
+}  // namespace
+
+// ---- navigation and tests ----
 
 CPrgElement* CPrgElement::GetPrevSibling() const {
     const std::int64_t index = GetIndexInGroup();
     return index > 0 ? m_group->GetAt(index - 1) : nullptr;
+}
+
+bool CPrgElement::IsEmptyTextLine() const { return m_kind == kPrgKindTextLine && m_lineText.IsEmpty(); }
+
+CPrgElement* CPrgElement::GetOutermostElement() {
+    CPrgElement* e = this;
+    while (CPrgElement* parent = e->GetParent()) e = parent;
+    return e;
+}
+
+CPrgElement* CPrgElement::GetClassMemberAncestor() const {
+    for (const CPrgElement* e = this; e; e = e->GetParent()) {
+        const CPrgElement* parent = e->GetParent();
+        if (parent && parent->m_kind == kPrgKindClass) return const_cast<CPrgElement*>(e);
+    }
+    return nullptr;
+}
+
+int CPrgElementGroup::GetIndexInParent() const {
+    if (!m_parent) return -1;
+    for (int which = 0; which < 2; ++which)
+        if (m_parent->GetChildGroupIfAny(which) == this) return which;
+    return -1;
+}
+
+CPrgElement* CPrgElement::GetBlockEnd() {
+    CPrgElement* e = this;
+    while (e->HasChildrenInGroup(1)) {
+        const CPrgElementGroup* block = e->GetChildGroupIfAny(1);
+        e = block->GetAt(block->GetCount() - 1);
+    }
+    return e;
+}
+
+bool CPrgElement::IsStatementInBlock() const { return m_kind == kPrgKindStatement && !IsInParentGroup0(); }
+
+bool CPrgElement::IsMultiLineTextFolded() const {
+    return HasMultiLineText() && (m_editFlags & PRG_EDIT_ONE_ROW) != 0;
+}
+
+bool CPrgElement::ContainsElementId(std::uint64_t id) const {
+    bool found = false;
+    ForEachInSubtree(const_cast<CPrgElement*>(this), [&](const CPrgElement* e) { found |= e->m_id == id; });
+    return found;
+}
+
+// ---- attribute records ----
+
+CPrgAttribute* CPrgElement::InsertAttributes(std::int64_t index, std::int64_t count) {
+    const std::int64_t total = GetAttributeCount();
+    if (index < 0 || index > total) return nullptr;
+    if (count <= 0) return index < total ? GetAttributeAt(index) : nullptr;
+    m_attributes.SetStep(std::max(kAttributeStep, (total + count) / 2) * kAttributeSize);
+    m_attributes.Insert(index * kAttributeSize, nullptr, count * kAttributeSize);
+    for (std::int64_t i = index; i < index + count; ++i) new (GetAttributeAt(i)) CPrgAttribute;
+    return GetAttributeAt(index);
+}
+
+CPrgAttribute* CPrgElement::AppendAttributes(std::int64_t count) {
+    return InsertAttributes(GetAttributeCount(), count);
+}
+
+// ---- folding ----
+
+void CPrgElementGroup::ExpandOrCollapseAll(bool expand) {
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i)
+        ForEachInSubtree(GetAt(i), [expand](CPrgElement* e) {
+            const int kind = e->GetKind();
+            std::uint32_t flags = e->GetEditFlags();
+            if (expand) {
+                flags &= ~(kind == kPrgKindStatement ? kExpandStatementBits : kExpandOtherBits);
+            } else if (IsPrgDeclarationKind(kind)) {
+                if ((kind == kPrgKindClass || kind == kPrgKindMethod) &&
+                    (e->HasChildrenInGroup(0) || e->HasChildrenInGroup(1)))
+                    flags |= PRG_EDIT_FOLDED;
+                if (e->GetAttributeCount() > 1 || e->HasMultiLineText()) flags |= PRG_EDIT_ONE_ROW;
+            }
+            e->SetEditFlags(flags);
+        });
+}
+
+// ---- statements ----
+
+void CPrgElement::ConvertToRawTextStatement() {
+    if (m_kind != kPrgKindStatement || m_methodType == kPrgStatementRawText) return;
+    CMMem buffer;
+    RenderStatementText(buffer, 0);
+    if (!m_lineText.IsEmpty()) {
+        if (buffer.GetSize() > 0) buffer.AppendText(u"  ");
+        buffer.AppendText(u"//");
+        AppendTokenWithSpacing(0, buffer, GetLineText(), static_cast<std::int64_t>(m_lineText.GetLength()));
+    }
+    const WCHAR terminator = 0;
+    buffer.Append(&terminator, sizeof terminator);
+    ResetStatement();
+    m_editFlags |= PRG_EDIT_FOLDED;
+    m_methodType = kPrgStatementRawText;
+    SetValueText(reinterpret_cast<const WCHAR*>(buffer.GetBlock()));
+}
+
+// ---- copies ----
+
+void CPrgElement::DeepCopyFrom(const CPrgElement* src, int excludedKind) {
+    // A copy into the source's own subtree would keep growing the tree it reads.
+    if (!src || IsAncestorOrSelf(src, this)) return;
+    DeepCopyLevel(src, excludedKind, GetNestingLevel(this));
+}
+
+void CPrgElement::DeepCopyLevel(const CPrgElement* src, int excludedKind, int level) {
+    m_editFlags = src->m_editFlags;
+    for (int i = 0; i < kPrgEditInfoWords; ++i) m_editInfo[i] = src->m_editInfo[i];
+    m_modifiers = src->m_modifiers;
+    m_methodType = src->m_methodType;
+    SetPooledText(&m_typeText, src->m_typeText);  // interns the new text before the old goes back
+    m_typeHash = src->m_typeHash;
+    m_name.SetText(src->GetName());
+    if (m_group) m_group->NoteChange();
+    SetValueText(src->GetValueText());
+    AssignCompactText(m_lineText, src->GetLineText());
+    SetBlockMark(src->m_blockMark);
+    for (std::int64_t i = 0, n = src->GetAttributeCount(); i < n; ++i)
+        InsertAttributeAt(GetAttributeCount())->CopyFrom(*src->GetAttributeAt(i));
+    // Below the deepest level the readers take back, children are left out.
+    if (level >= kMaxNestingDepth) return;
+    for (int which = 0; which < 2; ++which) {
+        const CPrgElementGroup* from = src->GetChildGroupIfAny(which);
+        if (!from) continue;
+        CPrgElementGroup* to = GetChildGroup(which);
+        for (std::int64_t i = 0, n = from->GetCount(); i < n; ++i) {
+            const CPrgElement* child = from->GetAt(i);
+            if (child->m_kind == excludedKind) continue;
+            to->InsertNewElement(child->m_kind, to->GetCount())->DeepCopyLevel(child, excludedKind, level + 1);
+        }
+        ReleaseEmptyChildGroup(which);
+    }
+}
+
+// ---- groups ----
+
+CPrgElement* CPrgElementGroup::InsertElementWithId(int kind, std::int64_t index, std::uint64_t id) {
+    // Two elements under one id would break every look-up by id.
+    if (m_document && m_document->FindElementById(id)) return nullptr;
+    return InsertNewElementWithId(kind, index, id);
+}
+
+CPrgElement* CPrgElementGroup::MoveElementToGroup(std::int64_t index, CPrgElementGroup* target,
+                                                  std::int64_t position) {
+    if (index < 0 || index >= GetCount() || !target || !target->m_document) return nullptr;
+    CPrgElement* element = GetAt(index);
+    if (IsAncestorOrSelf(element, target->m_parent)) return nullptr;  // would make a cycle
+    if (m_document)
+        ForEachInSubtree(element, [this](const CPrgElement* e) { m_document->UnregisterElement(e); });
+    MoveElements(index, 1, target, position);
+    CPrgDocData* document = target->m_document;
+    ForEachInSubtree(element, [document](CPrgElement* e) {
+        e->m_id = document->NextElementId();
+        document->RegisterElement(e);
+    });
+    for (int which = 0; which < 2; ++which)
+        if (CPrgElementGroup* child = element->GetChildGroupIfAny(which)) child->SetDocumentDeep(document);
+    return element;
+}
+
+bool CPrgElementGroup::SaveLeadingToMemory(CMMem& out, std::int64_t count) {
+    out.SetSize(0);
+    CMemoryOutputStream stream(out);
+    return SaveToStream(stream, count) && stream.Flush();
+}
+
+bool CPrgElementGroup::Duplicate(std::int64_t count, CPrgElementGroup** out) {
+    *out = nullptr;
+    CMMem buffer;
+    buffer.SetStep(4096);
+    if (!SaveLeadingToMemory(buffer, count)) return false;
+    auto* copy = new CPrgElementGroup(nullptr, nullptr);
+    copy->m_elements.SetStep(2048);
+    if (!copy->LoadFromMemory(buffer.GetData(), buffer.GetSize())) {
+        copy->Release();
+        return false;
+    }
+    *out = copy;
+    return true;
 }

@@ -2,7 +2,15 @@
 #include "base/hashed_text.h"
 #include "base/lang_table.h"
 #include "base/name_rules.h"
+#include "base/attr_words.h"
+#include "base/text_property_table.h"
+#include "model/literal_classify.h"
+#include "model/name_lookup_result.h"
+#include "model/prg_data_type.h"
+#include "model/prg_doc_data.h"
+#include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
+#include "port/wide_crt.h"
 
 bool CPrgElement::IsBuiltinStatement(int index) const {
     if (m_kind != kPrgKindStatement || index < 0 || index >= kLangTableSize) return false;
@@ -17,5 +25,266 @@ bool CPrgElement::IsBuiltinStatement(int index) const {
 
 bool CPrgElement::IsGlobalClass() const {
     static constexpr HASHED_TEXT kGlobalClass = MakeHashedText(u"@全局类");
-    return m_kind == kPrgKindClass && HasAttribute(kGlobalClass);
+    if (m_kind != kPrgKindClass) return false;
+    const CPrgAttribute* record = FindAttribute(kGlobalClass.text, kGlobalClass.hash);
+    return record && record->GetBoolValue();
+}
+
+bool CPrgElement::IsInterfaceMember() const {
+    if (m_kind == kPrgKindMethod)
+        return m_methodType == kPrgMethodPropertySetter || m_methodType == kPrgMethodEventDefinition ||
+               m_methodType == kPrgMethodPropertyGetter;
+    return IsPropertyVariable();
+}
+
+int CPrgElement::GetVirtualMethodIndex() const {
+    static constexpr HASHED_TEXT kVirtualMethod = MakeHashedText(u"@虚拟方法");
+    if (m_kind != kPrgKindMethod) return -1;
+    CWString value;
+    if (!GetAttributeValueText(kVirtualMethod.text, kVirtualMethod.hash, value)) return -1;
+    const WCHAR* text = value.GetText();
+    if (TextsEqual(text, u"可覆盖") || TextsEqual(text, u"0")) return 0;
+    if (TextsEqual(text, u"不可覆盖") || TextsEqual(text, u"1")) return 1;
+    return -1;
+}
+
+bool CPrgElement::IsGlobalMethod() const {
+    if (m_kind != kPrgKindMethod || m_methodType != kPrgMethodTypeNone || !IsStatic() || !IsPublic()) return false;
+    const CPrgElement* owner = GetParent();
+    return owner && owner->IsGlobalClass();
+}
+
+const WCHAR* CPrgElement::GetDocCategory(CWString& out) const {
+    out.Free();
+    const CPrgAttribute* record = FindAttribute(kAttrNameDocument.text, kAttrNameDocument.hash);
+    if (!record) return kEmptyText;
+    CWString text;
+    const WCHAR* value = record->GetValue();
+    UnquoteTextLiteral(value, static_cast<std::int64_t>(wcslen(value)), text);
+    if (text.IsEmpty()) return kEmptyText;
+    CNotSortedTextPropertyTable table;
+    if (!table.ParseText(text.GetText(), text.GetText() + text.GetLength(), u"", 0, false)) return kEmptyText;
+    const WCHAR* category = CTextPropertyTable::FindInParents(&table, u"category");
+    if (IsEmptyText(category)) return kEmptyText;
+    out.Assign(category);
+    return out.GetText();
+}
+
+bool CPrgElement::IsTemplateMethod() const {
+    if (m_kind != kPrgKindMethod || !IsStatic() || !HasGroup0Children()) return false;
+    const CPrgElement* owner = GetParent();
+    while (owner && owner->m_kind != kPrgKindClass) owner = owner->GetParent();
+    if (!owner) return false;
+    const WCHAR* type = GetGroup0ElementAt(0)->GetDataTypeText();
+    if (owner->MatchesQualifiedClassName(type)) return true;
+    const KEYWORD_INFO* entry = LookupLangTableEntryByKey(type, HashWideText(type), kLangIdFirstTemplateType,
+                                                          kLangIdLastTemplateType);
+    return entry != nullptr && TextsEqual(entry->name, type);
+}
+
+// ---- texts derived from the element ----
+
+const WCHAR* CPrgElement::GetDocPackageName() const {
+    const CPrgElement* package = GetDocPackageElement();
+    return package ? package->GetName() : kEmptyText;
+}
+
+const WCHAR* CPrgElement::GetEmbeddedMethodName(CWString& out) const {
+    out.Free();
+    if (m_kind != kPrgKindMethod) return kEmptyText;
+    const CPrgAttribute* record = FindAttribute(kAttrNameInlineMethod.text, kAttrNameInlineMethod.hash);
+    if (!record) return kEmptyText;
+    CWString text;
+    const WCHAR* value = record->GetValue();
+    UnquoteTextLiteral(value, static_cast<std::int64_t>(wcslen(value)), text);
+    CNotSortedTextPropertyTable table;
+    if (!table.ParseText(text.GetText(), text.GetText() + text.GetLength(), u"", 0, false)) return kEmptyText;
+    const CTableStore* store = table.GetStore();
+    for (std::int64_t i = 0, n = store->GetCount(); i < n; ++i) {
+        if (!TextsEqual(store->GetKeyAt(i), u"name")) continue;
+        const WCHAR* name = store->GetValueAt(i);
+        const WCHAR* end = SkipAsciiIdentifier(name);
+        if (!end || *end || end - name > 64) return kEmptyText;
+        out.Assign(name);
+        return out.GetText();
+    }
+    return kEmptyText;
+}
+
+const WCHAR* CPrgElement::GetInitialValueText() const {
+    if (GetMemberCategory() != kPrgCatParameter) return kEmptyText;
+    const WCHAR* value = FindAttributeText(kAttrNameDefaultValue.text, kAttrNameDefaultValue.hash);
+    if (IsEmptyText(value)) return kEmptyText;
+    const WCHAR* end = value + wcslen(value);
+    if (TextsEqual(value, u"空对象") || SkipDottedNameInRange(value, end) == end || ClassifyValueText(value) != 0)
+        return value;
+    return kEmptyText;
+}
+
+int ClassifyValueText(const WCHAR* text) {
+    if (!text) return 0;
+    return ClassifyLiteralText(text, static_cast<std::int64_t>(wcslen(text)), 0, nullptr, nullptr, nullptr);
+}
+
+const WCHAR* CPrgDataType::GetText(CWString& out, std::int64_t* typeNameLength) const {
+    out.Free();
+    if (typeIndex == -1) {
+        out.Assign(package.GetText());
+        if (!package.IsEmpty()) out.AppendText(u".", 1);
+        if (!name.IsEmpty()) out.AppendText(name.GetText(), name.GetLength());
+    } else if (typeIndex >= 0 && typeIndex < kLangTableSize) {
+        out.Assign(KeywordInfoTable[typeIndex].name);
+    }
+    if (typeNameLength) *typeNameLength = out.GetLength();
+    if (dimensionCount > 0) out.AppendText(u" ", 1);
+    for (std::int64_t i = 0; i < dimensionCount && i < kMaxTypeDimensions; ++i) {
+        out.AppendText(u"[", 1);
+        if (dimensions[i] != 0) {
+            CWString size;
+            size.AssignInt(dimensions[i]);
+            out.AppendText(size.GetText(), size.GetLength());
+        }
+        out.AppendText(u"]", 1);
+    }
+    return out.GetText();
+}
+
+// ---- element tests ----
+
+bool CPrgElement::IsPropertySetter() const {
+    return m_kind == kPrgKindMethod && m_methodType == kPrgMethodPropertySetter;
+}
+
+bool CPrgElement::IsParameter() const {
+    return m_kind == kPrgKindVariable && GetIndexInParent() == 0;
+}
+
+bool CPrgElement::CanHaveValueText() const {
+    const int category = GetMemberCategory();
+    return category == kPrgCatMemberConstant || category == kPrgCatLocalConstant ||
+           category == kPrgCatMemberVariable || category == kPrgCatLocalVariable;
+}
+
+bool CPrgElement::HasValidName() const {
+    const WCHAR* name = GetName();
+    if (IsEmptyText(name) || (name[0] == u'/' && name[1] == u'/')) return false;
+    const WCHAR* end = name + wcslen(name);
+    return end - name <= 64 && SkipNameTokenInRange(name, end) == end;
+}
+
+// ---- searches ----
+
+CPrgElement* CPrgElementGroup::FindEventByName(const WCHAR* name, std::uint32_t hash) const {
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
+        CPrgElement* e = GetAt(i);
+        if (e->GetKind() == kPrgKindMethod && e->GetMethodType() == kPrgMethodEventDefinition && e->HasName(name, hash))
+            return e;
+    }
+    return nullptr;
+}
+
+const KEYWORD_INFO* LookupBuiltinNamePrefix(const WCHAR* text, std::int64_t maxLength) {
+    if (!text || maxLength <= 0) return nullptr;
+    for (const KEYWORD_INFO& entry : KeywordInfoTable) {
+        if (entry.length > maxLength) continue;
+        std::int64_t i = 0;
+        while (i < entry.length && text[i] == entry.name[i]) ++i;
+        if (i == entry.length) return &entry;
+    }
+    return nullptr;
+}
+
+// ---- name-resolution record ----
+
+NameLookupResult* NameLookupResult::Init(NameLookupResult* record) {
+    record->value = 0;
+    record->index = -1;
+    record->foundElement = nullptr;
+    record->extra = 0;
+    record->specialAttrId = 0;
+    record->specialAttrText = nullptr;
+    for (std::int64_t& word : record->resolutionState) word = 0;
+    for (std::int64_t& word : record->resolutionPositions) word = -1;
+    record->text.Free();
+    record->text.SetStep(64);
+    record->extra2 = 0;
+    record->qualifiedText.Free();
+    record->qualifiedText.SetStep(254);
+    record->documents = nullptr;
+    record->extra3 = 0;
+    record->documentIndex = -1;
+    return record;
+}
+
+void NameLookupResult::Free(NameLookupResult* record) {
+    if (record->documents) record->documents->Release();
+    record->documents = nullptr;
+    record->text.Free();
+    record->qualifiedText.Free();
+}
+
+// ---- searches across a project's documents ----
+
+CPrgElement* CPrgDocDataGroup::FindMethodInClass(CPrgElement* cls, const WCHAR* name) const {
+    if (!cls || IsEmptyText(name)) return nullptr;
+    const std::uint32_t hash = HashWideText(name);
+    CMPtrArray chain;
+    for (; cls; cls = ResolveBaseClass(cls, chain))
+        if (const CPrgElementGroup* members = cls->GetChildGroupIfAny(1))
+            for (std::int64_t i = 0, n = members->GetCount(); i < n; ++i) {
+                CPrgElement* e = members->GetAt(i);
+                if (e->GetKind() == kPrgKindMethod && e->HasName(name, hash)) return e;
+            }
+    return nullptr;
+}
+
+namespace {
+
+bool IsSamePackage(const CPrgElement* a, const CPrgElement* b) {
+    return a == b || (a && b && a->HasName(b->GetName(), b->GetNameHash()));
+}
+
+}  // namespace
+
+CPrgElement* CPrgDocDataGroup::FindClassInPackage(const WCHAR* name, const CPrgElement* package) const {
+    if (IsEmptyText(name) || !package) return nullptr;
+    const std::uint32_t hash = HashWideText(name);
+    for (std::int64_t d = 0, count = GetCount(); d < count; ++d) {
+        const CPrgDocData* data = GetAt(d).data;
+        if (!data || !IsSamePackage(data->GetPackageElement(), package)) continue;
+        const CPrgElementGroup& top = data->GetTopGroup();
+        for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
+            CPrgElement* e = top.GetAt(i);
+            if (e->GetKind() == kPrgKindClass && e->HasName(name, hash)) return e;
+        }
+    }
+    return nullptr;
+}
+
+std::int64_t CPrgDocDataGroup::FindDerivedClasses(const CPrgElement* cls, CMPtrArray& out) const {
+    out.SetSize(0);
+    const CPrgElement* package = cls ? cls->GetDocPackageElement() : nullptr;
+    if (!package || !cls->HasValidName()) return 0;
+    const WCHAR* packageName = package->GetName();
+    const WCHAR* packageEnd = packageName + wcslen(packageName);
+    if (packageName == packageEnd || SkipDottedNameInRange(packageName, packageEnd) != packageEnd) return 0;
+    CWString qualified;
+    cls->GetQualifiedClassName(qualified);
+    for (std::int64_t d = 0, count = GetCount(); d < count; ++d) {
+        const CPrgDocData* data = GetAt(d).data;
+        const CPrgElement* docPackage = data ? data->GetPackageElement() : nullptr;
+        if (!docPackage) continue;
+        const bool ownPackage = IsSamePackage(docPackage, package);
+        const CPrgElementGroup& top = data->GetTopGroup();
+        for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
+            CPrgElement* e = top.GetAt(i);
+            const WCHAR* base = e->GetValueText();
+            if (e == cls || e->GetKind() != kPrgKindClass || IsEmptyText(base)) continue;
+            const bool names = wcschr(base, u'.') ? TextsEqual(base, qualified.GetText())
+                                                  : TextsEqual(base, cls->GetName()) &&
+                                                        (ownPackage || !FindClassInPackage(base, docPackage));
+            if (names) out.Append(e);
+        }
+    }
+    return out.GetCount();
 }

@@ -64,6 +64,17 @@ public:
     CPrgElement* InsertNewElement(int kind, std::int64_t index);
     // The same with the given id instead of a newly issued one.
     CPrgElement* InsertNewElementWithId(int kind, std::int64_t index, std::uint64_t id);
+    // The same, refused (null) when the document already holds the id.
+    CPrgElement* InsertElementWithId(int kind, std::int64_t index, std::uint64_t id);
+    // Moves the element at index into target (a group of a document) at position (past the end: appended);
+    // it and every element below it get new ids from target's document, leaving this document's id map.
+    // Null, nothing moved, for a bad index, a target without document or one inside the element.
+    CPrgElement* MoveElementToGroup(std::int64_t index, CPrgElementGroup* target, std::int64_t position);
+    // Which child group of the parent this is: 0 or 1; -1 at the top level or when neither.
+    int GetIndexInParent() const;
+    // Expanding clears the fold bits of every element below; collapsing folds classes and methods with
+    // children and multi-line declarations. Statements and text lines keep their own bits on collapse.
+    void ExpandOrCollapseAll(bool expand);
     // A new text line at the end with the text and its block mark.
     CPrgElement* AppendTextLine(const WCHAR* text);
     // A new raw-text statement at the end whose text is the formatted text (empty when formatting fails).
@@ -80,6 +91,8 @@ public:
                       std::int64_t destinationIndex);
     // The first element of the kind (-1: any) with that name, and public when publicOnly is set.
     CPrgElement* FindByName(const WCHAR* name, std::uint32_t hash, int kind, bool publicOnly) const;
+    // The first event definition with that name.
+    CPrgElement* FindEventByName(const WCHAR* name, std::uint32_t hash) const;
     // CPrgElement::CheckTree on every element; see there for the report.
     bool CheckElements(bool topLevel, CMPtrArray* report) const;
     // Keeps the collapsed-run flag only on the first element of a run of two or more constants or
@@ -89,7 +102,13 @@ public:
 
     // The binary forms (k = 1 in a component program's document, else 0).
     // The group record: its header words, its framed own data with the flag word, its element list.
-    bool SaveToStream(CBaseOutputStream& stream);
+    bool SaveToStream(CBaseOutputStream& stream) { return SaveToStream(stream, GetCount()); }
+    // The same with only the first count elements.
+    bool SaveToStream(CBaseOutputStream& stream, std::int64_t count);
+    // SaveToStream of the first count elements into out (emptied first); false on a stream error.
+    bool SaveLeadingToMemory(CMMem& out, std::int64_t count);
+    // A new free-standing group (no document, no parent) holding a copy of the first count elements.
+    bool Duplicate(std::int64_t count, CPrgElementGroup** out);
     // Removes every element, then reads a group record.
     bool LoadFromStream(CBaseInputStream& stream, const WCHAR* context);
     bool SaveTo(CBaseOutputStream& stream) override { return SaveToStream(stream); }
@@ -105,8 +124,10 @@ public:
     // callback chooses the copies' ids. True at once for an empty source.
     bool CopyElementsFrom(CPrgElementGroup* source, std::int64_t count, std::int64_t destinationIndex,
                           ElementIdCallback idCallback, void* user);
-    // Appends the interface part of the source group: what a component program shows of it.
-    void CopyInterfaceFrom(const CPrgElementGroup& source, bool publicOnly, bool topLevel);
+    // Appends the interface part of the source group: what a component program shows of it. Below the
+    // top level an element's "@输出到部件" decides when present; outputTestAtTop lets it decide there too.
+    void CopyInterfaceFrom(const CPrgElementGroup& source, bool publicOnly, bool topLevel,
+                           bool outputTestAtTop = false);
 
     // Text form.
     // Writes the elements in order with the indentation (null: none); with braces, inside "{" and "}"

@@ -1,5 +1,22 @@
-// What the document outline shows of an element.
+// What the document outline shows of an element: its name, icon, sort key and ordinal.
+#include "base/lang_table.h"
+#include "base/name_rules.h"
+#include "model/prg_doc_data.h"
 #include "model/prg_element.h"
+#include "port/wide_crt.h"
+
+namespace {
+
+constexpr HASHED_TEXT kAttrNameTypeConversion = MakeHashedText(u"@类型转换");
+constexpr const WCHAR* kDefaultPackageName = u"Quarr.程序";
+constexpr std::int64_t kMaxOutlineNameLength = 64;
+
+bool ReadsTrue(const CPrgElement& e, const HASHED_TEXT& name) {
+    const CPrgAttribute* record = e.FindAttribute(name.text, name.hash);
+    return record && record->GetBoolValue();
+}
+
+}  // namespace
 
 int CPrgElement::GetOutlineIconIndex() const {
     int icon = -1;
@@ -48,4 +65,53 @@ int CPrgElement::GetOutlineIconIndex() const {
             return -1;
     }
     return publicAware && !IsPublic() ? icon + 11 : icon;
+}
+
+bool CPrgElement::IsValidOutlineName(const WCHAR* name) const {
+    if (IsEmptyText(name)) return false;
+    const WCHAR* end = name + wcslen(name);
+    if (m_kind == kPrgKindPackage) {
+        if (SkipDottedNameInRange(name, end) != end) return false;
+    } else if (end - name > kMaxOutlineNameLength || SkipNameTokenInRange(name, end) != end) {
+        return false;
+    }
+    return LookupLangTableEntryByKey(name, HashWideText(name), 0, kLangIdLast) == nullptr;
+}
+
+const WCHAR* CPrgElement::GetOutlineName() const {
+    if (!IsPrgDeclarationKind(m_kind)) return kEmptyText;
+    const WCHAR* name = GetName();
+    if (IsEmptyText(name)) return m_kind == kPrgKindPackage ? kDefaultPackageName : kEmptyText;
+    if ((name[0] == u'/' && name[1] == u'/') || !IsValidOutlineName(name)) return kEmptyText;
+    return name;
+}
+
+int CPrgElement::GetOutlineSortKey(bool libraryDocument) const {
+    if (m_kind == kPrgKindClass) return IsGlobalClass() ? (libraryDocument ? 4 : 5) : (libraryDocument ? 6 : 7);
+    if (m_kind == kPrgKindMethod) {
+        if (GetVirtualMethodIndex() != -1) return 20;
+        if (IsPublic() && ReadsTrue(*this, kAttrNameTypeConversion)) return 22;
+        if (IsGlobalMethod()) return 21;
+    }
+    if (IsPropertyVariable()) return 11;
+    return GetMemberCategory();
+}
+
+std::int64_t CPrgElement::GetSiblingOrdinal() const {
+    if (!m_group) return 1;
+    std::int64_t ordinal = 0;
+    for (std::int64_t i = 0, n = m_group->GetCount(); i < n; ++i) {
+        const CPrgElement* e = m_group->GetAt(i);
+        if (IsPrgDeclarationKind(e->m_kind)) ++ordinal;
+        if (e == this) return ordinal;
+    }
+    return 1;
+}
+
+std::int64_t CPrgElement::GetOutlineOrdinal() const {
+    if (m_kind == kPrgKindPackage || m_kind == kPrgKindClass) return GetSiblingOrdinal();
+    const CPrgElement* owner = GetParent();
+    if (IsPrgTypedKind(m_kind) && owner && owner->m_kind == kPrgKindClass)
+        return (owner->GetSiblingOrdinal() << 16) | GetSiblingOrdinal();
+    return 1;
 }

@@ -77,7 +77,9 @@ public:
     virtual std::int64_t GetDocSerial() = 0;
     virtual BOOL HasNoNamedClass() = 0;
     virtual void GetClassList(CMMem& buffer, std::int64_t flags) = 0;
-    virtual BOOL GetStructInfo(CQDocStructInfo* info, std::int64_t options) = 0;
+    // A new outline of the document (the caller releases it) in *out, or null when it has none; with
+    // publicOnly set only the public interface.
+    virtual BOOL GetStructInfo(CQDocStructInfo** out, std::int64_t publicOnly) = 0;
     virtual BOOL GetInterfaceDescription(CMMem& buffer, std::int64_t options) = 0;
     virtual BOOL GetElementDescription(std::int64_t elementId, CWString& text, std::int64_t options) = 0;
     virtual BOOL CreateDocDataGroup(CProjectInstanceInfoSimpleImpl* documents, CPrgDocDataGroup** group) = 0;
@@ -100,5 +102,6 @@ public:
     // What the host keeps with the document; the plug-in only reads them.
     std::int64_t hostValue = 0;
     CWString path;
-    std::int64_t isSystem = 0;  // 1 for a file inside the IDE's program folder
+    // Bit 0: a document of a class library, loaded by the host rather than opened by the user.
+    std::int64_t isSystem = 0;
 };

@@ -24,3 +24,9 @@ std::u16string ToOsPathText(const char16_t* path) {
     const std::string os = ToOsPath(path);
     return Utf8ToUtf16(os.data(), os.size());
 }
+
+std::u16string ToOsFolderText(const char16_t* folder) {
+    std::u16string text = ToOsPathText(folder);
+    while (text.size() > 1 && text.back() == u'/') text.pop_back();
+    return text;
+}

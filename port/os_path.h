@@ -9,3 +9,5 @@ std::string ToOsPath(const char16_t* path);
 std::u16string ToOsPathText(const char16_t* path);
 // The stored form of a system path: '/' becomes '\', UTF-8 becomes UTF-16.
 std::u16string FromOsPath(const std::string& path);
+// ToOsPathText of a folder without its final separator (a lone "/" stays); empty for null or empty.
+std::u16string ToOsFolderText(const char16_t* folder);

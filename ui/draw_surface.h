@@ -41,6 +41,13 @@ public:
     // colour, its white pixels leave the surface as it is.
     virtual void DrawMaskGlyph(const CDeviceBitmap& mask, std::int32_t sourceX, const UiRect& dest,
                                COLORREF colour) = 0;
+    // The dest-sized part of a bitmap starting at column sourceX, its magenta (0xFF00FF) pixels left out.
+    virtual void DrawKeyedBitmap(const CDeviceBitmap& bitmap, std::int32_t sourceX, const UiRect& dest) = 0;
+    // A one-pixel dotted line from one point up to (not including) the other.
+    virtual void DrawDottedLine(UiPoint from, UiPoint to, COLORREF colour) = 0;
+    // The first n units right-aligned in the rectangle, single line; a text too wide loses characters at
+    // its end to an ellipsis.
+    virtual void DrawTextRightEllipsis(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) = 0;
     // Drawing is limited to the rectangle (within the device's own limit) until ResetClip.
     virtual void SetClipRect(const UiRect& rect) = 0;
     virtual void ResetClip() = 0;

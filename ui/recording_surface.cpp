@@ -67,3 +67,25 @@ void CRecordingSurface::DrawMaskGlyph(const CDeviceBitmap& mask, std::int32_t so
     draw.bitmapHeight = mask.GetHeight();
     m_draws.push_back(std::move(draw));
 }
+
+void CRecordingSurface::DrawKeyedBitmap(const CDeviceBitmap& bitmap, std::int32_t sourceX, const UiRect& dest) {
+    CRecordedDraw draw{CRecordedDraw::Kind::KeyedBitmap, dest};
+    draw.width = sourceX;
+    draw.bitmapWidth = bitmap.GetWidth();
+    draw.bitmapHeight = bitmap.GetHeight();
+    m_draws.push_back(std::move(draw));
+}
+
+void CRecordingSurface::DrawDottedLine(UiPoint from, UiPoint to, COLORREF colour) {
+    CRecordedDraw draw{CRecordedDraw::Kind::DottedLine, UiRect{from.x, from.y, to.x, to.y}, colour};
+    draw.width = 1;
+    m_draws.push_back(std::move(draw));
+}
+
+void CRecordingSurface::DrawTextRightEllipsis(const UiRect& rect, const WCHAR* text, std::int64_t n,
+                                              COLORREF colour) {
+    CRecordedDraw draw{CRecordedDraw::Kind::RightText, rect, colour};
+    draw.text.assign(text, std::size_t(n));
+    draw.font = m_metrics.GetSelectedFont();
+    m_draws.push_back(std::move(draw));
+}

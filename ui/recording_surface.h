@@ -9,11 +9,11 @@
 #include "ui/fixed_text_metrics.h"
 
 struct CRecordedDraw {
-    enum class Kind { Text, Line, Fill, Frame, Bitmap, MaskGlyph };
+    enum class Kind { Text, Line, Fill, Frame, Bitmap, MaskGlyph, KeyedBitmap, DottedLine, RightText };
     Kind kind;
     UiRect rect;  // for a line: from (left, top) to (right, bottom)
     COLORREF colour = 0;
-    std::int32_t width = 0;  // of a line; a mask glyph's source column
+    std::int32_t width = 0;  // of a line; a mask glyph's or keyed bitmap's source column
     std::u16string text;
     LOGFONTW font;                   // selected when a text was drawn
     std::vector<BYTE> bitmapPixels;  // of a bitmap: its blue, green, red, x pixels
@@ -43,6 +43,9 @@ public:
     bool DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& rect) override;
     void DrawMaskGlyph(const CDeviceBitmap& mask, std::int32_t sourceX, const UiRect& dest,
                        COLORREF colour) override;
+    void DrawKeyedBitmap(const CDeviceBitmap& bitmap, std::int32_t sourceX, const UiRect& dest) override;
+    void DrawDottedLine(UiPoint from, UiPoint to, COLORREF colour) override;
+    void DrawTextRightEllipsis(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) override;
     void SetClipRect(const UiRect& rect) override { m_clip = rect; }
     void ResetClip() override { m_clip = UiRect{}; }
 

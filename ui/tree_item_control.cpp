@@ -38,10 +38,12 @@ TreeItemHandle CWxTreeItemControl::InsertItem(TreeItemHandle parent, TreeItemHan
                                               const CTreeItemLook& look) {
     const wxString text = ToWxString(look.text.c_str());
     const int image = static_cast<int>(look.image);
+    const int selected = static_cast<int>(look.selectedImage);
     auto* data = new CTreeDataWord(look.data);
-    const wxTreeItemId id = after ? m_tree.InsertItem(Id(parent), Id(after), text, image, -1, data)
-                                  : m_tree.InsertItem(Id(parent), 0, text, image, -1, data);
-    m_tree.SetItemImage(id, static_cast<int>(look.selectedImage), wxTreeItemIcon_Selected);
+    // Both images go in with the insertion: setting one afterwards makes the toolkit measure the
+    // item's text at once, one measurement per item of a large rebuild.
+    const wxTreeItemId id = after ? m_tree.InsertItem(Id(parent), Id(after), text, image, selected, data)
+                                  : m_tree.InsertItem(Id(parent), 0, text, image, selected, data);
     if (look.bold) m_tree.SetItemBoldState(id, true);
     return id.GetID();
 }

@@ -4,9 +4,11 @@
 #include <wx/image.h>
 
 #include "ui/display_scale.h"
+#include "ui/toolkit_translations.h"
 
 bool CUiApp::OnInit() {
     wxInitAllImageHandlers();
+    UseToolkitTranslations();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Drawing and measuring on a wxDC.
 #include "ui/wx_draw_surface.h"
 
+#include <wx/control.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/settings.h>
@@ -16,9 +17,19 @@ public:
     explicit CWxDeviceBitmap(const wxBitmap& bitmap)
         : CDeviceBitmap(bitmap.GetWidth(), bitmap.GetHeight()), m_bitmap(bitmap) {}
     const wxBitmap& GetBitmap() const { return m_bitmap; }
+    // The bitmap with its magenta pixels masked out, made on first use.
+    const wxBitmap& GetKeyed() const {
+        if (!m_keyed.IsOk()) {
+            wxImage image = m_bitmap.ConvertToImage();
+            image.SetMaskColour(255, 0, 255);
+            m_keyed = wxBitmap(image);
+        }
+        return m_keyed;
+    }
 
 private:
     wxBitmap m_bitmap;
+    mutable wxBitmap m_keyed;
 };
 
 }  // namespace
@@ -71,21 +82,35 @@ void CWxDrawSurface::DrawText(const UiRect& rect, const WCHAR* text, std::int64_
     m_dc.DrawText(ToWxString(text, n), rect.left, rect.top);
 }
 
+const wxPen& CWxDrawSurface::PenOf(COLORREF colour, std::int32_t width, wxPenStyle style) {
+    const std::uint64_t key = std::uint64_t(colour) | std::uint64_t(std::uint16_t(width)) << 32 |
+                              std::uint64_t(style == wxPENSTYLE_DOT) << 48;
+    auto found = m_pens.find(key);
+    if (found == m_pens.end()) found = m_pens.emplace(key, wxPen(ToWxColour(colour), width, style)).first;
+    return found->second;
+}
+
+const wxBrush& CWxDrawSurface::BrushOf(COLORREF colour) {
+    auto found = m_brushes.find(colour);
+    if (found == m_brushes.end()) found = m_brushes.emplace(colour, wxBrush(ToWxColour(colour))).first;
+    return found->second;
+}
+
 void CWxDrawSurface::DrawLine(UiPoint from, UiPoint to, COLORREF colour, std::int32_t width) {
-    m_dc.SetPen(wxPen(ToWxColour(colour), width));
+    m_dc.SetPen(PenOf(colour, width, wxPENSTYLE_SOLID));
     m_dc.DrawLine(from.x, from.y, to.x, to.y);
 }
 
 void CWxDrawSurface::FillRect(const UiRect& rect, COLORREF colour) {
     if (rect.IsEmpty()) return;
     m_dc.SetPen(*wxTRANSPARENT_PEN);
-    m_dc.SetBrush(wxBrush(ToWxColour(colour)));
+    m_dc.SetBrush(BrushOf(colour));
     m_dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 void CWxDrawSurface::FrameRect(const UiRect& rect, COLORREF colour) {
     if (rect.IsEmpty()) return;
-    m_dc.SetPen(wxPen(ToWxColour(colour), 1));
+    m_dc.SetPen(PenOf(colour, 1, wxPENSTYLE_SOLID));
     m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
     m_dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
 }
@@ -138,6 +163,31 @@ void CWxDrawSurface::DrawMaskGlyph(const CDeviceBitmap& mask, std::int32_t sourc
         alpha[i] = black ? 255 : 0;
     }
     m_dc.DrawBitmap(wxBitmap(part), dest.left, dest.top, true);
+}
+
+void CWxDrawSurface::DrawKeyedBitmap(const CDeviceBitmap& bitmap, std::int32_t sourceX, const UiRect& dest) {
+    const auto* device = dynamic_cast<const CWxDeviceBitmap*>(&bitmap);
+    if (!device || dest.IsEmpty() || sourceX < 0 || sourceX + dest.Width() > bitmap.GetWidth() ||
+        dest.Height() > bitmap.GetHeight())
+        return;
+    wxMemoryDC source;
+    source.SelectObjectAsSource(device->GetKeyed());
+    m_dc.Blit(dest.left, dest.top, dest.Width(), dest.Height(), &source, sourceX, 0, wxCOPY, true);
+}
+
+void CWxDrawSurface::DrawDottedLine(UiPoint from, UiPoint to, COLORREF colour) {
+    m_dc.SetPen(PenOf(colour, 1, wxPENSTYLE_DOT));
+    m_dc.DrawLine(from.x, from.y, to.x, to.y);
+}
+
+void CWxDrawSurface::DrawTextRightEllipsis(const UiRect& rect, const WCHAR* text, std::int64_t n,
+                                           COLORREF colour) {
+    const wxString shown = wxControl::Ellipsize(ToWxString(text, n), m_dc, wxELLIPSIZE_END, rect.Width());
+    wxCoord width = 0, height = 0;
+    m_dc.GetTextExtent(shown, &width, &height);
+    m_dc.SetTextForeground(ToWxColour(colour));
+    m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    m_dc.DrawText(shown, rect.right - width, rect.top);
 }
 
 void CWxDrawSurface::SetClipRect(const UiRect& rect) {

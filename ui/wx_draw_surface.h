@@ -1,7 +1,11 @@
 // The drawing surface over a wxDC: what windows paint and measure with. Window code only.
 #pragma once
 
+#include <wx/brush.h>
 #include <wx/dc.h>
+#include <wx/pen.h>
+
+#include <unordered_map>
 
 #include "ui/draw_surface.h"
 
@@ -26,13 +30,22 @@ public:
     bool DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& rect) override;
     void DrawMaskGlyph(const CDeviceBitmap& mask, std::int32_t sourceX, const UiRect& dest,
                        COLORREF colour) override;
+    void DrawKeyedBitmap(const CDeviceBitmap& bitmap, std::int32_t sourceX, const UiRect& dest) override;
+    void DrawDottedLine(UiPoint from, UiPoint to, COLORREF colour) override;
+    void DrawTextRightEllipsis(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) override;
     void SetClipRect(const UiRect& rect) override;
     void ResetClip() override { m_dc.DestroyClippingRegion(); }
 
     wxDC& GetDC() { return m_dc; }
 
 private:
+    // One pen (by colour, width and style) and one brush per colour, made once per surface.
+    const wxPen& PenOf(COLORREF colour, std::int32_t width, wxPenStyle style);
+    const wxBrush& BrushOf(COLORREF colour);
+
     wxDC& m_dc;
+    std::unordered_map<std::uint64_t, wxPen> m_pens;
+    std::unordered_map<COLORREF, wxBrush> m_brushes;
     std::int32_t m_logPixelsY;
     LOGFONTW m_font;
     bool m_fontSelected = false;

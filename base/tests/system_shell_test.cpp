@@ -184,6 +184,25 @@ TEST(BuildConsole, WritesUtf8LinesWithoutColourWhenRedirected) {
     EXPECT_EQ(ReadText(path), "错误 42: 缺少\r\n");
 }
 
+TEST(BuildConsole, TheErrorBannerComesOnceBeforeTheFirstErrorText) {
+    ScratchFolder folder;
+    std::string path = folder.OsFile("err.txt").string();
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    ASSERT_NE(std::freopen(path.c_str(), "w", stderr), nullptr);
+    SetConsoleErrorBanner(u"横幅\n");
+    WriteConsoleText(true, u"");
+    std::fflush(stderr);
+    const std::string beforeAnyError = ReadText(path);
+    WriteConsoleText(true, u"一\n");
+    WriteConsoleText(true, u"二\n");
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    EXPECT_EQ(beforeAnyError, "");
+    EXPECT_EQ(ReadText(path), "横幅\n一\n二\n");
+}
+
 TEST(CWStringBlankLines, DropsLinesWithoutInk) {
     struct Case {
         const char16_t* text;

@@ -8,6 +8,7 @@
 #include "base/output_stream.h"
 #include "editor/document/ne_doc_manager.h"
 #include "editor/info/doc_info_services.h"
+#include "editor/info/doc_struct_info.h"
 #include "editor/ne_setting_groups.h"
 #include "port/wide_crt.h"
 
@@ -15,37 +16,6 @@ namespace {
 
 constexpr std::int32_t kBookmarkFlags = 4;
 constexpr std::uint64_t kSavedOptionBits = PRG_DOC_OPTION_ENGLISH_WORDS | PRG_DOC_OPTION_NO_COLLAPSE_STATE;
-
-int TargetKindOf(const WCHAR* extension) {
-    if (extension && _wcsicmp(extension, u"tcq") == 0) return kPrgDocKindComponent;
-    if (extension && _wcsicmp(extension, u"tsq") == 0) return kPrgDocKindText;
-    return kPrgDocKindBinary;
-}
-
-// Writes the program as the kind the extension names; a component program converts to nothing else.
-bool SaveAsKind(CPrgDocData& data, CBaseOutputStream* stream, const WCHAR* extension, CWString& error) {
-    error.Assign(u"");
-    if (!stream) return false;
-    const int target = TargetKindOf(extension);
-    const int kind = data.GetKind();
-    if (target == kind) return data.SaveToStream(*stream);
-    if (kind == kPrgDocKindComponent) {
-        error.Assign(u"不被支持的文档类型转换");
-        return false;
-    }
-    if (target == kPrgDocKindComponent) {
-        CMMem component;
-        if (!GenerateComponentData(data, &component)) {
-            error.Assign(u"生成部件程序数据失败");
-            return false;
-        }
-        return stream->Write(component.GetBlock(), component.GetSize());
-    }
-    data.SetKind(target);
-    const bool saved = data.SaveToStream(*stream);
-    data.SetKind(kind);
-    return saved;
-}
 
 CPrgElementMark* FindBookmarkMark(const CPrgElement& element, std::int64_t* index = nullptr) {
     return FindPrgElementMark(element.GetMarks(), u"", CComNEDocument::kBookmarkKey, index);
@@ -102,7 +72,12 @@ bool CComNEDocument::WithTextSaveOptions(Save save) {
 }
 
 BOOL CComNEDocument::SaveToStream(CBaseOutputStream* stream, const WCHAR* targetExtension, CWString& error) {
-    return WithTextSaveOptions([&] { return SaveAsKind(m_data, stream, targetExtension, error); });
+    error.Assign(u"");
+    if (!stream) return 0;
+    const WCHAR* message = kEmptyText;
+    const bool saved = WithTextSaveOptions([&] { return m_data.WriteAsKind(*stream, targetExtension, &message); });
+    error.Assign(message);
+    return saved;
 }
 
 bool CComNEDocument::LoadFrom(CBaseInputStream& stream, const WCHAR* context) {
@@ -116,7 +91,7 @@ bool CComNEDocument::SaveTo(CBaseOutputStream& stream) {
 BOOL CComNEDocument::GenerateComponentData(CMMem* buffer) {
     if (!buffer) return GetDocKind() != kPrgDocKindComponent;
     if (GetDocKind() == kPrgDocKindComponent) return 0;
-    return ::GenerateComponentData(m_data, buffer);
+    return m_data.GenerateComponentData(*buffer);
 }
 
 const WCHAR* CComNEDocument::MergeGenerateComponentData(CComQDocument** documents, std::int64_t count,
@@ -131,7 +106,7 @@ const WCHAR* CComNEDocument::MergeGenerateComponentData(CComQDocument** document
         if (!document || !document->IsKindOf(&ClassIdentity())) return u"存在无效文档";
         data.push_back(&static_cast<CComNEDocument*>(document)->m_data);
     }
-    return ::MergeGenerateComponentData(data.data(), static_cast<std::int64_t>(data.size()), buffer);
+    return CPrgDocData::MergeGenerateComponentData(data.data(), static_cast<std::int64_t>(data.size()), buffer);
 }
 
 CPrgElement* CComNEDocument::FindBookmarkHolder(std::int64_t elementId) const {
@@ -226,8 +201,8 @@ void CComNEDocument::GetClassList(CMMem& buffer, std::int64_t flags) {
     CollectClassList(m_data, buffer, flags);
 }
 
-BOOL CComNEDocument::GetStructInfo(CQDocStructInfo* info, std::int64_t options) {
-    return BuildStructInfo(m_data, info, options);
+BOOL CComNEDocument::GetStructInfo(CQDocStructInfo** out, std::int64_t publicOnly) {
+    return BuildStructInfo(m_data, hostValue, (isSystem & 1) != 0, out, publicOnly != 0);
 }
 
 BOOL CComNEDocument::GetInterfaceDescription(CMMem& buffer, std::int64_t options) {

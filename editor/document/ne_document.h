@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/document/ne_prg_doc_data.h"
+#include "editor/view/ne_doc_viewer.h"
 #include "plugin_api/com_q_document.h"
 
 class CComNEDocManager;
@@ -36,7 +37,7 @@ public:
     std::int64_t GetDocSerial() override { return m_data.GetStructureRevision(); }
     BOOL HasNoNamedClass() override;
     void GetClassList(CMMem& buffer, std::int64_t flags) override;
-    BOOL GetStructInfo(CQDocStructInfo* info, std::int64_t options) override;
+    BOOL GetStructInfo(CQDocStructInfo** out, std::int64_t publicOnly) override;
     BOOL GetInterfaceDescription(CMMem& buffer, std::int64_t options) override;
     BOOL GetElementDescription(std::int64_t elementId, CWString& text, std::int64_t options) override;
     BOOL CreateDocDataGroup(CProjectInstanceInfoSimpleImpl* documents, CPrgDocDataGroup** group) override;
@@ -45,7 +46,9 @@ public:
     void SetUserData(std::int64_t value) override { m_data.SetChangedMark(value); }
     std::int64_t GetUserData() override { return m_data.GetChangedMark(); }
     // The editor's viewers are not built yet: no viewer is made.
-    CComQDocViewer* CreateViewer(wxWindow* parent, IComViewerOwner* owner) override { return nullptr; }
+    CComQDocViewer* CreateViewer(wxWindow* parent, IComViewerOwner* owner) override {
+        return m_data.CreateViewer(parent, owner);
+    }
     BOOL IsReadOnly() override { return m_data.IsReadOnly(); }
     void SetReadOnly(BOOL readOnly) override { m_data.SetReadOnly(readOnly != 0); }
     const CQDocTypeRow* GetDocTypeRow() override { return m_data.GetTypeRow(); }

@@ -16,7 +16,7 @@ struct StructureFacts {
 
 StructureFacts FactsOf(const CPrgElement& e) {
     return {CWString(e.GetName()), e.GetModifiers() & (PRG_MOD_PUBLIC | PRG_MOD_STATIC), e.GetMethodType(),
-            IsGlobalClass(e)};
+            e.IsGlobalClass()};
 }
 
 bool SameFacts(const StructureFacts& a, const StructureFacts& b) {

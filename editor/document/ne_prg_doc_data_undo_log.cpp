@@ -15,7 +15,7 @@ struct StructureState {
 };
 
 StructureState StructureStateOf(const CPrgElement& e) {
-    return {e.GetMethodType(), e.GetModifiers(), IsGlobalClass(e) ? 1 : 0};
+    return {e.GetMethodType(), e.GetModifiers(), e.IsGlobalClass() ? 1 : 0};
 }
 
 bool StructureBitsDiffer(std::uint32_t a, std::uint32_t b) {

@@ -5,14 +5,6 @@
 #include "base/output_stream.h"
 #include "model/prg_element.h"
 
-namespace {
-constexpr HASHED_TEXT kAttrNameGlobalClass = MakeHashedText(u"@全局类");
-}
-
-bool IsGlobalClass(const CPrgElement& element) {
-    return element.GetKind() == kPrgKindClass && element.HasAttribute(kAttrNameGlobalClass);
-}
-
 bool IsStructureDeclaration(const CPrgElement& element) {
     switch (element.GetKind()) {
         case kPrgKindPackage:

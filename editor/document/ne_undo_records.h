@@ -67,8 +67,6 @@ struct UndoBodyMovePayload {
 // (method type, modifier word, global-class flag, the name with its zero, and the trailer's offset).
 inline constexpr std::int64_t kSnapshotStep = 1024;
 
-// The class element carries "@全局类".
-bool IsGlobalClass(const CPrgElement& element);
 // A package, class, constant, variable or method with no method above it: changing it changes the class
 // structure the rest of the program sees.
 bool IsStructureDeclaration(const CPrgElement& element);

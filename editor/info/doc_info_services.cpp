@@ -1,15 +1,7 @@
 // The document-information services, until they are built: nothing is made and nothing is claimed.
 #include "editor/info/doc_info_services.h"
 
-bool GenerateComponentData(CPrgDocData&, CMMem*) { return false; }
-
-const WCHAR* MergeGenerateComponentData(CPrgDocData* const*, std::int64_t, CMMem&) {
-    return u"生成部件程序数据失败";
-}
-
 void CollectClassList(CPrgDocData&, CMMem&, std::int64_t) {}
-
-bool BuildStructInfo(CPrgDocData&, CQDocStructInfo*, std::int64_t) { return false; }
 
 bool BuildInterfaceDescription(CPrgDocData&, CMMem&, std::int64_t) { return false; }
 

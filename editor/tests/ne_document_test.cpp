@@ -190,8 +190,8 @@ TEST_F(EditorDocumentsTest, ConversionsThatCannotBeMadeFail) {
     Save(*component, u"q", 0, u"不被支持的文档类型转换");
     Save(*component, u"tsq", 0, u"不被支持的文档类型转换");
     Save(*component, u"tcq", 1, u"");
-    // Component data is not generated yet: the save says so instead of writing something else.
-    Save(*CreateProgram(), u"tcq", 0, u"生成部件程序数据失败");
+    // A program converts to a component program.
+    EXPECT_GT(Save(*CreateProgram(), u"tcq", 1, u"").GetSize(), 0);
     CWString error;
     EXPECT_EQ(CreateProgram()->SaveToStream(nullptr, u"q", error), 0);
 }

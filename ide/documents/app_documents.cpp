@@ -23,9 +23,9 @@
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "ide/solution/stored_doc_path.h"
-#include "model/prg_doc_data.h"
 #include "plugin_api/com_q_document.h"
-#include "plugin_api/doc_viewer.h"
+#include "plugin_api/com_q_doc_viewer.h"
+#include "plugin_api/function_processor.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -258,10 +258,8 @@ bool CAppDocuments::ReloadThroughViewer(CQuarrDevDoc& document) {
     if (!viewer || !manager || !row) return false;
     CComQDocument* fresh = nullptr;
     if (manager->CreateDocument(row->extension, &fresh) != 0 || !fresh) return false;
-    CComDocData* data = nullptr;
-    if (LoadObjectFromFile(*fresh, document.GetPathText(), 0, nullptr))
-        data = fresh->GetDocDataOfType(kPrgDocDataTypeId);
-    const bool replaced = data && viewer->ReplaceDocumentContent(data);
+    const bool replaced =
+        LoadObjectFromFile(*fresh, document.GetPathText(), 0, nullptr) && viewer->InsertDocumentContent(fresh, 0);
     fresh->Release();
     if (replaced) document.GetComDoc()->MarkReloaded();
     return replaced;

@@ -10,6 +10,6 @@ const CProjectTypeRecord* CComDialogViewerOwner::GetProjectTypeInfo() {
     return entry ? entry->typeRecord : nullptr;
 }
 
-wxMemoryDC* CComDialogViewerOwner::GetScratchBitmap(int minimumWidth, int height) {
-    return m_host ? m_host->GetScratchDC(minimumWidth, height) : nullptr;
+wxDC* CComDialogViewerOwner::GetScratchBitmap(std::int32_t width, std::int32_t height) {
+    return m_host ? m_host->GetScratchDC(width, height) : nullptr;
 }

@@ -2,7 +2,7 @@
 // lives only while the plug-in shows the dialog and answers only what concerns the document's project.
 #pragma once
 
-#include "plugin_api/doc_viewer.h"
+#include "plugin_api/viewer_owner.h"
 
 class CComQDocument;
 class CQProject;
@@ -14,27 +14,27 @@ public:
         : m_project(project), m_document(document), m_host(host) {}
 
     void EditBookmark() override {}
-    const WCHAR* GetDocFilePathById(const WCHAR*, CWString& out) override {
-        out.Assign(u"");
-        return out.GetText();
-    }
+    void GetDocFilePathById(const WCHAR*, CWString& path) override { path.Assign(u""); }
     void ShowStatusTip(const WCHAR*) override {}
-    BOOL IsActiveViewer() override { return 0; }
+    bool IsActiveViewer() override { return false; }
     const WCHAR* const* GetProjectMacros(std::int64_t* count) override {
         if (count) *count = 0;
         return nullptr;
     }
-    void GetScrollRange(int, int*, int*) override {}
+    void GetScrollRange(int, std::int32_t*, std::int32_t*) override {}
     const CProjectTypeRecord* GetProjectTypeInfo() override;
-    void SetScrollPos(int, int, BOOL) override {}
-    void SetScrollRange(int, int, int, BOOL) override {}
-    int GetScrollPos(int) override { return 0; }
-    void UpdateScrollBar(int, int, int) override {}
+    void SetScrollPos(int, std::int32_t, bool) override {}
+    void SetScrollRange(int, std::int32_t, std::int32_t, bool) override {}
+    std::int32_t GetScrollPos(int) override { return 0; }
+    void UpdateScrollBar(int, int, std::int32_t) override {}
     void EnableScrollBar(int, int) override {}
-    CProjectInstanceInfoSimpleImpl* GetProjectDocList() override { return nullptr; }
-    void ShowDocumentCommandMenu(int, int, const CDocCommandEntry*) override {}
-    wxMemoryDC* GetScratchBitmap(int minimumWidth, int height) override;
-    void RecordNavigationPosition(std::int64_t, std::int64_t, int) override {}
+    bool GetProjectDocList(CProjectInstanceInfoSimpleImpl** list) override {
+        if (list) *list = nullptr;
+        return false;
+    }
+    void ShowDocumentCommandMenu(std::int32_t, std::int32_t, const CDocCommandEntry*) override {}
+    wxDC* GetScratchBitmap(std::int32_t width, std::int32_t height) override;
+    void RecordNavigationPosition(std::int64_t, std::int64_t, std::int64_t, bool) override {}
 
     CComQDocument& GetDocument() const { return m_document; }
 

@@ -15,6 +15,7 @@
 #include "ide/solution/q_project.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/com_query.h"
+#include "plugin_api/function_processor.h"
 
 const CViewerEditCommand kViewerEditCommands[kViewerEditCommandCount] = {
     {57670, u"即时帮助(&H)\tF1"},
@@ -70,18 +71,37 @@ bool CQuarrDevDocViewHelper::CreateViewer() {
     m_viewerAsked = true;
     CComQDocument* document = m_document->GetPluginDocument();
     m_viewer = document ? document->CreateViewer(m_view, this) : nullptr;
+    // The document's list owns the creation reference; the view keeps one of its own.
+    if (m_viewer) m_viewer->AddRef();
     return m_viewer != nullptr;
 }
 
-void CQuarrDevDocViewHelper::DetachViewer() { m_viewer = nullptr; }
+void CQuarrDevDocViewHelper::ReleaseViewer() {
+    CComQDocViewer* viewer = m_viewer;
+    if (!viewer) return;
+    m_viewer = nullptr;
+    viewer->DestroyViewWindow();
+    viewer->DetachFromDocument();
+    viewer->Release();
+}
 
 void CQuarrDevDocViewHelper::DetachDocument() {
-    m_viewer = nullptr;
+    ReleaseViewer();
     m_document = nullptr;
 }
 
 bool CQuarrDevDocViewHelper::PassToViewer(std::int64_t code, CCommandState* state) {
-    return m_viewer->ExecuteEditCommand(code, state) != 0;
+    if (!state) return m_viewer->ExecuteCommand(code, nullptr, 0);
+    CQDocCommandState answer;
+    answer.flags = state->flags;
+    if (!m_viewer->ExecuteCommand(code, &answer, 0)) return false;
+    state->flags = answer.flags;
+    const int length = std::min<int>(answer.text.GetLength(), kCommandStateTextUnits - 1);
+    if (length > 0) {
+        std::copy_n(answer.text.GetText(), length, state->text);
+        state->text[length] = u'\0';
+    }
+    return true;
 }
 
 bool CQuarrDevDocViewHelper::RunViewerCommand(int id, CCommandState* state) {
@@ -102,12 +122,11 @@ bool CQuarrDevDocViewHelper::RunViewerCommand(int id, CCommandState* state) {
 }
 
 // The module file of the first node of the project's subtree with that identifier.
-const WCHAR* CQuarrDevDocViewHelper::GetDocFilePathById(const WCHAR* identifier, CWString& out) {
-    out.Assign(u"");
+void CQuarrDevDocViewHelper::GetDocFilePathById(const WCHAR* identifier, CWString& path) {
+    path.Assign(u"");
     CQProject* project = m_document ? m_document->GetDocProject() : nullptr;
     if (CQFilter* node = project ? project->FindByIdentifier(identifier, nullptr) : nullptr)
-        out.Assign(node->GetGroupFile());
-    return out.GetText();
+        path.Assign(node->GetGroupFile());
 }
 
 void CQuarrDevDocViewHelper::ShowStatusTip(const WCHAR* text) {
@@ -116,7 +135,7 @@ void CQuarrDevDocViewHelper::ShowStatusTip(const WCHAR* text) {
 }
 
 // Without an active view, only a helper that has no view counts as active.
-BOOL CQuarrDevDocViewHelper::IsActiveViewer() {
+bool CQuarrDevDocViewHelper::IsActiveViewer() {
     IDocumentHost* host = m_document ? m_document->App().GetHost() : nullptr;
     CMBaseDoc* active = host ? host->GetActiveDocument() : nullptr;
     if (!active) return m_view == nullptr;
@@ -139,21 +158,21 @@ const CProjectTypeRecord* CQuarrDevDocViewHelper::GetProjectTypeInfo() {
 }
 
 wxScrollBar* CQuarrDevDocViewHelper::Bar(int bar) const {
-    return bar == kViewerScrollHorz || bar == kViewerScrollVert ? m_bars[bar] : nullptr;
+    return bar == kViewerBarHorizontal || bar == kViewerBarVertical ? m_bars[bar] : nullptr;
 }
 
-void CQuarrDevDocViewHelper::GetScrollRange(int bar, int* minimum, int* maximum) {
+void CQuarrDevDocViewHelper::GetScrollRange(int bar, std::int32_t* minimum, std::int32_t* maximum) {
     wxScrollBar* control = Bar(bar);
     if (minimum) *minimum = 0;
     if (maximum) *maximum = control ? control->GetRange() : 0;
 }
 
-void CQuarrDevDocViewHelper::SetScrollPos(int bar, int position, BOOL) {
+void CQuarrDevDocViewHelper::SetScrollPos(int bar, std::int32_t position, bool) {
     wxScrollBar* control = Bar(bar);
     if (control && control->GetThumbPosition() != position) control->SetThumbPosition(position);
 }
 
-void CQuarrDevDocViewHelper::SetScrollRange(int bar, int minimum, int maximum, BOOL) {
+void CQuarrDevDocViewHelper::SetScrollRange(int bar, std::int32_t minimum, std::int32_t maximum, bool) {
     wxScrollBar* control = Bar(bar);
     const int range = std::max(0, maximum - minimum);
     if (!control || control->GetRange() == range) return;
@@ -161,19 +180,19 @@ void CQuarrDevDocViewHelper::SetScrollRange(int bar, int minimum, int maximum, B
                           std::max(1, control->GetPageSize()));
 }
 
-int CQuarrDevDocViewHelper::GetScrollPos(int bar) {
+std::int32_t CQuarrDevDocViewHelper::GetScrollPos(int bar) {
     wxScrollBar* control = Bar(bar);
     return control ? control->GetThumbPosition() : 0;
 }
 
 // The view hears the bar's movement as it hears a user's drag. Codes: line up/down, page up/down, thumb
 // position, thumb track, top, bottom (0-7); the end of a scroll (8) moves nothing.
-void CQuarrDevDocViewHelper::UpdateScrollBar(int bar, int code, int position) {
+void CQuarrDevDocViewHelper::UpdateScrollBar(int bar, int code, std::int32_t position) {
     static const wxEventType kScrollTypes[] = {
         wxEVT_SCROLLWIN_LINEUP,       wxEVT_SCROLLWIN_LINEDOWN,   wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
         wxEVT_SCROLLWIN_THUMBRELEASE, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_TOP,    wxEVT_SCROLLWIN_BOTTOM};
     if (!m_view || code < 0 || code >= static_cast<int>(std::size(kScrollTypes))) return;
-    wxScrollWinEvent event(kScrollTypes[code], position, bar == kViewerScrollHorz ? wxHORIZONTAL : wxVERTICAL);
+    wxScrollWinEvent event(kScrollTypes[code], position, bar == kViewerBarHorizontal ? wxHORIZONTAL : wxVERTICAL);
     event.SetEventObject(m_view);
     m_view->GetEventHandler()->ProcessEvent(event);
 }
@@ -183,18 +202,26 @@ void CQuarrDevDocViewHelper::EnableScrollBar(int bar, int arrows) {
     if (wxScrollBar* control = Bar(bar)) control->Enable(arrows != kBothArrowsDisabled);
 }
 
-void CQuarrDevDocViewHelper::ShowDocumentCommandMenu(int x, int y, const CDocCommandEntry* entries) {
+// The project document list object is not kept by the IDE.
+bool CQuarrDevDocViewHelper::GetProjectDocList(CProjectInstanceInfoSimpleImpl** list) {
+    if (list) *list = nullptr;
+    return false;
+}
+
+void CQuarrDevDocViewHelper::ShowDocumentCommandMenu(std::int32_t x, std::int32_t y, const CDocCommandEntry* entries) {
     IDocumentHost* host = m_document ? m_document->App().GetHost() : nullptr;
     if (host) host->ShowDocumentCommandMenu(*m_document, x, y, entries);
 }
 
-wxMemoryDC* CQuarrDevDocViewHelper::GetScratchBitmap(int minimumWidth, int height) {
+wxDC* CQuarrDevDocViewHelper::GetScratchBitmap(std::int32_t width, std::int32_t height) {
     IDocumentHost* host = m_document ? m_document->App().GetHost() : nullptr;
-    return host ? host->GetScratchDC(minimumWidth, height) : nullptr;
+    return host ? host->GetScratchDC(width, height) : nullptr;
 }
 
-void CQuarrDevDocViewHelper::RecordNavigationPosition(std::int64_t elementId, std::int64_t nearby, int kind) {
+// Whether the row or cell changed does not matter to the history.
+void CQuarrDevDocViewHelper::RecordNavigationPosition(std::int64_t elementId, std::int64_t rangeValue,
+                                                      std::int64_t kind, bool) {
     if (m_document)
-        m_document->App().History().Record(m_document->GetDocProject(), m_document->GetPathText(), elementId, nearby,
-                                           kind);
+        m_document->App().History().Record(m_document->GetDocProject(), m_document->GetPathText(), elementId,
+                                           rangeValue, static_cast<int>(kind));
 }

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "plugin_api/doc_viewer.h"
+#include "plugin_api/com_q_doc_viewer.h"
+#include "plugin_api/viewer_owner.h"
 
 class CQuarrDevDoc;
 class wxScrollBar;
@@ -36,8 +37,9 @@ public:
     CComQDocViewer* GetViewer() const { return m_viewer; }
     // Once only: asks the plug-in document for its viewer; false when it gave none.
     bool CreateViewer();
-    // The document closed: the plug-in destroys the viewer with it.
-    void DetachViewer();
+    // The view or its document goes: the viewer's window is destroyed, the viewer leaves the document's
+    // list and the helper's own reference is dropped.
+    void ReleaseViewer();
     void DetachDocument();
 
     // The viewer's part of the command route: edit commands, then the commands of the document's own
@@ -47,21 +49,22 @@ public:
 
     // IComViewerOwner
     void EditBookmark() override {}
-    const WCHAR* GetDocFilePathById(const WCHAR* identifier, CWString& out) override;
+    void GetDocFilePathById(const WCHAR* identifier, CWString& path) override;
     void ShowStatusTip(const WCHAR* text) override;
-    BOOL IsActiveViewer() override;
+    bool IsActiveViewer() override;
     const WCHAR* const* GetProjectMacros(std::int64_t* count) override;
-    void GetScrollRange(int bar, int* minimum, int* maximum) override;
+    void GetScrollRange(int bar, std::int32_t* minimum, std::int32_t* maximum) override;
     const CProjectTypeRecord* GetProjectTypeInfo() override;
-    void SetScrollPos(int bar, int position, BOOL redraw) override;
-    void SetScrollRange(int bar, int minimum, int maximum, BOOL redraw) override;
-    int GetScrollPos(int bar) override;
-    void UpdateScrollBar(int bar, int code, int position) override;
+    void SetScrollPos(int bar, std::int32_t position, bool redraw) override;
+    void SetScrollRange(int bar, std::int32_t minimum, std::int32_t maximum, bool redraw) override;
+    std::int32_t GetScrollPos(int bar) override;
+    void UpdateScrollBar(int bar, int code, std::int32_t position) override;
     void EnableScrollBar(int bar, int arrows) override;
-    CProjectInstanceInfoSimpleImpl* GetProjectDocList() override { return nullptr; }
-    void ShowDocumentCommandMenu(int x, int y, const CDocCommandEntry* entries) override;
-    wxMemoryDC* GetScratchBitmap(int minimumWidth, int height) override;
-    void RecordNavigationPosition(std::int64_t elementId, std::int64_t nearby, int kind) override;
+    bool GetProjectDocList(CProjectInstanceInfoSimpleImpl** list) override;
+    void ShowDocumentCommandMenu(std::int32_t x, std::int32_t y, const CDocCommandEntry* entries) override;
+    wxDC* GetScratchBitmap(std::int32_t width, std::int32_t height) override;
+    void RecordNavigationPosition(std::int64_t elementId, std::int64_t rangeValue, std::int64_t kind,
+                                  bool moved) override;
 
 private:
     wxScrollBar* Bar(int bar) const;

@@ -50,12 +50,7 @@ std::u16string CQuarrDevDoc::GetProjectName() { return m_project ? m_project->Ge
 
 std::int64_t CQuarrDevDoc::GetCaretLine() {
     CComQDocViewer* viewer = GetEditorViewer();
-    return viewer ? std::max<std::int64_t>(0, viewer->GetCaretLine()) : 0;
-}
-
-std::int64_t CQuarrDevDoc::GetCaretColumn() {
-    CComQDocViewer* viewer = GetEditorViewer();
-    return viewer ? std::max<std::int64_t>(0, viewer->GetCaretColumn()) : 0;
+    return viewer ? std::max<std::int64_t>(0, viewer->GetCaretLineNumber()) : 0;
 }
 
 const WCHAR* CQuarrDevDoc::GetTitleText(CWString& out) {
@@ -104,9 +99,10 @@ bool CQuarrDevDoc::CloseDocument(bool force) {
         } else if (force && modified) {
             m_app.Cache().Remove(m_entry);
         }
-        ReleaseEntry();
     }
-    for (CQuarrDevDocViewHelper* helper : m_helpers) helper->DetachViewer();
+    // The viewers leave the plug-in document before it may go with the entry.
+    for (CQuarrDevDocViewHelper* helper : m_helpers) helper->ReleaseViewer();
+    ReleaseEntry();
     return true;
 }
 
@@ -125,7 +121,8 @@ CComQDocViewer* CQuarrDevDoc::GetEditorViewer() const {
 
 std::int64_t CQuarrDevDoc::GetCurrentElement() const {
     CComQDocViewer* viewer = GetEditorViewer();
-    return viewer ? viewer->GetCaretElementId() : 0;
+    bool isStatement = false;
+    return viewer ? viewer->GetCaretElementId(&isStatement) : 0;
 }
 
 bool CQuarrDevDoc::ActivateEditorView() {
@@ -135,7 +132,7 @@ bool CQuarrDevDoc::ActivateEditorView() {
 
 bool CQuarrDevDoc::SelectElement(std::int64_t elementId) {
     CComQDocViewer* viewer = GetEditorViewer();
-    if (!viewer || elementId == 0 || !viewer->SelectElement(elementId)) return false;
+    if (!viewer || elementId == 0 || !viewer->ShowElementAgain(elementId)) return false;
     return ActivateEditorView();
 }
 

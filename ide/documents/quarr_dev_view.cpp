@@ -10,7 +10,7 @@
 #include "ide/documents/quarr_dev_doc.h"
 #include "model/prg_doc_data.h"
 #include "plugin_api/com_q_document.h"
-#include "plugin_api/doc_viewer.h"
+#include "plugin_api/com_q_doc_viewer.h"
 #include "ui/wx_convert.h"
 
 CQuarrDevView::CQuarrDevView(wxWindow* parent, CQuarrDevDoc& document)
@@ -26,8 +26,8 @@ CQuarrDevView::CQuarrDevView(wxWindow* parent, CQuarrDevDoc& document)
     PlaceChildren(GetClientSize());
 }
 
-// The viewer goes with its document; the helper only forgets it.
-CQuarrDevView::~CQuarrDevView() { m_helper->DetachViewer(); }
+// The viewer's window is a child of the view: it goes first, while the view is whole.
+CQuarrDevView::~CQuarrDevView() { m_helper->ReleaseViewer(); }
 
 void CQuarrDevView::ShowTextStandIn(CQuarrDevDoc& document) {
     m_horizontal->Hide();

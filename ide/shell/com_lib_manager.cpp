@@ -76,6 +76,7 @@ void CComLibManager::LoadFolder(const WCHAR* folder, IInterfaceQuerier* host) {
     for (std::int64_t i = 0; i < found.GetCount(); ++i)
         if (wcslen(GetFileNamePart(found.GetAt(i))) >= suffixLength) paths.Add(found.GetAt(i));
 
+    m_foundCount = paths.GetCount();
     CComFileLoader candidate;
     for (std::int64_t i = 0; i < paths.GetCount(); ++i) {
         if (!candidate.Load(paths.GetAt(i), host)) continue;

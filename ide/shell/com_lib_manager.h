@@ -72,6 +72,8 @@ public:
     const WCHAR* GetUnloadBlockReason() const;
 
     std::int64_t GetCount() const { return static_cast<std::int64_t>(m_libraries.size()); }
+    // The plug-in files the last LoadFolder found, whether they loaded or not.
+    std::int64_t GetFoundCount() const { return m_foundCount; }
     CComFileLoader* GetAt(std::int64_t index) const {
         return m_libraries[static_cast<std::size_t>(index)].get();
     }
@@ -82,4 +84,5 @@ public:
 private:
     std::unique_ptr<AcceptCallback, CEventListenerDestroyer> m_accept;
     std::vector<std::unique_ptr<CComFileLoader>> m_libraries;
+    std::int64_t m_foundCount = 0;
 };

@@ -2,6 +2,7 @@
 #include "ide/shell/ide_startup.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "base/build_console.h"
 #include "base/folder_files.h"
@@ -14,9 +15,13 @@
 #include "ide/shell/solution_session.h"
 #include "ide/solution/global_setting.h"
 #include "port/named_semaphore.h"
+#include "port/os_path.h"
 #include "port/wide_crt.h"
 
 namespace {
+
+// The lock file of a console build is ".<solution file name>.lock" beside the solution.
+constexpr char kSolutionBuildLockSuffix[] = ".lock";
 
 CWString ProjectCmdInfoPath(const CQuarrDevHost& host) {
     CWString path(host.Folders().userRoot.GetText());
@@ -85,7 +90,7 @@ bool CIdeStartup::InitMain() {
     CreateFolderTree(folders.userPluginsFolder.GetText());
 
     CWString report;
-    m_host.LoadPlugins(report);
+    const bool pluginsComplete = m_host.LoadPlugins(report);
     GetGlobalSetting().ApplyLook();
     m_host.RegisterFileTypes();
     if (!m_windows.CreateMainWindow()) {
@@ -93,7 +98,8 @@ bool CIdeStartup::InitMain() {
         return false;
     }
     m_host.SetOutputSink(m_windows.GetOutputSink());
-    WriteStartupReport(report);
+    // A console build shows the report only when it tells of a plug-in that failed.
+    if (!m_host.IsConsoleBuildMode() || !pluginsComplete) WriteStartupReport(report);
     ActOnCommandLine();
     if (m_commandLine.command != IdeCommand::kConsoleBuild) m_windows.ShowMainWindow();
     return true;
@@ -154,12 +160,28 @@ void CIdeStartup::SetBuildServices(CProjectBuilder* builder, CSolutionSession* s
 }
 
 void CIdeStartup::BuildSolutionFile(const WCHAR* path, bool build) {
+    if (build && m_host.IsConsoleBuildMode()) WaitForOtherBuilds(path);
     if (!m_builder || !m_session || !m_session->OpenSolution(path)) {
         CWString text;
-        OutputMessage(kChannelBuild, kOutputError, FormatIdeMessage(text, kMsgCannotBuildSolution, path));
+        OutputMessage(kChannelBuild, kOutputError,
+                      FormatIdeMessage(text, kMsgCannotBuildSolution, ToOsPathText(path).c_str()));
         return;
     }
     if (build) m_builder->BuildSolution(false);
+}
+
+// The lock belongs to the open file, so the system drops it when its process ends in any way: the lock
+// file of a build that died never blocks. A folder where it cannot be made is built without it.
+void CIdeStartup::WaitForOtherBuilds(const WCHAR* solutionPath) {
+    const std::filesystem::path solution(ToOsPath(solutionPath));
+    const std::filesystem::path lockPath =
+        solution.parent_path() / ("." + solution.filename().string() + kSolutionBuildLockSuffix);
+    if (!m_buildLock.Open(lockPath.string()) || m_buildLock.TryLock()) return;
+    CWString text;
+    OutputMessage(kChannelBuild, kOutputPlain,
+                  FormatIdeMessage(text, kMsgWaitingForSolutionBuild, ToOsPathText(solutionPath).c_str()));
+    while (!m_buildLock.Lock(1000))
+        if (!m_buildLock.IsOpen()) return;
 }
 
 void CIdeStartup::BeginConsoleBuild() {
@@ -167,7 +189,7 @@ void CIdeStartup::BeginConsoleBuild() {
     int allocated = 0;
     if (!AttachBuildConsole(&allocated)) return;
     m_host.SetConsoleBuildMode(true);
-    WriteConsoleText(true, GetIdeMessageText(kMsgConsoleNoticeError));
+    SetConsoleErrorBanner(GetIdeMessageText(kMsgConsoleNoticeError));
     WriteConsoleText(false, GetIdeMessageText(kMsgConsoleNoticeOutput));
 }
 
@@ -184,6 +206,7 @@ void CIdeStartup::FinishCommandLineBuild() {
     if (result.Open(name, 0)) result.Release();
     CNamedSemaphore::Remove(name);  // whoever waits has it open already
     m_cmdBuildState = kCmdBuildNone;
+    m_buildLock.Close();
     const bool close =
         m_host.IsConsoleBuildMode() ||
         m_windows.AskYesNo(GetIdeMessageText(succeeded ? kMsgCmdLineBuildSucceeded : kMsgCmdLineBuildFailed));

@@ -87,6 +87,9 @@ private:
     void BeginConsoleBuild();
     // Opens the solution and, when asked to, builds it; a solution that does not open is reported.
     void BuildSolutionFile(const WCHAR* path, bool build);
+    // A console build holds the lock file beside its solution until it ends, so that a second build of
+    // the same solution waits instead of writing the same files at the same time.
+    void WaitForOtherBuilds(const WCHAR* solutionPath);
     void OutputMessage(int channel, int kind, const WCHAR* text);
 
     CQuarrDevHost& m_host;
@@ -95,6 +98,7 @@ private:
     CProjectBuilder* m_builder = nullptr;
     CSolutionSession* m_session = nullptr;
     CFileLock m_startupLock;
+    CFileLock m_buildLock;
     std::string m_instanceFolder;
     int m_cmdBuildState = kCmdBuildNone;
     bool m_unattendedClose = false;

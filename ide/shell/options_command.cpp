@@ -8,6 +8,7 @@
 #include "ide/shell/output_wnd.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/global_setting.h"
+#include "ide/solution_view/solution_view.h"
 #include "port/wide_crt.h"
 
 CAppOptionModifiedProcessor::CAppOptionModifiedProcessor(CQDGlobalSetting& options, CMainFrame* frame)
@@ -43,6 +44,9 @@ void CAppOptionModifiedProcessor::ProcessModified() {
         m_frame->ApplyOptions(CMainFrameLook::FromOptions(m_options));
     if (m_frame && old.maxStatLines != m_options.maxNumStatLines && m_frame->GetOutputWnd())
         m_frame->GetOutputWnd()->SetLineLimit(std::max(1, m_options.maxNumStatLines));
+    // The classes listed under a document follow the sort option, so the tree is built again.
+    if (m_frame && old.sortElements != m_options.sortPrgElements && m_frame->GetSolutionView())
+        m_frame->GetSolutionView()->RequestRebuild(CSolutionView::kRebuild);
     TakeSnapshot();
 }
 

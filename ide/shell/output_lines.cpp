@@ -8,7 +8,6 @@ namespace {
 
 constexpr WCHAR kBell = 7;
 constexpr WCHAR kJumpMark[] = u"@F@";
-constexpr WCHAR kJumpHint[] = u" [双击可跳转]";
 
 const WCHAR* PrefixOfKind(int kind) {
     if (kind == kOutputWarning) return GetIdeMessageText(kMsgCaptionWarning);
@@ -87,7 +86,7 @@ std::vector<COutputLine> ComposeOutputLines(const COutputMessage& message, bool&
             line.flags |= kOutputLineJump;
         }
         for (const WCHAR* p = body; *p; ++p) line.text.AddChar(*p < 0x20 ? u' ' : *p);
-        if (jump) line.text.Append(kJumpHint);
+        if (jump) line.text.Append(kOutputJumpHint);
     }
     return result;
 }

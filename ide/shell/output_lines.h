@@ -11,6 +11,8 @@ class CComObject;
 
 // Bit of COutputLine::flags: the line was written with the "@F@" mark and can be double-clicked.
 inline constexpr std::uint64_t kOutputLineJump = 1;
+// What such a line says at its end in an output window.
+inline constexpr WCHAR kOutputJumpHint[] = u" [双击可跳转]";
 
 struct COutputLine {
     CWString text;

@@ -73,7 +73,7 @@ void CQuarrDevHost::UnloadPlugins() {
     m_libraries.UnloadAll();
 }
 
-void CQuarrDevHost::LoadPlugins(CWString& report) {
+bool CQuarrDevHost::LoadPlugins(CWString& report) {
     m_libraries.SetAcceptCallback(CMethodEventListener2<CQuarrDevHost, CComFileLoader*, int*>::Create(
         this, &CQuarrDevHost::AcceptPlugin, reinterpret_cast<std::uint64_t>(&report)));
     m_libraries.LoadFolder(m_folders.pluginsFolder.GetText(), GetQuerier());
@@ -88,6 +88,7 @@ void CQuarrDevHost::LoadPlugins(CWString& report) {
     CWString line;
     report.Append(FormatIdeMessage(line, kMsgReportPluginTime, m_pluginsBoundMs));
     report.AppendNewLine();
+    return m_libraries.GetCount() == m_libraries.GetFoundCount();
 }
 
 void CQuarrDevHost::AcceptPlugin(CComFileLoader* loader, int* reject, std::uint64_t) {

@@ -112,10 +112,13 @@ void CQuarrDevHost::WriteOutputLine(int channel, int kind, const COutputLine& li
         m_outputSink->AddOutputLine(channel, kind, line);
         return;
     }
-    // Console lines end with a line feed alone.
-    CWString text(line.text.GetText());
+    // Console lines end with a line feed alone; nothing there can be double-clicked. Errors and
+    // warnings go to standard error, as its banner says.
+    const bool hinted = (line.flags & kOutputLineJump) && line.text.EndsWith(kOutputJumpHint);
+    CWString text;
+    text.AssignN(line.text.GetText(), line.text.GetLength() - (hinted ? wcslen(kOutputJumpHint) : 0));
     text.AddChar(u'\n');
-    WriteConsoleText(kind == kOutputError, text.GetText());
+    WriteConsoleText(kind == kOutputError || kind == kOutputWarning, text.GetText());
 }
 
 std::int32_t CQuarrDevHost::GetTipWindowMessage() { return g_msgTipWnd; }

@@ -107,8 +107,9 @@ public:
     void SetStartTime(std::chrono::steady_clock::time_point start) { m_startTime = start; }
 
     // The whole loading at start-up: scan and accept, dependencies, binding, option files, the
-    // libraries told that all are loaded. report receives the start-up report lines.
-    void LoadPlugins(CWString& report);
+    // libraries told that all are loaded. report receives the start-up report lines. False when a
+    // plug-in file of the folder was refused or unloaded for a missing library.
+    bool LoadPlugins(CWString& report);
     // The accept callback of one freshly loaded library (its owner is attached here): sets reject to 1
     // unless the library passes every check. The user value is the start-up report, which these
     // rejections leave alone.

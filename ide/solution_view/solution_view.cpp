@@ -7,7 +7,9 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
-#include <unordered_set>
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "base/mem.h"
 #include "ide/shell/frame_menus.h"
@@ -82,37 +84,47 @@ private:
 // Every filter below the root and every entry of the open solution, with whether it is a project.
 class CSolutionView::ObjectSet {
 public:
-    explicit ObjectSet(const CQFilter& root) : m_root(&root) { AddBelow(root); }
+    explicit ObjectSet(const CQFilter& root) : m_root(&root) {
+        AddBelow(root);
+        for (std::vector<const void*>* list : {&m_filters, &m_projects, &m_entries})
+            std::sort(list->begin(), list->end());
+    }
 
     bool IsValid(const CSolutionTreeItemData& data) const {
         switch (data.kind) {
             case kItemSolution:
                 return data.ObjectAs<const CQFilter>() == m_root;
             case kItemProject:
-                return m_projects.count(data.ObjectAs<const void>()) != 0;
+                return Holds(m_projects, data.ObjectAs<const void>());
             case kItemFolder:
             case kItemModuleFolder:
-                return m_filters.count(data.ObjectAs<const void>()) != 0;
+                return Holds(m_filters, data.ObjectAs<const void>());
             case kItemDocument:
-                return m_entries.count(data.ObjectAs<const void>()) != 0;
+                return Holds(m_entries, data.ObjectAs<const void>());
             default:
                 return true;
         }
     }
 
 private:
+    // Sorted arrays rather than hash sets: one allocation each, which keeps a pass over a large
+    // solution cheap.
+    static bool Holds(const std::vector<const void*>& list, const void* object) {
+        return std::binary_search(list.begin(), list.end(), object);
+    }
+
     void AddBelow(const CQFilter& filter) {
-        for (std::int64_t i = 0; i < filter.GetDocFileCount(); ++i) m_entries.insert(filter.GetDocFileAt(i));
+        for (std::int64_t i = 0; i < filter.GetDocFileCount(); ++i) m_entries.push_back(filter.GetDocFileAt(i));
         for (std::int64_t i = 0; i < filter.GetChildCount(); ++i) {
             const CQFilter* child = filter.GetChildAt(i);
-            m_filters.insert(child);
-            if (child->GetKind() == CQFilter::kKindProject) m_projects.insert(child);
+            m_filters.push_back(child);
+            if (child->GetKind() == CQFilter::kKindProject) m_projects.push_back(child);
             AddBelow(*child);
         }
     }
 
     const CQFilter* m_root;
-    std::unordered_set<const void*> m_filters, m_projects, m_entries;
+    std::vector<const void*> m_filters, m_projects, m_entries;
 };
 
 CSolutionView::CSolutionView(wxWindow* parent, CQSolution& solution, IIdleClock& clock)
@@ -340,11 +352,11 @@ void CSolutionView::RefreshItemInPass(const wxTreeItemId& item, bool expanded) {
         SyncItem(item, *description.root.children.front(), document && document->GetDocKind() == 1);
         return;
     }
-    for (wxTreeItemId child = first; child.IsOk();) {
-        const wxTreeItemId next = m_tree->GetNextSibling(child);
+    // The children are walked with the cookie: the toolkit finds a next sibling by a search of the
+    // parent's children, which would make a folder of many documents quadratic. A child's refresh
+    // changes only what lies below it, so the walk stays valid.
+    for (wxTreeItemId child = first; child.IsOk(); child = m_tree->GetNextChild(item, cookie))
         RefreshItemInPass(child, expanded && m_tree->IsExpanded(child));
-        child = next;
-    }
 }
 
 void CSolutionView::OnIdleRefresh() {

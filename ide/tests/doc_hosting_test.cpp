@@ -55,7 +55,8 @@ TEST_F(DocHosting, ViewerOwnerSlotsWithAndWithoutAProject) {
         ASSERT_NE(document, nullptr);
         IComViewerOwner& owner = Helper(document);
         CWString text;
-        EXPECT_EQ(LogText(owner.GetDocFilePathById(row.identifier, text)), row.moduleFile);
+        owner.GetDocFilePathById(row.identifier, text);
+        EXPECT_EQ(LogText(text.GetText()), row.moduleFile);
         EXPECT_EQ(owner.GetProjectTypeInfo(), nullptr);  // the test project has no type
         std::int64_t count = 5;
         EXPECT_EQ(owner.GetProjectMacros(&count), nullptr);
@@ -76,10 +77,10 @@ TEST_F(DocHosting, ScrollBarsAnswerTheViewerAndMoveTheView) {
     CQuarrDevDoc* document = Open(WriteDoc("a.q"));
     ASSERT_NE(document, nullptr);
     IComViewerOwner& owner = Helper(document);
-    for (int bar : {kViewerScrollHorz, kViewerScrollVert}) {
-        owner.SetScrollRange(bar, 0, 100000, TRUE);
-        owner.SetScrollPos(bar, 70000 + bar, TRUE);
-        int minimum = -1, maximum = -1;
+    for (int bar : {kViewerBarHorizontal, kViewerBarVertical}) {
+        owner.SetScrollRange(bar, 0, 100000, true);
+        owner.SetScrollPos(bar, 70000 + bar, true);
+        std::int32_t minimum = -1, maximum = -1;
         owner.GetScrollRange(bar, &minimum, &maximum);
         EXPECT_EQ(minimum, 0);
         EXPECT_EQ(maximum, 100000);
@@ -89,9 +90,9 @@ TEST_F(DocHosting, ScrollBarsAnswerTheViewerAndMoveTheView) {
     Helper(document).GetView()->Bind(wxEVT_SCROLLWIN_THUMBTRACK, [&](wxScrollWinEvent& event) {
         heard.emplace_back(event.GetOrientation(), event.GetPosition());
     });
-    owner.UpdateScrollBar(kViewerScrollVert, 5, 123456);
-    owner.UpdateScrollBar(kViewerScrollHorz, 5, 9);
-    owner.UpdateScrollBar(kViewerScrollVert, 8, 1);  // the end of a scroll moves nothing
+    owner.UpdateScrollBar(kViewerBarVertical, 5, 123456);
+    owner.UpdateScrollBar(kViewerBarHorizontal, 5, 9);
+    owner.UpdateScrollBar(kViewerBarVertical, 8, 1);  // the end of a scroll moves nothing
     EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{wxVERTICAL, 123456}, {wxHORIZONTAL, 9}}));
 }
 
@@ -146,6 +147,21 @@ TEST_F(DocHosting, GoingToElementsNeedsAViewerAndAnElement) {
     EXPECT_FALSE(plain->GotoElement(0));
     EXPECT_FALSE(plain->SelectElement(9));
     EXPECT_EQ(plain->GetCurrentElement(), 0);
+}
+
+// The view holds a reference of its own beside the document's list; closing gives both back.
+TEST_F(DocHosting, ClosingTheDocumentDetachesAndFreesItsViewer) {
+    const int before = RecordingViewer::alive;
+    CQuarrDevDoc* document = Open(WriteDoc("a.q"));
+    ASSERT_NE(document, nullptr);
+    RecordingViewer* viewer = Object(document).viewer;
+    ASSERT_EQ(document->GetEditorViewer(), viewer);
+    EXPECT_EQ(viewer->GetRefCount(), 2);
+    EXPECT_EQ(RecordingViewer::alive, before + 1);
+    TakeLog();
+    EXPECT_TRUE(documents.CloseDocument(document, false));
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"DetachFromDocument"});
+    EXPECT_EQ(RecordingViewer::alive, before);
 }
 
 TEST_F(DocHosting, TitlesCarryTheModifiedMarkThenTheKindMark) {

@@ -137,7 +137,7 @@ TEST_F(DocOpening, ChangedDocsAreOfferedUntilReloaded) {
     boxes.next = 0;
     documents.CheckChangedDocuments();
     ASSERT_EQ(boxes.texts.size(), 3u);  // asked again, then the one that failed
-    EXPECT_EQ(ViewerLog(), std::vector<std::string>{"ReplaceDocumentContent"});
+    EXPECT_EQ(ViewerLog(), std::vector<std::string>{"InsertDocumentContent"});
     EXPECT_EQ(boxes.texts[2].find(LogText(folder.File("a.q").c_str())), std::string::npos);
     EXPECT_NE(boxes.texts[2].find("1. " + LogText(folder.File("b.q").c_str())), std::string::npos);
     EXPECT_TRUE(shown->GetComDoc()->IsReloaded());

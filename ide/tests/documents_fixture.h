@@ -22,6 +22,7 @@
 #include "ide/tests/box_recorder.h"
 #include "ide/tests/fake_solution_host.h"
 #include "ide/tests/viewer_doc_provider.h"
+#include "plugin_api/function_processor.h"
 #include "tests/support/fake_plugin_owner.h"
 #include "tests/support/scratch_folder.h"
 #include "ui/tests/gui_test.h"

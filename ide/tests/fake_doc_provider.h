@@ -38,7 +38,10 @@ public:
     std::int64_t GetDocSerial() override { return 1; }
     BOOL HasNoNamedClass() override { return 1; }
     void GetClassList(CMMem&, std::int64_t) override {}
-    BOOL GetStructInfo(CQDocStructInfo*, std::int64_t) override { return 0; }
+    BOOL GetStructInfo(CQDocStructInfo** out, std::int64_t) override {
+        *out = nullptr;
+        return 0;
+    }
     BOOL GetInterfaceDescription(CMMem&, std::int64_t) override { return 0; }
     BOOL GetElementDescription(std::int64_t, CWString&, std::int64_t) override { return 0; }
     BOOL CreateDocDataGroup(CProjectInstanceInfoSimpleImpl*, CPrgDocDataGroup**) override { return 0; }

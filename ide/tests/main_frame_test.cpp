@@ -16,10 +16,12 @@
 #include "ide/shell/frame_menus.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/menu_model.h"
+#include "ide/shell/options_command.h"
 #include "ide/shell/output_wnd.h"
 #include "ide/shell/state_bar.h"
 #include "ide/shell/windows_dialog.h"
 #include "ide/solution/global_setting.h"
+#include "ide/solution_view/solution_view.h"
 #include "ide/tests/fake_frame_host.h"
 #include "ide/tests/fake_plugin_lib.h"
 #include "port/os_path.h"
@@ -362,6 +364,22 @@ TEST_F(MainFrameTest, TheLookComesFromTheOptionsAndReachesPanesAndLibraries) {
     EXPECT_NEAR(other->GetOutputWnd()->GetEdit(0)->GetFont().GetFractionalPointSize(),
                 MakeWxFont(*light.font, GetScreenLogPixelsY()).GetFractionalPointSize(), 0.01);
     other->Destroy();
+}
+
+TEST_F(MainFrameTest, OnlyAChangedMemberSortOrderRebuildsTheSolutionTree) {
+    CSolutionView* view = frame->GetSolutionView();
+    ASSERT_NE(view, nullptr);
+    view->OnIdleRefresh();
+    ASSERT_EQ(view->GetPendingRebuild(), CSolutionView::kRebuildNone);
+    CQDGlobalSetting& options = GetGlobalSetting();
+    CAppOptionModifiedProcessor processor(options, frame);
+    processor.ProcessModified();
+    EXPECT_EQ(view->GetPendingRebuild(), CSolutionView::kRebuildNone);
+    const std::int32_t saved = options.sortPrgElements;
+    options.sortPrgElements = saved ? 0 : 1;
+    processor.ProcessModified();
+    options.sortPrgElements = saved;
+    EXPECT_EQ(view->GetPendingRebuild(), CSolutionView::kRebuild);
 }
 
 TEST_F(MainFrameTest, AKeyMissedByTheHotKeysRunsTheTableOfTheActiveProjectType) {

@@ -137,7 +137,7 @@ TEST_F(OwnerServicesTest, OutputMessagesGoToTheirChannelWithPrefixHeadAndCounts)
     EXPECT_EQ(host.GetMessageCount(kOutputError), 0);
 }
 
-TEST_F(OwnerServicesTest, TheConsoleBuildWritesErrorsToStandardErrorAndTheRestToStandardOutput) {
+TEST_F(OwnerServicesTest, TheConsoleBuildWritesErrorsAndWarningsToStandardErrorAndTheRestToStandardOutput) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -149,14 +149,16 @@ TEST_F(OwnerServicesTest, TheConsoleBuildWritesErrorsToStandardErrorAndTheRestTo
         console.AddOutputMessage(nullptr, nullptr, 1, kOutputPlain, u"开始", 0, 0, 0, nullptr);
         console.AddOutputMessage(nullptr, u"a.q", 1, kOutputError, u"坏\n行", 3, 0, 0, nullptr);
         console.AddOutputMessage(nullptr, nullptr, 1, kOutputWarning, u"小心", 0, 0, 0, nullptr);
+        // Nothing on the console can be double-clicked: the jump hint is left out.
+        console.AddOutputMessage(nullptr, nullptr, 1, kOutputPlain, u"@F@\"x.q\" 处", 0, 0, 0, nullptr);
         std::fflush(nullptr);
         _exit(sink.lines.empty() ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(ReadOsFile(folder.OsFile("out")), "开始\n警告: 小心\n");
-    EXPECT_EQ(ReadOsFile(folder.OsFile("err")), "<a.q>, 3: 错误: \n    坏\n    行\n");
+    EXPECT_EQ(ReadOsFile(folder.OsFile("out")), "开始\n\"x.q\" 处\n");
+    EXPECT_EQ(ReadOsFile(folder.OsFile("err")), "<a.q>, 3: 错误: \n    坏\n    行\n警告: 小心\n");
 }
 
 TEST_F(OwnerServicesTest, DebugOutputKeepsTheNewestLinesInOrderAndGoesBeforeTheNextMessage) {

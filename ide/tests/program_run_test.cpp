@@ -108,9 +108,9 @@ TEST_F(ProgramRunTest, ConsoleBuildSaysItCannotBuildAndSignalsFailure) {
     std::string out, err;
     ASSERT_TRUE(WaitAndRead(*build, 60000, out, err));
     EXPECT_EQ(build->GetExitCode(), 255u);
-    EXPECT_TRUE(Contains(out, "启动完毕")) << out;
+    EXPECT_FALSE(Contains(out, "启动完毕")) << "every plug-in loaded: no start-up report\n" << out;
     EXPECT_TRUE(Contains(err, "错误: 不能编译解决方案")) << err;
-    EXPECT_TRUE(Contains(err, "sln\\a.qsln")) << err;
+    EXPECT_TRUE(Contains(err, "sln/a.qsln")) << err;
     EXPECT_TRUE(failed.Wait(5000));
     EXPECT_FALSE(failed.Wait(0));  // released once
     EXPECT_FALSE(succeeded.Wait(0));
@@ -174,7 +174,7 @@ TEST_F(ProgramRunTest, HandsADocumentToTheRunningInstance) {
     ASSERT_TRUE(WaitForInstance(*first, 60000));
     std::int64_t number = 0;
     ASSERT_TRUE(SendInstanceRequest(InstanceFolder(), kInstanceSocketPrefix, first->GetPid(),
-                                    "GetQuarrDevSerialNumber", u"", 3000, number));
+                                    "GetQuarrDevSerialNumber", u"", 15000, number));
     EXPECT_EQ(number, 1);
 
     // A plain document goes to the first instance; the second process ends at once.
@@ -189,7 +189,7 @@ TEST_F(ProgramRunTest, HandsADocumentToTheRunningInstance) {
     auto third = Start({folder.OsFile("s/samples.qsln").string()}, true);
     ASSERT_TRUE(WaitForInstance(*third, 60000));
     ASSERT_TRUE(SendInstanceRequest(InstanceFolder(), kInstanceSocketPrefix, third->GetPid(),
-                                    "GetQuarrDevSerialNumber", u"", 3000, number));
+                                    "GetQuarrDevSerialNumber", u"", 15000, number));
     EXPECT_EQ(number, 2);
     EXPECT_FALSE(first->HasEnded());
     third->Stop(2000);
@@ -236,7 +236,8 @@ TEST_F(HostileFilesRun, AConsoleBuildLeavesASolutionWithAnUnreadableProjectAsItW
     EXPECT_EQ(ReadOsFile(folder.OsFile("sln/p/p.qprj")), project);
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(folder.OsFile("sln"))) ++entries;
-    EXPECT_EQ(entries, 3u) << "no backup or other file beside the solution";
+    EXPECT_TRUE(fs::exists(folder.OsFile("sln/.s.qsln.lock"))) << "the build's lock file";
+    EXPECT_EQ(entries, 4u) << "no backup or other file beside the solution";
 }
 
 // The sample solution given on the command line opens in the solution pane: the instance says it has

@@ -12,60 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "base/wstring.h"
-#include "ide/shell/ide_command_line.h"
-#include "ide/tests/program_runner.h"
-#include "port/text_codec.h"
-#include "tests/support/scratch_folder.h"
-
-extern char** environ;
+#include "ide/tests/server_sample_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kPluginsFolder = "d/QuarrDev/视窗+安卓+服务器/简体中文/测试版/plugins/";
-
-class ServerBuildEndToEnd : public ::testing::Test {
+class ServerBuildEndToEnd : public ServerSampleFixture {
 protected:
-    void SetUp() override {
-        fs::create_directories(folder.OsFile("run"));
-        fs::permissions(folder.OsFile("run"), fs::perms::owner_all, fs::perm_options::replace);
-        fs::create_directories(folder.OsFile("home"));
-        fs::create_directories(folder.OsFile(kPluginsFolder));
-        fs::copy(QUARR_SERVER_SAMPLES, Sample(), fs::copy_options::recursive);
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string variable = *entry;
-            const std::string name = variable.substr(0, variable.find('='));
-            if (name != "XDG_DATA_HOME" && name != "XDG_RUNTIME_DIR" && name != "XDG_CONFIG_HOME" &&
-                name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "HOME" && name != "GOENV" &&
-                !name.starts_with("GOFLAGS"))
-                environment.push_back(variable);
-        }
-        environment.push_back("XDG_DATA_HOME=" + folder.OsFile("d").string());
-        environment.push_back("XDG_RUNTIME_DIR=" + folder.OsFile("run").string());
-        environment.push_back("HOME=" + folder.OsFile("home").string());
-        // The build tree's Go cache keeps the standard library compiled between tests.
-        environment.push_back(std::string("GOCACHE=") + QUARR_GO_CACHE);
-    }
-
-    fs::path Sample() const { return folder.OsFile(kPluginsFolder + "s"); }
-    fs::path Hello() const { return Sample() / "hello"; }
-
-    // Builds the sample solution; the exit code.
-    unsigned Build() {
-        out.clear();
-        err.clear();
-        CWString encoded;
-        EXPECT_TRUE(EncodeCommandLinePath(u"s\\samples.qsln", encoded));
-        auto child = StartProgram(
-            QUARR_PROGRAM_PATH,
-            {"@compile_sln:" + Utf16ToUtf8(encoded.GetText(), static_cast<std::size_t>(encoded.GetLength()))},
-            &environment);
-        EXPECT_TRUE(WaitAndReadProgram(*child, 600000, out, err)) << out << err;
-        return child->GetExitCode();
-    }
-
     // The Go sources' folder of the build: the one folder holding a go.mod below the temporary tree,
     // outside the plug-in's data.
     fs::path SourceFolder() const {
@@ -75,15 +29,6 @@ protected:
                 return entry.path().parent_path();
         return {};
     }
-
-    void AppendTo(const fs::path& file, const std::string& text) {
-        std::ofstream(file, std::ios::app | std::ios::binary) << text;
-    }
-
-    ScratchFolder folder;
-    std::vector<std::string> environment;
-    std::string out;
-    std::string err;
 };
 
 TEST_F(ServerBuildEndToEnd, BuildsTheHelloSampleAndRebuildsOnlyWhatChanged) {

@@ -13,7 +13,8 @@
 #include "base/output_stream.h"
 #include "ide/tests/fake_doc_provider.h"
 #include "model/prg_doc_data.h"
-#include "plugin_api/doc_viewer.h"
+#include "plugin_api/com_q_doc_viewer.h"
+#include "plugin_api/viewer_owner.h"
 #include "port/text_codec.h"
 
 constexpr CQDocTypeRow kEditorRow = {u"test.ne", u"1", 1, 0, 0, u"测试/程序", u"q", 2, 1, u"", u"", 0, 0};
@@ -29,43 +30,61 @@ inline std::string LogText(const WCHAR* text) {
     return Utf16ToUtf8(wide.data(), wide.size());
 }
 
+// Lives as the editor's viewers do: the document's list holds the creation reference until the host
+// detaches it.
 class RecordingViewer : public CComQDocViewer {
 public:
-    explicit RecordingViewer(wxWindow* parent) : m_window(new wxPanel(parent)) {}
-    // The window may have gone with its parent view already.
+    explicit RecordingViewer(wxWindow* parent) : m_window(new wxPanel(parent)) { ++alive; }
     ~RecordingViewer() override {
+        DestroyViewWindow();
+        --alive;
+    }
+
+    void DestroyAndFree(std::int64_t flags) override {
+        DestroyViewWindow();
+        if (flags & 1) delete this;
+    }
+    // The window may have gone with its parent view already.
+    void DestroyViewWindow() override {
         if (m_window) m_window->Destroy();
     }
-
-    BOOL IsCaretInComment() override { return Log("IsCaretInComment", 0); }
-    BOOL InsertText(const WCHAR* text) override { return Log("InsertText " + LogText(text), 1); }
-    void SetActive(BOOL active) override { Log("SetActive " + std::to_string(active), 0); }
-    BOOL ReplaceDocumentContent(CComDocData*) override { return Log("ReplaceDocumentContent", 1); }
-    void CloseTipWindows() override { Log("CloseTipWindows", 0); }
+    bool IsCaretInComment() override { return Log("IsCaretInComment", false); }
+    bool InsertText(const WCHAR* text) override { return Log("InsertText " + LogText(text), true); }
+    std::uint64_t SetActive(bool active) override { return Log("SetActive " + std::to_string(active), false); }
+    bool InsertDocumentContent(CComQDocument*, std::int64_t) override { return Log("InsertDocumentContent", true); }
+    void CloseTipWindows() override { Log("CloseTipWindows", false); }
     wxWindow* GetWindowHandle() override { return m_window; }
-    std::int64_t GetCaretLine() override { return caretLine; }
-    std::int64_t GetCaretColumn() override { return 3; }
-    const WCHAR* GetSelectedText(CWString& out) override { return out.Assign(u""), out.GetText(); }
-    BOOL GotoLine(std::int64_t line) override { return Log("GotoLine " + std::to_string(line), 1); }
-    std::int64_t GetCaretElementId() override { return caretElement; }
-    BOOL ShowElement(std::int64_t id) override { return Log("ShowElement " + std::to_string(id), 1); }
-    BOOL SelectElement(std::int64_t id) override {
+    CComQDocument* GetDocument() override { return nullptr; }
+    bool HasSelection() override { return false; }
+    void DetachFromDocument() override {
+        if (Log("DetachFromDocument", listed)) Release();
+        listed = false;
+    }
+    std::uint64_t GetViewTag() override { return 0; }
+    std::int64_t GetCaretLineNumber() override { return caretLine; }
+    bool GetSelectedText(CWString& out) override { return out.Assign(u""), false; }
+    bool GotoLine(std::int64_t line) override { return Log("GotoLine " + std::to_string(line), true); }
+    std::int64_t GetCaretElementId(bool*) override { return caretElement; }
+    bool ShowElement(std::int64_t id) override { return Log("ShowElement " + std::to_string(id), true); }
+    bool ShowElementAgain(std::int64_t id) override {
         caretElement = id;
-        return Log("SelectElement " + std::to_string(id), 1);
+        return Log("SelectElement " + std::to_string(id), true);
     }
-    BOOL ExecuteEditCommand(std::int64_t code, CCommandState* state) override {
-        return Log("ExecuteEditCommand " + std::to_string(code) + (state ? " state" : " run"), handlesCommands);
+    bool ExecuteCommand(std::int64_t id, CQDocCommandState* state, std::int64_t) override {
+        return Log("ExecuteEditCommand " + std::to_string(id) + (state ? " state" : " run"), handlesCommands);
     }
-    void RecalcLayout() override { Log("RecalcLayout", 0); }
-    void RefreshView() override { Log("RefreshView", 0); }
-    void OnIdleTick(std::uint64_t) override { Log("OnIdleTick", 0); }
+    void RecalcLayout() override { Log("RecalcLayout", false); }
+    void RefreshView() override { Log("RefreshView", false); }
+    void OnIdleTick(std::uint64_t) override { Log("OnIdleTick", false); }
 
+    static inline int alive = 0;
     std::int64_t caretLine = 7;
     std::int64_t caretElement = 0;
-    BOOL handlesCommands = 1;
+    bool handlesCommands = true;
+    bool listed = true;
 
 private:
-    static BOOL Log(const std::string& call, BOOL result) {
+    static bool Log(const std::string& call, bool result) {
         ViewerLog().push_back(call);
         return result;
     }
@@ -104,8 +123,8 @@ public:
             return nullptr;
         }
         if (!giveViewer) return nullptr;
-        viewer = std::make_unique<RecordingViewer>(parent);
-        return viewer.get();
+        viewer = new RecordingViewer(parent);
+        return viewer;
     }
 
     static inline bool giveViewer = true;
@@ -117,7 +136,8 @@ public:
     IComQDocManager* manager = nullptr;
     BOOL modified = 0, readOnly = 0;
     std::int64_t userData = 0;
-    std::unique_ptr<RecordingViewer> viewer;
+    // The last viewer made; it lives while the document's list or a host holds it.
+    RecordingViewer* viewer = nullptr;
     CPrgDocData data{0};
 };
 

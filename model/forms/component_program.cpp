@@ -23,13 +23,14 @@ bool IsInterfaceDespitePrivate(const CPrgElement& e) {
     return e.IsPropertyVariable();
 }
 
-bool BelongsToInterface(const CPrgElement& e, bool publicOnly, bool topLevel) {
+bool BelongsToInterface(const CPrgElement& e, bool publicOnly, bool topLevel, bool outputTestAtTop) {
     const int kind = e.GetKind();
     if (kind == kPrgKindTextLine || kind == kPrgKindStatement) return false;
     if (kind == kPrgKindPackage) return true;
     if (IsClassInitOrCleanup(e)) return false;
-    // Below the top level an element's own "@输出到部件" decides, whatever else it is.
-    if (!topLevel)
+    // Below the top level (and, when asked, at it) an element's own "@输出到部件" decides, whatever else
+    // it is.
+    if (!topLevel || outputTestAtTop)
         if (const CPrgAttribute* record =
                 e.FindAttribute(kAttrNameOutputToComponent.text, kAttrNameOutputToComponent.hash))
             return record->GetBoolValue();
@@ -39,11 +40,12 @@ bool BelongsToInterface(const CPrgElement& e, bool publicOnly, bool topLevel) {
 
 }  // namespace
 
-void CPrgElementGroup::CopyInterfaceFrom(const CPrgElementGroup& source, bool publicOnly, bool topLevel) {
+void CPrgElementGroup::CopyInterfaceFrom(const CPrgElementGroup& source, bool publicOnly, bool topLevel,
+                                         bool outputTestAtTop) {
     if (source.GetFlags() != m_flags) m_flags = FilterFlags(source.GetFlags());
     for (std::int64_t i = 0, n = source.GetCount(); i < n; ++i) {
         const CPrgElement* e = source.GetAt(i);
-        if (!BelongsToInterface(*e, publicOnly, topLevel)) continue;
+        if (!BelongsToInterface(*e, publicOnly, topLevel, outputTestAtTop)) continue;
         CPrgElement* copy = InsertNewElementWithId(e->GetKind(), GetCount(), e->GetId());
         copy->SetMethodType(e->GetMethodType());
         copy->CopyForInterface(*e);
@@ -60,11 +62,11 @@ void CPrgElement::CopyForInterface(const CPrgElement& source) {
     ReleaseEmptyChildGroup(which);
 }
 
-bool CPrgDocData::SavePackedForm(CMMem& out) {
+bool CPrgDocData::SavePackedForm(CMMem& out, bool outputTestAtTop) {
     out.SetSize(0);
     auto* component = new CPrgDocData(kPrgDocKindComponent);
     component->Clear();
-    component->m_topGroup.CopyInterfaceFrom(m_topGroup, true, true);
+    component->m_topGroup.CopyInterfaceFrom(m_topGroup, true, true, outputTestAtTop);
     component->m_idCounter = m_idCounter;
     CMMem payload;
     CMemoryOutputStream payloadStream(payload);

@@ -19,6 +19,26 @@ constexpr std::int64_t kFillerBytes = 60;
 constexpr std::int64_t kSkipBeforePayload = 7;
 constexpr std::int64_t kSkipAfterPayload = 15;
 
+// Why a file was refused, in the stream's error text for whoever reports the failed load.
+constexpr WCHAR kNotAProgramDocument[] = u"文件头不是程序文档的文件头";
+constexpr WCHAR kUnknownVersion[] = u"程序文档的格式版本不被支持(由更新的版本写成)";
+constexpr WCHAR kTruncated[] = u"文件不完整, 在内容结束之前中断";
+constexpr WCHAR kDamaged[] = u"文件内容已损坏";
+constexpr WCHAR kOutOfMemory[] = u"内存不足";
+
+// Refuses the file with the reason; the error code stays as it is.
+bool Refuse(CBaseStream& stream, const WCHAR* reason) {
+    stream.SetError(stream.GetErrorCode(), reason);
+    return false;
+}
+
+// Gives a failed load the reason its error code stands for, unless a reader already gave one.
+void ExplainFailure(CBaseStream& stream) {
+    if (!IsEmptyText(stream.GetErrorText())) return;
+    const int code = stream.GetErrorCode();
+    Refuse(stream, code == kStreamShortRead ? kTruncated : code == kStreamNoMemory ? kOutOfMemory : kDamaged);
+}
+
 std::uint32_t StateWord(const CipherState& state, int offset) { return LoadWordLe(state.s + offset); }
 
 bool WriteFormHeader(CBaseOutputStream& stream, const CipherState& state, bool component) {
@@ -39,12 +59,13 @@ bool ReadFormHeader(CBaseInputStream& stream, bool component, CipherState* state
     if (!stream.ReadUInt32(&magic) || (component && !stream.ReadInt32(&version)) ||
         !stream.ReadInt32(extensions) || !stream.ReadInt32(&flag))
         return false;
-    if (magic != (component ? kComponentMagic : kBinaryMagic) || *extensions < 0) return false;
-    if (component ? version > kComponentVersion || flag > 1 : flag != 0 && flag != 1) return false;
+    if (magic != (component ? kComponentMagic : kBinaryMagic)) return Refuse(stream, kNotAProgramDocument);
+    if (component && version > kComponentVersion) return Refuse(stream, kUnknownVersion);
+    if (*extensions < 0 || (component ? flag > 1 : flag != 0 && flag != 1)) return Refuse(stream, kDamaged);
     // The protection flag must be the kind's own.
     if (flag != (component ? 1 : 0)) {
         stream.SetErrorCode(kStreamMalformed);
-        return false;
+        return Refuse(stream, kDamaged);
     }
     if (!stream.ReadExact(state->s, 256)) return false;
     for (std::uint32_t& word : words)
@@ -90,7 +111,10 @@ bool CPrgDocData::LoadBinaryForm(CBaseInputStream& stream, const WCHAR* context)
     const bool component = m_kind == kPrgDocKindComponent;
     CipherState state;
     std::int32_t extensions = 0;
-    if (!ReadFormHeader(stream, component, &state, &extensions)) return false;
+    if (!ReadFormHeader(stream, component, &state, &extensions)) {
+        ExplainFailure(stream);
+        return false;
+    }
     stream.SetCipherState(&state);
     bool ok = true;
     std::int64_t payload = 0;
@@ -119,7 +143,10 @@ bool CPrgDocData::LoadBinaryForm(CBaseInputStream& stream, const WCHAR* context)
     }
     stream.SetCipherState(nullptr);
     ReconcileIdCounter();
-    if (ok) RenumberLines();
+    if (ok)
+        RenumberLines();
+    else
+        ExplainFailure(stream);
     return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/file_name_parts.h"
 #include "base/input_stream.h"
+#include "base/object_serialize.h"
 #include "base/output_stream.h"
 #include "base/safe_file_save.h"
 #include "base/text_convert.h"
@@ -13,6 +14,10 @@
 namespace {
 
 constexpr std::int64_t kTextReadStep = 2048;
+// Reasons of a failed load that no reader gave.
+constexpr WCHAR kNoPath[] = u"没有给出文件路径";
+constexpr WCHAR kNotReadable[] = u"文件无法打开或读取";
+constexpr WCHAR kNotUnpacked[] = u"部件程序内所带的程序无法解开";
 
 bool LoadTextForm(CPrgDocData& document, CBaseInputStream& stream) {
     CMMem bytes;
@@ -65,16 +70,23 @@ int GetPrgDocKindOfPath(const WCHAR* path) {
     return kPrgDocKindBinary;
 }
 
-bool LoadPrgDocDataFromFile(const WCHAR* path, CComObject* existingDocument, CPrgDocData** outDocument) {
+bool LoadPrgDocDataFromFile(const WCHAR* path, CComObject* existingDocument, CPrgDocData** outDocument,
+                            CWString* reason) {
     *outDocument = nullptr;
-    if (IsEmptyText(path)) return false;
+    CWString ignored;
+    if (!reason) reason = &ignored;
+    if (IsEmptyText(path)) {
+        reason->Assign(kNoPath);
+        return false;
+    }
     CPrgDocData* document;
     if (existingDocument && existingDocument->IsKindOf(&CPrgDocData::ClassIdentity())) {
         document = static_cast<CPrgDocData*>(existingDocument);
         document->AddRef();
     } else {
         document = new CPrgDocData(GetPrgDocKindOfPath(path));
-        if (!document->LoadFromFile(path)) {
+        if (!LoadObjectFromFile(*document, path, 0, reason)) {
+            if (reason->IsEmpty()) reason->Assign(kNotReadable);
             document->Release();
             return false;
         }
@@ -86,7 +98,10 @@ bool LoadPrgDocDataFromFile(const WCHAR* path, CComObject* existingDocument, CPr
     CPrgDocData* unpacked = nullptr;
     const bool ok = document->UnpackComponentProgram(&unpacked);
     document->Release();
-    if (ok) *outDocument = unpacked;
+    if (ok)
+        *outDocument = unpacked;
+    else
+        reason->Assign(kNotUnpacked);
     return ok;
 }
 

@@ -11,8 +11,10 @@ int GetPrgDocKindOfPath(const WCHAR* path);
 // *outDocument becomes a document with one reference for the caller: existingDocument when it is a
 // program document (the file is not read), else one read from the file. A component program is
 // unpacked into a new binary-form document and the component document released. False for an empty
-// path, a file that cannot be opened or read, and a component program that cannot be unpacked.
-bool LoadPrgDocDataFromFile(const WCHAR* path, CComObject* existingDocument, CPrgDocData** outDocument);
+// path, a file that cannot be opened or read, and a component program that cannot be unpacked; then
+// *reason, when given, says why (the text form's report names the lines).
+bool LoadPrgDocDataFromFile(const WCHAR* path, CComObject* existingDocument, CPrgDocData** outDocument,
+                            CWString* reason = nullptr);
 
 // Writes the document in the form the path's extension chooses: its own form, a copy of it in the other
 // source form, or the component program made from it. A component program's document is saved only as

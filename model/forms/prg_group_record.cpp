@@ -148,11 +148,11 @@ bool PrgRecordCodec::LoadElements(CPrgElementGroup& group, CBaseInputStream& str
 
 // ---- the group's operations ----
 
-bool CPrgElementGroup::SaveToStream(CBaseOutputStream& stream) {
+bool CPrgElementGroup::SaveToStream(CBaseOutputStream& stream, std::int64_t count) {
     return stream.WriteUInt32(kGroupRecordMagic) && stream.WriteInt32(kGroupRecordVersion) &&
            stream.WriteInt32(kGroupRecordWord26) && stream.WriteInt32(kGroupRecordLanguage) &&
            stream.WriteInt32(kGroupRecordWord2) && SaveWithFlags(stream) &&
-           PrgRecordCodec::SaveElements(*this, stream, 0, GetCount(), RecordK2(m_document));
+           PrgRecordCodec::SaveElements(*this, stream, 0, count, RecordK2(m_document));
 }
 
 bool CPrgElementGroup::LoadFromStream(CBaseInputStream& stream, const WCHAR* context) {

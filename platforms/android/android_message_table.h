@@ -25,7 +25,7 @@ extern const AndroidMessageRow AndroidMessageTable[kAndroidMessageCount];
 
 // The text of an id; the empty text for an id the table does not hold.
 const WCHAR* GetAndroidMessageText(int id);
-// 2 (warning) for ids 121 to 137, 3 (error) for 138 to 377, 0 (information) otherwise.
+// 2 (warning) for ids 121 to 137, 3 (error) for 138 to 378, 0 (information) otherwise.
 int GetAndroidMessageKind(int id);
 
 inline constexpr NumberedMessageTable kAndroidMessageTable{GetAndroidMessageText, GetAndroidMessageKind};

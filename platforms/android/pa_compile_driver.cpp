@@ -12,18 +12,19 @@
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_output.h"
 #include "compiler/debug_info_object.h"
-#include "model/com_object.h"
 #include "model/compile/compiling_data.h"
-#include "model/forms/prg_doc_storage.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
 #include "platforms/android/android_attribute_table.h"
 #include "platforms/android/android_helpers.h"
+#include "platforms/android/android_class_tests.h"
 #include "platforms/android/android_message_table.h"
+#include "platforms/android/java_out_name.h"
 #include "platforms/android/android_name_tables.h"
 #include "platforms/android/java_name_tables.h"
 #include "platforms/android/pa_compiler.h"
+#include "plugin_api/build_documents.h"
 #include "port/os_path.h"
 
 namespace {
@@ -41,29 +42,10 @@ constexpr WCHAR kSiteAddress[] = u"";
 
 int CommandLineIndex(CommandLinePhase phase, bool release) { return release ? phase : phase + 3; }
 
-const WCHAR* OutNameOf(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
-    return data ? data->outName.GetText() : kEmptyText;
-}
-
-// Whether the class's output name, without its package, is the runtime name.
-bool IsRuntimeClass(const CPrgElement* cls, AndroidRuntimeName which) {
-    const std::u16string_view name(OutNameOf(cls));
-    const std::size_t dot = name.rfind(u'.');
-    return name.substr(dot == std::u16string_view::npos ? 0 : dot + 1) == AndroidRuntimeNames[which].text;
-}
-
+// The class is one of the runtime classes a startup class may be, or derives from one.
 bool DerivesFromStartupBase(const CPrgElement* cls) {
-    std::vector<const CPrgElement*> seen{cls};
-    for (const CPrgElementCompilingData* data = cls->GetCompilingData(); data && data->baseClass;
-         data = data->baseClass->GetCompilingData()) {
-        const CPrgElement* base = data->baseClass;
-        for (AndroidRuntimeName which : kStartupBases)
-            if (IsRuntimeClass(base, which)) return true;
-        for (const CPrgElement* visited : seen)
-            if (visited == base) return false;
-        seen.push_back(base);
-    }
+    for (AndroidRuntimeName which : kStartupBases)
+        if (IsRuntimeClass(cls, which, false)) return true;
     return false;
 }
 
@@ -130,27 +112,12 @@ bool CPACompiler::LoadDocuments() {
 }
 
 bool CPACompiler::AddDocument(std::int64_t index) {
-    const WCHAR* path = m_request.documentPaths.GetAt(index);
-    FILE_SIZE_AND_TIME info{};
-    if (!*path || !GetFileSizeAndTime(path, info)) {
-        OutputCatalogueMessage(this, nullptr, kPaMsgProgramFileMissing, ToOsPathText(path).c_str());
-        return false;
-    }
-    auto* snapshot = index < m_request.documentObjects.GetCount()
-                         ? static_cast<CCommonRefBase*>(m_request.documentObjects.GetAt(index))
-                         : nullptr;
-    CPrgDocData* document = nullptr;
-    if (!LoadPrgDocDataFromFile(path, dynamic_cast<CComObject*>(snapshot), &document) || !document) {
-        OutputCatalogueMessage(this, nullptr, kPaMsgProgramFileUnreadable, ToOsPathText(path).c_str());
-        return false;
-    }
-    CPrgDocDataGroupEntry entry;
-    entry.data = document;
-    entry.index = index;
-    entry.path = path;
-    m_documents->AddEntry(entry, true);  // an empty document is left out silently
-    document->Release();
-    return true;
+    const BuildDocumentLoad load = LoadBuildDocument(m_request, index, 0, *m_documents);
+    if (load == BuildDocumentLoad::kLoaded) return true;
+    OutputCatalogueMessage(this, nullptr,
+                           load == BuildDocumentLoad::kMissing ? kPaMsgProgramFileMissing : kPaMsgProgramFileUnreadable,
+                           ToOsPathText(m_request.documentPaths.GetAt(index)).c_str());
+    return false;
 }
 
 void CPACompiler::FindDefaultResourceFolder() {

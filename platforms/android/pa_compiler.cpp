@@ -61,6 +61,13 @@ void CPACompiler::ResetState() {
     m_copiedAssetFolders.Texts().RemoveAll();
     m_keptGeneratedFiles.Texts().RemoveAll();
     m_idSet.Texts().RemoveAll();
+    m_writtenJavaFiles.clear();
+    m_externalJavaSources.clear();
+    m_applicationClass = nullptr;
+    for (auto& list : m_components) list.clear();
+    m_layoutClassWarningGiven = false;
+    m_layoutConfigurations.clear();
+    m_layoutClassesConfigured[0] = m_layoutClassesConfigured[1] = false;
     m_environment.Clear();
 }
 

@@ -6,7 +6,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/string_sort_array.h"
 #include "base/text_array.h"
@@ -21,9 +25,14 @@
 class CCompileOutput;
 class CMEvent;
 class CPAGlobalSetting;
+class CGenCodeWriter;
 class CPrgDocDataGroup;
+class CPrgElementGroup;
+struct CPrgDocDataGroupEntry;
 class CPrgCompileContext;
+class CPrgGroupDebugInfoObject;
 class IComPYHelper;
+struct ProcessWatchInfo;
 
 // The six folders a build fills, in the order of the build folder table's SDK entries.
 enum ActiveBuildFolder : int {
@@ -35,6 +44,9 @@ enum ActiveBuildFolder : int {
     kActiveAar,
     kActiveFolderCount
 };
+
+// The component lists of a build.
+enum ComponentList : int { kComponentServices = 0, kComponentReceivers, kComponentWindows, kComponentListCount };
 
 // The compile-time command lines by phase; a debug build uses the phase plus 3.
 enum CommandLinePhase : int { kBeforeCompile = 0, kAfterGenerateSource = 1, kAfterLink = 2 };
@@ -127,6 +139,60 @@ public:
     // Records a file written into the Java source folder, so that RemoveStaleSourceFiles keeps it.
     void KeepGeneratedFile(const WCHAR* path) { m_keptGeneratedFiles.Add(path); }
 
+    // Tool output reported with the lines that name generated Java files mapped to their program
+    // elements from the start position on (-1: not mapped), see JavaBuildOutputMapper (pa_build_output.cpp).
+    void MapBuildOutput(int kind, const WCHAR* text, std::int64_t start);
+    // The watch callback of a Gradle run (callerValue1 is the compiler): the complete lines of standard
+    // output reported as they are, those of standard error mapped, an incomplete last line kept for
+    // the next call. Stops waiting once the run finished or the build was stopped.
+    static int PumpGradleOutput(ProcessWatchInfo* info);
+    // The progress callback of the SDK tool pipeline: the text as build output, shown at once.
+    void ReportToolProgress(const WCHAR* text);
+
+    // The Java source files (pa_java_files.cpp, pa_embedded_java.cpp).
+    // Every compiled document's Java files, until the build is stopped.
+    void GenerateJavaFiles();
+    // One document: its package's folder, the embedded imports and classes, a file per generated class.
+    void GenerateDocumentJava(const CPrgDocDataGroupEntry& document);
+    // The "@java.导入" names of the element into the set; the first invalid name gives message 200 and
+    // its attribute is removed.
+    void AddImportsOfElement(CPrgElement* element, CUniqueStringArray& imports);
+    // The import statements of the embedded text lines from start on; the index of the first line that
+    // is not embedded text or holds anything but imports, comments and blanks.
+    std::int64_t ReadEmbeddedImports(CPrgElementGroup& group, std::int64_t start, CUniqueStringArray& imports);
+    // Each class or interface of the embedded text lines from start on written as a Java file of its
+    // own; the index after the lines read (at least start + 1).
+    std::int64_t WriteEmbeddedClasses(const CPrgDocDataGroupEntry& document, CPrgElementGroup& group,
+                                      std::int64_t start, const WCHAR* packageName, const WCHAR* packageFolder,
+                                      const WCHAR* importLines);
+    // The package folder + class name + ".java", with its line map in the debug information; a file that
+    // another class of this build wrote already is not overwritten (an error names both classes).
+    bool WriteJavaFile(const CGenCodeWriter& code, const WCHAR* className, const WCHAR* packageFolder,
+                       const WCHAR* packageName, const CPrgDocDataGroupEntry& document,
+                       CPrgElement* declaringElement);
+
+    // The Java source folder + the package name with "." as "\" + "\".
+    const WCHAR* MakeJavaPackageFolder(const WCHAR* packageName, CWString& out) const;
+    // An external Java source (the element's "@java.外部源文件", or a project setting without element)
+    // into the Java source folder below its package: copied when it has a package statement, else
+    // written with the package of the element's document put in front. A destination already produced
+    // from another source is an error naming both; from the same source it is done.
+    bool ImportExternalJavaSource(CPrgElement* element, const WCHAR* path);
+
+    // The component class pass (pa_component_classes.cpp).
+    // One top-level class: message 240 for a window or layout base, the application class, the
+    // component lists, message 244 once while the layout classes are missing, message 241 for a
+    // window component class without a layout configuration.
+    void RegisterComponentClass(CPrgElement* cls);
+    // Marks the class public and keeps the most derived class of a chain in the list.
+    void AddComponent(ComponentList list, CPrgElement* cls);
+    bool IsRegisteredWindow(const CPrgElement* cls) const;
+    CPrgElement* GetApplicationClass() const { return m_applicationClass; }
+    const std::vector<CPrgElement*>& GetComponents(ComponentList list) const { return m_components[list]; }
+    // The layout configuration the attribute pass read for a window component class, by the native
+    // view class it names; "LinearLayout" and "FrameLayout" configure the layout classes.
+    void SetLayoutConfiguration(const CPrgElement* cls, const WCHAR* nativeClass);
+
     // The APK stage; a build that links ends with its result.
     virtual bool BuildApk(EnvTable& environment);
 
@@ -163,6 +229,8 @@ public:
     const CTextPropertyTable* GetTranslationTable() const { return m_translationTable.get(); }
     const CCompileStateInfo& GetCompileStateRecord() const { return m_compileState; }
     CPrgDocDataGroup& GetDocuments() { return *m_documents; }
+    // The running build's debug information (the generated files' line maps go there).
+    CPrgGroupDebugInfoObject* GetDebugInfo() const;
 
 protected:
     // The steps of later stages, each called at its place in the build; they do nothing yet.
@@ -170,9 +238,15 @@ protected:
     virtual void RunGradleDependencyPass() {}
     virtual void RunResourceMembersPass() {}
     virtual void RunAttributePass() {}
-    // The class pass; false for a fatal problem that ends generation.
-    virtual bool RunClassPass() { return true; }
-    virtual void WriteJavaFiles() {}
+    // The class pass over every top-level class; false for a fatal problem that ends generation.
+    virtual bool RunClassPass();
+    virtual void WriteJavaFiles() { GenerateJavaFiles(); }
+    // The Java class of a generated class element written into the empty writer; false when nothing
+    // was generated. Until the Java class generator is part of the build, no class is generated.
+    virtual bool GenerateClassJava(CPrgElement* classElement, const CUniqueStringArray& packageImports,
+                                   const WCHAR* packageName, CGenCodeWriter& out) {
+        return false;
+    }
     virtual void WriteManifest() {}
     virtual void WriteValueFiles() {}
     // The icon setting (or the default icon file) as a drawable resource: its XML reference, or empty.
@@ -193,6 +267,12 @@ private:
     void MarkCaptionConstant();
     void CopySettingFolder(const WCHAR* key, CUniqueStringArray* seen, ActiveBuildFolder target);
     void ReadApiLevelSetting();
+    // One import statement after its "import" word; the position after its ";" (the line's end after a
+    // message).
+    void RegisterApplicationClass(CPrgElement* cls);
+    void RegisterOtherComponent(CPrgElement* cls);
+    std::size_t ReadImportStatement(CPrgElement* line, std::u16string_view text, std::size_t at,
+                                    CUniqueStringArray& imports);
 
     ICompileCallerHelp* m_caller = nullptr;
     const std::atomic<std::intptr_t>* m_stopFlag = nullptr;
@@ -241,6 +321,17 @@ private:
     CUniqueStringArray m_copiedAssetFolders;
     CUniqueStringArray m_keptGeneratedFiles;  // paths compare with case, as the file system does
     CUniqueStringArray m_idSet;
+    std::map<std::u16string, std::u16string> m_writtenJavaFiles;  // path to the class written there
+    struct ExternalJavaSource {
+        std::u16string destination, source;
+        CPrgElement* element;  // null for a project setting
+    };
+    std::vector<ExternalJavaSource> m_externalJavaSources;
+    CPrgElement* m_applicationClass = nullptr;
+    std::vector<CPrgElement*> m_components[kComponentListCount];
+    bool m_layoutClassWarningGiven = false;
+    std::map<const CPrgElement*, std::u16string> m_layoutConfigurations;  // class to native view class
+    bool m_layoutClassesConfigured[2] = {};                              // LinearLayout, FrameLayout
     EnvTable m_environment;
     CCompileStateInfo m_compileState;
 };

@@ -4,6 +4,7 @@
 
 #include "base/name_rules.h"
 #include "base/wstring.h"
+#include "compiler/embedded_line.h"
 #include "model/gen_code_emit.h"
 #include "model/prg_element.h"
 #include "platforms/server/go_expression_helpers.h"
@@ -265,7 +266,7 @@ void CPSGoClassGenerator::GenerateClass(CGenCodeWriter& fileWriter) {
         CPrgElement* member = members->GetAt(i);
         const int kind = member->GetKind();
         CWString code;
-        if (kind == kPrgKindTextLine && EmbeddedGoText(member, code)) {
+        if (kind == kPrgKindTextLine && GetEmbeddedLineText(member, code)) {
             if (IsVarMarker(code.GetText(), u"<var>")) {
                 varMode = true;
             } else if (IsVarMarker(code.GetText(), u"</var>")) {

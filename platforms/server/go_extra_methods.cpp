@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/compile/compiling_data.h"
+#include "compiler/embedded_line.h"
 #include "model/prg_element.h"
 #include "platforms/server/server_message_table.h"
 
@@ -65,38 +66,17 @@ void UpdateCommentDepth(const WCHAR* p, int& depth) {
 
 }  // namespace
 
-bool EmbeddedGoText(const CPrgElement* line, CWString& out) {
-    out.Free();
-    if (line->GetKind() != kPrgKindTextLine) return false;
-    // The front end keeps a compiled line's code, its references expanded, as the line's name (a macro
-    // definition line is no code).
-    const CPrgElementCompilingData* data = line->GetCompilingData();
-    if (data && (data->flags & PECD_EMBEDDED_CODE)) {
-        if (!data->macroName.IsEmpty()) return false;
-        out.Assign(line->GetName());
-        return true;
-    }
-    if (!line->IsEmbeddedCodeLine()) return false;
-    if (line->GetBlockMark() != kPrgBlockMarkNone) return true;
-    const WCHAR* text = line->GetLineText();
-    const WCHAR* start = SkipBlanks(text);
-    if (start[0] == u'@' && (start[1] == u' ' || start[1] == u'\t' || !start[1]))
-        text = start[1] ? start + 2 : start + 1;
-    out.Assign(text);
-    return true;
-}
-
 std::int64_t ScanExtraMethods(const CPrgElementGroup& members, std::int64_t start, CPrgElement* classElement,
                               ICompileHelper* messages) {
     CWString code;
-    if (start >= members.GetCount() || !EmbeddedGoText(members.GetAt(start), code)) return start + 1;
+    if (start >= members.GetCount() || !GetEmbeddedLineText(members.GetAt(start), code)) return start + 1;
     CPrgElementCompilingData* data = classElement->GetCompilingData();
     const bool local = data && data->aliasCategory == kAliasCategoryProgramNative;
     int depth = 0;
     std::int64_t index = start;
     for (; index < members.GetCount() && members.GetAt(index)->GetKind() == kPrgKindTextLine; ++index) {
         CPrgElement* member = members.GetAt(index);
-        if (!EmbeddedGoText(member, code)) continue;
+        if (!GetEmbeddedLineText(member, code)) continue;
         const std::u16string text = code.GetText();
         for (std::size_t begin = 0; begin <= text.size();) {
             std::size_t end = text.find(u'\n', begin);

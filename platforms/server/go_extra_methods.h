@@ -14,10 +14,6 @@ class ICompileHelper;
 inline constexpr std::uint32_t kGoExtraInitFlag = 0x10000;
 inline constexpr std::uint32_t kGoExtraCopyFlag = 0x20000;
 
-// The Go text of an embedded code line ("@ text" or a line between "@begin" and "@end", or a compiled
-// line's code); false for other elements. The "@begin" and "@end" lines themselves give true with an empty
-// text.
-bool EmbeddedGoText(const CPrgElement* line, CWString& out);
 
 // From the member at start: when it is an embedded Go text line, scans it and the text lines after it
 // for the extra methods, sets the class's flags (a local class reports message 120 instead), and returns

@@ -14,7 +14,6 @@
 #include "compiler/compile_output.h"
 #include "compiler/debug_info_object.h"
 #include "model/compile/compiling_data.h"
-#include "model/forms/prg_doc_storage.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
@@ -26,6 +25,7 @@
 #include "platforms/server/ps_go_class_generator.h"
 #include "platforms/server/server_attribute_table.h"
 #include "platforms/server/server_message_table.h"
+#include "plugin_api/build_documents.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
 
@@ -137,29 +137,18 @@ bool CPSCompiler::LoadDocuments() {
 }
 
 bool CPSCompiler::AddDocument(std::int64_t index, std::int64_t groupNumber) {
+    CWString reason;
+    const BuildDocumentLoad load = LoadBuildDocument(m_request, index, groupNumber, *m_documents, &reason);
     const WCHAR* path = m_request.documentPaths.GetAt(index);
-    if (!path) path = kEmptyText;
-    FILE_SIZE_AND_TIME info{};
-    if (!*path || !GetFileSizeAndTime(path, info)) {
+    if (load == BuildDocumentLoad::kMissing) {
         ReportServerMessage(this, nullptr, kPsMsgProgramFileMissing, OsPath(path).c_str());
         return false;
     }
-    auto* snapshot = index < m_request.documentObjects.GetCount()
-                         ? static_cast<CCommonRefBase*>(m_request.documentObjects.GetAt(index))
-                         : nullptr;
-    CPrgDocData* document = nullptr;
-    if (!LoadPrgDocDataFromFile(path, dynamic_cast<CComObject*>(snapshot), &document) || !document) {
-        ReportServerMessage(this, nullptr, kPsMsgLoadFailed, OsPath(path).c_str());
+    if (load == BuildDocumentLoad::kUnreadable) {
+        reason.TrimRight();  // the text form's report ends its lines with line breaks
+        ReportServerMessage(this, nullptr, kPsMsgLoadFailedBecause, OsPath(path).c_str(), reason.GetText());
         return false;
     }
-    CPrgDocDataGroupEntry entry;
-    entry.data = document;
-    entry.index = index;
-    entry.groupNumber = groupNumber;
-    entry.path = path;
-    m_documents->AddEntry(entry, true);  // a document without content is left out
-    document->Release();
-
     CWString folder;
     ExtractFolderPath(path, folder);
     if (m_parseModFile && IsAbsolutePath(folder.GetText()))

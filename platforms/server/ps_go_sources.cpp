@@ -10,6 +10,7 @@
 #include "base/folder_files.h"
 #include "base/safe_file_save.h"
 #include "compiler/debug_info_object.h"
+#include "compiler/embedded_line.h"
 #include "model/gen_code_emit.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
@@ -163,7 +164,7 @@ void CPSCompiler::WriteFileBody(CPrgElementGroup& top, GoGenerationState& state,
         CPrgElement* element = top.GetAt(i);
         const int kind = element->GetKind();
         CWString code;
-        if (kind == kPrgKindTextLine && EmbeddedGoText(element, code)) {
+        if (kind == kPrgKindTextLine && GetEmbeddedLineText(element, code)) {
             if (!afterCopiedLine) EmitCodeLines(body, element, 0, u"");
             if (IsImportLine(code.GetText())) continue;
             EmitCodeLines(body, element, 0, code.GetText());

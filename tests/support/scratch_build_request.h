@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "base/text_property_table.h"
 #include "model/compile/project_build_request.h"
@@ -36,6 +37,17 @@ struct ScratchBuildRequest {
         request.texts[1] = texts[1].c_str();
         request.settings = &options;
     }
+    // The paths into the request's three document lists, as the IDE links them (no module folders).
+    void LinkDocuments(const std::vector<std::u16string>& paths) {
+        pathPointers.clear();
+        for (const std::u16string& path : paths) pathPointers.push_back(path.c_str());
+        request.documentCount = static_cast<std::int64_t>(pathPointers.size());
+        request.documentPaths = pathPointers.empty() ? nullptr : pathPointers.data();
+        holders.assign(pathPointers.size(), BuildDocumentHolder{});
+        moduleFolders.assign(pathPointers.size(), nullptr);
+        request.documents = moduleFolders.empty() ? nullptr : moduleFolders.data();
+        request.documentHolders = holders.empty() ? nullptr : holders.data();
+    }
     std::filesystem::path Folder(BuildFolderIndex index) const {
         return std::filesystem::path(ToOsPath(folders[index].c_str()));
     }
@@ -45,4 +57,7 @@ struct ScratchBuildRequest {
     const WCHAR* folderTexts[kBuildFolderCount] = {};
     std::u16string texts[2];
     ProjectCompileRequest request;
+    std::vector<const WCHAR*> pathPointers;
+    std::vector<BuildDocumentHolder> holders;
+    std::vector<void*> moduleFolders;
 };

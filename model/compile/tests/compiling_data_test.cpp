@@ -79,7 +79,7 @@ TEST_P(ElementCompilingDataReset, ClearsEverythingAndKeepsTheBoundParameterWhenA
     document->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(KeepOrNot, ElementCompilingDataReset, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(KeepOrNot, ElementCompilingDataReset, testing::Bool(), testing::PrintToStringParamName());
 
 TEST(ElementCompilingData, OwnsItsAttachedObject) {
     int destroyed = 0;

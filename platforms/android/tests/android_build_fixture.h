@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platforms/android/android_message_table.h"
+#include "platforms/android/android_name_tables.h"
 #include "platforms/android/pa_compiler.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
@@ -19,6 +20,7 @@
 #include "tests/support/scratch_folder.h"
 
 // The compiler with the APK stage replaced: it succeeds or fails as the test says and counts its calls.
+// Its attribute pass configures the two layout classes, as a class library that has them does.
 class TestAndroidCompiler : public CPACompiler {
 public:
     bool apkSucceeds = false;
@@ -32,6 +34,9 @@ public:
     }
 
 protected:
+    void RunAttributePass() override {
+        for (const HASHED_TEXT& root : AndroidLayoutRootNames) SetLayoutConfiguration(nullptr, root.text);
+    }
     void WriteJavaFiles() override {
         if (javaWriter) javaWriter(*this);
     }
@@ -51,10 +56,11 @@ std::string AndroidMessage(int id, const A&... args) {
     return Utf8(text.GetText());
 }
 
-// A program of the package 测试.安卓 with a runtime window class and a startup class derived from it.
+// A program of the package 测试.安卓 with a runtime window class (no window of its own) and a startup
+// class derived from it.
 inline std::u16string AndroidProgram(const std::u16string& extra = u"") {
     return u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n\r\n包 测试.安卓 <@输出名 = \"com.demo.app\">\r\n\r\n"
-           u"类 窗口 <公开 @输出名 = \"@AndComActivity\">\r\n{\r\n}\r\n\r\n"
+           u"类 窗口 <公开 @输出名 = \"@AndComActivity\" @禁止创建对象 = 真>\r\n{\r\n}\r\n\r\n"
            u"类 启动类 <公开 基础类 = 窗口>\r\n{\r\n}\r\n" +
            extra;
 }
@@ -80,14 +86,7 @@ protected:
 
     // Fills the request and hands it to the compiler as the component's Compile does.
     void Prepare() {
-        pathPointers.clear();
-        for (const std::u16string& path : documentPaths) pathPointers.push_back(path.c_str());
-        request.documentCount = static_cast<std::int64_t>(pathPointers.size());
-        request.documentPaths = pathPointers.empty() ? nullptr : pathPointers.data();
-        holders.assign(pathPointers.size(), BuildDocumentHolder{});
-        moduleFolders.assign(pathPointers.size(), nullptr);
-        request.documents = moduleFolders.empty() ? nullptr : moduleFolders.data();
-        request.documentHolders = holders.empty() ? nullptr : holders.data();
+        LinkDocuments(documentPaths);
         caller.Reset();
         compiler.SetBuildRequest(request, &caller, AndroidBuildServices{});
         compiler.SetStopFlag(&stop);
@@ -101,9 +100,6 @@ protected:
 
     ScratchFolder folder;
     std::vector<std::u16string> documentPaths;
-    std::vector<const WCHAR*> pathPointers;
-    std::vector<BuildDocumentHolder> holders;
-    std::vector<void*> moduleFolders;
     CRecordingCaller caller;
     std::atomic<std::intptr_t> stop{0};
     TestAndroidCompiler compiler;

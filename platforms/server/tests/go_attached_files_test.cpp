@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platforms/server/tests/recording_sink.h"
+#include "tests/support/recording_sink.h"
 #include "port/text_codec.h"
 #include "tests/support/scratch_folder.h"
 

@@ -14,7 +14,7 @@
 #include "model/prg_element.h"
 #include "platforms/server/go_line_marker.h"
 #include "platforms/server/tests/go_generator_fixture.h"
-#include "platforms/server/tests/recording_sink.h"
+#include "tests/support/recording_sink.h"
 #include "port/text_codec.h"
 #include "tests/support/scratch_folder.h"
 

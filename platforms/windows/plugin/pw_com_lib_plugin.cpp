@@ -13,6 +13,7 @@
 #include "platforms/windows/plugin/pw_history_setting.h"
 #include "platforms/windows/plugin/pw_project_setting.h"
 #include "plugin_api/com_query.h"
+#include "ui/message_box.h"
 #include "ui/module_resources.h"
 
 namespace {
@@ -152,6 +153,25 @@ const WCHAR* const* CPWComLibPlugin::GetPredefinedMacros(int configuration, CTex
 
 const WCHAR* CPWComLibPlugin::GetCustomCommandLine(CTextPropertyTable* settings, int index) {
     return ::GetCustomCommandLine(settings, index);
+}
+
+BOOL CPWComLibPlugin::Compile(CProjectCompileInfoObject* request) {
+    if (!request || m_compileThread.Stop() != CMThread::kStopped) return 0;
+    const ProjectCompileRequest& r = request->request;
+    WinBuildServices services;
+    services.options = &g_pwGlobalSetting;
+    services.pinyin = m_pinyin;
+    services.consoleMode = m_owner && m_owner->IsConsoleBuildMode();
+    services.askYesNo = [this](const WCHAR* text) {
+        return AskYesNo(m_owner ? m_owner->GetMainWindowHandle() : nullptr, u"%s", text);
+    };
+    services.reportError = [this](const WCHAR* text) {
+        if (m_owner) m_owner->AddOutputMessage(nullptr, kEmptyText, kChannelBuild, 3, text, 0, 0, 0, kEmptyText);
+    };
+    if (!m_compiler.PrepareCompile(r, reinterpret_cast<ICompileCallerHelp*>(r.requestWord), services,
+                                   GetTargetPlatformChoice()))
+        return 0;
+    return m_compileThread.Start(&CPWCompiler::CompileThreadProc, &m_compiler) ? 1 : 0;
 }
 
 BOOL CPWComLibPlugin::StopCompile() {

@@ -10,6 +10,7 @@
 #include "base/string_sort_array.h"
 #include "base/wstring.h"
 #include "model/com_object.h"
+#include "platforms/windows/build/pw_compiler.h"
 #include "platforms/windows/plugin/pw_debugger.h"
 #include "plugin_api/function_processor.h"
 #include "plugin_api/lib_interfaces.h"
@@ -93,8 +94,9 @@ public:
     // Asks a running build to stop without waiting; 0 when nothing runs.
     BOOL StopCompile() override;
     BOOL IsCompiling() override { return m_compileThread.IsRunning(); }
-    // No build starts before the Windows build is part of the plug-in.
-    BOOL Compile(CProjectCompileInfoObject* request) override { return 0; }
+    // Stops a running build, prepares the driver on this thread and starts the build on the worker;
+    // 0 when the build does not start.
+    BOOL Compile(CProjectCompileInfoObject* request) override;
 
     // IComFunctionProcessor: six commands, the target-platform combo box and seven bound debugger
     // commands (IDE command n runs as -(n + 1)).
@@ -128,6 +130,7 @@ public:
     wxImageList* GetMarkImages();
     // The thread every build of the plug-in runs on.
     CMThread& GetCompileThread() { return m_compileThread; }
+    CPWCompiler& GetCompiler() { return m_compiler; }
 
 private:
     void RegisterWithEditor();
@@ -145,6 +148,7 @@ private:
     std::unique_ptr<wxImageList> m_markImages;
     IComPYHelper* m_pinyin = nullptr;
     CWString m_pluginFolder;
+    CPWCompiler m_compiler;  // declared before the worker, which stops first
     CMThread m_compileThread;
     CUniqueStringArray m_macroNames;
     CPWDebugger m_debugger;

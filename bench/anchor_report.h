@@ -1,0 +1,41 @@
+// Measuring an operation against its anchor in the same run at two sizes. Counters per size: the
+// operation's and the anchor's seconds and their ratio; then how the operation grew from the small to
+// the large size, and goals_met: 1 when every ratio is within the goal and the growth at most 11 times.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+inline double Seconds(const std::function<void()>& work) {
+    const auto started = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+struct AnchorMeasure {
+    double operation = 0, anchor = 0;
+};
+
+// Runs measure at both sizes (small first) and sets the counters; the goal is the largest ratio allowed.
+inline void ReportAgainstAnchor(benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
+                                const std::function<AnchorMeasure(std::int64_t)>& measure) {
+    AnchorMeasure at[2];
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) at[k] = measure(sizes[k]);
+    bool met = true;
+    for (int k = 0; k < 2; ++k) {
+        const std::string size = std::to_string(sizes[k]);
+        const double ratio = at[k].operation / at[k].anchor;
+        state.counters["op_s_" + size] = at[k].operation;
+        state.counters["anchor_s_" + size] = at[k].anchor;
+        state.counters["ratio_" + size] = ratio;
+        met = met && ratio <= goal;
+    }
+    const double growth = at[1].operation / at[0].operation;
+    state.counters["growth"] = growth;
+    state.counters["goals_met"] = met && growth <= 11 ? 1 : 0;
+}

@@ -1,0 +1,234 @@
+// The editor's view of a generated program at 10,000 and 100,000 lines, side by side with wxStyledTextCtrl
+// holding the same program as text, both in Noto Sans Mono CJK SC 11 pt in a 1200 x 800 frame (needs a
+// display; skipped without one). Each step is the call plus Update() and, since GTK paints on its frame
+// clock, the toolkit's loop until that side's paint has run; repetitions interleave the two and the
+// medians are reported, with the paints each side handled. Counters per size:
+// - open: the viewer's creation to its first paint, against SetText plus the control's first paint;
+// - paint: a full repaint, against the control's;
+// - thumb: the jump to line 50,000 (the middle line of a shorter program), against ScrollToLine;
+// - pages and lines: 40 page downs and 40 line downs there, with the drawing cache on and off, against
+//   ScrollPages and ScrollLines;
+// - memory: the resident growth of the document load (M), of the viewer (V) and of the control's text;
+// - load: the document manager's load of the file, for information.
+// Goals: every view step no slower than the control's; V <= M; from 10k to 100k lines the view steps
+// grow at most 1.5 times and the memory at most 11 times. goals_met is 1 when all hold.
+#include <benchmark/benchmark.h>
+#include <wx/frame.h>
+#include <wx/stc/stc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/prop_value.h"
+#include "bench/bench_folder.h"
+#include "bench/bench_toolkit.h"
+#include "bench/program_generator.h"
+#include "editor/document/ne_com_lib_plugin.h"
+#include "editor/document/ne_document.h"
+#include "editor/ne_doc_setting.h"
+#include "editor/ne_setting_groups.h"
+#include "editor/tests/window/recording_viewer_owner.h"
+#include "editor/view/ne_doc_viewer.h"
+#include "editor/view/ne_viewer_window.h"
+#include "editor/view/prg_viewer_container_wnd.h"
+#include "plugin_api/q_document_file.h"
+#include "port/process_memory.h"
+#include "ui/growing_mem_dc.h"
+
+namespace {
+
+constexpr int kRepetitions = 5;
+constexpr int kScrollSteps = 40;
+constexpr std::int64_t kJumpLine = 50000;
+
+double Seconds(const std::function<void()>& work) {
+    const auto started = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// Update() and then the toolkit's loop until the window has handled a paint more than before (at most a
+// quarter of a second).
+void UpdateAndAwaitPaint(wxWindow* window, const std::int64_t& paints) {
+    const std::int64_t before = paints;
+    window->Update();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    while (paints == before && std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        wxTheApp->Yield(true);
+    }
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The medians of one size: each view step with its control anchor, and the memory.
+struct SizeResult {
+    std::map<std::string, std::pair<double, double>> steps;  // view, control
+    double load = 0;
+    std::int64_t documentBytes = 0, viewerBytes = 0, controlBytes = 0;
+    std::int64_t viewPaints = 0, controlPaints = 0;
+};
+
+// The two sides in one frame: the editor's viewer on the left, the control on the right.
+class SideBySide {
+public:
+    explicit SideBySide(std::int64_t lines) : m_text(GenerateProgramText(lines)) {
+        std::ofstream(m_folder.Path() / "program.tsq", std::ios::binary).write(m_text.data(), m_text.size());
+        m_frame = ShowBenchFrame("editor view");
+        m_control = new wxStyledTextCtrl(m_frame, wxID_ANY, wxPoint(600, 0), wxSize(600, 800));
+        wxFont font(wxFontInfo(11).FaceName("Noto Sans Mono CJK SC"));
+        m_control->StyleSetFont(wxSTC_STYLE_DEFAULT, font);
+        m_control->StyleClearAll();
+        m_control->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) { ++m_controlPaints, e.Skip(); });
+        m_owner.scratch = [this](std::int32_t w, std::int32_t h) { return m_useCache ? m_scratch.GetDC(w, h) : nullptr; };
+    }
+    ~SideBySide() {
+        if (m_viewer) m_viewer->DetachFromDocument();
+        if (m_document) m_document->Release();
+        m_frame->Destroy();
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+    }
+
+    void Measure(SizeResult& out) {
+        ResetPeakResidentBytes();
+        const std::int64_t before = GetResidentBytes();
+        CWString error;
+        const CWString path = m_folder.Stored("program.tsq");
+        out.load = Seconds([&] { m_document = OpenQDocumentFile(m_plugin.GetDocManager(), u"tsq", path.GetText(), error); });
+        if (!m_document) return;
+        const std::int64_t loaded = GetResidentBytes();
+        out.documentBytes = loaded - before;
+        const double open = Seconds([&] { OpenViewer(); });
+        const std::int64_t viewed = GetResidentBytes();
+        out.viewerBytes = viewed - loaded;
+        const wxString text = wxString::FromUTF8(m_text.data(), m_text.size());
+        const double set = Seconds([&] {
+            m_control->SetText(text);
+            UpdateAndAwaitPaint(m_control, m_controlPaints);
+        });
+        out.controlBytes = GetResidentBytes() - viewed;
+        out.steps["open"] = {open, set};
+        std::map<std::string, std::vector<double>> view, control;
+        for (int rep = 0; rep < kRepetitions; ++rep) Repetition(view, control);
+        for (const auto& [name, times] : view) out.steps[name] = {Median(times), Median(control[name])};
+        out.viewPaints = m_viewPaints;
+        out.controlPaints = m_controlPaints;
+    }
+
+private:
+    void OpenViewer() {
+        m_viewer = static_cast<CComNEDocViewer*>(m_document->CreateViewer(m_frame, &m_owner));
+        wxWindow* container = m_viewer->GetWindowHandle();
+        m_window = static_cast<CPrgViewerContainerWnd*>(container)->GetViewWindow();
+        m_window->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) { ++m_viewPaints, e.Skip(); });
+        container->SetSize(0, 0, 600, 800);
+        UpdateAndAwaitPaint(m_window, m_viewPaints);
+    }
+    CNEPrgViewerWnd& View() { return *m_viewer->GetView(); }
+    void ViewScroll(int code, std::int32_t position = 0) {
+        View().Scroll(kVerticalScroll + code, position, true, -1);
+        UpdateAndAwaitPaint(m_window, m_viewPaints);
+    }
+    void ControlStep(const std::function<void()>& call) {
+        call();
+        UpdateAndAwaitPaint(m_control, m_controlPaints);
+    }
+    void Repetition(std::map<std::string, std::vector<double>>& view, std::map<std::string, std::vector<double>>& control) {
+        const std::int32_t rowTarget =
+            std::int32_t(std::min<std::int64_t>(kJumpLine, m_viewer->GetDocData()->GetTotalRows() / 2));
+        const int lineTarget = int(std::min<std::int64_t>(kJumpLine, m_control->GetLineCount() / 2));
+        view["paint"].push_back(Seconds([&] {
+            m_window->Refresh(false);
+            UpdateAndAwaitPaint(m_window, m_viewPaints);
+        }));
+        control["paint"].push_back(Seconds([&] { ControlStep([&] { m_control->Refresh(false); }); }));
+        ViewScroll(kScrollThumbPosition, 0);
+        ControlStep([&] { m_control->ScrollToLine(0); });
+        view["thumb"].push_back(Seconds([&] { ViewScroll(kScrollThumbPosition, rowTarget); }));
+        control["thumb"].push_back(Seconds([&] { ControlStep([&] { m_control->ScrollToLine(lineTarget); }); }));
+        for (bool cache : {true, false}) {
+            m_useCache = cache;
+            GetNEDocSetting().use_drawing_cache = cache ? 1 : 0;
+            const std::string suffix = cache ? "_cache" : "_direct";
+            ViewScroll(kScrollThumbPosition, rowTarget);
+            view["pages" + suffix].push_back(Seconds([&] {
+                for (int i = 0; i < kScrollSteps; ++i) ViewScroll(kScrollPageDown);
+            }));
+            ViewScroll(kScrollThumbPosition, rowTarget);
+            view["lines" + suffix].push_back(Seconds([&] {
+                for (int i = 0; i < kScrollSteps; ++i) ViewScroll(kScrollLineDown);
+            }));
+            ControlStep([&] { m_control->ScrollToLine(lineTarget); });
+            control["pages" + suffix].push_back(Seconds([&] {
+                for (int i = 0; i < kScrollSteps; ++i) ControlStep([&] { m_control->ScrollPages(1); });
+            }));
+            ControlStep([&] { m_control->ScrollToLine(lineTarget); });
+            control["lines" + suffix].push_back(Seconds([&] {
+                for (int i = 0; i < kScrollSteps; ++i) ControlStep([&] { m_control->ScrollLines(1); });
+            }));
+        }
+    }
+
+    std::string m_text;
+    CBenchFolder m_folder;
+    CNEComLibPlugin m_plugin;
+    CRecordingViewerOwner m_owner;
+    CGrowingMemDC m_scratch;
+    bool m_useCache = true;
+    wxFrame* m_frame = nullptr;
+    wxStyledTextCtrl* m_control = nullptr;
+    CComQDocument* m_document = nullptr;
+    CComNEDocViewer* m_viewer = nullptr;
+    CNEViewerWindow* m_window = nullptr;
+    std::int64_t m_viewPaints = 0, m_controlPaints = 0;
+};
+
+void BM_EditorViewAgainstTextControl(benchmark::State& state) {
+    if (!StartBenchToolkit()) return state.SkipWithError("no display");
+    CNEDocSetting& setting = GetNEDocSetting();
+    CPropValue font;
+    font.SetText(u"Noto Sans Mono CJK SC, 11");
+    setting.SetFontValue(0, font);
+    setting.ApplyLook();
+    const std::int64_t sizes[2] = {10000, 100000};
+    SizeResult at[2];
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) SideBySide(sizes[k]).Measure(at[k]);
+    bool met = true;
+    for (int k = 0; k < 2; ++k) {
+        const std::string size = "_" + std::to_string(sizes[k]);
+        for (const auto& [name, times] : at[k].steps) {
+            state.counters[name + "_s" + size] = times.first;
+            state.counters[name + "_anchor_s" + size] = times.second;
+            met = met && times.first <= times.second;
+        }
+        state.counters["load_s" + size] = at[k].load;
+        state.counters["M_MB" + size] = double(at[k].documentBytes) / 1e6;
+        state.counters["V_MB" + size] = double(at[k].viewerBytes) / 1e6;
+        state.counters["control_MB" + size] = double(at[k].controlBytes) / 1e6;
+        state.counters["paints" + size] = double(at[k].viewPaints);
+        state.counters["anchor_paints" + size] = double(at[k].controlPaints);
+        met = met && at[k].viewerBytes <= at[k].documentBytes;
+    }
+    for (const auto& [name, times] : at[1].steps) {
+        const double growth = times.first / std::max(at[0].steps[name].first, 1e-9);
+        state.counters[name + "_growth"] = growth;
+        met = met && growth <= 1.5;
+    }
+    const double memoryGrowth = double(at[1].documentBytes + at[1].viewerBytes) /
+                                double(std::max<std::int64_t>(at[0].documentBytes + at[0].viewerBytes, 1));
+    state.counters["memory_growth"] = memoryGrowth;
+    state.counters["goals_met"] = met && memoryGrowth <= 11 ? 1 : 0;
+}
+BENCHMARK(BM_EditorViewAgainstTextControl)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

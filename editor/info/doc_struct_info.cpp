@@ -1,0 +1,99 @@
+// Builds the outline of a program document. Items are appended in walk order and each child list is
+// sorted once; ordinals come from running counters of the walk, so the build stays linear.
+#include "editor/info/doc_struct_info.h"
+
+#include "base/doc_info_records.h"
+#include "model/hashed_name.h"
+#include "model/prg_doc_data.h"
+
+namespace {
+
+struct OutlineBuild {
+    CQDocStructInfo* info;
+    const WCHAR* documentCategory;
+    bool libraryDocument;
+    bool publicOnly;
+};
+
+std::uint64_t ItemFlags(const CPrgElement& e) {
+    std::uint64_t flags = 0;
+    if (e.GetKind() == kPrgKindPackage || e.IsPublic() || e.IsInterfaceMember()) flags |= CQDocStructItem::kPublic;
+    if (e.IsStatic()) flags |= CQDocStructItem::kStatic;
+    if (e.GetModifiers() & PRG_MOD_REFERENCE) flags |= CQDocStructItem::kReference;
+    if (e.IsTemplateMethod()) flags |= CQDocStructItem::kTemplateMethod;
+    return flags;
+}
+
+// The item of an element, or null when it has no outline name. parent null: the top item.
+CQDocStructItem* MakeStructItem(const OutlineBuild& build, const CPrgElement& e, CQDocStructItem* parent,
+                                std::int64_t ordinal) {
+    const WCHAR* name = e.GetOutlineName();
+    if (IsEmptyText(name)) return nullptr;
+    auto* item = new CQDocStructItem;
+    item->m_parent = parent ? static_cast<CCommonRefBase*>(parent) : build.info;
+    item->m_flags = ItemFlags(e) | (parent ? 0 : CQDocStructItem::kTopItem);
+    item->m_name = name;
+    item->m_nameHash = name == e.GetName() ? e.GetNameHash() : HashWideText(name);
+    item->m_kindIndex = e.GetOutlineSortKey(build.libraryDocument);
+    item->m_comment = e.GetLineText();
+    item->m_elementId = static_cast<std::int64_t>(e.GetId());
+    item->m_ordinal = ordinal;
+    item->m_iconIndex = e.GetOutlineIconIndex();
+    CWString category;
+    if (!IsEmptyText(e.GetDocCategory(category)))
+        item->SetCategory(build.info->m_categories, build.info->m_categories->Add(category.GetText()));
+    else if (e.GetKind() == kPrgKindClass && !IsEmptyText(build.documentCategory))
+        item->SetCategory(build.info->m_categories, build.documentCategory);
+    return item;
+}
+
+// Adds the items of the group's declarations from start to the parent's list; classes bring their
+// members. classOrdinal is the sibling ordinal of the class owning the group, 0 at the top level.
+void AddStructChildItems(const OutlineBuild& build, CQDocStructItem* parent, const CPrgElementGroup& group,
+                         std::int64_t start, std::int64_t classOrdinal) {
+    std::int64_t siblingOrdinal = 0;
+    for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i) {
+        const CPrgElement& e = *group.GetAt(i);
+        if (!IsPrgDeclarationKind(e.GetKind())) continue;
+        ++siblingOrdinal;
+        if (i < start) continue;
+        if (build.publicOnly && !e.IsPublic() && !e.IsInterfaceMember()) continue;
+        const bool isClass = e.GetKind() == kPrgKindClass;
+        const std::int64_t ordinal =
+            e.GetKind() == kPrgKindPackage || isClass ? siblingOrdinal
+            : classOrdinal && IsPrgTypedKind(e.GetKind()) ? (classOrdinal << 16) | siblingOrdinal
+                                                          : 1;
+        CQDocStructItem* item = MakeStructItem(build, e, parent, ordinal);
+        if (!item) continue;
+        parent->m_children.Append(item);
+        if (isClass)
+            if (const CPrgElementGroup* members = e.GetChildGroupIfAny(1))
+                AddStructChildItems(build, item, *members, 0, siblingOrdinal);
+    }
+    parent->m_children.SortItems();
+}
+
+}  // namespace
+
+bool BuildStructInfo(CPrgDocData& data, std::int64_t docKey, bool libraryDocument, CQDocStructInfo** out,
+                     bool publicOnly) {
+    *out = nullptr;
+    const CPrgElement* package = data.GetPackageElement();
+    if (!package) return false;
+    auto* info = new CQDocStructInfo;
+    info->m_docKey = docKey;
+    CWString category;
+    const WCHAR* documentCategory =
+        IsEmptyText(package->GetDocCategory(category)) ? kEmptyText : info->m_categories->Add(category.GetText());
+    const OutlineBuild build{info, documentCategory, libraryDocument, publicOnly};
+    CQDocStructItem* root = MakeStructItem(build, *package, nullptr, 1);
+    if (!root) {
+        info->Release();
+        return false;
+    }
+    info->m_flags |= CQDocStructInfo::kHasRootItem;
+    info->m_rootItem = root;
+    AddStructChildItems(build, root, data.GetTopGroup(), 1, 0);
+    *out = info;
+    return true;
+}

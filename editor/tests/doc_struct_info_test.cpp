@@ -1,0 +1,203 @@
+// The document outline: its items' fields for a fixture document, what it leaves out, its order and
+// its lifetime rules.
+#include <string>
+#include <vector>
+
+#include "base/doc_info_records.h"
+#include "editor/info/doc_struct_info.h"
+#include "editor/tests/program_fixture.h"
+
+namespace {
+
+constexpr const char16_t* kHeader = u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n";
+
+std::u16string Program(const char16_t* body) { return std::u16string(kHeader) + body; }
+
+constexpr const char16_t* kFixture =
+    u"包 示例.包 <@文档 = \"category = 工具\">\n\n"
+    u"类 乙 <公开>\n{\n}\n\n"
+    u"类 甲 <公开 @全局类 = 真 @文档 = \"category = 核心\">\n{\n"
+    u"    // 说明\n"
+    u"    常量 c1 <值 = 1>\n"
+    u"    变量 v2 <公开 静态 类型 = 整数>\n"
+    u"    变量 v3 <参考 类型 = 整数 @属性变量 = 真>\n"
+    u"    方法 m4 <属性读 类型 = 整数>\n    {\n        返回 (1)\n    }\n"
+    u"    方法 m5 <公开 静态 类型 = 整数>  // 五\n    {\n        参数 a <类型 = 甲>\n    }\n"
+    u"    方法 m6 <属性写>\n    {\n    }\n"
+    u"    方法 m7 <定义事件>\n    {\n    }\n"
+    u"    方法 m8 <接收事件>\n    {\n    }\n"
+    u"    方法 m9 <公开 @虚拟方法 = 可覆盖>\n    {\n    }\n"
+    u"    方法 mA <公开 @类型转换 = 真>\n    {\n    }\n"
+    u"}\n";
+
+class DocOutline : public ProgramDataTest {
+protected:
+    void TearDown() override {
+        if (info) info->Release();
+    }
+    bool Build(const char16_t* body, bool publicOnly = false, bool library = false) {
+        Load(Program(body).c_str());
+        if (info) info->Release();
+        info = nullptr;
+        return BuildStructInfo(data, 77, library, &info, publicOnly);
+    }
+    static std::vector<std::u16string> Names(const CQDocStructItem* item) {
+        std::vector<std::u16string> names;
+        for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i)
+            names.emplace_back(item->m_children.GetAt(i)->m_name);
+        return names;
+    }
+    static const CQDocStructItem* Child(const CQDocStructItem* item, const char16_t* name) {
+        for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i)
+            if (std::u16string(item->m_children.GetAt(i)->m_name) == name) return item->m_children.GetAt(i);
+        return nullptr;
+    }
+
+    CQDocStructInfo* info = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DocOutline, GoldenFieldsOfEveryItem) {
+    ASSERT_TRUE(Build(kFixture));
+    ASSERT_NE(info->m_rootItem, nullptr);
+    EXPECT_EQ(info->m_flags, CQDocStructInfo::kHasRootItem);
+    EXPECT_EQ(info->m_docKey, 77);
+    const CQDocStructItem* root = info->m_rootItem;
+    EXPECT_EQ(std::u16string(root->m_name), u"示例.包");
+    EXPECT_EQ(root->m_parent, info);
+    EXPECT_EQ(root->m_flags, CQDocStructItem::kTopItem | CQDocStructItem::kPublic);
+    EXPECT_EQ(root->m_kindIndex, 2);
+    EXPECT_EQ(root->m_iconIndex, 22);
+    EXPECT_EQ(root->m_ordinal, 1);
+    EXPECT_EQ(std::u16string(root->m_category), u"工具");
+    EXPECT_EQ(Names(root), (std::vector<std::u16string>{u"甲", u"乙"}));  // the global class first
+    const CQDocStructItem* global = Child(root, u"甲");
+    const CQDocStructItem* plain = Child(root, u"乙");
+    EXPECT_EQ(std::u16string(global->m_category), u"核心");
+    EXPECT_EQ(std::u16string(plain->m_category), u"工具");  // a class takes the document's category
+    EXPECT_NE(plain->m_category, root->m_category);         // each holder names its own copy
+    EXPECT_EQ(info->m_categories->GetCount(), 3);
+
+    using I = CQDocStructItem;
+    struct Row {
+        const char16_t* name;
+        int kindIndex;
+        std::int64_t icon;
+        std::int64_t ordinal;
+        std::uint64_t flags;
+        const char16_t* comment;
+    } rows[] = {
+        {u"乙", 7, 0, 2, I::kPublic, u""},
+        {u"甲", 5, 1, 3, I::kPublic, u""},
+        {u"c1", 8, 13, (3 << 16) | 1, 0, u""},
+        {u"v2", 10, 7, (3 << 16) | 2, I::kPublic | I::kStatic, u""},
+        {u"v3", 11, 19, (3 << 16) | 3, I::kPublic | I::kReference, u""},
+        {u"m4", 16, 14, (3 << 16) | 4, I::kPublic, u""},
+        {u"m5", 21, 9, (3 << 16) | 5, I::kPublic | I::kStatic | I::kTemplateMethod, u"五"},
+        {u"m6", 17, 15, (3 << 16) | 6, I::kPublic, u""},
+        {u"m7", 18, 16, (3 << 16) | 7, I::kPublic, u""},
+        {u"m8", 19, 17, (3 << 16) | 8, 0, u""},
+        {u"m9", 20, 10, (3 << 16) | 9, I::kPublic, u""},
+        {u"mA", 22, 10, (3 << 16) | 10, I::kPublic, u""},
+    };
+    for (const Row& row : rows) {
+        const CQDocStructItem* item = Child(root, row.name);
+        if (!item) item = Child(global, row.name);
+        ASSERT_NE(item, nullptr) << std::string(row.name, row.name + 2).size();
+        const CPrgElement* element = data.FindElementById(static_cast<std::uint64_t>(item->m_elementId));
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(item->m_name, element->GetName());  // points into the model
+        EXPECT_EQ(item->m_nameHash, element->GetNameHash());
+        EXPECT_EQ(item->m_kindIndex, row.kindIndex) << item->m_elementId;
+        EXPECT_EQ(item->m_iconIndex, row.icon) << item->m_elementId;
+        EXPECT_EQ(item->m_ordinal, row.ordinal) << item->m_elementId;
+        EXPECT_EQ(item->m_ordinal, element->GetOutlineOrdinal());
+        EXPECT_EQ(item->m_flags, row.flags) << item->m_elementId;
+        EXPECT_EQ(std::u16string(item->m_comment), row.comment);
+        EXPECT_EQ(item->GetOutlineDocument(), 77);
+    }
+    // Members by kind index: constant, variables, methods, then virtual, global and conversion methods.
+    EXPECT_EQ(Names(global), (std::vector<std::u16string>{u"c1", u"v2", u"v3", u"m4", u"m6", u"m7", u"m8",
+                                                           u"m9", u"m5", u"mA"}));
+}
+
+TEST_F(DocOutline, DocumentsWithoutOutline) {
+    const std::u16string body = Program(u"包 示例\n\n类 甲\n{\n}\n");
+    CPrgElementGroup& top = data.GetTopGroup();
+    const std::vector<void (*)(CPrgElementGroup&)> edits = {
+        [](CPrgElementGroup& g) { g.RemoveElements(0, g.GetCount()); },                 // empty
+        [](CPrgElementGroup& g) { g.RemoveElements(0, 1); },                            // a class first
+        [](CPrgElementGroup& g) { g.InsertNewElement(kPrgKindStatement, 0); },          // a statement first
+        [](CPrgElementGroup& g) { g.GetAt(0)->SetName(u"示例..包"); },                  // no dotted name
+    };
+    for (auto edit : edits) {
+        Load(body.c_str());
+        edit(top);
+        EXPECT_FALSE(BuildStructInfo(data, 1, false, &info, false));
+        EXPECT_EQ(info, nullptr);
+    }
+}
+
+TEST_F(DocOutline, UnnamedPackageGetsTheDefaultName) {
+    Load(Program(u"包 示例\n").c_str());
+    data.GetPackageElement()->SetName(u"");
+    ASSERT_TRUE(BuildStructInfo(data, 0, false, &info, false));
+    EXPECT_EQ(std::u16string(info->m_rootItem->m_name), u"Quarr.程序");
+    EXPECT_EQ(info->m_rootItem->m_nameHash, HashWideText(u"Quarr.程序"));
+}
+
+TEST_F(DocOutline, NamesThatLeaveItemsOut) {
+    Load(Program(u"包 示例\n\n类 甲\n{\n    变量 a\n    变量 b\n    变量 c\n}\n\n类 乙\n{\n    变量 x\n}\n"
+                 u"\n类 丙\n{\n}\n")
+             .c_str());
+    const std::u16string long64(64, u'长'), long65(65, u'长');
+    CPrgElementGroup* members = data.GetTopGroup().GetAt(1)->GetChildGroup(1);
+    members->GetAt(0)->SetName(long64.c_str());
+    members->GetAt(1)->SetName(long65.c_str());
+    members->GetAt(2)->SetName(u"整数");             // a word of the language
+    data.GetTopGroup().GetAt(2)->SetName(u"//乙");  // commented out, with its members
+    data.GetTopGroup().RemoveElements(3, 1);
+    data.GetTopGroup().InsertNewElement(kPrgKindPackage, 3)->SetName(u"第二.包");
+    ASSERT_TRUE(BuildStructInfo(data, 0, false, &info, false));
+    EXPECT_EQ(Names(info->m_rootItem), (std::vector<std::u16string>{u"第二.包", u"甲"}));
+    EXPECT_EQ(Names(Child(info->m_rootItem, u"甲")), (std::vector<std::u16string>{long64}));
+}
+
+TEST_F(DocOutline, PublicOnly) {
+    ASSERT_TRUE(Build(u"包 示例\n\n类 私 <>\n{\n    方法 公 <公开>\n    {\n    }\n}\n\n类 公 <公开>\n{\n"
+                      u"    方法 读 <属性读>\n    {\n    }\n    方法 写 <属性写>\n    {\n    }\n"
+                      u"    方法 事 <定义事件>\n    {\n    }\n    方法 收 <接收事件>\n    {\n    }\n"
+                      u"    变量 藏\n}\n",
+                      true));
+    EXPECT_EQ(Names(info->m_rootItem), (std::vector<std::u16string>{u"公"}));
+    EXPECT_EQ(Names(Child(info->m_rootItem, u"公")), (std::vector<std::u16string>{u"读", u"写", u"事"}));
+}
+
+TEST_F(DocOutline, OrderByKindThenNameWithoutCase) {
+    ASSERT_TRUE(Build(u"包 示例\n\n类 b\n{\n    方法 z\n    {\n    }\n    变量 B\n    变量 a\n    常量 k <值 = 1>\n}\n"
+                      u"\n类 A\n{\n}\n\n类 C <@全局类 = 真>\n{\n}\n",
+                      false, true));
+    EXPECT_EQ(Names(info->m_rootItem), (std::vector<std::u16string>{u"C", u"A", u"b"}));
+    EXPECT_EQ(Names(Child(info->m_rootItem, u"b")), (std::vector<std::u16string>{u"k", u"a", u"B", u"z"}));
+    EXPECT_EQ(Child(info->m_rootItem, u"C")->m_kindIndex, 4);  // a library document's global class
+    EXPECT_EQ(Child(info->m_rootItem, u"A")->m_kindIndex, 6);
+}
+
+TEST_F(DocOutline, ItemKeptAfterItsRootIsReleased) {
+    ASSERT_TRUE(Build(kFixture));
+    auto* global = const_cast<CQDocStructItem*>(Child(info->m_rootItem, u"甲"));
+    auto* member = const_cast<CQDocStructItem*>(Child(global, u"m5"));
+    auto* plain = const_cast<CQDocStructItem*>(Child(info->m_rootItem, u"乙"));
+    member->AddRef();
+    plain->AddRef();
+    EXPECT_EQ(member->GetOutlineDocument(), 77);
+    info->Release();
+    info = nullptr;
+    EXPECT_EQ(member->m_parent, nullptr);
+    EXPECT_EQ(member->GetOutlineDocument(), 0);
+    EXPECT_EQ(std::u16string(plain->m_category), u"工具");  // the category block outlives the outline
+    EXPECT_EQ(std::u16string(member->m_name), u"m5");
+    member->Release();
+    plain->Release();
+}

@@ -1,0 +1,44 @@
+// A viewer owner for tests and benchmarks: the scroll bars are plain numbers, forwarded scroll codes are
+// kept, and an off-screen device is lent when one is set.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "plugin_api/viewer_owner.h"
+
+class CRecordingViewerOwner : public IComViewerOwner {
+public:
+    void EditBookmark() override {}
+    void GetDocFilePathById(const WCHAR*, CWString& path) override { path.Assign(u""); }
+    void ShowStatusTip(const WCHAR*) override {}
+    bool IsActiveViewer() override { return active; }
+    const WCHAR* const* GetProjectMacros(std::int64_t* count) override {
+        *count = 0;
+        return nullptr;
+    }
+    void GetScrollRange(int bar, std::int32_t* minimum, std::int32_t* maximum) override {
+        *minimum = lo[bar];
+        *maximum = hi[bar];
+    }
+    const CProjectTypeRecord* GetProjectTypeInfo() override { return nullptr; }
+    void SetScrollPos(int bar, std::int32_t position, bool) override { pos[bar] = position; }
+    void SetScrollRange(int bar, std::int32_t minimum, std::int32_t maximum, bool) override {
+        lo[bar] = minimum;
+        hi[bar] = maximum;
+    }
+    std::int32_t GetScrollPos(int bar) override { return pos[bar]; }
+    void UpdateScrollBar(int bar, int code, std::int32_t position) override { forwarded.push_back({bar, code, position}); }
+    void EnableScrollBar(int, int) override {}
+    bool GetProjectDocList(CProjectInstanceInfoSimpleImpl**) override { return false; }
+    void ShowDocumentCommandMenu(std::int32_t, std::int32_t, const CDocCommandEntry*) override {}
+    wxDC* GetScratchBitmap(std::int32_t width, std::int32_t height) override {
+        return scratch ? scratch(width, height) : nullptr;
+    }
+    void RecordNavigationPosition(std::int64_t, std::int64_t, std::int64_t, bool) override {}
+
+    bool active = true;
+    std::int32_t lo[2] = {}, hi[2] = {}, pos[2] = {};
+    std::vector<std::vector<std::int32_t>> forwarded;
+    std::function<wxDC*(std::int32_t, std::int32_t)> scratch;  // none: no off-screen device
+};

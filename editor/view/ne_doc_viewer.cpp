@@ -1,0 +1,124 @@
+// The editor's document viewer: its windows, the host's operations and the document data's hooks.
+// Operations whose subject comes with the editing and navigation of the editor window answer "nothing
+// there" (false, 0 or null) for now.
+#include "editor/view/ne_doc_viewer.h"
+
+#include "editor/document/ne_prg_doc_data.h"
+#include "editor/ne_setting_groups.h"
+#include "editor/view/ne_viewer_window.h"
+#include "editor/view/prg_viewer_container_wnd.h"
+#include "plugin_api/viewer_owner.h"
+
+CComNEDocViewer::CComNEDocViewer(CNEPrgDocData* data) : m_data(data) {}
+
+CComNEDocViewer::~CComNEDocViewer() { DestroyViewWindow(); }
+
+bool CComNEDocViewer::CreateWindows(wxWindow* parent, IComViewerOwner* owner) {
+    if (!m_data || !parent) return false;
+    m_container = new CPrgViewerContainerWnd(*this, *m_data, owner, GetNEDocSetting());
+    if (m_container->Create(parent)) return true;
+    DestroyViewWindow();
+    return false;
+}
+
+CNEPrgViewerWnd* CComNEDocViewer::GetView() const { return m_container ? &m_container->GetView() : nullptr; }
+
+void CComNEDocViewer::DestroyAndFree(std::int64_t flags) {
+    DestroyViewWindow();
+    if (flags & 1) delete this;
+}
+
+void CComNEDocViewer::DestroyViewWindow() {
+    if (!m_container) return;
+    CPrgViewerContainerWnd* container = m_container;
+    m_container = nullptr;
+    if (container->GetHandle()) container->Destroy();
+    else delete container;
+}
+
+bool CComNEDocViewer::IsCaretInComment() { return false; }
+bool CComNEDocViewer::InsertText(const WCHAR*) { return false; }
+
+std::uint64_t CComNEDocViewer::SetActive(bool active) {
+    CNEPrgViewerWnd* view = GetView();
+    if (!view) return 0;
+    if (!active) {
+        view->SetMoveFlags(view->GetMoveFlags() & ~1u);
+        INEViewerWindowHost* host = view->GetHost();
+        if (host && host->HasFocus() && view->GetViewerOwner()) view->GetViewerOwner()->ShowStatusTip(u"");
+        return 0;
+    }
+    const std::uint64_t tick = view->GetHost() ? view->GetHost()->GetTick() : 0;
+    view->SetMoveFlags(view->GetMoveFlags() | 3u);
+    view->SetCaretMoveTick(tick);
+    return tick;
+}
+
+bool CComNEDocViewer::InsertDocumentContent(CComQDocument*, std::int64_t) { return false; }
+void CComNEDocViewer::CloseTipWindows() {}
+wxWindow* CComNEDocViewer::GetWindowHandle() { return m_container; }
+CComQDocument* CComNEDocViewer::GetDocument() { return m_data ? m_data->GetOwnerDocument() : nullptr; }
+
+bool CComNEDocViewer::HasSelection() {
+    const CNEPrgViewerWnd* view = GetView();
+    return view && view->HasSelection();
+}
+
+void CComNEDocViewer::DetachFromDocument() {
+    if (m_data) m_data->RemoveViewer(this);
+}
+
+std::uint64_t CComNEDocViewer::GetViewTag() {
+    const CNEPrgViewerWnd* view = GetView();
+    return view ? view->GetCaretLineNumber() : 0;
+}
+
+std::int64_t CComNEDocViewer::GetCaretLineNumber() {
+    const CNEPrgViewerWnd* view = GetView();
+    return view ? view->GetSelection().caretChar + 1 : 0;
+}
+
+bool CComNEDocViewer::GetSelectedText(CWString&) { return false; }
+bool CComNEDocViewer::GotoLine(std::int64_t) { return false; }
+
+std::int64_t CComNEDocViewer::GetCaretElementId(bool* isStatement) {
+    if (isStatement) *isStatement = false;
+    return 0;
+}
+
+bool CComNEDocViewer::ShowElement(std::int64_t) { return false; }
+bool CComNEDocViewer::ShowElementAgain(std::int64_t) { return false; }
+bool CComNEDocViewer::ExecuteCommand(std::int64_t, CQDocCommandState*, std::int64_t) { return false; }
+
+void CComNEDocViewer::RecalcLayout() {
+    if (m_container) m_container->RecalcLayout(false);
+}
+
+void CComNEDocViewer::RefreshView() { RefreshView(0, false); }
+void CComNEDocViewer::OnIdleTick(std::uint64_t) {}
+
+void CComNEDocViewer::RefreshView(int options, bool dropSelection) {
+    if (CNEPrgViewerWnd* view = GetView()) view->RefreshView(options, dropSelection);
+}
+
+void CComNEDocViewer::InvalidateMarkMargin(int width) {
+    CNEPrgViewerWnd* view = GetView();
+    INEViewerWindowHost* host = view ? view->GetHost() : nullptr;
+    if (!host) return;
+    const UiRect strip{0, 0, width, host->GetViewSize().cy};
+    host->Invalidate(&strip);
+}
+
+void CComNEDocViewer::NoteClassStructureChanged(std::uint64_t tick) {
+    CNEPrgViewerWnd* view = GetView();
+    if (!view) return;
+    view->SetMoveFlags(view->GetMoveFlags() | 2u);
+    view->SetCaretMoveTick(tick);
+}
+
+CComNEDocViewer* CreateNEDocViewer(CNEPrgDocData& data, wxWindow* parent, IComViewerOwner* owner) {
+    auto* viewer = new CComNEDocViewer(&data);
+    if (viewer->CreateWindows(parent, owner)) return viewer;
+    viewer->Release();
+    return nullptr;
+}

@@ -1,0 +1,53 @@
+// CNEViewerWindow: the wx window of an editor view: it paints, scrolls and takes the wheel for its
+// CNEPrgViewerWnd and gives it the window's size, repainting, caret and clock. Window code only.
+#pragma once
+
+#include <wx/dcmemory.h>
+#include <wx/window.h>
+
+#include <functional>
+#include <memory>
+
+#include "editor/view/ne_viewer_window_host.h"
+
+class CNEPrgViewerWnd;
+class CWxDrawSurface;
+
+class CNEViewerWindow : public wxWindow, public INEViewerWindowHost {
+public:
+    // The window at (0, 0), 1 x 1, inside the parent; the view runs its create handler on it.
+    CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view);
+    ~CNEViewerWindow() override;
+
+    UiSize GetViewSize() override;
+    void Invalidate(const UiRect* rect) override;
+    void ScrollContents(std::int32_t dx, std::int32_t dy, const UiRect* area) override;
+    bool HasFocus() override;
+    void CreateCaret(std::int32_t width, std::int32_t height) override;
+    void DestroyCaret() override;
+    void SetCaretPos(std::int32_t x, std::int32_t y) override;
+    void ShowCaret(bool shown) override;
+    void CaptureMouse(bool capture) override;
+    void SetPointer(int shape) override;
+    ITextMetrics& GetMeasuringDevice() override;
+    std::uint64_t GetTick() override;
+
+    // Tests put their own clock in place.
+    void SetTickSource(std::function<std::uint64_t()> source) { m_tickSource = std::move(source); }
+    // Paints (as a paint event does) the rectangle onto the device; for the scratch-device path too.
+    void PaintOn(wxDC& target, const wxRect& box);
+
+private:
+    void OnPaintEvent(wxPaintEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnFocus(wxFocusEvent& event);
+
+    CNEPrgViewerWnd& m_view;
+    wxBitmap m_measureBitmap;
+    wxMemoryDC m_measureDC;
+    std::unique_ptr<CWxDrawSurface> m_measure;
+    std::function<std::uint64_t()> m_tickSource;
+};
+
+// The scroll code of a wx scroll event type (0-5; vertical ones plus 0x1000), or -1 for other types.
+int MapScrollEventType(wxEventType type, int orientation);

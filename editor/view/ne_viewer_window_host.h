@@ -1,0 +1,34 @@
+// What the editor window needs of the toolkit window it lives in: its size, repainting and moving its
+// contents, the caret, the mouse capture, the pointer, a measuring device and the clock. The wx window
+// implements it; tests record it.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/ui_geometry.h"
+
+class ITextMetrics;
+
+class INEViewerWindowHost {
+public:
+    virtual UiSize GetViewSize() = 0;
+    // Marks the rectangle (null: the whole client area) for repainting, without erasing.
+    virtual void Invalidate(const UiRect* rect) = 0;
+    // Moves the contents of the area (null: the whole client area) by (dx, dy) and marks what was
+    // uncovered for repainting.
+    virtual void ScrollContents(std::int32_t dx, std::int32_t dy, const UiRect* area) = 0;
+    virtual bool HasFocus() = 0;
+    virtual void CreateCaret(std::int32_t width, std::int32_t height) = 0;
+    virtual void DestroyCaret() = 0;
+    virtual void SetCaretPos(std::int32_t x, std::int32_t y) = 0;
+    virtual void ShowCaret(bool shown) = 0;
+    virtual void CaptureMouse(bool capture) = 0;
+    virtual void SetPointer(int shape) = 0;
+    // A device measuring in the window's fonts; it lives as long as the host.
+    virtual ITextMetrics& GetMeasuringDevice() = 0;
+    // Milliseconds, monotonic.
+    virtual std::uint64_t GetTick() = 0;
+
+protected:
+    ~INEViewerWindowHost() = default;
+};

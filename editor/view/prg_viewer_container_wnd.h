@@ -1,0 +1,35 @@
+// CPrgViewerContainerWnd: the child window a viewer puts into the host's view: it stacks the navigation
+// bar (when shown) above the editor window, passes the view's scroll messages to the editor window and
+// hands the keyboard focus on to it. Window code only.
+#pragma once
+
+#include <wx/window.h>
+
+#include "editor/view/ne_prg_viewer_wnd.h"
+
+class CComNEDocViewer;
+class CNEViewerWindow;
+
+class CPrgViewerContainerWnd : public wxWindow {
+public:
+    CPrgViewerContainerWnd(CComNEDocViewer& viewer, CNEPrgDocData& data, IComViewerOwner* owner,
+                           const CNEDocSetting& setting);
+    ~CPrgViewerContainerWnd() override;
+
+    // Creates the window at (0, 0), 1 x 1, in the parent, then the editor window inside it; false when
+    // either cannot be made.
+    bool Create(wxWindow* parent);
+    // Places the editor window under the navigation bar's room (none while the bar is off).
+    void RecalcLayout(bool force);
+    CNEPrgViewerWnd& GetView() { return m_view; }
+    CNEViewerWindow* GetViewWindow() const { return m_viewWindow; }
+
+private:
+    void OnSizeEvent(wxSizeEvent& event);
+    void OnScrollEvent(wxScrollWinEvent& event);
+    void OnFocusEvent(wxFocusEvent& event);
+
+    CComNEDocViewer& m_viewer;
+    CNEPrgViewerWnd m_view;
+    CNEViewerWindow* m_viewWindow = nullptr;  // a child window
+};

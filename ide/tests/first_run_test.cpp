@@ -1,0 +1,56 @@
+// What a new user meets first: the server sample built by the real program on the console, two builds
+// of one solution at once, and the toolkit's stock buttons in the user's language.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <wx/init.h>
+#include <wx/stockitem.h>
+#include <wx/translation.h>
+
+#include "ide/tests/server_sample_fixture.h"
+#include "ui/toolkit_translations.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FirstRun : public ServerSampleFixture {
+protected:
+    unsigned CompileSample() { return Run({"@compile", (Sample() / "samples.qsln").string()}); }
+};
+
+TEST_F(FirstRun, TheSampleBuildsQuietlyOnTheConsole) {
+    ASSERT_EQ(CompileSample(), 0u) << out << err;
+    EXPECT_EQ(err, "") << "nothing went to standard error";
+    EXPECT_EQ(out.find("[双击可跳转]"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\\'), std::string::npos) << "paths are shown with '/'\n" << out;
+    EXPECT_EQ(out.find("启动完毕"), std::string::npos) << "no start-up report\n" << out;
+    EXPECT_NE(out.find("服务器例程"), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(Hello() / "bin/hello"));
+}
+
+TEST_F(FirstRun, TwoBuildsOfOneSolutionRunOneAfterTheOther) {
+    const std::vector<std::string> arguments{"@compile", (Sample() / "samples.qsln").string()};
+    auto first = Start(arguments);
+    auto second = Start(arguments);
+    std::string out1, err1, out2, err2;
+    ASSERT_TRUE(WaitAndReadProgram(*first, 600000, out1, err1));
+    ASSERT_TRUE(WaitAndReadProgram(*second, 600000, out2, err2));
+    EXPECT_EQ(first->GetExitCode(), 0u) << out1 << err1;
+    EXPECT_EQ(second->GetExitCode(), 0u) << out2 << err2;
+    EXPECT_TRUE(fs::exists(Hello() / "bin/hello"));
+}
+
+TEST(FirstRunDialogs, StockButtonsSpeakTheUsersLanguage) {
+    wxInitializer toolkit;
+    ASSERT_TRUE(toolkit.IsOk());
+    ASSERT_TRUE(UseToolkitTranslations(wxLANGUAGE_CHINESE_SIMPLIFIED)) << "Debian's wx3.2-i18n is installed";
+    // The toolkit's Chinese catalogue names OK "确认".
+    EXPECT_EQ(wxGetStockLabel(wxID_OK, wxSTOCK_NOFLAGS).utf8_string(), "确认");
+    EXPECT_EQ(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS).utf8_string(), "取消");
+    wxTranslations::Set(nullptr);  // deletes the catalogue set above
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// The server sample built by the real quarrdev program without a display, offline: the server plug-in
+// of the build tree with Debian's go, the samples copied into a temporary per-user plugins folder below
+// a temporary HOME, and the build tree's Go cache.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/wstring.h"
+#include "ide/shell/ide_command_line.h"
+#include "ide/tests/program_runner.h"
+#include "port/text_codec.h"
+#include "tests/support/scratch_folder.h"
+
+extern char** environ;
+
+class ServerSampleFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kPluginsFolder = "d/QuarrDev/视窗+安卓+服务器/简体中文/测试版/plugins/";
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        fs::create_directories(folder.OsFile("run"));
+        fs::permissions(folder.OsFile("run"), fs::perms::owner_all, fs::perm_options::replace);
+        fs::create_directories(folder.OsFile("home"));
+        fs::create_directories(folder.OsFile(kPluginsFolder));
+        fs::copy(QUARR_SERVER_SAMPLES, Sample(), fs::copy_options::recursive);
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string variable = *entry;
+            const std::string name = variable.substr(0, variable.find('='));
+            if (name != "XDG_DATA_HOME" && name != "XDG_RUNTIME_DIR" && name != "XDG_CONFIG_HOME" &&
+                name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "HOME" && name != "GOENV" &&
+                !name.starts_with("GOFLAGS"))
+                environment.push_back(variable);
+        }
+        environment.push_back("XDG_DATA_HOME=" + folder.OsFile("d").string());
+        environment.push_back("XDG_RUNTIME_DIR=" + folder.OsFile("run").string());
+        environment.push_back("HOME=" + folder.OsFile("home").string());
+        // The build tree's Go cache keeps the standard library compiled between tests.
+        environment.push_back(std::string("GOCACHE=") + QUARR_GO_CACHE);
+    }
+
+    std::filesystem::path Sample() const { return folder.OsFile(std::string(kPluginsFolder) + "s"); }
+    std::filesystem::path Hello() const { return Sample() / "hello"; }
+
+    // Starts quarrdev with the arguments in the test's environment.
+    std::unique_ptr<CChildProcess> Start(const std::vector<std::string>& arguments) {
+        return StartProgram(QUARR_PROGRAM_PATH, arguments, &environment);
+    }
+
+    // Runs quarrdev to its end, its output in out and err; the exit code.
+    unsigned Run(const std::vector<std::string>& arguments) {
+        out.clear();
+        err.clear();
+        auto child = Start(arguments);
+        EXPECT_TRUE(WaitAndReadProgram(*child, 600000, out, err)) << out << err;
+        return child->GetExitCode();
+    }
+
+    // Builds the sample solution through "@compile_sln:"; the exit code.
+    unsigned Build() {
+        CWString encoded;
+        EXPECT_TRUE(EncodeCommandLinePath(u"s\\samples.qsln", encoded));
+        return Run({"@compile_sln:" +
+                    Utf16ToUtf8(encoded.GetText(), static_cast<std::size_t>(encoded.GetLength()))});
+    }
+
+    void AppendTo(const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::app | std::ios::binary) << text;
+    }
+
+    ScratchFolder folder;
+    std::vector<std::string> environment;
+    std::string out;
+    std::string err;
+};

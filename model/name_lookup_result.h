@@ -1,0 +1,33 @@
+// NameLookupResult: what a name resolution reports about a name seen from an element: the element it
+// denotes, a special attribute it names, and the documents among which the element was found.
+#pragma once
+
+#include <cstdint>
+
+#include "base/common_base.h"
+#include "base/mem.h"
+
+class CPrgElement;
+
+struct NameLookupResult {
+    std::int32_t value = 0;
+    std::int32_t index = -1;
+    CPrgElement* foundElement = nullptr;  // its name and id are what callers read
+    std::int64_t extra = 0;
+    std::int32_t specialAttrId = 0;  // non-zero for a special attribute of the global or project tables
+    const WCHAR* specialAttrText = nullptr;
+    // Further state the resolution fills: zero, except the two positions that start at -1.
+    std::int64_t resolutionState[6] = {};
+    std::int64_t resolutionPositions[2] = {-1, -1};
+    CMMem text;
+    std::int64_t extra2 = 0;
+    CMMem qualifiedText;
+    CCommonRefBase* documents = nullptr;  // one reference once a resolution stores a list
+    std::int64_t extra3 = 0;
+    std::int64_t documentIndex = -1;  // place of the found element's document in documents
+
+    // Sets every field to its start value and returns the record.
+    static NameLookupResult* Init(NameLookupResult* record);
+    // Releases the document list and frees both text buffers.
+    static void Free(NameLookupResult* record);
+};

@@ -1,0 +1,243 @@
+// CPWCompiler: the Windows plug-in's build driver, one per plug-in: the copy of a build request and of
+// the global options, the message path of the build, the C++ answers to the front end's questions, the
+// build configuration with its macro table and folder lists, path variables and custom command lines,
+// the tool chain's environment, and the stages of a build on the plug-in's worker.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/string_sort_array.h"
+#include "base/text_property_table.h"
+#include "base/wstring.h"
+#include "model/compile/compile_helper.h"
+#include "model/compile/project_build_request.h"
+#include "platforms/windows/build/win_build_settings.h"
+#include "platforms/windows/plugin/pw_global_setting.h"
+#include "plugin_api/build_folders.h"
+#include "plugin_api/owner_interfaces.h"
+#include "system/env_table.h"
+
+class CCompileOutput;
+class CMEvent;
+class CPrgCompileContext;
+class CPrgDocDataGroup;
+class IComPYHelper;
+
+// What the component lends a build besides the request, taken on the IDE's thread.
+struct WinBuildServices {
+    // The live global options: copied for the build; a replacement compiler the user accepts is
+    // written back here.
+    CPWGlobalSetting* options = nullptr;
+    IComPYHelper* pinyin = nullptr;
+    bool consoleMode = false;
+    // A yes/no question owned by the IDE's main window; true for yes.
+    std::function<bool(const WCHAR* text)> askYesNo;
+    // An error line in the IDE's message output.
+    std::function<void(const WCHAR* text)> reportError;
+};
+
+// One entry of the build's macro table.
+struct WinMacroEntry {
+    std::u16string value;
+    CPrgElement* element = nullptr;  // null for project options and built-in macros
+};
+
+// The custom command lines of a build, by stage; a debug build uses the stage plus 3.
+enum WinCommandStage : int { kCmdBeforeCompile = 0, kCmdAfterGenSource = 1, kCmdAfterLink = 2 };
+
+class CPWCompiler : public ICompileHelper {
+public:
+    // Captured environments the driver keeps, the most recently used last.
+    static constexpr std::size_t kEnvCacheSize = 4;
+
+    CPWCompiler();
+    virtual ~CPWCompiler();
+    CPWCompiler(const CPWCompiler&) = delete;
+    CPWCompiler& operator=(const CPWCompiler&) = delete;
+
+    // Back to idle: counts, request, options, texts, lists and documents emptied, platform choice -1,
+    // build counter 1. The environment cache stays.
+    void Reset();
+    // On the IDE's thread: reset, the request and the global options copied, the native compiler
+    // found (or a replacement accepted). 0 when the build is not to start (reported, driver reset).
+    int PrepareCompile(const ProjectCompileRequest& request, ICompileCallerHelp* caller,
+                       const WinBuildServices& services, int platformChoice);
+    // The worker's body: RunBuild with the worker's stop flag, then Reset.
+    static void CompileThreadProc(void* compiler, const std::atomic<std::intptr_t>* stopFlag,
+                                  CMEvent* stopEvent);
+    // The whole build (pw_build_driver.cpp), ending with one SetCompileState; true on success.
+    bool RunBuild(const std::atomic<std::intptr_t>* stopFlag);
+
+    // The message path: a null text is ignored, a repeat of the last message of the same element is
+    // dropped; errors and warnings are counted and, unless the request is quiet, the message goes to
+    // the caller located at the element's document and line.
+    std::int64_t OutputMessage(CPrgElement* element, int kind, const WCHAR* text) override;
+
+    // The C++ answers to the front end (pw_compile_helper.cpp).
+    bool IsGlobalAttributeSupported(int) override { return true; }
+    // 64-bit integers with "ll", reals with a point with "f", characters and texts in _T (...),
+    // Booleans as TRUE or FALSE.
+    const WCHAR* FormatLiteral(int basicTypeId, const WCHAR* literal, CWString& out) override;
+    bool IsClassAlwaysKept(const CPrgElement*) override { return false; }
+    // A class whose "@输出名", or a base class's, is "@CQuarrWinControl".
+    bool IsPlatformMarkedClass(const CPrgElement* classElement) override;
+    bool IsNameHidden(int, int, const WCHAR*) override { return true; }
+    const WCHAR* MapOutputName(const CPrgElement*, const WCHAR* outName, const WCHAR*, bool,
+                               CWString&) override {
+        return outName;
+    }
+    // ASCII kept, other characters spelled by the pinyin helper (mode 3 for names longer than 19
+    // characters, else 2; characters up to 255 themselves when it gives nothing); "UnknownName" for an
+    // empty result. Unchanged without the pinyin helper.
+    const WCHAR* MakeAsciiIdentifier(const WCHAR* name, CWString& out) override;
+    // The native type names of the basic types; a class name with "::" for "."; with stripPointer a
+    // trailing "*", or a leading "LP" or "P" with one "_" after it, dropped.
+    const WCHAR* GetNativeTypeName(int basicTypeId, const WCHAR* className, bool asScope,
+                                   const CPrgElement* classElement, bool stripPointer, CWString& out) override;
+    // Top-level items of a parenthesised argument text; -1 for a malformed one.
+    std::int64_t CountCallArguments(const WCHAR* argumentText) override;
+
+    // Build configuration (win_build_settings.cpp).
+    void LoadBuildSettings();
+    // The absolute form of a stored path: "\" or a drive starts an absolute one, "*" the plug-in data
+    // folder, "?" the link output folder; with an element its document's folder, else the project
+    // folder. "." and ".." are folded; ".." never climbs above the root.
+    const WCHAR* ResolvePath(const CPrgElement* element, const WCHAR* path, CWString& scratch) const;
+
+    // Conditions and macros (win_conditions.cpp).
+    // Whether every "-"-joined modifier word of the condition holds; unknown words give 291 at the
+    // element. order (when given) receives the "全局" order value, else INT32_MIN.
+    bool MatchCompileCondition(CPrgElement* element, const WCHAR* condition, std::int32_t* order,
+                               bool allowMacroTests);
+    // True for a name without suffix after its base name, else the suffix's condition.
+    bool MatchAttributeSuffix(CPrgElement* element, const WCHAR* fullName, std::int64_t baseLength,
+                              std::int32_t* order);
+    bool MatchVsVersion(const WCHAR* list, WCHAR rangeChar) const;
+    bool TestMacroCondition(const WCHAR* list) const;
+    void DefinePredefinedMacros(bool debug);
+    void DefineMacroList(CPrgElement* element, const WCHAR* list, const WCHAR* separators);
+    void DefineMacro(const WCHAR* name, const WCHAR* value, CPrgElement* element);
+    // The "@视窗.预定义宏" attributes of one element (walker callback body).
+    void CollectMacroAttributes(CPrgElement* element);
+
+    // Path variables and custom command lines (win_command_lines.cpp).
+    // The path with its "$(name)" references replaced; the given text when nothing was replaced.
+    const WCHAR* ExpandPathVariables(const WCHAR* path, CWString& scratch) const;
+    // Runs the command line of the index when it is not empty, in the project folder with the build's
+    // variables; 212 first, 345 or 346 on failure. True when there was nothing to run or it succeeded.
+    bool RunCustomCommandLine(int index, EnvTable& variables);
+
+    // Tool chain (win_toolchain_env.cpp).
+    // The cached or newly captured environment of the native compiler; null when the capture failed
+    // (reported).
+    const EnvTable* CaptureToolchainEnvironment();
+    // The environment to build with and the SDK's version text; false (reported) when there is none.
+    bool SelectWindowsSdk(const EnvTable& captured, EnvTable& environment, std::u16string& sdkVersion);
+
+    // Generation (pw_build_driver.cpp). The later stages are named steps that do nothing yet.
+    void GenerateSources();
+
+    bool IsRelease() const { return m_request.firstCount != 0; }
+    bool IsAnalysisOnly() const { return m_request.words[1] != 0; }
+    bool IsNativeBuild() const { return m_request.finalCount != 0 && !IsAnalysisOnly(); }
+    bool IsQuiet() const { return m_request.words[2] != 0; }
+    bool IsPassingState() const { return m_request.words[3] != 0; }
+    bool IsAborted() const { return m_stopFlag && m_stopFlag->load(std::memory_order_relaxed) != 0; }
+    const WCHAR* GetFolder(BuildFolderIndex index) const { return m_request.pathTexts[index].GetText(); }
+    const WCHAR* GetProjectName() const { return m_request.texts[0].GetText(); }
+    const WCHAR* GetProjectFileName() const { return m_request.texts[1].GetText(); }
+    const WCHAR* GetProjectOption(const WCHAR* key) const;
+
+    const CWinBuildSettings& GetSettings() const { return m_settings; }
+    const CIUniqueStringArray& GetLibraryFolders() const { return m_libraryFolders; }
+    const CIUniqueStringArray& GetIncludeFolders() const { return m_includeFolders; }
+    const std::map<std::u16string, WinMacroEntry>& GetMacroTable() const { return m_macros; }
+    const CWString& GetNativeCompilerPath() const { return m_nativeCompiler; }
+    double GetVsVersion() const { return m_vsVersion; }
+    void SetVsVersion(double version) { m_vsVersion = version; }
+    bool IsRebuildAll() const { return m_rebuildAll; }
+    const CWString& GetTagText() const { return m_tagText; }
+    // The cache of captured environments, each with its key (the capture's command line).
+    struct CachedEnv {
+        std::u16string key;
+        EnvTable table;
+    };
+    const std::list<CachedEnv>& GetEnvCache() const { return m_envCache; }
+    // The clock the component DLL's loader name reads: seconds since 1970 (tests fix it).
+    void SetClock(std::function<std::int64_t()> clock) { m_clock = std::move(clock); }
+
+protected:
+    // The native build of the generated sources; true when the program was made. Nothing makes one
+    // yet: a build that links ends without its output.
+    virtual bool RunNativeBuild() { return false; }
+
+private:
+    // The driver's stages (pw_build_driver.cpp).
+    bool CreateBuildFolders();
+    bool LoadDocuments();
+    bool AddDocument(std::int64_t index);
+    void SetDataFolders();
+    void LoadTranslationDictionary();
+    bool RunFrontEnd();
+    void CheckFrontEndOutput();
+    void RunGenerationWalks();
+    void FinishBuild();
+    // Steps of later stages, each at its place in the build.
+    void GenerateProjectFiles() {}
+    void WriteResourceScript() {}
+    void WriteMakefile() {}
+    void DeleteStaleSourceFiles() {}
+
+    // Build configuration helpers (win_build_settings.cpp).
+    void ReadIconFile();
+    void ReadOutputFile();
+    void ReadComDllLoaderName();
+    void AddFolderList(const WCHAR* key, CIUniqueStringArray& list);
+    const WCHAR* ReadPathOption(const WCHAR* key, CWString& scratch) const;
+    const WCHAR* ReadDebugFirstOption(const WCHAR* key) const;
+
+    // Command-line variables (win_command_lines.cpp).
+    void FillCommandLineVariables(EnvTable& variables) const;
+    std::u16string GetPathVariable(const std::u16string& name) const;
+
+    // Tool chain (win_toolchain_env.cpp).
+    bool FindCompilerOrAsk(const WinBuildServices& services);
+
+    ICompileCallerHelp* m_caller = nullptr;
+    const std::atomic<std::intptr_t>* m_stopFlag = nullptr;
+    CProjectBuildRequest m_request;
+    CPWGlobalSetting m_options{nullptr, nullptr};
+    IComPYHelper* m_pinyin = nullptr;
+    int m_platformChoice = -1;
+    bool m_rebuildAll = false;
+    bool m_consoleMode = false;
+    CWString m_nativeCompiler;
+
+    CPrgElement* m_lastElement = nullptr;
+    CWString m_lastText;
+    std::int64_t m_buildCounter = 1;
+    CWString m_tagText;
+    double m_vsVersion = 0;
+
+    CWinBuildSettings m_settings;
+    CIUniqueStringArray m_libraryFolders;
+    CIUniqueStringArray m_includeFolders;
+    std::map<std::u16string, WinMacroEntry> m_macros;
+    CWString m_resourceFolder;
+    CWString m_classLibFolder;
+    std::function<std::int64_t()> m_clock;
+
+    std::unique_ptr<CPrgDocDataGroup> m_documents;
+    std::unique_ptr<CCompileOutput> m_output;
+    std::unique_ptr<CUniqueTextPropertyTable> m_dictionary;
+    CPrgCompileContext* m_compileContext = nullptr;  // while the front end's context lives
+    CCompileStateInfo m_compileState;
+    EnvTable m_commandVariables;
+    std::list<CachedEnv> m_envCache;
+};
