@@ -104,9 +104,11 @@ TEST_F(IdeStartupTest, CommandLineBuildEndsWithItsSemaphoreAndClosesWhenTheUserA
         }
         ASSERT_TRUE(build.InitInstance({Encoded(u"s\\a.qsln")}, u"\\"));
         EXPECT_EQ(build.GetCommandLineBuildState(), kCmdBuildRunning);
-        EXPECT_TRUE(Contains(buildWindows.output, "错误: 不能编译解决方案\"" +
-                                                      Utf8(buildHost.Folders().userPluginsFolder.GetText()) +
-                                                      "s\\a.qsln\""))
+        // The path is shown as the system writes it.
+        const std::u16string stored =
+            std::u16string(buildHost.Folders().userPluginsFolder.GetText()) + u"s\\a.qsln";
+        EXPECT_TRUE(Contains(buildWindows.output,
+                             "错误: 不能编译解决方案\"" + Utf8(ToOsPathText(stored.c_str()).c_str()) + "\""))
             << buildWindows.output;
         EXPECT_EQ(buildWindows.shown, 1);
 

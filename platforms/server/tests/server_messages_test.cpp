@@ -29,10 +29,10 @@ TEST(ServerPluginMessages, RowsKindsAndConversionsAgree) {
         EXPECT_EQ(FormatConversions(row.text), row.placeholders) << id;
         EXPECT_EQ(static_cast<std::int64_t>(std::u16string(row.text).size()), row.length) << id;
     }
-    EXPECT_EQ(kServerMessageCount, 150);
+    EXPECT_EQ(kServerMessageCount, 151);
     EXPECT_EQ(kPsMsgModScanMissing, 105);
     EXPECT_EQ(std::u16string(GetServerMessageText(kPsMsgEmpty)), u"");
-    EXPECT_EQ(std::u16string(GetServerMessageText(150)), u"");
+    EXPECT_EQ(std::u16string(GetServerMessageText(151)), u"");
     EXPECT_EQ(std::u16string(GetServerMessageText(-1)), u"");
     const struct {
         int id, kind;

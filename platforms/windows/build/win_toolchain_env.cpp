@@ -3,8 +3,6 @@
 // Kolbrin and a named mapping, the cache of captured environments, and the choice of the Windows SDK.
 #include "platforms/windows/build/win_toolchain_env.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "platforms/windows/build/win_project_options.h"
 #include "port/named_mapping.h"
 #include "port/os_path.h"
+#include "port/process.h"
 #include "port/text_codec.h"
 #include "system/compile_command_line.h"
 
@@ -93,7 +92,7 @@ std::u16string LastComponent(std::u16string folder) {
 // each other's block.
 std::string NewMappingName() {
     static std::atomic<unsigned> counter{0};
-    return std::string(kMappingPrefix) + "." + std::to_string(getpid()) + "." + std::to_string(++counter);
+    return std::string(kMappingPrefix) + "." + std::to_string(CurrentProcessId()) + "." + std::to_string(++counter);
 }
 
 // A ";"-separated list of folders, as the user writes them, as the system's ":"-joined list;
