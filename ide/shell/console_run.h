@@ -22,6 +22,7 @@ public:
     IOutputSink* GetOutputSink() override { return nullptr; }
     bool AskYesNo(const WCHAR*) override { return true; }
     void CloseMainWindow() override {}
+    bool OpenDocumentFile(const WCHAR*) override { return false; }
     bool IsWindowless() const override { return true; }
 
     int ShowSystemMessageBox(const WCHAR* text, const WCHAR* caption, long style) override;

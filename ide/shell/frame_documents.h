@@ -10,6 +10,7 @@
 #include "base/wstring.h"
 
 class CComObject;
+struct CCommandState;
 class wxWindow;
 
 inline constexpr int kDocKindHelp = 0;
@@ -48,6 +49,9 @@ public:
     virtual bool ShowPlace(IFrameDocument* document, std::int64_t elementId, std::int64_t line) = 0;
     // The view of a document in its page; pane 1 is the lower pane of a split page.
     virtual wxWindow* CreateView(IFrameDocument* document, wxWindow* parent, int pane) = 0;
+    // The active document's part of the command route, asked before the frame's own: runs the command
+    // (state null) or fills its state; false when the route goes on.
+    virtual bool RouteDocumentCommand(IFrameDocument*, int, CCommandState*) { return false; }
 
 protected:
     ~IFrameDocumentSource() = default;

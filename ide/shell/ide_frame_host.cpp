@@ -5,18 +5,25 @@
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 
+#include "base/text_search.h"
 #include "ide/build/project_builder.h"
+#include "ide/documents/app_documents.h"
 #include "ide/shell/app_messages.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/main_frame.h"
 #include "ide/shell/options_command.h"
 #include "ide/shell/package_commands.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ide/shell/solution_session.h"
 #include "port/os_path.h"
+#include "port/wide_crt.h"
 #include "ui/resource_images.h"
 
 namespace {
 constexpr int kCmdExit = 57665;
+constexpr int kCmdNavigateBack = 32997;
+constexpr int kCmdNavigateForward = 32998;
+constexpr int kCmdLastModification = 33000;
 // The IDE's own image strip of the solution tree.
 constexpr int kSolutionIconStrip = 320;
 }  // namespace
@@ -80,6 +87,14 @@ bool CIdeFrameHost::DispatchCommand(int id, CCommandState* state) {
     if (m_buildCommands.Dispatch(id, state, top)) return true;
     if (id == kCmdInstallModule || id == kCmdMakeInstallPackage || id == kCmdMakeModuleDefinition)
         return state || RunPackageCommand(m_host, id, top);
+    if (m_documents && (id == kCmdNavigateBack || id == kCmdNavigateForward || id == kCmdLastModification)) {
+        CNavigationHistory& history = m_documents->History();
+        const bool enabled = id == kCmdNavigateBack      ? history.Back(state != nullptr)
+                             : id == kCmdNavigateForward ? history.Forward(state != nullptr)
+                                                         : history.GotoLastModification(state != nullptr);
+        if (state && !enabled) state->flags |= kCommandStateDisabled;
+        return true;
+    }
     if (id == kCmdOptions) {
         if (!state) RunOptionsCommand(m_host, dynamic_cast<CMainFrame*>(top), top);
         return true;
@@ -100,9 +115,30 @@ void CIdeFrameHost::ShowErrorBox(const WCHAR* text) {
 
 int CIdeFrameHost::GetInstanceNumber() { return m_host.GetInstanceNumber(); }
 
-// Package files are what this build opens: a package installs, a parameter file opens the maker.
+// A solution opens in place of the open one, a package installs or opens its maker, every other file
+// opens as a document.
 bool CIdeFrameHost::OpenHandedOverDocument(const WCHAR* path) {
-    return OpenPackageFile(m_host, path, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    if (EndsWithNoCase(path, u".qsln") || EndsWithNoCase(path, u".qprj"))
+        return m_session && m_session->OpenProjectOrSolutionFile(path);
+    if (OpenPackageFile(m_host, path, wxTheApp ? wxTheApp->GetTopWindow() : nullptr)) return true;
+    return m_documents && m_documents->OpenDocumentPath(nullptr, path, false, nullptr, true);
+}
+
+void CIdeFrameHost::SetDocumentServices(CAppDocuments* documents, CSolutionSession* session,
+                                        CScratchSurface* scratch) {
+    m_documents = documents;
+    m_session = session;
+    m_scratch = scratch;
+}
+
+IFrameDocumentSource& CIdeFrameHost::GetDocuments() {
+    if (m_documents) return *m_documents;
+    return *this;
+}
+
+// After a command-line build the exit closes the solution unattended, and its result sets the exit code.
+bool CIdeFrameHost::CloseSolution() {
+    return m_closingAfterBuild || !m_session || m_session->CloseSolution(false);
 }
 
 const WCHAR* CIdeFrameHost::GetInputMethodName() { return m_host.GetInputMethodName(); }

@@ -1,22 +1,39 @@
 // CIdeFrameHost: what the application gives its main window: the plug-ins' commands collected from the
 // loaded libraries, their images by resource id, the build commands, the closing rules and the
-// documents (none are opened in the frame yet: documents come with the document windows).
+// documents; and what the documents need of the main window (IDocumentHost). Without the documents
+// given, the frame shows none.
 #pragma once
 
 #include <vector>
 
+#include "ide/documents/document_host.h"
+#include "ide/shell/doc_command_host.h"
 #include "ide/shell/build_commands.h"
 #include "ide/shell/frame_documents.h"
 #include "ide/shell/idle_pass.h"
 #include "ide/shell/main_frame_host.h"
 
+class CAppDocuments;
+class CMainFrame;
 class CQuarrDevHost;
 class CAppMessages;
 class CProjectBuilder;
+class CScratchSurface;
+class CSolutionSession;
 
-class CIdeFrameHost : public IMainFrameHost, public IFrameDocumentSource, public IToolbarBitmapSource {
+class CIdeFrameHost : public IMainFrameHost,
+                      public IFrameDocumentSource,
+                      public IToolbarBitmapSource,
+                      public IDocumentHost {
 public:
     CIdeFrameHost(CQuarrDevHost& host, CAppMessages& messages, CProjectBuilder& builder);
+
+    // The open documents, the solution they belong to and the shared off-screen surface.
+    void SetDocumentServices(CAppDocuments* documents, CSolutionSession* session, CScratchSurface* scratch);
+    void SetMainFrame(CMainFrame* frame) { m_frame = frame; }
+    CMainFrame* GetMainFrame() const { return m_frame; }
+    CAppDocuments* GetAppDocuments() const { return m_documents; }
+    IDocumentCommandHost& GetDocumentCommandHost() { return m_documentCommands; }
 
     // Collects the providers of the loaded libraries.
     void CollectPluginCommands();
@@ -28,7 +45,7 @@ public:
     bool IsDialogActive() override;
     // IMainFrameHost
     const CPluginCommands& GetPluginCommands() override { return m_commands; }
-    IFrameDocumentSource& GetDocuments() override { return *this; }
+    IFrameDocumentSource& GetDocuments() override;
     std::vector<CComObject*> GetLibraryComponents() override;
     wxBitmap LoadResourceBitmap(CComObject* component, std::int64_t id) override;
     IUIWindowColorProvider* GetWindowColours() override;
@@ -36,7 +53,7 @@ public:
     bool DispatchCommand(int id, CCommandState* state) override;
     std::u16string GetUnloadBlockReason() override;
     bool IsClosingAfterCommandLineBuild() override { return m_closingAfterBuild; }
-    bool CloseSolution() override { return true; }
+    bool CloseSolution() override;
     CFrameTitleState GetSolutionTitleState() override { return {}; }
     CQSolution& GetSolution() override;
     IIdleClock& GetIdleClock() override { return m_clock; }
@@ -46,7 +63,7 @@ public:
     int GetInstanceNumber() override;
     bool OpenHandedOverDocument(const WCHAR* path) override;
     const WCHAR* GetInputMethodName() override;
-    // IFrameDocumentSource: no document windows yet.
+    // IFrameDocumentSource without documents: none.
     std::vector<IFrameDocument*> ListDocuments() override { return {}; }
     bool CloseDocument(IFrameDocument*, bool) override { return true; }
     IFrameDocument* OpenDocumentPath(const WCHAR*) override { return nullptr; }
@@ -55,6 +72,16 @@ public:
     wxWindow* CreateView(IFrameDocument*, wxWindow*, int) override { return nullptr; }
     // IToolbarBitmapSource
     bool GetToolbarBitmapSize(CComObject* component, std::int64_t bitmapId, int& width, int& height) override;
+    // IDocumentHost
+    bool CreateDocumentFrame(CMBaseDoc& document) override;
+    void ActivateDocumentFrame(CMBaseDoc& document) override;
+    void DestroyDocumentFrame(CMBaseDoc& document) override;
+    CMBaseDoc* GetActiveDocument() override;
+    void PostFrameUpdate() override;
+    void ShowStatusTip(const void* owner, const WCHAR* text) override;
+    wxMemoryDC* GetScratchDC(int width, int height) override;
+    void ShowDocumentCommandMenu(CQuarrDevDoc& document, int x, int y, const CDocCommandEntry* entries) override;
+    const CComCommandRecord* FindPluginCommand(int id, IComFunctionProcessor** processor) override;
 
 private:
     CQuarrDevHost& m_host;
@@ -64,4 +91,10 @@ private:
     CPluginCommands m_commands;
     bool m_closingAfterBuild = false;
     CSteadyIdleClock m_clock;
+    CAppDocuments* m_documents = nullptr;
+    CSolutionSession* m_session = nullptr;
+    CScratchSurface* m_scratch = nullptr;
+    CMainFrame* m_frame = nullptr;
+    const void* m_statusTipOwner = nullptr;
+    CDocCommandHost m_documentCommands{*this, m_host, m_messages};
 };

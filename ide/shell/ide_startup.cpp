@@ -145,14 +145,7 @@ void CIdeStartup::ActOnCommandLine() {
                           FormatIdeMessage(text, kMsgCannotOpenSample, m_commandLine.argument.GetText()));
             break;
         case IdeCommand::kDocument:
-            // A solution opens in the IDE; packages install or open their maker.
-            if (EndsWithNoCase(m_commandLine.argument.GetText(), u".qsln")) {
-                if (m_session && m_session->OpenSolution(m_commandLine.argument.GetText())) break;
-            } else if (OpenPackageFile(m_host, m_commandLine.argument.GetText(), nullptr)) {
-                break;
-            }
-            OutputMessage(kChannelMessages, kOutputPlain,
-                          FormatIdeMessage(text, kMsgCannotOpenDocument, m_commandLine.argument.GetText()));
+            m_windows.OpenDocumentFile(m_commandLine.argument.GetText());
             break;
         case IdeCommand::kNone:
         case IdeCommand::kIgnored:

@@ -30,6 +30,9 @@ public:
     virtual IOutputSink* GetOutputSink() = 0;
     virtual bool AskYesNo(const WCHAR* text) = 0;
     virtual void CloseMainWindow() = 0;
+    // The open hook of the command line: a solution or project file, a package or a document; the
+    // opening reports its own failures. False when nothing opened.
+    virtual bool OpenDocumentFile(const WCHAR* path) = 0;
     // True when there is no display: "@compile_sln:" then builds on the console as "@compile" does.
     virtual bool IsWindowless() const { return false; }
 

@@ -156,6 +156,7 @@ void CMainFrame::CreatePanes() {
                           wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_SPLIT | wxAUI_NB_SCROLL_BUTTONS |
                               wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_WINDOWLIST_BUTTON);
     m_docTabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &CMainFrame::OnDocumentTabRightUp, this);
+    m_docTabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &CMainFrame::OnDocumentTabClose, this);
     m_output = new COutputWnd(this, kPaneOutput, GetGlobalSetting().maxNumStatLines);
     for (int i = 0; i < kOutputTabCount; ++i)
         m_output->GetEdit(i)->SetLineListener(
@@ -352,6 +353,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
     UpdateTitle(false);
     UpdateIndicators();
+    UpdateDocumentTabTitles();
     if (m_solutionView) m_solutionView->OnIdleRefresh();
 }
 

@@ -131,6 +131,9 @@ public:
     void ActivateChild(CChildFrame* child);
     // Closes a document (asking when modified) and its page.
     void CloseDocumentWindow(IFrameDocument* document);
+    // Removes the page of a document without asking (the document closes elsewhere).
+    void DestroyDocumentWindow(IFrameDocument* document);
+    void UpdateDocumentTabTitles();
     // Close left and right act inside the active tab's group.
     void CloseDocumentsBeside(bool right);
     // The tip of the document tab under a screen point: its own document's path; empty for none.
@@ -177,6 +180,7 @@ private:
     void OnDestroyFrame(wxWindowDestroyEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnDocumentTabRightUp(wxAuiNotebookEvent& event);
+    void OnDocumentTabClose(wxAuiNotebookEvent& event);
     void OnBarsRightUp(wxMouseEvent& event);
     void OnMenuHighlight(wxMenuEvent& event);
     void BindBarsMenu(wxWindow* bar);

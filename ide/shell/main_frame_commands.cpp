@@ -173,12 +173,15 @@ bool CMainFrame::QueryFrameCommandState(int id, CCommandState& state, bool& hand
 }
 
 bool CMainFrame::ExecuteCommand(int id) {
+    if (m_host.GetDocuments().RouteDocumentCommand(GetActiveDocument(), id, nullptr)) return true;
     if (RunFrameCommand(id)) return true;
     if (m_host.GetPluginCommands().Route(id, nullptr, m_host)) return true;
     return m_host.DispatchCommand(id, nullptr);
 }
 
 bool CMainFrame::QueryCommandState(int id, CCommandState& state) {
+    state = CCommandState{};
+    if (m_host.GetDocuments().RouteDocumentCommand(GetActiveDocument(), id, &state)) return true;
     state = CCommandState{};
     bool handled = false;
     QueryFrameCommandState(id, state, handled);
@@ -317,10 +320,23 @@ void CMainFrame::ActivateChild(CChildFrame* child) {
     if (index != wxNOT_FOUND && m_docTabs->GetSelection() != index) m_docTabs->SetSelection(index);
 }
 
+// The document source may remove the page itself while it closes the document.
 void CMainFrame::CloseDocumentWindow(IFrameDocument* document) {
-    CChildFrame* child = FindChildFrame(document);
-    if (!m_host.GetDocuments().CloseDocument(document, false) || !child) return;
-    m_docTabs->DeletePage(m_docTabs->GetPageIndex(child));
+    if (!m_host.GetDocuments().CloseDocument(document, false)) return;
+    if (CChildFrame* child = FindChildFrame(document)) m_docTabs->DeletePage(m_docTabs->GetPageIndex(child));
+}
+
+void CMainFrame::DestroyDocumentWindow(IFrameDocument* document) {
+    if (CChildFrame* child = FindChildFrame(document)) m_docTabs->DeletePage(m_docTabs->GetPageIndex(child));
+}
+
+// The tabs follow the documents' titles (the modified mark comes and goes).
+void CMainFrame::UpdateDocumentTabTitles() {
+    for (std::size_t i = 0; i < m_docTabs->GetPageCount(); ++i) {
+        const wxString title =
+            ToWxString(static_cast<CChildFrame*>(m_docTabs->GetPage(i))->GetDocument()->GetTitle().c_str());
+        if (m_docTabs->GetPageText(i) != title) m_docTabs->SetPageText(i, title);
+    }
 }
 
 void CMainFrame::CloseDocumentsBeside(bool right) {
@@ -360,4 +376,11 @@ void CMainFrame::OnDocumentTabRightUp(wxAuiNotebookEvent& event) {
     const std::vector<CMenuItem> popup = LoadIdeMenu(kMenuDocumentTab);
     std::unique_ptr<wxMenu> menu(MakeWxMenu(popup.front().items));
     PopupMenu(menu.get());
+}
+
+// A tab's close button closes its document the way the close command does: asking when it is modified.
+void CMainFrame::OnDocumentTabClose(wxAuiNotebookEvent& event) {
+    event.Veto();
+    auto* child = static_cast<CChildFrame*>(m_docTabs->GetPage(event.GetSelection()));
+    if (child && child->GetDocument()) CloseDocumentWindow(child->GetDocument());
 }

@@ -1,6 +1,6 @@
 // The main window's answers to other instances: its instance number, whether a solution is open (its
-// path without regard to case), a document handed over (opened as the command line opens it, else
-// listed in the messages tab), a sample (refused until samples open), and coming to the front.
+// path without regard to case), a document handed over (opened as the command line opens it; the
+// opening reports its own failures), a sample (refused until samples open), and coming to the front.
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
@@ -30,11 +30,7 @@ void CMainFrame::BindInstanceRequests() {
     // The document opens after the answer: the other instance waits for it, and opening may show a
     // modal window.
     Bind(RegisteredMessageTag(g_msgOpenDocument), [this](CRegisteredMessageEvent& event) {
-        CallAfter([this, path = std::u16string(RequestText(event))] {
-            if (m_host.OpenHandedOverDocument(path.c_str())) return;
-            CWString line;
-            WriteMessageLine(FormatIdeMessage(line, kMsgDocumentHandedOver, path.c_str()));
-        });
+        CallAfter([this, path = std::u16string(RequestText(event))] { m_host.OpenHandedOverDocument(path.c_str()); });
         ComeForward();
         event.SetResult(1);
     });

@@ -204,9 +204,6 @@ CInputMethodComparator* CQuarrDevHost::GetInputMethodComparator(CInputMethodComp
     return made;
 }
 
-BOOL CQuarrDevHost::OpenDocument(const WCHAR*, int, BOOL) { return 0; }
-// With no document open, every save (none) succeeded.
-BOOL CQuarrDevHost::SaveModifiedDocuments(BOOL) { return 1; }
 // A detached solution that a plug-in fills and gives back; its file is written at once.
 CQSolution* CQuarrDevHost::CreateSolutionObject(const WCHAR* name, const WCHAR* path) {
     constexpr std::int64_t kMaxSolutionNameLength = 64;
@@ -242,18 +239,13 @@ BOOL CQuarrDevHost::GetProjectDocList(const WCHAR*, CProjectInstanceInfoSimpleIm
     if (list) *list = nullptr;
     return 0;
 }
-CComQDocViewer* CQuarrDevHost::GetActiveDocViewer() { return nullptr; }
-void CQuarrDevHost::ActivateComDocument(std::int64_t) {}
 const CProjectTypeRecord* CQuarrDevHost::GetProjectTypeInfoOf(const WCHAR*) { return nullptr; }
 // No document shows a viewer owner's view: there is no help to show.
 BOOL CQuarrDevHost::ShowHelpOfElement(IComViewerOwner*, std::int64_t, std::int64_t, BOOL testOnly) {
     if (!testOnly) SetStateText(GetIdeMessageText(kMsgNoHelpOfElement));
     return 0;
 }
-CComQDocument* CQuarrDevHost::OpenDocumentAndGoto(const WCHAR*, std::int64_t, BOOL) { return nullptr; }
 BOOL CQuarrDevHost::SearchSolutionAndGoto(const WCHAR*) { return 0; }
-void CQuarrDevHost::RefreshAllViews(BOOL) {}
-void CQuarrDevHost::RefreshDocumentViewers() {}
 BOOL CQuarrDevHost::SearchLibraryManual(const WCHAR*, const WCHAR*) { return 0; }
 void CQuarrDevHost::SetStateText(const WCHAR*) {}
 std::int64_t CQuarrDevHost::GetStateText(CWString& text) {

@@ -17,6 +17,7 @@
 #include "ide/shell/splash_wnd.h"
 #include "ide/shell/waiting_dialog.h"
 #include "ide/shell/window_parents.h"
+#include "ide/solution_view/solution_view.h"
 #include "ide/solution/global_setting.h"
 #include "port/os_path.h"
 #include "ui/caption_icons.h"
@@ -36,6 +37,10 @@ CQuarrDevApp::CQuarrDevApp(std::chrono::steady_clock::time_point startTime)
     SetSolutionHost(&m_solutionHost);
     m_startup.SetBuildServices(&m_builder, &m_session);
     m_messages.SetBusySources(&m_builder, &m_host.Solution());
+    m_session.SetDocuments(&m_documents);
+    m_host.SetDocuments(&m_documents);
+    m_frameHost.SetDocumentServices(&m_documents, &m_session, &m_scratch);
+    m_documents.SetCommandHost(&m_frameHost.GetDocumentCommandHost());
 }
 
 bool CQuarrDevApp::OnInit() {
@@ -51,6 +56,7 @@ bool CQuarrDevApp::OnInit() {
     if (m_started) {
         Bind(wxEVT_IDLE, &CQuarrDevApp::OnIdle, this);
         Bind(wxEVT_TIMER, &CQuarrDevApp::OnServeTimer, this);
+        Bind(wxEVT_ACTIVATE_APP, &CQuarrDevApp::OnActivateApp, this);
     }
     return true;
 }
@@ -66,7 +72,10 @@ int CQuarrDevApp::OnExit() {
     m_host.SetOutputSink(nullptr);
     m_host.SetMainWindow(nullptr);
     m_solutionHost.SetMainFrame(nullptr);
-    if (m_started) m_startup.ExitInstance();
+    if (m_started) {
+        m_startup.ExitInstance();
+        m_documents.Recent().Save(RecentListsPath().GetText());
+    }
     SetSolutionHost(nullptr);
     return CUiApp::OnExit();
 }
@@ -122,6 +131,14 @@ bool CQuarrDevApp::CreateMainWindow() {
     SetTopWindow(m_frame);
     m_host.SetMainWindow(m_frame);
     m_solutionHost.SetMainFrame(m_frame);
+    m_frameHost.SetMainFrame(m_frame);
+    m_documents.SetHost(&m_frameHost);
+    m_documents.SetDialogParent(m_frame);
+    m_documents.Recent().Load(RecentListsPath().GetText());
+    if (CSolutionView* view = m_frame->GetSolutionView())
+        view->SetDocumentOpener([this](const WCHAR* path, CQProject* project, std::int64_t elementId) {
+            m_documents.OpenAndShowElement(project, path, elementId);
+        });
     if (!m_startup.GetInstanceFolder().empty() &&
         m_channel.Open(m_startup.GetInstanceFolder(), kInstanceSocketPrefix))
         m_serveTimer.Start(kServeIntervalMs);
@@ -177,6 +194,12 @@ void CQuarrDevApp::CloseMainWindow() {
         ExitMainLoop();
 }
 
+CWString CQuarrDevApp::RecentListsPath() {
+    CWString path(m_host.Folders().userRoot.GetText());
+    path.Append(kRecentListsFileName);
+    return path;
+}
+
 // The installation's data folder beside the program's folder: <root>/data/.
 std::string CQuarrDevApp::ProgramDataFolder() {
     wxFileName program(wxStandardPaths::Get().GetExecutablePath());
@@ -194,6 +217,9 @@ void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
     m_host.SetOutputSink(nullptr);
     m_host.SetMainWindow(nullptr);
     m_solutionHost.SetMainFrame(nullptr);
+    m_documents.SetHost(nullptr);
+    m_documents.SetDialogParent(nullptr);
+    m_frameHost.SetMainFrame(nullptr);
     m_frame = nullptr;
 }
 
@@ -206,6 +232,15 @@ void CQuarrDevApp::OnIdle(wxIdleEvent& event) {
 bool CQuarrDevApp::SaveFileWithBackup(const CTextPropertyTable& table, const WCHAR* path, bool quiet,
                                       bool noBackup) {
     return SaveTableWithBackup(m_messages, table, path, quiet, noBackup);
+}
+
+// Files changed by other programs are looked at once the activation has been handled.
+void CQuarrDevApp::OnActivateApp(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive() || !m_frame) return;
+    CallAfter([this] {
+        if (m_frame) m_documents.CheckChangedDocuments();
+    });
 }
 
 void CQuarrDevApp::OnServeTimer(wxTimerEvent&) {

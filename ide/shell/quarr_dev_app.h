@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ide/build/project_builder.h"
+#include "ide/documents/app_documents.h"
 #include "ide/shell/app_messages.h"
 #include "ide/shell/ide_frame_host.h"
 #include "ide/shell/ide_startup.h"
@@ -22,7 +23,6 @@
 #include "port/instance_channel.h"
 #include "ui/ui_app.h"
 
-class CMBaseDoc;
 class CTextPropertyTable;
 class CMainFrame;
 
@@ -45,6 +45,7 @@ public:
     IOutputSink* GetOutputSink() override;
     bool AskYesNo(const WCHAR* text) override;
     void CloseMainWindow() override;
+    bool OpenDocumentFile(const WCHAR* path) override { return m_frameHost.OpenHandedOverDocument(path); }
 
     // IMessageBoxHost
     int ShowSystemMessageBox(const WCHAR* text, const WCHAR* caption, long style) override;
@@ -72,22 +73,21 @@ public:
     // The shared off-screen surface (CScratchSurface).
     wxMemoryDC* GetScratchDC(int width, int height) { return m_scratch.GetScratchDC(width, height); }
 
-    // The frame's documents (help pages, the welcome page, plug-in documents) and its views come with
-    // the main window's document template; until then there is none to find or close.
-    CMBaseDoc* FindDocumentOfPluginDoc(CComQDocument* pluginDoc) { return nullptr; }
+    // The documents open in the main window's pages.
+    CAppDocuments& Documents() { return m_documents; }
     CComQDocViewer* FindActiveDocViewer() { return m_host.GetActiveDocViewer(); }
-    // Writes the table to its file through the save with backups (app_file_save.h); plug-in documents
-    // are saved the same way once the document windows exist.
+    // Writes the table to its file through the save with backups (app_file_save.h).
     bool SaveFileWithBackup(const CTextPropertyTable& table, const WCHAR* path, bool quiet, bool noBackup);
-    void CloseOtherDocuments(CMBaseDoc* keep, bool silent) {}
-    void CloseHelpDocuments() {}
 
 private:
     void BuildAcceleratorTables();
     static std::string ProgramDataFolder();
+    // The recent lists' file in the per-user root.
+    CWString RecentListsPath();
     void OnIdle(wxIdleEvent& event);
     void OnFrameDestroyed(wxWindowDestroyEvent& event);
     void OnServeTimer(wxTimerEvent& event);
+    void OnActivateApp(wxActivateEvent& event);
 
     CQuarrDevHost m_host;
     CIdeStartup m_startup;
@@ -95,6 +95,7 @@ private:
     CSolutionHostLink m_solutionHost{m_host, m_messages};
     CProjectBuilder m_builder{m_host, m_messages, this};
     CSolutionSession m_session{m_host, m_messages, m_builder};
+    CAppDocuments m_documents{m_messages, m_host.DocCache(), m_host, m_host.Solution()};
     CKeyPreTranslator m_keys;
     CScratchSurface m_scratch;
     CSteadyIdleClock m_clock;

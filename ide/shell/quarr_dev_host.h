@@ -31,6 +31,7 @@
 #include "plugin_api/platform_interfaces.h"
 #include "plugin_api/service_interfaces.h"
 
+class CAppDocuments;
 class IOutputSink;
 
 // One folder template of a library's wizard\template\ folder.
@@ -172,6 +173,9 @@ public:
     CComDocList& DocCache() { return m_docCache; }
     // The solution the IDE has open; empty (no path) when none is.
     CQSolution& Solution() { return m_solution; }
+    // The documents open in windows, which the document services of the libraries reach; none without
+    // windows.
+    void SetDocuments(CAppDocuments* documents) { m_documents = documents; }
     CSampleSearchCache& SampleCache() { return m_sampleCache; }
     // The mark-margin redraw request that MarkBookmarksModified sets and the idle pass clears.
     bool IsBookmarksModified() const { return m_bookmarksModified; }
@@ -307,6 +311,7 @@ private:
     int m_instanceNumber = 0;
     wxWindow* m_mainWindow = nullptr;
     IOutputSink* m_outputSink = nullptr;
+    CAppDocuments* m_documents = nullptr;
     std::chrono::steady_clock::time_point m_startTime = std::chrono::steady_clock::now();
     std::int64_t m_pluginsBoundMs = 0;
 };

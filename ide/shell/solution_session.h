@@ -1,10 +1,13 @@
-// CSolutionSession: opening and closing the IDE's solution as the application does it. This form
-// serves builds without windows: it keeps no recent-solution list and reopens no session documents;
-// closing unattended saves quietly and reports a failed save instead of asking.
+// CSolutionSession: opening and closing the IDE's solution as the application does it. With the open
+// documents given (the IDE on a display) the solution keeps their session: it is written beside the
+// solution whenever the solution is saved through it and reopened when the solution opens, and closing
+// asks to save what is modified. Without them (builds without windows) closing saves quietly and
+// reports a failed save instead of asking. Unattended, nothing is asked and a failed save fails.
 #pragma once
 
 #include "base/wstring.h"
 
+class CAppDocuments;
 class CAppMessages;
 class CProjectBuilder;
 class CQuarrDevHost;
@@ -14,16 +17,33 @@ public:
     CSolutionSession(CQuarrDevHost& host, CAppMessages& messages, CProjectBuilder& builder)
         : m_host(host), m_messages(messages), m_builder(builder) {}
 
+    void SetDocuments(CAppDocuments* documents) { m_documents = documents; }
+
     // Opens the solution file in place of the open one; false only for an empty path, a file that does
-    // not exist or a solution that cannot be loaded. The open solution itself gives true at once.
+    // not exist or a solution that cannot be loaded. The open solution itself gives true at once, and so
+    // does a close of the open one that the user cancelled.
     bool OpenSolution(const WCHAR* path);
-    // Saves the solution quietly and closes it. Unattended, nothing is asked and a running build does
-    // not hold the close; otherwise a running build refuses it. False when the close was refused or a
-    // save failed (the failure is written to the build channel; the solution is closed all the same).
+    // A ".qsln" opens as above. A ".qprj" needs a solution: asked first, one named after the project is
+    // made beside it (overwriting an existing one only when asked again) and opened. Any other path is
+    // refused with an error box. False when nothing opened.
+    bool OpenProjectOrSolutionFile(const WCHAR* path);
+    // Writes the solution and the session of open documents to the path; false when it failed.
+    bool SaveSolutionAndSession(const WCHAR* path, bool quiet);
+    // Closes the solution and every open document. False when the close was refused (a running build,
+    // a cancelled question) or, unattended, when a save failed (the failure is written to the build
+    // channel; the solution is closed all the same).
     bool CloseSolution(bool unattended);
 
 private:
+    bool OpenLoneProject(const WCHAR* projectPath);
+    // The save questions of a close; false when the user stopped it. saved tells whether the solution
+    // and its session were written already; failed whether an unattended save failed.
+    bool SaveForClose(bool unattended, bool& saved, bool& failed);
+    bool SaveDocumentsForClose(bool ask, bool onlyFlagged, bool& failed);
+    void CloseEverything();
+
     CQuarrDevHost& m_host;
     CAppMessages& m_messages;
     CProjectBuilder& m_builder;
+    CAppDocuments* m_documents = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "base/hashed_text.h"
 #include "base/object_serialize.h"
 #include "ide/shell/ide_messages.h"
+#include "ide/solution/doc_extension.h"
 #include "ide/solution/full_path.h"
 #include "plugin_api/com_q_document.h"
 #include "port/wide_crt.h"
@@ -20,7 +21,8 @@ void SetError(CWString* error, int message, const A&... args) {
     if (error) FormatIdeMessage(*error, message, args...);
 }
 
-// The text after the last "." of the file name; "9.png" for a name ending in ".9.png".
+}  // namespace
+
 const WCHAR* DocExtension(const WCHAR* path) {
     const WCHAR* name = path;
     for (const WCHAR* p = path; *p; ++p)
@@ -35,8 +37,6 @@ const WCHAR* DocExtension(const WCHAR* path) {
         return name + length - kNinePatchLength + 1;
     return dot + 1;
 }
-
-}  // namespace
 
 CQuarrComDoc::CQuarrComDoc(std::int64_t id, const WCHAR* path, const IComDocProvider* provider)
     : m_id(id), m_path(path), m_pathHash(HashWideTextNoCase(path)), m_provider(provider) {}
@@ -71,6 +71,24 @@ bool CQuarrComDoc::Refresh(bool* changed, CWString* error) {
     m_writeTime = file.lastWriteTime;
     if (changed) *changed = true;
     return true;
+}
+
+void CQuarrComDoc::RefreshFileStamp() {
+    FILE_SIZE_AND_TIME file{};
+    if (!m_document || !GetFileSizeAndTime(m_path.GetText(), file)) return;
+    m_fileSize = file.size;
+    m_writeTime = file.lastWriteTime;
+}
+
+bool CQuarrComDoc::HasFileChanged() const {
+    FILE_SIZE_AND_TIME file{};
+    if (m_path.IsEmpty() || !GetFileSizeAndTime(m_path.GetText(), file)) return false;
+    return file.size != m_fileSize || file.lastWriteTime != m_writeTime;
+}
+
+void CQuarrComDoc::MarkReloaded() {
+    m_reloaded = true;
+    RefreshFileStamp();
 }
 
 // Creates the document through the manager of the extension and loads it from the file.

@@ -46,6 +46,12 @@ public:
     // Loads the document anew when the file changed since the last load (or was never loaded); keeps
     // it while a window shows the entry. changed tells whether a new document was loaded.
     bool Refresh(bool* changed, CWString* error);
+    // The file was just written from the loaded document: its size and time become the loaded ones.
+    void RefreshFileStamp();
+    // The file exists and its size or time differ from those of the last load or save.
+    bool HasFileChanged() const;
+    // The loaded document took the file's content by other means (a viewer replaced it).
+    void MarkReloaded();
 
     ~CQuarrComDoc() override { DropDocument(); }
 

@@ -446,8 +446,31 @@ void CSolutionView::OnDoubleClick(wxTreeEvent&) {
     const std::vector<wxTreeItemId> selection = CollectSelection();
     if (selection.size() != 1) return;
     const CSolutionTreeItemData* data = m_tree->GetData(selection[0]);
-    if (!IsItemValid(data) || data->kind >= kItemDocument) return;
-    ExpandItem(selection[0], kToggle);
+    if (!IsItemValid(data)) return;
+    if (data->kind >= kItemDocument)
+        OpenItem(selection[0]);
+    else
+        ExpandItem(selection[0], kToggle);
+}
+
+void CSolutionView::OpenItem(const wxTreeItemId& item) {
+    const CSolutionTreeItemData* data = m_tree->GetData(item);
+    if (!m_openDocument || !data || data->kind >= kItemLastClass) return;
+    std::int64_t elementId = 0;
+    wxTreeItemId documentItem = item;
+    if (data->kind != kItemDocument) {
+        elementId = static_cast<std::int64_t>(data->object);
+        if (elementId == 0) return;
+        while (documentItem.IsOk() && m_tree->GetData(documentItem) &&
+               m_tree->GetData(documentItem)->kind != kItemDocument)
+            documentItem = m_tree->GetItemParent(documentItem);
+    }
+    const CSolutionTreeItemData* documentData = documentItem.IsOk() ? m_tree->GetData(documentItem) : nullptr;
+    if (!IsItemValid(documentData)) return;
+    auto* entry = documentData->ObjectAs<CQDocFile>();
+    CQFilter* holder = entry->GetOwner();
+    while (holder && holder->GetKind() != CQFilter::kKindProject) holder = holder->GetParent();
+    m_openDocument(entry->GetPath(), static_cast<CQProject*>(holder), elementId);
 }
 
 void CSolutionView::OnContextMenu(wxContextMenuEvent& event) {

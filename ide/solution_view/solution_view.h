@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,12 @@ public:
     void ExpandNonCollapsed(const wxTreeItemId& item);
     // Expands, collapses or toggles an item, building its children first when it opens.
     void ExpandItem(const wxTreeItemId& item, int action);
+    // How a document item opens: the entry's path, the project that holds it and the element to show
+    // (0: none); the opener reports its own failures.
+    using DocumentOpener = std::function<void(const WCHAR* path, CQProject* project, std::int64_t elementId)>;
+    void SetDocumentOpener(DocumentOpener opener) { m_openDocument = std::move(opener); }
+    // Opens the document of an item of kind 4, or shows the element of a class item in its document.
+    void OpenItem(const wxTreeItemId& item);
     // The root alone when it is selected; otherwise the topmost selected items under the root's
     // children.
     std::vector<wxTreeItemId> CollectSelection();
@@ -101,4 +108,5 @@ private:
     bool m_rebuilding = false;
     // The objects of the solution while a pass runs; null outside one.
     std::unique_ptr<ObjectSet> m_passObjects;
+    DocumentOpener m_openDocument;
 };

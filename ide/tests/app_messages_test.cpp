@@ -74,7 +74,7 @@ protected:
 TEST_F(AppMessagesTest, EachFormShowsItsBoxWithTheCaptionOfItsKind) {
     EXPECT_EQ(messages.ShowErrorBox(kMsgUserRootNotCreated, u"/x"), 1);
     messages.ShowWarningBox(kMsgCannotOpenSample, u"s");
-    messages.ShowInfoBox(kMsgCannotOpenDocument, u"d");
+    messages.ShowInfoBox(kMsgAskSaveDocument, u"d");
     boxes.answer = wxID_YES;
     EXPECT_TRUE(messages.AskYesNo(kMsgCmdLineBuildFailed));
     EXPECT_TRUE(messages.AskYesNoDefaultNo(kMsgCmdLineBuildFailed));
@@ -84,7 +84,7 @@ TEST_F(AppMessagesTest, EachFormShowsItsBoxWithTheCaptionOfItsKind) {
     const std::vector<CShownBox> expected = {
         {"无法创建用户数据目录\"/x\"。", "错误: ", -1, 3},
         {"本版本尚不能打开示例\"s\"。", "警告: ", -1, 2},
-        {"本版本尚不能打开文档或解决方案\"d\"。", "提示: ", -1, 0},
+        {"文档\"d\"已被修改, 是否保存?", "提示: ", -1, 0},
         {"命令行编译失败。是否关闭本程序?", "询问: ", wxYES_NO | wxICON_QUESTION, -1},
         {"命令行编译失败。是否关闭本程序?", "询问: ", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, -1},
         {"命令行编译失败。是否关闭本程序?", "询问: ", wxYES_NO | wxICON_QUESTION, -1},
@@ -157,8 +157,8 @@ TEST_F(AppMessagesTest, OutputTakesTheKindOfTheNumberAndBringsTheTabForwardWhenA
     EXPECT_EQ(host.events, expected);
     EXPECT_EQ(host.GetMessageCount(kOutputError), 1);  // only the build channel counts
 
-    messages.SetStateTextFormat(kMsgCannotOpenDocument, u"d");
-    EXPECT_EQ(host.states, std::vector<std::string>{"本版本尚不能打开文档或解决方案\"d\"。"});
+    messages.SetStateTextFormat(kMsgAskSaveDocument, u"d");
+    EXPECT_EQ(host.states, std::vector<std::string>{"文档\"d\"已被修改, 是否保存?"});
 }
 
 TEST_F(AppMessagesTest, BusyTestsSayWhyOnlyWhenAskedTo) {

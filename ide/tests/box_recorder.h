@@ -1,4 +1,5 @@
-// A message-box host for the tests: every box's text is kept (UTF-8) and no window opens.
+// A message-box host for the tests: every box's text is kept (UTF-8) and no window opens; the toolkit's
+// boxes answer the scripted buttons in turn, then 0.
 #pragma once
 
 #include <string>
@@ -11,11 +12,13 @@ class CBoxRecorder : public IMessageBoxHost {
 public:
     int ShowSystemMessageBox(const WCHAR* text, const WCHAR*, long) override {
         Keep(text);
-        return 0;
+        return next < answers.size() ? answers[next++] : 0;
     }
     void ShowDetailMessageBox(const WCHAR* text, const WCHAR*, int) override { Keep(text); }
 
     std::vector<std::string> texts;
+    std::vector<int> answers;
+    std::size_t next = 0;
 
 private:
     void Keep(const WCHAR* text) {

@@ -41,6 +41,10 @@ public:
         return answer;
     }
     void CloseMainWindow() override { closed = true; }
+    bool OpenDocumentFile(const WCHAR* path) override {
+        opened.push_back(Utf8(path));
+        return true;
+    }
     void AddOutputLine(int, int, const COutputLine& line) override {
         output += Utf8(line.text.GetText()) + "\n";
     }
@@ -51,6 +55,7 @@ public:
     int shown = 0;
     bool closed = false;
     std::vector<std::string> errors;
+    std::vector<std::string> opened;
     std::string output;
 };
 
@@ -174,10 +179,9 @@ TEST_F(IdeStartupTest, ReadsTheIdesOptionsUnlessCtrlAndShiftAreHeld) {
     EXPECT_FALSE(fs::exists(UserRoot() / "quarrdev.cfg_w.cache"));
 }
 
-TEST_F(IdeStartupTest, SaysWhatItCannotOpenAndFailsWithoutAUserRoot) {
+TEST_F(IdeStartupTest, OpensTheArgumentAndFailsWithoutAUserRoot) {
     ASSERT_TRUE(startup.InitInstance({"doc.q"}, u"\\work\\"));
-    EXPECT_TRUE(Contains(windows.output, "本版本尚不能打开文档或解决方案\"\\work\\doc.q\""))
-        << windows.output;
+    EXPECT_EQ(windows.opened, std::vector<std::string>{"\\work\\doc.q"});
     startup.ExitInstance();
 
     std::ofstream(folder.OsFile("file")) << "x";

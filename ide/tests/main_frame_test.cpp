@@ -513,7 +513,8 @@ TEST_F(MainFrameTest, AWindowsListItemShowsItsIconInsetBeforeTheText) {
 
 // A document another instance hands over opens after the answer; one this build cannot open is listed in
 // the messages tab instead.
-TEST_F(MainFrameTest, HandedOverDocumentOpensOrIsListed) {
+// The opening reports its own failures: the request itself writes nothing.
+TEST_F(MainFrameTest, HandedOverDocumentOpensAfterTheAnswer) {
     const struct {
         const char16_t* path;
         bool opens;
@@ -530,6 +531,6 @@ TEST_F(MainFrameTest, HandedOverDocumentOpensOrIsListed) {
         PumpEvents();
         EXPECT_EQ(host.handedOver, std::vector<std::u16string>{c.path});
         const wxString text = frame->GetOutputText(0);
-        EXPECT_EQ(text.Find(listed) != wxNOT_FOUND, !c.opens) << text;
+        EXPECT_EQ(text.Find(listed), wxNOT_FOUND) << text;
     }
 }

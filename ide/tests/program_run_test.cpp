@@ -273,5 +273,19 @@ TEST_F(ProgramRunTest, OpensASolutionInTheSolutionPane) {
     const fs::path file = fs::path(QUARR_SCREENSHOT_DIR) / "quarrdev_solution.png";
     fs::create_directories(file.parent_path());
     EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG));
+
+    // A program document given to a second start opens in a tab of the first one.
+    std::string out, err;
+    auto second = Start({folder.OsFile("s/hello/main.tsq").string()}, true);
+    ASSERT_TRUE(WaitAndRead(*second, 60000, out, err));
+    EXPECT_EQ(second->GetExitCode(), 0u);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    {
+        wxScreenDC source;
+        wxMemoryDC target(shot);
+        target.Blit(0, 0, screen.x, screen.y, &source, 0, 0);
+    }
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(
+        wxString::FromUTF8((file.parent_path() / "quarrdev_document.png").string()), wxBITMAP_TYPE_PNG));
     ide->Stop(2000);
 }

@@ -31,7 +31,7 @@ TEST_F(StartWindowsTest, MainWindowAnswersTheRequestsOfOtherInstances) {
         std::int64_t answer;
         const char* shown;  // a part of the window's text afterwards, or null
     } cases[] = {
-        {"OpenQuarrDevDocument", u"\\home\\u\\甲.q", 1, "另一个实例转交了文档\"\\home\\u\\甲.q\""},
+        {"OpenQuarrDevDocument", u"\\home\\u\\甲.q", 1, nullptr},
         {"GetQuarrDevSerialNumber", u"", 3, nullptr},
         {"IsQuarrDevSolutionOpened", u"\\S\\A.qsln", 1, nullptr},
         {"IsQuarrDevSolutionOpened", u"\\a.qsln", 0, nullptr},
@@ -47,6 +47,7 @@ TEST_F(StartWindowsTest, MainWindowAnswersTheRequestsOfOtherInstances) {
             EXPECT_NE(frame->GetOutputText(0).Find(wxString::FromUTF8(c.shown)), wxNOT_FOUND) << c.name;
         }
     }
+    EXPECT_EQ(frameHost.handedOver, std::vector<std::u16string>{u"\\home\\u\\甲.q"});
     EXPECT_EQ(AnswerInstanceRequest(nullptr, "GetQuarrDevSerialNumber", u""), 0);
 
     host.SetOutputSink(frame);

@@ -1,0 +1,29 @@
+// IComDocFindReplace: the find-and-replace interface of a plug-in document. Operations keep their
+// declared order.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin_api/owner_interfaces.h"
+
+class CComQDocViewer;
+
+class IComDocFindReplace {
+public:
+    // The last content-type index (-1 = all).
+    virtual int GetFindScopeIndex() = 0;
+    // "|"-separated content-type names.
+    virtual const WCHAR* GetFindScopeNames() = 0;
+    virtual void ClearFindHighlight() = 0;
+    virtual BOOL FindText(const WCHAR* text, std::uint32_t options, int scope) = 0;
+    // Bit 0 match case, bit 1 whole word.
+    virtual std::uint32_t GetFindOptions() = 0;
+    // mode 0 previous, 1 next, 2 all, 3 highlight only; the number found or replaced.
+    virtual std::int64_t FindReplace(const WCHAR* text, const WCHAR* replacement, int mode, std::uint32_t options,
+                                     int scope, CComQDocViewer* viewer, BOOL* passedEnd, BOOL highlight,
+                                     INT_PTR reserved1, INT_PTR reserved2) = 0;
+    virtual const WCHAR* GetLastFindText() = 0;
+
+protected:
+    ~IComDocFindReplace() = default;
+};
