@@ -7,11 +7,11 @@
 #include "base/file_path.h"
 #include "base/folder_files.h"
 #include "base/name_rules.h"
-#include "base/string_sort_array.h"
 #include "ide/build/build_folder_guard.h"
 #include "ide/shell/app_messages.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/com_doc_list.h"
+#include "ide/solution/q_doc_file.h"
 #include "ide/solution/global_setting.h"
 #include "ide/solution/q_solution.h"
 #include "model/com_object.h"
@@ -150,12 +150,15 @@ bool CIdeCompileInfoObject::FillFolders(CQuarrDevHost& host, CAppMessages& messa
 }
 
 // The entries are refreshed before their documents are taken, and each snapshot comes from the entry's
-// current document, so a reload cannot leave the request with a document that is gone.
+// current document, so a reload cannot leave the request with a document that is gone. A document that
+// does not load goes to the platform compiler without a snapshot: its reader reports the file, the line
+// and the reason, which a skipped document would hide behind "no program files".
 bool CIdeCompileInfoObject::CollectDocuments(CQuarrDevHost& host, CAppMessages& messages, CQProject& project,
                                              bool quiet) {
     std::vector<CQuarrComDoc*> entries;
     std::vector<CQFilter*> moduleFolders;
-    project.CollectProgramDocEntries(entries, true, &moduleFolders);
+    std::vector<CUnloadedProgramDoc> unloaded;
+    project.CollectProgramDocEntries(entries, true, &moduleFolders, nullptr, &unloaded);
     for (CQuarrComDoc* entry : entries) entry->AddRef();
     struct Held {
         std::vector<CQuarrComDoc*>& entries;
@@ -164,40 +167,48 @@ bool CIdeCompileInfoObject::CollectDocuments(CQuarrDevHost& host, CAppMessages& 
         }
     } held{entries};
 
-    CIUniqueStringArray titles;
-    std::vector<const WCHAR*> titleOwners;
+    DocumentTitles titles;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         CQuarrComDoc& entry = *entries[i];
-        const WCHAR* path = entry.GetPath();
-        if (IsEmptyText(path)) return Fail(messages, quiet, kMsgBuildDocNoPath, project.GetName());
-        CWString title;
-        GetFileTitle(path, title);
-        if (!IsValidName(title.GetText()))
-            return Fail(messages, quiet, kMsgBuildDocBadTitle, path, title.GetText());
-        std::int64_t at = -1;
-        if (titles.InsertUnique(title.GetText(), &at) < 0)
-            return Fail(messages, quiet, kMsgBuildDocDuplicate, titleOwners[static_cast<std::size_t>(at)],
-                        path, title.GetText());
-        titleOwners.insert(titleOwners.begin() + at, path);
-
-        Document document;
-        document.path.Assign(path);
-        document.moduleFolder = moduleFolders[i];
+        if (!AddDocument(messages, project, quiet, titles, entry.GetPath(), moduleFolders[i])) return false;
         CComQDocument* current = entry.GetDocument();
         if (current && current->GetDocKind() == kTextSourceDocKind) {
+            const WCHAR* path = entry.GetPath();
             CWString error;
             if (!entry.Refresh(nullptr, &error))
                 return Fail(messages, quiet, kMsgBuildDocNotLoaded, path, error.GetText());
             CPrgDocData* copy = nullptr;
             if (!entry.GetDocument() || !entry.GetDocument()->CloneDocData(&copy) || !copy)
                 return Fail(messages, quiet, kMsgBuildDocNotCopied, path);
-            document.snapshot = copy;
+            m_documents.back().snapshot = copy;
         }
-        m_documents.push_back(std::move(document));
     }
+    for (const CUnloadedProgramDoc& document : unloaded)
+        if (!AddDocument(messages, project, quiet, titles, document.entry->GetPath(), document.moduleFolder))
+            return false;
     std::sort(m_documents.begin(), m_documents.end(), [](const Document& a, const Document& b) {
         return CompareTextNoCase(a.path.GetText(), b.path.GetText()) < 0;
     });
+    return true;
+}
+
+// Appends a document after checking its path and that its title is a valid name no other document of
+// the request has.
+bool CIdeCompileInfoObject::AddDocument(CAppMessages& messages, const CQProject& project, bool quiet,
+                                        DocumentTitles& titles, const WCHAR* path, CQFilter* moduleFolder) {
+    if (IsEmptyText(path)) return Fail(messages, quiet, kMsgBuildDocNoPath, project.GetName());
+    CWString title;
+    GetFileTitle(path, title);
+    if (!IsValidName(title.GetText())) return Fail(messages, quiet, kMsgBuildDocBadTitle, path, title.GetText());
+    std::int64_t at = -1;
+    if (titles.names.InsertUnique(title.GetText(), &at) < 0)
+        return Fail(messages, quiet, kMsgBuildDocDuplicate, titles.owners[static_cast<std::size_t>(at)], path,
+                    title.GetText());
+    titles.owners.insert(titles.owners.begin() + at, path);
+    Document document;
+    document.path.Assign(path);
+    document.moduleFolder = moduleFolder;
+    m_documents.push_back(std::move(document));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/string_sort_array.h"
 #include "base/text_property_table.h"
 #include "base/wstring.h"
 #include "ide/solution/q_project.h"
@@ -61,7 +62,15 @@ private:
 
     bool FillFolders(CQuarrDevHost& host, CAppMessages& messages, IComProjectCompilerBase* compiler,
                      CQProject& project, const CBuildFlags& flags);
+    // The titles of the request's documents (sorted without case) and the path owning each.
+    struct DocumentTitles {
+        CIUniqueStringArray names;
+        std::vector<const WCHAR*> owners;
+    };
+
     bool CollectDocuments(CQuarrDevHost& host, CAppMessages& messages, CQProject& project, bool quiet);
+    bool AddDocument(CAppMessages& messages, const CQProject& project, bool quiet, DocumentTitles& titles,
+                     const WCHAR* path, CQFilter* moduleFolder);
     void FillRecord(CQuarrDevHost& host, const CQProject& project, const CBuildFlags& flags);
 
     CWString m_projectName;

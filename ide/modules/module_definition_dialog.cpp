@@ -18,6 +18,7 @@
 #include "ui/display_scale.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_box.h"
+#include "ui/wrap_label.h"
 #include "ui/wx_convert.h"
 
 namespace {
@@ -109,8 +110,8 @@ void CQGRPMakeDialog::BuildControls() {
     grid->Add(new wxStaticText(this, wxID_ANY, Utf8Text("基准目录:")), wxSizerFlags().CenterVertical());
     grid->Add(base, wxSizerFlags().Expand());
     grid->AddSpacer(0);
-    auto* note = new wxStaticText(this, wxID_ANY, ToWxString(GetIdeMessageText(kMsgQGrpBaseFolderNote)));
-    note->Wrap(420);
+    auto* note = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    note->SetLabelText(WrapTextToWidth(ToWxString(GetIdeMessageText(kMsgQGrpBaseFolderNote)), *note, 420));
     grid->Add(note);
 
     auto* right = new wxBoxSizer(wxVERTICAL);

@@ -247,7 +247,11 @@ void CMainFrame::ApplySkin(int skin) {
         bar->SetBackgroundColour(dark ? kDarkBack : wxNullColour);
         bar->Refresh();
     }
-    if (m_stateBar) m_stateBar->SetBackgroundColour(dark ? kDarkBack : wxNullColour);
+    if (m_stateBar) {
+        m_stateBar->SetBackgroundColour(dark ? kDarkBack : wxNullColour);
+        m_stateBar->SetForegroundColour(dark ? kDrakMenuText : wxNullColour);
+        m_stateBar->Refresh();
+    }
     m_aui.Update();
     ApplyDocumentTabStyle(m_look.tabStyle, m_look.activeTabClose);
 }

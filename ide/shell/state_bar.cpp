@@ -122,12 +122,21 @@ void CMStateBar::OnSize(wxSizeEvent& event) {
 }
 
 void CMStateBar::SetIndicatorWidths(const wxString& line, const wxString& column, const wxString& input) {
-    const int widths[] = {-1, GetTextExtent(line).x + 8, GetTextExtent(column).x + 8,
-                          GetTextExtent(input).x + 3 + 8};
+    const int widths[] = {-1, IndicatorWidth(line, 1), IndicatorWidth(column, 2), IndicatorWidth(input, 3)};
     SetStatusWidths(4, widths);
 }
 
+// The input method's pane grows to a name wider than the text it was sized for.
 void CMStateBar::SetIndicatorText(int indicator, const wxString& text) {
     const int field = indicator - kIndicatorLine + 1;
-    if (field >= 1 && field <= 3 && GetStatusText(field) != text) SetStatusText(text, field);
+    if (field < 1 || field > 3 || GetStatusText(field) == text) return;
+    if (indicator == kIndicatorInput && GetStatusWidth(3) < IndicatorWidth(text, 3)) {
+        const int widths[] = {-1, GetStatusWidth(1), GetStatusWidth(2), IndicatorWidth(text, 3)};
+        SetStatusWidths(4, widths);
+    }
+    SetStatusText(text, field);
+}
+
+int CMStateBar::IndicatorWidth(const wxString& text, int field) const {
+    return GetTextExtent(text).x + (field == 3 ? 3 : 0) + 8;
 }

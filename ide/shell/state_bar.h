@@ -43,6 +43,8 @@ public:
     void SetIndicatorText(int indicator, const wxString& text);
 
 private:
+    // The width of an indicator pane for its widest text.
+    int IndicatorWidth(const wxString& text, int field) const;
     void StartProgress(const WCHAR* text, int position, bool waitCursor);
     void OnSize(wxSizeEvent& event);
     std::uint64_t Now() const;

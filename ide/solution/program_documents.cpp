@@ -2,9 +2,11 @@
 // IDE's cached documents, and the collection of a project's documents for a build.
 #include "ide/solution/program_documents.h"
 
+#include <string>
 #include <unordered_set>
 
 #include "base/file_name_parts.h"
+#include "base/folder_files.h"
 #include "base/text_search.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/com_doc_list.h"
@@ -31,7 +33,14 @@ struct ProgramDocumentWalk {
     bool skipSubprojects;
     std::vector<CQuarrComDoc*>& entries;
     std::vector<CQFilter*>* moduleFolders;
+    std::vector<CUnloadedProgramDoc>* unloaded;
     std::unordered_set<const CComQDocument*> seen;
+    std::unordered_set<std::u16string> unloadedPaths;
+
+    void AddUnloaded(const CQDocFile& entry, CQFilter* moduleFolder) {
+        if (!unloaded || !PathExists(entry.GetPath()) || !unloadedPaths.insert(entry.GetPath()).second) return;
+        unloaded->push_back({&entry, moduleFolder});
+    }
 
     void Visit(CQFilter& filter, const CProjectTypeRecord* type, CQFilter* moduleFolder) {
         if (filter.GetKind() == CQFilter::kKindProject) type = TypeRecordOf(static_cast<CQProject*>(&filter));
@@ -42,6 +51,7 @@ struct ProgramDocumentWalk {
                 continue;
             if (!entry.GetBoundDoc()) entry.BindComDocument();
             CComQDocument* document = entry.GetBoundDoc() ? entry.GetBoundDoc()->GetDocument() : nullptr;
+            if (!document) AddUnloaded(entry, moduleFolder);
             if (!document || !seen.insert(document).second) continue;
             entries.push_back(entry.GetBoundDoc());
             if (moduleFolders) moduleFolders->push_back(moduleFolder);
@@ -94,8 +104,9 @@ std::int64_t CQFilter::CollectProgramDocuments(std::vector<CComQDocument*>& docu
 
 std::int64_t CQFilter::CollectProgramDocEntries(std::vector<CQuarrComDoc*>& entries, bool skipSubprojects,
                                                 std::vector<CQFilter*>* moduleFolders,
-                                                const std::vector<CComQDocument*>* known) {
-    ProgramDocumentWalk walk{skipSubprojects, entries, moduleFolders, {}};
+                                                const std::vector<CComQDocument*>* known,
+                                                std::vector<CUnloadedProgramDoc>* unloaded) {
+    ProgramDocumentWalk walk{skipSubprojects, entries, moduleFolders, unloaded, {}, {}};
     if (known) walk.seen.insert(known->begin(), known->end());
     for (const CQuarrComDoc* entry : entries) walk.seen.insert(entry->GetDocument());
     walk.Visit(*this, TypeRecordOf(GetOwningProject()), NearestModuleFolder(m_parent));

@@ -14,12 +14,21 @@
 
 class CQComInfo;
 class CQDocFile;
+class CQFilter;
 class CQProject;
 class CQSolution;
 class CTextPropertyTable;
 class CComQDocument;
 class CQuarrComDoc;
 struct CProjectTypeEntry;
+
+// A program document of a project whose file is there but does not load, with its nearest module
+// folder (null outside module folders). The build hands it to the platform compiler, whose reader
+// names the line and the reason.
+struct CUnloadedProgramDoc {
+    const CQDocFile* entry;
+    CQFilter* moduleFolder;
+};
 
 class CQFilter : public CCommonBaseWithDestroyer {
 public:
@@ -161,10 +170,12 @@ public:
     std::int64_t CollectProgramDocuments(std::vector<CComQDocument*>& documents, bool skipSubprojects,
                                          std::vector<CQFilter*>* moduleFolders);
     // The same as the cached entries that hold the documents (appended to entries); documents in known
-    // are left out.
+    // are left out. Program documents whose file exists but does not load go to unloaded when given,
+    // each path once.
     std::int64_t CollectProgramDocEntries(std::vector<CQuarrComDoc*>& entries, bool skipSubprojects,
                                           std::vector<CQFilter*>* moduleFolders,
-                                          const std::vector<CComQDocument*>* known = nullptr);
+                                          const std::vector<CComQDocument*>* known = nullptr,
+                                          std::vector<CUnloadedProgramDoc>* unloaded = nullptr);
 
     // Calls visit with the path of every entry below (own entries first); paths inside skipFolder
     // (without case; the IDE's plug-in folder) are passed over when it is given.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <wx/init.h>
@@ -41,6 +42,36 @@ TEST_F(FirstRun, TwoBuildsOfOneSolutionRunOneAfterTheOther) {
     EXPECT_EQ(first->GetExitCode(), 0u) << out1 << err1;
     EXPECT_EQ(second->GetExitCode(), 0u) << out2 << err2;
     EXPECT_TRUE(fs::exists(Hello() / "bin/hello"));
+}
+
+// A broken program document fails the build with its path and the reader's reason (and the line, where
+// the reader knows it), instead of only "no program files".
+TEST_F(FirstRun, ABrokenDocumentIsNamedWithTheReadersReason) {
+#define QUARR_HEADER "<Quarr程序 类型 = \"通常\" 版本 = 1 />\n"
+    const struct {
+        const char* name;
+        const char* text;
+        const char* line;  // null where the reader names no line
+        const char* reason;
+    } cases[] = {
+        {"no header", "包 例程.hello\n", "第 1 行", "文档首成员不为有效的文档格式及版本号声明结点"},
+        {"unknown version", "<Quarr程序 类型 = \"通常\" 版本 = 99 />\n包 例程.hello\n", "第 1 行", "不被支持的文档版本号"},
+        {"truncated", QUARR_HEADER "\n包 例程.hello\n\n类 启动类 <公开\n", "第 5 行", "未找到属性表结束字符"},
+        {"stray line", QUARR_HEADER "包 例程.hello\n    }\n", "第 3 行", "发现字符处于无效位置"},
+        {"bad bytes", QUARR_HEADER "包 例程.hello\n\xff\xfe\x80 abc\n", nullptr, "所载入文档数据无效"},
+    };
+#undef QUARR_HEADER
+    const std::string path = (Hello() / "main.tsq").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Hello() / "main.tsq", std::ios::binary | std::ios::trunc) << c.text;
+        EXPECT_EQ(CompileSample(), 255u);
+        EXPECT_NE(err.find("载入文件\"" + path + "\"失败"), std::string::npos) << err;
+        if (c.line) {
+            EXPECT_NE(err.find(c.line), std::string::npos) << err;
+        }
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
 }
 
 TEST(FirstRunDialogs, StockButtonsSpeakTheUsersLanguage) {

@@ -10,6 +10,9 @@
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 
 #include "ide/shell/child_frame.h"
@@ -414,6 +417,67 @@ TEST_F(MainFrameTest, PromptsOfCommandsReachTheStatusBar) {
     highlight.SetEventObject(frame);
     frame->ProcessWindowEvent(highlight);
     EXPECT_EQ(frame->GetStateBar()->GetStatusText(0), wxString::FromUTF8("说明"));
+}
+
+namespace {
+
+// The contrast ratio of two colours as the accessibility guidelines define it (1 to 21).
+double ContrastRatio(const wxColour& a, const wxColour& b) {
+    const auto luminance = [](const wxColour& c) {
+        const auto linear = [](unsigned char v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.Red()) + 0.7152 * linear(c.Green()) + 0.0722 * linear(c.Blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of the text in an area of a screenshot: the commonest colour is the background, the
+// pixel farthest from it the text.
+double TextContrast(const wxImage& shot, const wxRect& area) {
+    std::map<unsigned long, int> counts;
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y)
+        for (int x = area.GetLeft(); x <= area.GetRight(); ++x)
+            ++counts[(shot.GetRed(x, y) << 16) | (shot.GetGreen(x, y) << 8) | shot.GetBlue(x, y)];
+    const auto commonest = std::max_element(counts.begin(), counts.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto colour = [](unsigned long rgb) { return wxColour(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF); };
+    double best = 1;
+    for (const auto& [rgb, count] : counts)
+        best = std::max(best, ContrastRatio(colour(rgb), colour(commonest->first)));
+    return best;
+}
+
+}  // namespace
+
+// The status bar's text stays readable in the dark look, a light look and the toolkit's own; the input
+// method's pane grows to hold a long name.
+TEST_F(MainFrameTest, StatusBarTextIsReadableInEveryLook) {
+    CMStateBar* bar = frame->GetStateBar();
+    for (const int skin : {kLookDark, 1, kLookToolkit}) {
+        SCOPED_TRACE(skin);
+        CMainFrameLook look = frame->GetLook();
+        look.skin = skin;
+        frame->ApplyOptions(look);
+        bar->SetStateText(u"状态栏中的文字");
+        bar->Update();
+        PumpEvents();
+        const wxImage shot = CaptureClientArea(bar);
+        ASSERT_TRUE(shot.IsOk());
+        wxRect message;
+        ASSERT_TRUE(bar->GetFieldRect(0, message));
+        message.Intersect(wxRect(shot.GetSize())).Deflate(2);
+        EXPECT_GE(TextContrast(shot, message), 4.5);
+    }
+
+    host.inputMethod = u"全拼与双拼输入法(简体中文)";
+    frame->UpdateIndicators();
+    wxRect input;
+    ASSERT_TRUE(bar->GetFieldRect(3, input));
+    // The toolkit draws a pane's text 5 pixels inside it.
+    EXPECT_GE(input.width, bar->GetTextExtent(ToWxString(host.inputMethod.c_str())).x + 5);
 }
 
 TEST_F(MainFrameTest, IndicatorsFollowTheActiveDocumentsCaret) {

@@ -111,12 +111,16 @@ bool CPACompiler::LoadDocuments() {
     return !IsAborted();
 }
 
+// A document that does not load is named, followed by the reader's reason on a line of its own.
 bool CPACompiler::AddDocument(std::int64_t index) {
-    const BuildDocumentLoad load = LoadBuildDocument(m_request, index, 0, *m_documents);
+    CWString reason;
+    const BuildDocumentLoad load = LoadBuildDocument(m_request, index, 0, *m_documents, &reason);
     if (load == BuildDocumentLoad::kLoaded) return true;
     OutputCatalogueMessage(this, nullptr,
                            load == BuildDocumentLoad::kMissing ? kPaMsgProgramFileMissing : kPaMsgProgramFileUnreadable,
                            ToOsPathText(m_request.documentPaths.GetAt(index)).c_str());
+    reason.TrimRight();  // the text form's report ends its lines with line breaks
+    if (!reason.IsEmpty()) OutputCatalogueMessage(this, nullptr, kPaMsgText, reason.GetText());
     return false;
 }
 

@@ -171,6 +171,9 @@ TEST_F(PackageDialogs, ModuleDefinitionMakerShowsItsForm) {
     dialog->Show();
     PumpEvents();
     ExpectSmallIcon(dialog->GetIcons());
+    // It fits inside the main window's first size (1024 x 720): its long Chinese note is wrapped.
+    EXPECT_LE(dialog->GetSize().x, 1024);
+    EXPECT_LE(dialog->GetSize().y, 720);
     EXPECT_EQ(FromWxString(dialog->GetTitle()), u"Quarr模块定义文件制作 - 已修改");
     auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(2114));
     ASSERT_NE(name, nullptr);

@@ -121,10 +121,12 @@ TEST_F(AndroidCompileDriver, RefusalsEndTheBuild) {
         const char* name;
         const std::u16string* text;  // null: the file is missing
         std::string expected;
+        const char* reason;  // the reader's reason on the next line, or null
     } cases[] = {
-        {"missing", nullptr, AndroidMessage(kPaMsgProgramFileMissing, shown(project / "doc.tsq").c_str())},
-        {"broken", &broken, AndroidMessage(kPaMsgProgramFileUnreadable, shown(project / "doc.tsq").c_str())},
-        {"no startup class", &noStartup, AndroidMessage(kPaMsgStartupClassMissing)},
+        {"missing", nullptr, AndroidMessage(kPaMsgProgramFileMissing, shown(project / "doc.tsq").c_str()), nullptr},
+        {"broken", &broken, AndroidMessage(kPaMsgProgramFileUnreadable, shown(project / "doc.tsq").c_str()),
+         "第 1 行解析出错"},
+        {"no startup class", &noStartup, AndroidMessage(kPaMsgStartupClassMissing), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +135,9 @@ TEST_F(AndroidCompileDriver, RefusalsEndTheBuild) {
         AddDocument("doc.tsq", c.text);
         EXPECT_FALSE(Build());
         EXPECT_TRUE(caller.Has("3|" + c.expected)) << Messages();
+        if (c.reason) {
+            EXPECT_NE(Messages().find(c.reason), std::string::npos) << Messages();
+        }
         EXPECT_EQ(caller.states, std::vector<int>{kCompileFailed});
         EXPECT_TRUE(caller.Has("0|" + AndroidMessage(kPaMsgBuildFailed, u"演示", 0, 1).substr(0, 20))) << Messages();
     }
