@@ -1,0 +1,20 @@
+// Name texts of the C++ back end.
+#include "platforms/windows/cppgen/cpp_names.h"
+
+std::u16string TrimmedControls(std::u16string_view text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && text[begin] <= u' ') ++begin;
+    while (end > begin && text[end - 1] <= u' ') --end;
+    return std::u16string(text.substr(begin, end - begin));
+}
+
+std::u16string JoinedName(std::u16string text, std::u16string_view part) {
+    if (!text.empty() && text.back() == u'_' && !part.empty() && part.front() == u'_') part.remove_prefix(1);
+    return text.append(part);
+}
+
+std::u16string UpperAscii(std::u16string text) {
+    for (char16_t& c : text)
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    return text;
+}

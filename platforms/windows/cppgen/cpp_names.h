@@ -1,0 +1,13 @@
+// Text rules of the names the C++ back end writes: trimming, joining name parts without doubling an
+// underscore, and header guards in upper case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The text without the characters up to U+0020 at both ends.
+std::u16string TrimmedControls(std::u16string_view text);
+// text followed by part; a part that begins with "_" loses it when text ends with "_".
+std::u16string JoinedName(std::u16string text, std::u16string_view part);
+// The letters a to z made upper case; every other character kept.
+std::u16string UpperAscii(std::u16string text);
