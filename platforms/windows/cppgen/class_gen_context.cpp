@@ -12,6 +12,7 @@
 #include "platforms/windows/build/win_message_table.h"
 #include "platforms/windows/cppgen/class_orderings.h"
 #include "platforms/windows/cppgen/cpp_names.h"
+#include "platforms/windows/cppgen/cpp_type_helpers.h"
 #include "platforms/windows/cppgen/win_attribute_table.h"
 
 namespace {
@@ -132,5 +133,30 @@ const WCHAR* CClassGenContext::GetMemberRefName(const CPrgElement* member, CWStr
     out.Assign(GetScopedOutName(owner, m_class, u"::", false, scoped));
     out.Append(u"::");
     out.Append(data ? data->outName.GetText() : kEmptyText);
+    return out.GetText();
+}
+
+const WCHAR* CClassGenContext::BuildParamList(const CPrgElement* method, CWString& out) {
+    out.Free();
+    const CPrgElementGroup* parameters = method->GetChildGroupIfAny(0);
+    for (std::int64_t i = 0; parameters && i < parameters->GetCount(); ++i) {
+        const CPrgElement* parameter = parameters->GetAt(i);
+        const CPrgElementCompilingData* data = parameter->GetCompilingData();
+        if (!data) continue;
+        if (!out.IsEmpty()) out.Append(u", ");
+        CWString text;
+        parameter->GetAttributeValueText(kWinAttrPrefixText.text, kWinAttrPrefixText.hash, text);
+        out.Append(text.GetText());
+        const int basicType = data->dataType.basicTypeId;
+        if (basicType >= 0)
+            out.Append(m_compiler.GetNativeTypeName(basicType, nullptr, false, nullptr, false, text));
+        else
+            out.Append(GetTypeClassName(data->dataType, true, false, text));
+        parameter->GetAttributeValueText(kWinAttrSuffixText.text, kWinAttrSuffixText.hash, text);
+        out.Append(text.GetText());
+        if (IsPassedByReference(parameter)) out.AddChar(u'&');
+        out.AddChar(u' ');
+        out.Append(data->outName.GetText());
+    }
     return out.GetText();
 }

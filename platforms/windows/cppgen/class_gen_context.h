@@ -52,6 +52,9 @@ public:
                                   CWString& out);
     // A member's output name, after its class's qualified name and "::" when it belongs to another class.
     const WCHAR* GetMemberRefName(const CPrgElement* member, CWString& out);
+    // The method's C++ parameters without parentheses: per parameter its prefix text, type, suffix text,
+    // "&" when passed by reference, a blank and its output name; ", " between them.
+    const WCHAR* BuildParamList(const CPrgElement* method, CWString& out);
 
     CGenCodeWriter& DeclSection(int index) { return m_declSections[index]; }
     CGenCodeWriter& DefSection(int index) { return m_defSections[index]; }

@@ -16,7 +16,6 @@
 #include "platforms/windows/cppgen/cpp_emit.h"
 #include "platforms/windows/cppgen/cpp_names.h"
 #include "platforms/windows/cppgen/win_attribute_table.h"
-#include "platforms/windows/cppgen/win_name_tables.h"
 
 namespace {
 
@@ -165,7 +164,10 @@ bool CClassGenContext::AddStructureMember(CPrgElement* member, CGenCodeWriter& h
         typeText = GetTypeClassName(type, false, false, name);
         typeText += u"::S";
     } else {
-        typeText = type.basicTypeId == kBasicText ? u"const TCHAR*" : NativeTypeNameTable[type.basicTypeId].text;
+        CWString name;
+        typeText = type.basicTypeId == kBasicText
+                       ? u"const TCHAR*"
+                       : m_compiler.GetNativeTypeName(type.basicTypeId, nullptr, false, nullptr, false, name);
     }
     std::u16string line = u"        " + AttributeText(member, kWinAttrPrefixText) + typeText +
                           AttributeText(member, kWinAttrSuffixText) + u" " + m;

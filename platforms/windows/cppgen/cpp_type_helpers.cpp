@@ -66,6 +66,11 @@ bool IsTextOrObjectType(const CDataTypeRef& type) {
     return type.classElement && GetClassPassKind(type.classElement) <= kPassNativeStruct;
 }
 
+bool IsPassedByReference(const CPrgElement* element) {
+    const CPrgElementCompilingData* data = element->GetCompilingData();
+    return (element->GetModifiers() & PRG_MOD_REFERENCE) || (data && IsTextOrObjectType(data->dataType));
+}
+
 void AppendTextLiteral(std::u16string_view literal, std::u16string& out) {
     out += u"_T (";
     const std::size_t n = literal.size();

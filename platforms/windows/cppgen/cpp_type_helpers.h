@@ -24,6 +24,9 @@ CppPassKind GetClassPassKind(const CPrgElement* classElement);
 bool IsTextOrQuarrObjectType(const CDataTypeRef& type);
 // The text type, or a class passed as a program object, a native class or a native structure.
 bool IsTextOrObjectType(const CDataTypeRef& type);
+// A parameter or variable given by reference ("参考"), or of the text type or a type IsTextOrObjectType
+// holds for: C++ takes it as a reference.
+bool IsPassedByReference(const CPrgElement* element);
 
 // Appends "_T (" literal ")" to out; literal is a whole double-quoted C literal. A long literal becomes
 // several adjacent _T pieces of about 500 characters, never splitting an escape or leaving only the

@@ -10,6 +10,7 @@
 #include "platforms/windows/build/pw_compiler.h"
 #include "platforms/windows/cppgen/class_gen_context.h"
 #include "platforms/windows/cppgen/cpp_type_helpers.h"
+#include "port/text_codec.h"
 
 namespace {
 
@@ -99,13 +100,16 @@ TEST(CppTypeHelpers, AttributeValues) {
             << std::string(c.value.begin(), c.value.end()) << " " << c.type;
 }
 
-TEST(CppTypeHelpers, MemberRefName) {
+TEST(CppTypeHelpers, MemberRefNameAndParameters) {
     CPrgDocData* document = new CPrgDocData(kPrgDocKindText);
     document->Clear();
     CWString report;
     ASSERT_TRUE(document->LoadFromSourceText(u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 a\n\n"
-                                             u"类 C\n{\n    变量 m <类型 = 整数>\n}\n\n类 D\n{\n    变量 n <类型 = 整数>\n}\n",
-                                             &report));
+                                             u"类 C\n{\n    变量 m <类型 = 整数>\n\n    方法 f\n    参数 a <类型 = 整数>\n    参数 b <类型 = 整数>\n"
+                                             u"    参数 t <类型 = 文本型>\n    参数 d <类型 = D @视窗.前缀文本 = \"const \">\n    {\n    }\n}\n\n"
+                                             u"类 D\n{\n    变量 n <类型 = 整数>\n}\n",
+                                             &report))
+        << Utf16ToUtf8(report.GetText(), static_cast<std::size_t>(report.GetLength()));
     CPrgElementGroup& top = document->GetTopGroup();
     DataWithName(top.GetAt(0), u"pkg");
     CPrgElement* c = top.GetAt(1);
@@ -127,6 +131,19 @@ TEST(CppTypeHelpers, MemberRefName) {
     type.classElement = d;
     EXPECT_EQ(std::u16string(context.GetTypeClassName(type, false, true, name)), u"pkg::D");
     EXPECT_EQ(std::u16string(context.GetTypeClassName(type, false, false, name)), u"D");
+
+    CPrgElement* method = c->GetChildGroupIfAny(1)->GetAt(1);
+    const CPrgElementGroup* parameters = method->GetChildGroupIfAny(0);
+    ASSERT_EQ(parameters->GetCount(), 4);
+    const int types[] = {3, 3, 9, -1};
+    const char16_t* names[] = {u"a", u"b", u"t", u"d"};
+    for (int i = 0; i < 4; ++i) {
+        CPrgElementCompilingData* data = DataWithName(parameters->GetAt(i), names[i]);
+        data->dataType.basicTypeId = types[i];
+        if (types[i] < 0) data->dataType.classElement = d;
+    }
+    parameters->GetAt(1)->SetModifiers(parameters->GetAt(1)->GetModifiers() | PRG_MOD_REFERENCE);
+    EXPECT_EQ(std::u16string(context.BuildParamList(method, name)), u"INT a, INT& b, CQuarrString& t, const D& d");
     document->Release();
 }
 
