@@ -19,6 +19,7 @@
 #include "platforms/windows/build/pw_compiler.h"
 #include "platforms/windows/build/win_message_table.h"
 #include "platforms/windows/build/win_project_options.h"
+#include "platforms/windows/cppgen/cpp_names.h"
 #include "platforms/windows/cppgen/win_attribute_table.h"
 #include "platforms/windows/cppgen/win_name_tables.h"
 #include "plugin_api/build_documents.h"
@@ -36,11 +37,6 @@ constexpr BuildFolderIndex kWorkFolders[] = {kBuildFolderClassLibraryProject, kB
 constexpr double kVersionSlack = 0.000001;
 
 int CommandLineIndex(WinCommandStage stage, bool release) { return release ? stage : stage + 3; }
-
-const WCHAR* OutNameOf(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
-    return data ? data->outName.GetText() : kEmptyText;
-}
 
 // Whether the class or a base class up its chain has the output name.
 bool HasOutNameInChain(const CPrgElement* cls, const WCHAR* name) {

@@ -32,11 +32,6 @@ std::u16string Banner() {
 
 std::u16string IncludeLine(std::u16string_view file) { return u"#include \"" + std::u16string(file) + u"\"\r\n"; }
 
-const WCHAR* OutNameOf(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
-    return data ? data->outName.GetText() : kEmptyText;
-}
-
 bool HasPackage(const CPrgElement* cls) { return cls->GetDocPackageElement() != nullptr; }
 
 std::u16string QualifiedClassName(const CPrgElement* cls) {
@@ -154,9 +149,7 @@ void CPWCompiler::WriteUserAppHeader(WinPackagePass& pass) {
             openNamespace = &current;
             text += u"\r\nnamespace " + package + u"\r\n{\r\n";
         }
-        CWString prefix;
-        cls->GetAttributeValueText(kWinAttrPrefixText.text, kWinAttrPrefixText.hash, prefix);
-        const std::u16string trimmed = TrimmedControls(prefix.GetText());
+        const std::u16string trimmed = TrimmedAttributeText(cls, kWinAttrPrefixText);
         text += u"    " + (trimmed.empty() ? trimmed : trimmed + u" ") + u"class " + OutNameOf(cls) + u";\r\n";
     }
     if (openNamespace) text += u"}\r\n";

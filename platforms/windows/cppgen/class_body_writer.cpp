@@ -15,6 +15,7 @@
 #include "platforms/windows/cppgen/class_gen_context.h"
 #include "platforms/windows/cppgen/class_orderings.h"
 #include "platforms/windows/cppgen/cpp_emit.h"
+#include "platforms/windows/cppgen/cpp_names.h"
 #include "platforms/windows/cppgen/win_attribute_table.h"
 #include "platforms/windows/cppgen/win_build_flags.h"
 #include "platforms/windows/cppgen/win_name_tables.h"
@@ -24,11 +25,6 @@ namespace {
 constexpr WCHAR kCurrentClassMarker[] = u"@sn<current_class>";
 
 const WCHAR* HookName(int hook) { return RuntimeNameTable[kRtStaticInitExtra + hook].text; }
-
-const WCHAR* OutNameOf(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
-    return data ? data->outName.GetText() : kEmptyText;
-}
 
 // Non-static methods of the class with the output name.
 int CountMethodsNamed(const CPrgElement* cls, const WCHAR* name) {

@@ -85,9 +85,7 @@ void CClassGenContext::GenerateMembers() {
 }
 
 void CClassGenContext::ReadSuffixAttribute(std::u16string& constructorSuffix, std::u16string& baseList) const {
-    CWString value;
-    if (!m_class->GetAttributeValueText(kWinAttrSuffixText.text, kWinAttrSuffixText.hash, value)) return;
-    const std::u16string trimmed = TrimmedControls(value.GetText());
+    const std::u16string trimmed = TrimmedAttributeText(m_class, kWinAttrSuffixText);
     if (trimmed.empty() || trimmed[0] != u'@') {
         baseList = trimmed;
         return;

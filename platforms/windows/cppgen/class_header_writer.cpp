@@ -28,12 +28,6 @@ bool StartsWithAccessLabel(const CWString& text) {
     return rest.starts_with(u"public:") || rest.starts_with(u"protected:") || rest.starts_with(u"private:");
 }
 
-std::u16string AttributeText(const CPrgElement* element, const HASHED_TEXT& name) {
-    CWString value;
-    element->GetAttributeValueText(name.text, name.hash, value);
-    return TrimmedControls(value.GetText());
-}
-
 // The loop lines of an array of texts or structures, one per dimension, and the index text they make.
 std::u16string ArrayLoops(CPWCompiler& compiler, const CDataTypeRef& type, std::u16string& index) {
     std::u16string loops;
@@ -75,7 +69,7 @@ std::u16string CClassGenContext::MakeHeaderGuard() const {
 }
 
 std::u16string CClassGenContext::FirstBaseName() {
-    std::u16string external = AttributeText(m_class, kAttrNameExternalBaseClass);
+    std::u16string external = TrimmedAttributeText(m_class, kAttrNameExternalBaseClass);
     if (!external.empty()) {
         for (std::size_t at = external.find(u'.'); at != std::u16string::npos; at = external.find(u'.', at))
             external.replace(at, 1, u"::");
@@ -90,7 +84,7 @@ std::u16string CClassGenContext::FirstBaseName() {
 }
 
 std::u16string CClassGenContext::MakeClassHead(const std::u16string& baseList) {
-    const std::u16string prefix = AttributeText(m_class, kWinAttrPrefixText);
+    const std::u16string prefix = TrimmedAttributeText(m_class, kWinAttrPrefixText);
     std::u16string head = prefix.empty() ? u"" : prefix + u" ";
     head += u"class " + m_className;
     const std::u16string base = FirstBaseName();
@@ -169,8 +163,8 @@ bool CClassGenContext::AddStructureMember(CPrgElement* member, CGenCodeWriter& h
                        ? u"const TCHAR*"
                        : m_compiler.GetNativeTypeName(type.basicTypeId, nullptr, false, nullptr, false, name);
     }
-    std::u16string line = u"        " + AttributeText(member, kWinAttrPrefixText) + typeText +
-                          AttributeText(member, kWinAttrSuffixText) + u" " + m;
+    std::u16string line = u"        " + TrimmedAttributeText(member, kWinAttrPrefixText) + typeText +
+                          TrimmedAttributeText(member, kWinAttrSuffixText) + u" " + m;
     if (type.IsArray()) line += u" ";
     for (std::int64_t d = 0; d < type.dimensionCount; ++d)
         line += u"[" + std::u16string(CWString().Format(u"%d", static_cast<int>(type.dimensions[d])).GetText()) + u"]";

@@ -6,6 +6,7 @@
 #include "base/prg_element_kind.h"
 #include "model/compile/compiling_data.h"
 #include "model/prg_element.h"
+#include "platforms/windows/cppgen/cpp_names.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ std::uint32_t InstanceDepth(const CPrgElement* cls) {
 }  // namespace
 
 const WCHAR* PackageOutNameOf(const CPrgElement* element) {
-    const CPrgElement* package = element ? element->GetDocPackageElement() : nullptr;
-    const CPrgElementCompilingData* data = package ? package->GetCompilingData() : nullptr;
-    return data ? data->outName.GetText() : kEmptyText;
+    return OutNameOf(element ? element->GetDocPackageElement() : nullptr);
 }
 
 int CClassElementArraySortByInstanceDependenceNumber::Compare(CPrgElement* const* a, CPrgElement* const* b) const {
