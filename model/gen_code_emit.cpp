@@ -28,15 +28,16 @@ const CPrgElement* FirstMarkedChild(const CPrgElementGroup* group) {
 
 }  // namespace
 
-GenCodeLineEntry GetElementSourceMark(const CPrgElement* element) {
+GenCodeLineEntry GetElementSourceMark(const CPrgElement* element, SourceMarkRule rule) {
     GenCodeLineEntry entry{0, -1, 0};
     if (!element) return entry;
-    entry.kind = element->GetKind();
+    const bool ownKind = rule == SourceMarkRule::kPackageOrStatement;
+    if (ownKind) entry.kind = element->GetKind();
     const CPrgElement* marked = element;
     if (!OwnMark(element)) {
         if (element->GetKind() == kPrgKindStatement) {
             marked = FirstMarkedOperand(element->GetChildGroupIfAny(0));
-        } else if (element->GetKind() == kPrgKindPackage) {
+        } else if (element->GetKind() == kPrgKindPackage && ownKind) {
             // A document-level package: the first top-level element after it that has a mark.
             marked = FirstMarkedChild(element->GetGroup());
         } else {
@@ -45,12 +46,13 @@ GenCodeLineEntry GetElementSourceMark(const CPrgElement* element) {
     }
     if (marked) {
         entry.sourceMark = static_cast<std::int64_t>(OwnMark(marked));
+        if (!ownKind) entry.kind = marked->GetKind();
     }
     return entry;
 }
 
 void EmitCodeLines(CGenCodeWriter& writer, const CPrgElement* element, std::int64_t indent,
-                   const WCHAR* text) {
-    const GenCodeLineEntry entry = GetElementSourceMark(element);
+                   const WCHAR* text, SourceMarkRule rule) {
+    const GenCodeLineEntry entry = GetElementSourceMark(element, rule);
     writer.AppendIndentedLines(&entry, indent, text);
 }

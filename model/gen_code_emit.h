@@ -10,31 +10,40 @@
 
 class CPrgElement;
 
-// The line-map entry of an element: the line identity its compiling data holds, with its kind. A
-// package without one takes the first of its children that has one; a statement without one takes the
-// first found among its operands, depth first. An element without any (or none) gives sourceMark 0,
-// and kind -1 for no element.
-GenCodeLineEntry GetElementSourceMark(const CPrgElement* element);
+// How an element without a line identity of its own is mapped.
+enum class SourceMarkRule {
+    // A package takes the first top-level element after it that has one, a statement the first found
+    // among its operands (depth first); the kind stays the element's own.
+    kPackageOrStatement,
+    // Only a statement looks into its operands; the kind is that of the element that holds the
+    // identity, -1 when none holds one.
+    kStatementOnly,
+};
+
+// The line-map entry of an element: the line identity its compiling data holds, with its kind, else as
+// the rule says. An element without any (or none) gives sourceMark 0, and kind -1 for no element.
+GenCodeLineEntry GetElementSourceMark(const CPrgElement* element,
+                                      SourceMarkRule rule = SourceMarkRule::kPackageOrStatement);
 
 // Appends the text's lines to the writer after indent blanks, each mapped to the element's source mark.
 void EmitCodeLines(CGenCodeWriter& writer, const CPrgElement* element, std::int64_t indent,
-                   const WCHAR* text);
+                   const WCHAR* text, SourceMarkRule rule = SourceMarkRule::kPackageOrStatement);
 
-// The same with a printf-style text.
-template <typename... A>
-void EmitCodeLinesF(CGenCodeWriter& writer, const CPrgElement* element, const WCHAR* format,
-                    const A&... args) {
-    CWString text;
-    text.Format(format, args...);
-    EmitCodeLines(writer, element, 0, text.GetText());
-}
-
-template <typename... A>
+// The same with a printf-style text and indentation; a format that gives nothing gives one empty
+// line.
+template <SourceMarkRule R = SourceMarkRule::kPackageOrStatement, typename... A>
 void EmitIndentedCodeLinesF(CGenCodeWriter& writer, const CPrgElement* element, std::int64_t indent,
                             const WCHAR* format, const A&... args) {
     CWString text;
-    text.Format(format, args...);
-    EmitCodeLines(writer, element, indent, text.GetText());
+    if (format) text.Format(format, args...);
+    EmitCodeLines(writer, element, indent, text.GetText(), R);
+}
+
+// The same with a printf-style text.
+template <SourceMarkRule R = SourceMarkRule::kPackageOrStatement, typename... A>
+void EmitCodeLinesF(CGenCodeWriter& writer, const CPrgElement* element, const WCHAR* format,
+                    const A&... args) {
+    EmitIndentedCodeLinesF<R>(writer, element, 0, format, args...);
 }
 
 // A plug-in's numbered message table as the reporter reads it: the text of a number and its kind (0

@@ -9,9 +9,7 @@
 
 #include "port/win_types.h"
 
-// The product's address in the header line of every generated file, and the module path of the Go
-// runtime package that generated code imports.
-inline constexpr WCHAR kQuarrProductAddress[] = u"https://quarrdev.example.org";
+// The module path of the Go runtime package that generated code imports.
 inline constexpr WCHAR kGoRuntimeModulePath[] = u"example.com/quarr";
 
 // Put before the line end of a marked line, followed by the line's number (from 1).

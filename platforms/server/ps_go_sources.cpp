@@ -11,6 +11,7 @@
 #include "base/safe_file_save.h"
 #include "compiler/debug_info_object.h"
 #include "compiler/embedded_line.h"
+#include "compiler/generated_files.h"
 #include "model/gen_code_emit.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
@@ -64,14 +65,6 @@ bool IsImportLine(const WCHAR* text) {
     return text[6] == 0 || text[6] == u' ' || text[6] == u'\t';
 }
 
-// The file holds exactly these bytes.
-bool HasSameBytes(const WCHAR* path, const std::string& bytes) {
-    FILE_SIZE_AND_TIME info;
-    if (!GetFileSizeAndTime(path, info) || info.size != static_cast<std::int64_t>(bytes.size())) return false;
-    std::string existing;
-    return ReadWholeFile(ToOsPath(path), existing) && existing == bytes;
-}
-
 // goimports rewrites the sources after they are saved, so a new text is compared with the text as last
 // generated, kept in the compiler's intermediate folder: the same text again leaves the formatted file
 // (and its time stamp) alone. Empty for a file outside the sources' folder.
@@ -83,7 +76,7 @@ std::u16string GeneratedCopyPath(const WCHAR* compilerFolder, const WCHAR* sourc
 }
 
 void KeepGeneratedCopy(const std::u16string& copy, const std::string& bytes) {
-    if (copy.empty() || HasSameBytes(copy.c_str(), bytes)) return;
+    if (copy.empty() || FileHoldsBytes(copy.c_str(), bytes)) return;
     // A copy that cannot be kept only costs a rewrite of the source next time.
     if (CreateFolderTree(copy.substr(0, copy.rfind(u'\\') + 1).c_str()))
         SaveBytesToFileSafely(copy.c_str(), bytes.data(), static_cast<std::int64_t>(bytes.size()));
@@ -206,18 +199,9 @@ void CPSCompiler::AddElementImports(const CPrgElement* element, GoImportSet& imp
 
 bool CPSCompiler::SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, const WCHAR* packageName,
                              const CPrgDocDataGroupEntry& document, CPrgElement* package) {
-    if (code.GetLineCount() > 0 && m_debugInfo) {
-        const WCHAR* dataFolder = GetFolder(kBuildFolderPluginData);
-        const bool isLibrary = *dataFolder && _wcsnicmp(document.path, dataFolder, wcslen(dataFolder)) == 0;
-        CResultSourceFileDebugInfo* record =
-            m_debugInfo->AddResultSourceFile(packageName, filePath, document.path, isLibrary);
-        for (std::int64_t line = 0; line < code.GetLineCount(); ++line) {
-            const GenCodeLineEntry entry = code.GetEntry(line);
-            std::int64_t backEndValue;
-            std::memcpy(&backEndValue, &entry.kind, sizeof backEndValue);
-            record->AddLine(static_cast<std::uint64_t>(entry.sourceMark), backEndValue);
-        }
-    }
+    if (m_debugInfo)
+        RecordGeneratedFileLines(*m_debugInfo, code, packageName, filePath, document.path,
+                                 GetFolder(kBuildFolderPluginData));
     const CWString& text = code.GetText();
     const std::u16string marked = AddGoLineMarkers(std::u16string(text.GetText(), text.GetLength()));
     const std::u16string osPath = OsPath(filePath);
@@ -228,8 +212,8 @@ bool CPSCompiler::SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, 
         GeneratedCopyPath(GetFolder(kBuildFolderCompiler), GetFolder(kBuildFolderProjectOutput), filePath);
     FILE_SIZE_AND_TIME existing;
     const bool unchanged =
-        HasSameBytes(filePath, bytes) ||
-        (!copy.empty() && GetFileSizeAndTime(filePath, existing) && HasSameBytes(copy.c_str(), bytes));
+        FileHoldsBytes(filePath, bytes) ||
+        (!copy.empty() && GetFileSizeAndTime(filePath, existing) && FileHoldsBytes(copy.c_str(), bytes));
     if (!unchanged &&
         !SaveBytesToFileSafely(filePath, bytes.data(), static_cast<std::int64_t>(bytes.size()))) {
         ReportServerMessage(this, package, kPsMsgWriteFailed, osPath.c_str());
@@ -240,17 +224,4 @@ bool CPSCompiler::SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, 
     return true;
 }
 
-void CPSCompiler::DeleteStaleFiles() {
-    const WCHAR* folder = GetFolder(kBuildFolderProjectOutput);
-    FileStatus status;
-    const std::string osFolder = ToOsPath(folder);
-    // Only a real folder (no link, no root) is cleaned, and links inside it are removed as links.
-    if (!IsAbsolutePath(folder) || osFolder.find_first_not_of('/') == std::string::npos ||
-        !GetLinkStatus(osFolder.substr(0, osFolder.find_last_not_of('/') + 1), status) ||
-        status.kind != FileKind::Folder)
-        return;
-    CMTextArray files;
-    ListFolderFiles(folder, true, files, nullptr, nullptr);
-    for (std::int64_t i = 0; i < files.GetCount(); ++i)
-        if (m_writtenFiles.Find(files.GetAt(i)) < 0) RemoveFileEntry(ToOsPath(files.GetAt(i)));
-}
+void CPSCompiler::DeleteStaleFiles() { DeleteFilesNotListed(GetFolder(kBuildFolderProjectOutput), m_writtenFiles); }

@@ -19,6 +19,7 @@
 #include "platforms/windows/build/pw_compiler.h"
 #include "platforms/windows/build/win_message_table.h"
 #include "platforms/windows/build/win_project_options.h"
+#include "platforms/windows/cppgen/cpp_names.h"
 #include "platforms/windows/cppgen/win_attribute_table.h"
 #include "platforms/windows/cppgen/win_name_tables.h"
 #include "plugin_api/build_documents.h"
@@ -37,11 +38,6 @@ constexpr double kVersionSlack = 0.000001;
 
 int CommandLineIndex(WinCommandStage stage, bool release) { return release ? stage : stage + 3; }
 
-const WCHAR* OutNameOf(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
-    return data ? data->outName.GetText() : kEmptyText;
-}
-
 // Whether the class or a base class up its chain has the output name.
 bool HasOutNameInChain(const CPrgElement* cls, const WCHAR* name) {
     std::vector<const CPrgElement*> seen;
@@ -54,9 +50,23 @@ bool HasOutNameInChain(const CPrgElement* cls, const WCHAR* name) {
     return false;
 }
 
-int RemoveUnreferencedConstant(CPrgCompileContext&, CPrgElement*, CPrgElementCompilingData* data, std::int64_t,
-                               std::int64_t*, void*, void*) {
-    return data && (data->flags2 & PECD2_REFERENCED) ? kWalkSkipChildren : kWalkRemove;
+// Constants not needed at run time leave the model, except the public constants of a class exported
+// from a component DLL, which its interface program copies.
+int KeepConstant(CPrgCompileContext&, CPrgElement* constant, CPrgElementCompilingData* data, std::int64_t,
+                 std::int64_t*, void* compiler, void*) {
+    if (data && (data->flags2 & PECD2_REFERENCED)) return kWalkSkipChildren;
+    const CPrgElement* owner = constant->GetOwnerClass();
+    const CPrgElementCompilingData* ownerData = owner ? owner->GetCompilingData() : nullptr;
+    const bool componentDll = static_cast<CPWCompiler*>(compiler)->GetSettings().resultType == kWinResultComDll;
+    if (componentDll && constant->IsPublic() && ownerData && (ownerData->flags2 & PECD2_COMPONENT_EXPORT))
+        return kWalkSkipChildren;
+    return kWalkRemove;
+}
+
+int ScanClassCallback(CPrgCompileContext&, CPrgElement* cls, CPrgElementCompilingData*, std::int64_t, std::int64_t*,
+                      void* compiler, void*) {
+    static_cast<CPWCompiler*>(compiler)->ScanClass(cls);
+    return kWalkContinue;
 }
 
 int CollectMacros(CPrgCompileContext&, CPrgElement* element, CPrgElementCompilingData*, std::int64_t,
@@ -190,15 +200,17 @@ void CPWCompiler::CheckFrontEndOutput() {
 
 void CPWCompiler::RunGenerationWalks() {
     CCompileDocWalker walker(m_documents.get(), m_compileContext);
-    walker.ForEachElement(kPrgKindConstant, WALK_ALLOW_REMOVAL | WALK_DECLARATIONS_ONLY, RemoveUnreferencedConstant,
-                          nullptr, nullptr);
+    walker.ForEachElement(kPrgKindConstant, WALK_ALLOW_REMOVAL | WALK_DECLARATIONS_ONLY, KeepConstant, this,
+                          nullptr);
     if (IsAborted()) return;
     walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, CollectMacros, this, nullptr);
-    // The class, resource-identifier and Windows-attribute walks come with the C++ generation.
+    if (IsAborted()) return;
+    walker.ForEachElement(kPrgKindClass, WALK_DECLARATIONS_ONLY, ScanClassCallback, this, nullptr);
+    // The resource-identifier and Windows-attribute walks come with the program attributes.
 }
 
 void CPWCompiler::GenerateSources() {
-    m_tagText.Format(u"rw_%d", static_cast<int>(m_buildCounter++));
+    MakeTempName(m_tagText);
     CheckFrontEndOutput();
     const WCHAR* sourceFolder = GetFolder(kBuildFolderProjectOutput);
     AddExistingFolder(sourceFolder, m_includeFolders);
@@ -224,6 +236,8 @@ void CPWCompiler::GenerateSources() {
     if (GetErrorCount() == 0)
         OutputCatalogueMessage(this, nullptr, kPwMsgSourcesGenerated, ToOsFolderText(sourceFolder).c_str());
 }
+
+CPrgElement* CPWCompiler::GetRootClass() const { return m_output->defaultBaseClass; }
 
 void CPWCompiler::FinishBuild() {
     const int warnings = static_cast<int>(GetWarningCount());

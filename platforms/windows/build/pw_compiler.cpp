@@ -27,7 +27,8 @@ void CPWCompiler::Reset() {
     m_nativeCompiler.Free();
     m_lastElement = nullptr;
     m_lastText.Free();
-    m_buildCounter = 1;
+    m_tempNames.Reset();
+    m_lists.Clear();
     m_tagText.Free();
     m_vsVersion = 0;
     m_settings.Reset();

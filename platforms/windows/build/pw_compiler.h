@@ -18,16 +18,23 @@
 #include "model/compile/compile_helper.h"
 #include "model/compile/project_build_request.h"
 #include "platforms/windows/build/win_build_settings.h"
+#include "platforms/windows/build/win_generation_lists.h"
+#include "platforms/windows/cppgen/win_name_tables.h"
 #include "platforms/windows/plugin/pw_global_setting.h"
 #include "plugin_api/build_folders.h"
 #include "plugin_api/owner_interfaces.h"
 #include "system/env_table.h"
 
 class CCompileOutput;
+class CGenCodeWriter;
 class CMEvent;
 class CPrgCompileContext;
 class CPrgDocDataGroup;
+class CPrgElementGroup;
 class IComPYHelper;
+struct CPrgDocDataGroupEntry;
+struct EmbeddedTextWriters;
+struct WinPackagePass;
 
 // What the component lends a build besides the request, taken on the IDE's thread.
 struct WinBuildServices {
@@ -142,6 +149,39 @@ public:
 
     // Generation (pw_build_driver.cpp). The later stages are named steps that do nothing yet.
     void GenerateSources();
+    // "rw_" and the build's next number.
+    const WCHAR* MakeTempName(CWString& buffer) { return m_tempNames.MakeTempName(buffer); }
+    WinGenerationLists& GetGenerationLists() { return m_lists; }
+    // The root class every generated class derives from when it names no other.
+    CPrgElement* GetRootClass() const;
+    CPrgDocDataGroup* GetDocuments() const { return m_documents.get(); }
+
+    // The class walk (win_class_scan.cpp): exported and alias classes, and the special methods a
+    // class's embedded text declares.
+    void ScanClass(CPrgElement* cls);
+
+    // Generated files (win_generated_files.cpp).
+    // Writes the text, encoded as the file's name says, unless the file already holds exactly these
+    // bytes; 300 (blamed on the element) when it cannot be written. True when the file was written.
+    bool WriteGeneratedFile(const CWString& text, const WCHAR* path, CPrgElement* blame);
+    // Records the writer's line map as that of the generated file in the build's debug information.
+    void RegisterLineMap(const CGenCodeWriter& writer, const WCHAR* path, const CPrgDocDataGroupEntry& document);
+
+    // Package sources (win_package_sources.cpp).
+    // Routes the run of text lines that starts at index into the writers by its "<include>" and
+    // "<global>" blocks, rewriting include and library names; returns the index after the run.
+    std::int64_t RouteEmbeddedLines(const WCHAR* sourceFolder, CPrgElementGroup& group, std::int64_t index,
+                                    const EmbeddedTextWriters& writers);
+    // A header item as "stdafx.h" or an embedded include names it: "<name>", a stored path, or empty.
+    const WCHAR* MakeIncludeSpec(CPrgElement* element, const WCHAR* item, CWString& out);
+
+    // Component DLL functions (win_com_dll_functions.cpp).
+    // Appends the class's qualified name, "::" and the text to the DLL's functions; returns its index.
+    std::int64_t RegisterComDllFunction(const WCHAR* methodText, const CPrgElement* element);
+    // Registers the function and returns the call "((type)loader (index))" by which the interface
+    // program reaches it.
+    const WCHAR* MakeComDllCallExpression(const WCHAR* methodText, const WCHAR* functionType,
+                                          const CPrgElement* element, CWString& out);
 
     bool IsRelease() const { return m_request.firstCount != 0; }
     bool IsAnalysisOnly() const { return m_request.words[1] != 0; }
@@ -188,11 +228,21 @@ private:
     void CheckFrontEndOutput();
     void RunGenerationWalks();
     void FinishBuild();
-    // Steps of later stages, each at its place in the build.
-    void GenerateProjectFiles() {}
-    void WriteResourceScript() {}
+    // Project files, package sources and the resource script (win_project_files.cpp,
+    // win_package_sources.cpp, win_resource_script.cpp).
+    void GenerateProjectFiles();
+    void GeneratePackageSources(const CPrgDocDataGroupEntry& document, WinPackagePass& pass, bool lastDocument);
+    void WritePackageHeader(const CPrgDocDataGroupEntry& document, CPrgElement* package, const std::u16string& name,
+                            WinPackagePass& pass, CGenCodeWriter& globalHeader, CGenCodeWriter& namespaceHeader);
+    void WritePackageSource(const CPrgDocDataGroupEntry& document, CPrgElement* package, const std::u16string& name,
+                            CGenCodeWriter& globalSource, CGenCodeWriter& namespaceSource, bool lastDocument);
+    void WriteImportTable(CPrgElement* package, CGenCodeWriter& globalHeader, CGenCodeWriter& globalSource);
+    void WriteStaticDataFile(WinPackagePass& pass);
+    void WriteUserAppHeader(WinPackagePass& pass);
+    void WriteResourceScript();
+    // The makefile comes with the native build.
     void WriteMakefile() {}
-    void DeleteStaleSourceFiles() {}
+    void DeleteStaleSourceFiles();
 
     // Build configuration helpers (win_build_settings.cpp).
     void ReadIconFile();
@@ -221,8 +271,9 @@ private:
 
     CPrgElement* m_lastElement = nullptr;
     CWString m_lastText;
-    std::int64_t m_buildCounter = 1;
+    CTempNameCounter m_tempNames;
     CWString m_tagText;
+    WinGenerationLists m_lists;
     double m_vsVersion = 0;
 
     CWinBuildSettings m_settings;

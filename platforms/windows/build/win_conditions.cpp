@@ -16,19 +16,13 @@
 #include "platforms/windows/build/pw_compiler.h"
 #include "platforms/windows/build/win_message_table.h"
 #include "platforms/windows/build/win_project_options.h"
+#include "platforms/windows/cppgen/cpp_names.h"
 #include "platforms/windows/cppgen/win_name_tables.h"
 
 namespace {
 
 constexpr double kVersionSlack = 0.000001;
 constexpr WCHAR kMacroAttribute[] = u"@视窗.预定义宏";
-
-std::u16string Trimmed(std::u16string_view text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && text[begin] <= u' ') ++begin;
-    while (end > begin && text[end - 1] <= u' ') --end;
-    return std::u16string(text.substr(begin, end - begin));
-}
 
 // The items of a list split at any of the separators, trimmed, empty items dropped.
 std::vector<std::u16string> SplitItems(std::u16string_view text, std::u16string_view separators) {
@@ -37,7 +31,7 @@ std::vector<std::u16string> SplitItems(std::u16string_view text, std::u16string_
     while (start <= text.size()) {
         std::size_t end = text.find_first_of(separators, start);
         if (end == std::u16string_view::npos) end = text.size();
-        std::u16string item = Trimmed(text.substr(start, end - start));
+        std::u16string item = TrimmedControls(text.substr(start, end - start));
         if (!item.empty()) items.push_back(std::move(item));
         start = end + 1;
     }
@@ -46,7 +40,7 @@ std::vector<std::u16string> SplitItems(std::u16string_view text, std::u16string_
 
 double ReadVersion(const std::u16string& text) {
     double value = 0;
-    ParseDoubleText(Trimmed(text).c_str(), value);
+    ParseDoubleText(TrimmedControls(text).c_str(), value);
     return value;
 }
 
@@ -65,7 +59,7 @@ bool CPWCompiler::MatchVsVersion(const WCHAR* list, WCHAR rangeChar) const {
             continue;
         }
         const std::u16string low = item.substr(0, range);
-        const std::u16string high = Trimmed(item.substr(range + 1));
+        const std::u16string high = TrimmedControls(item.substr(range + 1));
         const bool lowHolds = low.empty() || ReadVersion(low) <= version + kVersionSlack;
         const bool highHolds = high.empty() || version - kVersionSlack <= ReadVersion(high);
         if (lowHolds && highHolds) return true;
@@ -78,7 +72,7 @@ bool CPWCompiler::TestMacroCondition(const WCHAR* list) const {
     if (items.empty()) return true;
     for (const std::u16string& item : items) {
         const bool negated = item[0] == u'!';
-        const std::u16string name = negated ? Trimmed(std::u16string_view(item).substr(1)) : item;
+        const std::u16string name = negated ? TrimmedControls(std::u16string_view(item).substr(1)) : item;
         if ((m_macros.count(name) != 0) != negated) return true;
     }
     return false;
@@ -161,9 +155,9 @@ void CPWCompiler::DefineMacro(const WCHAR* name, const WCHAR* value, CPrgElement
 void CPWCompiler::DefineMacroList(CPrgElement* element, const WCHAR* list, const WCHAR* separators) {
     for (const std::u16string& item : SplitItems(list ? list : u"", separators)) {
         const std::size_t equals = item.find(u'=');
-        const std::u16string name = Trimmed(std::u16string_view(item).substr(0, equals));
+        const std::u16string name = TrimmedControls(std::u16string_view(item).substr(0, equals));
         const std::u16string value =
-            equals == std::u16string::npos ? u"" : Trimmed(std::u16string_view(item).substr(equals + 1));
+            equals == std::u16string::npos ? u"" : TrimmedControls(std::u16string_view(item).substr(equals + 1));
         if (name.empty()) continue;
         if (IsAsciiIdentifierText(name.c_str()))
             DefineMacro(name.c_str(), value.c_str(), element);
@@ -198,7 +192,7 @@ void CPWCompiler::CollectMacroAttributes(CPrgElement* element) {
         } else {
             const std::u16string condition(name.size() > base.size() ? name.substr(base.size() + 1) : u"");
             if (MatchCompileCondition(element, condition.c_str(), nullptr, false)) {
-                const std::u16string written = Trimmed(attribute->GetValue());
+                const std::u16string written = TrimmedControls(attribute->GetValue());
                 CWString value;
                 UnquoteTextLiteral(written.c_str(), static_cast<std::int64_t>(written.size()), value);
                 DefineMacroList(element, value.GetText(), u",\n");

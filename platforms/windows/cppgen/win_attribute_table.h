@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/attr_table.h"
+#include "base/hashed_text.h"
 
 inline constexpr int kWinAttributeCount = 27;
 // Chooser flag of a row (kept in reserved1): the value is one or more file names, chosen with the
@@ -18,3 +19,8 @@ extern const CPrgAttrDef WinAttributeTable[kWinAttributeCount + 1];
 
 // Classes, constants, variables and methods, parameters included.
 bool AttrAppliesToDefinitionOrParameter(int kind, int methodType, int category, std::intptr_t userWord);
+
+// The names the C++ generators read: the texts before and after a definition and the structure class.
+inline constexpr HASHED_TEXT kWinAttrPrefixText = MakeHashedText(u"@视窗.前缀文本");
+inline constexpr HASHED_TEXT kWinAttrSuffixText = MakeHashedText(u"@视窗.后缀文本");
+inline constexpr HASHED_TEXT kWinAttrStructClass = MakeHashedText(u"@视窗.结构类");

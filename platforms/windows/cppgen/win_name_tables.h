@@ -37,6 +37,8 @@ enum RuntimeNameRow : int {
     kRtWinFileRes = 28,
     kRtStaticInitExtra = 30,   // 30 to 38 the hook methods a class may define
     kRtLoadFromStream = 39,    // 39 to 47 runtime virtual methods and helpers
+    kRtSaveIntoStream = 40,
+    kRtWinContainerCreated = 41,
     kRtPluginVersion = 48,     // 48 to 66 the exports of a UI-module plug-in library
     kRtStructNestedName = 67,  // the nested structure of a generated structure class
 };

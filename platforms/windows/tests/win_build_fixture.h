@@ -46,16 +46,17 @@ std::string WinMessage(int id, const A&... args) {
 }
 
 // A program with a class library of its own: the default base class "CQuarrObject", the application
-// class "CQuarrUserApp", and a startup class with its startup method; extra goes at the end.
+// class "CQuarrUserApp" (both aliases of the runtime's classes), and a startup class with its startup
+// method; extra goes at the end.
 inline std::u16string WinProgram(const std::u16string& objectName = u"CQuarrObject",
                                  const std::u16string& appName = u"CQuarrUserApp",
                                  const std::u16string& extra = u"") {
     return u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n\r\n包 演示.视窗\r\n\r\n"
            u"类 对象 <公开 @输出名 = \"" +
-           objectName +
+           objectName + u"\" @别名 = \"" + objectName +
            u"\" @默认基础类 = 真>\r\n{\r\n}\r\n\r\n"
            u"类 应用 <公开 @输出名 = \"" +
-           appName +
+           appName + u"\" @别名 = \"" + appName +
            u"\">\r\n{\r\n}\r\n\r\n"
            u"类 启动类 <公开 基础类 = 应用>\r\n{\r\n    方法 启动方法 <公开 类型 = 整数>\r\n    {\r\n"
            u"        返回 (0)\r\n    }\r\n}\r\n" +

@@ -1,0 +1,27 @@
+// What the package pass of a Windows build keeps across its documents for the project files: the
+// classes in base-class-first order with their static-data writers, the two sorted class lists, the
+// package headers written and the file names taken.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/gen_code_writer.h"
+#include "platforms/windows/cppgen/class_orderings.h"
+
+struct WinPackagePass {
+    std::vector<CPrgElement*> classOrder;
+    std::vector<std::unique_ptr<CGenCodeWriter>> staticDataWriters;  // one per class, same places
+    CClassElementArraySortByPackageOutName byPackageName;
+    CClassElementArraySortByInstanceDependenceNumber byInstanceDepth;
+    std::vector<std::u16string> packageHeaders;  // names without folder, in the order written
+
+    // The document name of a package's files: documents of one name (without case) are numbered
+    // apart, the second with "_2", the third with "_3".
+    std::u16string ClaimDocumentName(const std::u16string& name);
+
+private:
+    std::set<std::u16string> m_taken;  // lower-case names
+};

@@ -1,0 +1,160 @@
+// The class-level driver of the C++ generator: the context of one class, the walk over its members,
+// the suffix attribute and the embedded block of a class exported to a component DLL.
+#include "platforms/windows/cppgen/class_gen_context.h"
+
+#include "base/prg_element_kind.h"
+#include "compiler/type_helpers.h"
+#include "model/compile/compiling_data.h"
+#include "model/prg_doc_data_group.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+#include "platforms/windows/build/pw_compiler.h"
+#include "platforms/windows/build/win_message_table.h"
+#include "platforms/windows/cppgen/class_orderings.h"
+#include "platforms/windows/cppgen/cpp_names.h"
+#include "platforms/windows/cppgen/cpp_type_helpers.h"
+#include "platforms/windows/cppgen/win_attribute_table.h"
+
+namespace {
+
+// The text's lines (cut at CR LF, CR or LF; a final line break adds no line) as text lines of the group.
+void AppendTextLines(CPrgElementGroup& group, const std::u16string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string::npos) end = text.size();
+        group.AppendTextLine(text.substr(start, end - start).c_str());
+        start = end + (text.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
+    }
+}
+
+}  // namespace
+
+CClassGenContext::CClassGenContext(const CPrgDocDataGroupEntry& document, CPWCompiler& compiler,
+                                   CPrgElement* classElement, const WCHAR* sourceFolder,
+                                   const WCHAR* namespaceName, CGenCodeWriter& globalSource,
+                                   CGenCodeWriter& globalHeader, CGenCodeWriter& staticData,
+                                   CPrgElement* interfaceClass)
+    : m_document(document),
+      m_compiler(compiler),
+      m_class(classElement),
+      m_classData(classElement->GetCompilingData()),
+      m_className(m_classData ? m_classData->outName.GetText() : u""),
+      m_package(classElement->GetDocPackageElement()),
+      m_namespace(namespaceName),
+      m_sourceFolder(sourceFolder),
+      m_interfaceClass(interfaceClass),
+      m_globalSource(globalSource),
+      m_globalHeader(globalHeader),
+      m_staticData(staticData) {}
+
+void CClassGenContext::GenerateClass(CGenCodeWriter& source) {
+    if (m_classData && m_classData->aliasCategory == kAliasCategoryProgramNative) {
+        OutputCatalogueMessage(&m_compiler, m_class, kPwMsgNativeClassUnsupported);
+        return;
+    }
+    std::u16string includeText, exportText;
+    GenerateMembers();
+    if (m_compiler.IsAborted()) return;
+    WriteEventReceivers();
+    if (m_compiler.IsAborted()) return;
+    std::u16string constructorSuffix, baseList;
+    ReadSuffixAttribute(constructorSuffix, baseList);
+    bool emptyClass = true;
+    WriteClassBody(source, emptyClass, constructorSuffix, includeText);
+    if (m_compiler.IsAborted()) return;
+    WriteClassHeader(emptyClass, source, baseList);
+    if (m_interfaceClass && (!includeText.empty() || !exportText.empty()))
+        AppendInterfaceBlock(includeText, exportText);
+    else if (m_interfaceClass)
+        m_interfaceClass->ReleaseEmptyChildGroup(1);
+}
+
+void CClassGenContext::GenerateMembers() {
+    CPrgElementGroup* members = m_class->GetChildGroupIfAny(1);
+    CGenCodeWriter includedLines;
+    const EmbeddedTextWriters writers{&m_defSections[11], &includedLines, &m_globalSource, &m_globalHeader};
+    for (std::int64_t i = 0; members && i < members->GetCount() && !m_compiler.IsAborted();) {
+        // Constants, variables and methods come with the member and method generators.
+        if (members->GetAt(i)->GetKind() == kPrgKindTextLine)
+            i = m_compiler.RouteEmbeddedLines(m_sourceFolder.c_str(), *members, i, writers);
+        else
+            ++i;
+    }
+    m_declSections[0].AppendWriter(includedLines, 0);
+}
+
+void CClassGenContext::ReadSuffixAttribute(std::u16string& constructorSuffix, std::u16string& baseList) const {
+    const std::u16string trimmed = TrimmedAttributeText(m_class, kWinAttrSuffixText);
+    if (trimmed.empty() || trimmed[0] != u'@') {
+        baseList = trimmed;
+        return;
+    }
+    std::size_t start = 1;
+    while (start < trimmed.size() && trimmed[start] <= u' ') ++start;
+    constructorSuffix = trimmed.substr(start);
+}
+
+void CClassGenContext::AppendInterfaceBlock(const std::u16string& includeText, const std::u16string& exportText) {
+    CPrgElementGroup& members = *m_interfaceClass->GetChildGroup(1);
+    members.AppendTextLine(u"@begin");
+    if (!includeText.empty()) {
+        members.AppendTextLine(u"<include>");
+        AppendTextLines(members, includeText);
+        members.AppendTextLine(u"</include>");
+    }
+    AppendTextLines(members, exportText);
+    members.AppendTextLine(u"@end");
+}
+
+const WCHAR* CClassGenContext::GetTypeClassName(const CDataTypeRef& type, bool preferAlternative,
+                                                bool alwaysQualified, CWString& out) {
+    out.Free();
+    const CPrgElement* cls = type.classElement;
+    if (!cls) {
+        OutputCatalogueMessage(&m_compiler, m_class, kPwMsgInternalError, 4);
+        return out.GetText();
+    }
+    CWString scoped;
+    out.Assign(GetScopedOutName(cls, alwaysQualified ? nullptr : m_class, u"::", preferAlternative, scoped));
+    return out.GetText();
+}
+
+const WCHAR* CClassGenContext::GetMemberRefName(const CPrgElement* member, CWString& out) {
+    const CPrgElementCompilingData* data = member->GetCompilingData();
+    const CPrgElement* owner = member->GetOwnerClass();
+    if (!owner || owner == m_class) {
+        out.Assign(data ? data->outName.GetText() : kEmptyText);
+        return out.GetText();
+    }
+    CWString scoped;
+    out.Assign(GetScopedOutName(owner, m_class, u"::", false, scoped));
+    out.Append(u"::");
+    out.Append(data ? data->outName.GetText() : kEmptyText);
+    return out.GetText();
+}
+
+const WCHAR* CClassGenContext::BuildParamList(const CPrgElement* method, CWString& out) {
+    out.Free();
+    const CPrgElementGroup* parameters = method->GetChildGroupIfAny(0);
+    for (std::int64_t i = 0; parameters && i < parameters->GetCount(); ++i) {
+        const CPrgElement* parameter = parameters->GetAt(i);
+        const CPrgElementCompilingData* data = parameter->GetCompilingData();
+        if (!data) continue;
+        if (!out.IsEmpty()) out.Append(u", ");
+        CWString text;
+        parameter->GetAttributeValueText(kWinAttrPrefixText.text, kWinAttrPrefixText.hash, text);
+        out.Append(text.GetText());
+        const int basicType = data->dataType.basicTypeId;
+        if (basicType >= 0)
+            out.Append(m_compiler.GetNativeTypeName(basicType, nullptr, false, nullptr, false, text));
+        else
+            out.Append(GetTypeClassName(data->dataType, true, false, text));
+        parameter->GetAttributeValueText(kWinAttrSuffixText.text, kWinAttrSuffixText.hash, text);
+        out.Append(text.GetText());
+        if (IsPassedByReference(parameter)) out.AddChar(u'&');
+        out.AddChar(u' ');
+        out.Append(data->outName.GetText());
+    }
+    return out.GetText();
+}
