@@ -192,6 +192,18 @@ public:
     // The layout configuration the attribute pass read for a window component class, by the native
     // view class it names; "LinearLayout" and "FrameLayout" configure the layout classes.
     void SetLayoutConfiguration(const CPrgElement* cls, const WCHAR* nativeClass);
+    // The native view class of the nearest configuration on the class's base chain; null without one.
+    const WCHAR* FindLayoutConfiguration(const CPrgElement* cls) const;
+
+    // The Java class generator's share of the build: the "rp_" temporary numbers (from 1 in every
+    // build), and the multidex library the application class asked for.
+    std::int64_t NextTemporaryNumber() { return m_temporaryCounter++; }
+    struct ExternalLibrary {
+        std::u16string path, kind, sourceName;
+    };
+    void AddMultiDexLibrary();
+    bool IsMultiDexSupportAdded() const { return m_multiDexSupportAdded; }
+    const std::vector<ExternalLibrary>& GetExternalLibraries() const { return m_externalLibraries; }
 
     // The APK stage; a build that links ends with its result.
     virtual bool BuildApk(EnvTable& environment);
@@ -242,11 +254,9 @@ protected:
     virtual bool RunClassPass();
     virtual void WriteJavaFiles() { GenerateJavaFiles(); }
     // The Java class of a generated class element written into the empty writer; false when nothing
-    // was generated. Until the Java class generator is part of the build, no class is generated.
+    // was generated (a class that stands for a native Java class).
     virtual bool GenerateClassJava(CPrgElement* classElement, const CUniqueStringArray& packageImports,
-                                   const WCHAR* packageName, CGenCodeWriter& out) {
-        return false;
-    }
+                                   const WCHAR* packageName, CGenCodeWriter& out);
     virtual void WriteManifest() {}
     virtual void WriteValueFiles() {}
     // The icon setting (or the default icon file) as a drawable resource: its XML reference, or empty.
@@ -332,6 +342,9 @@ private:
     bool m_layoutClassWarningGiven = false;
     std::map<const CPrgElement*, std::u16string> m_layoutConfigurations;  // class to native view class
     bool m_layoutClassesConfigured[2] = {};                              // LinearLayout, FrameLayout
+    std::int64_t m_temporaryCounter = 1;
+    bool m_multiDexSupportAdded = false;
+    std::vector<ExternalLibrary> m_externalLibraries;
     EnvTable m_environment;
     CCompileStateInfo m_compileState;
 };

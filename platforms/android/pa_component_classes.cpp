@@ -96,3 +96,12 @@ void CPACompiler::SetLayoutConfiguration(const CPrgElement* cls, const WCHAR* na
     for (int i = 0; i < kAndroidLayoutRootCount; ++i)
         if (std::u16string_view(nativeClass) == AndroidLayoutRootNames[i].text) m_layoutClassesConfigured[i] = true;
 }
+
+const WCHAR* CPACompiler::FindLayoutConfiguration(const CPrgElement* cls) const {
+    for (int depth = 0; cls && depth < 256; ++depth) {
+        const auto found = m_layoutConfigurations.find(cls);
+        if (found != m_layoutConfigurations.end()) return found->second.c_str();
+        cls = cls->GetCompilingData() ? cls->GetCompilingData()->baseClass : nullptr;
+    }
+    return nullptr;
+}
