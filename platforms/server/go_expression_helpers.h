@@ -13,6 +13,8 @@ namespace go_gen {
 
 using namespace gen_facts;
 
+inline bool IsNullKeyword(const CPrgElement* element) { return Keyword(element) == 22; }
+
 // The parent is a member access with at least two operands.
 bool IsInMemberAccess(const CPrgElement* element);
 // A parameter that is passed as a pointer (marked as reference).
