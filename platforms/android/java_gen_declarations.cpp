@@ -106,9 +106,9 @@ void CJavaClassGenerator::WriteVariable(CPrgElement* element, CGenCodeWriter* wr
         if (data && (data->flags2 & PECD2_NULL_INITIAL_VALUE)) line.Append(u" = null");
     } else if (!constant && (type.IsArray() || plainClass)) {
         if (type.IsArray()) {
-            CWString elementType;
-            elementType.AssignN(typeText.GetText(), typeText.GetLength() - 3 * type.dimensionCount);
-            line.AppendFormat(u" = new %s ", elementType.GetText());
+            CDataTypeRef elementType = type;
+            elementType.dimensionCount = 0;
+            line.AppendFormat(u" = new %s ", GetTypeText(elementType, true, scratch));
             for (std::int64_t i = 0; i < type.dimensionCount; ++i) line.AppendFormat(u"[%d]", type.dimensions[i]);
         } else {
             line.AppendFormat(u" = new %s", typeText.GetText());

@@ -179,6 +179,11 @@ public:
     // from another source is an error naming both; from the same source it is done.
     bool ImportExternalJavaSource(CPrgElement* element, const WCHAR* path);
 
+    // The Java class of a generated class element written into the empty writer; false when nothing
+    // was generated (a class that stands for a native Java class).
+    virtual bool GenerateClassJava(CPrgElement* classElement, const CUniqueStringArray& packageImports,
+                                   const WCHAR* packageName, CGenCodeWriter& out);
+
     // The component class pass (pa_component_classes.cpp).
     // One top-level class: message 240 for a window or layout base, the application class, the
     // component lists, message 244 once while the layout classes are missing, message 241 for a
@@ -253,10 +258,6 @@ protected:
     // The class pass over every top-level class; false for a fatal problem that ends generation.
     virtual bool RunClassPass();
     virtual void WriteJavaFiles() { GenerateJavaFiles(); }
-    // The Java class of a generated class element written into the empty writer; false when nothing
-    // was generated (a class that stands for a native Java class).
-    virtual bool GenerateClassJava(CPrgElement* classElement, const CUniqueStringArray& packageImports,
-                                   const WCHAR* packageName, CGenCodeWriter& out);
     virtual void WriteManifest() {}
     virtual void WriteValueFiles() {}
     // The icon setting (or the default icon file) as a drawable resource: its XML reference, or empty.
