@@ -80,6 +80,8 @@ TEST_P(JavaGeneratorGolden, MatchesGoldenTextAndCompiles) {
 
 const GoldenProgram kPrograms[] = {
     {"classes", true},
+    {"statements", true},
+    {"events", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, JavaGeneratorGolden, testing::ValuesIn(kPrograms),
