@@ -2,6 +2,7 @@
 // an embedded method's own), and the commands: loops, conditions, the debug check and event hooking.
 #include <string>
 
+#include "compiler/embedded_line.h"
 #include "model/gen_code_emit.h"
 #include "model/gen_element_facts.h"
 #include "model/literal_classify.h"
@@ -40,7 +41,8 @@ const CPrgElement* EmbeddedCallee(const CPrgElement* statement) {
 }
 
 bool IsRawStatement(const CPrgElement* statement) {
-    return statement->GetMethodType() == kPrgStatementRawText && !(Flags(statement) & PECD_EMBEDDED_CALL);
+    return (statement->GetMethodType() == kPrgStatementRawText || (Flags(statement) & PECD_EMBEDDED_CODE)) &&
+           !(Flags(statement) & PECD_EMBEDDED_CALL);
 }
 
 // The integer value of a step that is an integer literal of a basic type 0 to 7; false otherwise.
@@ -77,8 +79,11 @@ void CJavaClassGenerator::WriteBlock(CPrgElement* element, CGenCodeWriter& write
     }
     for (std::int64_t i = 0; hasChildren && i < children->GetCount(); ++i) {
         CPrgElement* child = children->GetAt(i);
+        CWString code;
         if (child->GetKind() == kPrgKindStatement)
             WriteStatement(child, writer, inner);
+        else if (GetEmbeddedLineText(child, code))  // a Java line of the body, written as it is
+            EmitCodeLines(writer, child, inner, code.GetText());
         else if (child->GetKind() == kPrgKindConstant || child->GetKind() == kPrgKindVariable)
             WriteVariable(child, &writer, inner);
     }

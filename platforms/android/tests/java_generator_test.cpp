@@ -8,14 +8,18 @@
 #include <fstream>
 #include <iterator>
 
+#include "compiler/debug_info_object.h"
 #include "platforms/android/java_class_generator.h"
+#include "platforms/android/java_output_mapping.h"
 #include "platforms/android/tests/android_build_fixture.h"
 #include "platforms/android/java_out_name.h"
 #include "platforms/android/java_text_rules.h"
 #include "platforms/android/tests/java_compile_check.h"
 #include "platforms/android/tests/java_generator_fixture.h"
+#include "port/os_path.h"
 #include "port/text_codec.h"
 #include "tests/support/golden_file.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -220,6 +224,49 @@ TEST_F(JavaGeneratorMultiDex, WithoutTheOptionTheApplicationClassIsPlain) {
     EXPECT_NE(text.find("public class MyApp"), std::string::npos) << text;
     EXPECT_EQ(text.find("MultiDex"), std::string::npos);
     EXPECT_TRUE(compiler.GetExternalLibraries().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A raw Java line of a method that javac rejects: javac's message comes back at that statement.
+TEST(JavaGeneratorOutputMapping, JavacRejectingARawLinePointsAtIt) {
+    if (!CanCompileJava()) GTEST_SKIP() << "javac or the stub Android API is missing";
+    JavaGeneratorProject project;
+    const std::u16string path = u"demo\\raw.tsq";
+    CPrgDocData* document = project.Add(u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n\r\n包 demo.raw <@输出名 = \"com.demo.raw\">\r\n\r\n"
+                                        u"类 Raw <公开 @输出名 = \"Raw\">\r\n{\r\n    方法 M <公开>\r\n    {\r\n"
+                                        u"        @ int x = missing;\r\n    }\r\n}\r\n",
+                                        path);
+    ASSERT_NE(document, nullptr);
+    project.Compile();
+    const std::vector<GeneratedJava> classes = project.Generate(document);
+    ASSERT_EQ(classes.size(), 1u);
+    ScratchFolder scratch;
+    const fs::path sources = scratch.OsFile("src");
+    const std::vector<fs::path> files = WriteJava(classes, u"com.demo.raw", sources);
+    CPrgGroupDebugInfoObject& debugInfo = *project.project.output.debugInfo;
+    const std::u16string sourceFolder = FromOsPath(sources.string()) + u"\\";
+    CResultSourceFileDebugInfo* record = debugInfo.AddResultSourceFile(
+        u"com.demo.raw", (sourceFolder + u"com\\demo\\raw\\Raw.java").c_str(), path.c_str(), false);
+    for (const GenCodeLineEntry& entry : classes[0].lines) record->AddLine(static_cast<std::uint64_t>(entry.sourceMark), entry.kind);
+
+    const std::string output = CompileJava(files, scratch.OsFile("javac"));
+    ASSERT_NE(output, "") << Utf8Text(classes[0].text);
+    const std::string javacText = output.substr(output.find('\n') + 1);  // after the command line
+    JavaOutputMapSettings settings;
+    settings.debugInfo = &debugInfo;
+    settings.documents = &project.project.documents;
+    settings.javaSourceFolder = sourceFolder.c_str();
+    CRecordingSink sink;
+    JavaBuildOutputMapper(settings).Map(3, Utf8ToUtf16(javacText.data(), javacText.size()).c_str(), 0, sink);
+    const CPrgElement* method = document->GetTopGroup().GetAt(1)->GetChildGroupIfAny(1)->GetAt(0);
+    ASSERT_EQ(method->GetChildGroupCount(1), 1);
+    ASSERT_EQ(sink.messages.size(), 1u) << javacText;
+    EXPECT_EQ(sink.messages[0].element, method->GetChildGroupIfAny(1)->GetAt(0));
+    EXPECT_NE(Utf8Text(sink.messages[0].text).find("missing"), std::string::npos) << Utf8Text(sink.messages[0].text);
+    EXPECT_NE(Utf8Text(sink.messages[0].text).find("^"), std::string::npos);
 }
 
 }  // namespace
