@@ -69,3 +69,7 @@ bool IsComponentClass(const CPrgElement* cls) {
         if (IsRuntimeClass(cls, index, false)) return true;
     return false;
 }
+
+bool DerivesFrom(const CPrgElement* cls, const CPrgElement* base) {
+    return AnyOnBaseChain(cls, [base](const CPrgElement* c) { return c == base; });
+}

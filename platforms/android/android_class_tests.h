@@ -7,6 +7,8 @@
 
 class CPrgElement;
 
+// The class is base or derives from it.
+bool DerivesFrom(const CPrgElement* cls, const CPrgElement* base);
 // The front end marked the class "@禁止创建对象".
 bool IsCreationForbidden(const CPrgElement* cls);
 // The class's own output name is the runtime name of the index.

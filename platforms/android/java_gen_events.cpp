@@ -5,20 +5,13 @@
 #include "model/gen_code_emit.h"
 #include "model/gen_element_facts.h"
 #include "model/prg_element.h"
+#include "platforms/android/android_class_tests.h"
 #include "platforms/android/java_class_generator.h"
 #include "platforms/android/java_out_name.h"
 
 using namespace gen_facts;
 
 namespace {
-
-bool DerivesFrom(const CPrgElement* cls, const CPrgElement* base) {
-    for (int depth = 0; cls && depth < 256; ++depth) {
-        if (cls == base) return true;
-        cls = Data(cls) ? Data(cls)->baseClass : nullptr;
-    }
-    return false;
-}
 
 struct EventReceiver {
     const CPrgElement* event;

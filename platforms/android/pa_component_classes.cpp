@@ -12,22 +12,6 @@
 #include "platforms/android/android_message_table.h"
 #include "platforms/android/pa_compiler.h"
 
-namespace {
-
-// The class is other or derives from it.
-bool DerivesFrom(const CPrgElement* cls, const CPrgElement* other) {
-    std::vector<const CPrgElement*> seen;
-    for (; cls && std::find(seen.begin(), seen.end(), cls) == seen.end();) {
-        if (cls == other) return true;
-        seen.push_back(cls);
-        const CPrgElementCompilingData* data = cls->GetCompilingData();
-        cls = data ? data->baseClass : nullptr;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool CPACompiler::RunClassPass() {
     for (std::int64_t i = 0; i < m_documents->GetCount() && !IsAborted(); ++i) {
         CPrgElementGroup& top = m_documents->GetAt(i).data->GetTopGroup();
