@@ -73,3 +73,8 @@ bool IsComponentClass(const CPrgElement* cls) {
 bool DerivesFrom(const CPrgElement* cls, const CPrgElement* base) {
     return AnyOnBaseChain(cls, [base](const CPrgElement* c) { return c == base; });
 }
+
+bool IsWindowComponentMember(const CPrgElement* variable) {
+    const CPrgElementCompilingData* data = variable ? variable->GetCompilingData() : nullptr;
+    return data && IsRuntimeClass(data->dataType.GetPlainClass(), kRtAndroidView, false);
+}

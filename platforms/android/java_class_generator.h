@@ -84,7 +84,6 @@ public:
 private:
     friend class JavaExpressionWriter;
 
-    void AddImportsOf(CPrgElement* element);
     void WriteConstructor();
     void WriteMembers();
     void WriteMethod(CPrgElement* method);
@@ -101,7 +100,6 @@ private:
     CPACompiler* m_compiler;
     CPrgElement* m_class;
     const WCHAR* m_packageName;
-    CPrgElement* m_documentPackage = nullptr;
     CUniqueStringArray m_imports;
     CGenCodeWriter m_sections[kJavaSectionCount];
     std::vector<std::unique_ptr<CGenCodeWriter>> m_methodWriters;

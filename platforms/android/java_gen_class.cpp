@@ -64,8 +64,6 @@ void AddInterfaces(CWString& suffix, const CWString& list) {
 CJavaClassGenerator::CJavaClassGenerator(CPACompiler* compiler, CPrgElement* classElement,
                                          const CUniqueStringArray& packageImports, const WCHAR* packageName)
     : m_compiler(compiler), m_class(classElement), m_packageName(packageName) {
-    CPrgElement* first = classElement->GetDocPackageElement();
-    if (first && first->GetKind() == kPrgKindPackage) m_documentPackage = first;
     for (std::int64_t i = 0; i < packageImports.GetCount(); ++i) m_imports.Add(packageImports.GetAt(i));
 }
 
@@ -112,7 +110,7 @@ void CJavaClassGenerator::WriteMembers() {
 
 void CJavaClassGenerator::WriteMethod(CPrgElement* method) {
     if (Flags(method) & PECD_EMBEDDED_METHOD) return;
-    AddImportsOf(method);
+    m_compiler->CollectImportsOf(method, m_imports);
     CWString parameters;
     GetParamDeclList(method, parameters);
     CWString returnType;
@@ -220,7 +218,7 @@ void CJavaClassGenerator::GenerateClass(CGenCodeWriter& out) {
         GetClassRef(data->baseClass, true, m_baseName);
     if (std::u16string(m_baseName.GetText()) == u"Object" || std::u16string(m_baseName.GetText()) == u"java.lang.Object")
         m_baseName.Free();
-    AddImportsOf(m_class);
+    m_compiler->CollectImportsOf(m_class, m_imports);
     if (IsRuntimeClass(m_class, kRtAndComActivity, false) || IsRuntimeClass(m_class, kRtAndroidLayout, false) ||
         IsRuntimeClass(m_class, kRtAndroidView, false))
         for (const WCHAR* name : kViewImports) m_imports.Add(name);

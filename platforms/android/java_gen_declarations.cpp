@@ -112,7 +112,7 @@ void CJavaClassGenerator::WriteVariable(CPrgElement* element, CGenCodeWriter* wr
             for (std::int64_t i = 0; i < type.dimensionCount; ++i) line.AppendFormat(u"[%d]", type.dimensions[i]);
         } else {
             line.AppendFormat(u" = new %s", typeText.GetText());
-            if (!IsRuntimeClass(plainClass, kRtAndroidView, false))
+            if (!IsWindowComponentMember(element))
                 line.Append(u" ()");
             else if (WindowComponentInitialiser(element, plainClass, line))
                 componentCall.Format(u"%s.%s (%s, null);", OutNameOf(element), RuntimeName(kRtOnInitControlContent),

@@ -12,6 +12,7 @@
 #include "platforms/android/java_name_tables.h"
 #include "platforms/android/java_out_name.h"
 #include "platforms/android/java_text_rules.h"
+#include "platforms/android/pa_compiler.h"
 
 using namespace gen_facts;
 
@@ -110,7 +111,7 @@ private:
 };
 
 void JavaExpressionWriter::Template(const WCHAR* text, CPrgElement* method, bool asOperand) {
-    g.AddImportsOf(method);
+    if (method) g.m_compiler->CollectImportsOf(method, g.m_imports);
     CWString result;
     const std::size_t markerLength = std::char_traits<char16_t>::length(kOperandMarker);
     const std::size_t optionLength = std::char_traits<char16_t>::length(kOptionMarker);

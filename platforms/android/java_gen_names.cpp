@@ -80,18 +80,10 @@ JavaEventNames MakeEventNames(const CPrgElement* eventMethod) {
     return names;
 }
 
-void CJavaClassGenerator::AddImportsOf(CPrgElement* element) {
-    if (element) m_compiler->AddImportsOfElement(element, m_imports);
-}
-
 const WCHAR* CJavaClassGenerator::GetClassRef(const CPrgElement* cls, bool registerImports, CWString& buffer) {
     const CPrgElementCompilingData* data = Data(cls);
-    if (registerImports && data && !data->altOutName.IsEmpty()) {
-        CPrgElement* element = const_cast<CPrgElement*>(cls);
-        AddImportsOf(element);
-        if (element->GetKind() == kPrgKindMethod) AddImportsOf(element->GetOwnerClass());
-        AddImportsOf(element->GetDocPackageElement());
-    }
+    if (registerImports && data && !data->altOutName.IsEmpty())
+        m_compiler->CollectImportsOf(const_cast<CPrgElement*>(cls), m_imports);
     const WCHAR* text = GetScopedOutName(cls, m_class, u".", true, buffer);
     if (text != buffer.GetText()) buffer.Assign(text);
     return buffer.GetText();

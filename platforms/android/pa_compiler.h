@@ -157,6 +157,9 @@ public:
     // The "@java.导入" names of the element into the set; the first invalid name gives message 200 and
     // its attribute is removed.
     void AddImportsOfElement(CPrgElement* element, CUniqueStringArray& imports);
+    // The imports the Java generator needs for a class or method: its own, its class's for a method,
+    // and those of the package that opens its document.
+    CUniqueStringArray& CollectImportsOf(CPrgElement* element, CUniqueStringArray& imports);
     // The import statements of the embedded text lines from start on; the index of the first line that
     // is not embedded text or holds anything but imports, comments and blanks.
     std::int64_t ReadEmbeddedImports(CPrgElementGroup& group, std::int64_t start, CUniqueStringArray& imports);

@@ -76,6 +76,13 @@ void CPACompiler::AddMultiDexLibrary() {
     m_multiDexSupportAdded = true;
 }
 
+CUniqueStringArray& CPACompiler::CollectImportsOf(CPrgElement* element, CUniqueStringArray& imports) {
+    AddImportsOfElement(element, imports);
+    if (element->GetKind() == kPrgKindMethod) AddImportsOfElement(element->GetOwnerClass(), imports);
+    AddImportsOfElement(element->GetDocPackageElement(), imports);
+    return imports;
+}
+
 void CPACompiler::GenerateJavaFiles() {
     for (std::int64_t i = 0; i < m_documents->GetCount() && !IsAborted(); ++i)
         GenerateDocumentJava(m_documents->GetAt(i));

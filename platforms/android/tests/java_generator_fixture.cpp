@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "base/text_property_table.h"
 #include "model/prg_element.h"
@@ -99,4 +101,31 @@ std::vector<std::u16string> JavaGeneratorProject::MessageTexts() const {
     std::vector<std::u16string> texts;
     for (const auto& message : compiler.messages) texts.push_back(message.text);
     return texts;
+}
+
+std::u16string JavaPackageOf(CPrgDocData* document) { return OutNameOf(document->GetTopGroup().GetAt(0)); }
+
+std::vector<std::filesystem::path> WriteJavaFiles(const std::vector<GeneratedJava>& classes,
+                                                  const std::u16string& package, const std::filesystem::path& folder) {
+    std::string relative = Utf8Text(package);
+    std::replace(relative.begin(), relative.end(), '.', '/');
+    std::vector<std::filesystem::path> files;
+    for (const GeneratedJava& java : classes) {
+        const std::filesystem::path file = folder / relative / (Utf8Text(java.className) + ".java");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << Utf8Text(java.text);
+        files.push_back(file);
+    }
+    return files;
+}
+
+std::vector<std::filesystem::path> WriteProgramJava(JavaGeneratorProject& project, CPrgDocData* document,
+                                                    const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files = WriteJavaFiles(project.Generate(document), JavaPackageOf(document), folder);
+    for (CPrgDocData* library : project.Library()) {
+        const std::vector<std::filesystem::path> written =
+            WriteJavaFiles(project.Generate(library), JavaPackageOf(library), folder);
+        files.insert(files.end(), written.begin(), written.end());
+    }
+    return files;
 }

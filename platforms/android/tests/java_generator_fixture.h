@@ -3,6 +3,7 @@
 // then every class of a document generated as the build does.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,3 +58,11 @@ private:
 
 // The Java text of a file as UTF-8.
 std::string Utf8Text(const std::u16string& text);
+// The output name of the document's package.
+std::u16string JavaPackageOf(CPrgDocData* document);
+// Writes each class as package folder / class name ".java" below the folder; the paths written.
+std::vector<std::filesystem::path> WriteJavaFiles(const std::vector<GeneratedJava>& classes,
+                                                  const std::u16string& package, const std::filesystem::path& folder);
+// The Java files of the document and of the runtime library below the folder, as javac is to read them.
+std::vector<std::filesystem::path> WriteProgramJava(JavaGeneratorProject& project, CPrgDocData* document,
+                                                    const std::filesystem::path& folder);

@@ -34,24 +34,6 @@ std::u16string ReadProgram(const std::string& name) {
     return Utf8ToUtf16(bytes.data(), bytes.size());
 }
 
-// Writes each class as package folder / class name ".java" below the folder; the paths written.
-std::vector<fs::path> WriteJava(const std::vector<GeneratedJava>& classes, const std::u16string& package,
-                                const fs::path& folder) {
-    std::string relative = Utf8Text(package);
-    for (char& c : relative)
-        if (c == '.') c = '/';
-    std::vector<fs::path> files;
-    for (const GeneratedJava& java : classes) {
-        const fs::path file = folder / relative / (Utf8Text(java.className) + ".java");
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << Utf8Text(java.text);
-        files.push_back(file);
-    }
-    return files;
-}
-
-std::u16string PackageOf(CPrgDocData* document) { return OutNameOf(document->GetTopGroup().GetAt(0)); }
-
 struct GoldenProgram {
     const char* name;
     bool compiles;  // no messages expected: javac checks the output
@@ -77,11 +59,7 @@ TEST_P(JavaGeneratorGolden, MatchesGoldenTextAndCompiles) {
     EXPECT_EQ(messages, "");
     ScratchFolder scratch;
     const fs::path sources = scratch.OsFile("src");
-    std::vector<fs::path> files = WriteJava(classes, PackageOf(document), sources);
-    for (CPrgDocData* library : project.Library()) {
-        const std::vector<fs::path> written = WriteJava(project.Generate(library), PackageOf(library), sources);
-        files.insert(files.end(), written.begin(), written.end());
-    }
+    const std::vector<fs::path> files = WriteProgramJava(project, document, sources);
     EXPECT_EQ(CompileJava(files, scratch.OsFile("javac")), "");
 }
 
@@ -245,7 +223,7 @@ TEST(JavaGeneratorOutputMapping, JavacRejectingARawLinePointsAtIt) {
     ASSERT_EQ(classes.size(), 1u);
     ScratchFolder scratch;
     const fs::path sources = scratch.OsFile("src");
-    const std::vector<fs::path> files = WriteJava(classes, u"com.demo.raw", sources);
+    const std::vector<fs::path> files = WriteJavaFiles(classes, u"com.demo.raw", sources);
     CPrgGroupDebugInfoObject& debugInfo = *project.project.output.debugInfo;
     const std::u16string sourceFolder = FromOsPath(sources.string()) + u"\\";
     CResultSourceFileDebugInfo* record = debugInfo.AddResultSourceFile(
