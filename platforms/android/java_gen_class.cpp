@@ -181,19 +181,19 @@ void CJavaClassGenerator::PlaceSections(CGenCodeWriter& out) {
     for (int i = 0; i < kJavaSectionCount; ++i) {
         const CGenCodeWriter& section = m_sections[i];
         if (section.GetLineCount() == 0) continue;
-        out.AppendIndentedLines(nullptr, 0, u"");
+        EmitCodeLines(out, nullptr, 0, u"");
         const bool braced = i == kSectionStaticProperties || i == kSectionProperties || i == kSectionEventHookups;
         if (!braced) {
             out.AppendWriter(section, 4);
             continue;
         }
-        out.AppendIndentedLines(nullptr, 4, i == kSectionStaticProperties ? u"static {" : u"{");
+        EmitCodeLines(out, nullptr, 4, i == kSectionStaticProperties ? u"static {" : u"{");
         out.AppendWriter(section, 8);
-        out.AppendIndentedLines(nullptr, 4, u"}");
+        EmitCodeLines(out, nullptr, 4, u"}");
     }
     for (const auto& writer : m_methodWriters) {
         if (writer->GetLineCount() == 0) continue;
-        out.AppendIndentedLines(nullptr, 0, u"");
+        EmitCodeLines(out, nullptr, 0, u"");
         out.AppendWriter(*writer, 4);
     }
 }

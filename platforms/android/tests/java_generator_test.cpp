@@ -156,6 +156,9 @@ TEST(JavaGeneratorLineMap, EveryLineNamesItsElement) {
     std::vector<std::int64_t> marks;
     for (const GenCodeLineEntry& entry : classes[0].lines) marks.push_back(entry.sourceMark);
     EXPECT_EQ(marks, expected) << Utf8Text(classes[0].text);
+    ASSERT_EQ(classes[0].lines.size(), expected.size());
+    EXPECT_EQ(classes[0].lines[4].kind, -1);  // the blank line before the constructor belongs to no element
+    EXPECT_EQ(classes[0].lines[7].kind, kPrgKindVariable);
 }
 
 }  // namespace
