@@ -69,3 +69,12 @@ bool IsComponentClass(const CPrgElement* cls) {
         if (IsRuntimeClass(cls, index, false)) return true;
     return false;
 }
+
+bool DerivesFrom(const CPrgElement* cls, const CPrgElement* base) {
+    return AnyOnBaseChain(cls, [base](const CPrgElement* c) { return c == base; });
+}
+
+bool IsWindowComponentMember(const CPrgElement* variable) {
+    const CPrgElementCompilingData* data = variable ? variable->GetCompilingData() : nullptr;
+    return data && IsRuntimeClass(data->dataType.GetPlainClass(), kRtAndroidView, false);
+}

@@ -7,6 +7,10 @@
 
 class CPrgElement;
 
+// The class is base or derives from it.
+bool DerivesFrom(const CPrgElement* cls, const CPrgElement* base);
+// A variable whose type is one object of AndroidView or a class deriving from it.
+bool IsWindowComponentMember(const CPrgElement* variable);
 // The front end marked the class "@禁止创建对象".
 bool IsCreationForbidden(const CPrgElement* cls);
 // The class's own output name is the runtime name of the index.

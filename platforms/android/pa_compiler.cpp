@@ -32,6 +32,7 @@ void CPACompiler::ResetBuildFlags() {
     m_requiredJdkVersion = 1.8;
     m_useD8 = false;
     m_multiDex = false;
+    m_temporaryCounter = 1;
 }
 
 void CPACompiler::ResetState() {
@@ -68,6 +69,8 @@ void CPACompiler::ResetState() {
     m_layoutClassWarningGiven = false;
     m_layoutConfigurations.clear();
     m_layoutClassesConfigured[0] = m_layoutClassesConfigured[1] = false;
+    m_multiDexSupportAdded = false;
+    m_externalLibraries.clear();
     m_environment.Clear();
 }
 

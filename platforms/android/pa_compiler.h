@@ -157,6 +157,9 @@ public:
     // The "@java.导入" names of the element into the set; the first invalid name gives message 200 and
     // its attribute is removed.
     void AddImportsOfElement(CPrgElement* element, CUniqueStringArray& imports);
+    // The imports the Java generator needs for a class or method: its own, its class's for a method,
+    // and those of the package that opens its document.
+    CUniqueStringArray& CollectImportsOf(CPrgElement* element, CUniqueStringArray& imports);
     // The import statements of the embedded text lines from start on; the index of the first line that
     // is not embedded text or holds anything but imports, comments and blanks.
     std::int64_t ReadEmbeddedImports(CPrgElementGroup& group, std::int64_t start, CUniqueStringArray& imports);
@@ -179,6 +182,11 @@ public:
     // from another source is an error naming both; from the same source it is done.
     bool ImportExternalJavaSource(CPrgElement* element, const WCHAR* path);
 
+    // The Java class of a generated class element written into the empty writer; false when nothing
+    // was generated (a class that stands for a native Java class).
+    virtual bool GenerateClassJava(CPrgElement* classElement, const CUniqueStringArray& packageImports,
+                                   const WCHAR* packageName, CGenCodeWriter& out);
+
     // The component class pass (pa_component_classes.cpp).
     // One top-level class: message 240 for a window or layout base, the application class, the
     // component lists, message 244 once while the layout classes are missing, message 241 for a
@@ -192,6 +200,18 @@ public:
     // The layout configuration the attribute pass read for a window component class, by the native
     // view class it names; "LinearLayout" and "FrameLayout" configure the layout classes.
     void SetLayoutConfiguration(const CPrgElement* cls, const WCHAR* nativeClass);
+    // The native view class of the nearest configuration on the class's base chain; null without one.
+    const WCHAR* FindLayoutConfiguration(const CPrgElement* cls) const;
+
+    // The Java class generator's share of the build: the "rp_" temporary numbers (from 1 in every
+    // build), and the multidex library the application class asked for.
+    std::int64_t NextTemporaryNumber() { return m_temporaryCounter++; }
+    struct ExternalLibrary {
+        std::u16string path, kind, sourceName;
+    };
+    void AddMultiDexLibrary();
+    bool IsMultiDexSupportAdded() const { return m_multiDexSupportAdded; }
+    const std::vector<ExternalLibrary>& GetExternalLibraries() const { return m_externalLibraries; }
 
     // The APK stage; a build that links ends with its result.
     virtual bool BuildApk(EnvTable& environment);
@@ -241,12 +261,6 @@ protected:
     // The class pass over every top-level class; false for a fatal problem that ends generation.
     virtual bool RunClassPass();
     virtual void WriteJavaFiles() { GenerateJavaFiles(); }
-    // The Java class of a generated class element written into the empty writer; false when nothing
-    // was generated. Until the Java class generator is part of the build, no class is generated.
-    virtual bool GenerateClassJava(CPrgElement* classElement, const CUniqueStringArray& packageImports,
-                                   const WCHAR* packageName, CGenCodeWriter& out) {
-        return false;
-    }
     virtual void WriteManifest() {}
     virtual void WriteValueFiles() {}
     // The icon setting (or the default icon file) as a drawable resource: its XML reference, or empty.
@@ -332,6 +346,9 @@ private:
     bool m_layoutClassWarningGiven = false;
     std::map<const CPrgElement*, std::u16string> m_layoutConfigurations;  // class to native view class
     bool m_layoutClassesConfigured[2] = {};                              // LinearLayout, FrameLayout
+    std::int64_t m_temporaryCounter = 1;
+    bool m_multiDexSupportAdded = false;
+    std::vector<ExternalLibrary> m_externalLibraries;
     EnvTable m_environment;
     CCompileStateInfo m_compileState;
 };

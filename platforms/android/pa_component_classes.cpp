@@ -12,22 +12,6 @@
 #include "platforms/android/android_message_table.h"
 #include "platforms/android/pa_compiler.h"
 
-namespace {
-
-// The class is other or derives from it.
-bool DerivesFrom(const CPrgElement* cls, const CPrgElement* other) {
-    std::vector<const CPrgElement*> seen;
-    for (; cls && std::find(seen.begin(), seen.end(), cls) == seen.end();) {
-        if (cls == other) return true;
-        seen.push_back(cls);
-        const CPrgElementCompilingData* data = cls->GetCompilingData();
-        cls = data ? data->baseClass : nullptr;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool CPACompiler::RunClassPass() {
     for (std::int64_t i = 0; i < m_documents->GetCount() && !IsAborted(); ++i) {
         CPrgElementGroup& top = m_documents->GetAt(i).data->GetTopGroup();
@@ -95,4 +79,13 @@ void CPACompiler::SetLayoutConfiguration(const CPrgElement* cls, const WCHAR* na
     m_layoutConfigurations[cls] = nativeClass;
     for (int i = 0; i < kAndroidLayoutRootCount; ++i)
         if (std::u16string_view(nativeClass) == AndroidLayoutRootNames[i].text) m_layoutClassesConfigured[i] = true;
+}
+
+const WCHAR* CPACompiler::FindLayoutConfiguration(const CPrgElement* cls) const {
+    for (int depth = 0; cls && depth < 256; ++depth) {
+        const auto found = m_layoutConfigurations.find(cls);
+        if (found != m_layoutConfigurations.end()) return found->second.c_str();
+        cls = cls->GetCompilingData() ? cls->GetCompilingData()->baseClass : nullptr;
+    }
+    return nullptr;
 }

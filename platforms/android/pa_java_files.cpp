@@ -13,6 +13,7 @@
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
 #include "platforms/android/android_message_table.h"
+#include "platforms/android/java_class_generator.h"
 #include "platforms/android/java_imports.h"
 #include "platforms/android/java_out_name.h"
 #include "platforms/android/pa_compiler.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr WCHAR kImportAttribute[] = u"@java.导入";
 constexpr int kInternalErrorPackage = 2;
+constexpr WCHAR kMultiDexLibrary[] = u"tools\\mutil-dex.jar";
 
 bool IsInsideFolder(const WCHAR* path, const WCHAR* folder) {
     const std::size_t length = wcslen(folder);
@@ -56,6 +58,29 @@ void CPACompiler::AddImportsOfElement(CPrgElement* element, CUniqueStringArray& 
             imports.Add(item.c_str());
         }
     }
+}
+
+bool CPACompiler::GenerateClassJava(CPrgElement* classElement, const CUniqueStringArray& packageImports,
+                                    const WCHAR* packageName, CGenCodeWriter& out) {
+    const CPrgElementCompilingData* data = classElement->GetCompilingData();
+    if (!data->altOutName.IsEmpty() || data->IsTemplateBase()) return false;
+    CJavaClassGenerator generator(this, classElement, packageImports, packageName);
+    generator.GenerateClass(out);
+    return out.GetLineCount() > 0;
+}
+
+void CPACompiler::AddMultiDexLibrary() {
+    CWString path(GetFolder(kBuildFolderPluginData));
+    path.Append(kMultiDexLibrary);
+    m_externalLibraries.push_back({path.GetText(), u"jar", u"启用APK分包机制"});
+    m_multiDexSupportAdded = true;
+}
+
+CUniqueStringArray& CPACompiler::CollectImportsOf(CPrgElement* element, CUniqueStringArray& imports) {
+    AddImportsOfElement(element, imports);
+    if (element->GetKind() == kPrgKindMethod) AddImportsOfElement(element->GetOwnerClass(), imports);
+    AddImportsOfElement(element->GetDocPackageElement(), imports);
+    return imports;
 }
 
 void CPACompiler::GenerateJavaFiles() {

@@ -8,18 +8,6 @@
 
 namespace go_gen {
 
-bool IsOperand(const CPrgElement* element) { return OperandParent(element) != nullptr; }
-
-CPrgElement* OperandParent(const CPrgElement* element) {
-    CPrgElement* parent = element->GetParent();
-    if (!parent || parent->GetKind() != kPrgKindStatement) return nullptr;
-    return element->GetGroup() == parent->GetChildGroupIfAny(0) ? parent : nullptr;
-}
-
-std::int64_t OperandIndex(const CPrgElement* element) {
-    return IsOperand(element) ? element->GetGroup()->IndexOf(element) : -1;
-}
-
 bool IsInMemberAccess(const CPrgElement* element) {
     const CPrgElement* parent = OperandParent(element);
     return parent && Keyword(parent) == 23 && OperandCount(parent) >= 2;
@@ -55,11 +43,6 @@ bool NarrowAscii(const WCHAR* text, std::string& out) {
         out += static_cast<char>(*p);
     }
     return true;
-}
-
-const WCHAR* AttributePlainValue(const CPrgAttribute* attribute, CWString& out) {
-    const WCHAR* value = attribute->GetValue();
-    return UnquoteTextLiteral(value, std::char_traits<char16_t>::length(value), out);
 }
 
 }  // namespace go_gen

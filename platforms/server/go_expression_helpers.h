@@ -6,52 +6,15 @@
 #include <string>
 
 #include "model/compile/compiling_data.h"
+#include "model/gen_element_facts.h"
 #include "model/prg_element.h"
 
 namespace go_gen {
 
-inline const CPrgElementCompilingData* Data(const CPrgElement* element) {
-    return element ? element->GetCompilingData() : nullptr;
-}
-inline std::uint32_t Flags(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = Data(element);
-    return data ? data->flags : 0;
-}
-// The keyword-table id of a statement node, or -1.
-inline int Keyword(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = Data(element);
-    return data ? data->nodeId : -1;
-}
-inline std::int64_t OperandCount(const CPrgElement* element) { return element->GetChildGroupCount(0); }
-inline CPrgElement* Operand(const CPrgElement* element, std::int64_t index) {
-    return element->GetChildGroupIfAny(0)->GetAt(index);
-}
-inline CPrgElement* Resolved(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = Data(element);
-    return data ? data->resolvedElement : nullptr;
-}
-inline CDataTypeRef TypeOf(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = Data(element);
-    return data ? data->dataType : CDataTypeRef{};
-}
-inline int Category(const CPrgElement* classElement) {
-    const CPrgElementCompilingData* data = Data(classElement);
-    return data ? data->aliasCategory : 0;
-}
-inline bool IsConstantLiteral(const CPrgElement* element) {
-    return (Flags(element) & PECD_IMMEDIATE_VALUE) != 0;
-}
-inline bool IsTypeReference(const CPrgElement* element) {
-    return (Flags(element) & PECD_CLASS_REFERENCE) != 0;
-}
+using namespace gen_facts;
+
 inline bool IsNullKeyword(const CPrgElement* element) { return Keyword(element) == 22; }
 
-// The element lies in the operand group of a statement.
-bool IsOperand(const CPrgElement* element);
-// The parent statement of an operand, else null.
-CPrgElement* OperandParent(const CPrgElement* element);
-// Its index among its parent's operands, -1 when it is no operand.
-std::int64_t OperandIndex(const CPrgElement* element);
 // The parent is a member access with at least two operands.
 bool IsInMemberAccess(const CPrgElement* element);
 // A parameter that is passed as a pointer (marked as reference).
@@ -64,7 +27,5 @@ bool IsPlainNumeric(const CDataTypeRef& type);
 int PrecedenceOf(const CPrgElement* element);
 // The text as narrow characters when it is ASCII only (numbers are read from it); false otherwise.
 bool NarrowAscii(const WCHAR* text, std::string& out);
-// An attribute record's value, its quotes removed and escapes decoded when it is a quoted literal.
-const WCHAR* AttributePlainValue(const CPrgAttribute* attribute, CWString& out);
 
 }  // namespace go_gen

@@ -87,7 +87,8 @@ TEST_F(AndroidJavaFiles, EmbeddedClassBecomesAFileWithSortedImportsAndItsLineMap
                                  u"# @ import static android.util.Log.*; // logging\r\n"
                                  u"# @ /* classes\r\n# @    follow */ public class Extra {\r\n"
                                  u"# @     String s = \"}\"; /* } */\r\n# @ }\r\n# @ int x;\r\n");
-    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files.size(), 3u);  // with the two generated classes
+    ASSERT_EQ(files.count("com/demo/app/Extra.java"), 1u);
     EXPECT_EQ(files.at("com/demo/app/Extra.java"),
               "\r\npackage com.demo.app;\r\n\r\n"
               "import android.view.View;\r\nimport android.widget.*;\r\nimport static android.util.Log.*;\r\n\r\n"
@@ -164,7 +165,7 @@ TEST_F(AndroidJavaFiles, ASecondBuildRewritesNoFile) {
     const auto aged = fs::last_write_time(file);
     const auto files = BuildWith(u"", lines);
     EXPECT_EQ(Problems(), std::vector<std::string>{});  // the first build's file is no clash
-    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.size(), 3u);
     EXPECT_EQ(fs::last_write_time(file), aged);
 }
 

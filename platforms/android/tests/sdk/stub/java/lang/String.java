@@ -9,4 +9,5 @@ public final class String implements java.io.Serializable, Comparable<String>, C
     public boolean equals(Object other) { throw new RuntimeException("Stub!"); }
     public static String valueOf(Object value) { throw new RuntimeException("Stub!"); }
     public static String valueOf(int value) { throw new RuntimeException("Stub!"); }
+    public String toUpperCase() { throw new RuntimeException("Stub!"); }
 }
