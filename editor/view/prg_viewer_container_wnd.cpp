@@ -5,7 +5,7 @@
 #include "editor/view/ne_viewer_window.h"
 
 CPrgViewerContainerWnd::CPrgViewerContainerWnd(CComNEDocViewer& viewer, CNEPrgDocData& data, IComViewerOwner* owner,
-                                               const CNEDocSetting& setting)
+                                               CNEDocSetting& setting)
     : m_viewer(viewer), m_view(&viewer, data, owner, setting) {}
 
 CPrgViewerContainerWnd::~CPrgViewerContainerWnd() {

@@ -13,7 +13,7 @@ class CNEViewerWindow;
 class CPrgViewerContainerWnd : public wxWindow {
 public:
     CPrgViewerContainerWnd(CComNEDocViewer& viewer, CNEPrgDocData& data, IComViewerOwner* owner,
-                           const CNEDocSetting& setting);
+                           CNEDocSetting& setting);
     ~CPrgViewerContainerWnd() override;
 
     // Creates the window at (0, 0), 1 x 1, in the parent, then the editor window inside it; false when

@@ -42,6 +42,9 @@ public:
     void SetCaretPos(std::int32_t, std::int32_t) override {}
     void ShowCaret(bool) override {}
     void CaptureMouse(bool) override {}
+    bool IsCapturingMouse() override { return false; }
+    std::int32_t GetScreenDpiY() override { return 96; }
+    std::int64_t AskLineNumber(std::int64_t) override { return -1; }
     void SetPointer(int) override {}
     ITextMetrics& GetMeasuringDevice() override { return metrics; }
     std::uint64_t GetTick() override { return ++tick; }
