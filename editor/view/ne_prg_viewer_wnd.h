@@ -13,6 +13,7 @@
 #include "editor/view/char_advance_cache.h"
 #include "editor/view/ne_renderer.h"
 #include "editor/view/view_selection.h"
+#include "plugin_api/ne_doc_viewer.h"
 
 class CComNEDocViewer;
 class CNEDocSetting;
@@ -49,11 +50,29 @@ struct NECaretPlacement {
     std::int64_t rowTop = 0, lineBottom = 0;
 };
 
-class CNEPrgViewerWnd {
+class CNEPrgViewerWnd : public INEDocViewer {
 public:
     CNEPrgViewerWnd(CComNEDocViewer* viewer, CNEPrgDocData& data, IComViewerOwner* owner,
                     CNEDocSetting& setting);
-    ~CNEPrgViewerWnd();
+    virtual ~CNEPrgViewerWnd();
+
+    // INEDocViewer
+    void* QueryInterfaceById(const WCHAR* identifier) override;
+    std::int64_t GetCaretRow() override { return m_selection.caretRow; }
+    std::int64_t GetCaretColumn() override { return m_selection.caretCell; }
+    CComDocData* GetDocDataOfType(const WCHAR* typeId) override;
+    IComViewerOwner* GetViewerOwner() override { return m_owner; }
+    bool GetCaretElement(NECaretElementRecord* record) override;
+    void RefreshAllViews() override;
+    void RedrawMarkMargins() override;
+    void MarkDocDataChanged() override;
+    CComQDocument* GetDocument() override;
+    bool GetSelectedOrCaretText(CWString& text) override;
+    bool ListClassMembers(const WCHAR* className, CMMem& out) override;
+    // The caret lies in a remark cell or after the "//" of a line.
+    bool IsPositionInRemark();
+    // The viewer's idle tick: the follow-ups of caret moves, the parameter-name tip, stale tips.
+    void OnIdleTick(std::uint64_t tick);
 
     // Attaches the toolkit window (null fails) and runs the create handler: the scroll ranges.
     bool Create(INEViewerWindowHost* host);
@@ -173,7 +192,6 @@ public:
     // State.
     CNEPrgDocData& GetDocData() { return m_data; }
     CComNEDocViewer* GetViewer() const { return m_viewer; }
-    IComViewerOwner* GetViewerOwner() const { return m_owner; }
     const ViewSelection& GetSelection() const { return m_selection; }
     bool HasSelection() const { return !m_selection.IsEmpty(); }
     const NECaretPlacement& GetCaret() const { return m_caret; }
