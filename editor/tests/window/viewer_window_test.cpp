@@ -22,6 +22,7 @@
 #include "editor/view/ne_viewer_window_host.h"
 #include "editor/view/prg_viewer_container_wnd.h"
 #include "editor/tests/window/recording_viewer_owner.h"
+#include "editor/tests/window/view_fixture.h"
 #include "plugin_api/viewer_owner.h"
 #include "port/os_path.h"
 #include "ui/fixed_text_metrics.h"
@@ -30,82 +31,7 @@
 
 namespace {
 
-// A window that records what it is asked to repaint and move.
-class CRecordingHost : public INEViewerWindowHost {
-public:
-    UiSize GetViewSize() override { return size; }
-    void Invalidate(const UiRect* rect) override { invalidated.push_back(rect ? std::optional<UiRect>(*rect) : std::nullopt); }
-    void ScrollContents(std::int32_t dx, std::int32_t dy, const UiRect*) override { scrolled.push_back({dx, dy}); }
-    bool HasFocus() override { return false; }
-    void CreateCaret(std::int32_t, std::int32_t) override {}
-    void DestroyCaret() override {}
-    void SetCaretPos(std::int32_t, std::int32_t) override {}
-    void ShowCaret(bool) override {}
-    void CaptureMouse(bool) override {}
-    bool IsCapturingMouse() override { return false; }
-    std::int32_t GetScreenDpiY() override { return 96; }
-    std::int64_t AskLineNumber(std::int64_t) override { return -1; }
-    void SetPointer(int) override {}
-    ITextMetrics& GetMeasuringDevice() override { return metrics; }
-    std::uint64_t GetTick() override { return ++tick; }
-
-    void Clear() {
-        invalidated.clear();
-        scrolled.clear();
-    }
-    bool RepaintedAll() const {
-        for (const auto& r : invalidated)
-            if (!r) return true;
-        return false;
-    }
-
-    UiSize size{800, 290};
-    CFixedTextMetrics metrics;
-    std::vector<std::optional<UiRect>> invalidated;
-    std::vector<UiPoint> scrolled;
-    std::uint64_t tick = 0;
-};
-
-// A package, a class and a method whose body holds the statements.
-std::u16string ProgramWithStatements(std::int64_t statements) {
-    std::u16string text = u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n包 示例.滚动\n\n类 长 {\n    方法 m {\n";
-    text.reserve(text.size() + std::size_t(statements) * 16);
-    for (std::int64_t i = 0; i < statements; ++i) text += u"        和 = 1\n";
-    text += u"    }\n}\n";
-    return text;
-}
-
-class EditorViewerWindowState : public ::testing::Test {
-protected:
-    void SetUp() override {
-        UseNELookDevice(&device);
-        setting.SetFontHeight(16);
-    }
-    void TearDown() override {
-        view.reset();
-        UseNELookDevice(nullptr);
-    }
-    void Open(std::int64_t statements) { OpenText(ProgramWithStatements(statements), statements); }
-    void OpenText(const std::u16string& text, std::int64_t statements) {
-        CWString report;
-        data.Clear();
-        ASSERT_TRUE(data.LoadFromSourceText(text.c_str(), &report));
-        data.RenumberLines();
-        view = std::make_unique<CNEPrgViewerWnd>(nullptr, data, &owner, setting);
-        ASSERT_TRUE(view->Create(&host));
-        firstStatement = data.GetTotalRows() - statements;
-    }
-    std::int32_t Top() const { return owner.pos[kViewerBarVertical]; }
-    void SetTop(std::int32_t row) { owner.pos[kViewerBarVertical] = row; }
-
-    CFixedTextMetrics device;
-    CNEDocSetting setting;
-    CNEPrgDocData data{kPrgDocKindText, nullptr, nullptr, nullptr, 0};
-    CRecordingViewerOwner owner;
-    CRecordingHost host;
-    std::unique_ptr<CNEPrgViewerWnd> view;
-    std::int64_t firstStatement = 0;
-};
+using EditorViewerWindowState = EditorViewFixture;
 
 // The layout questions that need the window.
 using EditorLayoutInWindow = EditorViewerWindowState;
