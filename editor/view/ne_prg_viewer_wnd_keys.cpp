@@ -270,6 +270,8 @@ void CNEPrgViewerWnd::MoveVertically(bool down, bool extend) {
         InvalidateRowRange(m_selection.anchorRow, m_selection.caretRow);
         return;
     }
+    // A caret out of view is brought into view first, so its x is known.
+    if (m_rememberedX < 0 && !m_caret.valid) UpdateCaret(1, false, true, -1);
     const std::int32_t hx = m_owner ? m_owner->GetScrollPos(kViewerBarHorizontal) * GetHScrollUnit() : 0;
     const std::int64_t x = m_rememberedX >= 0 ? m_rememberedX : std::max<std::int64_t>(0, m_caret.x + hx);
     NEHitResult hit;
