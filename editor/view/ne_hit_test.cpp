@@ -90,7 +90,7 @@ int CNEPrgViewerWnd::HitTest(int mode, std::int32_t x, std::int32_t y, NEHitResu
         std::int64_t line = 0, lines = 1;
         if (pos.rowKind >= kRowComment) {
             std::vector<NERowCell> cells;
-            BuildRowCells(pos, cells, m_data.GetKind(), -1, false, nullptr);
+            BuildRowCells(pos, cells, m_data.GetKind(), -1, true, nullptr);
             std::vector<std::int64_t> starts;
             line = VisualLineOf(pos, cells[0], m_selection.caretChar, starts);
             lines = std::int64_t(starts.size());
@@ -153,7 +153,7 @@ int CNEPrgViewerWnd::HitTest(int mode, std::int32_t x, std::int32_t y, NEHitResu
         return x <= kMarkMarginRight ? kHitMarkMargin : kHitNothing;
     }
     std::vector<NERowCell> cells;
-    BuildRowCells(pos, cells, m_data.GetKind(), -1, false, nullptr);
+    BuildRowCells(pos, cells, m_data.GetKind(), -1, true, nullptr);
     if (cells.empty()) return kHitNothing;
     const std::int32_t indent = GetElementIndent(layout, *pos.element, nullptr, nullptr);
     const std::int32_t dx = x + hx;
