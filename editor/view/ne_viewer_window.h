@@ -39,6 +39,8 @@ public:
     void SetTickSource(std::function<std::uint64_t()> source) { m_tickSource = std::move(source); }
     // Paints (as a paint event does) the rectangle onto the device; for the scratch-device path too.
     void PaintOn(wxDC& target, const wxRect& box);
+    // The pointer shape last set (kNEPointer...), -1 before any.
+    int GetShownPointer() const { return m_pointer; }
 
 private:
     void OnPaintEvent(wxPaintEvent& event);

@@ -23,6 +23,7 @@
 #include "editor/view/prg_viewer_container_wnd.h"
 #include "editor/tests/window/recording_viewer_owner.h"
 #include "editor/tests/window/view_fixture.h"
+#include "editor/tests/window/viewer_gui_fixture.h"
 #include "plugin_api/viewer_owner.h"
 #include "port/os_path.h"
 #include "ui/fixed_text_metrics.h"
@@ -214,36 +215,7 @@ TEST_F(EditorViewerWindowState, RefreshKeepsAnInactiveViewsTopElement) {
 
 namespace {
 
-class EditorViewerWindow : public GuiTest {
-protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        GetNEDocSetting().ApplyLook();
-        // The pictures of the source tree, as the library reads them when it starts.
-        ASSERT_TRUE(NEApp().LoadResources(
-            (FromOsPath((std::filesystem::path(QUARR_SOURCE_DIR) / "editor").string()) + u"/").c_str()));
-        CComQDocument* made = nullptr;
-        ASSERT_EQ(plugin.GetDocManager().CreateDocument(u"q", &made), 0);
-        document = static_cast<CComNEDocument*>(made);
-        CWString report;
-        document->GetData().Clear();
-        ASSERT_TRUE(document->GetData().LoadFromSourceText(ProgramWithStatements(40).c_str(), &report));
-        document->GetData().RenumberLines();
-        frame = new wxFrame(nullptr, wxID_ANY, "viewer", wxDefaultPosition, wxSize(640, 480));
-        frame->Show();
-    }
-    void TearDown() override {
-        if (frame) frame->Destroy();
-        PumpEvents();
-        if (document) document->Release();
-    }
-
-    CNEComLibPlugin plugin;
-    CComNEDocument* document = nullptr;
-    wxFrame* frame = nullptr;
-    CRecordingViewerOwner owner;
-};
+using EditorViewerWindow = EditorViewerGuiFixture;
 
 }  // namespace
 
