@@ -269,9 +269,10 @@ TEST_F(EditorViewerWindow, PaintsTheProgram) {
     };
     const std::int32_t L = std::int32_t(setting.GetTextMetrics().lineNumberColWidth);
     ASSERT_GT(L, 0);
-    EXPECT_EQ(pixel(10, 390), setting.GetColour(DRC_B_LEFT_MARK_COL));
-    EXPECT_EQ(pixel(20 + L / 2, 390), setting.GetColour(DRC_B_LINE_NUMBER_COL));
-    EXPECT_EQ(pixel(L + 30, 390), setting.GetColour(DRC_B_NORMAL));
+    const int low = shot.GetHeight() - 10;
+    EXPECT_EQ(pixel(10, low), setting.GetColour(DRC_B_LEFT_MARK_COL));
+    EXPECT_EQ(pixel(20 + L / 2, low), setting.GetColour(DRC_B_LINE_NUMBER_COL));
+    EXPECT_EQ(pixel(L + 30, low), setting.GetColour(DRC_B_NORMAL));
     // The package's table: its header background right of its caption, near the top.
     bool header = false, texts = false;
     for (int y = 0; y < 200 && !header; ++y)
@@ -279,7 +280,7 @@ TEST_F(EditorViewerWindow, PaintsTheProgram) {
                  pixel(L + 48 + 150, y) == setting.GetColour(DRC_B_PACKAGE_GRID_HEADER);
     EXPECT_TRUE(header);
     // Statements are drawn: pixels in a statement colour on the lower rows, line numbers in theirs.
-    for (int y = 250; y < 400 && !texts; ++y)
+    for (int y = 250; y < shot.GetHeight() && !texts; ++y)
         for (int x = L + 48; x < 400 && !texts; ++x) texts = pixel(x, y) != setting.GetColour(DRC_B_NORMAL);
     EXPECT_TRUE(texts);
     // The class's fold button (a minus) in the fold column, in the fold-button colour.
