@@ -2,6 +2,7 @@
 #include "editor/view/ne_doc_viewer.h"
 
 #include "editor/document/ne_prg_doc_data.h"
+#include "editor/ne_doc_setting.h"
 #include "editor/ne_setting_groups.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "editor/view/ne_viewer_window.h"
@@ -61,7 +62,10 @@ std::uint64_t CComNEDocViewer::SetActive(bool active) {
 }
 
 bool CComNEDocViewer::InsertDocumentContent(CComQDocument*, std::int64_t) { return false; }
-void CComNEDocViewer::CloseTipWindows() {}
+void CComNEDocViewer::CloseTipWindows() {
+    CNEPrgViewerWnd* view = GetView();
+    if (view && view->GetSetting().enable_param_name_tip) view->GetParamTips().DestroyAll();
+}
 wxWindow* CComNEDocViewer::GetWindowHandle() { return m_container; }
 CComQDocument* CComNEDocViewer::GetDocument() { return m_data ? m_data->GetOwnerDocument() : nullptr; }
 

@@ -34,6 +34,7 @@ bool CNEPrgViewerWnd::Create(INEViewerWindowHost* host) {
     if (!host) return false;
     m_host = host;
     m_measure = std::make_unique<CCharAdvanceCache>(host->GetMeasuringDevice());
+    m_paramTips.SetOwner([host] { return host->GetClientOriginOnScreen(); });
     if (m_owner) {
         m_owner->SetScrollRange(kViewerBarHorizontal, 0, 1000, true);
         SetVerticalRange();
@@ -42,6 +43,8 @@ bool CNEPrgViewerWnd::Create(INEViewerWindowHost* host) {
 }
 
 void CNEPrgViewerWnd::OnDestroy() {
+    m_paramTips.DestroyAll();
+    m_paramTips.SetOwner(nullptr);
     m_host = nullptr;
     m_measure.reset();
 }
@@ -135,6 +138,7 @@ void CNEPrgViewerWnd::ScrollHorizontally(int code, std::int32_t position) {
         moved.x += dx;
         SetCaretPoint(&moved, true);
     }
+    m_paramTips.MoveAll(dx, 0);
 }
 
 std::int32_t CNEPrgViewerWnd::MinRowHeight() {
@@ -241,6 +245,7 @@ void CNEPrgViewerWnd::ScrollVertically(int code, std::int32_t position, std::int
     if (amount == 0 || !m_caret.valid) {
         if (amount == 0) SetCaretPoint(nullptr, true);
         UpdateCaret(0, false, true, caretNotify);
+        m_paramTips.MoveAll(0, amount);
         return;
     }
     NECaretPlacement moved = m_caret;
@@ -248,6 +253,7 @@ void CNEPrgViewerWnd::ScrollVertically(int code, std::int32_t position, std::int
     moved.rowTop += amount;
     moved.lineBottom += amount;
     SetCaretPoint(&moved, true);
+    m_paramTips.MoveAll(0, amount);
 }
 
 bool CNEPrgViewerWnd::OnMouseWheel(std::int32_t delta, std::int32_t linesPerNotch, bool shift, bool ctrl) {

@@ -12,6 +12,7 @@
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/view/char_advance_cache.h"
 #include "editor/view/ne_renderer.h"
+#include "editor/view/tip_window_list.h"
 #include "editor/view/view_selection.h"
 #include "plugin_api/ne_doc_viewer.h"
 
@@ -208,6 +209,7 @@ public:
     std::uint64_t GetCaretMoveTick() const { return m_caretMoveTick; }
     void SetCaretMoveTick(std::uint64_t tick) { m_caretMoveTick = tick; }
     INEViewerWindowHost* GetHost() const { return m_host; }
+    CTipWindowList& GetParamTips() { return m_paramTips; }
     const CNEDocSetting& GetSetting() const { return m_setting; }
 
 private:
@@ -262,6 +264,7 @@ private:
     CWString m_highlightedWord;
     std::int64_t m_rememberedX = -1;
     std::uint64_t m_tipDueTick = 0;
+    CTipWindowList m_paramTips;
     std::uint32_t m_lastKey = 0;
     std::uint64_t m_lastKeyTick = 0;
     bool m_suppressDoubleClick = false;

@@ -306,6 +306,7 @@ void CNEPrgViewerWnd::OnFocusLost(bool toOwnWindow) {
     m_host->DestroyCaret();
     m_caretShown = false;
     if (toOwnWindow) return;
+    m_paramTips.DestroyAll();
     m_tipDueTick = 0;
 }
 

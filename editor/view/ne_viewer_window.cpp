@@ -106,6 +106,11 @@ std::int64_t CNEViewerWindow::AskLineNumber(std::int64_t lastLineNumber) {
     return dialog.ShowModal() == wxID_OK ? dialog.GetLineNumber() : -1;
 }
 
+UiPoint CNEViewerWindow::GetClientOriginOnScreen() {
+    const wxPoint origin = ClientToScreen(wxPoint(0, 0));
+    return UiPoint{origin.x, origin.y};
+}
+
 std::int32_t CNEViewerWindow::GetScreenDpiY() { return wxScreenDC().GetPPI().y; }
 
 ITextMetrics& CNEViewerWindow::GetMeasuringDevice() { return *m_measure; }

@@ -32,6 +32,7 @@ public:
     void SetPointer(int shape) override;
     ITextMetrics& GetMeasuringDevice() override;
     std::int32_t GetScreenDpiY() override;
+    UiPoint GetClientOriginOnScreen() override;
     std::int64_t AskLineNumber(std::int64_t lastLineNumber) override;
     std::uint64_t GetTick() override;
 

@@ -27,6 +27,8 @@ public:
     virtual void SetPointer(int shape) = 0;
     // A device measuring in the window's fonts; it lives as long as the host.
     virtual ITextMetrics& GetMeasuringDevice() = 0;
+    // Where the client area's top-left corner lies on the screen.
+    virtual UiPoint GetClientOriginOnScreen() = 0;
     // Pixels per inch of the screen, vertically.
     virtual std::int32_t GetScreenDpiY() = 0;
     // The line-number dialog: the line typed (0 when it is no number), -1 when cancelled.

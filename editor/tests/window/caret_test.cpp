@@ -538,3 +538,30 @@ TEST_F(EditorHitTest, PointerShapeOfEveryResult) {
     EXPECT_EQ(view->GetPointerShape(p.x - 4, p.y, true), kNEPointerHand);
     EXPECT_EQ(view->GetPointerShape(25, p.y, false), kNEPointerRowSelect);
 }
+
+TEST_F(EditorCaret, ParameterTipsFollowScrollingAndTheOwner) {
+    Open(100);
+    SetTop(std::int32_t(firstStatement));
+    CTipWindowList& tips = view->GetParamTips();
+    tips.Add(std::make_unique<CTipPopup>());
+    auto second = std::make_unique<CTipPopup>();
+    second->ShowNearRect(UiRect{300, 200, 360, 220});
+    tips.Add(std::move(second));
+    // A line down moves every popup up by the row's height.
+    view->Scroll(kVerticalScroll + kScrollLineDown, 0, true, -1);
+    ASSERT_EQ(host.scrolled.size(), 1u);
+    const std::int32_t dy = host.scrolled[0].y;
+    EXPECT_LT(dy, 0);
+    EXPECT_EQ(tips.GetAt(1).GetRect(), (UiRect{300, 200 + dy, 360, 220 + dy}));
+    // The owner moved on the screen: the popups follow by as much, once.
+    host.origin = UiPoint{130, 40};
+    tips.FollowOwner();
+    EXPECT_EQ(tips.GetAt(1).GetRect(), (UiRect{330, 190 + dy, 390, 210 + dy}));
+    tips.FollowOwner();
+    EXPECT_EQ(tips.GetAt(1).GetRect().left, 330);
+    // Focus going to another window destroys them; to the window's own list keeps them.
+    view->OnFocusLost(true);
+    EXPECT_EQ(tips.GetCount(), 2u);
+    view->OnFocusLost(false);
+    EXPECT_EQ(tips.GetCount(), 0u);
+}

@@ -35,6 +35,7 @@ public:
     void CaptureMouse(bool) override {}
     bool IsCapturingMouse() override { return false; }
     std::int32_t GetScreenDpiY() override { return 96; }
+    UiPoint GetClientOriginOnScreen() override { return origin; }
     std::int64_t AskLineNumber(std::int64_t) override { return -1; }
     void SetPointer(int) override {}
     ITextMetrics& GetMeasuringDevice() override { return metrics; }
@@ -56,6 +57,7 @@ public:
     std::vector<UiPoint> scrolled;
     std::uint64_t tick = 0;
     bool focus = false;
+    UiPoint origin{100, 50};
     bool caretShown = false;
     std::optional<UiSize> caretSize;
 };
