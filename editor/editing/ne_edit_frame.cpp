@@ -9,10 +9,21 @@
 #include "editor/view/ne_doc_viewer.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "editor/view/ne_viewer_window_host.h"
+#include "editor/view/ne_row_layout.h"
 #include "model/prg_element.h"
 #include "ui/message_beep.h"
 
 namespace {
+
+// What decides whether an edit of an element moves rows or ordinals: its data rows and its children.
+struct ElementShape {
+    std::int64_t rows, parameters, body;
+    bool operator==(const ElementShape&) const = default;
+};
+
+ElementShape ShapeOf(const CPrgElement& e) {
+    return ElementShape{GetDataRowCount(e), e.GetChildGroupCount(0), e.GetChildGroupCount(1)};
+}
 
 // The group start and end records' data: an element id, or 0 and the selection.
 struct EditCaretState {
@@ -53,6 +64,7 @@ bool CNEPrgViewerWnd::RunEditFrame(const std::function<void()>& change) {
     const std::int64_t before = log.GetLog().GetSize();
     const std::int64_t markBefore = log.GetMark();
     const ViewSelection selectionBefore = m_selection;
+    m_editedRows = EditedRows{};
     if (HasSelection()) {
         DeleteSelection();
         DropSelection(false);
@@ -64,7 +76,12 @@ bool CNEPrgViewerWnd::RunEditFrame(const std::function<void()>& change) {
         log.CloseGroup(&state, sizeof state);
     }
     const bool changed = log.GetLog().GetSize() != before || log.GetMark() != markBefore;
-    if (changed) {
+    if (changed && m_editedRows.known && !m_data.TakeChangedFlag()) {
+        // Only rows of the edited elements changed: every view repaints their bands.
+        for (CComNEDocViewer* viewer : m_data.GetViewers())
+            if (CNEPrgViewerWnd* view = viewer->GetView()) view->RefreshRows(m_editedRows, view == this ? 1 : 0);
+        if (!m_viewer) RefreshRows(m_editedRows, 1);
+    } else if (changed) {
         if (m_data.TakeChangedFlag()) m_data.RenumberLines();
         m_data.RefreshViews(m_viewer, 1, true);
         if (!m_viewer) RefreshView(1, false);
@@ -136,8 +153,25 @@ bool CNEPrgViewerWnd::SetCellText(const WCHAR* text, CPrgElement& element, int c
                                   std::int64_t firstRow, std::int64_t character, std::int64_t cell) {
     CMMem snapshot;
     m_data.SnapshotElement(element, snapshot);
+    const ElementShape before = ShapeOf(element);
+    const std::int32_t heightBefore = RowHeightOf(firstRow);
+    const int blockMarkBefore = element.GetBlockMark();
+    const bool boundedSoFar = m_editedRows.first < 0 || m_editedRows.known;
     WriteCellText(element, cellKind, subRow, text);
     if (!m_data.LogElementChange(element, snapshot, element.GetKind() == kPrgKindStatement)) return false;
+    // An embedded-block mark changes how the lines after it look.
+    if (boundedSoFar && ShapeOf(element) == before && element.GetBlockMark() == blockMarkBefore) {
+        // No count, row or ordinal moved: nothing to renumber; a changed height repaints what follows.
+        m_data.TakeChangedFlag();
+        const std::int64_t last = firstRow + std::max<std::int64_t>(before.rows, 1) - 1;
+        const bool grew = RowHeightOf(firstRow) != heightBefore;
+        m_editedRows.first = m_editedRows.first < 0 ? firstRow : std::min(m_editedRows.first, firstRow);
+        m_editedRows.last = grew ? INT64_MAX : std::max(m_editedRows.last, last);
+        m_editedRows.known = true;
+    } else {
+        m_editedRows.known = false;
+        m_editedRows.first = 0;
+    }
     std::int64_t row = firstRow;
     if (cellKind == kCellAttributeName || cellKind == kCellAttributeValue) {
         row += subRow;
@@ -154,10 +188,7 @@ bool CNEPrgViewerWnd::SetCellText(const WCHAR* text, CPrgElement& element, int c
     ElementPos kept;
     m_data.RowPosToElementPos(RowPos{row, cell, 0}, kept);
     kept.character = character;
-    if (m_data.TakeChangedFlag()) {
-        m_data.RenumberLines();
-        m_data.SetChangedFlag();
-    }
+    if (!m_editedRows.known && m_data.TakeChangedFlag()) m_data.RenumberLines();
     RowPos caret{row, cell, character};
     if (kept.elementId) m_data.ElementPosToRowPos(kept, caret);
     MoveCaretTo(caret.row, caret.cell, caret.character, false, false, 0, false, -1);
@@ -193,4 +224,25 @@ void CNEPrgViewerWnd::OnChar(WCHAR character) {
     if (character < 32 && character != u'\t') return;  // the control codes come with the line commands
     const WCHAR text[2] = {character == u'\t' ? u' ' : character, 0};
     InsertTextAtCaret(text);
+}
+
+std::int32_t CNEPrgViewerWnd::RowHeightOf(std::int64_t row) {
+    ElementRowPos pos;
+    if (!m_host || !m_data.FindRow(row, pos)) return 0;
+    return RowHeight(pos, m_host->GetViewSize().cx);
+}
+
+void CNEPrgViewerWnd::RefreshRows(const EditedRows& rows, int showMode) {
+    if (!m_host) return;
+    UpdateCaret(showMode, true, true, -1);
+    if (rows.last != INT64_MAX) {
+        InvalidateRowRange(rows.first, rows.last);
+        return;
+    }
+    // A height changed: everything from the first edited row down.
+    const std::int64_t top = GetRowTop(rows.first);
+    if (top == -2) return;
+    const UiSize client = m_host->GetViewSize();
+    const UiRect below{0, std::int32_t(std::max<std::int64_t>(top, 0)), client.cx, client.cy};
+    m_host->Invalidate(&below);
 }

@@ -166,6 +166,13 @@ public:
     void InsertTextAt(const RowPos& position, const WCHAR* text);
     bool SetCellText(const WCHAR* text, CPrgElement& element, int cellKind, std::int64_t subRow,
                      std::int64_t firstRow, std::int64_t character, std::int64_t cell);
+    // Rows an edit changed without moving any row or ordinal; last INT64_MAX when a height changed.
+    struct EditedRows {
+        bool known = false;
+        std::int64_t first = -1, last = -1;
+    };
+    // Repaints the rows (and the caret) after an edit that moved nothing.
+    void RefreshRows(const EditedRows& rows, int showMode);
     // Deletes the selection inside one cell's text; true when something was deleted.
     bool DeleteSelection();
     // The tidy-up edit actions run when the caret leaves a cell (action 6 and later ones).
@@ -227,6 +234,7 @@ private:
     void SetCaretPoint(const NECaretPlacement* placement, bool updateVisibility);
     NEViewPaintState PaintState() const;
     void MakeTipDue();
+    std::int32_t RowHeightOf(std::int64_t row);
     // The caret row and cell's text when it is its own: null for a fixed text or a missing cell.
     bool ReadCaretCell(ElementRowPos& pos, std::vector<NERowCell>& cells);
     std::int64_t VisualLineOf(const ElementRowPos& pos, const NERowCell& cell, std::int64_t character,
@@ -269,6 +277,7 @@ private:
     std::uint64_t m_lastKeyTick = 0;
     bool m_suppressDoubleClick = false;
     std::int64_t m_editUndoPosition = -1;
+    EditedRows m_editedRows;
     std::uint64_t m_caretMoveTick = 0;
     std::uint32_t m_moveFlags = 0;
     ElementPos m_topElement;

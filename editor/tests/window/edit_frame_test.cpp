@@ -53,6 +53,7 @@ protected:
         view->MoveCaretTo(GetFirstDataRow(e), cell, character, false, false, 0, false, -1);
     }
     // Every element's row and ordinal, as the data has them now.
+    std::int64_t Row(const CPrgElement& e) { return GetFirstDataRow(e); }
     // The index of the column kind in the element's data row.
     std::int64_t CellOf(const CPrgElement& e, int columnKind) {
         ElementRowPos pos;
@@ -190,4 +191,35 @@ TEST_F(EditorEditFrame, RowsAndOrdinalsEqualAFullRenumberAfterEveryStep) {
     EXPECT_EQ(std::u16string(second->GetName()), u"乙丙");
     EXPECT_EQ(std::u16string(second->GetLineText()), u"一\n二");
     EXPECT_EQ(std::u16string(comment->GetLineText()), u"注释!");
+}
+
+TEST_F(EditorEditFrame, AKeystrokeRepaintsItsRowsOnly) {
+    host.size.cy = 1000;
+    view->RefreshView(0, false);
+    PutCaret(*assignment, 0, 5);
+    const std::int64_t row = Row(*assignment);
+    // The first keystroke turns the parsed statement into typed text (its argument lines go).
+    ASSERT_TRUE(view->InsertTextAtCaret(u"字"));
+    host.Clear();
+    ASSERT_TRUE(view->InsertTextAtCaret(u"字"));
+    EXPECT_EQ(CellText(*assignment, kCellLine), u"和 = 1字字");
+    EXPECT_FALSE(host.RepaintedAll());
+    ASSERT_FALSE(host.invalidated.empty());
+    // The statement's band is repainted; rows well below it are not.
+    const std::int64_t top = view->GetRowTop(row), below = view->GetRowTop(row + 2);
+    bool band = false, further = false;
+    for (const auto& r : host.invalidated) {
+        band = band || (r && r->top <= top && r->bottom > top);
+        further = further || (r && r->bottom > below && r->top >= below);
+    }
+    EXPECT_TRUE(band);
+    EXPECT_FALSE(further);
+    // A remark that gains a line moves the rows below: everything is renumbered and repainted.
+    CPrgElement* second = Find(u"乙", kPrgKindVariable);
+    PutCaret(*second, CellOf(*second, kColumnRemark), 0);
+    host.Clear();
+    const std::int64_t rows = data.GetTotalRows();
+    ASSERT_TRUE(view->InsertTextAtCaret(u"一\n二"));
+    EXPECT_EQ(data.GetTotalRows(), rows + 1);
+    EXPECT_TRUE(host.RepaintedAll());
 }
