@@ -565,3 +565,13 @@ TEST_F(EditorCaret, ParameterTipsFollowScrollingAndTheOwner) {
     view->OnFocusLost(false);
     EXPECT_EQ(tips.GetCount(), 0u);
 }
+
+TEST_F(EditorCaret, StartsOnTheFirstRowBelowATableHeader) {
+    EXPECT_EQ(Caret(), (RowPos{1, 0, 0}));  // row 0 is the package's table header
+    CNEPrgDocData single{kPrgDocKindText, nullptr, nullptr, nullptr, 0};
+    single.GetTopGroup().RemoveElements(0, single.GetTopGroup().GetCount());
+    single.GetTopGroup().InsertNewElement(kPrgKindTextLine, 0)->SetLineText(u"一行");
+    single.RenumberLines();
+    ASSERT_EQ(single.GetTotalRows(), 1);
+    EXPECT_EQ(CNEPrgViewerWnd(nullptr, single, &owner, setting).GetSelection().caretRow, 0);
+}
