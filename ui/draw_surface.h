@@ -31,6 +31,9 @@ public:
     virtual void FillRect(const UiRect& rect, COLORREF colour) = 0;
     // The outline of the rectangle, one pixel wide, inside it.
     virtual void FrameRect(const UiRect& rect, COLORREF colour) = 0;
+    // A rectangle with rounded corners (corner: the width and height of the rounding ellipse) filled
+    // with one colour and outlined, one pixel wide, with another.
+    virtual void FillRoundRect(const UiRect& rect, std::int32_t corner, COLORREF fill, COLORREF outline) = 0;
     // An opaque bitmap from top-down rows of blue, green, red and a fourth byte that is ignored; null
     // when the device cannot hold it.
     virtual std::unique_ptr<CDeviceBitmap> CreateBitmap(const BYTE* pixels, std::int32_t width,

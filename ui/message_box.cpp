@@ -5,7 +5,17 @@
 
 #include "ui/wx_convert.h"
 
+namespace {
+MessageBoxAnswerer& Answerer() {
+    static MessageBoxAnswerer answerer;
+    return answerer;
+}
+}  // namespace
+
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { Answerer() = std::move(answerer); }
+
 int ShowMessageBox(wxWindow* owner, const WCHAR* caption, const WCHAR* text, long style) {
+    if (Answerer()) return Answerer()(caption, text, style);
     if (!owner) owner = wxGetActiveWindow();
     wxMessageDialog box(owner, ToWxString(text), ToWxString(caption), style);
     return box.ShowModal();

@@ -2,6 +2,8 @@
 // information box and the plain error box every part of the IDE uses.
 #pragma once
 
+#include <functional>
+
 #include "base/wstring.h"
 
 class wxWindow;
@@ -10,6 +12,10 @@ class wxWindow;
 // the button pressed (wxID_OK, wxID_YES, ...). A null owner means the active window, or none when no
 // window is active.
 int ShowMessageBox(wxWindow* owner, const WCHAR* caption, const WCHAR* text, long style);
+// Tests answer every box with the answerer (caption, text, style -> button id) instead of showing it;
+// an empty one restores the boxes.
+using MessageBoxAnswerer = std::function<int(const WCHAR* caption, const WCHAR* text, long style)>;
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
 
 // ShowMessageBox with printf-style formatted text.
 int MessageBoxFormatV(wxWindow* owner, const WCHAR* caption, long style, const WCHAR* format,

@@ -42,6 +42,13 @@ void CRecordingSurface::FrameRect(const UiRect& rect, COLORREF colour) {
     m_draws.push_back(CRecordedDraw{CRecordedDraw::Kind::Frame, rect, colour});
 }
 
+void CRecordingSurface::FillRoundRect(const UiRect& rect, std::int32_t corner, COLORREF fill, COLORREF outline) {
+    CRecordedDraw draw{CRecordedDraw::Kind::RoundRect, rect, fill};
+    draw.width = corner;
+    draw.outline = outline;
+    m_draws.push_back(std::move(draw));
+}
+
 std::unique_ptr<CDeviceBitmap> CRecordingSurface::CreateBitmap(const BYTE* pixels, std::int32_t width,
                                                                std::int32_t height) {
     if (m_failBitmaps || width <= 0 || height <= 0) return nullptr;

@@ -9,11 +9,12 @@
 #include "ui/fixed_text_metrics.h"
 
 struct CRecordedDraw {
-    enum class Kind { Text, Line, Fill, Frame, Bitmap, MaskGlyph, KeyedBitmap, DottedLine, RightText };
+    enum class Kind { Text, Line, Fill, Frame, Bitmap, MaskGlyph, KeyedBitmap, DottedLine, RightText, RoundRect };
     Kind kind;
     UiRect rect;  // for a line: from (left, top) to (right, bottom)
     COLORREF colour = 0;
-    std::int32_t width = 0;  // of a line; a mask glyph's or keyed bitmap's source column
+    std::int32_t width = 0;  // of a line; a mask glyph's or keyed bitmap's source column; a round rectangle's corner
+    COLORREF outline = 0;    // of a round rectangle
     std::u16string text;
     LOGFONTW font;                   // selected when a text was drawn
     std::vector<BYTE> bitmapPixels;  // of a bitmap: its blue, green, red, x pixels
@@ -38,6 +39,7 @@ public:
     void DrawLine(UiPoint from, UiPoint to, COLORREF colour, std::int32_t width) override;
     void FillRect(const UiRect& rect, COLORREF colour) override;
     void FrameRect(const UiRect& rect, COLORREF colour) override;
+    void FillRoundRect(const UiRect& rect, std::int32_t corner, COLORREF fill, COLORREF outline) override;
     std::unique_ptr<CDeviceBitmap> CreateBitmap(const BYTE* pixels, std::int32_t width,
                                                 std::int32_t height) override;
     bool DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& rect) override;

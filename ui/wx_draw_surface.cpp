@@ -115,6 +115,13 @@ void CWxDrawSurface::FrameRect(const UiRect& rect, COLORREF colour) {
     m_dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
+void CWxDrawSurface::FillRoundRect(const UiRect& rect, std::int32_t corner, COLORREF fill, COLORREF outline) {
+    if (rect.IsEmpty()) return;
+    m_dc.SetPen(PenOf(outline, 1, wxPENSTYLE_SOLID));
+    m_dc.SetBrush(BrushOf(fill));
+    m_dc.DrawRoundedRectangle(rect.left, rect.top, rect.Width(), rect.Height(), corner / 2.0);
+}
+
 std::unique_ptr<CDeviceBitmap> CWxDrawSurface::CreateBitmap(const BYTE* pixels, std::int32_t width,
                                                             std::int32_t height) {
     if (width <= 0 || height <= 0) return nullptr;

@@ -25,6 +25,7 @@ public:
     void DrawLine(UiPoint from, UiPoint to, COLORREF colour, std::int32_t width) override;
     void FillRect(const UiRect& rect, COLORREF colour) override;
     void FrameRect(const UiRect& rect, COLORREF colour) override;
+    void FillRoundRect(const UiRect& rect, std::int32_t corner, COLORREF fill, COLORREF outline) override;
     std::unique_ptr<CDeviceBitmap> CreateBitmap(const BYTE* pixels, std::int32_t width,
                                                 std::int32_t height) override;
     bool DrawBitmap(const CDeviceBitmap& bitmap, const UiRect& rect) override;

@@ -61,8 +61,16 @@ INT_PTR CNEComLibPlugin::IsCompatibleHost(int ideVersion, int languageId, int ed
 
 const CSettingGroupEntry* CNEComLibPlugin::GetSettingGroups() { return GetNESettingGroups(); }
 
+namespace {
+IComPluginOwner* g_pluginOwner = nullptr;
+}  // namespace
+
+IComPluginOwner* GetNEPluginOwner() { return g_pluginOwner; }
+void SetNEPluginOwner(IComPluginOwner* owner) { g_pluginOwner = owner; }
+
 BOOL CNEComLibPlugin::AttachHost(const WCHAR* folder, IComPluginOwner* owner) {
     m_owner = owner;
+    SetNEPluginOwner(owner);
     if (owner) {
         SetNELookOwner(new CNEPluginOwnerLink(*owner));
         m_tipWindowMessage = owner->GetTipWindowMessage();

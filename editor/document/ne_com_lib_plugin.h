@@ -79,3 +79,7 @@ private:
 
 // The library's component object, alive from library load to unload.
 CNEComLibPlugin& NEPlugin();
+
+// The IDE's plug-in owner the editor was attached to; null before (and in tests that set none).
+IComPluginOwner* GetNEPluginOwner();
+void SetNEPluginOwner(IComPluginOwner* owner);

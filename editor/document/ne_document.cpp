@@ -8,6 +8,7 @@
 #include "base/output_stream.h"
 #include "editor/document/ne_doc_manager.h"
 #include "editor/info/doc_info_services.h"
+#include "editor/view/ne_doc_viewer.h"
 #include "editor/info/doc_struct_info.h"
 #include "editor/ne_setting_groups.h"
 #include "port/wide_crt.h"
@@ -230,4 +231,8 @@ BOOL CComNEDocument::GetElementRemarkById(std::int64_t elementId, CWString& rema
 
 CComDocData* CComNEDocument::GetDocDataOfType(const WCHAR* typeId) {
     return typeId && std::u16string_view(typeId) == kPrgDocDataTypeId ? &m_data : nullptr;
+}
+
+void CComNEDocument::ShowInFirstViewer() {
+    if (!m_data.GetViewers().empty()) m_data.GetViewers().front()->ExecuteCommand(16, nullptr, 0);
 }

@@ -52,8 +52,8 @@ public:
     BOOL IsReadOnly() override { return m_data.IsReadOnly(); }
     void SetReadOnly(BOOL readOnly) override { m_data.SetReadOnly(readOnly != 0); }
     const CQDocTypeRow* GetDocTypeRow() override { return m_data.GetTypeRow(); }
-    // Without a viewer there is nothing to compile in one.
-    void ShowInFirstViewer() override {}
+    // Runs the editor's command 16 (compile every statement) in the first viewer.
+    void ShowInFirstViewer() override;
     void SetModifiedState(BOOL modified) override { m_data.SetModifiedState(modified != 0); }
     BOOL IsModified() override { return m_data.IsModified(); }
     const CQDocTypeRow* const* GetSaveAsDocTypes() override { return m_data.GetSaveAsTypes(); }

@@ -232,7 +232,8 @@ void BuildLineCell(const CPrgElement& element, NERowCell& cell, bool coloured, c
     cell.runs.clear();
     if (element.GetKind() == kPrgKindStatement) {
         BuildStatementLine(element, cell.text);
-        cell.text.Trim();
+        // A raw-text statement shows its text as typed; a rendered one loses the rendering's blanks.
+        if (element.GetMethodType() != kPrgStatementRawText) cell.text.Trim();
     } else {
         cell.text.Assign(element.GetLineText());
     }

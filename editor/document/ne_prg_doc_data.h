@@ -97,6 +97,9 @@ public:
     void MarkClassStructureChanged();
     CDocUndoLog& GetUndoLog() { return m_undoLog; }
     void SetInternalEdit(bool on) { m_internalEdit = on; }
+    // The folder of the document's file, against which relative links are taken; empty while unsaved.
+    const WCHAR* GetFileFolder() const { return m_fileFolder.GetText(); }
+    void SetFileFolder(const WCHAR* folder) { m_fileFolder.Assign(folder ? folder : u""); }
 
     // Viewers: the list holds one reference to each.
     CComNEDocViewer* CreateViewer(wxWindow* parent, IComViewerOwner* owner);
@@ -161,4 +164,5 @@ private:
     std::int64_t m_structureRevision = 1;
     std::vector<CComNEDocViewer*> m_viewers;
     bool m_internalEdit = false;
+    CWString m_fileFolder;
 };

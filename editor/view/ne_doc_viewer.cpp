@@ -1,10 +1,10 @@
 // The editor's document viewer: its windows, the host's operations and the document data's hooks.
-// Operations whose subject comes with the editing and navigation of the editor window answer "nothing
-// there" (false, 0 or null) for now.
 #include "editor/view/ne_doc_viewer.h"
 
 #include "editor/document/ne_prg_doc_data.h"
+#include "editor/ne_doc_setting.h"
 #include "editor/ne_setting_groups.h"
+#include "editor/view/ne_prg_viewer_wnd.h"
 #include "editor/view/ne_viewer_window.h"
 #include "editor/view/prg_viewer_container_wnd.h"
 #include "plugin_api/viewer_owner.h"
@@ -36,8 +36,15 @@ void CComNEDocViewer::DestroyViewWindow() {
     else delete container;
 }
 
-bool CComNEDocViewer::IsCaretInComment() { return false; }
-bool CComNEDocViewer::InsertText(const WCHAR*) { return false; }
+bool CComNEDocViewer::IsCaretInComment() {
+    CNEPrgViewerWnd* view = GetView();
+    return view && view->IsPositionInRemark();
+}
+
+bool CComNEDocViewer::InsertText(const WCHAR* text) {
+    CNEPrgViewerWnd* view = GetView();
+    return view && view->InsertTextAtCaret(text);
+}
 
 std::uint64_t CComNEDocViewer::SetActive(bool active) {
     CNEPrgViewerWnd* view = GetView();
@@ -55,7 +62,10 @@ std::uint64_t CComNEDocViewer::SetActive(bool active) {
 }
 
 bool CComNEDocViewer::InsertDocumentContent(CComQDocument*, std::int64_t) { return false; }
-void CComNEDocViewer::CloseTipWindows() {}
+void CComNEDocViewer::CloseTipWindows() {
+    CNEPrgViewerWnd* view = GetView();
+    if (view && view->GetSetting().enable_param_name_tip) view->GetParamTips().DestroyAll();
+}
 wxWindow* CComNEDocViewer::GetWindowHandle() { return m_container; }
 CComQDocument* CComNEDocViewer::GetDocument() { return m_data ? m_data->GetOwnerDocument() : nullptr; }
 
@@ -78,24 +88,46 @@ std::int64_t CComNEDocViewer::GetCaretLineNumber() {
     return view ? view->GetSelection().caretChar + 1 : 0;
 }
 
-bool CComNEDocViewer::GetSelectedText(CWString&) { return false; }
-bool CComNEDocViewer::GotoLine(std::int64_t) { return false; }
-
-std::int64_t CComNEDocViewer::GetCaretElementId(bool* isStatement) {
-    if (isStatement) *isStatement = false;
-    return 0;
+bool CComNEDocViewer::GetSelectedText(CWString& text) {
+    CNEPrgViewerWnd* view = GetView();
+    return view && view->GetSelectedOrCaretWord(text);
 }
 
-bool CComNEDocViewer::ShowElement(std::int64_t) { return false; }
-bool CComNEDocViewer::ShowElementAgain(std::int64_t) { return false; }
-bool CComNEDocViewer::ExecuteCommand(std::int64_t, CQDocCommandState*, std::int64_t) { return false; }
+bool CComNEDocViewer::GotoLine(std::int64_t lineNumber) {
+    CNEPrgViewerWnd* view = GetView();
+    return view && view->GotoLine(lineNumber);
+}
+
+std::int64_t CComNEDocViewer::GetCaretElementId(bool* isStatement) {
+    CNEPrgViewerWnd* view = GetView();
+    if (!view) {
+        if (isStatement) *isStatement = false;
+        return 0;
+    }
+    return std::int64_t(view->GetCaretElementIdOf(isStatement));
+}
+
+bool CComNEDocViewer::ShowElement(std::int64_t elementId) {
+    CNEPrgViewerWnd* view = GetView();
+    return view && elementId && view->RevealElementById(std::uint64_t(elementId), 0, 2, true, 1);
+}
+
+bool CComNEDocViewer::ShowElementAgain(std::int64_t elementId) { return ShowElement(elementId); }
+
+bool CComNEDocViewer::ExecuteCommand(std::int64_t id, CQDocCommandState* state, std::int64_t argument) {
+    CNEPrgViewerWnd* view = GetView();
+    if (!view) return false;
+    return id < 0 ? view->RunStandardCommand(int(~id), state) : view->RunEditorCommand(id, state, argument);
+}
 
 void CComNEDocViewer::RecalcLayout() {
     if (m_container) m_container->RecalcLayout(false);
 }
 
 void CComNEDocViewer::RefreshView() { RefreshView(0, false); }
-void CComNEDocViewer::OnIdleTick(std::uint64_t) {}
+void CComNEDocViewer::OnIdleTick(std::uint64_t tick) {
+    if (CNEPrgViewerWnd* view = GetView()) view->OnIdleTick(tick);
+}
 
 void CComNEDocViewer::RefreshView(int options, bool dropSelection) {
     if (CNEPrgViewerWnd* view = GetView()) view->RefreshView(options, dropSelection);

@@ -5,5 +5,5 @@ class CComQDocViewer;
 class INEDocViewer;
 
 // The editor window's INEDocViewer when the viewer is one of the editor's own; null for another
-// plug-in's viewer or none. The editor window does not offer INEDocViewer yet: always null.
+// plug-in's viewer, a viewer without windows, or none.
 INEDocViewer* GetNEDocViewerOf(CComQDocViewer* viewer);

@@ -25,7 +25,8 @@ void CopyPixels(const wxImage& image, std::vector<std::uint8_t>& bgrx, std::int3
 
 NEGlyphs::NEGlyphs(const CNEQDocApp& app) {
     const wxImage* images[kPictureCount] = {&app.GetMaskGlyphs(), &app.GetMarkGlyphStrip(),
-                                            &app.GetElementIconStrip(), &app.GetLinkerArrow()};
+                                            &app.GetElementIconStrip(), &app.GetLinkerArrow(),
+                                            &app.GetDropDownArrow()};
     for (int i = 0; i < kPictureCount; ++i)
         CopyPixels(*images[i], m_pixels[i].bgrx, m_pixels[i].width, m_pixels[i].height);
 }

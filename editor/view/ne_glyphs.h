@@ -15,7 +15,7 @@ class IDrawSurface;
 
 class NEGlyphs {
 public:
-    enum Picture : int { kMaskStrip = 0, kMarkGlyphs, kElementIcons, kLinkerArrow, kPictureCount };
+    enum Picture : int { kMaskStrip = 0, kMarkGlyphs, kElementIcons, kLinkerArrow, kDropDownArrow, kPictureCount };
     // Mask strip glyphs.
     enum Mask : int { kCheck = 0, kPlus, kMinus, kCross, kOutlinedPlus, kOutlinedMinus };
     // Editor glyphs.

@@ -18,12 +18,12 @@ namespace {
 
 constexpr std::int32_t kMarginsWidth = 48;  // mark margin, fold column; the line numbers come on top
 
-bool IsLongTextColumn(int column) { return column == kColumnInitialValue || column == kColumnAttributeValue || column == 11; }
-
 }  // namespace
 
+bool IsLongTextColumn(int column) { return column == kColumnInitialValue || column == kColumnAttributeValue || column == 11; }
+
 CNEPrgViewerWnd::CNEPrgViewerWnd(CComNEDocViewer* viewer, CNEPrgDocData& data, IComViewerOwner* owner,
-                                 const CNEDocSetting& setting)
+                                 CNEDocSetting& setting)
     : m_viewer(viewer), m_data(data), m_owner(owner), m_setting(setting) {
     if (data.GetTotalRows() > 1) m_selection.anchorRow = m_selection.caretRow = 1;
 }
@@ -34,6 +34,7 @@ bool CNEPrgViewerWnd::Create(INEViewerWindowHost* host) {
     if (!host) return false;
     m_host = host;
     m_measure = std::make_unique<CCharAdvanceCache>(host->GetMeasuringDevice());
+    m_paramTips.SetOwner([host] { return host->GetClientOriginOnScreen(); });
     if (m_owner) {
         m_owner->SetScrollRange(kViewerBarHorizontal, 0, 1000, true);
         SetVerticalRange();
@@ -42,6 +43,8 @@ bool CNEPrgViewerWnd::Create(INEViewerWindowHost* host) {
 }
 
 void CNEPrgViewerWnd::OnDestroy() {
+    m_paramTips.DestroyAll();
+    m_paramTips.SetOwner(nullptr);
     m_host = nullptr;
     m_measure.reset();
 }
@@ -135,6 +138,7 @@ void CNEPrgViewerWnd::ScrollHorizontally(int code, std::int32_t position) {
         moved.x += dx;
         SetCaretPoint(&moved, true);
     }
+    m_paramTips.MoveAll(dx, 0);
 }
 
 std::int32_t CNEPrgViewerWnd::MinRowHeight() {
@@ -241,6 +245,7 @@ void CNEPrgViewerWnd::ScrollVertically(int code, std::int32_t position, std::int
     if (amount == 0 || !m_caret.valid) {
         if (amount == 0) SetCaretPoint(nullptr, true);
         UpdateCaret(0, false, true, caretNotify);
+        m_paramTips.MoveAll(0, amount);
         return;
     }
     NECaretPlacement moved = m_caret;
@@ -248,11 +253,16 @@ void CNEPrgViewerWnd::ScrollVertically(int code, std::int32_t position, std::int
     moved.rowTop += amount;
     moved.lineBottom += amount;
     SetCaretPoint(&moved, true);
+    m_paramTips.MoveAll(0, amount);
 }
 
 bool CNEPrgViewerWnd::OnMouseWheel(std::int32_t delta, std::int32_t linesPerNotch, bool shift, bool ctrl) {
     if (shift) return false;
-    if (delta == 0 || ctrl) return true;  // zooming comes with the keyboard and mouse handling
+    if (delta == 0) return true;
+    if (ctrl) {
+        ZoomFont(std::abs(delta) < 120 ? (delta > 0 ? 1 : -1) : delta / 120);
+        return true;
+    }
     if (linesPerNotch == -1) {
         Scroll(kVerticalScroll + (delta <= 0 ? kScrollPageDown : kScrollPageUp), 0, true, -1);
         return true;
@@ -285,38 +295,8 @@ void CNEPrgViewerWnd::ResetCaret() {
     if (!m_host) return;
     m_host->CreateCaret(2, std::int32_t(m_setting.GetTextMetrics().charHeight) + 4);
     m_caretShown = false;
-    UpdateCaret(0, false, false, -1);
-}
-
-void CNEPrgViewerWnd::OnKillFocus() {
-    if (!m_host) return;
-    m_host->DestroyCaret();
-    m_caretShown = false;
-}
-
-void CNEPrgViewerWnd::UpdateCaret(int showMode, bool dropSelection, bool redraw, std::int64_t) {
-    NECaretPlacement placement;
-    ComputeCaretPosition(m_selection.caretRow, m_selection.caretCell, m_selection.caretChar, m_caret.cellTextOffset,
-                         showMode, placement);
-    const bool moved = placement.row != m_selection.caretRow || placement.cell != m_selection.caretCell ||
-                       placement.character != m_selection.caretChar;
-    m_selection.caretRow = placement.row;
-    m_selection.caretCell = placement.cell;
-    m_selection.caretChar = placement.character;
-    if (moved && m_host) m_caretMoveTick = m_host->GetTick();
-    SetCaretPoint(placement.valid ? &placement : nullptr, true);
-    m_caret = placement;
-    m_rememberedX = -1;
-    if (dropSelection || HasSelection()) {
-        const bool anchorMoved = m_selection.anchorRow >= m_data.GetTotalRows();
-        if (dropSelection || anchorMoved) {
-            m_selection.anchorRow = m_selection.caretRow;
-            m_selection.anchorCell = m_selection.caretCell;
-            m_selection.anchorChar = m_selection.caretChar;
-            m_selection.rowMode = false;
-        }
-        if (redraw && anchorMoved && m_host) m_host->Invalidate(nullptr);
-    }
+    UpdateCaret(0, false, true, -1);
+    MakeTipDue();
 }
 
 void CNEPrgViewerWnd::SetCaretPoint(const NECaretPlacement* placement, bool updateVisibility) {

@@ -4,16 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/wstring.h"
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/view/char_advance_cache.h"
 #include "editor/view/ne_renderer.h"
+#include "editor/view/tip_window_list.h"
 #include "editor/view/view_selection.h"
+#include "plugin_api/ne_doc_viewer.h"
 
 class CComNEDocViewer;
 class CNEDocSetting;
+class CPrgElement;
+struct CQDocCommandState;
+struct NEHitResult;
 class IComViewerOwner;
 class IDrawSurface;
 class INEViewerWindowHost;
@@ -30,6 +37,9 @@ enum NEScrollCode : int {
     kVerticalScroll = 0x1000,
 };
 
+// Columns whose text scrolls inside the cell (initial value, attribute value, return remark label).
+bool IsLongTextColumn(int column);
+
 // Where a caret position lies on the screen.
 struct NECaretPlacement {
     std::int64_t row = 0, cell = 0, character = 0;
@@ -41,11 +51,29 @@ struct NECaretPlacement {
     std::int64_t rowTop = 0, lineBottom = 0;
 };
 
-class CNEPrgViewerWnd {
+class CNEPrgViewerWnd : public INEDocViewer {
 public:
     CNEPrgViewerWnd(CComNEDocViewer* viewer, CNEPrgDocData& data, IComViewerOwner* owner,
-                    const CNEDocSetting& setting);
-    ~CNEPrgViewerWnd();
+                    CNEDocSetting& setting);
+    virtual ~CNEPrgViewerWnd();
+
+    // INEDocViewer
+    void* QueryInterfaceById(const WCHAR* identifier) override;
+    std::int64_t GetCaretRow() override { return m_selection.caretRow; }
+    std::int64_t GetCaretColumn() override { return m_selection.caretCell; }
+    CComDocData* GetDocDataOfType(const WCHAR* typeId) override;
+    IComViewerOwner* GetViewerOwner() override { return m_owner; }
+    bool GetCaretElement(NECaretElementRecord* record) override;
+    void RefreshAllViews() override;
+    void RedrawMarkMargins() override;
+    void MarkDocDataChanged() override;
+    CComQDocument* GetDocument() override;
+    bool GetSelectedOrCaretText(CWString& text) override;
+    bool ListClassMembers(const WCHAR* className, CMMem& out) override;
+    // The caret lies in a remark cell or after the "//" of a line.
+    bool IsPositionInRemark();
+    // The viewer's idle tick: the follow-ups of caret moves, the parameter-name tip, stale tips.
+    void OnIdleTick(std::uint64_t tick);
 
     // Attaches the toolkit window (null fails) and runs the create handler: the scroll ranges.
     bool Create(INEViewerWindowHost* host);
@@ -59,17 +87,100 @@ public:
                  const std::function<void(std::int32_t top, std::int32_t bottom)>& rowDone);
     // Scroll-bar codes (vertical ones plus kVerticalScroll) with their position.
     void Scroll(int code, std::int32_t position, bool interactive, std::int64_t caretNotify);
-    // The wheel without Ctrl: linesPerNotch -1 scrolls by pages. False when the event is left alone
-    // (Shift held).
+    // The wheel: with Ctrl it zooms, else linesPerNotch -1 scrolls by pages. False when the event is left
+    // alone (Shift held).
     bool OnMouseWheel(std::int32_t delta, std::int32_t linesPerNotch, bool shift, bool ctrl);
     // Re-reads the row count, keeps the top row (an inactive view its top element), updates the caret and
     // repaints everything.
     void RefreshView(int showMode, bool dropSelection);
     // Focus: a new caret placed where the caret lies; on focus loss the caret goes.
     void ResetCaret();
-    void OnKillFocus();
     // Recomputes where the caret lies and, with showMode, scrolls it into view.
     void UpdateCaret(int showMode, bool dropSelection, bool redraw, std::int64_t navigate);
+
+    // Caret and selection (redraw repaints only what changed; showMode scrolls the caret row into view;
+    // navigate goes to the owner's navigation record, -1 for none).
+    // A row outside the document becomes the last row, cell 0; cell and character are clamped. True
+    // when anything changed.
+    bool ClampPosition(RowPos& position);
+    void SetCaretAndAnchor(const RowPos& position, bool keepAnchor, bool rowMode, bool redraw);
+    void DropSelection(bool redraw);
+    // selMode 1 keeps the anchor, 2 moves it with the caret, 0 only when the row or cell changes.
+    void ApplyCaretPlacement(const NECaretPlacement& placement, int selMode, bool rowMode, bool redraw,
+                             bool notifyTips, std::int64_t navigate);
+    void MoveCaretTo(std::int64_t row, std::int64_t cell, std::int64_t character, bool extend, bool rowMode,
+                     int showMode, bool redraw, std::int64_t navigate);
+    void SetSelection(const ViewSelection& selection, int showMode, bool redraw, std::int64_t navigate);
+    // Unfolds what hides the element (with unfold) and puts the caret on its row (or its nearest shown
+    // ancestor's) plus rowOffset; false when no shown row exists.
+    bool RevealElement(CPrgElement* element, std::int64_t rowOffset, std::int64_t cell, std::int64_t character,
+                       int showMode, bool unfold, bool redraw, std::int64_t navigate);
+    bool RevealElementById(std::uint64_t id, std::int64_t character, int showMode, bool redraw,
+                           std::int64_t navigate);
+    void InvalidateCaretBand();
+    // The caret row's kind with its element; -1 and null when the row does not exist.
+    int GetCaretRowKind(CPrgElement** element);
+    // True for the window itself and the windows it lends its focus to (the completion list).
+    void OnFocusLost(bool toOwnWindow);
+
+    // Hit-testing (mode 0 plain, 1 press, 2 drag, 3 hover, 4 Up key, 5 Down key).
+    int HitTest(int mode, std::int32_t x, std::int32_t y, NEHitResult& result);
+    // The pointer shape over a client point (kNEPointer...).
+    int GetPointerShape(std::int32_t x, std::int32_t y, bool ctrl);
+    // A link or a name under the point: its position and text.
+    bool GetLinkOrNameAt(std::int32_t x, std::int32_t y, RowPos& position, CWString& text, bool& isLink);
+    // The caret cell's own text (empty for a fixed text); null when the row or cell does not exist.
+    const WCHAR* GetCaretCellText(CWString& buffer, std::int64_t* length);
+    bool GetSelectedOrCaretWord(CWString& text);
+    std::uint64_t GetCaretElementIdOf(bool* isStatement);
+    // The left button: shift and ctrl as held.
+    void OnLButtonDown(std::int32_t x, std::int32_t y, bool shift, bool ctrl);
+    // The hover tip of a client point: 1 with the text and the vertical offset, else 0.
+    int OnTipQuery(std::int32_t x, std::int32_t y, CWString& text, std::int32_t& offset);
+    bool OpenLink(const WCHAR* text);
+
+    // Keys (codes: virtual key + 0x2000 Ctrl, 0x8000 Shift, 0x4000 Alt).
+    bool DispatchKey(std::uint32_t code);
+    void OnNavigationKey(std::uint32_t code);
+    void GotoMatchingBracket(bool extend);
+    void GotoSiblingElement(CPrgElement* element, int direction);
+    bool GotoLine(std::int64_t lineNumber);
+    void ShowGotoLineDialog();
+    // Characters typed (WM_CHAR).
+    void OnChar(WCHAR character);
+    // Zooms the editor font by points (Ctrl+wheel); 0 steps with reset back to the default size.
+    void ZoomFont(std::int32_t steps);
+    void ResetFontSize();
+
+    // Editing (the edit frame runs a change as one undo group and refreshes the views).
+    bool BeginEdit(std::uint64_t elementId);
+    // The selection as element positions: anchor, caret, row-mode flag.
+    struct SelectionState {
+        ElementPos anchor, caret;
+        std::int64_t rowMode = 0;
+    };
+    void SaveSelectionState(const ViewSelection& selection, SelectionState& out);
+    // Runs change inside the edit frame; true when the document changed.
+    bool RunEditFrame(const std::function<void()>& change);
+    bool InsertTextAtCaret(const WCHAR* text);
+    void InsertTextAt(const RowPos& position, const WCHAR* text);
+    bool SetCellText(const WCHAR* text, CPrgElement& element, int cellKind, std::int64_t subRow,
+                     std::int64_t firstRow, std::int64_t character, std::int64_t cell);
+    // Rows an edit changed without moving any row or ordinal; last INT64_MAX when a height changed.
+    struct EditedRows {
+        bool known = false;
+        std::int64_t first = -1, last = -1;
+    };
+    // Repaints the rows (and the caret) after an edit that moved nothing.
+    void RefreshRows(const EditedRows& rows, int showMode);
+    // Deletes the selection inside one cell's text; true when something was deleted.
+    bool DeleteSelection();
+    // The tidy-up edit actions run when the caret leaves a cell (action 6 and later ones).
+    bool DoEditAction(int action);
+    // The host's standard commands (0 help ... 2 undo, 3 redo ... 9 print) and the editor's own commands;
+    // with a state they only report whether they are enabled. False when not handled.
+    bool RunStandardCommand(int index, CQDocCommandState* state);
+    bool RunEditorCommand(std::int64_t id, CQDocCommandState* state, std::int64_t argument);
 
     // Layout in the window.
     // y of the row's top in the client area; -1 above the first shown row, -2 below what is shown.
@@ -89,18 +200,23 @@ public:
     // State.
     CNEPrgDocData& GetDocData() { return m_data; }
     CComNEDocViewer* GetViewer() const { return m_viewer; }
-    IComViewerOwner* GetViewerOwner() const { return m_owner; }
     const ViewSelection& GetSelection() const { return m_selection; }
     bool HasSelection() const { return !m_selection.IsEmpty(); }
     const NECaretPlacement& GetCaret() const { return m_caret; }
     std::uint64_t GetCaretLineNumber() const { return m_caret.lineNumber; }
     std::uint64_t GetCaretElementId() const { return m_caret.elementId; }
+    std::int64_t GetRememberedX() const { return m_rememberedX; }
+    std::uint64_t GetTipDueTick() const { return m_tipDueTick; }
+    void SetCaretShown(bool shown) { m_caretShown = shown; }
+    bool IsCaretShown() const { return m_caretShown; }
+    std::int32_t TextOrigin() const;
     std::int32_t GetHScrollUnit() const;
     std::uint32_t GetMoveFlags() const { return m_moveFlags; }
     void SetMoveFlags(std::uint32_t flags) { m_moveFlags = flags; }
     std::uint64_t GetCaretMoveTick() const { return m_caretMoveTick; }
     void SetCaretMoveTick(std::uint64_t tick) { m_caretMoveTick = tick; }
     INEViewerWindowHost* GetHost() const { return m_host; }
+    CTipWindowList& GetParamTips() { return m_paramTips; }
     const CNEDocSetting& GetSetting() const { return m_setting; }
 
 private:
@@ -117,11 +233,37 @@ private:
     bool VerticalTarget(int code, std::int32_t position, std::int64_t top, std::int64_t& newTop, std::int32_t& amount);
     void SetCaretPoint(const NECaretPlacement* placement, bool updateVisibility);
     NEViewPaintState PaintState() const;
+    void MakeTipDue();
+    std::int32_t RowHeightOf(std::int64_t row);
+    // The caret row and cell's text when it is its own: null for a fixed text or a missing cell.
+    bool ReadCaretCell(ElementRowPos& pos, std::vector<NERowCell>& cells);
+    std::int64_t VisualLineOf(const ElementRowPos& pos, const NERowCell& cell, std::int64_t character,
+                              std::vector<std::int64_t>& starts);
+    bool BlockColourMayChange(const RowPos& caret);
+    bool UnfoldToShow(CPrgElement& element, std::int64_t rowOffset);
+    bool MoveInRow(std::uint32_t key, bool extend);
+    // The IDE's status bar (a leading U+0007 beeps).
+    void ShowStateText(const WCHAR* text);
+    // Calls into the mouse handling, folding, look-up and cell buttons of later stages.
+    void TrackSelectionDrag(bool byRows);
+    void OnMarkMarginClick(std::int64_t row);
+    bool MarkMarginReacts(std::int64_t row);
+    void GetMarkMarginTip(std::int64_t row, CWString& text);
+    void ToggleRowFold(std::int64_t row);
+    void DragColumnWidth(int columnKind, std::int32_t left, std::int32_t right);
+    void OnCellButton(int hitKind, std::int64_t row, std::int64_t cell);
+    void BuildExpressionTip(const NEHitResult& hit, CWString& text);
+    void LookUpNameAt(const WCHAR* name);
+    void OpenMultiLineValueEditor(std::int64_t row, std::int64_t cell);
+    void GetParameterTipTabText(CWString& text);
+    void MoveByPage(bool down, bool extend);
+    void MoveVertically(bool down, bool extend);
+    void ScrollKeepingCaret(bool down);
 
     CComNEDocViewer* m_viewer;
     CNEPrgDocData& m_data;
     IComViewerOwner* m_owner;
-    const CNEDocSetting& m_setting;
+    CNEDocSetting& m_setting;
     INEViewerWindowHost* m_host = nullptr;
     std::unique_ptr<CCharAdvanceCache> m_measure;
     ViewSelection m_selection;
@@ -129,6 +271,13 @@ private:
     bool m_caretShown = false;
     CWString m_highlightedWord;
     std::int64_t m_rememberedX = -1;
+    std::uint64_t m_tipDueTick = 0;
+    CTipWindowList m_paramTips;
+    std::uint32_t m_lastKey = 0;
+    std::uint64_t m_lastKeyTick = 0;
+    bool m_suppressDoubleClick = false;
+    std::int64_t m_editUndoPosition = -1;
+    EditedRows m_editedRows;
     std::uint64_t m_caretMoveTick = 0;
     std::uint32_t m_moveFlags = 0;
     ElementPos m_topElement;

@@ -3,12 +3,17 @@
 
 #include <wx/caret.h>
 #include <wx/dcclient.h>
+#include <wx/dcscreen.h>
 
+#include "editor/line_number_input_dialog.h"
 #include "editor/ne_doc_setting.h"
+#include "editor/ne_qdoc_app.h"
+#include "editor/view/ne_hit_test.h"
 #include "editor/view/ne_glyphs.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "plugin_api/viewer_owner.h"
 #include "port/clock.h"
+#include "ui/hot_key.h"
 #include "ui/wx_draw_surface.h"
 
 CNEViewerWindow::CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view)
@@ -22,6 +27,11 @@ CNEViewerWindow::CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view)
     Bind(wxEVT_MOUSEWHEEL, &CNEViewerWindow::OnWheel, this);
     Bind(wxEVT_SET_FOCUS, &CNEViewerWindow::OnFocus, this);
     Bind(wxEVT_KILL_FOCUS, &CNEViewerWindow::OnFocus, this);
+    Bind(wxEVT_LEFT_DOWN, &CNEViewerWindow::OnLeftDown, this);
+    Bind(wxEVT_MIDDLE_DOWN, &CNEViewerWindow::OnMiddleDown, this);
+    Bind(wxEVT_MOTION, &CNEViewerWindow::OnMotion, this);
+    Bind(wxEVT_CHAR_HOOK, &CNEViewerWindow::OnCharHook, this);
+    Bind(wxEVT_CHAR, &CNEViewerWindow::OnCharEvent, this);
 }
 
 CNEViewerWindow::~CNEViewerWindow() {
@@ -67,7 +77,41 @@ void CNEViewerWindow::CaptureMouse(bool capture) {
     else if (!capture && HasCapture()) ReleaseMouse();
 }
 
-void CNEViewerWindow::SetPointer(int shape) { SetCursor(wxCursor(wxStockCursor(shape))); }
+bool CNEViewerWindow::IsCapturingMouse() { return HasCapture(); }
+
+void CNEViewerWindow::SetPointer(int shape) {
+    if (shape == m_pointer) return;
+    m_pointer = shape;
+    switch (shape) {
+        case kNEPointerIBeam: SetCursor(wxCursor(wxCURSOR_IBEAM)); break;
+        case kNEPointerHand: SetCursor(wxCursor(wxCURSOR_HAND)); break;
+        case kNEPointerSizeWE: SetCursor(wxCursor(wxCURSOR_SIZEWE)); break;
+        case kNEPointerRowSelect: {
+            wxImage image = NEApp().GetLinkCursorImage();
+            if (!image.IsOk()) {
+                SetCursor(wxCursor(wxCURSOR_RIGHT_ARROW));
+                break;
+            }
+            image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, image.GetWidth() - 1);
+            image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 0);
+            SetCursor(wxCursor(image));
+            break;
+        }
+        default: SetCursor(wxNullCursor); break;
+    }
+}
+
+std::int64_t CNEViewerWindow::AskLineNumber(std::int64_t lastLineNumber) {
+    CLineNumberInputDialog dialog(this, lastLineNumber);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetLineNumber() : -1;
+}
+
+UiPoint CNEViewerWindow::GetClientOriginOnScreen() {
+    const wxPoint origin = ClientToScreen(wxPoint(0, 0));
+    return UiPoint{origin.x, origin.y};
+}
+
+std::int32_t CNEViewerWindow::GetScreenDpiY() { return wxScreenDC().GetPPI().y; }
 
 ITextMetrics& CNEViewerWindow::GetMeasuringDevice() { return *m_measure; }
 
@@ -112,8 +156,51 @@ void CNEViewerWindow::OnWheel(wxMouseEvent& event) {
 
 void CNEViewerWindow::OnFocus(wxFocusEvent& event) {
     event.Skip();
-    if (event.GetEventType() == wxEVT_SET_FOCUS) m_view.ResetCaret();
-    else m_view.OnKillFocus();
+    if (event.GetEventType() == wxEVT_SET_FOCUS) {
+        m_view.ResetCaret();
+        return;
+    }
+    // Focus going to a window of this one's own (the completion list lent by the host) keeps the tips.
+    bool own = false;
+    for (wxWindow* w = event.GetWindow(); w && !own; w = w->GetParent()) own = w == this;
+    m_view.OnFocusLost(own);
+}
+
+void CNEViewerWindow::OnLeftDown(wxMouseEvent& event) {
+    // A press takes the focus; the drag selection that follows comes with the mouse handling.
+    if (!wxWindow::HasFocus()) SetFocus();
+    m_view.OnLButtonDown(event.GetX(), event.GetY(), event.ShiftDown(), event.ControlDown());
+}
+
+void CNEViewerWindow::OnMiddleDown(wxMouseEvent& event) {
+    if (event.ControlDown()) m_view.ResetFontSize();
+    else event.Skip();
+}
+
+void CNEViewerWindow::OnMotion(wxMouseEvent& event) {
+    SetPointer(m_view.GetPointerShape(event.GetX(), event.GetY(), event.ControlDown()));
+    event.Skip();
+}
+
+void CNEViewerWindow::OnCharHook(wxKeyEvent& event) {
+    const std::uint32_t vk = WxKeyToVirtualKey(event.GetKeyCode());
+    const int code = vk ? MakeHotKeyCodeWith(vk, event.ControlDown(), event.ShiftDown(), event.AltDown()) : 0;
+    if (code && m_view.DispatchKey(std::uint32_t(code))) return;
+    event.Skip();  // on to the host's keys and the character event
+}
+
+void CNEViewerWindow::OnCharEvent(wxKeyEvent& event) {
+    const wxChar c = event.GetUnicodeKey();
+    if (c == WXK_NONE || event.ControlDown() || event.AltDown() || c < 32) {
+        event.Skip();
+        return;
+    }
+    if (c > 0xFFFF) {
+        const WCHAR pair[3] = {WCHAR(0xD800 + ((c - 0x10000) >> 10)), WCHAR(0xDC00 + ((c - 0x10000) & 0x3FF)), 0};
+        m_view.InsertTextAtCaret(pair);
+        return;
+    }
+    m_view.OnChar(WCHAR(c));
 }
 
 int MapScrollEventType(wxEventType type, int orientation) {

@@ -28,25 +28,37 @@ public:
     void SetCaretPos(std::int32_t x, std::int32_t y) override;
     void ShowCaret(bool shown) override;
     void CaptureMouse(bool capture) override;
+    bool IsCapturingMouse() override;
     void SetPointer(int shape) override;
     ITextMetrics& GetMeasuringDevice() override;
+    std::int32_t GetScreenDpiY() override;
+    UiPoint GetClientOriginOnScreen() override;
+    std::int64_t AskLineNumber(std::int64_t lastLineNumber) override;
     std::uint64_t GetTick() override;
 
     // Tests put their own clock in place.
     void SetTickSource(std::function<std::uint64_t()> source) { m_tickSource = std::move(source); }
     // Paints (as a paint event does) the rectangle onto the device; for the scratch-device path too.
     void PaintOn(wxDC& target, const wxRect& box);
+    // The pointer shape last set (kNEPointer...), -1 before any.
+    int GetShownPointer() const { return m_pointer; }
 
 private:
     void OnPaintEvent(wxPaintEvent& event);
     void OnWheel(wxMouseEvent& event);
     void OnFocus(wxFocusEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMiddleDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnCharEvent(wxKeyEvent& event);
 
     CNEPrgViewerWnd& m_view;
     wxBitmap m_measureBitmap;
     wxMemoryDC m_measureDC;
     std::unique_ptr<CWxDrawSurface> m_measure;
     std::function<std::uint64_t()> m_tickSource;
+    int m_pointer = -1;
 };
 
 // The scroll code of a wx scroll event type (0-5; vertical ones plus 0x1000), or -1 for other types.

@@ -23,9 +23,16 @@ public:
     virtual void SetCaretPos(std::int32_t x, std::int32_t y) = 0;
     virtual void ShowCaret(bool shown) = 0;
     virtual void CaptureMouse(bool capture) = 0;
+    virtual bool IsCapturingMouse() = 0;
     virtual void SetPointer(int shape) = 0;
     // A device measuring in the window's fonts; it lives as long as the host.
     virtual ITextMetrics& GetMeasuringDevice() = 0;
+    // Where the client area's top-left corner lies on the screen.
+    virtual UiPoint GetClientOriginOnScreen() = 0;
+    // Pixels per inch of the screen, vertically.
+    virtual std::int32_t GetScreenDpiY() = 0;
+    // The line-number dialog: the line typed (0 when it is no number), -1 when cancelled.
+    virtual std::int64_t AskLineNumber(std::int64_t lastLineNumber) = 0;
     // Milliseconds, monotonic.
     virtual std::uint64_t GetTick() = 0;
 

@@ -1,12 +1,16 @@
 // The viewer's container window.
 #include "editor/view/prg_viewer_container_wnd.h"
 
+#include <algorithm>
+
+#include "editor/ne_doc_setting.h"
+#include "editor/view/nav_bar_window.h"
 #include "editor/view/ne_doc_viewer.h"
 #include "editor/view/ne_viewer_window.h"
 
 CPrgViewerContainerWnd::CPrgViewerContainerWnd(CComNEDocViewer& viewer, CNEPrgDocData& data, IComViewerOwner* owner,
-                                               const CNEDocSetting& setting)
-    : m_viewer(viewer), m_view(&viewer, data, owner, setting) {}
+                                               CNEDocSetting& setting)
+    : m_viewer(viewer), m_view(&viewer, data, owner, setting), m_setting(setting), m_owner(owner) {}
 
 CPrgViewerContainerWnd::~CPrgViewerContainerWnd() {
     m_viewer.OnContainerDestroyed();
@@ -18,6 +22,8 @@ bool CPrgViewerContainerWnd::Create(wxWindow* parent) {
     if (!parent || !wxWindow::Create(parent, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxCLIP_CHILDREN)) return false;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_viewWindow = new CNEViewerWindow(this, m_view);
+    m_navBar = new CNavBarWindow(this, m_viewWindow, m_owner, m_setting);
+    m_navBar->Hide();
     if (!m_view.Create(m_viewWindow)) return false;
     Bind(wxEVT_SIZE, &CPrgViewerContainerWnd::OnSizeEvent, this);
     Bind(wxEVT_SET_FOCUS, &CPrgViewerContainerWnd::OnFocusEvent, this);
@@ -29,10 +35,20 @@ bool CPrgViewerContainerWnd::Create(wxWindow* parent) {
 }
 
 void CPrgViewerContainerWnd::RecalcLayout(bool force) {
-    // The navigation bar stays hidden, so only a forced layout has anything to place.
-    if (!m_viewWindow || !force) return;
+    if (!m_viewWindow || !m_navBar) return;
     const wxSize size = GetClientSize();
-    m_viewWindow->SetSize(0, 0, size.x, size.y);
+    std::int32_t barHeight = 0;
+    if (m_setting.show_nav_bar) {
+        const bool changed = m_navBar->Remeasure();
+        if (!m_navBar->IsShown()) m_navBar->Show();
+        else if (!changed && !force) return;
+        barHeight = m_navBar->GetBar().GetBarHeight();
+        m_navBar->SetSize(0, 0, size.x, barHeight);
+    } else {
+        if (!m_navBar->IsShown() && !force) return;
+        m_navBar->Hide();
+    }
+    m_viewWindow->SetSize(0, barHeight, size.x, std::max(0, size.y - barHeight));
 }
 
 void CPrgViewerContainerWnd::OnSizeEvent(wxSizeEvent& event) {

@@ -22,6 +22,8 @@
 #include "editor/view/ne_viewer_window_host.h"
 #include "editor/view/prg_viewer_container_wnd.h"
 #include "editor/tests/window/recording_viewer_owner.h"
+#include "editor/tests/window/view_fixture.h"
+#include "editor/tests/window/viewer_gui_fixture.h"
 #include "plugin_api/viewer_owner.h"
 #include "port/os_path.h"
 #include "ui/fixed_text_metrics.h"
@@ -30,79 +32,7 @@
 
 namespace {
 
-// A window that records what it is asked to repaint and move.
-class CRecordingHost : public INEViewerWindowHost {
-public:
-    UiSize GetViewSize() override { return size; }
-    void Invalidate(const UiRect* rect) override { invalidated.push_back(rect ? std::optional<UiRect>(*rect) : std::nullopt); }
-    void ScrollContents(std::int32_t dx, std::int32_t dy, const UiRect*) override { scrolled.push_back({dx, dy}); }
-    bool HasFocus() override { return false; }
-    void CreateCaret(std::int32_t, std::int32_t) override {}
-    void DestroyCaret() override {}
-    void SetCaretPos(std::int32_t, std::int32_t) override {}
-    void ShowCaret(bool) override {}
-    void CaptureMouse(bool) override {}
-    void SetPointer(int) override {}
-    ITextMetrics& GetMeasuringDevice() override { return metrics; }
-    std::uint64_t GetTick() override { return ++tick; }
-
-    void Clear() {
-        invalidated.clear();
-        scrolled.clear();
-    }
-    bool RepaintedAll() const {
-        for (const auto& r : invalidated)
-            if (!r) return true;
-        return false;
-    }
-
-    UiSize size{800, 290};
-    CFixedTextMetrics metrics;
-    std::vector<std::optional<UiRect>> invalidated;
-    std::vector<UiPoint> scrolled;
-    std::uint64_t tick = 0;
-};
-
-// A package, a class and a method whose body holds the statements.
-std::u16string ProgramWithStatements(std::int64_t statements) {
-    std::u16string text = u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n包 示例.滚动\n\n类 长 {\n    方法 m {\n";
-    text.reserve(text.size() + std::size_t(statements) * 16);
-    for (std::int64_t i = 0; i < statements; ++i) text += u"        和 = 1\n";
-    text += u"    }\n}\n";
-    return text;
-}
-
-class EditorViewerWindowState : public ::testing::Test {
-protected:
-    void SetUp() override {
-        UseNELookDevice(&device);
-        setting.SetFontHeight(16);
-    }
-    void TearDown() override {
-        view.reset();
-        UseNELookDevice(nullptr);
-    }
-    void Open(std::int64_t statements) { OpenText(ProgramWithStatements(statements), statements); }
-    void OpenText(const std::u16string& text, std::int64_t statements) {
-        CWString report;
-        data.Clear();
-        ASSERT_TRUE(data.LoadFromSourceText(text.c_str(), &report));
-        data.RenumberLines();
-        view = std::make_unique<CNEPrgViewerWnd>(nullptr, data, &owner, setting);
-        ASSERT_TRUE(view->Create(&host));
-        firstStatement = data.GetTotalRows() - statements;
-    }
-    std::int32_t Top() const { return owner.pos[kViewerBarVertical]; }
-    void SetTop(std::int32_t row) { owner.pos[kViewerBarVertical] = row; }
-
-    CFixedTextMetrics device;
-    CNEDocSetting setting;
-    CNEPrgDocData data{kPrgDocKindText, nullptr, nullptr, nullptr, 0};
-    CRecordingViewerOwner owner;
-    CRecordingHost host;
-    std::unique_ptr<CNEPrgViewerWnd> view;
-    std::int64_t firstStatement = 0;
-};
+using EditorViewerWindowState = EditorViewFixture;
 
 // The layout questions that need the window.
 using EditorLayoutInWindow = EditorViewerWindowState;
@@ -285,36 +215,7 @@ TEST_F(EditorViewerWindowState, RefreshKeepsAnInactiveViewsTopElement) {
 
 namespace {
 
-class EditorViewerWindow : public GuiTest {
-protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        GetNEDocSetting().ApplyLook();
-        // The pictures of the source tree, as the library reads them when it starts.
-        ASSERT_TRUE(NEApp().LoadResources(
-            (FromOsPath((std::filesystem::path(QUARR_SOURCE_DIR) / "editor").string()) + u"/").c_str()));
-        CComQDocument* made = nullptr;
-        ASSERT_EQ(plugin.GetDocManager().CreateDocument(u"q", &made), 0);
-        document = static_cast<CComNEDocument*>(made);
-        CWString report;
-        document->GetData().Clear();
-        ASSERT_TRUE(document->GetData().LoadFromSourceText(ProgramWithStatements(40).c_str(), &report));
-        document->GetData().RenumberLines();
-        frame = new wxFrame(nullptr, wxID_ANY, "viewer", wxDefaultPosition, wxSize(640, 480));
-        frame->Show();
-    }
-    void TearDown() override {
-        if (frame) frame->Destroy();
-        PumpEvents();
-        if (document) document->Release();
-    }
-
-    CNEComLibPlugin plugin;
-    CComNEDocument* document = nullptr;
-    wxFrame* frame = nullptr;
-    CRecordingViewerOwner owner;
-};
+using EditorViewerWindow = EditorViewerGuiFixture;
 
 }  // namespace
 
@@ -368,9 +269,10 @@ TEST_F(EditorViewerWindow, PaintsTheProgram) {
     };
     const std::int32_t L = std::int32_t(setting.GetTextMetrics().lineNumberColWidth);
     ASSERT_GT(L, 0);
-    EXPECT_EQ(pixel(10, 390), setting.GetColour(DRC_B_LEFT_MARK_COL));
-    EXPECT_EQ(pixel(20 + L / 2, 390), setting.GetColour(DRC_B_LINE_NUMBER_COL));
-    EXPECT_EQ(pixel(L + 30, 390), setting.GetColour(DRC_B_NORMAL));
+    const int low = shot.GetHeight() - 10;
+    EXPECT_EQ(pixel(10, low), setting.GetColour(DRC_B_LEFT_MARK_COL));
+    EXPECT_EQ(pixel(20 + L / 2, low), setting.GetColour(DRC_B_LINE_NUMBER_COL));
+    EXPECT_EQ(pixel(L + 30, low), setting.GetColour(DRC_B_NORMAL));
     // The package's table: its header background right of its caption, near the top.
     bool header = false, texts = false;
     for (int y = 0; y < 200 && !header; ++y)
@@ -378,7 +280,7 @@ TEST_F(EditorViewerWindow, PaintsTheProgram) {
                  pixel(L + 48 + 150, y) == setting.GetColour(DRC_B_PACKAGE_GRID_HEADER);
     EXPECT_TRUE(header);
     // Statements are drawn: pixels in a statement colour on the lower rows, line numbers in theirs.
-    for (int y = 250; y < 400 && !texts; ++y)
+    for (int y = 250; y < shot.GetHeight() && !texts; ++y)
         for (int x = L + 48; x < 400 && !texts; ++x) texts = pixel(x, y) != setting.GetColour(DRC_B_NORMAL);
     EXPECT_TRUE(texts);
     // The class's fold button (a minus) in the fold column, in the fold-button colour.

@@ -1,0 +1,92 @@
+// The routing of the host's standard commands and of the editor's own commands to their workers in the
+// editor window; a command without a worker yet is reported as not handled.
+#include <cstring>
+
+#include "editor/document/ne_com_lib_plugin.h"
+#include "editor/view/ne_prg_viewer_wnd.h"
+#include "model/prg_element.h"
+#include "plugin_api/com_q_doc_viewer.h"
+#include "ui/message_beep.h"
+
+namespace {
+
+constexpr int kStandardUndo = 2, kStandardRedo = 3;
+
+// The group start and end records' data, as the edit frame writes it.
+struct EditCaretState {
+    std::int64_t elementId;
+    CNEPrgViewerWnd::SelectionState selection;
+};
+
+bool Report(CQDocCommandState* state, bool enabled) {
+    state->flags = enabled ? 1 : 0;
+    return true;
+}
+
+}  // namespace
+
+bool CNEPrgViewerWnd::RunStandardCommand(int index, CQDocCommandState* state) {
+    if (index != kStandardUndo && index != kStandardRedo) return false;
+    CDocUndoLog& log = m_data.GetUndoLog();
+    const bool undo = index == kStandardUndo;
+    const bool enabled = !m_data.IsEditRefused(GetNEPluginOwner()) && !log.IsGroupOpen() &&
+                         (undo ? log.GetMark() > 0 : log.GetMark() < log.GetLog().GetSize());
+    if (state) return Report(state, enabled);
+    if (!enabled) {
+        MessageBeep(kBeepInformation);
+        return true;
+    }
+    CMMem saved;
+    if (!(undo ? log.Undo(nullptr, &saved) : log.Redo(nullptr, &saved))) return true;
+    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    m_data.RefreshViews(nullptr, 0, false);
+    if (!m_viewer) RefreshView(0, false);
+    if (saved.GetSize() != sizeof(EditCaretState)) return true;
+    const auto* caretState = reinterpret_cast<const EditCaretState*>(saved.GetBlock());
+    if (caretState->elementId) {
+        CPrgElement* element = m_data.FindElementById(std::uint64_t(caretState->elementId));
+        while (element && GetFirstDataRow(*element) < 0) element = element->GetParent();
+        if (element) EnsureRowVisible(GetFirstDataRow(*element), 1);
+        return true;
+    }
+    const SelectionState& s = caretState->selection;
+    RowPos caret, anchor;
+    if (!s.caret.elementId || !m_data.ElementPosToRowPos(s.caret, caret)) return true;
+    anchor = caret;
+    if (std::memcmp(&s.anchor, &s.caret, sizeof s.caret) != 0 &&
+        (!s.anchor.elementId || !m_data.ElementPosToRowPos(s.anchor, anchor)))
+        return true;
+    ViewSelection selection;
+    selection.anchorRow = anchor.row;
+    selection.anchorCell = anchor.cell;
+    selection.anchorChar = anchor.character;
+    selection.caretRow = caret.row;
+    selection.caretCell = caret.cell;
+    selection.caretChar = caret.character;
+    selection.rowMode = s.rowMode != 0;
+    SetSelection(selection, 1, true, -1);
+    return true;
+}
+
+bool CNEPrgViewerWnd::RunEditorCommand(std::int64_t id, CQDocCommandState* state, std::int64_t) {
+    CPrgElement* element = nullptr;
+    switch (id) {
+        case 4:
+        case 5:
+        case 6:
+            GetCaretRowKind(&element);
+            if (state) return Report(state, element != nullptr);
+            if (element) GotoSiblingElement(element, int(id));
+            return true;
+        case 18:
+        case 19:
+            if (state) return Report(state, true);
+            GotoMatchingBracket(id == 19);
+            return true;
+        case 36:
+            if (state) return Report(state, true);
+            ShowGotoLineDialog();
+            return true;
+        default: return false;
+    }
+}

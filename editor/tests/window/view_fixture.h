@@ -1,0 +1,132 @@
+// An editor window on a recording window and owner with fixed metrics (16-pixel font, 8-pixel
+// characters), for the window's state, layout, caret, keys, hit-tests and edits; beeps and message
+// boxes are recorded instead of sounded and shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/document/ne_prg_doc_data.h"
+#include "editor/ne_doc_setting.h"
+#include "editor/ne_look_device.h"
+#include "editor/tests/window/recording_viewer_owner.h"
+#include "editor/view/ne_prg_viewer_wnd.h"
+#include "editor/view/ne_viewer_window_host.h"
+#include "model/prg_element.h"
+#include "ui/fixed_text_metrics.h"
+#include "ui/message_beep.h"
+#include "ui/message_box.h"
+
+// A window that records what it is asked to repaint and move.
+class CRecordingHost : public INEViewerWindowHost {
+public:
+    UiSize GetViewSize() override { return size; }
+    void Invalidate(const UiRect* rect) override { invalidated.push_back(rect ? std::optional<UiRect>(*rect) : std::nullopt); }
+    void ScrollContents(std::int32_t dx, std::int32_t dy, const UiRect*) override { scrolled.push_back({dx, dy}); }
+    bool HasFocus() override { return focus; }
+    void CreateCaret(std::int32_t width, std::int32_t height) override { caretSize = {width, height}; }
+    void DestroyCaret() override { caretSize.reset(); }
+    void SetCaretPos(std::int32_t, std::int32_t) override {}
+    void ShowCaret(bool shown) override { caretShown = shown; }
+    void CaptureMouse(bool) override {}
+    bool IsCapturingMouse() override { return false; }
+    std::int32_t GetScreenDpiY() override { return 96; }
+    UiPoint GetClientOriginOnScreen() override { return origin; }
+    std::int64_t AskLineNumber(std::int64_t) override { return -1; }
+    void SetPointer(int) override {}
+    ITextMetrics& GetMeasuringDevice() override { return metrics; }
+    std::uint64_t GetTick() override { return ++tick; }
+
+    void Clear() {
+        invalidated.clear();
+        scrolled.clear();
+    }
+    bool RepaintedAll() const {
+        for (const auto& r : invalidated)
+            if (!r) return true;
+        return false;
+    }
+
+    UiSize size{800, 290};
+    CFixedTextMetrics metrics;
+    std::vector<std::optional<UiRect>> invalidated;
+    std::vector<UiPoint> scrolled;
+    std::uint64_t tick = 0;
+    bool focus = false;
+    UiPoint origin{100, 50};
+    bool caretShown = false;
+    std::optional<UiSize> caretSize;
+};
+
+// A package, a class and a method whose body holds the statements.
+inline std::u16string ProgramWithStatements(std::int64_t statements) {
+    std::u16string text = u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n包 示例.滚动\n\n类 长 {\n    方法 m {\n";
+    text.reserve(text.size() + std::size_t(statements) * 16);
+    for (std::int64_t i = 0; i < statements; ++i) text += u"        和 = 1\n";
+    text += u"    }\n}\n";
+    return text;
+}
+
+class EditorViewFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseNELookDevice(&device);
+        setting.SetFontHeight(16);
+        SetMessageBeepRecorder([this](int kind) { beeps.push_back(kind); });
+        SetMessageBoxAnswerer([this](const WCHAR*, const WCHAR* text, long) {
+            boxes.emplace_back(text);
+            return answer;
+        });
+    }
+    void TearDown() override {
+        view.reset();
+        SetMessageBeepRecorder(nullptr);
+        SetMessageBoxAnswerer(nullptr);
+        UseNELookDevice(nullptr);
+    }
+    void Open(std::int64_t statements) { OpenText(ProgramWithStatements(statements), statements); }
+    void OpenText(const std::u16string& text, std::int64_t statements = 0) {
+        CWString report;
+        data.Clear();
+        ASSERT_TRUE(data.LoadFromSourceText(text.c_str(), &report));
+        data.RenumberLines();
+        view = std::make_unique<CNEPrgViewerWnd>(nullptr, data, &owner, setting);
+        ASSERT_TRUE(view->Create(&host));
+        firstStatement = data.GetTotalRows() - statements;
+    }
+    std::int32_t Top() const { return owner.pos[kViewerBarVertical]; }
+    void SetTop(std::int32_t row) { owner.pos[kViewerBarVertical] = row; }
+    // The first element of the kind with the name, in tree order.
+    CPrgElement* Find(const WCHAR* name, int kind) const {
+        for (CPrgElement* e = data.GetTopGroup().GetCount() ? data.GetTopGroup().GetAt(0) : nullptr; e;
+             e = e->NextInTreeOrder())
+            if (e->GetKind() == kind && std::u16string(e->GetName()) == name) return e;
+        ADD_FAILURE() << "no element of kind " << kind;
+        return nullptr;
+    }
+    const ViewSelection& Sel() const { return view->GetSelection(); }
+    // The caret as (row, cell, character).
+    RowPos Caret() const { return RowPos{Sel().caretRow, Sel().caretCell, Sel().caretChar}; }
+
+    CFixedTextMetrics device;
+    CNEDocSetting setting;
+    CNEPrgDocData data{kPrgDocKindText, nullptr, nullptr, nullptr, 0};
+    CRecordingViewerOwner owner;
+    CRecordingHost host;
+    std::unique_ptr<CNEPrgViewerWnd> view;
+    std::int64_t firstStatement = 0;
+    std::vector<int> beeps;
+    std::vector<std::u16string> boxes;
+    int answer = 0;  // the button every message box answers with
+};
+
+inline bool operator==(const RowPos& a, const RowPos& b) {
+    return a.row == b.row && a.cell == b.cell && a.character == b.character;
+}
+inline std::ostream& operator<<(std::ostream& out, const RowPos& p) {
+    return out << "(" << p.row << ", " << p.cell << ", " << p.character << ")";
+}

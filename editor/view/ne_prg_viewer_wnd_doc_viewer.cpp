@@ -1,0 +1,59 @@
+// The editor window as the platform plug-ins see it (INEDocViewer): the caret's cell and element, the
+// document and its refreshes, and the texts at the caret.
+#include "editor/document/ne_row_cells.h"
+#include "editor/view/ne_doc_viewer.h"
+#include "editor/view/ne_prg_viewer_wnd.h"
+#include "model/prg_element.h"
+
+void* CNEPrgViewerWnd::QueryInterfaceById(const WCHAR*) { return nullptr; }
+
+CComDocData* CNEPrgViewerWnd::GetDocDataOfType(const WCHAR* typeId) {
+    return typeId && std::u16string_view(typeId) == kPrgDocDataTypeId ? &m_data : nullptr;
+}
+
+bool CNEPrgViewerWnd::GetCaretElement(NECaretElementRecord* record) {
+    CNEPrgDocData::CaretCellInfo info{};
+    if (!record || !m_data.GetCaretCellInfo(m_selection.caretRow, m_selection.caretCell, info)) return false;
+    record->element = info.element;
+    record->rowKind = info.rowKind;
+    record->columnKind = info.columnKind;
+    record->subRow = info.subRow;
+    return true;
+}
+
+void CNEPrgViewerWnd::RefreshAllViews() {
+    for (CComNEDocViewer* viewer : m_data.GetViewers())
+        if (CNEPrgViewerWnd* view = viewer->GetView()) view->RefreshView(0, false);
+}
+
+void CNEPrgViewerWnd::RedrawMarkMargins() { m_data.InvalidateMarkMargins(); }
+void CNEPrgViewerWnd::MarkDocDataChanged() { m_data.SetChangedMark(1); }
+CComQDocument* CNEPrgViewerWnd::GetDocument() { return m_data.GetOwnerDocument(); }
+bool CNEPrgViewerWnd::GetSelectedOrCaretText(CWString& text) { return GetSelectedOrCaretWord(text); }
+
+bool CNEPrgViewerWnd::IsPositionInRemark() {
+    ElementRowPos pos;
+    std::vector<NERowCell> cells;
+    if (!ReadCaretCell(pos, cells)) return false;
+    const NERowCell& cell = cells[std::size_t(m_selection.caretCell)];
+    if (cell.columnKind == kColumnRemark || cell.columnKind == kColumnReturnRemark) return true;
+    if (pos.rowKind < kRowComment) return false;
+    if (pos.element->GetKind() == kPrgKindTextLine && !pos.element->IsEmbeddedCodeLine()) return true;
+    const WCHAR* text = cell.text.GetText();
+    WCHAR quote = 0;
+    for (std::int64_t i = 0; i + 1 < cell.text.GetLength(); ++i) {
+        if (quote) {
+            if (text[i] == quote) quote = 0;
+        } else if (text[i] == u'"' || text[i] == u'\'') {
+            quote = text[i];
+        } else if (text[i] == u'/' && text[i + 1] == u'/') {
+            return m_selection.caretChar >= i + 2;
+        }
+    }
+    return false;
+}
+
+// --- calls into the member lists and the idle updates that come later -----------------------------------
+
+bool CNEPrgViewerWnd::ListClassMembers(const WCHAR*, CMMem&) { return false; }
+void CNEPrgViewerWnd::OnIdleTick(std::uint64_t) {}
