@@ -154,7 +154,7 @@ public:
     // that row: managers in binding order, rows in table order, the first match. Null (and a null row)
     // when none has it or the extension is empty.
     IComQDocManager* FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) const override;
-    const WCHAR* GetProgramFolderPath() const override { return m_folders.programFolder.GetText(); }
+    const WCHAR* GetPluginsFolderPath() const override { return m_folders.pluginsFolder.GetText(); }
     // The output counters of warnings and errors written to the build channel, by OutputKind.
     std::int64_t GetMessageCount(int kind) const { return kind >= 0 && kind < 4 ? m_messageCounts[kind] : 0; }
     void ResetMessageCounts() { std::fill(std::begin(m_messageCounts), std::end(m_messageCounts), 0); }

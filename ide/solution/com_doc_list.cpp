@@ -118,7 +118,8 @@ bool CQuarrComDoc::LoadDocument(CWString* error) {
         document->Release();
         return false;
     }
-    document->isSystem = StartsWithNoCase(m_path.GetText(), m_provider->GetProgramFolderPath()) ? 1 : 0;
+    // Bit 0 marks a document of the installation's class libraries.
+    document->isSystem = StartsWithNoCase(m_path.GetText(), m_provider->GetPluginsFolderPath()) ? 1 : 0;
     document->path.Assign(m_path.GetText());
     document->hostValue = m_id;
     m_document = document;

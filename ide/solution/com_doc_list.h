@@ -14,13 +14,13 @@ class IComQDocManager;
 struct CQDocTypeRow;
 
 // What a cached document needs of the IDE to load itself: the document managers of the loaded
-// plug-ins and the program folder.
+// plug-ins and the installation's plug-ins folder.
 class IComDocProvider {
 public:
     // The manager and type row of the first row, in plug-in load order, with the extension (no case).
     virtual IComQDocManager* FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) const = 0;
-    // Ends with a backslash.
-    virtual const WCHAR* GetProgramFolderPath() const = 0;
+    // The installation's plug-ins folder (the class libraries live below it); ends with a backslash.
+    virtual const WCHAR* GetPluginsFolderPath() const = 0;
 
 protected:
     ~IComDocProvider() = default;

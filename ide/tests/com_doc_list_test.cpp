@@ -259,9 +259,9 @@ TEST_F(SolutionTreeDocCacheTest, ARelativePathIsTakenFromTheCurrentFolder) {
     entry->Release();
 }
 
-TEST_F(SolutionTreeDocCacheTest, FilesOfTheProgramFolderAreSystemDocuments) {
-    provider.programFolder = Upper(folder.File("prog")) + u"\\";
-    CQuarrComDoc* inside = Get(WriteDoc("prog/in.q"));
+TEST_F(SolutionTreeDocCacheTest, FilesOfThePluginsFolderAreSystemDocuments) {
+    provider.pluginsFolder = Upper(folder.File("plugins")) + u"\\";
+    CQuarrComDoc* inside = Get(WriteDoc("plugins/in.q"));
     CQuarrComDoc* outside = Get(WriteDoc("other/out.q"));
     EXPECT_EQ(inside->GetDocument()->isSystem, 1);
     EXPECT_EQ(outside->GetDocument()->isSystem, 0);

@@ -79,7 +79,7 @@ public:
                    ? const_cast<FakeDocProvider*>(this)
                    : nullptr;
     }
-    const WCHAR* GetProgramFolderPath() const override { return programFolder.c_str(); }
+    const WCHAR* GetPluginsFolderPath() const override { return pluginsFolder.c_str(); }
     CComObject* GetPluginObject() override { return nullptr; }
     int CreateDocument(const WCHAR*, CComQDocument** document) override {
         *document = nullptr;
@@ -93,6 +93,6 @@ public:
     const CQDocTypeRow* GetDocTypes() override { return &kProgramRow; }
 
     Creation creation = Creation::kDocument;
-    std::u16string programFolder = u"\\nowhere\\";
+    std::u16string pluginsFolder = u"\\nowhere\\";
     mutable std::u16string askedExtension;
 };
