@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 
 #include "base/text_search.h"
+#include "ide/bookmarks/bookmark_commands.h"
 #include "ide/build/project_builder.h"
 #include "ide/documents/app_documents.h"
 #include "ide/shell/app_messages.h"
@@ -87,6 +88,7 @@ bool CIdeFrameHost::DispatchCommand(int id, CCommandState* state) {
     if (m_buildCommands.Dispatch(id, state, top)) return true;
     if (id == kCmdInstallModule || id == kCmdMakeInstallPackage || id == kCmdMakeModuleDefinition)
         return state || RunPackageCommand(m_host, id, top);
+    if (m_documents && RunBookmarkCommand(*m_documents, id, state, top)) return true;
     if (m_documents && (id == kCmdNavigateBack || id == kCmdNavigateForward || id == kCmdLastModification)) {
         CNavigationHistory& history = m_documents->History();
         const bool enabled = id == kCmdNavigateBack      ? history.Back(state != nullptr)

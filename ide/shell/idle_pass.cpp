@@ -2,10 +2,13 @@
 #include "ide/shell/idle_pass.h"
 
 #include "ide/build/project_builder.h"
+#include "ide/documents/app_documents.h"
+#include "ide/documents/quarr_dev_doc.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/global_setting.h"
+#include "plugin_api/com_q_document.h"
 #include "port/clock.h"
 
 std::uint64_t CSteadyIdleClock::GetTickCount64() { return ::GetTickCount64(); }
@@ -61,7 +64,11 @@ void CIdlePass::ExpireSampleCache() {
         cache.Clear();
 }
 
-// The documents whose margins would be redrawn come with the document windows.
+// Every open plug-in document redraws its mark margins once after bookmarks changed.
 void CIdlePass::RedrawMarkMargins() {
-    if (m_host.IsBookmarksModified()) m_host.ClearBookmarksModified();
+    if (!m_host.IsBookmarksModified()) return;
+    m_host.ClearBookmarksModified();
+    if (CAppDocuments* documents = m_host.GetDocuments())
+        for (CQuarrDevDoc* document : documents->ListPluginDocuments())
+            if (CComQDocument* plugin = document->GetPluginDocument()) plugin->RedrawMarkMargins();
 }

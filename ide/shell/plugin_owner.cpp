@@ -245,7 +245,6 @@ BOOL CQuarrDevHost::ShowHelpOfElement(IComViewerOwner*, std::int64_t, std::int64
     if (!testOnly) SetStateText(GetIdeMessageText(kMsgNoHelpOfElement));
     return 0;
 }
-BOOL CQuarrDevHost::SearchSolutionAndGoto(const WCHAR*) { return 0; }
 BOOL CQuarrDevHost::SearchLibraryManual(const WCHAR*, const WCHAR*) { return 0; }
 void CQuarrDevHost::SetStateText(const WCHAR*) {}
 std::int64_t CQuarrDevHost::GetStateText(CWString& text) {

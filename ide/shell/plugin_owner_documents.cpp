@@ -3,6 +3,7 @@
 // open document: every save (none) succeeds and nothing opens.
 #include <wx/window.h>
 
+#include "ide/bookmarks/bookmark_search.h"
 #include "ide/documents/app_documents.h"
 #include "ide/documents/doc_view_helper.h"
 #include "ide/documents/document_host.h"
@@ -17,8 +18,7 @@ namespace {
 
 template <class Visit>
 void ForEachPluginDocument(CAppDocuments& documents, Visit visit) {
-    for (const auto& held : documents.Template().Documents())
-        if (auto* document = dynamic_cast<CQuarrDevDoc*>(held.get())) visit(*document);
+    for (CQuarrDevDoc* document : documents.ListPluginDocuments()) visit(*document);
 }
 
 }  // namespace
@@ -36,8 +36,7 @@ BOOL CQuarrDevHost::SaveModifiedDocuments(BOOL quiet) {
 }
 
 CComQDocViewer* CQuarrDevHost::GetActiveDocViewer() {
-    IDocumentHost* host = m_documents ? m_documents->GetHost() : nullptr;
-    auto* active = host ? dynamic_cast<CQuarrDevDoc*>(host->GetActiveDocument()) : nullptr;
+    CQuarrDevDoc* active = m_documents ? m_documents->GetActivePluginDocument() : nullptr;
     return active ? active->GetEditorViewer() : nullptr;
 }
 
@@ -71,6 +70,10 @@ void CQuarrDevHost::RefreshAllViews(BOOL theme) {
         for (CQuarrDevDocViewHelper* helper : document.GetViewHelpers())
             if (helper->GetView()) helper->GetView()->Refresh();
     });
+}
+
+BOOL CQuarrDevHost::SearchSolutionAndGoto(const WCHAR* bookmarkName) {
+    return m_documents && CBookmarkSearch(*m_documents).SearchAndGoto(bookmarkName) ? 1 : 0;
 }
 
 void CQuarrDevHost::RefreshDocumentViewers() {

@@ -176,6 +176,7 @@ public:
     // The documents open in windows, which the document services of the libraries reach; none without
     // windows.
     void SetDocuments(CAppDocuments* documents) { m_documents = documents; }
+    CAppDocuments* GetDocuments() const { return m_documents; }
     CSampleSearchCache& SampleCache() { return m_sampleCache; }
     // The mark-margin redraw request that MarkBookmarksModified sets and the idle pass clears.
     bool IsBookmarksModified() const { return m_bookmarksModified; }
