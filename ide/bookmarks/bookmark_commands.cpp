@@ -3,6 +3,7 @@
 
 #include "ide/bookmarks/bookmark_content.h"
 #include "ide/bookmarks/bookmark_search.h"
+#include "ide/bookmarks/bookmark_view_dialog.h"
 #include "ide/documents/app_documents.h"
 #include "ide/documents/quarr_dev_doc.h"
 #include "plugin_api/com_q_doc_viewer.h"
@@ -44,6 +45,11 @@ bool RunBookmarkCommand(CAppDocuments& documents, int id, CCommandState* state, 
             const std::int64_t line = viewer ? viewer->GetCaretLineNumber() : direction < 0 ? kAfterAll : kBeforeAll;
             search.GotoNeighbour(direction, active ? active->GetPluginDocument() : nullptr, line);
             return true;
+        }
+        case kCmdViewBookmarks: {
+            const bool open = CBookmarkSearch(documents).IsSolutionOpen();
+            if (!state && open) ShowBookmarkViewer(documents, dialogParent);
+            return Answer(state, open);
         }
         default:
             return false;

@@ -20,6 +20,7 @@
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/com_query.h"
 #include "plugin_api/doc_find_replace.h"
+#include "plugin_api/function_processor.h"
 #include "port/os_path.h"
 #include "port/wide_crt.h"
 
@@ -102,6 +103,23 @@ CComQDocViewer* CFindForm::ClearActiveHighlight() {
     CQuarrDevDoc* active = m_documents.GetActivePluginDocument();
     if (IComDocFindReplace* find = GetDocFindReplace(active)) find->ClearFindHighlight();
     return active ? active->GetEditorViewer() : nullptr;
+}
+
+void CFindForm::RepeatLastSearch(bool next, CCommandState* state) {
+    CQuarrDevDoc* active = m_documents.GetActivePluginDocument();
+    IComDocFindReplace* find = GetDocFindReplace(active);
+    const WCHAR* last = find ? find->GetLastFindText() : nullptr;
+    if (state) {
+        if (IsEmptyText(last)) state->flags |= kCommandStateDisabled;
+        return;
+    }
+    if (IsEmptyText(last)) return;
+    const std::u16string text(last);
+    Query query{text.c_str(), nullptr, next ? kFindNext : kFindPrevious, true};
+    BOOL passedEnd = 0;
+    query.found = find->FindReplace(query.text, nullptr, query.mode, find->GetFindOptions(), find->GetFindScopeIndex(),
+                                    active->GetEditorViewer(), &passedEnd, 1, 0, 0);
+    Report(query, passedEnd != 0);
 }
 
 std::int64_t CFindForm::Run(IComDocFindReplace& find, const Query& query, CComQDocViewer* viewer,

@@ -14,6 +14,7 @@ class CAppDocuments;
 class CComQDocument;
 class CComQDocViewer;
 class CQuarrDevDoc;
+struct CCommandState;
 class IComDocFindReplace;
 
 // Where the find bar reports: the two find-result tabs of the output pane (0 and 1) and the status bar.
@@ -56,6 +57,9 @@ public:
     // The search routine; mode is a FindMode. Returns the viewer to focus afterwards (null: the find
     // field).
     CComQDocViewer* Search(int mode, bool fromKey, bool highlight);
+    // Find previous (Shift+F3) and next (F3) of a document view: the active document's own last search
+    // again, reported as a step of the search routine; disabled while it has none. state null runs it.
+    void RepeatLastSearch(bool next, CCommandState* state);
     // Escape: the active document's highlight goes; returns its viewer.
     CComQDocViewer* ClearActiveHighlight();
 

@@ -23,7 +23,7 @@ void CFrameFindOutput::WriteFindResult(int tab, const WCHAR* text) {
     log.Refresh(false);
 }
 
+// The status bar beeps for a leading U+0007 itself.
 void CFrameFindOutput::SetStatusText(const WCHAR* text) {
-    if (text && text[0] == u'\a') m_frame.Beep();
     if (CMStateBar* bar = m_frame.GetStateBar()) bar->SetStateText(text);
 }

@@ -33,6 +33,8 @@
 
 class CAppDocuments;
 class IOutputSink;
+class CMStateBar;
+class CMOuputEdit;
 
 // One folder template of a library's wizard\template\ folder.
 struct CProjectWizardTemplate {
@@ -248,6 +250,9 @@ public:
     BOOL BeginProgress(const WCHAR* text, std::uint32_t delayMs, BOOL flag) override;
     void SetProgress(int percent) override;
     void EndProgress() override;
+    // The main window's status bar, and the output tab of a channel; null without a main window.
+    CMStateBar* FrameStateBar() const;
+    CMOuputEdit* FrameOutputEdit(int channel) const;
     std::int64_t AddSolutionMark(const CSolutionMarkRecord* record) override;
     BOOL RemoveSolutionMark(const WCHAR* name, std::int32_t key) override;
     std::int64_t FindSolutionMark(const WCHAR* name, std::int32_t key) override;

@@ -1,10 +1,14 @@
 // Bookmarks across the solution: the neighbour search with its wrap, the name search, the content rule,
 // the toggle and the system libraries left out, over documents saved with their bookmarks.
 #include <gtest/gtest.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
 
 #include "ide/bookmarks/bookmark_commands.h"
 #include "ide/bookmarks/bookmark_content.h"
 #include "ide/bookmarks/bookmark_search.h"
+#include "ide/bookmarks/bookmark_view_dialog.h"
+#include "ide/shell/menu_model.h"
 #include "ide/solution/global_setting.h"
 #include "ide/solution/q_project.h"
 #include "ide/tests/documents_fixture.h"
@@ -167,4 +171,54 @@ TEST_F(Bookmarks, DocumentsInsideThePluginsFolderAreSearchedOnlyWithTheOption) {
     EXPECT_EQ(rows[0].path, system);
     EXPECT_EQ(rows[0].elementId, 8);
     EXPECT_TRUE(search.SearchAndGoto(u"库"));
+}
+
+TEST(BookmarkViewer, ColumnWidthsFollowTheStoredWidthsAndTheScale) {
+    const struct {
+        int width;
+        double scale;
+        int storedName, storedDocument;
+        CBookmarkColumns expected;
+    } cases[] = {
+        {800, 1, 0, 0, {200, 400, 200}},      // defaults: a quarter and a half
+        {800, 1.5, 0, 0, {200, 400, 200}},
+        {800, 1.5, 100, 300, {150, 450, 200}},  // stored widths are at 100 %
+        {800, 1, 30, 0, {50, 400, 350}},        // the name at least 50
+        {800, 1, 700, 0, {400, 350, 50}},       // at most half; the line keeps 50
+        {200, 1.5, 0, 10, {75, 50, 75}},        // document at least 120, then the line takes its 75
+    };
+    for (const auto& c : cases) {
+        const CBookmarkColumns got = ComputeBookmarkColumns(c.width, c.scale, c.storedName, c.storedDocument);
+        EXPECT_EQ(got.name, c.expected.name) << c.width << " " << c.scale;
+        EXPECT_EQ(got.document, c.expected.document) << c.width << " " << c.scale;
+        EXPECT_EQ(got.line, c.expected.line) << c.width << " " << c.scale;
+    }
+}
+
+TEST_F(Bookmarks, TheViewerListsUnnamedBookmarksAndInsertsLinksOnlyInsideAComment) {
+    const std::u16string a = WriteMarked("p/a.q", {{3, 1, u"", u"说明"}, {4, 9, u"名", u""}});
+    MakeSolution({a});
+    CQuarrDevDoc* document = Open(WriteMarked("b.q", {}));
+    ASSERT_NE(document, nullptr);
+    {
+        CBookmarkViewDialog dialog(frame, documents);
+        ASSERT_TRUE(dialog.Fill());
+        ASSERT_EQ(dialog.GetRows().size(), 2u);
+        auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(CBookmarkViewDialog::kIdList));
+        EXPECT_EQ(list->GetItemText(0), wxString::FromUTF8("未命名"));
+        EXPECT_EQ(list->GetItemText(1, 2), "9");
+        EXPECT_EQ(static_cast<wxTextCtrl*>(dialog.FindWindow(CBookmarkViewDialog::kIdRemark))->GetValue(),
+                  wxString::FromUTF8("说明"));
+        EXPECT_FALSE(dialog.FindWindow(ToMenuId(CBookmarkViewDialog::kIdInsertLink))->IsEnabled());
+    }
+    RecordingViewer* viewer = Object(document).viewer;
+    ViewerLog().clear();
+    EXPECT_FALSE(InsertBookmarkLink(viewer, {a, u"", u"", 3, 1}));  // the caret is in code
+    EXPECT_EQ(ViewerLog(), std::vector<std::string>{"IsCaretInComment"});
+    EXPECT_FALSE(InsertBookmarkLink(nullptr, {a, u"名", u"", 4, 9}));
+    viewer->caretInComment = true;
+    EXPECT_TRUE(InsertBookmarkLink(viewer, {a, u"", u"", 3, 1}));
+    EXPECT_TRUE(InsertBookmarkLink(viewer, {a, u"名", u"", 4, 9}));
+    EXPECT_EQ(ViewerLog(), (std::vector<std::string>{"IsCaretInComment", "IsCaretInComment", "InsertText mark://",
+                                                     "IsCaretInComment", "InsertText mark://名"}));
 }

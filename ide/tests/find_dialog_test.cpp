@@ -6,6 +6,7 @@
 #include "ide/find/find_history.h"
 #include "ide/solution/global_setting.h"
 #include "ide/solution/q_project.h"
+#include "plugin_api/function_processor.h"
 #include "ide/tests/documents_fixture.h"
 
 namespace {
@@ -116,20 +117,27 @@ TEST_F(FindDialog, ReplaceAllInTheSolutionOpensExactlyTheMatchingWritableDocumen
 TEST_F(FindDialog, FindNextPassingTheEndSaysSoWithABeep) {
     CQuarrDevDoc* document = Open(WriteText("a.q", u"one two one"));
     ASSERT_NE(document, nullptr);
+    CCommandState state{};
+    form.RepeatLastSearch(true, &state);  // F3 before any search of the document
+    EXPECT_TRUE(state.flags & kCommandStateDisabled);
     form.findText = u"one";
     EXPECT_TRUE(form.AreStepButtonsEnabled());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(form.Search(kFindNext, false, true), document->GetEditorViewer());
     form.Search(kFindPrevious, false, true);
+    state = {};
+    form.RepeatLastSearch(true, &state);
+    EXPECT_FALSE(state.flags & kCommandStateDisabled);
+    form.RepeatLastSearch(true, nullptr);  // F3: the document's own last text
     form.findText = u"three";
     form.Search(kFindNext, false, true);
     EXPECT_EQ(output.status, (std::vector<std::string>{"找到了\"one\"的匹配文本", "找到了\"one\"的匹配文本",
                                                        "\a已经超过文档尾部", "\a已经超过文档首部",
-                                                       "\a未找到所欲查找的文本\"three\""}));
+                                                       "\a已经超过文档尾部", "\a未找到所欲查找的文本\"three\""}));
     // Another scope, or no viewer: the step buttons do nothing.
     form.scopeText = u"<所有打开的文档>";
     EXPECT_FALSE(form.AreStepButtonsEnabled());
     EXPECT_EQ(form.Search(kFindNext, false, true), nullptr);
-    EXPECT_EQ(output.status.size(), 5u);
+    EXPECT_EQ(output.status.size(), 6u);
 }
 
 TEST_F(FindDialog, AFolderEntersTheHistoryOnlyWhenASearchRunsAndIsSearchedWithoutOpening) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ide/documents/doc_view_helper.h"
+#include "ide/solution/q_project.h"
 #include "ide/tests/documents_fixture.h"
 
 namespace {
@@ -52,4 +53,43 @@ TEST_F(OwnerSlots, DocumentServicesReachTheOpenDocuments) {
     owner.RefreshDocumentViewers();
     EXPECT_EQ(ViewerLog(), (std::vector<std::string>{"CreateViewer", "SelectElement 9", "RefreshView", "RefreshView",
                                                      "RecalcLayout", "RecalcLayout"}));
+}
+
+TEST_F(OwnerSlots, SolutionMarksAreKeptWithTheSolutionByNameAndKey) {
+    IComPluginOwner& owner = quarrHost;
+    const CSolutionMarkRecord first{1, u"断点", 7, u"a.q", u"", 41, 3};
+    const CSolutionMarkRecord second{2, u"断点", 8, u"b.q", u"条件", 9, 0};
+    EXPECT_EQ(owner.AddSolutionMark(nullptr), -1);
+    EXPECT_EQ(owner.AddSolutionMark(&first), 0);
+    EXPECT_EQ(owner.AddSolutionMark(&second), 1);
+    EXPECT_EQ(owner.GetSolutionMarkCount(), 2);
+    const struct {
+        const WCHAR* name;
+        std::int32_t key;
+        std::int64_t index;
+    } finds[] = {{u"断点", 8, 1}, {u"断点", 7, 0}, {u"断点", 0, -1}, {u"断", 7, -1}, {nullptr, 7, -1}};
+    for (const auto& f : finds) EXPECT_EQ(owner.FindSolutionMark(f.name, f.key), f.index) << f.key;
+    CSolutionMarkRecord read{};
+    owner.GetSolutionMarkAt(1, &read);
+    EXPECT_EQ(read.kind, 2);
+    EXPECT_EQ(std::u16string(read.text2), u"条件");
+    EXPECT_EQ(read.value1, 9);
+    EXPECT_TRUE(owner.RemoveSolutionMark(u"断点", 7));
+    EXPECT_FALSE(owner.RemoveSolutionMark(u"断点", 7));
+    EXPECT_EQ(owner.GetSolutionMarkCount(), 1);
+    EXPECT_EQ(owner.FindSolutionMark(u"断点", 8), 0);
+}
+
+TEST_F(OwnerSlots, TheProjectTypeOfANamedProject) {
+    IComPluginOwner& owner = quarrHost;
+    ASSERT_TRUE(solution.Create(u"s", folder.File("s.qsln").c_str(), nullptr));
+    auto* typed = new CQProject(&solution, &solution.Root());
+    typed->SetName(u"typed");
+    typed->SetTypeEntry(&solutionHost.entries[0]);
+    solution.Root().AppendChild(typed);
+    auto* untyped = new CQProject(&solution, &solution.Root());
+    untyped->SetName(u"untyped");
+    solution.Root().AppendChild(untyped);
+    EXPECT_EQ(owner.GetProjectTypeInfoOf(u"typed"), solutionHost.entries[0].typeRecord);
+    for (const WCHAR* name : {u"untyped", u"absent", u""}) EXPECT_EQ(owner.GetProjectTypeInfoOf(name), nullptr);
 }
