@@ -15,6 +15,7 @@
 #include "bench/bench_toolkit.h"
 #include "bench/program_generator.h"
 #include "editor/document/ne_com_lib_plugin.h"
+#include "editor/document/ne_document.h"
 #include "editor/ne_look_device.h"
 #include "ide/bookmarks/bookmark_search.h"
 #include "ide/documents/app_documents.h"
@@ -68,11 +69,10 @@ bool MakeForms(CNEComLibPlugin& plugin, const CBenchFolder& folder, ProgramForms
     std::vector<CBackupSaveNotice> notices;
     const bool plainSaved = SaveQDocumentFile(*document, folder.Stored("plain.q").GetText(), u"q",
                                               CBackupSaveOptions{}, notices, error) == BackupSaveResult::kSaved;
-    CMMem classes;
-    document->GetClassList(classes, 0);
-    const bool marked = classes.GetSize() >= std::int64_t(sizeof(CQDocClassListRecord)) &&
-                        document->SetBookmark(reinterpret_cast<const CQDocClassListRecord*>(classes.GetBlock())->elementId,
-                                              u"终点", u"");
+    // The bookmark goes on the program's first top-level element.
+    const CPrgElementGroup& top = static_cast<CComNEDocument*>(document)->GetData().GetTopGroup();
+    const bool marked = top.GetCount() > 0 &&
+                        document->SetBookmark(static_cast<std::int64_t>(top.GetAt(0)->GetId()), u"终点", u"");
     const bool markedSaved = marked && SaveQDocumentFile(*document, folder.Stored("marked.q").GetText(), u"q",
                                                          CBackupSaveOptions{}, notices, error) ==
                                            BackupSaveResult::kSaved;
@@ -83,12 +83,13 @@ bool MakeForms(CNEComLibPlugin& plugin, const CBenchFolder& folder, ProgramForms
     return true;
 }
 
-// The peak resident size since the last reset, in kilobytes; the reset lets each size show its own.
+// The process's resident size now (VmRSS) or at its peak since the last reset (VmHWM), in kilobytes;
+// the reset lets each size show its own peak.
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-long PeakMemoryKb() {
+long StatusKb(const char* field) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
     return 0;
 }
 
@@ -111,7 +112,7 @@ void BM_NextBookmarkAcrossTheSolution(benchmark::State& state) {
     CFakePluginOwner owner;
     CBoxRecorder boxes;
     CAppMessages messages(owner, boxes);
-    long peak[2] = {};
+    long peak[2] = {}, own[2] = {};
     int run = 0;
     bool found = true;
     const std::int64_t sizes[2] = {1000, 10000};
@@ -140,8 +141,11 @@ void BM_NextBookmarkAcrossTheSolution(benchmark::State& state) {
         });
         owner.stateTexts.clear();
         ResetPeakMemory();
+        const long before = StatusKb("VmRSS:");
         measure.operation = Seconds([&] { CBookmarkSearch(documents).GotoNeighbour(1, nullptr, -1); });
-        peak[run++ % 2] = PeakMemoryKb();
+        const int k = run++ % 2;
+        peak[k] = StatusKb("VmHWM:");
+        own[k] = peak[k] - before;
         // Without a main window the found document opens without a page: no status text means found.
         found = found && owner.stateTexts.empty();
         documents.CloseAllDocuments();
@@ -151,6 +155,9 @@ void BM_NextBookmarkAcrossTheSolution(benchmark::State& state) {
     });
     state.counters["peak_kb_1000"] = double(peak[0]);
     state.counters["peak_kb_10000"] = double(peak[1]);
+    // What the search itself added to the process (its document list and the background document).
+    state.counters["search_kb_1000"] = double(own[0]);
+    state.counters["search_kb_10000"] = double(own[1]);
     const bool memoryMet = peak[0] > 0 && double(peak[1]) <= 1.2 * double(peak[0]);
     state.counters["memory_goal_met"] = memoryMet ? 1 : 0;
     state.counters["found"] = found ? 1 : 0;

@@ -173,6 +173,10 @@ CQuarrDevDoc* CAppDocuments::GetActivePluginDocument() const {
     return m_host ? dynamic_cast<CQuarrDevDoc*>(m_host->GetActiveDocument()) : nullptr;
 }
 
+void CAppDocuments::PushThemeToViews() const {
+    for (CQuarrDevDoc* document : ListPluginDocuments()) document->PushTheme();
+}
+
 std::vector<CQuarrDevDoc*> CAppDocuments::ListPluginDocuments() const {
     std::vector<CQuarrDevDoc*> documents;
     for (const auto& held : m_template.Documents())

@@ -81,6 +81,8 @@ public:
     // errors and notices go to the build output); the open documents whose files changed are offered
     // for reloading until the user says yes, and those that cannot be reloaded are listed.
     void CheckChangedDocuments();
+    // Every open document's views repaint in the current colours and fonts.
+    void PushThemeToViews() const;
     // Closes every document without questions; modified ones lose their unsaved state.
     void CloseAllDocuments();
 

@@ -9,6 +9,7 @@
 #include "base/system_shell.h"
 #include "ide/find/find_dialog.h"
 #include "ide/shell/child_frame.h"
+#include "ide/shell/frame_file_drop.h"
 #include "ide/shell/frame_documents.h"
 #include "ide/shell/frame_menus.h"
 #include "ide/shell/ide_messages.h"
@@ -202,6 +203,8 @@ void CMainFrame::DockBars() {
                                 .Icon(m_host.LoadResourceBitmap(nullptr, kIconOutput)));
     m_aui.AddPane(m_docTabs, wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
     m_aui.Update();
+    if (m_interactive)
+        m_docTabs->SetDropTarget(new CFrameFileDrop([this](const WCHAR* path) { return m_host.OpenHandedOverDocument(path); }));
 }
 
 wxAuiToolBar* CMainFrame::GetIdeToolbar(int id) const {

@@ -69,9 +69,12 @@ double CQuarrDevHost::GetDpiScale() {
 // The channel's tab of the main window's output pane (the find results follow the find bar's choice of
 // list); null without a main window.
 CMOuputEdit* CQuarrDevHost::FrameOutputEdit(int channel) const {
+    return FrameOutputTab(OutputTabOfChannel(channel, GetHistorySetting().findOutputResultWnd2 != 0));
+}
+
+CMOuputEdit* CQuarrDevHost::FrameOutputTab(int tab) const {
     const auto* frame = dynamic_cast<const CMainFrame*>(m_mainWindow);
-    if (!frame || !frame->GetOutputWnd()) return nullptr;
-    return frame->GetOutputWnd()->GetEdit(OutputTabOfChannel(channel, GetHistorySetting().findOutputResultWnd2 != 0));
+    return frame && frame->GetOutputWnd() ? frame->GetOutputWnd()->GetEdit(tab) : nullptr;
 }
 
 void CQuarrDevHost::ActivateOutputTab(int channel, BOOL clear) {

@@ -62,14 +62,10 @@ CComQDocument* CQuarrDevHost::OpenDocumentAndGoto(const WCHAR* path, std::int64_
 // theme: every view repaints in the current colours; otherwise the viewers refresh themselves.
 void CQuarrDevHost::RefreshAllViews(BOOL theme) {
     if (!m_documents) return;
-    ForEachPluginDocument(*m_documents, [theme](CQuarrDevDoc& document) {
-        if (!theme) {
-            document.RefreshViewers();
-            return;
-        }
-        for (CQuarrDevDocViewHelper* helper : document.GetViewHelpers())
-            if (helper->GetView()) helper->GetView()->Refresh();
-    });
+    if (theme)
+        m_documents->PushThemeToViews();
+    else
+        ForEachPluginDocument(*m_documents, [](CQuarrDevDoc& document) { document.RefreshViewers(); });
 }
 
 BOOL CQuarrDevHost::SearchSolutionAndGoto(const WCHAR* bookmarkName) {

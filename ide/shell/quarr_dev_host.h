@@ -253,6 +253,8 @@ public:
     // The main window's status bar, and the output tab of a channel; null without a main window.
     CMStateBar* FrameStateBar() const;
     CMOuputEdit* FrameOutputEdit(int channel) const;
+    // The output pane's edit of tab 0-4; null without a main window.
+    CMOuputEdit* FrameOutputTab(int tab) const;
     std::int64_t AddSolutionMark(const CSolutionMarkRecord* record) override;
     BOOL RemoveSolutionMark(const WCHAR* name, std::int32_t key) override;
     std::int64_t FindSolutionMark(const WCHAR* name, std::int32_t key) override;

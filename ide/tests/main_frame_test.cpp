@@ -8,6 +8,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/dnd.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 
@@ -570,4 +571,15 @@ TEST_F(MainFrameTest, TheOwnerActivatesAndClearsTheOutputTabOfAChannel) {
     EXPECT_EQ(std::u16string(build.GetText()), u"");
     EXPECT_EQ(frame->GetOutputWnd()->GetNotebook()->GetSelection(), frame->GetOutputWnd()->GetTabOfEdit(1));
     owner.SetMainWindow(nullptr);
+}
+
+TEST_F(MainFrameTest, DroppedFilesOpenAsTheCommandLineOpensThem) {
+    auto* drop = dynamic_cast<wxFileDropTarget*>(frame->GetDocumentTabs()->GetDropTarget());
+    ASSERT_NE(drop, nullptr);
+    host.opensHandedOver = true;
+    wxArrayString files;
+    files.Add("/w/a.q");
+    files.Add("/w/s.qsln");
+    EXPECT_TRUE(drop->OnDropFiles(0, 0, files));
+    EXPECT_EQ(host.handedOver, (std::vector<std::u16string>{FromOsPath("/w/a.q"), FromOsPath("/w/s.qsln")}));
 }

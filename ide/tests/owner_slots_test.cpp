@@ -1,7 +1,13 @@
 // The libraries' document services of the plug-in owner, over the documents open in windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ide/documents/doc_view_helper.h"
+#include "ide/shell/console_run.h"
+#include "ide/shell/ide_startup.h"
+#include "ide/shell/idle_pass.h"
+#include "ide/tests/fake_idle_clock.h"
 #include "ide/solution/q_project.h"
 #include "ide/tests/documents_fixture.h"
 
@@ -92,4 +98,28 @@ TEST_F(OwnerSlots, TheProjectTypeOfANamedProject) {
     solution.Root().AppendChild(untyped);
     EXPECT_EQ(owner.GetProjectTypeInfoOf(u"typed"), solutionHost.entries[0].typeRecord);
     for (const WCHAR* name : {u"untyped", u"absent", u""}) EXPECT_EQ(owner.GetProjectTypeInfoOf(name), nullptr);
+}
+
+TEST_F(OwnerSlots, TheIdlePassRedrawsMarginsOnceAndTicksOnlyTheActiveEditorView) {
+    CConsoleWindows windows;
+    CIdeStartup startup(quarrHost, windows);
+    CFakeIdleClock clock;
+    CIdlePass idle(quarrHost, startup, clock);
+    CQuarrDevDoc* first = Open(WriteDoc("a.q"));
+    CQuarrDevDoc* second = Open(WriteDoc("b.q"));
+    ASSERT_TRUE(first && second);
+    auto count = [](const std::string& call) {
+        return std::count(ViewerLog().begin(), ViewerLog().end(), call);
+    };
+    quarrHost.MarkBookmarksModified();
+    ViewerLog().clear();
+    host.active = first;
+    idle.OnIdle(0);
+    idle.OnIdle(0);
+    EXPECT_EQ(static_cast<SearchDocument&>(Object(first)).marginRedraws, 1);
+    EXPECT_EQ(static_cast<SearchDocument&>(Object(second)).marginRedraws, 1);
+    EXPECT_EQ(count("OnIdleTick"), 2);  // the active document's viewer only
+    host.active = nullptr;
+    idle.OnIdle(0);
+    EXPECT_EQ(count("OnIdleTick"), 2);
 }

@@ -63,6 +63,7 @@ public:
         return Step(found, mode == 1, passedEnd);
     }
     const WCHAR* GetLastFindText() override { return lastText.c_str(); }
+    void RedrawMarkMargins() override { ++marginRedraws; }
 
     // Bookmarks
     std::int64_t GetBookmarks(CMMem& buffer) override {
@@ -108,6 +109,7 @@ public:
     std::uint32_t lastOptions = 0;
     int lastScope = -1;
     std::size_t caret = 0;
+    int marginRedraws = 0;
     std::vector<CComQDocViewer*> viewers;
 
 private:
