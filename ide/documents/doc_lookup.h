@@ -18,8 +18,6 @@ public:
     // The document, valid until the next Find or ReleaseBackground (no reference for the caller); null
     // when no document type takes the path or the file cannot be read.
     CComQDocument* Find(const WCHAR* path);
-    // Whether the document was loaded by this lookup (no window and no cache holds it).
-    bool IsBackground(const CComQDocument* document) const { return document && document == m_background; }
     void ReleaseBackground();
 
 private:
