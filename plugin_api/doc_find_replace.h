@@ -1,15 +1,19 @@
-// IComDocFindReplace: the find-and-replace interface of a plug-in document. Operations keep their
-// declared order.
+// IComDocFindReplace: the find-and-replace interface a plug-in document offers by identifier. Operations
+// keep their declared order.
 #pragma once
 
 #include <cstdint>
 
+#include "base/com_interface.h"
+#include "plugin_api/edition.h"
 #include "plugin_api/owner_interfaces.h"
 
 class CComQDocViewer;
 
-class IComDocFindReplace {
+class IComDocFindReplace : public IComInterfaceBase {
 public:
+    static constexpr CComTypeId kInterfaceId = QUARR_INTERFACE_ID(IComDocFindReplace);
+
     // The last content-type index (-1 = all).
     virtual int GetFindScopeIndex() = 0;
     // "|"-separated content-type names.

@@ -169,6 +169,21 @@ CQuarrDevDoc* CAppDocuments::FindOpenDocument(const WCHAR* path) const {
     return nullptr;
 }
 
+CQuarrDevDoc* CAppDocuments::GetActivePluginDocument() const {
+    return m_host ? dynamic_cast<CQuarrDevDoc*>(m_host->GetActiveDocument()) : nullptr;
+}
+
+void CAppDocuments::PushThemeToViews() const {
+    for (CQuarrDevDoc* document : ListPluginDocuments()) document->PushTheme();
+}
+
+std::vector<CQuarrDevDoc*> CAppDocuments::ListPluginDocuments() const {
+    std::vector<CQuarrDevDoc*> documents;
+    for (const auto& held : m_template.Documents())
+        if (auto* document = dynamic_cast<CQuarrDevDoc*>(held.get())) documents.push_back(document);
+    return documents;
+}
+
 CQuarrDevDoc* CAppDocuments::FindDocumentOfComDoc(const CQuarrComDoc* entry) const {
     for (const auto& held : m_template.Documents()) {
         auto* document = dynamic_cast<CQuarrDevDoc*>(held.get());

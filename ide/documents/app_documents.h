@@ -41,6 +41,8 @@ public:
     void SetDialogParent(wxWindow* parent) { m_dialogParent = parent; }
     CAppMessages& Messages() const { return m_messages; }
     CComDocList& Cache() const { return m_cache; }
+    // The document types of the loaded plug-ins.
+    const IComDocProvider& Types() const { return m_types; }
     CQSolution& Solution() const { return m_solution; }
     const CMyMultiDocTemplate& Template() const { return m_template; }
     CNavigationHistory& History() { return m_history; }
@@ -64,6 +66,10 @@ public:
     void OpenAndShowElement(CQProject* project, const WCHAR* path, std::int64_t elementId);
     // By path without case; null for an empty path.
     CQuarrDevDoc* FindOpenDocument(const WCHAR* path) const;
+    // The plug-in document of the active page; null for none (also without a main window).
+    CQuarrDevDoc* GetActivePluginDocument() const;
+    // The open plug-in documents in opening order.
+    std::vector<CQuarrDevDoc*> ListPluginDocuments() const;
     CQuarrDevDoc* FindDocumentOfComDoc(const CQuarrComDoc* entry) const;
     CQuarrDevDoc* FindDocumentOfPluginDocument(const CComQDocument* document) const;
     bool IsAnyDocumentModified() const;
@@ -75,6 +81,8 @@ public:
     // errors and notices go to the build output); the open documents whose files changed are offered
     // for reloading until the user says yes, and those that cannot be reloaded are listed.
     void CheckChangedDocuments();
+    // Every open document's views repaint in the current colours and fonts.
+    void PushThemeToViews() const;
     // Closes every document without questions; modified ones lose their unsaved state.
     void CloseAllDocuments();
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ide/bookmarks/bookmark_content.h"
 #include "ide/documents/app_documents.h"
 #include "ide/documents/document_host.h"
 #include "ide/documents/quarr_dev_doc.h"
@@ -224,4 +225,10 @@ void CQuarrDevDocViewHelper::RecordNavigationPosition(std::int64_t elementId, st
     if (m_document)
         m_document->App().History().Record(m_document->GetDocProject(), m_document->GetPathText(), elementId,
                                            rangeValue, static_cast<int>(kind));
+}
+
+void CQuarrDevDocViewHelper::EditBookmark() {
+    CComQDocument* document = m_document ? m_document->GetPluginDocument() : nullptr;
+    if (document && m_viewer)
+        EditElementBookmark(*document, m_viewer->GetCaretElementId(nullptr), m_document->App().Messages(), m_view);
 }

@@ -48,7 +48,8 @@ public:
     bool RunViewerCommand(int id, CCommandState* state);
 
     // IComViewerOwner
-    void EditBookmark() override {}
+    // The bookmark of the viewer's caret element, through the content dialog.
+    void EditBookmark() override;
     void GetDocFilePathById(const WCHAR* identifier, CWString& path) override;
     void ShowStatusTip(const WCHAR* text) override;
     bool IsActiveViewer() override;

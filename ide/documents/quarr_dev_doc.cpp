@@ -154,6 +154,14 @@ void CQuarrDevDoc::RecalcViewers() {
         if (CComQDocViewer* viewer = helper->GetViewer()) viewer->RecalcLayout();
 }
 
+void CQuarrDevDoc::PushTheme() {
+    for (CQuarrDevDocViewHelper* helper : m_helpers) {
+        CComQDocViewer* viewer = helper->GetViewer();
+        wxWindow* window = viewer && viewer->GetWindowHandle() ? viewer->GetWindowHandle() : helper->GetView();
+        if (window) window->Refresh(true);
+    }
+}
+
 void CQuarrDevDoc::RefreshViewers() {
     for (CQuarrDevDocViewHelper* helper : m_helpers) {
         if (CComQDocViewer* viewer = helper->GetViewer())

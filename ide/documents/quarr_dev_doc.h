@@ -61,6 +61,8 @@ public:
     bool GotoElement(std::int64_t elementId);
     void RecalcViewers();
     void RefreshViewers();
+    // The views repaint in the current colours (the viewer's window, or the view while it has none).
+    void PushTheme();
     // The document-window commands' view of this document.
     ICommandDocument& CommandDocument() { return m_commands; }
 

@@ -23,6 +23,12 @@ inline constexpr int kCmdWindowsDialog = 131;
 inline constexpr int kCmdOutputPane = 132;
 inline constexpr int kCmdSolutionPane = 133;
 inline constexpr int kCmdFindPane = 149;
+// The application's find and replace commands: they show the find bar.
+inline constexpr int kCmdFind = 57636;
+inline constexpr int kCmdReplace = 57641;
+// A document view's find previous (Shift+F3) and next (F3): the document's last search again.
+inline constexpr int kCmdFindPrevious = 32816;
+inline constexpr int kCmdFindNext = 32817;
 inline constexpr int kCmdManualPane = 150;
 inline constexpr int kCmdCloseAll = 32805;
 inline constexpr int kCmdCloseOthers = 32806;

@@ -6,9 +6,12 @@
 #include <wx/msgdlg.h>
 
 #include "base/text_search.h"
+#include "ide/bookmarks/bookmark_commands.h"
 #include "ide/build/project_builder.h"
 #include "ide/documents/app_documents.h"
+#include "ide/find/find_dialog.h"
 #include "ide/shell/app_messages.h"
+#include "ide/shell/frame_menus.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/main_frame.h"
 #include "ide/shell/options_command.h"
@@ -87,6 +90,11 @@ bool CIdeFrameHost::DispatchCommand(int id, CCommandState* state) {
     if (m_buildCommands.Dispatch(id, state, top)) return true;
     if (id == kCmdInstallModule || id == kCmdMakeInstallPackage || id == kCmdMakeModuleDefinition)
         return state || RunPackageCommand(m_host, id, top);
+    if (m_documents && RunBookmarkCommand(*m_documents, id, state, top)) return true;
+    if ((id == kCmdFindPrevious || id == kCmdFindNext) && m_frame && m_frame->GetFindDialog()) {
+        m_frame->GetFindDialog()->Form().RepeatLastSearch(id == kCmdFindNext, state);
+        return true;
+    }
     if (m_documents && (id == kCmdNavigateBack || id == kCmdNavigateForward || id == kCmdLastModification)) {
         CNavigationHistory& history = m_documents->History();
         const bool enabled = id == kCmdNavigateBack      ? history.Back(state != nullptr)
@@ -122,6 +130,10 @@ bool CIdeFrameHost::OpenHandedOverDocument(const WCHAR* path) {
         return m_session && m_session->OpenProjectOrSolutionFile(path);
     if (OpenPackageFile(m_host, path, wxTheApp ? wxTheApp->GetTopWindow() : nullptr)) return true;
     return m_documents && m_documents->OpenDocumentPath(nullptr, path, false, nullptr, true);
+}
+
+bool CIdeFrameHost::GotoSampleElement(const WCHAR* reference) {
+    return m_session && m_session->GotoSampleElement(reference);
 }
 
 void CIdeFrameHost::SetDocumentServices(CAppDocuments* documents, CSolutionSession* session,

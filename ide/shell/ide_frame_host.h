@@ -62,6 +62,7 @@ public:
     void ShowErrorBox(const WCHAR* text) override;
     int GetInstanceNumber() override;
     bool OpenHandedOverDocument(const WCHAR* path) override;
+    bool GotoSampleElement(const WCHAR* reference) override;
     const WCHAR* GetInputMethodName() override;
     // IFrameDocumentSource without documents: none.
     std::vector<IFrameDocument*> ListDocuments() override { return {}; }

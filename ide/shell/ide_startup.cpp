@@ -122,7 +122,6 @@ void CIdeStartup::OutputMessage(int channel, int kind, const WCHAR* text) {
 }
 
 void CIdeStartup::ActOnCommandLine() {
-    CWString text;
     switch (m_commandLine.command) {
         case IdeCommand::kConsoleBuild:
             BeginConsoleBuild();
@@ -141,8 +140,7 @@ void CIdeStartup::ActOnCommandLine() {
             break;
         }
         case IdeCommand::kSample:
-            OutputMessage(kChannelMessages, kOutputPlain,
-                          FormatIdeMessage(text, kMsgCannotOpenSample, m_commandLine.argument.GetText()));
+            if (m_session) m_session->OpenSample(m_commandLine.argument.GetText());
             break;
         case IdeCommand::kDocument:
             m_windows.OpenDocumentFile(m_commandLine.argument.GetText());

@@ -2,15 +2,20 @@
 #include "ide/shell/idle_pass.h"
 
 #include "ide/build/project_builder.h"
+#include "ide/documents/app_documents.h"
+#include "ide/documents/quarr_dev_doc.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/ide_startup.h"
+#include "ide/shell/output_wnd.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/global_setting.h"
+#include "plugin_api/com_q_doc_viewer.h"
+#include "plugin_api/com_q_document.h"
 #include "port/clock.h"
+#include "ui/output_edit.h"
 
 std::uint64_t CSteadyIdleClock::GetTickCount64() { return ::GetTickCount64(); }
 
-// The active viewer's tick and the output panes' refresh join the pass with the main frame.
 void CIdlePass::OnIdle(int counter) {
     if (counter > 0) return;
     SweepDocCache();
@@ -21,6 +26,8 @@ void CIdlePass::OnIdle(int counter) {
     if (CProjectBuilder* builder = m_startup.GetBuilder()) builder->DrainCompileQueue();
     ExpireSampleCache();
     RedrawMarkMargins();
+    TickActiveViewer();
+    RefreshOutputPanes();
 }
 
 void CIdlePass::SweepDocCache() {
@@ -61,7 +68,30 @@ void CIdlePass::ExpireSampleCache() {
         cache.Clear();
 }
 
-// The documents whose margins would be redrawn come with the document windows.
+// Every open plug-in document redraws its mark margins once after bookmarks changed.
 void CIdlePass::RedrawMarkMargins() {
-    if (m_host.IsBookmarksModified()) m_host.ClearBookmarksModified();
+    if (!m_host.IsBookmarksModified()) return;
+    m_host.ClearBookmarksModified();
+    if (CAppDocuments* documents = m_host.GetDocuments())
+        for (CQuarrDevDoc* document : documents->ListPluginDocuments())
+            if (CComQDocument* plugin = document->GetPluginDocument()) plugin->RedrawMarkMargins();
+}
+
+// The viewer of the active plug-in document's editor view keeps its own timing (caret, tips).
+void CIdlePass::TickActiveViewer() {
+    CAppDocuments* documents = m_host.GetDocuments();
+    CQuarrDevDoc* active = documents ? documents->GetActivePluginDocument() : nullptr;
+    if (CComQDocViewer* viewer = active ? active->GetEditorViewer() : nullptr) viewer->OnIdleTick(m_clock.GetTickCount64());
+}
+
+// Output written since a tab's last refresh reaches its window at most every 200 ms (and at once when
+// the clock went back).
+void CIdlePass::RefreshOutputPanes() {
+    const std::uint64_t tick = m_clock.GetTickCount64();
+    for (int tab = 0; tab < kOutputTabCount; ++tab) {
+        CMOuputEdit* edit = m_host.FrameOutputTab(tab);
+        if (!edit) return;
+        CEditLogBuffer& log = edit->GetLog();
+        if (tick < log.GetLastRefresh() || tick >= log.GetLastRefresh() + kOutputRefreshMs) log.Refresh(true);
+    }
 }

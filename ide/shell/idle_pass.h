@@ -28,6 +28,7 @@ class CIdlePass {
 public:
     static constexpr std::uint64_t kDocCacheSweepMs = 5000;
     static constexpr std::uint64_t kDebugFlushMs = 500;
+    static constexpr std::uint64_t kOutputRefreshMs = 200;
 
     CIdlePass(CQuarrDevHost& host, CIdeStartup& startup, IIdleClock& clock)
         : m_host(host), m_startup(startup), m_clock(clock) {}
@@ -42,6 +43,8 @@ private:
     void EndFinishedDebugSession();
     void ExpireSampleCache();
     void RedrawMarkMargins();
+    void TickActiveViewer();
+    void RefreshOutputPanes();
 
     CQuarrDevHost& m_host;
     CIdeStartup& m_startup;

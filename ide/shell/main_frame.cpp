@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "base/system_shell.h"
+#include "ide/find/find_dialog.h"
 #include "ide/shell/child_frame.h"
+#include "ide/shell/frame_file_drop.h"
 #include "ide/shell/frame_documents.h"
 #include "ide/shell/frame_menus.h"
 #include "ide/shell/ide_messages.h"
@@ -201,6 +203,8 @@ void CMainFrame::DockBars() {
                                 .Icon(m_host.LoadResourceBitmap(nullptr, kIconOutput)));
     m_aui.AddPane(m_docTabs, wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
     m_aui.Update();
+    if (m_interactive)
+        m_docTabs->SetDropTarget(new CFrameFileDrop([this](const WCHAR* path) { return m_host.OpenHandedOverDocument(path); }));
 }
 
 wxAuiToolBar* CMainFrame::GetIdeToolbar(int id) const {
@@ -301,7 +305,8 @@ void CMainFrame::ApplyOptions(const CMainFrameLook& look) {
 void CMainFrame::AddOutputLine(int channel, int, const COutputLine& line) {
     CEditLogRecord record{};
     WriteOutputLineTarget({line.value, line.document, line.flags}, record);
-    CMOuputEdit* edit = m_output->GetEdit(OutputTabOfChannel(channel, false));
+    CMOuputEdit* edit =
+        m_output->GetEdit(OutputTabOfChannel(channel, GetHistorySetting().findOutputResultWnd2 != 0));
     edit->GetLog().AddLine(&record, line.raw, line.text.GetText());
     edit->GetLog().Refresh(false);
 }
@@ -353,8 +358,16 @@ void CMainFrame::StoreWindowSize() {
     history.mainWindowHeight = static_cast<std::int32_t>(std::lround(size.y / scale));
 }
 
+CMFindDialog* CMainFrame::GetFindDialog() const {
+    return m_findBar ? dynamic_cast<CMFindDialog*>(m_findBar->GetHostedWindow()) : nullptr;
+}
+
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
+    if (IFrameDocument* active = GetActiveDocument(); active != m_lastActiveDocument) {
+        m_lastActiveDocument = active;
+        if (CMFindDialog* find = GetFindDialog()) find->OnActiveDocumentChanged();
+    }
     UpdateTitle(false);
     UpdateIndicators();
     UpdateDocumentTabTitles();

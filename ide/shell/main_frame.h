@@ -24,6 +24,7 @@
 class CChildFrame;
 class wxMenu;
 class CMDialogBar;
+class CMFindDialog;
 class CMStateBar;
 class COutputWnd;
 class CQDGlobalSetting;
@@ -74,6 +75,9 @@ public:
     COutputWnd* GetOutputWnd() const { return m_output; }
     CSolutionView* GetSolutionView() const { return m_solutionView; }
     CMStateBar* GetStateBar() const { return m_stateBar; }
+    // The find bar's pane and the find dialog it hosts (null until the application gives one).
+    CMDialogBar* GetFindBar() const { return m_findBar; }
+    CMFindDialog* GetFindDialog() const;
     // The IDE's tool bar of window id 59392, 32980 or 32981; null for another id.
     wxAuiToolBar* GetIdeToolbar(int id) const;
     // Plug-in tool bars first, then plug-in panes.
@@ -213,4 +217,6 @@ private:
     std::u16string m_baseTitle;
     double m_dpiScale = 0;
     bool m_closing = false;
+    // The active document at the last idle pass: the find bar follows its changes.
+    IFrameDocument* m_lastActiveDocument = nullptr;
 };

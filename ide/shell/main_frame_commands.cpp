@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "ide/find/find_dialog.h"
 #include "ide/shell/child_frame.h"
 #include "ide/shell/frame_documents.h"
 #include "ide/shell/frame_menus.h"
@@ -100,6 +101,13 @@ bool CMainFrame::RunFrameCommand(int id) {
             m_aui.Update();
             return true;
         }
+        case kCmdFind:
+        case kCmdReplace:
+            if (CMFindDialog* find = GetFindDialog()) {
+                RunFrameCommand(kCmdFindPane);
+                find->ShowFind(id == kCmdFind, nullptr);
+            }
+            return true;
         case kCmdStandardBar:
         case kCmdDebugBar:
         case kCmdProjectBar:
@@ -166,7 +174,7 @@ bool CMainFrame::QueryFrameCommandState(int id, CCommandState& state, bool& hand
                 return true;
             }
             handled = id == kCmdWindowsDialog || id == kCmdSolutionPane || id == kCmdFindPane ||
-                      id == kCmdManualPane;
+                      id == kCmdManualPane || ((id == kCmdFind || id == kCmdReplace) && GetFindDialog());
             if (handled) SetState(state, true);
             return handled;
     }

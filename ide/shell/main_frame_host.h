@@ -56,6 +56,8 @@ public:
     // Opens a document another instance handed over as the command line opens it; false when this build
     // cannot open such a document.
     virtual bool OpenHandedOverDocument(const WCHAR* path) = 0;
+    // Shows the element of a sample reference in the open sample solution; false when it is not shown.
+    virtual bool GotoSampleElement(const WCHAR* reference) = 0;
 
 protected:
     ~IMainFrameHost() = default;

@@ -1,6 +1,6 @@
 // The main window's answers to other instances: its instance number, whether a solution is open (its
 // path without regard to case), a document handed over (opened as the command line opens it; the
-// opening reports its own failures), a sample (refused until samples open), and coming to the front.
+// opening reports its own failures), the element of a sample, and coming to the front.
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
@@ -39,9 +39,7 @@ void CMainFrame::BindInstanceRequests() {
         event.SetResult(!IsEmptyText(open) && _wcsicmp(open, RequestText(event)) == 0 ? 1 : 0);
     });
     Bind(RegisteredMessageTag(g_msgOpenSample), [this](CRegisteredMessageEvent& event) {
-        CWString line;
-        WriteMessageLine(FormatIdeMessage(line, kMsgCannotOpenSample, RequestText(event)));
-        event.SetResult(0);
+        event.SetResult(m_host.GotoSampleElement(RequestText(event)) ? 1 : 0);
     });
     Bind(RegisteredMessageTag(g_msgGetSerialNumber),
          [this](CRegisteredMessageEvent& event) { event.SetResult(m_host.GetInstanceNumber()); });

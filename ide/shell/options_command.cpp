@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ide/documents/app_documents.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/main_frame.h"
 #include "ide/shell/output_wnd.h"
@@ -47,11 +48,13 @@ void CAppOptionModifiedProcessor::ProcessModified() {
     // The classes listed under a document follow the sort option, so the tree is built again.
     if (m_frame && old.sortElements != m_options.sortPrgElements && m_frame->GetSolutionView())
         m_frame->GetSolutionView()->RequestRebuild(CSolutionView::kRebuild);
+    if (m_documents) m_documents->PushThemeToViews();
     TakeSnapshot();
 }
 
 void RunOptionsCommand(CQuarrDevHost& host, CMainFrame* frame, wxWindow* owner) {
     CAppOptionModifiedProcessor processor(GetGlobalSetting(), frame);
+    processor.SetDocuments(host.GetDocuments());
     CSettingDataItem root(GetIdeMessageText(kMsgSettingOptionsRoot));
     std::vector<CComObject*> libraries;
     for (std::int64_t i = 0; i < host.GetPluginCount(); ++i) libraries.push_back(host.GetPluginAt(i));

@@ -6,6 +6,7 @@
 #include "ide/settings/setting_dialog.h"
 #include "ui/log_font.h"
 
+class CAppDocuments;
 class CMainFrame;
 class CQDGlobalSetting;
 class CQuarrDevHost;
@@ -34,12 +35,15 @@ public:
 
     // Compares the options with the snapshot, acts on what changed, then takes a new snapshot.
     void ProcessModified() override;
+    // The open documents, whose views repaint after every applied change; none by default.
+    void SetDocuments(const CAppDocuments* documents) { m_documents = documents; }
 
 private:
     void TakeSnapshot();
 
     CQDGlobalSetting& m_options;
     CMainFrame* m_frame;
+    const CAppDocuments* m_documents = nullptr;
     CAppOptionSnapshot m_snapshot;
 };
 

@@ -11,16 +11,21 @@
 #include "ide/shell/ide_command_line.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/main_frame.h"
+#include "ide/shell/output_wnd.h"
 #include "ide/shell/quarr_dev_host.h"
+#include "ide/shell/state_bar.h"
 #include "ide/solution/global_setting.h"
+#include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "model/com_object.h"
+#include "model/prg_element_mark.h"
 #include "plugin_api/com_query.h"
 #include "plugin_api/service_interfaces.h"
 #include "port/os_path.h"
 #include "port/process.h"
 #include "port/text_codec.h"
 #include "port/wide_crt.h"
+#include "ui/output_edit.h"
 #include "ui/registered_messages.h"
 #include "ui/ui_app.h"
 #include "ui/ui_colours.h"
@@ -61,9 +66,25 @@ double CQuarrDevHost::GetDpiScale() {
     return app ? app->GetDpiScale() : 1.0;
 }
 
+// The channel's tab of the main window's output pane (the find results follow the find bar's choice of
+// list); null without a main window.
+CMOuputEdit* CQuarrDevHost::FrameOutputEdit(int channel) const {
+    return FrameOutputTab(OutputTabOfChannel(channel, GetHistorySetting().findOutputResultWnd2 != 0));
+}
+
+CMOuputEdit* CQuarrDevHost::FrameOutputTab(int tab) const {
+    const auto* frame = dynamic_cast<const CMainFrame*>(m_mainWindow);
+    return frame && frame->GetOutputWnd() ? frame->GetOutputWnd()->GetEdit(tab) : nullptr;
+}
+
 void CQuarrDevHost::ActivateOutputTab(int channel, BOOL clear) {
     if (clear && channel == kChannelBuild)
         for (std::int64_t& count : m_messageCounts) count = 0;
+    CMOuputEdit* edit = FrameOutputEdit(channel);
+    if (!edit) return;
+    if (clear) edit->GetLog().Clear();
+    auto* frame = static_cast<CMainFrame*>(m_mainWindow);
+    frame->ShowOutputTab(OutputTabOfChannel(channel, GetHistorySetting().findOutputResultWnd2 != 0));
 }
 
 namespace {
@@ -162,6 +183,70 @@ int CQuarrDevHost::GetToolbarComboSelection(CComObject* component, std::int64_t 
     return frame ? frame->GetPluginComboSelection(component, command) : -1;
 }
 
+// The status bar of the main window: its message pane and its progress; without a main window (console
+// builds) nothing is shown and the text is empty.
+CMStateBar* CQuarrDevHost::FrameStateBar() const {
+    const auto* frame = dynamic_cast<const CMainFrame*>(m_mainWindow);
+    return frame ? frame->GetStateBar() : nullptr;
+}
+
+void CQuarrDevHost::SetStateText(const WCHAR* text) {
+    if (CMStateBar* bar = FrameStateBar()) bar->SetStateText(text);
+}
+
+std::int64_t CQuarrDevHost::GetStateText(CWString& text) {
+    CMStateBar* bar = FrameStateBar();
+    if (bar)
+        text = bar->GetStateText();
+    else
+        text.Free();
+    return text.GetLength();
+}
+
+BOOL CQuarrDevHost::BeginProgress(const WCHAR* text, std::uint32_t delayMs, BOOL waitCursor) {
+    CMStateBar* bar = FrameStateBar();
+    return bar && bar->BeginProgress(text, delayMs, waitCursor != 0) ? 1 : 0;
+}
+
+void CQuarrDevHost::SetProgress(int percent) {
+    if (CMStateBar* bar = FrameStateBar()) bar->SetProgress(percent);
+}
+
+void CQuarrDevHost::EndProgress() {
+    if (CMStateBar* bar = FrameStateBar()) bar->EndProgress();
+}
+
+// Marks of the open solution's session (breakpoints and the like): the record's two values are the mark's
+// two user words.
+std::int64_t CQuarrDevHost::AddSolutionMark(const CSolutionMarkRecord* record) {
+    if (!record) return -1;
+    return AddPrgElementMark(m_solution.SessionObjects(), record->kind, record->name, record->key, record->text1,
+                             record->text2, reinterpret_cast<void*>(static_cast<std::intptr_t>(record->value1)),
+                             reinterpret_cast<void*>(static_cast<std::intptr_t>(record->value2)));
+}
+
+BOOL CQuarrDevHost::RemoveSolutionMark(const WCHAR* name, std::int32_t key) {
+    std::int64_t index = -1;
+    if (!FindPrgElementMark(m_solution.SessionObjects(), name, key, &index)) return 0;
+    m_solution.SessionObjects().RemoveMarkAt(index);
+    return 1;
+}
+
+std::int64_t CQuarrDevHost::FindSolutionMark(const WCHAR* name, std::int32_t key) {
+    std::int64_t index = -1;
+    FindPrgElementMark(m_solution.SessionObjects(), name, key, &index);
+    return index;
+}
+
+std::int64_t CQuarrDevHost::GetSolutionMarkCount() { return m_solution.SessionObjects().GetCount(); }
+
+void CQuarrDevHost::GetSolutionMarkAt(std::int64_t index, CSolutionMarkRecord* record) {
+    const CPrgElementMark* mark = m_solution.SessionObjects().GetMarkAt(index);
+    *record = {mark->GetKindFlags(), mark->GetName(), mark->GetKey(), mark->GetFirstText(), mark->GetSecondText(),
+               static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(mark->GetUserData(0))),
+               static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(mark->GetUserData(1)))};
+}
+
 // ---- services of parts this build does not have yet ----
 
 // The second process reads the solution's path from its command line, relative to the per-user
@@ -233,33 +318,27 @@ BOOL CQuarrDevHost::ListProjectDocFiles(const WCHAR* projectFile, const WCHAR* p
                : 0;
 }
 const wxBitmap* CQuarrDevHost::GetSharedIconBitmap(int index) { return m_sharedIcons.Get(index); }
-void CQuarrDevHost::RefreshOutputPane(int) {}
+void CQuarrDevHost::RefreshOutputPane(int channel) {
+    if (CMOuputEdit* edit = FrameOutputEdit(channel)) edit->GetLog().Refresh(true);
+}
 int CQuarrDevHost::GetManualEntryFlag(const WCHAR*) { return 0; }
 BOOL CQuarrDevHost::GetProjectDocList(const WCHAR*, CProjectInstanceInfoSimpleImpl** list) {
     if (list) *list = nullptr;
     return 0;
 }
-const CProjectTypeRecord* CQuarrDevHost::GetProjectTypeInfoOf(const WCHAR*) { return nullptr; }
+const CProjectTypeRecord* CQuarrDevHost::GetProjectTypeInfoOf(const WCHAR* projectName) {
+    if (IsEmptyText(projectName)) return nullptr;
+    const auto* project = static_cast<const CQProject*>(
+        m_solution.Root().FindChildByName(projectName, CQFilter::kKindProject, nullptr));
+    const CProjectTypeEntry* type = project ? project->GetTypeEntry() : nullptr;
+    return type ? type->typeRecord : nullptr;
+}
 // No document shows a viewer owner's view: there is no help to show.
 BOOL CQuarrDevHost::ShowHelpOfElement(IComViewerOwner*, std::int64_t, std::int64_t, BOOL testOnly) {
     if (!testOnly) SetStateText(GetIdeMessageText(kMsgNoHelpOfElement));
     return 0;
 }
-BOOL CQuarrDevHost::SearchSolutionAndGoto(const WCHAR*) { return 0; }
 BOOL CQuarrDevHost::SearchLibraryManual(const WCHAR*, const WCHAR*) { return 0; }
-void CQuarrDevHost::SetStateText(const WCHAR*) {}
-std::int64_t CQuarrDevHost::GetStateText(CWString& text) {
-    text.Free();
-    return 0;
-}
-BOOL CQuarrDevHost::BeginProgress(const WCHAR*, std::uint32_t, BOOL) { return 0; }
-void CQuarrDevHost::SetProgress(int) {}
-void CQuarrDevHost::EndProgress() {}
-std::int64_t CQuarrDevHost::AddSolutionMark(const CSolutionMarkRecord*) { return -1; }
-BOOL CQuarrDevHost::RemoveSolutionMark(const WCHAR*, std::int32_t) { return 0; }
-std::int64_t CQuarrDevHost::FindSolutionMark(const WCHAR*, std::int32_t) { return -1; }
-std::int64_t CQuarrDevHost::GetSolutionMarkCount() { return 0; }
-void CQuarrDevHost::GetSolutionMarkAt(std::int64_t, CSolutionMarkRecord*) {}
 const WCHAR* CQuarrDevHost::GetActiveProjectName() { return m_solution.DebugProjectName().GetText(); }
 void CQuarrDevHost::QueueCompileMessage(const WCHAR* document, int kind, const WCHAR* text, std::int64_t line,
                                         std::int64_t reserved, std::int64_t element) {

@@ -3,6 +3,7 @@
 // open document: every save (none) succeeds and nothing opens.
 #include <wx/window.h>
 
+#include "ide/bookmarks/bookmark_search.h"
 #include "ide/documents/app_documents.h"
 #include "ide/documents/doc_view_helper.h"
 #include "ide/documents/document_host.h"
@@ -17,8 +18,7 @@ namespace {
 
 template <class Visit>
 void ForEachPluginDocument(CAppDocuments& documents, Visit visit) {
-    for (const auto& held : documents.Template().Documents())
-        if (auto* document = dynamic_cast<CQuarrDevDoc*>(held.get())) visit(*document);
+    for (CQuarrDevDoc* document : documents.ListPluginDocuments()) visit(*document);
 }
 
 }  // namespace
@@ -36,8 +36,7 @@ BOOL CQuarrDevHost::SaveModifiedDocuments(BOOL quiet) {
 }
 
 CComQDocViewer* CQuarrDevHost::GetActiveDocViewer() {
-    IDocumentHost* host = m_documents ? m_documents->GetHost() : nullptr;
-    auto* active = host ? dynamic_cast<CQuarrDevDoc*>(host->GetActiveDocument()) : nullptr;
+    CQuarrDevDoc* active = m_documents ? m_documents->GetActivePluginDocument() : nullptr;
     return active ? active->GetEditorViewer() : nullptr;
 }
 
@@ -63,14 +62,14 @@ CComQDocument* CQuarrDevHost::OpenDocumentAndGoto(const WCHAR* path, std::int64_
 // theme: every view repaints in the current colours; otherwise the viewers refresh themselves.
 void CQuarrDevHost::RefreshAllViews(BOOL theme) {
     if (!m_documents) return;
-    ForEachPluginDocument(*m_documents, [theme](CQuarrDevDoc& document) {
-        if (!theme) {
-            document.RefreshViewers();
-            return;
-        }
-        for (CQuarrDevDocViewHelper* helper : document.GetViewHelpers())
-            if (helper->GetView()) helper->GetView()->Refresh();
-    });
+    if (theme)
+        m_documents->PushThemeToViews();
+    else
+        ForEachPluginDocument(*m_documents, [](CQuarrDevDoc& document) { document.RefreshViewers(); });
+}
+
+BOOL CQuarrDevHost::SearchSolutionAndGoto(const WCHAR* bookmarkName) {
+    return m_documents && CBookmarkSearch(*m_documents).SearchAndGoto(bookmarkName) ? 1 : 0;
 }
 
 void CQuarrDevHost::RefreshDocumentViewers() {

@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "ide/build/ask_project_compile_dialog.h"
+#include "ide/find/find_dialog.h"
 #include "ide/shell/app_file_save.h"
 #include "ide/shell/frame_menus.h"
 #include "ide/shell/ide_messages.h"
@@ -22,6 +23,7 @@
 #include "port/os_path.h"
 #include "ui/caption_icons.h"
 #include "ui/detail_msg_box.h"
+#include "ui/dialog_bar.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -135,6 +137,7 @@ bool CQuarrDevApp::CreateMainWindow() {
     m_documents.SetHost(&m_frameHost);
     m_documents.SetDialogParent(m_frame);
     m_documents.Recent().Load(RecentListsPath().GetText());
+    HostFindDialog();
     if (CSolutionView* view = m_frame->GetSolutionView())
         view->SetDocumentOpener([this](const WCHAR* path, CQProject* project, std::int64_t elementId) {
             m_documents.OpenAndShowElement(project, path, elementId);
@@ -143,6 +146,17 @@ bool CQuarrDevApp::CreateMainWindow() {
         m_channel.Open(m_startup.GetInstanceFolder(), kInstanceSocketPrefix))
         m_serveTimer.Start(kServeIntervalMs);
     return true;
+}
+
+// The find bar searches the open documents and, per project type with samples, its sample solutions.
+void CQuarrDevApp::HostFindDialog() {
+    std::vector<CFindSampleScope> samples;
+    for (const auto& entry : m_host.GetProjectTypes())
+        if (!entry->samplesFolder.IsEmpty() && entry->typeRecord && entry->typeRecord->caption)
+            samples.push_back({entry->typeRecord->caption, entry->samplesFolder.GetText()});
+    m_findOutput = std::make_unique<CFrameFindOutput>(*m_frame);
+    CMDialogBar* bar = m_frame->GetFindBar();
+    bar->SetHostedWindow(new CMFindDialog(bar, m_documents, *m_findOutput, std::move(samples)));
 }
 
 // The document menu's merge gathers the plug-ins' hot keys and the IDE's own; the frame keeps one table

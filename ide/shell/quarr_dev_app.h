@@ -11,6 +11,7 @@
 
 #include "ide/build/project_builder.h"
 #include "ide/documents/app_documents.h"
+#include "ide/find/frame_find_output.h"
 #include "ide/shell/app_messages.h"
 #include "ide/shell/ide_frame_host.h"
 #include "ide/shell/ide_startup.h"
@@ -81,6 +82,7 @@ public:
 
 private:
     void BuildAcceleratorTables();
+    void HostFindDialog();
     static std::string ProgramDataFolder();
     // The recent lists' file in the per-user root.
     CWString RecentListsPath();
@@ -102,6 +104,7 @@ private:
     CIdlePass m_idle{m_host, m_startup, m_clock};
     CIdeFrameHost m_frameHost{m_host, m_messages, m_builder};
     CMainFrame* m_frame = nullptr;
+    std::unique_ptr<CFrameFindOutput> m_findOutput;
     bool m_started = false;
     CInstanceChannelServer m_channel;
     wxTimer m_serveTimer;

@@ -33,6 +33,8 @@
 
 class CAppDocuments;
 class IOutputSink;
+class CMStateBar;
+class CMOuputEdit;
 
 // One folder template of a library's wizard\template\ folder.
 struct CProjectWizardTemplate {
@@ -176,6 +178,7 @@ public:
     // The documents open in windows, which the document services of the libraries reach; none without
     // windows.
     void SetDocuments(CAppDocuments* documents) { m_documents = documents; }
+    CAppDocuments* GetDocuments() const { return m_documents; }
     CSampleSearchCache& SampleCache() { return m_sampleCache; }
     // The mark-margin redraw request that MarkBookmarksModified sets and the idle pass clears.
     bool IsBookmarksModified() const { return m_bookmarksModified; }
@@ -247,6 +250,11 @@ public:
     BOOL BeginProgress(const WCHAR* text, std::uint32_t delayMs, BOOL flag) override;
     void SetProgress(int percent) override;
     void EndProgress() override;
+    // The main window's status bar, and the output tab of a channel; null without a main window.
+    CMStateBar* FrameStateBar() const;
+    CMOuputEdit* FrameOutputEdit(int channel) const;
+    // The output pane's edit of tab 0-4; null without a main window.
+    CMOuputEdit* FrameOutputTab(int tab) const;
     std::int64_t AddSolutionMark(const CSolutionMarkRecord* record) override;
     BOOL RemoveSolutionMark(const WCHAR* name, std::int32_t key) override;
     std::int64_t FindSolutionMark(const WCHAR* name, std::int32_t key) override;

@@ -5,6 +5,8 @@
 // reports a failed save instead of asking. Unattended, nothing is asked and a failed save fails.
 #pragma once
 
+#include <string>
+
 #include "base/wstring.h"
 
 class CAppDocuments;
@@ -33,8 +35,16 @@ public:
     // a cancelled question) or, unattended, when a save failed (the failure is written to the build
     // channel; the solution is closed all the same).
     bool CloseSolution(bool unattended);
+    // Shows the element of a sample reference in the open sample solution of its project type (opening
+    // the document in the named project); false, and nothing shown, when any part does not match.
+    bool GotoSampleElement(const WCHAR* reference);
+    // The "@sample:" command line: the sample solution of the reference's project type opens, then the
+    // element is shown.
+    bool OpenSample(const WCHAR* reference);
 
 private:
+    // "samples.qsln" in the samples folder of the project type (exact id); false when it has none.
+    bool GetSampleSolutionPath(const std::u16string& typeId, CWString& path) const;
     bool OpenLoneProject(const WCHAR* projectPath);
     // The save questions of a close; false when the user stopped it. saved tells whether the solution
     // and its session were written already; failed whether an unattended save failed.

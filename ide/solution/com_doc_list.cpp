@@ -91,36 +91,41 @@ void CQuarrComDoc::MarkReloaded() {
     RefreshFileStamp();
 }
 
-// Creates the document through the manager of the extension and loads it from the file.
-bool CQuarrComDoc::LoadDocument(CWString* error) {
-    const WCHAR* extension = DocExtension(m_path.GetText());
+CComQDocument* LoadDocumentFile(const IComDocProvider* provider, const WCHAR* path, CWString* error) {
+    const WCHAR* extension = DocExtension(path);
     const CQDocTypeRow* row = nullptr;
-    IComQDocManager* manager = m_provider ? m_provider->FindDocTypeByExt(extension, &row) : nullptr;
+    IComQDocManager* manager = provider ? provider->FindDocTypeByExt(extension, &row) : nullptr;
     if (!manager) {
         SetError(error, kMsgDocNoManager, extension);
-        return false;
+        return nullptr;
     }
     CComQDocument* document = nullptr;
     if (manager->CreateDocument(row->extension, &document) != 0 || !document) {
         SetError(error, kMsgDocCreateFailed, extension);
-        return false;
+        return nullptr;
     }
     const CQDocTypeRow* type = document->GetDocTypeRow();
     if (!type || type->kind == 0) {
         SetError(error, type ? kMsgDocTypeKindZero : kMsgDocNoTypeRow, extension);
         document->Release();
-        return false;
+        return nullptr;
     }
     CWString loadError;
-    if (!LoadObjectFromFile(*document, m_path.GetText(), 0, &loadError)) {
-        SetError(error, kMsgDocLoadFailed, m_path.GetText());
+    if (!LoadObjectFromFile(*document, path, 0, &loadError)) {
+        SetError(error, kMsgDocLoadFailed, path);
         if (error && !loadError.IsEmpty()) error->Append(loadError.GetText());
         document->Release();
-        return false;
+        return nullptr;
     }
     // Bit 0 marks a document of the installation's class libraries.
-    document->isSystem = StartsWithNoCase(m_path.GetText(), m_provider->GetPluginsFolderPath()) ? 1 : 0;
-    document->path.Assign(m_path.GetText());
+    document->isSystem = StartsWithNoCase(path, provider->GetPluginsFolderPath()) ? 1 : 0;
+    document->path.Assign(path);
+    return document;
+}
+
+bool CQuarrComDoc::LoadDocument(CWString* error) {
+    CComQDocument* document = LoadDocumentFile(m_provider, m_path.GetText(), error);
+    if (!document) return false;
     document->hostValue = m_id;
     m_document = document;
     return true;

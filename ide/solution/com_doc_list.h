@@ -26,6 +26,10 @@ protected:
     ~IComDocProvider() = default;
 };
 
+// Creates the document of the path's extension through its manager and loads it from the file (one
+// reference for the caller); null with the reason in error when it cannot.
+CComQDocument* LoadDocumentFile(const IComDocProvider* provider, const WCHAR* path, CWString* error);
+
 class CQuarrComDoc : public CCommonRefBase {
 public:
     // The path's hash ignores ASCII case, as every comparison of document paths does. Without a provider

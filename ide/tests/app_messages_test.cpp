@@ -73,7 +73,7 @@ protected:
 
 TEST_F(AppMessagesTest, EachFormShowsItsBoxWithTheCaptionOfItsKind) {
     EXPECT_EQ(messages.ShowErrorBox(kMsgUserRootNotCreated, u"/x"), 1);
-    messages.ShowWarningBox(kMsgCannotOpenSample, u"s");
+    messages.ShowWarningBox(kMsgDocFileChanged, u"s");
     messages.ShowInfoBox(kMsgAskSaveDocument, u"d");
     boxes.answer = wxID_YES;
     EXPECT_TRUE(messages.AskYesNo(kMsgCmdLineBuildFailed));
@@ -83,7 +83,7 @@ TEST_F(AppMessagesTest, EachFormShowsItsBoxWithTheCaptionOfItsKind) {
     EXPECT_EQ(messages.AskYesNoCancel(kMsgCmdLineBuildFailed), wxID_CANCEL);
     const std::vector<CShownBox> expected = {
         {"无法创建用户数据目录\"/x\"。", "错误: ", -1, 3},
-        {"本版本尚不能打开示例\"s\"。", "警告: ", -1, 2},
+        {"文档文件\"s\"已在外部被修改, 已重新载入。", "警告: ", -1, 2},
         {"文档\"d\"已被修改, 是否保存?", "提示: ", -1, 0},
         {"命令行编译失败。是否关闭本程序?", "询问: ", wxYES_NO | wxICON_QUESTION, -1},
         {"命令行编译失败。是否关闭本程序?", "询问: ", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, -1},
@@ -111,7 +111,7 @@ TEST_F(AppMessagesTest, ANegativeCaptionFollowsTheNumbersBandAndOnlyAPlainIconSh
         {kMsgRequiredLibraryMissing, "错误: "},
         {682, "错误: "},
         {683, "提示: "},
-        {kMsgCannotOpenSample, "提示: "},
+        {kMsgDocFileChanged, "提示: "},
     };
     for (const auto& band : bands) {
         boxes.shown.clear();
@@ -145,11 +145,11 @@ TEST_F(AppMessagesTest, ReplacingAFileIsAskedOnlyWhenItExists) {
 }
 
 TEST_F(AppMessagesTest, OutputTakesTheKindOfTheNumberAndBringsTheTabForwardWhenAsked) {
-    messages.OutputMessage(kMsgCannotOpenSample, u"s");
+    messages.OutputMessage(kMsgDocFileChanged, u"s");
     messages.OutputMessageTo(kChannelMessages, kMsgRequiredLibraryMissing, u"a", u"b");
     messages.OutputMessageAndShow(kMsgNoSolutionToBuild);
     const std::vector<std::string> expected = {
-        "1/0 本版本尚不能打开示例\"s\"。",
+        "1/0 文档文件\"s\"已在外部被修改, 已重新载入。",
         "0/3 错误: 插件库\"a\"需要的插件库\"b\"没有全部加载, 该插件库已被卸载。",
         "tab 1",
         "1/3 错误: 不能编译: 命令行没有给出解决方案, 也没有上次打开的解决方案。",

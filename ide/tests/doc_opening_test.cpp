@@ -6,7 +6,10 @@
 #include <thread>
 
 #include "base/text_property_table.h"
+#include "ide/build/project_builder.h"
+#include "ide/documents/sample_reference.h"
 #include "ide/shell/ide_messages.h"
+#include "ide/shell/solution_session.h"
 #include "ide/solution/q_project.h"
 #include "ide/tests/documents_fixture.h"
 
@@ -143,4 +146,37 @@ TEST_F(DocOpening, ChangedDocsAreOfferedUntilReloaded) {
     EXPECT_TRUE(shown->GetComDoc()->IsReloaded());
     EXPECT_FALSE(shown->GetComDoc()->HasFileChanged());
     EXPECT_TRUE(plain->GetComDoc()->HasFileChanged());
+}
+
+TEST_F(DocOpening, SampleReferencesNeedEveryFieldAndAnElement) {
+    const struct {
+        const WCHAR* text;
+        bool valid;
+        const char16_t* project;
+        std::int64_t element;
+        const char16_t* path;
+    } cases[] = {
+        {u"@sample:t.1,proj,1aF,\\s\\a.q", true, u"proj", 0x1AF, u"\\s\\a.q"},
+        {u"@sample:t.1, proj,  10,  \\s\\b c.q", true, u"proj", 0x10, u"\\s\\b c.q"},
+        {u"@sample:t.1,proj,0,\\s\\a.q", false, nullptr, 0, nullptr},  // element 0
+        {u"@sample:t.1,proj,1f", false, nullptr, 0, nullptr},          // three fields
+        {u"@sample:t.1,proj", false, nullptr, 0, nullptr},
+        {u"sample:t.1,proj,1,\\a.q", false, nullptr, 0, nullptr},
+        {u"@sample:t.1", false, nullptr, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        CSampleReference reference;
+        ASSERT_EQ(ParseSampleReference(c.text, reference), c.valid) << LogText(c.text);
+        if (!c.valid) continue;
+        EXPECT_EQ(reference.typeId, u"t.1");
+        EXPECT_EQ(reference.project, c.project);
+        EXPECT_EQ(reference.elementId, c.element);
+        EXPECT_EQ(reference.path, c.path);
+    }
+    // Without that project type's samples open nothing is shown or opened.
+    CProjectBuilder builder(quarrHost, messages, nullptr);
+    CSolutionSession session(quarrHost, messages, builder);
+    session.SetDocuments(&documents);
+    EXPECT_FALSE(session.GotoSampleElement(cases[0].text));
+    EXPECT_TRUE(documents.Template().Documents().empty());
 }

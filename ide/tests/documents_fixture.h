@@ -21,7 +21,7 @@
 #include "ide/solution/q_solution.h"
 #include "ide/tests/box_recorder.h"
 #include "ide/tests/fake_solution_host.h"
-#include "ide/tests/viewer_doc_provider.h"
+#include "ide/tests/search_doc_provider.h"
 #include "plugin_api/function_processor.h"
 #include "tests/support/fake_plugin_owner.h"
 #include "tests/support/scratch_folder.h"
@@ -118,7 +118,7 @@ protected:
     CFakePluginOwner owner;
     CBoxRecorder boxes;
     CAppMessages messages{owner, boxes};
-    ViewerDocProvider provider;
+    SearchDocProvider provider;
     // The host's cache and solution, so that its document services reach these documents too.
     CQuarrDevHost quarrHost;
     CComDocList& cache = quarrHost.DocCache();

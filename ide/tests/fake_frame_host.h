@@ -128,6 +128,10 @@ public:
         return opensHandedOver;
     }
     const WCHAR* GetInputMethodName() override { return inputMethod.c_str(); }
+    bool GotoSampleElement(const WCHAR* reference) override {
+        samples.push_back(reference);
+        return false;
+    }
 
     // Collects the providers from the given libraries (all bitmaps 16 pixels high, four images).
     void Collect(std::vector<CComObject*> libraries) {
@@ -150,7 +154,7 @@ public:
     std::u16string refusal;
     bool commandLineBuildEnds = false;
     std::vector<std::u16string> errors;
-    std::vector<std::u16string> handedOver;  // documents another instance handed over, in order
+    std::vector<std::u16string> handedOver, samples;  // documents another instance handed over, in order
     bool opensHandedOver = false;
     CFakeWindowColours colours;
     std::u16string inputMethod = u"拼音";

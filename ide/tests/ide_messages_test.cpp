@@ -40,10 +40,10 @@ TEST(IdeMessages, BandsAndAbsentNumbers) {
 
 TEST(IdeMessages, AddLogMessageAddsOneFormattedLine) {
     CEditLogBuffer log(false, nullptr, 0);
-    AddLogMessage(&log, kMsgCannotOpenSample, u"s1");
+    AddLogMessage(&log, kMsgDocFileChanged, u"s1");
     AddLogMessage(&log, 99999);  // a number without text: an empty line
-    AddLogMessage(nullptr, kMsgCannotOpenSample, u"ignored");
-    EXPECT_EQ(std::u16string(log.GetText()), u"本版本尚不能打开示例\"s1\"。\r\n\r\n");
+    AddLogMessage(nullptr, kMsgDocFileChanged, u"ignored");
+    EXPECT_EQ(std::u16string(log.GetText()), u"文档文件\"s1\"已在外部被修改, 已重新载入。\r\n\r\n");
     ASSERT_EQ(log.GetLineCount(), 2);
     EXPECT_EQ(log.GetRecord(0).tail, 0u);
 }

@@ -8,6 +8,8 @@
 #include <wx/aui/auibook.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/dnd.h>
+#include <wx/gauge.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "ide/shell/menu_model.h"
 #include "ide/shell/options_command.h"
 #include "ide/shell/output_wnd.h"
+#include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/state_bar.h"
 #include "ide/shell/windows_dialog.h"
 #include "ide/solution/global_setting.h"
@@ -597,4 +600,50 @@ TEST_F(MainFrameTest, HandedOverDocumentOpensAfterTheAnswer) {
         const wxString text = frame->GetOutputText(0);
         EXPECT_EQ(text.Find(listed), wxNOT_FOUND) << text;
     }
+}
+
+TEST_F(MainFrameTest, TheOwnersStatusBarServicesReachTheFramesStatusBar) {
+    CQuarrDevHost owner;
+    CWString text;
+    owner.SetStateText(u"无窗口");  // without a main window nothing is shown
+    EXPECT_EQ(owner.GetStateText(text), 0);
+    EXPECT_FALSE(owner.BeginProgress(u"进度", 0, 0));
+    owner.SetMainWindow(frame);
+    owner.SetStateText(u"\a就绪");
+    EXPECT_EQ(owner.GetStateText(text), 2);
+    EXPECT_EQ(std::u16string(text.GetText()), u"就绪");
+    EXPECT_TRUE(owner.BeginProgress(u"进度", 0, 0));
+    owner.SetProgress(40);
+    EXPECT_EQ(frame->GetStateBar()->GetProgressControl()->GetValue(), 40);
+    owner.EndProgress();
+    EXPECT_EQ(frame->GetStateBar()->GetProgressState(), CMStateBar::kProgressNone);
+    owner.GetStateText(text);
+    EXPECT_EQ(std::u16string(text.GetText()), u"就绪");
+    owner.SetMainWindow(nullptr);
+}
+
+TEST_F(MainFrameTest, TheOwnerActivatesAndClearsTheOutputTabOfAChannel) {
+    CQuarrDevHost owner;
+    owner.SetMainWindow(frame);
+    CEditLogBuffer& build = frame->GetOutputWnd()->GetEdit(1)->GetLog();
+    build.AddLine(nullptr, false, u"旧行");
+    owner.RefreshOutputPane(kChannelBuild);
+    EXPECT_FALSE(build.IsDirty());
+    owner.ActivateOutputTab(kChannelBuild, FALSE);
+    EXPECT_EQ(std::u16string(build.GetText()), u"旧行\r\n");
+    owner.ActivateOutputTab(kChannelBuild, TRUE);
+    EXPECT_EQ(std::u16string(build.GetText()), u"");
+    EXPECT_EQ(frame->GetOutputWnd()->GetNotebook()->GetSelection(), frame->GetOutputWnd()->GetTabOfEdit(1));
+    owner.SetMainWindow(nullptr);
+}
+
+TEST_F(MainFrameTest, DroppedFilesOpenAsTheCommandLineOpensThem) {
+    auto* drop = dynamic_cast<wxFileDropTarget*>(frame->GetDocumentTabs()->GetDropTarget());
+    ASSERT_NE(drop, nullptr);
+    host.opensHandedOver = true;
+    wxArrayString files;
+    files.Add("/w/a.q");
+    files.Add("/w/s.qsln");
+    EXPECT_TRUE(drop->OnDropFiles(0, 0, files));
+    EXPECT_EQ(host.handedOver, (std::vector<std::u16string>{FromOsPath("/w/a.q"), FromOsPath("/w/s.qsln")}));
 }

@@ -35,7 +35,7 @@ TEST_F(StartWindowsTest, MainWindowAnswersTheRequestsOfOtherInstances) {
         {"GetQuarrDevSerialNumber", u"", 3, nullptr},
         {"IsQuarrDevSolutionOpened", u"\\S\\A.qsln", 1, nullptr},
         {"IsQuarrDevSolutionOpened", u"\\a.qsln", 0, nullptr},
-        {"OpenQuarrDevSampleMessage", u"@sample:x", 0, "本版本尚不能打开示例\"@sample:x\""},
+        {"OpenQuarrDevSampleMessage", u"@sample:x", 0, nullptr},
         {"ActivateQuarrDevWindow", u"", 1, nullptr},
         {"TovikTipWnd", u"", 0, nullptr},
         {"NoSuchRequest", u"", 0, nullptr},
@@ -48,6 +48,7 @@ TEST_F(StartWindowsTest, MainWindowAnswersTheRequestsOfOtherInstances) {
         }
     }
     EXPECT_EQ(frameHost.handedOver, std::vector<std::u16string>{u"\\home\\u\\甲.q"});
+    EXPECT_EQ(frameHost.samples, std::vector<std::u16string>{u"@sample:x"});
     EXPECT_EQ(AnswerInstanceRequest(nullptr, "GetQuarrDevSerialNumber", u""), 0);
 
     host.SetOutputSink(frame);

@@ -48,7 +48,7 @@ public:
     void DestroyViewWindow() override {
         if (m_window) m_window->Destroy();
     }
-    bool IsCaretInComment() override { return Log("IsCaretInComment", false); }
+    bool IsCaretInComment() override { return Log("IsCaretInComment", caretInComment); }
     bool InsertText(const WCHAR* text) override { return Log("InsertText " + LogText(text), true); }
     std::uint64_t SetActive(bool active) override { return Log("SetActive " + std::to_string(active), false); }
     bool InsertDocumentContent(CComQDocument*, std::int64_t) override { return Log("InsertDocumentContent", true); }
@@ -82,6 +82,7 @@ public:
     std::int64_t caretElement = 0;
     bool handlesCommands = true;
     bool listed = true;
+    bool caretInComment = false;
 
 private:
     static bool Log(const std::string& call, bool result) {

@@ -21,6 +21,7 @@ public:
     double dpiScale = 1.0;
     wxWindow* mainWindow = nullptr;
     int comboSelection = -1;
+    std::vector<std::u16string> stateTexts;
 
     CComObject* FindPluginById(const WCHAR* libraryId) override {
         const auto found = byId.find(libraryId ? libraryId : u"");
@@ -37,7 +38,7 @@ public:
     }
 
     IComInterfaceBase* QueryInterfaceById(const CComTypeId*) override { return nullptr; }
-    void SetStateText(const WCHAR*) override {}
+    void SetStateText(const WCHAR* text) override { stateTexts.emplace_back(text ? text : u""); }
     std::int64_t GetStateText(CWString&) override { return 0; }
     BOOL BeginProgress(const WCHAR*, std::uint32_t, BOOL) override { return 0; }
     void SetProgress(int) override {}
