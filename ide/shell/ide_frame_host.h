@@ -12,6 +12,7 @@
 #include "ide/shell/frame_documents.h"
 #include "ide/shell/idle_pass.h"
 #include "ide/shell/main_frame_host.h"
+#include "ide/shell/pane_host.h"
 
 class CAppDocuments;
 class CMainFrame;
@@ -34,6 +35,7 @@ public:
     CMainFrame* GetMainFrame() const { return m_frame; }
     CAppDocuments* GetAppDocuments() const { return m_documents; }
     IDocumentCommandHost& GetDocumentCommandHost() { return m_documentCommands; }
+    CSolutionPaneHost& GetPaneHost() { return m_paneHost; }
 
     // Collects the providers of the loaded libraries.
     void CollectPluginCommands();
@@ -97,4 +99,5 @@ private:
     CMainFrame* m_frame = nullptr;
     const void* m_statusTipOwner = nullptr;
     CDocCommandHost m_documentCommands{*this, m_host, m_messages};
+    CSolutionPaneHost m_paneHost{*this, m_host, m_messages, m_builder};
 };

@@ -103,6 +103,8 @@ public:
     bool ExecuteCommand(int id);
     // Fills the state of a command; false when no route knows it (the command is then disabled).
     bool QueryCommandState(int id, CCommandState& state);
+    // The solution pane's commands while its tree has the keyboard focus.
+    bool RoutePaneCommand(int id, CCommandState* state);
     // The key path: F10 is consumed; a hot key that ran a command is consumed.
     bool PreTranslateKey(const wxKeyEvent& event);
     bool RunHotKeyCommand(int code);
