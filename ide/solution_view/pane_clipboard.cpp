@@ -125,7 +125,8 @@ void CSolutionView::PasteAt(const wxTreeItemId& item) {
 // The object pasted (the folder moved, or its copy), or null when refused.
 const void* CSolutionView::PasteFilter(CQFilter& object, CQFilter& target, bool move, CWString& errors) {
     if (IsEmptyText(object.GetName())) return nullptr;
-    if (LiesWithin(&target, &object)) {
+    // A copy may go into the folder itself (the copy is made before it is appended), never below it.
+    if (move ? LiesWithin(&target, &object) : LiesWithin(target.GetParent(), &object)) {
         AppendRefusal(errors, kMsgPasteIntoChild, object.GetName());
         return nullptr;
     }
