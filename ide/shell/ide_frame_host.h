@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "ide/documents/document_host.h"
+#include "ide/shell/app_command_ui.h"
+#include "ide/shell/app_commands.h"
 #include "ide/shell/doc_command_host.h"
-#include "ide/shell/build_commands.h"
 #include "ide/shell/frame_documents.h"
 #include "ide/shell/idle_pass.h"
 #include "ide/shell/main_frame_host.h"
@@ -36,6 +37,7 @@ public:
     CAppDocuments* GetAppDocuments() const { return m_documents; }
     IDocumentCommandHost& GetDocumentCommandHost() { return m_documentCommands; }
     CSolutionPaneHost& GetPaneHost() { return m_paneHost; }
+    CAppCommands& GetAppCommands() { return m_appCommands; }
 
     // Collects the providers of the loaded libraries.
     void CollectPluginCommands();
@@ -65,6 +67,7 @@ public:
     int GetInstanceNumber() override;
     bool OpenHandedOverDocument(const WCHAR* path) override;
     const WCHAR* GetInputMethodName() override;
+    std::vector<std::u16string> GetRecentPaths(bool solutions) override;
     // IFrameDocumentSource without documents: none.
     std::vector<IFrameDocument*> ListDocuments() override { return {}; }
     bool CloseDocument(IFrameDocument*, bool) override { return true; }
@@ -89,7 +92,6 @@ private:
     CQuarrDevHost& m_host;
     CAppMessages& m_messages;
     CProjectBuilder& m_builder;
-    CBuildCommands m_buildCommands;
     CPluginCommands m_commands;
     bool m_closingAfterBuild = false;
     CSteadyIdleClock m_clock;
@@ -100,4 +102,6 @@ private:
     const void* m_statusTipOwner = nullptr;
     CDocCommandHost m_documentCommands{*this, m_host, m_messages};
     CSolutionPaneHost m_paneHost{*this, m_host, m_messages, m_builder};
+    CAppCommandWindows m_appWindows{*this, m_host};
+    CAppCommands m_appCommands{m_host, m_messages, m_builder, m_appWindows};
 };

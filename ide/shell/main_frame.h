@@ -142,6 +142,8 @@ public:
     wxString GetDocumentTabTip(const wxPoint& screenPoint) const;
     // The bar list items of ids 1059… put into a menu at the place of item 1059.
     void UpdateBarList(wxMenu& menu);
+    // The recent-file and recent-solution entries in place of their menu items.
+    void UpdateRecentMenu(wxMenu& menu);
 
     // The text of output tab index (0-4).
     wxString GetOutputText(int tab) const;

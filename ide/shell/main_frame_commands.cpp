@@ -230,7 +230,10 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
 
 void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
     event.Skip();
-    if (wxMenu* menu = event.GetMenu()) UpdateBarList(*menu);
+    if (wxMenu* menu = event.GetMenu()) {
+        UpdateBarList(*menu);
+        UpdateRecentMenu(*menu);
+    }
 }
 
 void CMainFrame::UpdateBarList(wxMenu& menu) {

@@ -56,6 +56,8 @@ public:
     // Opens a document another instance handed over as the command line opens it; false when this build
     // cannot open such a document.
     virtual bool OpenHandedOverDocument(const WCHAR* path) = 0;
+    // The recently opened files or solutions, newest first; none without documents.
+    virtual std::vector<std::u16string> GetRecentPaths(bool solutions) { return {}; }
 
 protected:
     ~IMainFrameHost() = default;

@@ -135,7 +135,6 @@ bool CQuarrDevApp::CreateMainWindow() {
     m_documents.SetHost(&m_frameHost);
     m_documents.SetDialogParent(m_frame);
     m_documents.Recent().Load(RecentListsPath().GetText());
-    m_frameHost.GetPaneHost().TreeOperations().SetDocuments(&m_documents);
     if (CSolutionView* view = m_frame->GetSolutionView()) {
         view->SetDocumentOpener([this](const WCHAR* path, CQProject* project, std::int64_t elementId) {
             m_documents.OpenAndShowElement(project, path, elementId);

@@ -11,6 +11,7 @@
 #include "ide/shell/app_messages.h"
 #include "ide/shell/command_state.h"
 #include "ide/shell/ide_messages.h"
+#include "ide/shell/menu_model.h"
 #include "ide/solution/com_doc_list.h"
 #include "ide/solution/q_doc_file.h"
 #include "ide/solution_view/solution_object_set.h"
@@ -137,12 +138,12 @@ bool CSolutionView::OnKeyCommand(int code) {
 
 // The context menu's commands go to the pane whatever has the focus.
 void CSolutionView::OnPopupCommand(wxCommandEvent& event) {
-    if (!RunCommand(event.GetId(), nullptr)) event.Skip();
+    if (!RunCommand(FromMenuId(event.GetId()), nullptr)) event.Skip();
 }
 
 void CSolutionView::OnPopupUpdate(wxUpdateUIEvent& event) {
     CCommandState state{};
-    if (!RunCommand(event.GetId(), &state)) {
+    if (!RunCommand(FromMenuId(event.GetId()), &state)) {
         event.Skip();
         return;
     }
