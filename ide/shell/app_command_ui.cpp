@@ -1,6 +1,8 @@
 // The dialogs and desktop calls of the application's commands.
 #include "ide/shell/app_command_ui.h"
 
+#include <wx/app.h>
+
 #include "base/system_shell.h"
 #include "ide/dialogs/about_dialog.h"
 #include "ide/dialogs/choose_sample_solution_dialog.h"
@@ -40,7 +42,8 @@ void CAppCommandWindows::ShowAbout() {
 }
 
 void CAppCommandWindows::ShowOptions() {
-    RunOptionsCommand(m_host, m_frameHost.GetMainFrame(), m_frameHost.GetMainFrame());
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    RunOptionsCommand(m_host, dynamic_cast<CMainFrame*>(top), top);
 }
 
 bool CAppCommandWindows::OpenFileWithDesktop(const WCHAR* path) { return OpenWithDesktop(ToOsPath(path)); }

@@ -153,6 +153,7 @@ void CQuarrDevApp::BuildAcceleratorTables() {
     CMMem keys;
     std::vector<CMenuItem> documentMenu = LoadIdeMenu(kMenuFrame);
     MergePluginCommandsIntoMenu(documentMenu, true, &keys, m_frameHost.GetPluginCommands());
+    CSolutionView::AddAcceleratorsTo(keys);
     std::vector<std::u16string> types;
     for (const auto& entry : m_host.GetProjectTypes())
         if (entry->typeRecord && entry->typeRecord->projectTypeId)

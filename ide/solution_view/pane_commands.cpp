@@ -8,20 +8,21 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/mem.h"
+#include "base/text_search.h"
 #include "ide/shell/app_messages.h"
 #include "ide/shell/command_state.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/menu_model.h"
 #include "ide/solution/com_doc_list.h"
 #include "ide/solution/q_doc_file.h"
-#include "ide/solution_view/solution_object_set.h"
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "ide/solution/solution_host.h"
+#include "ide/solution_view/solution_object_set.h"
 #include "ide/solution_view/solution_view.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/function_processor.h"
-#include "base/text_search.h"
 #include "port/wide_crt.h"
 #include "ui/hot_key.h"
 #include "ui/wx_convert.h"
@@ -77,6 +78,10 @@ const std::vector<CSolutionView::KeyRow>& CSolutionView::KeyTable() {
         {kHotKeyCtrl | 0x28, kCmdPaneMoveDown},
     };
     return table;
+}
+
+void CSolutionView::AddAcceleratorsTo(CMMem& list) {
+    for (const KeyRow& row : KeyTable()) AddAccelEntry(list, row.command, row.code, nullptr);
 }
 
 // ---- routing ----

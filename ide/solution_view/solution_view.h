@@ -20,6 +20,7 @@
 
 struct CCommandState;
 class CComQDocument;
+class CMMem;
 class CQDocFile;
 class CQFilter;
 class CQProject;
@@ -109,6 +110,9 @@ public:
         int command;
     };
     static const std::vector<KeyRow>& KeyTable();
+    // Appends the key table to the application's accelerator entries (a CMMem of CAccelEntry); a key
+    // whose command or key is bound already keeps its first binding.
+    static void AddAcceleratorsTo(CMMem& list);
 
 protected:
     // Shows the pane's context menu at a point of the tree.

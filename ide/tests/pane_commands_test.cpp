@@ -12,6 +12,7 @@
 #include "ide/tests/box_recorder.h"
 #include "ide/tests/solution_pane_fixture.h"
 #include "plugin_api/function_processor.h"
+#include "ui/hot_key.h"
 #include "tests/support/fake_plugin_owner.h"
 
 using namespace solution_pane_fixture;
@@ -298,6 +299,24 @@ TEST_F(PaneCommands, DocumentToolsTakeProgramDocumentsOnce) {
     EXPECT_EQ(paths, expected);
     Select({readme});
     EXPECT_FALSE(Enabled(kCmdPaneStatistics));
+}
+
+TEST_F(PaneCommands, TheKeyTableJoinsTheAcceleratorsWithoutRebinding) {
+    CMMem list;
+    ASSERT_TRUE(AddAccelEntry(list, 33011, 0x71, nullptr));                 // F2 taken by a command
+    ASSERT_TRUE(AddAccelEntry(list, kCmdPaneProperties, 0x4070, nullptr));  // 135 on another key
+    CSolutionView::AddAcceleratorsTo(list);
+    std::map<int, int> commandOfKey;
+    const auto* entries = reinterpret_cast<const CAccelEntry*>(list.GetData());
+    const std::size_t count = list.GetSize() / sizeof(CAccelEntry);
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(commandOfKey.count(entries[i].accel.key | (entries[i].accel.fVirt << 16)), 0u);
+        commandOfKey[entries[i].accel.key | (entries[i].accel.fVirt << 16)] = entries[i].accel.cmd;
+    }
+    EXPECT_EQ(count, 2u + CSolutionView::KeyTable().size() - 2);
+    EXPECT_EQ(commandOfKey[0x71 | ((kAccelVirtKey | kAccelNoInvert) << 16)], 33011);
+    EXPECT_EQ(commandOfKey[0x0D | ((kAccelVirtKey | kAccelNoInvert) << 16)], kCmdPaneOpen);
+    EXPECT_EQ(commandOfKey['X' | ((kAccelVirtKey | kAccelNoInvert | kAccelControl) << 16)], kCmdPaneCut);
 }
 
 // ---- adding, renaming, deleting ----
