@@ -5,9 +5,12 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "ide/shell/app_messages.h"
+#include "ide/shell/frame_menus.h"
+#include "ide/shell/menu_model.h"
 #include "ide/solution_view/pane_commands.h"
 #include "ide/tests/box_recorder.h"
 #include "ide/tests/solution_pane_fixture.h"
@@ -299,6 +302,51 @@ TEST_F(PaneCommands, DocumentToolsTakeProgramDocumentsOnce) {
     EXPECT_EQ(paths, expected);
     Select({readme});
     EXPECT_FALSE(Enabled(kCmdPaneStatistics));
+}
+
+TEST_F(PaneCommands, ContextMenuItemsShowTheirStates) {
+    // The menu's updates reach the pane through the tree, whatever has the focus.
+    std::vector<int> ids;
+    const std::function<void(const std::vector<CMenuItem>&)> collect = [&](const std::vector<CMenuItem>& items) {
+        for (const CMenuItem& item : items) {
+            if (item.popup) collect(item.items);
+            if (item.id != 0) ids.push_back(item.id);
+        }
+    };
+    collect(LoadIdeMenu(kMenuSolution).front().items);
+    EXPECT_EQ(ids.size(), 26u);
+    const auto enabledItems = [&] {
+        std::vector<int> enabled;
+        for (const int id : ids) {
+            wxUpdateUIEvent update(ToMenuId(id));
+            update.SetEventObject(&Tree());
+            EXPECT_TRUE(Tree().GetEventHandler()->ProcessEvent(update)) << id;
+            if (update.GetEnabled()) enabled.push_back(id);
+        }
+        std::sort(enabled.begin(), enabled.end());
+        return enabled;
+    };
+    Select({a});  // the first document of its project
+    std::vector<int> expected = {kCmdPaneOpen,     kCmdPaneOpenFolder, kCmdPaneRename,   kCmdPaneCut,
+                                 kCmdPaneCopy,     kCmdPaneProperties, kCmdPaneDelete,   kCmdPaneSetActive,
+                                 kCmdPaneDebugRun, kCmdPaneMoveDown,   kCmdPaneStatistics};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(enabledItems(), expected);
+    Select({plain});
+    const std::vector<int> onFolder = enabledItems();
+    EXPECT_TRUE(std::count(onFolder.begin(), onFolder.end(), kCmdPaneNewFolder));
+    EXPECT_FALSE(std::count(onFolder.begin(), onFolder.end(), kCmdPaneOpen));
+
+    // The picture: a document's name being edited in place.
+    Select({a});
+    ASSERT_TRUE(view->OnKeyCommand(0x71));
+    Tree().GetEditControl()->SetValue("renamed.q");
+    PumpEvents();
+    const std::filesystem::path file = std::filesystem::path(QUARR_SCREENSHOT_DIR) / "solution_pane_rename.png";
+    std::filesystem::create_directories(file.parent_path());
+    EXPECT_TRUE(CaptureClientArea(frame).SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(view->OnKeyCommand(0x0D));
+    EXPECT_TRUE(Exists("s/renamed.q"));
 }
 
 TEST_F(PaneCommands, TheKeyTableJoinsTheAcceleratorsWithoutRebinding) {
