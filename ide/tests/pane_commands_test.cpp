@@ -12,95 +12,14 @@
 #include "ide/shell/frame_menus.h"
 #include "ide/shell/menu_model.h"
 #include "ide/solution_view/pane_commands.h"
-#include "ide/tests/box_recorder.h"
+#include "ide/tests/recording_pane_host.h"
 #include "ide/tests/solution_pane_fixture.h"
 #include "plugin_api/function_processor.h"
 #include "ui/hot_key.h"
-#include "tests/support/fake_plugin_owner.h"
 
 using namespace solution_pane_fixture;
 
 namespace {
-
-class StateOwner : public CFakePluginOwner {
-public:
-    void SetStateText(const WCHAR* text) override { stateText = fake_solution_host::Utf8(text); }
-    std::string stateText;
-};
-
-// The application around the pane: answers as scripted and records what it was asked.
-class RecordingPaneHost : public ISolutionPaneHost {
-public:
-    CAppMessages& Messages() override { return messages; }
-    bool IsEditingForbidden() override { return false; }
-    int GetBuildState() override { return buildState; }
-    bool CloseDocumentOf(CQDocFile& entry) override {
-        closed.push_back(&entry);
-        return !keepOpen;
-    }
-    bool ShowFileInFileManager(const WCHAR* path) override {
-        shown = fake_solution_host::Utf8(path);
-        return true;
-    }
-    void UpdateTitle() override { ++titleUpdates; }
-    bool ShowSolutionSettings() override { return Record("solution"); }
-    bool ShowDocFileSettings(CQDocFile& entry) override { return Record(fake_solution_host::Utf8(entry.GetPath())); }
-    bool ShowProjectSettings(CQProject& project) override { return Record(fake_solution_host::Utf8(project.GetName())); }
-    bool BuildProject(CQProject& project, bool release) override {
-        built = {&project};
-        builtRelease = release;
-        return buildStarts;
-    }
-    bool BuildProjects(const std::vector<CQProject*>& projects, bool release) override {
-        built = projects;
-        builtRelease = release;
-        return buildStarts;
-    }
-    void SetBuildThenDebug(CQProject&) override { buildState = 5; }
-    void RunProject(CQProject& project) override { run = &project; }
-    bool RemoveTreeItem(CQFilter& filter) override {
-        filter.GetParent()->DeleteChild(&filter);
-        return true;
-    }
-    bool ReloadModuleNode(CQFilter&, CWString& error) override {
-        error.Assign(u"模块定义无法读入");
-        return false;
-    }
-    bool ShowProgramStructure(CQDocFile*, CQProject*, bool) override { return false; }
-    void ShowProjectStatistics(const std::vector<CQDocFile*>& documents) override { statistics = documents; }
-    bool HasService(Service) override { return services; }
-    bool RunFilterService(Service, CQFilter&) override { return false; }
-    void RunDocumentService(Service, const std::vector<CQDocFile*>& documents, CQProject*) override {
-        serviced = documents;
-    }
-    bool RenameProject(CQProject&) override { return false; }
-    bool ChooseProjectFile(const WCHAR*, CWString& path) override {
-        path.Assign(chosenProject.c_str());
-        return !chosenProject.empty();
-    }
-
-    StateOwner owner;
-    CBoxRecorder boxes;
-    CAppMessages messages{owner, boxes};
-    int buildState = 0;
-    bool buildStarts = true;
-    bool keepOpen = false;
-    bool services = false;
-    std::vector<CQDocFile*> closed, statistics, serviced;
-    std::vector<CQProject*> built;
-    bool builtRelease = false;
-    CQProject* run = nullptr;
-    std::vector<std::string> settings;
-    std::string shown;
-    std::u16string chosenProject;
-    int titleUpdates = 0;
-
-private:
-    bool Record(const std::string& what) {
-        settings.push_back(what);
-        return true;
-    }
-};
 
 class PaneTest : public SolutionPane {
 protected:
