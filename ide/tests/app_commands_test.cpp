@@ -1,12 +1,14 @@
 // The application's command table over the open documents of the recording plug-in documents, with
 // stand-in dialogs and desktop: the states of the rows, the plug-ins' ids and F2, the open filter,
-// opening files, samples and recent solutions, the menu texts of the entries, and help.
+// opening files, samples and recent solutions, the menu texts of the entries, help, and removing a
+// folder from the tree with its open documents.
 #include "ide/shell/app_commands.h"
 
 #include <gtest/gtest.h>
 
 #include "ide/build/project_builder.h"
 #include "ide/shell/solution_session.h"
+#include "ide/shell/tree_operations.h"
 #include "ide/tests/documents_fixture.h"
 #include "plugin_api/function_processor.h"
 #include "plugin_api/service_interfaces.h"
@@ -167,6 +169,36 @@ TEST_F(AppCommands, HelpOpensTheInstalledManualElseTheOnlineOne) {
     fake_solution_host::WriteFile(folder, "doc/content/index.htm", "<html></html>");
     ASSERT_TRUE(commands.Dispatch(32911, nullptr));
     EXPECT_EQ(windows.opened, fake_solution_host::Utf8(folder.File("doc/content/index.htm").c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+using TreeOperations = AppCommands;
+
+TEST_F(TreeOperations, RemovingAFolderAsksAboutItsModifiedDocument) {
+    CTreeOperations tree(quarrHost, messages);
+    tree.SetDocuments(&documents);
+    solution.SetName(u"s");
+    solution.SetPath(folder.File("p/s.qsln").c_str());
+    CQFilter* group = solution.Root().AddChildFilter(u"group");
+    const std::u16string path = WriteDoc("p/a.q");
+    group->AddDocFile(path.c_str());
+    CQuarrDevDoc* document = Open(path);
+    ASSERT_NE(document, nullptr);
+    Object(document).modified = 1;
+
+    boxes.answers = {wxID_CANCEL};
+    EXPECT_FALSE(tree.RemoveTreeItem(*group));
+    EXPECT_EQ(solution.Root().GetChildCount(), 1);
+    EXPECT_EQ(documents.FindOpenDocument(path.c_str()), document);
+
+    boxes.answers = {wxID_NO};
+    boxes.next = 0;
+    EXPECT_TRUE(tree.RemoveTreeItem(*group));
+    EXPECT_EQ(solution.Root().GetChildCount(), 0);
+    EXPECT_EQ(documents.FindOpenDocument(path.c_str()), nullptr);
 }
 
 }  // namespace
