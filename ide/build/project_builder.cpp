@@ -167,6 +167,13 @@ bool CProjectBuilder::BuildAndDebug(CQProject& project) {
     return true;
 }
 
+void CProjectBuilder::ContinueWithDebugger(CQProject& project) {
+    if (m_state != kBuildOneProject) return;
+    const CProjectTypeEntry* entry = project.GetTypeEntry();
+    m_debugger = entry ? entry->debugger : nullptr;
+    m_state = kBuildThenDebug;
+}
+
 void CProjectBuilder::StopBuild() {
     if (!IsBuilding() || !m_compiler) return;
     OnPlatformCompiler(m_platformKind, m_compiler, [](auto* compiler) { return compiler->StopCompile(); });

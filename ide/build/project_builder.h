@@ -61,6 +61,8 @@ public:
     bool BuildSolution(bool rebuild);
     bool BuildProjects(const std::vector<CQProject*>& projects, int configuration);
     bool BuildAndDebug(CQProject& project);
+    // The running one-project build becomes one whose success starts the project type's debugger.
+    void ContinueWithDebugger(CQProject& project);
     // Asks the running compiler to stop; it then reports the stopped result.
     void StopBuild();
     // Deletes the solution's intermediate folder and the class-library intermediate root after asking.

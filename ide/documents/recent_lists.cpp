@@ -26,11 +26,15 @@ void WriteList(CTextPropertyTable& table, const WCHAR* prefix, const std::vector
 
 }  // namespace
 
-void CRecentLists::Add(std::vector<std::u16string>& list, const WCHAR* path, std::size_t limit) {
-    if (IsEmptyText(path)) return;
+void CRecentLists::Remove(std::vector<std::u16string>& list, const WCHAR* path) {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [path](const std::u16string& held) { return _wcsicmp(held.c_str(), path) == 0; }),
                list.end());
+}
+
+void CRecentLists::Add(std::vector<std::u16string>& list, const WCHAR* path, std::size_t limit) {
+    if (IsEmptyText(path)) return;
+    Remove(list, path);
     list.insert(list.begin(), path);
     if (list.size() > limit) list.resize(limit);
 }

@@ -18,6 +18,9 @@ public:
     // the limit is dropped.
     void AddFile(const WCHAR* path) { Add(m_files, path, kMaxFiles); }
     void AddSolution(const WCHAR* path) { Add(m_solutions, path, kMaxSolutions); }
+    // The path (without case) leaves its list: an entry that no longer opens.
+    void RemoveFile(const WCHAR* path) { Remove(m_files, path); }
+    void RemoveSolution(const WCHAR* path) { Remove(m_solutions, path); }
     const std::vector<std::u16string>& Files() const { return m_files; }
     const std::vector<std::u16string>& Solutions() const { return m_solutions; }
 
@@ -28,6 +31,7 @@ public:
 
 private:
     static void Add(std::vector<std::u16string>& list, const WCHAR* path, std::size_t limit);
+    static void Remove(std::vector<std::u16string>& list, const WCHAR* path);
 
     std::vector<std::u16string> m_files;
     std::vector<std::u16string> m_solutions;

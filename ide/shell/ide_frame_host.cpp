@@ -14,7 +14,6 @@
 #include "ide/shell/frame_menus.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/main_frame.h"
-#include "ide/shell/options_command.h"
 #include "ide/shell/package_commands.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/solution_session.h"
@@ -23,16 +22,12 @@
 #include "ui/resource_images.h"
 
 namespace {
-constexpr int kCmdExit = 57665;
-constexpr int kCmdNavigateBack = 32997;
-constexpr int kCmdNavigateForward = 32998;
-constexpr int kCmdLastModification = 33000;
 // The IDE's own image strip of the solution tree.
 constexpr int kSolutionIconStrip = 320;
 }  // namespace
 
 CIdeFrameHost::CIdeFrameHost(CQuarrDevHost& host, CAppMessages& messages, CProjectBuilder& builder)
-    : m_host(host), m_messages(messages), m_builder(builder), m_buildCommands(host.Solution(), builder) {}
+    : m_host(host), m_messages(messages), m_builder(builder) {}
 
 bool CIdeFrameHost::IsBuilding() { return m_builder.IsBuilding(); }
 
@@ -84,32 +79,17 @@ bool CIdeFrameHost::GetToolbarBitmapSize(CComObject* component, std::int64_t bit
     return true;
 }
 
-// The application's own commands: the build commands, the package commands, the options and the exit.
+// The application's own commands, then the documents' bookmark commands and the repeated search.
 bool CIdeFrameHost::DispatchCommand(int id, CCommandState* state) {
+    if (m_appCommands.Dispatch(id, state)) return true;
+    if (m_appCommands.LeavesCommandToTree(id)) return false;
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    if (m_buildCommands.Dispatch(id, state, top)) return true;
-    if (id == kCmdInstallModule || id == kCmdMakeInstallPackage || id == kCmdMakeModuleDefinition)
-        return state || RunPackageCommand(m_host, id, top);
     if (m_documents && RunBookmarkCommand(*m_documents, id, state, top)) return true;
     if ((id == kCmdFindPrevious || id == kCmdFindNext) && m_frame && m_frame->GetFindDialog()) {
         m_frame->GetFindDialog()->Form().RepeatLastSearch(id == kCmdFindNext, state);
         return true;
     }
-    if (m_documents && (id == kCmdNavigateBack || id == kCmdNavigateForward || id == kCmdLastModification)) {
-        CNavigationHistory& history = m_documents->History();
-        const bool enabled = id == kCmdNavigateBack      ? history.Back(state != nullptr)
-                             : id == kCmdNavigateForward ? history.Forward(state != nullptr)
-                                                         : history.GotoLastModification(state != nullptr);
-        if (state && !enabled) state->flags |= kCommandStateDisabled;
-        return true;
-    }
-    if (id == kCmdOptions) {
-        if (!state) RunOptionsCommand(m_host, dynamic_cast<CMainFrame*>(top), top);
-        return true;
-    }
-    if (id != kCmdExit) return false;
-    if (!state && top) top->Close();
-    return true;
+    return false;
 }
 
 std::u16string CIdeFrameHost::GetUnloadBlockReason() {
@@ -141,6 +121,8 @@ void CIdeFrameHost::SetDocumentServices(CAppDocuments* documents, CSolutionSessi
     m_documents = documents;
     m_session = session;
     m_scratch = scratch;
+    m_paneHost.TreeOperations().SetDocuments(documents);
+    m_appCommands.SetServices(session, documents, &m_paneHost.TreeOperations());
 }
 
 IFrameDocumentSource& CIdeFrameHost::GetDocuments() {
@@ -151,6 +133,11 @@ IFrameDocumentSource& CIdeFrameHost::GetDocuments() {
 // After a command-line build the exit closes the solution unattended, and its result sets the exit code.
 bool CIdeFrameHost::CloseSolution() {
     return m_closingAfterBuild || !m_session || m_session->CloseSolution(false);
+}
+
+std::vector<std::u16string> CIdeFrameHost::GetRecentPaths(bool solutions) {
+    if (!m_documents) return {};
+    return solutions ? m_documents->Recent().Solutions() : m_documents->Recent().Files();
 }
 
 const WCHAR* CIdeFrameHost::GetInputMethodName() { return m_host.GetInputMethodName(); }

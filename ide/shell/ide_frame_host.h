@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "ide/documents/document_host.h"
+#include "ide/shell/app_command_ui.h"
+#include "ide/shell/app_commands.h"
 #include "ide/shell/doc_command_host.h"
-#include "ide/shell/build_commands.h"
 #include "ide/shell/frame_documents.h"
 #include "ide/shell/idle_pass.h"
 #include "ide/shell/main_frame_host.h"
+#include "ide/shell/pane_host.h"
 
 class CAppDocuments;
 class CMainFrame;
@@ -34,6 +36,8 @@ public:
     CMainFrame* GetMainFrame() const { return m_frame; }
     CAppDocuments* GetAppDocuments() const { return m_documents; }
     IDocumentCommandHost& GetDocumentCommandHost() { return m_documentCommands; }
+    CSolutionPaneHost& GetPaneHost() { return m_paneHost; }
+    CAppCommands& GetAppCommands() { return m_appCommands; }
 
     // Collects the providers of the loaded libraries.
     void CollectPluginCommands();
@@ -64,6 +68,7 @@ public:
     bool OpenHandedOverDocument(const WCHAR* path) override;
     bool GotoSampleElement(const WCHAR* reference) override;
     const WCHAR* GetInputMethodName() override;
+    std::vector<std::u16string> GetRecentPaths(bool solutions) override;
     // IFrameDocumentSource without documents: none.
     std::vector<IFrameDocument*> ListDocuments() override { return {}; }
     bool CloseDocument(IFrameDocument*, bool) override { return true; }
@@ -88,7 +93,6 @@ private:
     CQuarrDevHost& m_host;
     CAppMessages& m_messages;
     CProjectBuilder& m_builder;
-    CBuildCommands m_buildCommands;
     CPluginCommands m_commands;
     bool m_closingAfterBuild = false;
     CSteadyIdleClock m_clock;
@@ -98,4 +102,7 @@ private:
     CMainFrame* m_frame = nullptr;
     const void* m_statusTipOwner = nullptr;
     CDocCommandHost m_documentCommands{*this, m_host, m_messages};
+    CSolutionPaneHost m_paneHost{*this, m_host, m_messages, m_builder};
+    CAppCommandWindows m_appWindows{*this, m_host};
+    CAppCommands m_appCommands{m_host, m_messages, m_builder, m_appWindows};
 };

@@ -107,6 +107,8 @@ public:
     bool ExecuteCommand(int id);
     // Fills the state of a command; false when no route knows it (the command is then disabled).
     bool QueryCommandState(int id, CCommandState& state);
+    // The solution pane's commands while its tree has the keyboard focus.
+    bool RoutePaneCommand(int id, CCommandState* state);
     // The key path: F10 is consumed; a hot key that ran a command is consumed.
     bool PreTranslateKey(const wxKeyEvent& event);
     bool RunHotKeyCommand(int code);
@@ -144,6 +146,8 @@ public:
     wxString GetDocumentTabTip(const wxPoint& screenPoint) const;
     // The bar list items of ids 1059… put into a menu at the place of item 1059.
     void UpdateBarList(wxMenu& menu);
+    // The recent-file and recent-solution entries in place of their menu items.
+    void UpdateRecentMenu(wxMenu& menu);
 
     // The text of output tab index (0-4).
     wxString GetOutputText(int tab) const;

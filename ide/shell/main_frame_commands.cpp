@@ -17,6 +17,7 @@
 #include "ide/shell/plugin_ui_wnd.h"
 #include "ide/shell/state_bar.h"
 #include "ide/shell/windows_dialog.h"
+#include "ide/solution_view/solution_view.h"
 #include "ui/wx_convert.h"
 
 namespace {
@@ -182,15 +183,22 @@ bool CMainFrame::QueryFrameCommandState(int id, CCommandState& state, bool& hand
 
 bool CMainFrame::ExecuteCommand(int id) {
     if (m_host.GetDocuments().RouteDocumentCommand(GetActiveDocument(), id, nullptr)) return true;
+    if (RoutePaneCommand(id, nullptr)) return true;
     if (RunFrameCommand(id)) return true;
     if (m_host.GetPluginCommands().Route(id, nullptr, m_host)) return true;
     return m_host.DispatchCommand(id, nullptr);
+}
+
+// The solution pane answers its own commands while its tree has the keyboard focus.
+bool CMainFrame::RoutePaneCommand(int id, CCommandState* state) {
+    return m_solutionView && m_solutionView->HasTreeFocus() && m_solutionView->RunCommand(id, state);
 }
 
 bool CMainFrame::QueryCommandState(int id, CCommandState& state) {
     state = CCommandState{};
     if (m_host.GetDocuments().RouteDocumentCommand(GetActiveDocument(), id, &state)) return true;
     state = CCommandState{};
+    if (RoutePaneCommand(id, &state)) return true;
     bool handled = false;
     QueryFrameCommandState(id, state, handled);
     if (handled) return true;
@@ -230,7 +238,10 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
 
 void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
     event.Skip();
-    if (wxMenu* menu = event.GetMenu()) UpdateBarList(*menu);
+    if (wxMenu* menu = event.GetMenu()) {
+        UpdateBarList(*menu);
+        UpdateRecentMenu(*menu);
+    }
 }
 
 void CMainFrame::UpdateBarList(wxMenu& menu) {
@@ -260,6 +271,7 @@ bool CMainFrame::PreTranslateKey(const wxKeyEvent& event) {
     wxKeyEvent down(event);
     down.SetEventType(wxEVT_KEY_DOWN);
     const int code = CKeyPreTranslator::EventCode(down);
+    if (m_solutionView && m_solutionView->PreTranslateKey(code)) return true;
     return RunHotKeyCommand(code) || RunAcceleratorCommand(code);
 }
 

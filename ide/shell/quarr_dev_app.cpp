@@ -138,10 +138,12 @@ bool CQuarrDevApp::CreateMainWindow() {
     m_documents.SetDialogParent(m_frame);
     m_documents.Recent().Load(RecentListsPath().GetText());
     HostFindDialog();
-    if (CSolutionView* view = m_frame->GetSolutionView())
+    if (CSolutionView* view = m_frame->GetSolutionView()) {
         view->SetDocumentOpener([this](const WCHAR* path, CQProject* project, std::int64_t elementId) {
             m_documents.OpenAndShowElement(project, path, elementId);
         });
+        view->SetPaneHost(&m_frameHost.GetPaneHost());
+    }
     if (!m_startup.GetInstanceFolder().empty() &&
         m_channel.Open(m_startup.GetInstanceFolder(), kInstanceSocketPrefix))
         m_serveTimer.Start(kServeIntervalMs);
@@ -165,6 +167,7 @@ void CQuarrDevApp::BuildAcceleratorTables() {
     CMMem keys;
     std::vector<CMenuItem> documentMenu = LoadIdeMenu(kMenuFrame);
     MergePluginCommandsIntoMenu(documentMenu, true, &keys, m_frameHost.GetPluginCommands());
+    CSolutionView::AddAcceleratorsTo(keys);
     std::vector<std::u16string> types;
     for (const auto& entry : m_host.GetProjectTypes())
         if (entry->typeRecord && entry->typeRecord->projectTypeId)

@@ -150,6 +150,10 @@ std::unique_ptr<CQFilter> CQFilter::TakeChild(CQFilter* child) { return TakeFrom
 
 std::unique_ptr<CQDocFile> CQFilter::TakeDocFile(CQDocFile* entry) { return TakeFrom(m_docFiles, entry); }
 
+void CQFilter::DeleteChild(CQFilter* child) { TakeChild(child); }
+
+void CQFilter::DeleteDocFile(CQDocFile* entry) { TakeDocFile(entry); }
+
 void CQFilter::MoveChildFilterTo(CQFilter* newParent, CQFilter* child) {
     std::unique_ptr<CQFilter> taken = TakeChild(child);
     if (!taken) return;

@@ -101,6 +101,9 @@ public:
     // naming the path to error.
     CQDocFile* FindOrAddDocFile(const WCHAR* path, bool* existed, CWString* error);
 
+    // Takes a child folder or entry out of this filter and destroys it; nothing for one held elsewhere.
+    void DeleteChild(CQFilter* child);
+    void DeleteDocFile(CQDocFile* entry);
     // Moves between holders: removed from this filter's list, appended to the new holder's.
     void MoveChildFilterTo(CQFilter* newParent, CQFilter* child);
     void MoveDocFileTo(CQFilter* newOwner, CQDocFile* entry);

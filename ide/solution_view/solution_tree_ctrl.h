@@ -1,7 +1,9 @@
 // CSolutionTreeCtrl: the solution view's tree. It keeps its items' data in a block pool and is the
 // tree-node binder's data policy for them (copy, equality, match by object), finds items by object and
-// takes the IDE's colours. Dragging waits for the pane's drag and drop handlers: no drag begins.
+// takes the IDE's colours. Dragging asks the pane: it decides whether a drag begins and what a drop does.
 #pragma once
+
+#include <functional>
 
 #include "base/tree_node_binder.h"
 #include "ide/solution_view/solution_tree_item.h"
@@ -20,8 +22,19 @@ public:
     void ApplyColours();
     // Releases the data of every item, then deletes them.
     void RemoveAllItems();
+    // The pane's drag handling: whether the selection may be dragged, and a drop on an item (copy
+    // while Shift is held). Without them no drag begins.
+    std::function<bool()> canBeginDrag;
+    std::function<void(const wxTreeItemId& target, bool copy)> drop;
+
     // Blocks handed out to items.
     std::size_t GetDataBlockCount() const { return m_pool.GetUsedCount(); }
+
+    bool CanBeginDrag() override { return canBeginDrag && canBeginDrag(); }
+    bool CanDropOn(const wxTreeItemId& item, bool) override { return drop && GetData(item); }
+    void DropOn(const wxTreeItemId& item, bool copy) override {
+        if (drop) drop(item, copy);
+    }
 
     // ITreeCtrlRefrushCallBack
     void* CopyItemData(void* itemData, void* nodeData) override;

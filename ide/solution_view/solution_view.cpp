@@ -2,6 +2,8 @@
 // through the tree-node binder, validity of items, selection of filters and the expansion state.
 #include "ide/solution_view/solution_view.h"
 
+#include "ide/solution_view/solution_object_set.h"
+
 #include <wx/app.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -81,52 +83,6 @@ private:
     std::deque<CSolutionTreeItemData> m_data;
 };
 
-// Every filter below the root and every entry of the open solution, with whether it is a project.
-class CSolutionView::ObjectSet {
-public:
-    explicit ObjectSet(const CQFilter& root) : m_root(&root) {
-        AddBelow(root);
-        for (std::vector<const void*>* list : {&m_filters, &m_projects, &m_entries})
-            std::sort(list->begin(), list->end());
-    }
-
-    bool IsValid(const CSolutionTreeItemData& data) const {
-        switch (data.kind) {
-            case kItemSolution:
-                return data.ObjectAs<const CQFilter>() == m_root;
-            case kItemProject:
-                return Holds(m_projects, data.ObjectAs<const void>());
-            case kItemFolder:
-            case kItemModuleFolder:
-                return Holds(m_filters, data.ObjectAs<const void>());
-            case kItemDocument:
-                return Holds(m_entries, data.ObjectAs<const void>());
-            default:
-                return true;
-        }
-    }
-
-private:
-    // Sorted arrays rather than hash sets: one allocation each, which keeps a pass over a large
-    // solution cheap.
-    static bool Holds(const std::vector<const void*>& list, const void* object) {
-        return std::binary_search(list.begin(), list.end(), object);
-    }
-
-    void AddBelow(const CQFilter& filter) {
-        for (std::int64_t i = 0; i < filter.GetDocFileCount(); ++i) m_entries.push_back(filter.GetDocFileAt(i));
-        for (std::int64_t i = 0; i < filter.GetChildCount(); ++i) {
-            const CQFilter* child = filter.GetChildAt(i);
-            m_filters.push_back(child);
-            if (child->GetKind() == CQFilter::kKindProject) m_projects.push_back(child);
-            AddBelow(*child);
-        }
-    }
-
-    const CQFilter* m_root;
-    std::vector<const void*> m_filters, m_projects, m_entries;
-};
-
 CSolutionView::CSolutionView(wxWindow* parent, CQSolution& solution, IIdleClock& clock)
     : wxPanel(parent, 133 /* the main frame's solution pane */),
       m_solution(solution),
@@ -142,6 +98,17 @@ CSolutionView::CSolutionView(wxWindow* parent, CQSolution& solution, IIdleClock&
     m_tree->Bind(wxEVT_TREE_ITEM_COLLAPSED, &CSolutionView::OnItemExpanded, this);
     m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &CSolutionView::OnDoubleClick, this);
     m_tree->Bind(wxEVT_CONTEXT_MENU, &CSolutionView::OnContextMenu, this);
+    m_tree->Bind(wxEVT_MENU, &CSolutionView::OnPopupCommand, this);
+    m_tree->Bind(wxEVT_UPDATE_UI, &CSolutionView::OnPopupUpdate, this);
+    m_tree->Bind(wxEVT_KEY_DOWN, &CSolutionView::OnTreeKeyDown, this);
+    m_tree->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &CSolutionView::OnBeginLabelEdit, this);
+    m_tree->Bind(wxEVT_TREE_END_LABEL_EDIT, &CSolutionView::OnEndLabelEdit, this);
+    m_tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
+        ForgetSelection();
+        event.Skip();
+    });
+    m_tree->canBeginDrag = [this] { return m_host && BeginDragCopy(); };
+    m_tree->drop = [this](const wxTreeItemId& target, bool copy) { DropAt(target, copy); };
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { m_tree->SetFocus(); });
 }
 
@@ -305,6 +272,7 @@ void CSolutionView::RebuildTree(int kind) {
     m_tree->Thaw();
     m_passObjects.reset();
     m_rebuilding = false;
+    ForgetSelection();
 }
 
 bool CSolutionView::IsPlaceholder(const wxTreeItemId& item) const {

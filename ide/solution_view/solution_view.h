@@ -15,8 +15,12 @@
 #include <vector>
 
 #include "base/tree_node_binder.h"
+#include "ide/solution_view/solution_pane_host.h"
 #include "ide/solution_view/solution_tree_ctrl.h"
 
+struct CCommandState;
+class CComQDocument;
+class CMMem;
 class CQDocFile;
 class CQFilter;
 class CQProject;
@@ -52,8 +56,6 @@ public:
     bool IsRebuilding() const { return m_rebuilding; }
     // 0 switches the timed refresh off.
     std::uint64_t refreshInterval = 1000;
-    // Set to 2 by a drop that moves.
-    int pasteMode = 0;
 
     void RebuildTree(int kind);
     // Called after each idle pass: a pending rebuild, else the timed refresh.
@@ -73,6 +75,44 @@ public:
     // The root alone when it is selected; otherwise the topmost selected items under the root's
     // children.
     std::vector<wxTreeItemId> CollectSelection();
+
+    // ---- the pane's commands (pane_commands.cpp, pane_editing.cpp, pane_clipboard.cpp) ----
+    using Selection = std::vector<wxTreeItemId>;
+    void SetPaneHost(ISolutionPaneHost* host) { m_host = host; }
+    // A command of the pane's table runs over the selection (state null) or reports its state; false
+    // for an id outside the table. Without an open solution or a selection it is disabled.
+    bool RunCommand(int id, CCommandState* state);
+    // A key of the pane's key table runs its command; while a label is edited only Enter (commit) and
+    // Escape (discard) are taken.
+    bool OnKeyCommand(int code);
+    // The main window's key hook: keys while the tree or its label edit has the focus.
+    bool PreTranslateKey(int code);
+    bool HasTreeFocus() const;
+    bool IsEditingLabel() const;
+    // The selection changed or the tree was rebuilt: the next state query collects it again.
+    void ForgetSelection();
+
+    // The pane's own clipboard: 0 empty, 1 copy, 2 move.
+    enum ClipboardMode : int { kClipEmpty = 0, kClipCopy = 1, kClipMove = 2 };
+    // Puts the objects of the valid items of kinds 1-4 on the clipboard; false when there are none.
+    bool PutOnClipboard(int mode, const Selection& items, bool testOnly);
+    int GetClipboardMode() const { return m_clipMode; }
+    const std::vector<void*>& GetClipboardObjects() const { return m_clipObjects; }
+    // Pastes the clipboard's objects at the item (moving them in move mode).
+    void PasteAt(const wxTreeItemId& target);
+    // The tree's drag: the selection goes on the clipboard to copy; a drop without copy moves it.
+    bool BeginDragCopy();
+    void DropAt(const wxTreeItemId& target, bool copy);
+
+    // The key table, for the application's accelerators: {hot-key code, command}.
+    struct KeyRow {
+        int code;
+        int command;
+    };
+    static const std::vector<KeyRow>& KeyTable();
+    // Appends the key table to the application's accelerator entries (a CMMem of CAccelEntry); a key
+    // whose command or key is bound already keeps its first binding.
+    static void AddAcceleratorsTo(CMMem& list);
 
 protected:
     // Shows the pane's context menu at a point of the tree.
@@ -99,6 +139,66 @@ private:
     void OnItemExpanded(wxTreeEvent& event);
     void OnDoubleClick(wxTreeEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnPopupCommand(wxCommandEvent& event);
+    void OnPopupUpdate(wxUpdateUIEvent& event);
+    void OnTreeKeyDown(wxKeyEvent& event);
+
+    // Command handlers: id, state (null to run) and the handed-over selection.
+    using CommandHandler = void (CSolutionView::*)(int id, CCommandState* state, const Selection& items);
+    struct CommandRow {
+        int id;
+        CommandHandler handler;
+    };
+    static const std::vector<CommandRow>& CommandTable();
+    const Selection& CachedSelection();
+    bool IsItemUsable(const wxTreeItemId& item);
+    // The data of the only item when exactly one valid item is selected, else null.
+    const CSolutionTreeItemData* SingleValid(const Selection& items);
+    // The guard of every command that changes the solution: true (disabled, or the status text on
+    // running) while editing is forbidden, a build runs or a program is run or debugged.
+    bool RefuseEditing(CCommandState* state);
+    void MarkSolutionModified();
+    // Kinds 0-3: the filter; kind 4: the entry's folder; else null.
+    static CQFilter* FilterOf(const CSolutionTreeItemData& data);
+    // Upwards from the item to a document item (its entry) or a project/folder item: the project at or
+    // above it.
+    CQProject* FindItemProject(const wxTreeItemId& item, CQDocFile** entry);
+    // Rebuilds now (a pending rebuild included), and selects the object's item alone.
+    void RebuildNow();
+    void RebuildAndSelect(const void* object);
+
+    // pane_commands.cpp
+    void OnOpen(int id, CCommandState* state, const Selection& items);
+    void OnOpenFolder(int id, CCommandState* state, const Selection& items);
+    void OnProperties(int id, CCommandState* state, const Selection& items);
+    void OnProgramStructure(int id, CCommandState* state, const Selection& items);
+    void OnSetActiveProject(int id, CCommandState* state, const Selection& items);
+    void OnBuildSelected(int id, CCommandState* state, const Selection& items);
+    void OnDebugRun(int id, CCommandState* state, const Selection& items);
+    void OnConfigureModules(int id, CCommandState* state, const Selection& items);
+    void OnReloadModule(int id, CCommandState* state, const Selection& items);
+    void OnDocumentService(int id, CCommandState* state, const Selection& items);
+    std::vector<CQProject*> CollectProjectsToBuild(const Selection& items);
+    // The program documents of the selection, each once (bound on demand).
+    std::vector<CQDocFile*> CollectDocuments(int id, const Selection& items);
+    // pane_editing.cpp
+    void OnAddDocument(int id, CCommandState* state, const Selection& items);
+    void OnNewFolder(int id, CCommandState* state, const Selection& items);
+    void OnAddProject(int id, CCommandState* state, const Selection& items);
+    void OnRename(int id, CCommandState* state, const Selection& items);
+    void OnDelete(int id, CCommandState* state, const Selection& items);
+    void AddExistingProject(CQFilter& parent);
+    void OnBeginLabelEdit(wxTreeEvent& event);
+    void OnEndLabelEdit(wxTreeEvent& event);
+    bool RenameDocument(CQDocFile& entry, const WCHAR* text);
+    bool RenameFilter(CQFilter& filter, const WCHAR* text);
+    // pane_clipboard.cpp
+    void OnCutCopy(int id, CCommandState* state, const Selection& items);
+    void OnPaste(int id, CCommandState* state, const Selection& items);
+    void OnMove(int id, CCommandState* state, const Selection& items);
+    void OnSort(int id, CCommandState* state, const Selection& items);
+    const void* PasteFilter(CQFilter& object, CQFilter& target, bool move, CWString& errors);
+    const void* PasteDocument(CQDocFile& entry, CQFilter& target, bool move, CWString& errors);
 
     CQSolution& m_solution;
     IIdleClock& m_clock;
@@ -109,4 +209,13 @@ private:
     // The objects of the solution while a pass runs; null outside one.
     std::unique_ptr<ObjectSet> m_passObjects;
     DocumentOpener m_openDocument;
+    ISolutionPaneHost* m_host = nullptr;
+    bool m_selectionKnown = false;
+    Selection m_selection;
+    // The solution's objects while a collected selection is kept: one walk serves a whole update.
+    std::unique_ptr<ObjectSet> m_selectionObjects;
+    int m_clipMode = kClipEmpty;
+    std::vector<void*> m_clipObjects;
+    // The folders remembered by the existing-project command.
+    CWString m_projectFolder;
 };

@@ -1,0 +1,57 @@
+// CSolutionPaneHost: the IDE's answers to the solution pane's commands: the documents, the build
+// state, the property dialogs, the tree operations and the file dialog of existing projects. The
+// dialogs that make projects and documents, the module selection and re-reading, and the document
+// tools are not in this program yet: their commands show disabled.
+#pragma once
+
+#include "ide/shell/tree_operations.h"
+#include "ide/solution_view/solution_pane_host.h"
+
+class CIdeFrameHost;
+class CEditingPropTable;
+class CProjectBuilder;
+class CQuarrDevHost;
+
+class CSolutionPaneHost : public ISolutionPaneHost {
+public:
+    CSolutionPaneHost(CIdeFrameHost& frameHost, CQuarrDevHost& host, CAppMessages& messages,
+                      CProjectBuilder& builder);
+    CTreeOperations& TreeOperations() { return m_tree; }
+
+    CAppMessages& Messages() override { return m_messages; }
+    bool IsEditingForbidden() override;
+    int GetBuildState() override;
+    bool CloseDocumentOf(CQDocFile& entry) override;
+    bool ShowFileInFileManager(const WCHAR* path) override;
+    void UpdateTitle() override;
+    bool ShowSolutionSettings() override;
+    bool ShowDocFileSettings(CQDocFile& entry) override;
+    // The project type's settings table comes from its plug-in, which offers none here.
+    bool ShowProjectSettings(CQProject&) override { return false; }
+    bool BuildProject(CQProject& project, bool release) override;
+    bool BuildProjects(const std::vector<CQProject*>& projects, bool release) override;
+    void SetBuildThenDebug(CQProject& project) override;
+    void RunProject(CQProject& project) override;
+    bool RemoveTreeItem(CQFilter& filter) override { return m_tree.RemoveTreeItem(filter); }
+    // Served by no module reader yet (the command shows disabled).
+    bool ReloadModuleNode(CQFilter&, CWString&) override { return false; }
+    // The program-structure viewer is not in this program: never available.
+    bool ShowProgramStructure(CQDocFile*, CQProject*, bool) override { return false; }
+    void ShowProjectStatistics(const std::vector<CQDocFile*>& documents) override {
+        m_tree.ShowProjectStatistics(documents);
+    }
+    bool HasService(Service) override { return false; }
+    bool RunFilterService(Service, CQFilter&) override { return false; }
+    void RunDocumentService(Service, const std::vector<CQDocFile*>&, CQProject*) override {}
+    bool RenameProject(CQProject& project) override;
+    bool ChooseProjectFile(const WCHAR* folder, CWString& path) override;
+
+private:
+    bool ShowSettingDialog(CEditingPropTable& table, const WCHAR* title, const WCHAR* baseFolder);
+
+    CIdeFrameHost& m_frameHost;
+    CQuarrDevHost& m_host;
+    CAppMessages& m_messages;
+    CProjectBuilder& m_builder;
+    CTreeOperations m_tree;
+};

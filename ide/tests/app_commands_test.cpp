@@ -1,0 +1,204 @@
+// The application's command table over the open documents of the recording plug-in documents, with
+// stand-in dialogs and desktop: the states of the rows, the plug-ins' ids and F2, the open filter,
+// opening files, samples and recent solutions, the menu texts of the entries, help, and removing a
+// folder from the tree with its open documents.
+#include "ide/shell/app_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "ide/build/project_builder.h"
+#include "ide/shell/solution_session.h"
+#include "ide/shell/tree_operations.h"
+#include "ide/tests/documents_fixture.h"
+#include "plugin_api/function_processor.h"
+#include "plugin_api/service_interfaces.h"
+
+namespace {
+
+class StandInWindows : public IAppCommandUi {
+public:
+    bool ChooseFiles(const WCHAR*, const WCHAR*, bool several, std::vector<std::u16string>& paths) override {
+        askedSeveral = several;
+        paths = chosen;
+        return !chosen.empty();
+    }
+    bool ChooseSampleType(CWString& typeId) override {
+        typeId.Assign(sampleType.c_str());
+        return true;
+    }
+    void ShowAbout() override {}
+    void ShowOptions() override {}
+    bool OpenFileWithDesktop(const WCHAR* path) override {
+        opened = fake_solution_host::Utf8(path);
+        return true;
+    }
+    bool OpenAddress(const WCHAR* address) override {
+        opened = fake_solution_host::Utf8(address);
+        return true;
+    }
+    bool IsTreeSelectedAndFocused() override { return treeFocused; }
+    void ShowDebugOutput() override {}
+
+    std::vector<std::u16string> chosen;
+    std::u16string sampleType;
+    bool askedSeveral = false;
+    bool treeFocused = false;
+    std::string opened;
+};
+
+// A document manager of two types.
+class TwoTypeManager : public FakeDocProvider {
+public:
+    const CQDocTypeRow* GetDocTypes() override { return rows; }
+    CQDocTypeRow rows[3] = {{u"t.a", u"1", 0, 0, 0, u"程序/窗口程序", u"tsq", 1, 1, nullptr, nullptr, 0, 0},
+                            {u"t.b", u"1", 0, 0, 0, u"对话框", u"dlg", 1, 1, nullptr, nullptr, 0, 0},
+                            {}};
+};
+
+class AppCommands : public DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        if (IsSkipped()) return;
+        session.SetDocuments(&documents);
+        commands.SetServices(&session, &documents, nullptr);
+    }
+    // Whether the command is enabled, with its menu text.
+    bool Enabled(int id, std::string* text = nullptr) {
+        CCommandState state{};
+        state.flags = kCommandStateChecked;  // cleared by the table
+        EXPECT_TRUE(commands.Dispatch(id, &state)) << id;
+        if (text) *text = fake_solution_host::Utf8(state.text);
+        return !(state.flags & kCommandStateDisabled);
+    }
+
+    CProjectBuilder builder{quarrHost, messages, nullptr};
+    CSolutionSession session{quarrHost, messages, builder};
+    StandInWindows windows;
+    CAppCommands commands{quarrHost, messages, builder, windows};
+};
+
+TEST_F(AppCommands, RowStatesFollowTheSolutionAndTheDebugSession) {
+    struct Row {
+        int id;
+        bool withoutSolution;
+    };
+    // Without a solution: what can still be done.
+    const Row rows[] = {{32829, true},  {32952, true},  {57601, true},  {32832, false}, {32830, false},
+                        {57603, false}, {57604, false}, {32828, false}, {57600, false}, {32917, false},
+                        {32922, false}, {32885, false}, {33053, false}, {32911, true},  {32963, false},
+                        {57664, true},  {32774, true}};
+    for (const Row& row : rows) EXPECT_EQ(Enabled(row.id), row.withoutSolution) << row.id;
+
+    std::string text;
+    Enabled(32900, &text);
+    EXPECT_EQ(text, "运行(&S)\tF5");
+    solution.DebugProjectName().Assign(u"app");
+    EXPECT_TRUE(Enabled(32922, &text));
+    EXPECT_EQ(text, "终止\"app\"(&E)\tCtrl+F5");
+    Enabled(32900, &text);
+    EXPECT_EQ(text, "重新运行(&S)\tF5");
+    solution.DebugProjectName().Assign(u"");
+}
+
+TEST_F(AppCommands, PluginIdsAndTheTreesF2AreNotTaken) {
+    for (const int id : {0x4000, 0x5123, 0x7FFF}) EXPECT_FALSE(commands.Dispatch(id, nullptr)) << id;
+    EXPECT_FALSE(commands.Dispatch(12345, nullptr));
+    windows.treeFocused = true;
+    EXPECT_FALSE(commands.Dispatch(33011, nullptr));
+    EXPECT_TRUE(commands.Dispatch(32830, nullptr));
+}
+
+TEST_F(AppCommands, OpenFilterListsEveryTypeOfEveryManager) {
+    TwoTypeManager first;
+    first.rows[1].category = u"";  // ends the first manager after one row
+    const std::string filter = fake_solution_host::Utf8(BuildOpenFilter({&first}, false).c_str());
+    EXPECT_EQ(filter, "所有支持的文件 (*.tsq)|*.tsq|窗口程序 (*.tsq)|*.tsq|所有文件 (*)|*|");
+    first.rows[1].category = u"对话框";
+    EXPECT_EQ(fake_solution_host::Utf8(BuildOpenFilter({&first}, true).c_str()),
+              "所有支持的文件 (*.tsq;*.dlg;*.qgrp)|*.tsq;*.dlg;*.qgrp|窗口程序 (*.tsq)|*.tsq|对话框 (*.dlg)|*.dlg|"
+              "模块定义文件 (*.qgrp)|*.qgrp|所有文件 (*)|*|");
+    EXPECT_EQ(fake_solution_host::Utf8(BuildOpenFilter({}, false).c_str()), "所有文件 (*)|*|");
+}
+
+TEST_F(AppCommands, SeveralFilesOpenEvenWhenOneIsRefused) {
+    windows.chosen = {WriteDoc("p/one.q"), fake_solution_host::WriteFile(folder, "p/x.unknown", "?"), WriteDoc("p/two.q")};
+    ASSERT_TRUE(commands.Dispatch(57601, nullptr));
+    EXPECT_TRUE(windows.askedSeveral);
+    EXPECT_NE(documents.FindOpenDocument(windows.chosen[0].c_str()), nullptr);
+    EXPECT_NE(documents.FindOpenDocument(windows.chosen[2].c_str()), nullptr);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("x.unknown"), std::string::npos);
+    EXPECT_EQ(documents.Recent().Files().size(), 2u);
+}
+
+TEST_F(AppCommands, SamplesAndRecentSolutionsThatCannotOpen) {
+    windows.sampleType = u"no.such.type";
+    ASSERT_TRUE(commands.Dispatch(32952, nullptr));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "项目类型\"no.such.type\"没有样例解决方案。");
+
+    const std::u16string gone = folder.File("gone/s.qsln");
+    documents.Recent().AddSolution(gone.c_str());
+    EXPECT_TRUE(Enabled(32839));
+    EXPECT_FALSE(Enabled(32840));
+    ASSERT_TRUE(commands.Dispatch(32839, nullptr));
+    EXPECT_TRUE(documents.Recent().Solutions().empty());
+}
+
+TEST_F(AppCommands, RecentEntriesKeepTheFileName) {
+    struct Case {
+        const char16_t* path;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u"\\a\\b.qsln", "\\a\\b.qsln"},
+        {u"\\home\\someone\\projects\\server\\samples.qsln", "…\\projects\\server\\samples.qsln"},
+        {u"\\x\\a_very_long_solution_file_name_indeed.qsln", "…\\a_very_long_solution_file_name_indeed.qsln"},
+    };
+    for (const Case& c : cases) {
+        const std::u16string shown = ShortenPathForMenu(c.path, 30);
+        EXPECT_EQ(fake_solution_host::Utf8(shown.c_str()), c.shown);
+    }
+}
+
+TEST_F(AppCommands, HelpOpensTheInstalledManualElseTheOnlineOne) {
+    quarrHost.Folders().docFolder.Assign((folder.File("doc") + u"\\").c_str());
+    ASSERT_TRUE(commands.Dispatch(32911, nullptr));
+    EXPECT_EQ(windows.opened, "https://example.com/quarrdev/doc/");
+    fake_solution_host::WriteFile(folder, "doc/content/index.htm", "<html></html>");
+    ASSERT_TRUE(commands.Dispatch(32911, nullptr));
+    EXPECT_EQ(windows.opened, fake_solution_host::Utf8(folder.File("doc/content/index.htm").c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+using TreeOperations = AppCommands;
+
+TEST_F(TreeOperations, RemovingAFolderAsksAboutItsModifiedDocument) {
+    CTreeOperations tree(quarrHost, messages);
+    tree.SetDocuments(&documents);
+    solution.SetName(u"s");
+    solution.SetPath(folder.File("p/s.qsln").c_str());
+    CQFilter* group = solution.Root().AddChildFilter(u"group");
+    const std::u16string path = WriteDoc("p/a.q");
+    group->AddDocFile(path.c_str());
+    CQuarrDevDoc* document = Open(path);
+    ASSERT_NE(document, nullptr);
+    Object(document).modified = 1;
+
+    boxes.answers = {wxID_CANCEL};
+    EXPECT_FALSE(tree.RemoveTreeItem(*group));
+    EXPECT_EQ(solution.Root().GetChildCount(), 1);
+    EXPECT_EQ(documents.FindOpenDocument(path.c_str()), document);
+
+    boxes.answers = {wxID_NO};
+    boxes.next = 0;
+    EXPECT_TRUE(tree.RemoveTreeItem(*group));
+    EXPECT_EQ(solution.Root().GetChildCount(), 0);
+    EXPECT_EQ(documents.FindOpenDocument(path.c_str()), nullptr);
+}
+
+}  // namespace
