@@ -1,7 +1,5 @@
 #include "ui/document_link.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -52,8 +50,10 @@ DocumentLinkResult OpenFileLink(const WCHAR* path, const WCHAR* folder, wxWindow
 
 bool IsExecutableFile(const WCHAR* path) {
     const std::string os = ToOsPath(path);
-    struct stat info {};
-    if (::stat(os.c_str(), &info) == 0 && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH))) return true;
+    using std::filesystem::perms;
+    std::error_code error;
+    const perms mode = std::filesystem::status(os, error).permissions();
+    if (!error && (mode & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none) return true;
     if (std::filesystem::path(os).extension() == ".desktop") return true;
     std::ifstream file(os, std::ios::binary);
     char head[4] = {};

@@ -203,13 +203,11 @@ void CAppCommands::OnOpenSample(int, CCommandState* state) {
 
 bool CAppCommands::OpenSampleSolution(const WCHAR* typeId) {
     if (RefuseWhileBuilding(nullptr) || !m_session) return false;
-    const CProjectTypeEntry* type = m_host.FindProjectType(typeId);
-    if (!type || type->samplesFolder.IsEmpty()) {
+    CWString path;
+    if (!m_session->GetSampleSolutionPath(typeId, path)) {
         m_messages.ShowErrorBox(kMsgNoSamplesFolder, typeId);
         return false;
     }
-    CWString path(type->samplesFolder.GetText());
-    path.Append(u"samples.qsln");
     return m_session->OpenProjectOrSolutionFile(path.GetText());
 }
 

@@ -19,15 +19,11 @@ constexpr int kActiveProjectRefresh = 2;
 }  // namespace
 
 bool CSolutionSession::GetSampleSolutionPath(const std::u16string& typeId, CWString& path) const {
-    for (const auto& entry : m_host.GetProjectTypes()) {
-        const CProjectTypeRecord* record = entry->typeRecord;
-        if (!record || !record->projectTypeId || typeId != record->projectTypeId) continue;
-        if (entry->samplesFolder.IsEmpty()) return false;
-        path.Assign(entry->samplesFolder.GetText());
-        path.Append(kSampleSolutionFileName);
-        return true;
-    }
-    return false;
+    const CProjectTypeEntry* type = m_host.FindProjectType(typeId.c_str());
+    if (!type || type->samplesFolder.IsEmpty()) return false;
+    path.Assign(type->samplesFolder.GetText());
+    path.Append(kSampleSolutionFileName);
+    return true;
 }
 
 bool CSolutionSession::GotoSampleElement(const WCHAR* reference) {

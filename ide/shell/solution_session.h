@@ -41,10 +41,10 @@ public:
     // The "@sample:" command line: the sample solution of the reference's project type opens, then the
     // element is shown.
     bool OpenSample(const WCHAR* reference);
+    // "samples.qsln" in the samples folder of the project type; false when it has none.
+    bool GetSampleSolutionPath(const std::u16string& typeId, CWString& path) const;
 
 private:
-    // "samples.qsln" in the samples folder of the project type (exact id); false when it has none.
-    bool GetSampleSolutionPath(const std::u16string& typeId, CWString& path) const;
     bool OpenLoneProject(const WCHAR* projectPath);
     // The save questions of a close; false when the user stopped it. saved tells whether the solution
     // and its session were written already; failed whether an unattended save failed.
