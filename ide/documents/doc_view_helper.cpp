@@ -18,32 +18,6 @@
 #include "plugin_api/com_query.h"
 #include "plugin_api/function_processor.h"
 
-const CViewerEditCommand kViewerEditCommands[kViewerEditCommandCount] = {
-    {57670, u"即时帮助(&H)\tF1"},
-    {32912, u"在类库中查找(&M)"},
-    {57643, u"撤消(&U)\tCtrl+Z"},
-    {57644, u"重做(&R)\tCtrl+Y"},
-    {57635, u"剪切(&X)\tCtrl+X"},
-    {57634, u"复制(&C)\tCtrl+C"},
-    {57637, u"粘贴(&P)\tCtrl+V"},
-    {32801, u"删除(&D)\tDel"},
-    {32804, u"全选(&A)\tCtrl+A"},
-    {57607, u"打印(&P)\tCtrl+P"},
-    {32933, u"查看/修改变量(&V)\tShift+F9"},
-    {32934, u"单步跟踪(&O)\tF8"},
-    {32935, u"单步跟踪进入(&I)\tShift+F8"},
-    {32936, u"跟踪返回(&U)\tCtrl+Shift+F8"},
-    {32938, u"设置或清除断点(&B)\tF9"},
-    {32939, u"清除所有断点(&C)\tCtrl+Shift+F9"},
-    {32940, u"到现行执行位置(&G)\tCtrl+;"},
-};
-
-int FindViewerEditCommand(int id) {
-    for (int i = 0; i < kViewerEditCommandCount; ++i)
-        if (kViewerEditCommands[i].id == id) return i;
-    return -1;
-}
-
 namespace {
 
 // The function processor of the library whose manager made the document.
@@ -108,7 +82,7 @@ bool CQuarrDevDocViewHelper::PassToViewer(std::int64_t code, CCommandState* stat
 bool CQuarrDevDocViewHelper::RunViewerCommand(int id, CCommandState* state) {
     if (!m_viewer) return false;
     if (!IsPluginCommandId(id)) {
-        const int row = FindViewerEditCommand(id);
+        const int row = FindBindableCommand(id);  // the viewer gets -1 - its binding number
         return row >= 0 && PassToViewer(-1 - row, state);
     }
     IDocumentHost* host = m_document->App().GetHost();

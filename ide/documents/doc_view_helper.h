@@ -13,16 +13,6 @@ class wxScrollBar;
 class wxWindow;
 struct CCommandState;
 
-// The IDE's edit commands a viewer handles: row i reaches the viewer as the code -1 - i.
-struct CViewerEditCommand {
-    int id;
-    const WCHAR* menuText;
-};
-inline constexpr int kViewerEditCommandCount = 17;
-extern const CViewerEditCommand kViewerEditCommands[kViewerEditCommandCount];
-// The row of a command id; -1 for none.
-int FindViewerEditCommand(int id);
-
 class CQuarrDevDocViewHelper : public IComViewerOwner {
 public:
     // view: the window the viewer is placed in; bars: the view's horizontal and vertical bar (or null).

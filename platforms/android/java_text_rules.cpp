@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/bracket_group.h"
 #include "base/name_rules.h"
 #include "model/literal_classify.h"
 
@@ -20,27 +21,6 @@ bool BlankBefore(const CWString& out, WCHAR first) {
     if (last == u' ' || last == u'(' || last == u'.' || last == u'[') return false;
     if (first == u')' || first == u',' || first == u'.' || first == u']') return false;
     return !(first == u'[' && last == u']');
-}
-
-// The position after the group that opens at p (quoted parts skipped); null when it does not close.
-const WCHAR* SkipGroup(const WCHAR* p) {
-    std::u16string open;
-    for (; *p; ++p) {
-        const WCHAR c = *p;
-        if (c == u'"' || c == u'\'') {
-            const WCHAR* q = p + 1;
-            while (*q && *q != c) q += (*q == u'\\' && q[1]) ? 2 : 1;
-            if (!*q) return nullptr;
-            p = q;
-        } else if (c == u'(' || c == u'[' || c == u'{') {
-            open.push_back(c == u'(' ? u')' : c == u'[' ? u']' : u'}');
-        } else if (c == u')' || c == u']' || c == u'}') {
-            if (open.empty() || open.back() != c) return nullptr;
-            open.pop_back();
-            if (open.empty()) return p + 1;
-        }
-    }
-    return nullptr;
 }
 
 const WCHAR* SkipDottedName(const WCHAR* p) {
@@ -95,7 +75,7 @@ bool NeedsOperandParens(const WCHAR* text, WCHAR followingOperator) {
     const WCHAR* p = SkipBlanks(text);
     if (!*p) return false;
     if (*p == u'(' || *p == u'[' || *p == u'{') {
-        const WCHAR* close = SkipGroup(p);
+        const WCHAR* close = SkipBracketedGroup(p);
         if (!close) return true;
         if (!*SkipBlanks(close)) return false;
         if (*p != u'(' || followingOperator == u'.') return true;
@@ -111,12 +91,12 @@ bool NeedsOperandParens(const WCHAR* text, WCHAR followingOperator) {
     if (!p) return true;
     p = SkipBlanks(p);
     if (*p == u'(') {
-        p = SkipGroup(p);
+        p = SkipBracketedGroup(p);
         if (!p) return true;
         p = SkipBlanks(p);
     }
     while (*p == u'[') {
-        p = SkipGroup(p);
+        p = SkipBracketedGroup(p);
         if (!p) return true;
         p = SkipBlanks(p);
     }

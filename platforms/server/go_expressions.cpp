@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/bracket_group.h"
 #include "base/lang_table.h"
 #include "base/name_rules.h"
 #include "model/prg_element.h"
@@ -56,27 +57,6 @@ bool IsOneGroup(const WCHAR* text, std::int64_t length) {
 const WCHAR* SkipBlanks(const WCHAR* p) {
     while (*p == u' ' || *p == u'\t') ++p;
     return p;
-}
-
-// Skips a bracketed group from its opener, quoted parts skipped; null when it does not close.
-const WCHAR* SkipGroup(const WCHAR* p) {
-    std::u16string open;
-    for (; *p; ++p) {
-        const WCHAR c = *p;
-        if (c == u'"' || c == u'\'' || c == u'`') {
-            const WCHAR* q = p + 1;
-            while (*q && *q != c) q += (c != u'`' && *q == u'\\' && q[1]) ? 2 : 1;
-            if (!*q) return nullptr;
-            p = q;
-        } else if (c == u'(' || c == u'[' || c == u'{') {
-            open.push_back(c == u'(' ? u')' : c == u'[' ? u']' : u'}');
-        } else if (c == u')' || c == u']' || c == u'}') {
-            if (open.empty() || open.back() != c) return nullptr;
-            open.pop_back();
-            if (open.empty()) return p + 1;
-        }
-    }
-    return nullptr;
 }
 
 // Whether every quote of that kind before position is closed (by the rule of finding outside quotes).
@@ -133,7 +113,7 @@ bool IsSimpleGoExpression(const WCHAR* text) {
             while (IsIdentifierChar(*p)) ++p;
             expectItem = false;
         } else if (*p == u'(' || *p == u'[' || *p == u'{') {
-            p = SkipGroup(p);
+            p = SkipBracketedGroup(p, u'`');
             if (!p) return false;
             expectItem = false;
         } else if (*p == u'.' && !expectItem) {

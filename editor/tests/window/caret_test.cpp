@@ -18,23 +18,6 @@
 
 namespace {
 
-constexpr WCHAR kProgram[] =
-    u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n"
-    u"包 示例.光标\n"
-    u"\n"
-    u"类 样本 {\n"
-    u"    变量 甲 为 整数\n"
-    u"    变量 乙 为 整数\n"
-    u"\n"
-    u"    方法 计算 {\n"
-    u"        参数 n 为 整数\n"
-    u"        和 = 1\n"
-    u"        如果 (n > 0) {\n"
-    u"            和 = 和 + n\n"
-    u"        }\n"
-    u"    }\n"
-    u"}\n";
-
 // A plug-in owner that keeps the status texts and answers bookmark searches.
 class CStatusOwner : public CFakePluginOwner {
 public:
@@ -48,7 +31,7 @@ protected:
     void SetUp() override {
         EditorViewFixture::SetUp();
         host.size.cy = 1000;
-        OpenText(kProgram);
+        OpenText(kSmallClassProgram);
         klass = Find(u"样本", kPrgKindClass);
         first = Find(u"甲", kPrgKindVariable);
         second = Find(u"乙", kPrgKindVariable);

@@ -9,28 +9,11 @@
 
 namespace {
 
-constexpr WCHAR kProgram[] =
-    u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n"
-    u"包 示例.编辑\n"
-    u"\n"
-    u"类 样本 {\n"
-    u"    变量 甲 为 整数\n"
-    u"    变量 乙 为 整数\n"
-    u"\n"
-    u"    方法 计算 {\n"
-    u"        参数 n 为 整数\n"
-    u"        和 = 1\n"
-    u"        如果 (n > 0) {\n"
-    u"            和 = 和 + n\n"
-    u"        }\n"
-    u"    }\n"
-    u"}\n";
-
 class EditorEditFrame : public EditorViewFixture {
 protected:
     void SetUp() override {
         EditorViewFixture::SetUp();
-        OpenText(kProgram);
+        OpenText(kSmallClassProgram);
         method = Find(u"计算", kPrgKindMethod);
         assignment = method->GetChildGroup(1)->GetAt(0);
         // A comment line after the assignment.

@@ -8,23 +8,6 @@
 
 namespace {
 
-constexpr WCHAR kProgram[] =
-    u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n"
-    u"包 示例.键\n"
-    u"\n"
-    u"类 样本 {\n"
-    u"    变量 甲 为 整数\n"
-    u"    变量 乙 为 整数\n"
-    u"\n"
-    u"    方法 计算 {\n"
-    u"        参数 n 为 整数\n"
-    u"        和 = 1\n"
-    u"        如果 (n > 0) {\n"
-    u"            和 = 和 + n\n"
-    u"        }\n"
-    u"    }\n"
-    u"}\n";
-
 constexpr std::uint32_t kShift = 0x8000, kCtrl = 0x2000;
 enum : std::uint32_t { kTab = 0x09, kPageDown = 0x22, kEnd = 0x23, kHome = 0x24, kRight = 0x27, kDown = 0x28, kUp = 0x26 };
 
@@ -33,7 +16,7 @@ protected:
     void SetUp() override {
         EditorViewFixture::SetUp();
         host.size.cy = 1000;  // the whole program is visible
-        OpenText(kProgram);
+        OpenText(kSmallClassProgram);
         first = Find(u"甲", kPrgKindVariable);
         second = Find(u"乙", kPrgKindVariable);
         CPrgElementGroup& body = *Find(u"计算", kPrgKindMethod)->GetChildGroup(1);

@@ -62,6 +62,24 @@ public:
     std::optional<UiSize> caretSize;
 };
 
+// A class with two variables and a method with a parameter, a statement and a condition.
+inline constexpr WCHAR kSmallClassProgram[] =
+    u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n"
+    u"包 示例.窗口\n"
+    u"\n"
+    u"类 样本 {\n"
+    u"    变量 甲 为 整数\n"
+    u"    变量 乙 为 整数\n"
+    u"\n"
+    u"    方法 计算 {\n"
+    u"        参数 n 为 整数\n"
+    u"        和 = 1\n"
+    u"        如果 (n > 0) {\n"
+    u"            和 = 和 + n\n"
+    u"        }\n"
+    u"    }\n"
+    u"}\n";
+
 // A package, a class and a method whose body holds the statements.
 inline std::u16string ProgramWithStatements(std::int64_t statements) {
     std::u16string text = u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n包 示例.滚动\n\n类 长 {\n    方法 m {\n";
