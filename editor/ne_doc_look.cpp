@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/prg_element_kind.h"
+#include "editor/document/ne_prg_doc_data.h"
 #include "editor/ne_doc_setting.h"
 #include "editor/ne_look_device.h"
 #include "editor/ne_look_owner.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-// Where a declaration keeps its two adjustable column widths among its editing-information words.
-constexpr int kFirstColumnWidthWord = 0;
-constexpr int kSecondColumnWidthWord = 1;
 // A stored width: units of 1/65535 of the widest character, at most 255 characters.
 constexpr double kColumnWidthUnit = 65535.0;
 constexpr double kMaxColumnChars = 255.0;
@@ -86,5 +84,5 @@ void CNEDocSetting::StoreAdjustedColumnWidth(CPrgElement* element, int column, s
             stored = chars > kMaxColumnChars ? kMaxStoredColumnWidth
                                              : static_cast<std::uint32_t>(chars * kColumnWidthUnit);
     }
-    element->GetEditInfo()[column == 2 ? kSecondColumnWidthWord : kFirstColumnWidthWord] = stored;
+    CNEPrgDocData::SetUserColumnWidth(*element, column, std::int32_t(stored));
 }

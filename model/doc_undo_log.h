@@ -93,9 +93,13 @@ public:
     bool Redo(void* context, CMMem* outState);
 
     bool IsGroupOpen() const { return m_openGroupLength > 0; }
+    // Bytes of the open group so far (its start record and the records added); 0 when none is open.
+    std::int64_t GetPendingLength() const { return IsGroupOpen() ? m_pending.GetSize() : 0; }
     // The byte position after the last applied group: 0 nothing to undo, the log size nothing to redo.
     std::int64_t GetMark() const { return m_mark; }
     const CMMem& GetLog() const { return m_log; }
+    // Byte position of the start record of the last applied group; -1 when nothing can be undone.
+    std::int64_t GetLastGroupStart() const { return m_mark > 0 ? FindLastGroupStartBelow(m_mark) : -1; }
     // The serial of the last record of a change kind (above 0) that starts below the mark; 0 when none.
     std::int32_t GetLastChangeSerialBelowMark() const;
 

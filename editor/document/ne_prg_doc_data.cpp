@@ -16,8 +16,9 @@ constexpr std::uint32_t kReadOnlyFlag = 1;
 constexpr int kMarkMarginWidth = 20;
 constexpr WCHAR kClipboardFormatName[] = u"QuarrNESrcClip";
 // The two user column widths are kept in these words of a declaration's editing information.
-constexpr int kInitialValueWidthWord = 0;
-constexpr int kAttributeValueWidthWord = 1;
+// The words stored documents keep the two user column widths in.
+constexpr int kInitialValueWidthWord = 1;
+constexpr int kAttributeValueWidthWord = 0;
 
 int WidthWord(std::int32_t field) {
     return field == kUndoWidthInitialValue ? kInitialValueWidthWord : kAttributeValueWidthWord;

@@ -1,8 +1,7 @@
 // The routing of the host's standard commands and of the editor's own commands to their workers in the
 // editor window; a command without a worker yet is reported as not handled.
-#include <cstring>
-
 #include "editor/document/ne_com_lib_plugin.h"
+#include "editor/editing/ne_edit_caret_state.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "model/prg_element.h"
 #include "plugin_api/com_q_doc_viewer.h"
@@ -11,12 +10,6 @@
 namespace {
 
 constexpr int kStandardUndo = 2, kStandardRedo = 3;
-
-// The group start and end records' data, as the edit frame writes it.
-struct EditCaretState {
-    std::int64_t elementId;
-    CNEPrgViewerWnd::SelectionState selection;
-};
 
 bool Report(CQDocCommandState* state, bool enabled) {
     state->flags = enabled ? 1 : 0;
@@ -36,6 +29,7 @@ bool CNEPrgViewerWnd::RunStandardCommand(int index, CQDocCommandState* state) {
         MessageBeep(kBeepInformation);
         return true;
     }
+    m_lastTypingMark = TypingMark{};
     CMMem saved;
     if (!(undo ? log.Undo(nullptr, &saved) : log.Redo(nullptr, &saved))) return true;
     if (m_data.TakeChangedFlag()) m_data.RenumberLines();
@@ -49,21 +43,8 @@ bool CNEPrgViewerWnd::RunStandardCommand(int index, CQDocCommandState* state) {
         if (element) EnsureRowVisible(GetFirstDataRow(*element), 1);
         return true;
     }
-    const SelectionState& s = caretState->selection;
-    RowPos caret, anchor;
-    if (!s.caret.elementId || !m_data.ElementPosToRowPos(s.caret, caret)) return true;
-    anchor = caret;
-    if (std::memcmp(&s.anchor, &s.caret, sizeof s.caret) != 0 &&
-        (!s.anchor.elementId || !m_data.ElementPosToRowPos(s.anchor, anchor)))
-        return true;
     ViewSelection selection;
-    selection.anchorRow = anchor.row;
-    selection.anchorCell = anchor.cell;
-    selection.anchorChar = anchor.character;
-    selection.caretRow = caret.row;
-    selection.caretCell = caret.cell;
-    selection.caretChar = caret.character;
-    selection.rowMode = s.rowMode != 0;
+    if (!RestoreSelectionState(caretState->selection, selection)) return true;
     SetSelection(selection, 1, true, -1);
     return true;
 }

@@ -20,6 +20,9 @@ class CComNEDocViewer;
 class CNEDocSetting;
 class CPrgElement;
 struct CQDocCommandState;
+struct NEPartialSelection;
+struct NESelectionContent;
+class CPrgElementGroup;
 struct NEHitResult;
 class IComViewerOwner;
 class IDrawSurface;
@@ -146,26 +149,38 @@ public:
     void GotoSiblingElement(CPrgElement* element, int direction);
     bool GotoLine(std::int64_t lineNumber);
     void ShowGotoLineDialog();
-    // Characters typed (WM_CHAR).
-    void OnChar(WCHAR character);
+    // A typed character with its repeat count and key flags (WM_CHAR).
+    void OnChar(WCHAR character, std::int32_t repeat = 1, std::uint32_t flags = 0);
     // Zooms the editor font by points (Ctrl+wheel); 0 steps with reset back to the default size.
     void ZoomFont(std::int32_t steps);
     void ResetFontSize();
 
-    // Editing (the edit frame runs a change as one undo group and refreshes the views).
+    // Edit actions and undo groups (editor/editing/).
+    // Opens an undo group recording the selection (element id 0) or the element; false when refused.
     bool BeginEdit(std::uint64_t elementId);
+    // Closes the open group with the selection (id 0) or the element, joining the previous group on merge.
+    void EndEditGroup(bool merge, std::uint64_t elementId);
     // The selection as element positions: anchor, caret, row-mode flag.
     struct SelectionState {
         ElementPos anchor, caret;
         std::int64_t rowMode = 0;
     };
     void SaveSelectionState(const ViewSelection& selection, SelectionState& out);
-    // Runs change inside the edit frame; true when the document changed.
+    bool RestoreSelectionState(const SelectionState& state, ViewSelection& out);
+    // Runs one numbered edit action as one undo step; true when the document changed. spaceConsumed
+    // (optional) tells the keyboard that a typed space was taken for the completion list.
+    bool DoEditAction(int action, std::int64_t argument = 0, bool* spaceConsumed = nullptr, bool rows = false);
+    // Runs change inside the edit sequence (group, selection deleted, refresh); true when it changed.
     bool RunEditFrame(const std::function<void()>& change);
     bool InsertTextAtCaret(const WCHAR* text);
-    void InsertTextAt(const RowPos& position, const WCHAR* text);
+    // Inserts a text or one edit code (NEEditCode) at a position: length -1 plain text, -2 program text
+    // (plain until pasting program text comes), -3 program text only; inside an open group.
+    void InsertTextAt(const RowPos& position, const WCHAR* text, std::int64_t length = -1,
+                      bool* spaceConsumed = nullptr);
     bool SetCellText(const WCHAR* text, CPrgElement& element, int cellKind, std::int64_t subRow,
                      std::int64_t firstRow, std::int64_t character, std::int64_t cell);
+    // 0 the new line follows, 1 the statement leaves its block, 2 the statement opens its block.
+    int ClassifyStatementLine(const WCHAR* textBeforeCaret, const CPrgElement& element, std::int64_t index);
     // Rows an edit changed without moving any row or ordinal; last INT64_MAX when a height changed.
     struct EditedRows {
         bool known = false;
@@ -173,10 +188,27 @@ public:
     };
     // Repaints the rows (and the caret) after an edit that moved nothing.
     void RefreshRows(const EditedRows& rows, int showMode);
-    // Deletes the selection inside one cell's text; true when something was deleted.
+    // Deletes the selected content with undo records; true when something was deleted.
     bool DeleteSelection();
-    // The tidy-up edit actions run when the caret leaves a cell (action 6 and later ones).
-    bool DoEditAction(int action);
+    // Toggles the check cell at the caret inside an open edit; false for any other cell.
+    bool ToggleCheckCell(const RowPos& caret);
+    // Replaces the word before the caret with a chosen completion (inside the chooser's edit).
+    void ReplaceWordBeforeCaret(const WCHAR* text);
+    // Trims the declaration cell the caret leaves when this group's records changed its element.
+    bool TidyEditedCell();
+    // Parses a draft statement's text into it (change logged); a failure is reported and leaves the draft.
+    bool CompileStatement(CPrgElement& statement);
+    // A new row after or before the position's row (inside: into the element for Enter).
+    void InsertRowAt(const RowPos& position, bool after, bool inside);
+    // A new element of the kind at the index with its insertion record, the caret revealed on it.
+    CPrgElement* CreateElementInGroup(CPrgElementGroup& group, std::int64_t index, int kind);
+    // The wholly selected elements in row order and at most one piece of one cell.
+    void CollectSelection(const ViewSelection& selection, NESelectionContent& out);
+    // Removes the element with undo records (index -1: looked up); caret (optional) is moved off it and
+    // replacement (optional) names what stands in its place.
+    bool DeleteElementWithUndo(CPrgElement* element, std::int64_t index, ElementPos* caret,
+                               CPrgElement** replacement);
+    void DeletePartialSelection(const NEPartialSelection& part);
     // The host's standard commands (0 help ... 2 undo, 3 redo ... 9 print) and the editor's own commands;
     // with a state they only report whether they are enabled. False when not handled.
     bool RunStandardCommand(int index, CQDocCommandState* state);
@@ -234,6 +266,26 @@ private:
     void SetCaretPoint(const NECaretPlacement* placement, bool updateVisibility);
     NEViewPaintState PaintState() const;
     void MakeTipDue();
+    // The edit sequence's parts.
+    struct EditStart {
+        std::int64_t pending;
+        ViewSelection selection;
+    };
+    EditStart StartEdit(bool rows);
+    bool DeleteSelectionForEdit();
+    bool FinishEdit(const EditStart& start, bool merge, int revealMode, bool tidy);
+    void RefreshAfterChange(int revealMode, bool tidy);
+    void RunAction(int action, std::int64_t argument, bool* spaceConsumed, bool deleted);
+    void RunTypingAssistance(WCHAR character, bool changed, bool listWanted);
+    // Calls into the code assistance of later stages: the method-kind list, the caret cell's value list,
+    // the completion list and the parameter tip.
+    void ShowMethodKindList(CPrgElement& method);
+    bool OfferCaretCellValueList();
+    void UpdateAutoTipList();
+    bool IsAutoTipListShown();
+    bool IsParamTipShown();
+    void UpdateParamTip(bool force);
+    RowPos Caret() const { return RowPos{m_selection.caretRow, m_selection.caretCell, m_selection.caretChar}; }
     std::int32_t RowHeightOf(std::int64_t row);
     // The caret row and cell's text when it is its own: null for a fixed text or a missing cell.
     bool ReadCaretCell(ElementRowPos& pos, std::vector<NERowCell>& cells);
@@ -276,7 +328,12 @@ private:
     std::uint32_t m_lastKey = 0;
     std::uint64_t m_lastKeyTick = 0;
     bool m_suppressDoubleClick = false;
-    std::int64_t m_editUndoPosition = -1;
+    // The log's mark after the last typing step and the caret then; mark -1: none.
+    struct TypingMark {
+        std::int64_t mark = -1;
+        RowPos caret;
+    };
+    TypingMark m_lastTypingMark;
     EditedRows m_editedRows;
     std::uint64_t m_caretMoveTick = 0;
     std::uint32_t m_moveFlags = 0;

@@ -309,5 +309,3 @@ void CNEPrgViewerWnd::OnFocusLost(bool toOwnWindow) {
     m_paramTips.DestroyAll();
     m_tipDueTick = 0;
 }
-
-bool CNEPrgViewerWnd::DoEditAction(int) { return false; }

@@ -380,8 +380,7 @@ int CellBackground(const RowPaint& rp, int column, std::int64_t cellIndex, int r
 
 // The element holds a user-set width for the column (its adjuster line takes the fixed-width pen).
 bool HasFixedWidth(const CPrgElement& element, int column) {
-    if (column == kColumnInitialValue) return CNEPrgDocData::GetUserColumnWidth(element, 0) > 0;
-    return CNEPrgDocData::GetUserColumnWidth(element, 1) > 0;
+    return CNEPrgDocData::GetUserColumnWidth(element, column) > 0;
 }
 
 // The first row of a folded run of constants or variables: its bottom line is dotted.

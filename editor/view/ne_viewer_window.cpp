@@ -191,7 +191,7 @@ void CNEViewerWindow::OnCharHook(wxKeyEvent& event) {
 
 void CNEViewerWindow::OnCharEvent(wxKeyEvent& event) {
     const wxChar c = event.GetUnicodeKey();
-    if (c == WXK_NONE || event.ControlDown() || event.AltDown() || c < 32) {
+    if (c == WXK_NONE || event.ControlDown() || event.AltDown()) {
         event.Skip();
         return;
     }
@@ -200,7 +200,7 @@ void CNEViewerWindow::OnCharEvent(wxKeyEvent& event) {
         m_view.InsertTextAtCaret(pair);
         return;
     }
-    m_view.OnChar(WCHAR(c));
+    m_view.OnChar(WCHAR(c), 1, 0);
 }
 
 int MapScrollEventType(wxEventType type, int orientation) {

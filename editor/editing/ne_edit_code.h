@@ -1,0 +1,11 @@
+// The one-character edit codes typing hands to InsertTextAt beside printable characters.
+#pragma once
+
+enum NEEditCode : int {
+    kEditDeleteForward = 1,
+    kEditRowBefore = 2,
+    kEditRowAfter = 3,
+    kEditRowOuter = 4,  // a new row after, at the outer level (a line break in multi-line cells)
+    kEditBackspace = 8,
+    kEditEnter = 13,
+};

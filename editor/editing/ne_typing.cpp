@@ -1,0 +1,202 @@
+// Typing into cells and lines: where a typed text or edit code goes in each kind of cell, how the codes
+// split, join and delete lines, and the automatic closing of brackets and quotes. Runs inside an open
+// undo group.
+#include <algorithm>
+
+#include "editor/document/ne_row_cells.h"
+#include "editor/editing/ne_cell_text.h"
+#include "editor/editing/ne_edit_code.h"
+#include "editor/editing/ne_typed_cell.h"
+#include "editor/ne_doc_setting.h"
+#include "editor/ne_global_setting.h"
+#include "editor/ne_setting_groups.h"
+#include "editor/view/ne_prg_viewer_wnd.h"
+#include "editor/view/ne_row_layout.h"
+#include "editor/view/ne_viewer_window_host.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+#include "ui/message_beep.h"
+
+namespace {
+
+// What decides whether an edit of an element moves rows or ordinals: its data rows and its children.
+struct ElementShape {
+    std::int64_t rows, parameters, body;
+    bool operator==(const ElementShape&) const = default;
+};
+
+ElementShape ShapeOf(const CPrgElement& e) {
+    return ElementShape{GetDataRowCount(e), e.GetChildGroupCount(0), e.GetChildGroupCount(1)};
+}
+
+bool HasLineFeed(const WCHAR* text) {
+    for (; *text; ++text)
+        if (*text == u'\n') return true;
+    return false;
+}
+
+// Typing refused with the warning beep: folded attribute tables and remarks, hidden attribute values,
+// and later sub-rows of single-line cells (the row-making codes excepted).
+bool IsTypingRefused(const ElementRowPos& pos, int cellKind, int code) {
+    const CPrgElement& element = *pos.element;
+    const bool attributeCell = cellKind == kCellAttributeName || cellKind == kCellAttributeValue;
+    const bool rowCode = code == kEditRowBefore || code == kEditRowAfter || code == kEditRowOuter || code == kEditEnter;
+    return (attributeCell && (element.GetEditFlags() & PRG_EDIT_ONE_ROW) && element.GetAttributeCount() > 0) ||
+           (cellKind == kCellAttributeValue && pos.subRow < element.GetAttributeCount() &&
+            (element.GetAttributeAt(pos.subRow)->GetFlags() & 1)) ||
+           (cellKind == kCellRemark && element.IsMultiLineTextFolded()) ||
+           (pos.subRow != 0 && !attributeCell && !IsMultiLineCell(cellKind) && !rowCode);
+}
+
+// A space typed where the completion list should open instead: an empty cell that holds no free text,
+// or an attribute name that is just "@".
+bool SpaceOpensList(int cellKind, const std::u16string& text) {
+    if (text.empty()) return !IsMultiLineCell(cellKind) && cellKind != kCellLine;
+    return cellKind == kCellAttributeName && text == u"@";
+}
+
+// The insertion offset of a caret character: in multi-line cells inside line subRow, which is made
+// when the text has fewer lines.
+std::int64_t InsertionOffset(std::u16string& text, int cellKind, std::int64_t subRow, std::int64_t character) {
+    if (!IsMultiLineCell(cellKind)) return std::clamp<std::int64_t>(character, 0, std::int64_t(text.size()));
+    std::int64_t lineLength = 0;
+    std::int64_t start = FindCellLine(text.c_str(), subRow, &lineLength);
+    if (start < 0) {
+        while (start < 0) {
+            text += u'\n';
+            start = FindCellLine(text.c_str(), subRow, &lineLength);
+        }
+        return std::int64_t(text.size());
+    }
+    return start + std::clamp<std::int64_t>(character, 0, lineLength);
+}
+
+}  // namespace
+
+bool CNEPrgViewerWnd::InsertTextAtCaret(const WCHAR* text) {
+    if (!text || !*text) return false;
+    return RunEditFrame([&] { InsertTextAt(Caret(), text); });
+}
+
+void CNEPrgViewerWnd::InsertTextAt(const RowPos& position, const WCHAR* text, std::int64_t length,
+                                   bool* spaceConsumed) {
+    if (spaceConsumed) *spaceConsumed = false;
+    // Program text goes in as plain text, and clip data not at all, until pasting program content comes.
+    if (!text || !*text || (length != -1 && length != -2)) return;
+    ElementRowPos pos;
+    if (!m_data.FindRow(position.row, pos)) return;
+    const int code = text[1] ? 0 : text[0];
+    int count = 0;
+    const int* columns = GetRowColumns(pos.rowKind, &count);
+    if (position.cell < 0 || position.cell >= count) return;
+    const bool lineRow = pos.rowKind >= kRowComment;
+    const int cellKind = lineRow ? kCellLine : columns[position.cell];
+    if (pos.rowKind < kRowReturnValue || cellKind > kCellLine) {
+        // Header rows and flag cells take only the row-making codes.
+        if (code == kEditEnter || code == kEditRowAfter || code == kEditRowOuter)
+            InsertRowAt(position, true, code != kEditRowAfter);
+        else if (code == kEditRowBefore)
+            InsertRowAt(position, false, false);
+        return;
+    }
+    if (lineRow && HasLineFeed(text)) {
+        InsertLinesBefore(*this, pos, text);
+        return;
+    }
+    if (IsTypingRefused(pos, cellKind, code)) {
+        MessageBeep(kBeepWarning);
+        return;
+    }
+    CWString scratch;
+    NETypedCell cell{*this, pos, cellKind, position.cell, GetCellText(*pos.element, cellKind, pos.subRow, scratch), 0};
+    if (spaceConsumed && m_setting.enable_auto_tip_list && (code == u' ' || code == 0x3000) &&
+        SpaceOpensList(cellKind, cell.text)) {
+        *spaceConsumed = true;
+        return;
+    }
+    cell.offset = InsertionOffset(cell.text, cellKind, pos.subRow, position.character);
+    switch (code) {
+        case kEditDeleteForward:
+        case kEditBackspace: RemoveCharacter(cell, code == kEditBackspace); return;
+        case kEditRowBefore:
+        case kEditRowAfter: InsertRowAt(position, code == kEditRowAfter, false); return;
+        case kEditEnter:
+        case kEditRowOuter:
+            if (lineRow)
+                BreakLine(cell, code);
+            else if (IsMultiLineCell(cellKind) ||
+                     (code == kEditRowOuter && (cellKind == kCellValue || cellKind == kCellAttributeValue)))
+                InsertTypedText(cell, u"\n", false);
+            else
+                InsertRowAt(position, true, true);
+            return;
+        default: InsertTypedText(cell, text, GetNEGlobalSetting().input_auto_close != 0); return;
+    }
+}
+
+bool CNEPrgViewerWnd::SetCellText(const WCHAR* text, CPrgElement& element, int cellKind, std::int64_t subRow,
+                                  std::int64_t firstRow, std::int64_t character, std::int64_t cell) {
+    CMMem snapshot;
+    m_data.SnapshotElement(element, snapshot);
+    const ElementShape before = ShapeOf(element);
+    const std::int32_t heightBefore = RowHeightOf(firstRow);
+    const int blockMarkBefore = element.GetBlockMark();
+    const bool boundedSoFar = m_editedRows.first < 0 || m_editedRows.known;
+    WriteCellText(element, cellKind, subRow, text);
+    if (!m_data.LogElementChange(element, snapshot, element.GetKind() == kPrgKindStatement)) return false;
+    // An embedded-block mark changes how the lines after it look.
+    if (boundedSoFar && ShapeOf(element) == before && element.GetBlockMark() == blockMarkBefore) {
+        // No count, row or ordinal moved: nothing to renumber; a changed height repaints what follows.
+        m_data.TakeChangedFlag();
+        const std::int64_t last = firstRow + std::max<std::int64_t>(before.rows, 1) - 1;
+        const bool grew = RowHeightOf(firstRow) != heightBefore;
+        m_editedRows.first = m_editedRows.first < 0 ? firstRow : std::min(m_editedRows.first, firstRow);
+        m_editedRows.last = grew ? INT64_MAX : std::max(m_editedRows.last, last);
+        m_editedRows.known = true;
+    } else {
+        m_editedRows.known = false;
+        m_editedRows.first = 0;
+    }
+    std::int64_t row = firstRow;
+    if (cellKind == kCellAttributeName || cellKind == kCellAttributeValue) {
+        row += subRow;
+    } else if (IsMultiLineCell(cellKind)) {
+        std::int64_t lineStart = 0;
+        for (std::int64_t i = 0; i < character && text[i]; ++i)
+            if (text[i] == u'\n') {
+                ++row;
+                lineStart = i + 1;
+            }
+        character -= lineStart;
+    }
+    // The caret is kept as an element position across the recount of the rows.
+    ElementPos kept;
+    m_data.RowPosToElementPos(RowPos{row, cell, 0}, kept);
+    kept.character = character;
+    if (!m_editedRows.known && m_data.TakeChangedFlag()) m_data.RenumberLines();
+    RowPos caret{row, cell, character};
+    if (kept.elementId) m_data.ElementPosToRowPos(kept, caret);
+    MoveCaretTo(caret.row, caret.cell, caret.character, false, false, 0, false, -1);
+    return true;
+}
+
+std::int32_t CNEPrgViewerWnd::RowHeightOf(std::int64_t row) {
+    ElementRowPos pos;
+    if (!m_host || !m_data.FindRow(row, pos)) return 0;
+    return RowHeight(pos, m_host->GetViewSize().cx);
+}
+
+void CNEPrgViewerWnd::RefreshRows(const EditedRows& rows, int showMode) {
+    if (!m_host) return;
+    UpdateCaret(showMode, true, true, -1);
+    if (rows.last != INT64_MAX) {
+        InvalidateRowRange(rows.first, rows.last);
+        return;
+    }
+    // A height changed: everything from the first edited row down.
+    const std::int64_t top = GetRowTop(rows.first);
+    if (top == -2) return;
+    const UiSize client = m_host->GetViewSize();
+    const UiRect below{0, std::int32_t(std::max<std::int64_t>(top, 0)), client.cx, client.cy};
+    m_host->Invalidate(&below);
+}
