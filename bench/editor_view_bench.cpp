@@ -9,9 +9,15 @@
 // - pages and lines: 40 page downs and 40 line downs there, with the drawing cache on and off, against
 //   ScrollPages and ScrollLines;
 // - memory: the resident growth of the document load (M), of the viewer (V) and of the control's text;
-// - load: the document manager's load of the file, for information.
-// Goals: every view step no slower than the control's; V <= M; from 10k to 100k lines the view steps
-// grow at most 1.5 times and the memory at most 11 times. goals_met is 1 when all hold.
+// - load: the document manager's load of the file, for information;
+// - down, page_down, ctrl_end and goto_line: one caret move from the middle line (goto_line from the
+//   top), against LineDown, PageDown, DocumentEnd and GotoLine;
+// - hit_test: 1,000 hit-tests at the last visible row, against PositionFromPoint;
+// - keys: 200 typed "字" at the middle line (InsertTextAtCaret against AddText, each with its paint),
+//   with median, p90, max and the paints of both sides.
+// Goals: every view step no slower than the control's; V <= M; the keystroke median no slower than the
+// control's and its p90 at most 1.5 times the control's; from 10k to 100k lines the view steps grow at
+// most 1.5 times and the memory at most 11 times. goals_met is 1 when all hold.
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 #include <wx/stc/stc.h>
@@ -34,6 +40,7 @@
 #include "editor/ne_setting_groups.h"
 #include "editor/tests/window/recording_viewer_owner.h"
 #include "editor/view/ne_doc_viewer.h"
+#include "editor/view/ne_hit_test.h"
 #include "editor/view/ne_viewer_window.h"
 #include "editor/view/prg_viewer_container_wnd.h"
 #include "plugin_api/q_document_file.h"
@@ -45,6 +52,10 @@ namespace {
 constexpr int kRepetitions = 5;
 constexpr int kScrollSteps = 40;
 constexpr std::int64_t kJumpLine = 50000;
+constexpr int kHitTests = 1000;
+constexpr int kKeystrokes = 200;
+// Key codes of the viewer's keyboard: virtual keys with 0x2000 for Ctrl.
+constexpr std::uint32_t kKeyDown = 0x28, kKeyPageDown = 0x22, kKeyCtrlEnd = 0x2000 | 0x23;
 
 double Seconds(const std::function<void()>& work) {
     const auto started = std::chrono::steady_clock::now();
@@ -65,10 +76,21 @@ void UpdateAndAwaitPaint(wxWindow* window, const std::int64_t& paints) {
     }
 }
 
-double Median(std::vector<double> values) {
+// The value below which the given fraction of the values lie (0.5 the median).
+double Quantile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    return values.empty() ? 0 : values[std::min(values.size() - 1, std::size_t(double(values.size()) * fraction))];
 }
+double Median(std::vector<double> values) { return Quantile(std::move(values), 0.5); }
+
+// Typed keystrokes of one side: each keystroke's time and the paints they caused.
+struct Keystrokes {
+    std::vector<double> times;
+    std::int64_t paints = 0;
+    double Median() const { return Quantile(times, 0.5); }
+    double P90() const { return Quantile(times, 0.9); }
+    double Max() const { return times.empty() ? 0 : *std::max_element(times.begin(), times.end()); }
+};
 
 // The medians of one size: each view step with its control anchor, and the memory.
 struct SizeResult {
@@ -76,6 +98,8 @@ struct SizeResult {
     double load = 0;
     std::int64_t documentBytes = 0, viewerBytes = 0, controlBytes = 0;
     std::int64_t viewPaints = 0, controlPaints = 0;
+    Keystrokes viewKeys, controlKeys;
+    bool keysTyped = false;
 };
 
 // The two sides in one frame: the editor's viewer on the left, the control on the right.
@@ -118,10 +142,15 @@ public:
         out.controlBytes = GetResidentBytes() - viewed;
         out.steps["open"] = {open, set};
         std::map<std::string, std::vector<double>> view, control;
-        for (int rep = 0; rep < kRepetitions; ++rep) Repetition(view, control);
+        for (int rep = 0; rep < kRepetitions; ++rep) {
+            Repetition(view, control);
+            CaretMoves(view, control);
+            HitTests(view, control);
+        }
         for (const auto& [name, times] : view) out.steps[name] = {Median(times), Median(control[name])};
         out.viewPaints = m_viewPaints;
         out.controlPaints = m_controlPaints;
+        out.keysTyped = TypeKeystrokes(out.viewKeys, out.controlKeys);
     }
 
 private:
@@ -178,6 +207,66 @@ private:
         }
     }
 
+    // Both sides to their middle line (1-based), the control's caret at its line's start.
+    std::int64_t MiddleLine() const { return std::min<std::int64_t>(kJumpLine, m_control->GetLineCount() / 2); }
+    void PlaceAt(std::int64_t line) {
+        View().GotoLine(line);
+        UpdateAndAwaitPaint(m_window, m_viewPaints);
+        ControlStep([&] { m_control->GotoLine(int(line - 1)); });
+    }
+    void CaretMoves(std::map<std::string, std::vector<double>>& view, std::map<std::string, std::vector<double>>& control) {
+        const std::int64_t middle = MiddleLine();
+        struct Move {
+            const char* name;
+            std::int64_t from;
+            std::function<void()> viewCall, controlCall;
+        };
+        const Move moves[] = {
+            {"down", middle, [&] { View().DispatchKey(kKeyDown); }, [&] { m_control->LineDown(); }},
+            {"page_down", middle, [&] { View().DispatchKey(kKeyPageDown); }, [&] { m_control->PageDown(); }},
+            {"ctrl_end", middle, [&] { View().DispatchKey(kKeyCtrlEnd); }, [&] { m_control->DocumentEnd(); }},
+            {"goto_line", 1, [&] { View().GotoLine(middle); }, [&] { m_control->GotoLine(int(middle - 1)); }},
+        };
+        for (const Move& move : moves) {
+            PlaceAt(move.from);
+            view[move.name].push_back(Seconds([&] {
+                move.viewCall();
+                UpdateAndAwaitPaint(m_window, m_viewPaints);
+            }));
+            control[move.name].push_back(Seconds([&] { ControlStep(move.controlCall); }));
+        }
+    }
+    void HitTests(std::map<std::string, std::vector<double>>& view, std::map<std::string, std::vector<double>>& control) {
+        const std::int32_t y = m_window->GetClientSize().y - 4, x = 100;
+        NEHitResult hit;
+        int sink = 0;
+        view["hit_test"].push_back(Seconds([&] {
+            for (int i = 0; i < kHitTests; ++i) sink += View().HitTest(0, x, y, hit);
+        }));
+        const std::int32_t controlY = m_control->GetClientSize().y - 4;
+        control["hit_test"].push_back(Seconds([&] {
+            for (int i = 0; i < kHitTests; ++i) sink += m_control->PositionFromPoint(wxPoint(x, controlY));
+        }));
+        benchmark::DoNotOptimize(sink);
+    }
+    // Interleaved keystrokes at the middle line; false when the viewer refused one.
+    bool TypeKeystrokes(Keystrokes& view, Keystrokes& control) {
+        PlaceAt(MiddleLine());
+        const std::int64_t viewBefore = m_viewPaints, controlBefore = m_controlPaints;
+        const wxString typed = wxString::FromUTF8("字");
+        bool typedAll = true;
+        for (int i = 0; i < kKeystrokes; ++i) {
+            view.times.push_back(Seconds([&] {
+                typedAll = View().InsertTextAtCaret(u"字") && typedAll;
+                UpdateAndAwaitPaint(m_window, m_viewPaints);
+            }));
+            control.times.push_back(Seconds([&] { ControlStep([&] { m_control->AddText(typed); }); }));
+        }
+        view.paints = m_viewPaints - viewBefore;
+        control.paints = m_controlPaints - controlBefore;
+        return typedAll;
+    }
+
     std::string m_text;
     CBenchFolder m_folder;
     CNEComLibPlugin m_plugin;
@@ -218,6 +307,18 @@ void BM_EditorViewAgainstTextControl(benchmark::State& state) {
         state.counters["paints" + size] = double(at[k].viewPaints);
         state.counters["anchor_paints" + size] = double(at[k].controlPaints);
         met = met && at[k].viewerBytes <= at[k].documentBytes;
+        const Keystrokes& keys = at[k].viewKeys;
+        const Keystrokes& anchor = at[k].controlKeys;
+        state.counters["keys_median_s" + size] = keys.Median();
+        state.counters["keys_p90_s" + size] = keys.P90();
+        state.counters["keys_max_s" + size] = keys.Max();
+        state.counters["keys_paints" + size] = double(keys.paints);
+        state.counters["keys_anchor_median_s" + size] = anchor.Median();
+        state.counters["keys_anchor_p90_s" + size] = anchor.P90();
+        state.counters["keys_anchor_max_s" + size] = anchor.Max();
+        state.counters["keys_anchor_paints" + size] = double(anchor.paints);
+        state.counters["keys_typed" + size] = at[k].keysTyped ? 1 : 0;
+        met = met && at[k].keysTyped && keys.Median() <= anchor.Median() && keys.P90() <= 1.5 * anchor.P90();
     }
     for (const auto& [name, times] : at[1].steps) {
         const double growth = times.first / std::max(at[0].steps[name].first, 1e-9);
