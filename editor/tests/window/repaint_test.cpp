@@ -1,0 +1,104 @@
+// The window after an edit's partial repaint against a full repaint of the same state, under Xvfb: what
+// the edit invalidated must leave no stale pixels anywhere.
+#include <gtest/gtest.h>
+#include <wx/window.h>
+#include <wx/caret.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+#include <functional>
+
+#include "editor/tests/window/viewer_gui_fixture.h"
+#include "editor/view/ne_doc_viewer.h"
+#include "editor/view/ne_viewer_window.h"
+#include "editor/view/prg_viewer_container_wnd.h"
+
+namespace {
+
+// The window's pixels as they are on the display, without asking for a repaint first.
+wxImage ShownPixels(wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxClientDC client(window);
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// The first pixel where the two pictures differ outside the caret's rectangle; (-1, -1) when none.
+wxPoint FirstDifference(const wxImage& a, const wxImage& b, const wxRect& caret) {
+    if (a.GetSize() != b.GetSize()) return wxPoint(0, 0);
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            if (caret.Contains(x, y)) continue;
+            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                a.GetBlue(x, y) != b.GetBlue(x, y))
+                return wxPoint(x, y);
+        }
+    return wxPoint(-1, -1);
+}
+
+class EditorRepaint : public EditorViewerGuiFixture {
+protected:
+    void SetUp() override {
+        statements = 12;
+        EditorViewerGuiFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        viewer = static_cast<CComNEDocViewer*>(document->CreateViewer(frame, &owner));
+        ASSERT_TRUE(viewer);
+        viewer->GetWindowHandle()->SetSize(0, 0, 600, 400);
+        PumpEvents();
+        window = viewer->GetContainer()->GetViewWindow();
+        view = viewer->GetView();
+        ASSERT_TRUE(window && view);
+    }
+    void TearDown() override {
+        if (viewer) viewer->DetachFromDocument();
+        EditorViewerGuiFixture::TearDown();
+    }
+    // The caret's rectangle, widened by a pixel: the blinking caret may be drawn in one picture only.
+    wxRect CaretRect() const {
+        const wxCaret* caret = window->GetCaret();
+        return caret ? wxRect(caret->GetPosition(), caret->GetSize()).Inflate(1) : wxRect();
+    }
+
+    CComNEDocViewer* viewer = nullptr;
+    CNEViewerWindow* window = nullptr;
+    CNEPrgViewerWnd* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EditorRepaint, EachEditsPartialRepaintEqualsAFullRepaint) {
+    const std::int64_t first = document->GetData().GetTotalRows() - statements;
+    view->MoveCaretTo(first + 2, 0, 3, false, false, 0, true, -1);
+    PumpEvents();
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } steps[] = {
+        {"typed characters", [&] { view->OnChar(u'a'), view->OnChar(u'字'); }},
+        {"Enter splits the line", [&] { view->OnChar(u'\r'); }},
+        {"typing on the new line", [&] { view->OnChar(u'b'); }},
+        {"Backspace joins the lines", [&] { view->OnChar(u'\b'), view->OnChar(u'\b'); }},
+        {"undo", [&] { view->RunStandardCommand(2, nullptr); }},
+        {"redo", [&] { view->RunStandardCommand(3, nullptr); }},
+        {"a selection over three rows", [&] { view->MoveCaretTo(first + 5, 0, 2, true, false, 0, true, -1); }},
+        {"the selection deleted", [&] { view->OnChar(u'\b'); }},
+        {"undo of the deletion", [&] { view->RunStandardCommand(2, nullptr); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const wxImage before = ShownPixels(window);
+        step.edit();
+        window->Update();
+        PumpEvents();
+        const wxImage partial = ShownPixels(window);
+        const wxImage full = CaptureClientArea(window);
+        const wxPoint at = FirstDifference(partial, full, CaretRect());
+        EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+        EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the edit showed nothing";
+    }
+}
