@@ -4,8 +4,6 @@
 // command line.
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,9 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench/program_generator.h"
+#include "editor/ne_colour_table.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/shell/instance_link.h"
 #include "ide/tests/program_runner.h"
+#include "ide/tests/screen_shot.h"
 #include "port/file_lock.h"
 #include "port/instance_channel.h"
 #include "port/named_semaphore.h"
@@ -29,8 +30,6 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/semaphore_prefix.h"
 #include "ui/tests/gui_test.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -43,20 +42,8 @@ using Clock = std::chrono::steady_clock;
 class ProgramRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(folder.OsFile("run"));
-        fs::permissions(folder.OsFile("run"), fs::perms::owner_all, fs::perm_options::replace);
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string variable = *entry;
-            if (!variable.starts_with("XDG_DATA_HOME=") && !variable.starts_with("XDG_RUNTIME_DIR=") &&
-                !variable.starts_with("DISPLAY=") && !variable.starts_with("WAYLAND_DISPLAY="))
-                headless.push_back(variable);
-        }
-        headless.push_back("XDG_DATA_HOME=" + folder.OsFile("data").string());
-        headless.push_back("XDG_RUNTIME_DIR=" + folder.OsFile("run").string());
-        if (const char* display = std::getenv("DISPLAY")) {
-            withDisplay = headless;
-            withDisplay.push_back(std::string("DISPLAY=") + display);
-        }
+        headless = IsolatedProgramEnvironment(folder.OsFile(""), false);
+        if (std::getenv("DISPLAY")) withDisplay = IsolatedProgramEnvironment(folder.OsFile(""), true);
     }
 
     std::unique_ptr<CChildProcess> Start(const std::vector<std::string>& arguments, bool display) {
@@ -93,6 +80,22 @@ protected:
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+void SaveScreenShot(const wxImage& shot, const std::string& name) {
+    const fs::path file = fs::path(QUARR_SCREENSHOT_DIR) / name;
+    fs::create_directories(file.parent_path());
+    EXPECT_TRUE(shot.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG));
+}
+
+// The pixels of the image in the colour (0x00BBGGRR).
+std::int64_t CountColour(const wxImage& image, COLORREF colour) {
+    const unsigned char* rgb = image.GetData();
+    const std::int64_t pixels = std::int64_t(image.GetWidth()) * image.GetHeight();
+    std::int64_t count = 0;
+    for (std::int64_t i = 0; i < pixels; ++i, rgb += 3)
+        count += rgb[0] == (colour & 0xFF) && rgb[1] == ((colour >> 8) & 0xFF) && rgb[2] == ((colour >> 16) & 0xFF);
+    return count;
 }
 
 }  // namespace
@@ -263,16 +266,7 @@ TEST_F(ProgramRunTest, OpensASolutionInTheSolutionPane) {
     EXPECT_EQ(other, 0);
     // Two idle passes later the tree is drawn.
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const wxSize screen = wxGetDisplaySize();
-    wxBitmap shot(screen.x, screen.y, 24);
-    {
-        wxScreenDC source;
-        wxMemoryDC target(shot);
-        target.Blit(0, 0, screen.x, screen.y, &source, 0, 0);
-    }
-    const fs::path file = fs::path(QUARR_SCREENSHOT_DIR) / "quarrdev_solution.png";
-    fs::create_directories(file.parent_path());
-    EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG));
+    SaveScreenShot(ScreenShot(), "quarrdev_solution.png");
 
     // A program document given to a second start opens in a tab of the first one.
     std::string out, err;
@@ -280,12 +274,42 @@ TEST_F(ProgramRunTest, OpensASolutionInTheSolutionPane) {
     ASSERT_TRUE(WaitAndRead(*second, 60000, out, err));
     EXPECT_EQ(second->GetExitCode(), 0u);
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    {
-        wxScreenDC source;
-        wxMemoryDC target(shot);
-        target.Blit(0, 0, screen.x, screen.y, &source, 0, 0);
+    SaveScreenShot(ScreenShot(), "quarrdev_document.png");
+    ide->Stop(2000);
+}
+
+using EditorViewerWindowIde = ProgramRunTest;
+
+// A generated program given on the command line opens in a page whose viewer paints it: the screen shows
+// the editor's background and its keyword colour, neither of which it showed before.
+TEST_F(EditorViewerWindowIde, AGeneratedProgramOpensInAPagePaintedByItsViewer) {
+    if (withDisplay.empty()) GTEST_SKIP() << "no display: the windowed program runs under Xvfb (make test)";
+    ASSERT_TRUE(EnsureGuiApp());
+    const fs::path program = folder.OsFile("程序.tsq");
+    WriteOsFile(program, GenerateProgramText(400));
+    COLORREF colours[kNEColourCount];
+    GetDefaultNEColours(colours);
+    const COLORREF shown[] = {colours[DRC_B_NORMAL], colours[DRC_T_NORMAL_KEYWORD_NAME]};
+    const std::int64_t least[] = {50000, 10};
+    const wxImage before = ScreenShot();
+    for (const COLORREF colour : shown) EXPECT_EQ(CountColour(before, colour), 0);
+
+    auto ide = Start({program.string()}, true);
+    ASSERT_TRUE(WaitForInstance(*ide, 60000));
+    std::int64_t counts[2] = {};
+    const auto patience = Clock::now() + std::chrono::seconds(30);
+    wxImage shot;
+    bool painted = false;
+    while (!painted && Clock::now() < patience) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        shot = ScreenShot();
+        painted = true;
+        for (int i = 0; i < 2; ++i) {
+            counts[i] = CountColour(shot, shown[i]);
+            painted = painted && counts[i] >= least[i];
+        }
     }
-    EXPECT_TRUE(shot.ConvertToImage().SaveFile(
-        wxString::FromUTF8((file.parent_path() / "quarrdev_document.png").string()), wxBITMAP_TYPE_PNG));
+    SaveScreenShot(shot, "quarrdev_editor_page.png");
+    EXPECT_TRUE(painted) << "background " << counts[0] << ", keywords " << counts[1];
     ide->Stop(2000);
 }

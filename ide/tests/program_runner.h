@@ -4,11 +4,37 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "port/process.h"
+
+extern char** environ;
+
+// The test's environment for the program: this process's, with HOME and the XDG folders moved below root
+// (made here) so nothing of the user's changes, Go's own settings left out, and the display kept only
+// when asked for.
+inline std::vector<std::string> IsolatedProgramEnvironment(const std::filesystem::path& root, bool keepDisplay) {
+    namespace fs = std::filesystem;
+    fs::create_directories(root / "run");
+    fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directories(root / "home");
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('='));
+        const bool display = name == "DISPLAY" || name == "WAYLAND_DISPLAY";
+        if ((keepDisplay || !display) && name != "XDG_DATA_HOME" && name != "XDG_RUNTIME_DIR" &&
+            name != "XDG_CONFIG_HOME" && name != "HOME" && name != "GOENV" && !name.starts_with("GOFLAGS"))
+            environment.push_back(variable);
+    }
+    environment.push_back("XDG_DATA_HOME=" + (root / "data").string());
+    environment.push_back("XDG_RUNTIME_DIR=" + (root / "run").string());
+    environment.push_back("HOME=" + (root / "home").string());
+    return environment;
+}
 
 // Starts program with the arguments in the environment, capturing standard output and error.
 inline std::unique_ptr<CChildProcess> StartProgram(const std::string& program,

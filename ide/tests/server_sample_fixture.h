@@ -17,30 +17,15 @@
 #include "port/text_codec.h"
 #include "tests/support/scratch_folder.h"
 
-extern char** environ;
-
 class ServerSampleFixture : public ::testing::Test {
 protected:
-    static constexpr const char* kPluginsFolder = "d/QuarrDev/视窗+安卓+服务器/简体中文/测试版/plugins/";
+    static constexpr const char* kPluginsFolder = "data/QuarrDev/视窗+安卓+服务器/简体中文/测试版/plugins/";
 
     void SetUp() override {
         namespace fs = std::filesystem;
-        fs::create_directories(folder.OsFile("run"));
-        fs::permissions(folder.OsFile("run"), fs::perms::owner_all, fs::perm_options::replace);
-        fs::create_directories(folder.OsFile("home"));
+        environment = IsolatedProgramEnvironment(folder.OsFile(""), false);
         fs::create_directories(folder.OsFile(kPluginsFolder));
         fs::copy(QUARR_SERVER_SAMPLES, Sample(), fs::copy_options::recursive);
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string variable = *entry;
-            const std::string name = variable.substr(0, variable.find('='));
-            if (name != "XDG_DATA_HOME" && name != "XDG_RUNTIME_DIR" && name != "XDG_CONFIG_HOME" &&
-                name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "HOME" && name != "GOENV" &&
-                !name.starts_with("GOFLAGS"))
-                environment.push_back(variable);
-        }
-        environment.push_back("XDG_DATA_HOME=" + folder.OsFile("d").string());
-        environment.push_back("XDG_RUNTIME_DIR=" + folder.OsFile("run").string());
-        environment.push_back("HOME=" + folder.OsFile("home").string());
         // The build tree's Go cache keeps the standard library compiled between tests.
         environment.push_back(std::string("GOCACHE=") + QUARR_GO_CACHE);
     }
