@@ -53,7 +53,6 @@ bool CNEPrgViewerWnd::IsPositionInRemark() {
     return false;
 }
 
-// --- calls into the member lists and the idle updates that come later -----------------------------------
+// --- calls into the member lists that come later --------------------------------------------------------
 
 bool CNEPrgViewerWnd::ListClassMembers(const WCHAR*, CMMem&) { return false; }
-void CNEPrgViewerWnd::OnIdleTick(std::uint64_t) {}
