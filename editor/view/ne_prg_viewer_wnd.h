@@ -20,6 +20,7 @@ class CComNEDocViewer;
 class CNEDocSetting;
 class CPrgElement;
 class CPrgElementMarkInfoArray;
+struct NameLookupResult;
 struct CQDocCommandState;
 struct NEHitResult;
 class IComViewerOwner;
@@ -172,6 +173,13 @@ public:
     };
     const NavSelection& GetNavSelection() const { return m_navSelection; }
 
+    // Names at a position: what the text there refers to (inCall: the method called around a statement
+    // position), the expression a debugger tip shows there and the platform plug-ins' tip for it.
+    bool LookUpNameAt(const ElementRowPos& rowPos, const RowPos& position, NameLookupResult& result, bool inCall);
+    bool LookUpNameAtPosition(const RowPos& position, NameLookupResult& result);
+    bool GetTipExpressionText(const ElementRowPos& rowPos, const RowPos& position, CWString& out);
+    bool GetExpressionTipAt(const ElementRowPos& rowPos, const RowPos& position, CWString& out);
+
     // Folding (type 0 toggles, 1 folds, 2 unfolds; mouseShift unfolds nested parameter tables too).
     void ToggleRowFold(CPrgElement* element, std::int64_t rowKind, int type, bool mouseShift);
     void FoldStatementParams(CPrgElement* statement, int type, bool mouseShift);
@@ -307,7 +315,12 @@ private:
     void DragColumnWidth(int columnKind, std::int32_t left, std::int32_t right);
     void OnCellButton(int hitKind, std::int64_t row, std::int64_t cell);
     void BuildExpressionTip(const NEHitResult& hit, CWString& text);
-    void LookUpNameAt(const WCHAR* name);
+    // Ctrl+click on a name: reveals what it refers to, else says in the status bar that it cannot.
+    void JumpToNameAt(const RowPos& at, const WCHAR* name);
+    bool LookUpMethodDefinition(CPrgElement& method, NameLookupResult& result);
+    bool ResolveNameInProject(CPrgElement& element, const WCHAR* text, NameLookupResult& result, bool isPath);
+    bool ResolveExpressionName(const WCHAR* text, std::int64_t character, CPrgElement& element, int columnKind,
+                               NameLookupResult& result);
     void OpenMultiLineValueEditor(std::int64_t row, std::int64_t cell);
     void GetParameterTipTabText(CWString& text);
     void MoveByPage(bool down, bool extend);

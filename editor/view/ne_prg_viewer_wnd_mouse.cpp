@@ -112,7 +112,7 @@ void CNEPrgViewerWnd::OnLButtonDown(std::int32_t x, std::int32_t y, bool shift, 
         if (HitTest(kHitModePlain, x, y, hit) == kHitText && hit.onText)
             MoveCaretTo(hit.row, hit.cell, hit.character, false, false, 0, true, -1);
         if (isLink) OpenLink(text.GetText());
-        else LookUpNameAt(text.GetText());
+        else JumpToNameAt(at, text.GetText());
         return;
     }
     NEHitResult hit;
@@ -304,6 +304,11 @@ bool CNEPrgViewerWnd::GetLinkOrNameAt(std::int32_t x, std::int32_t y, RowPos& po
     return NameAround(t, length, hit.character, text);
 }
 
+// The hover tip of text: what the platform plug-ins say about the expression there.
+void CNEPrgViewerWnd::BuildExpressionTip(const NEHitResult& hit, CWString& text) {
+    GetExpressionTipAt(hit.pos, RowPos{hit.row, hit.cell, hit.character}, text);
+}
+
 const WCHAR* CNEPrgViewerWnd::GetCaretCellText(CWString& buffer, std::int64_t* length) {
     ElementRowPos pos;
     if (!m_data.FindRow(m_selection.caretRow, pos)) return nullptr;
@@ -347,15 +352,10 @@ std::uint64_t CNEPrgViewerWnd::GetCaretElementIdOf(bool* isStatement) {
     return element ? element->GetId() : 0;
 }
 
-// --- calls into the look-up and cell buttons that come later ------------------
+// --- calls into the cell buttons that come later ------------------
 
 void CNEPrgViewerWnd::DragColumnWidth(int, std::int32_t, std::int32_t) {}
 void CNEPrgViewerWnd::OnCellButton(int, std::int64_t, std::int64_t) {}
-void CNEPrgViewerWnd::BuildExpressionTip(const NEHitResult&, CWString& text) { text.Free(); }
-void CNEPrgViewerWnd::LookUpNameAt(const WCHAR* name) {
-    CWString text;
-    ShowStateText(text.Format(u"\a不能跳转到指定位置所处名称\"%s\"的定义位置", name).GetText());
-}
 
 void CNEPrgViewerWnd::ShowStateText(const WCHAR* text) {
     if (IComPluginOwner* host = GetNEPluginOwner()) host->SetStateText(text);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin_api/project_doc_list.h"
 #include "plugin_api/viewer_owner.h"
 
 class CRecordingViewerOwner : public IComViewerOwner {
@@ -31,7 +32,11 @@ public:
     std::int32_t GetScrollPos(int bar) override { return pos[bar]; }
     void UpdateScrollBar(int bar, int code, std::int32_t position) override { forwarded.push_back({bar, code, position}); }
     void EnableScrollBar(int, int) override {}
-    bool GetProjectDocList(CProjectInstanceInfoSimpleImpl**) override { return false; }
+    bool GetProjectDocList(CProjectInstanceInfoSimpleImpl** list) override {
+        if (docList) docList->AddRef();
+        *list = docList;
+        return docList != nullptr;
+    }
     void ShowDocumentCommandMenu(std::int32_t x, std::int32_t y, const CDocCommandEntry* entries) override {
         menus.push_back({x, y, entries});
     }
@@ -50,6 +55,7 @@ public:
     std::vector<std::u16string> statusTips;
     std::vector<Menu> menus;
     const CProjectTypeRecord* projectType = nullptr;
+    CProjectInstanceInfoSimpleImpl* docList = nullptr;  // lent with a reference for each caller
     std::int32_t lo[2] = {}, hi[2] = {}, pos[2] = {};
     std::vector<std::vector<std::int32_t>> forwarded;
     std::function<wxDC*(std::int32_t, std::int32_t)> scratch;  // none: no off-screen device
