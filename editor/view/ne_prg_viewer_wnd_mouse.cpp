@@ -189,7 +189,6 @@ void CNEPrgViewerWnd::SelectWordAt(const NEHitResult& hit) {
 }
 
 void CNEPrgViewerWnd::OnRButtonDown(std::int32_t x, std::int32_t y, bool shift) {
-    m_paramTips.DestroyAll();
     NEHitResult hit;
     const int kind = HitTest(kHitModePlain, x, y, hit);
     if (kind == kHitFoldGlyph) {
@@ -216,6 +215,7 @@ void CNEPrgViewerWnd::OnRButtonUp(std::int32_t x, std::int32_t y) {
 }
 
 void CNEPrgViewerWnd::OnSize() {
+    UpdateParameterNameTip();
     NECaretPlacement placement;
     if (ComputeCaretPosition(m_selection.caretRow, m_selection.caretCell, m_selection.caretChar, m_caret.cellTextOffset,
                              0, placement))

@@ -6,6 +6,7 @@
 #include "editor/document/ne_document.h"
 #include "editor/tests/window/view_fixture.h"
 #include "editor/view/expression_around.h"
+#include "editor/view/method_format_text.h"
 #include "model/name_lookup_result.h"
 #include "model/prg_element_group.h"
 #include "plugin_api/platform_interfaces.h"
@@ -172,6 +173,41 @@ TEST_F(EditorLookup, FoldedAttributesCountNone) {
     base->SetEditFlags(PRG_EDIT_ONE_ROW);
     EXPECT_EQ(base->GetAttributeCount(), 1);
     EXPECT_EQ(base->GetShownAttributeCount(), 0);
+}
+
+TEST_F(EditorLookup, MethodFormatTextsOfParameters) {
+    struct Attribute {
+        const WCHAR* name;
+        const WCHAR* value;
+    };
+    const struct {
+        const WCHAR* type;
+        std::vector<Attribute> attributes;
+        bool shortForm;
+        const WCHAR* text;
+        std::int64_t mainLength;
+        int flag;
+    } cases[] = {
+        {u"", {{u"@匹配方法", u"\"\""}}, false, u"任意格式静态方法", 8, 0},
+        {u"", {{u"@匹配方法", u" 整数 f(整数) "}}, false, u"整数 f(整数)(指定格式方法)", 8, 1},
+        {u"整数", {}, false, u"整数", 2, 0},
+        {u"", {{u"@匹配类型", u"14"}}, false, u"所有类型", 4, 0},
+        {u"", {{u"@匹配类型", u"18"}}, false, u"", 0, 0},
+        {u"文本", {{u"@需求类型", u"1"}, {u"@可扩展", u""}, {u"@返回值类型", u"-1"}}, false,
+         u"文本(需求:立即数或常量; 可扩展; 返回值类型:-1)", 2, 0},
+        {u"文本", {{u"@需求类型", u"0"}, {u"@可扩展", u""}, {u"@返回值类型", u"-2"}}, true, u"文本(需求:可写入变量)", 2, 0},
+    };
+    for (const auto& c : cases) {
+        CPrgElement* p = receiver->GetChildGroup(0)->InsertNewElement(kPrgKindVariable, 0);
+        p->SetDataTypeText(c.type);
+        for (const Attribute& a : c.attributes) p->AddAttribute(a.name, a.value);
+        CWString buffer;
+        std::int64_t length = -1;
+        int flag = -1;
+        EXPECT_EQ(std::u16string(GetMethodFormatText(*p, &length, buffer, c.shortForm, &flag)), c.text) << &c - cases;
+        EXPECT_EQ(length, c.mainLength) << &c - cases;
+        EXPECT_EQ(flag, c.flag) << &c - cases;
+    }
 }
 
 TEST_F(EditorLookup, TheExpressionAroundAPosition) {
