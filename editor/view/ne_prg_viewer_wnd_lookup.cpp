@@ -16,18 +16,11 @@
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
-#include "model/text_scan.h"
 #include "plugin_api/platform_interfaces.h"
 #include "plugin_api/project_doc_list.h"
 #include "plugin_api/viewer_owner.h"
 
 namespace {
-
-// Where the remark of a statement or embedded line starts: after its first "//" outside quotes; -1.
-std::int64_t LineCommentStart(const WCHAR* text, std::int64_t length) {
-    const WCHAR* slash = FindTextInRange(text, text + length, u"//");
-    return slash ? slash - text + 2 : -1;
-}
 
 // The package element of the document the element lies in, or null.
 const CPrgElement* PackageOf(const CPrgElement& element) {
@@ -127,7 +120,7 @@ bool CNEPrgViewerWnd::LookUpNameAt(const ElementRowPos& rowPos, const RowPos& po
     const bool codeLine = statement || (lineRow && element.GetKind() == kPrgKindTextLine && element.IsEmbeddedCodeLine());
     const bool remarkCell = cell.columnKind == kColumnRemark || cell.columnKind == kColumnReturnRemark;
     if (remarkCell || lineRow) {
-        const std::int64_t from = codeLine ? LineCommentStart(text, length) : 0;
+        const std::int64_t from = codeLine ? FindLineRemarkStart(text, length) : 0;
         CMMem url;
         if (from >= 0 && at >= from && GetUrlAtPosition(text + from, text + length, text + at, &url)) {
             result.value = kLookupLink;

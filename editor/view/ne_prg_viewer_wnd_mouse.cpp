@@ -54,22 +54,6 @@ bool NameAround(const WCHAR* text, std::int64_t length, std::int64_t index, CWSt
     return true;
 }
 
-// Where the remark of a statement line starts: after the first "//" outside quotes; -1 without one.
-std::int64_t CommentStart(const WCHAR* text, std::int64_t length) {
-    WCHAR quote = 0;
-    for (std::int64_t i = 0; i + 1 < length; ++i) {
-        const WCHAR c = text[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'/' && text[i + 1] == u'/') {
-            return i + 2;
-        }
-    }
-    return -1;
-}
-
 // The run of characters of one name-character class around index (0 <= index < length): [start, end).
 void WordAround(const WCHAR* text, std::int64_t length, std::int64_t index, std::int64_t& start, std::int64_t& end) {
     const int kind = GetNameCharClass(text[index]);
@@ -290,7 +274,7 @@ bool CNEPrgViewerWnd::GetLinkOrNameAt(std::int32_t x, std::int32_t y, RowPos& po
         std::int64_t from = 0;
         bool searchLink = true;
         if (lineRow && codeLine) {
-            from = CommentStart(t, length);
+            from = FindLineRemarkStart(t, length);
             searchLink = from >= 0 && hit.character >= from;
         }
         if (searchLink) {
