@@ -199,12 +199,13 @@ void CNEPrgViewerWnd::OnRButtonUp(std::int32_t x, std::int32_t y) {
 }
 
 void CNEPrgViewerWnd::OnSize() {
+    if (!m_host) return;
     UpdateParameterNameTip();
     NECaretPlacement placement;
     if (ComputeCaretPosition(m_selection.caretRow, m_selection.caretCell, m_selection.caretChar, m_caret.cellTextOffset,
                              0, placement))
         ApplyCaretPlacement(placement, 0, m_selection.rowMode, true, false, -1);
-    if (HasSelection() && m_host) m_host->Invalidate(nullptr);
+    if (HasSelection()) m_host->Invalidate(nullptr);
 }
 
 int CNEPrgViewerWnd::GetPointerShape(std::int32_t x, std::int32_t y, bool ctrl) {
