@@ -7,10 +7,21 @@
 #include "base/common_base.h"
 #include "base/mem.h"
 
+class CPrgDocData;
+class CPrgDocDataGroup;
 class CPrgElement;
 
+// What a look-up found (NameLookupResult::value).
+enum NameLookupKind : std::int32_t {
+    kLookupNothing = 0,
+    kLookupBuiltinName = 1,
+    kLookupElement = 2,
+    kLookupAttribute = 3,
+    kLookupLink = 4,
+};
+
 struct NameLookupResult {
-    std::int32_t value = 0;
+    std::int32_t value = 0;  // a NameLookupKind
     std::int32_t index = -1;
     CPrgElement* foundElement = nullptr;  // its name and id are what callers read
     std::int64_t extra = 0;
@@ -23,11 +34,21 @@ struct NameLookupResult {
     std::int64_t extra2 = 0;
     CMMem qualifiedText;
     CCommonRefBase* documents = nullptr;  // one reference once a resolution stores a list
-    std::int64_t extra3 = 0;
+    CPrgDocData* docData = nullptr;   // the program data of the found element's document
     std::int64_t documentIndex = -1;  // place of the found element's document in documents
 
     // Sets every field to its start value and returns the record.
     static NameLookupResult* Init(NameLookupResult* record);
     // Releases the document list and frees both text buffers.
     static void Free(NameLookupResult* record);
+    // Free, then every field back to its start value.
+    void Reset();
+    // A found element with its value, the document list it was found in (referenced; the previous one
+    // released afterwards), its document's data and index; the texts are freed.
+    void SetElement(CPrgElement* element, std::int64_t elementValue, CCommonRefBase* list, CPrgDocData* data,
+                    std::int64_t documentIndex);
+    // SetElement with the index of the element's document among the group's entries; false when the
+    // element's document is not in the group.
+    bool SetElementInGroup(CPrgElement* element, std::int64_t elementValue, CCommonRefBase* list,
+                           const CPrgDocDataGroup& group);
 };

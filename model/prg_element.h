@@ -130,6 +130,8 @@ public:
 
     // Attribute records.
     std::int64_t GetAttributeCount() const { return m_attributes.GetSize() / kAttributeSize; }
+    // The attributes shown as rows: none while they are folded into one row.
+    std::int64_t GetShownAttributeCount() const { return (m_editFlags & PRG_EDIT_ONE_ROW) ? 0 : GetAttributeCount(); }
     CPrgAttribute* GetAttributeAt(std::int64_t index) const;
     CPrgAttribute* AppendAttributeRecord(const WCHAR* name);
     // Appends a record; the value is copied when not empty.

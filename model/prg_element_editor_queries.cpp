@@ -211,7 +211,7 @@ NameLookupResult* NameLookupResult::Init(NameLookupResult* record) {
     record->qualifiedText.Free();
     record->qualifiedText.SetStep(254);
     record->documents = nullptr;
-    record->extra3 = 0;
+    record->docData = nullptr;
     record->documentIndex = -1;
     return record;
 }
@@ -221,6 +221,39 @@ void NameLookupResult::Free(NameLookupResult* record) {
     record->documents = nullptr;
     record->text.Free();
     record->qualifiedText.Free();
+}
+
+void NameLookupResult::Reset() {
+    Free(this);
+    Init(this);
+}
+
+void NameLookupResult::SetElement(CPrgElement* element, std::int64_t elementValue, CCommonRefBase* list,
+                                  CPrgDocData* data, std::int64_t docIndex) {
+    CCommonRefBase* previous = documents;
+    if (list) list->AddRef();
+    documents = list;
+    if (previous) previous->Release();
+    value = kLookupElement;
+    foundElement = element;
+    extra = elementValue;
+    specialAttrId = 0;
+    specialAttrText = nullptr;
+    for (std::int64_t& word : resolutionState) word = 0;
+    for (std::int64_t& word : resolutionPositions) word = -1;
+    text.Free();
+    qualifiedText.Free();
+    docData = data;
+    documentIndex = docIndex;
+}
+
+bool NameLookupResult::SetElementInGroup(CPrgElement* element, std::int64_t elementValue, CCommonRefBase* list,
+                                         const CPrgDocDataGroup& group) {
+    CPrgDocData* data = element ? element->GetDocument() : nullptr;
+    const CPrgDocDataGroupEntry* entry = data ? group.FindEntryByDocData(data) : nullptr;
+    if (!entry) return false;
+    SetElement(element, elementValue, list, data, entry->index);
+    return true;
 }
 
 // ---- searches across a project's documents ----

@@ -7,10 +7,12 @@
 
 #include "base/output_stream.h"
 #include "editor/document/ne_doc_manager.h"
+#include "editor/document/project_doc_data.h"
 #include "editor/info/doc_info_services.h"
 #include "editor/view/ne_doc_viewer.h"
 #include "editor/info/doc_struct_info.h"
 #include "editor/ne_setting_groups.h"
+#include "model/prg_doc_data_group.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -214,10 +216,13 @@ BOOL CComNEDocument::GetElementDescription(std::int64_t elementId, CWString& tex
     return BuildElementDescription(m_data, elementId, text, options);
 }
 
-// The host's project document list is not part of the protocol yet, so no group can be made.
-BOOL CComNEDocument::CreateDocDataGroup(CProjectInstanceInfoSimpleImpl*, CPrgDocDataGroup** group) {
-    if (group) *group = nullptr;
-    return 0;
+BOOL CComNEDocument::CreateDocDataGroup(CProjectInstanceInfoSimpleImpl* documents, CPrgDocDataGroup** group) {
+    if (!group) return 0;
+    *group = nullptr;
+    if (!documents) return 0;
+    *group = new CPrgDocDataGroup;
+    CollectProjectDocData(*documents, nullptr, **group);
+    return 1;
 }
 
 BOOL CComNEDocument::GetElementHtmlDoc(IGetDocItemHtmlHelper* helper, std::int64_t elementId,

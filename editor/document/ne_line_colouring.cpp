@@ -258,3 +258,18 @@ void BuildLineCell(const CPrgElement& element, NERowCell& cell, bool coloured, c
         ColourStatementText(text, length, reserved, cell.runs);
     }
 }
+
+std::int64_t FindLineRemarkStart(const WCHAR* text, std::int64_t length) {
+    WCHAR quote = 0;
+    for (std::int64_t i = 0; i + 1 < length; ++i) {
+        const WCHAR c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'/' && text[i + 1] == u'/') {
+            return i + 2;
+        }
+    }
+    return -1;
+}

@@ -35,6 +35,10 @@ struct NERowCell {
     NERunList runs;
 };
 
+// Where the remark of a statement's or embedded line's text starts: just after its first "//" outside
+// quotes; -1 without one.
+std::int64_t FindLineRemarkStart(const WCHAR* text, std::int64_t length);
+
 // Fills the cell from a comment line or statement; coloured false gives one run in the normal style.
 void BuildLineCell(const CPrgElement& element, NERowCell& cell, bool coloured, const NEReservedWord* reserved);
 

@@ -30,6 +30,9 @@ enum NEColumnKind : int {
     kColumnRemark = 6,
     kColumnReturnRemark = 7,
     kColumnLineText = 8,
+    kColumnPublic = 12,  // the three flag columns
+    kColumnStatic = 13,
+    kColumnReference = 14,
 };
 
 struct ElementRowPos {

@@ -68,6 +68,16 @@ bool CNEPrgViewerWnd::RunEditorCommand(std::int64_t id, CQDocCommandState* state
             if (state) return Report(state, true);
             ShowGotoLineDialog();
             return true;
+        case 8:
+        case 10:
+            if (state) return Report(state, true);
+            FoldAtCaret(id == 8 ? 2 : 1);
+            return true;
+        case 9:
+        case 40:
+            if (state) return Report(state, true);
+            ExpandOrCollapseAll(id == 9);
+            return true;
         default: return false;
     }
 }

@@ -1,4 +1,5 @@
-// The marks of one element as the mark margin draws them, kept sorted by mark id.
+// The marks of one element: kept sorted by mark id as the mark margin draws them, or in the order they
+// were collected.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     // Returns its index.
     virtual std::int64_t Insert(const CPrgElementMarkInfo& record, bool afterEqual);
     virtual std::int64_t Add(const CPrgElementMarkInfo& record) { return Insert(record, false); }
+    // Puts the record last, whatever its mark id.
+    void Append(const CPrgElementMarkInfo& record) { m_records.Append(&record, sizeof record); }
 
     std::int64_t GetCount() const { return m_records.GetSize() / std::int64_t(sizeof(CPrgElementMarkInfo)); }
     const CPrgElementMarkInfo& GetAt(std::int64_t index) const {

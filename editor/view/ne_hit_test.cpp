@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/hashed_text.h"
+#include "editor/document/ne_fold_bits.h"
 #include "editor/document/ne_row_cells.h"
 #include "editor/ne_doc_setting.h"
 #include "editor/view/ne_column_widths.h"
@@ -20,34 +21,17 @@ namespace {
 constexpr std::int32_t kMarkMarginRight = 20;
 constexpr std::int32_t kButtonZone = 24;  // the last pixels of a column that hold its button
 
-bool HasNonEmptyGroup(const CPrgElement& e, int which) { return e.HasChildrenInGroup(which); }
-
-// Whether the row shows a fold glyph; caretElementId is the element of the caret row.
+// Whether the row shows a fold glyph; caretElementId is the element of the caret row. A statement's
+// parameter table shows its glyph only along the caret's chain of parameter tables.
 bool IsRowFoldable(const ElementRowPos& pos, std::uint64_t caretElementId) {
+    const std::uint32_t bit = GetRowFoldBit(pos);
+    if (bit == 0) return false;
+    if (pos.rowKind != kRowStatement || bit != PRG_EDIT_FOLDED) return true;
     const CPrgElement& e = *pos.element;
-    if (pos.rowKind >= kRowFirstData && pos.rowKind <= kRowLastData)
-        return (e.GetEditFlags() & PRG_EDIT_ONE_ROW) || e.GetAttributeCount() >= 2 || e.HasMultiLineText();
-    if (pos.rowKind == kRowStatement) {
-        if (HasNonEmptyGroup(e, 1) && !e.IsInParentGroup0()) return true;
-        if (!HasNonEmptyGroup(e, 0)) return false;
-        for (const CPrgElement* c = caretElementId ? e.GetDocument()->FindElementById(caretElementId) : nullptr; c;
-             c = c->GetParentIfInGroup0())
-            if (c == &e) return true;
-        return false;
-    }
-    if (pos.rowKind == kRowComment) return false;
-    switch (e.GetKind()) {
-        case kPrgKindClass: return HasNonEmptyGroup(e, 1);
-        case kPrgKindMethod: return HasNonEmptyGroup(e, 0) || HasNonEmptyGroup(e, 1);
-        case kPrgKindConstant:
-        case kPrgKindVariable: {
-            const CPrgElementGroup* group = e.GetGroup();
-            const std::int64_t index = e.GetIndexInGroup() + 1;
-            const CPrgElement* next = group && index < group->GetCount() ? group->GetAt(index) : nullptr;
-            return next && next->GetKind() == e.GetKind();
-        }
-        default: return false;
-    }
+    for (const CPrgElement* c = caretElementId ? e.GetDocument()->FindElementById(caretElementId) : nullptr; c;
+         c = c->GetParentIfInGroup0())
+        if (c == &e) return true;
+    return false;
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 class CComNEDocViewer;
 class CNEDocSetting;
 class CPrgElement;
+class CPrgElementMarkInfoArray;
+struct NameLookupResult;
 struct CQDocCommandState;
 struct NEPartialSelection;
 struct NESelectionContent;
@@ -53,6 +55,9 @@ struct NECaretPlacement {
     std::int32_t x = 0, y = 0;
     std::int64_t rowTop = 0, lineBottom = 0;
 };
+
+// Clears the parameter-table fold (bit 0) of the element and of everything its parameter table holds.
+void ClearParamFoldRecursive(CPrgElement& element);
 
 class CNEPrgViewerWnd : public INEDocViewer {
 public:
@@ -138,6 +143,52 @@ public:
     std::uint64_t GetCaretElementIdOf(bool* isStatement);
     // The left button: shift and ctrl as held.
     void OnLButtonDown(std::int32_t x, std::int32_t y, bool shift, bool ctrl);
+    void OnLButtonDblClk(std::int32_t x, std::int32_t y, bool shift, bool ctrl);
+    void OnRButtonDown(std::int32_t x, std::int32_t y, bool shift);
+    void OnRButtonUp(std::int32_t x, std::int32_t y);
+    void OnSize();
+    // A click that landed on the flag cell already holding the caret toggles the flag.
+    void ToggleFlagCellOnClick(const RowPos& previous);
+    const WCHAR* GetHighlightedWord() const { return m_highlightedWord.GetText(); }
+
+    // The selection drag: started by a press, fed by the window's mouse, timer and keys until it ends.
+    bool IsDraggingSelection() const { return m_drag.active; }
+    void OnDragMouseMove(UiPoint client);
+    void OnDragButtonUp(UiPoint client);
+    void OnDragTimer();
+    // Escape or the right button: the selection goes and the drag ends.
+    void CancelSelectionDrag();
+    // The window lost the capture: the drag ends as a release does.
+    void OnDragCaptureLost();
+
+    // The mark margin (click kinds: 0 left, 1 right, 2 double click).
+    std::int64_t CollectElementMarks(CPrgElement& element, CPrgElementMarkInfoArray& out);
+    void OnMarkMarginClick(std::int64_t row, UiPoint point, int clickKind);
+    bool GetMarkMarginTip(std::int64_t row, CWString& text);
+    bool IsMarkMarginClickable(std::int64_t row, UiPoint point);
+    // The follow-ups of a caret move, run from the idle tick.
+    void ShowCaretElementStatus(std::int64_t row);
+    void SyncNavigationBar(CPrgElement* element);
+    // What the navigation bar selects: the class and its member, index -1 and empty for none.
+    struct NavSelection {
+        std::int64_t classIndex = -1, memberIndex = -1;
+        CWString className, memberName;
+    };
+    const NavSelection& GetNavSelection() const { return m_navSelection; }
+
+    // Names at a position: what the text there refers to (inCall: the method called around a statement
+    // position), the expression a debugger tip shows there and the platform plug-ins' tip for it.
+    bool LookUpNameAt(const ElementRowPos& rowPos, const RowPos& position, NameLookupResult& result, bool inCall);
+    bool LookUpNameAtPosition(const RowPos& position, NameLookupResult& result);
+    bool GetTipExpressionText(const ElementRowPos& rowPos, const RowPos& position, CWString& out);
+    bool GetExpressionTipAt(const ElementRowPos& rowPos, const RowPos& position, CWString& out);
+
+    // Folding (type 0 toggles, 1 folds, 2 unfolds; mouseShift unfolds nested parameter tables too).
+    void ToggleRowFold(CPrgElement* element, std::int64_t rowKind, int type, bool mouseShift);
+    void FoldStatementParams(CPrgElement* statement, int type, bool mouseShift);
+    void FoldElements(CPrgElement* const* elements, std::int64_t count, int type);
+    void FoldAtCaret(int type);
+    void ExpandOrCollapseAll(bool expand);
     // The hover tip of a client point: 1 with the text and the vertical offset, else 0.
     int OnTipQuery(std::int32_t x, std::int32_t y, CWString& text, std::int32_t& offset);
     bool OpenLink(const WCHAR* text);
@@ -296,16 +347,32 @@ private:
     bool MoveInRow(std::uint32_t key, bool extend);
     // The IDE's status bar (a leading U+0007 beeps).
     void ShowStateText(const WCHAR* text);
-    // Calls into the mouse handling, folding, look-up and cell buttons of later stages.
-    void TrackSelectionDrag(bool byRows);
-    void OnMarkMarginClick(std::int64_t row);
-    bool MarkMarginReacts(std::int64_t row);
-    void GetMarkMarginTip(std::int64_t row, CWString& text);
-    void ToggleRowFold(std::int64_t row);
+    // Starts the selection drag after a press; previous is the caret before it.
+    void TrackSelectionDrag(const RowPos& previous, UiPoint press, bool byRows);
+    void DragStep(UiPoint screen);
+    void ExtendDragTo(UiPoint client);
+    void EndSelectionDrag(bool cancelled);
+    bool ToggleFlagCell(const RowPos& previous, bool requireFlagCellCaret);
+    void SelectWordAt(const NEHitResult& hit);
+    RowPos Caret() const { return RowPos{m_selection.caretRow, m_selection.caretCell, m_selection.caretChar}; }
+    // Runs change on the fold bits and refreshes every view, keeping each view's top element and the
+    // caret at their element positions.
+    void RefoldKeepingPositions(const std::function<bool()>& change);
+    void RememberTopElement();
+    void RestoreTopElement();
+    void CollectSelectedElements(std::vector<CPrgElement*>& elements);
+    // Calls into the cell buttons, look-up, tips and edit actions of later stages.
+    void UpdateParameterNameTip();
+    void BuildElementText(const CPrgElement& element, CWString& text);
     void DragColumnWidth(int columnKind, std::int32_t left, std::int32_t right);
     void OnCellButton(int hitKind, std::int64_t row, std::int64_t cell);
     void BuildExpressionTip(const NEHitResult& hit, CWString& text);
-    void LookUpNameAt(const WCHAR* name);
+    // Ctrl+click on a name: reveals what it refers to, else says in the status bar that it cannot.
+    void JumpToNameAt(const RowPos& at, const WCHAR* name);
+    bool LookUpMethodDefinition(CPrgElement& method, NameLookupResult& result);
+    bool ResolveNameInProject(CPrgElement& element, const WCHAR* text, NameLookupResult& result, bool isPath);
+    bool ResolveExpressionName(const WCHAR* text, std::int64_t character, CPrgElement& element, int columnKind,
+                               NameLookupResult& result);
     void OpenMultiLineValueEditor(std::int64_t row, std::int64_t cell);
     void GetParameterTipTabText(CWString& text);
     void MoveByPage(bool down, bool extend);
@@ -339,4 +406,13 @@ private:
     std::uint32_t m_moveFlags = 0;
     ElementPos m_topElement;
     bool m_hasTopElement = false;
+    // The selection drag in progress: what the press left and the state of the auto-scroll.
+    struct DragState {
+        bool active = false, byRows = false, click = true, scrolled = false;
+        RowPos previous;
+        UiPoint press;
+        std::int64_t divisor = 1;
+        std::uint64_t lastStepTick = 0;
+    } m_drag;
+    NavSelection m_navSelection;
 };

@@ -39,21 +39,10 @@ bool CNEPrgViewerWnd::IsPositionInRemark() {
     if (cell.columnKind == kColumnRemark || cell.columnKind == kColumnReturnRemark) return true;
     if (pos.rowKind < kRowComment) return false;
     if (pos.element->GetKind() == kPrgKindTextLine && !pos.element->IsEmbeddedCodeLine()) return true;
-    const WCHAR* text = cell.text.GetText();
-    WCHAR quote = 0;
-    for (std::int64_t i = 0; i + 1 < cell.text.GetLength(); ++i) {
-        if (quote) {
-            if (text[i] == quote) quote = 0;
-        } else if (text[i] == u'"' || text[i] == u'\'') {
-            quote = text[i];
-        } else if (text[i] == u'/' && text[i + 1] == u'/') {
-            return m_selection.caretChar >= i + 2;
-        }
-    }
-    return false;
+    const std::int64_t remark = FindLineRemarkStart(cell.text.GetText(), cell.text.GetLength());
+    return remark >= 0 && m_selection.caretChar >= remark;
 }
 
-// --- calls into the member lists and the idle updates that come later -----------------------------------
+// --- calls into the member lists that come later --------------------------------------------------------
 
 bool CNEPrgViewerWnd::ListClassMembers(const WCHAR*, CMMem&) { return false; }
-void CNEPrgViewerWnd::OnIdleTick(std::uint64_t) {}

@@ -1,6 +1,10 @@
-// The editor window and the mouse: the left-button press by hit kind, the pointer shape, the hover tip's
-// text, the link or name under a point, and the texts at the caret.
+// The editor window and the mouse: the left-button press by hit kind, the double click, the right
+// button with its context menu, the size change, the pointer shape, the hover tip's text, the link or
+// name under a point, and the texts at the caret.
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <tuple>
 
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/document/ne_row_cells.h"
@@ -10,6 +14,9 @@
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/editor_text_helpers.h"
 #include "model/prg_element.h"
+#include "model/text_scan.h"
+#include "editor/document/ne_function_table.h"
+#include "plugin_api/function_processor.h"
 #include "plugin_api/viewer_owner.h"
 #include "ui/document_link.h"
 
@@ -47,20 +54,33 @@ bool NameAround(const WCHAR* text, std::int64_t length, std::int64_t index, CWSt
     return true;
 }
 
-// Where the remark of a statement line starts: after the first "//" outside quotes; -1 without one.
-std::int64_t CommentStart(const WCHAR* text, std::int64_t length) {
-    WCHAR quote = 0;
-    for (std::int64_t i = 0; i + 1 < length; ++i) {
-        const WCHAR c = text[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'/' && text[i + 1] == u'/') {
-            return i + 2;
-        }
-    }
-    return -1;
+// The run of characters of one name-character class around index (0 <= index < length): [start, end).
+void WordAround(const WCHAR* text, std::int64_t length, std::int64_t index, std::int64_t& start, std::int64_t& end) {
+    const int kind = GetNameCharClass(text[index]);
+    start = index;
+    end = index + 1;
+    while (start > 0 && GetNameCharClass(text[start - 1]) == kind) --start;
+    while (end < length && GetNameCharClass(text[end]) == kind) ++end;
+}
+
+// Whether a position lies inside the selection (a row selection takes its rows whole).
+bool SelectionContains(const ViewSelection& s, const RowPos& p) {
+    const auto order = [](std::int64_t row, std::int64_t cell, std::int64_t character) {
+        return std::tuple(row, cell, character);
+    };
+    const auto a = order(s.anchorRow, s.anchorCell, s.anchorChar), c = order(s.caretRow, s.caretCell, s.caretChar);
+    if (s.rowMode)
+        return p.row >= std::min(s.anchorRow, s.caretRow) && p.row <= std::max(s.anchorRow, s.caretRow);
+    const auto at = order(p.row, p.cell, p.character);
+    return at >= std::min(a, c) && at <= std::max(a, c);
+}
+
+// The context-menu table in the form the viewer owner shows: the two records share their layout.
+const CDocCommandEntry* ToDocCommandEntries(const CNEFunctionEntry* entries) {
+    static_assert(sizeof(CNEFunctionEntry) == sizeof(CDocCommandEntry));
+    static_assert(offsetof(CNEFunctionEntry, commandId) == offsetof(CDocCommandEntry, command));
+    static_assert(offsetof(CNEFunctionEntry, submenu) == offsetof(CDocCommandEntry, submenu));
+    return reinterpret_cast<const CDocCommandEntry*>(entries);
 }
 
 }  // namespace
@@ -76,7 +96,7 @@ void CNEPrgViewerWnd::OnLButtonDown(std::int32_t x, std::int32_t y, bool shift, 
         if (HitTest(kHitModePlain, x, y, hit) == kHitText && hit.onText)
             MoveCaretTo(hit.row, hit.cell, hit.character, false, false, 0, true, -1);
         if (isLink) OpenLink(text.GetText());
-        else LookUpNameAt(text.GetText());
+        else JumpToNameAt(at, text.GetText());
         return;
     }
     NEHitResult hit;
@@ -84,19 +104,108 @@ void CNEPrgViewerWnd::OnLButtonDown(std::int32_t x, std::int32_t y, bool shift, 
     if (kind != kHitMarkMargin && !(shift && kind == kHitText)) DropSelection(true);
     switch (kind) {
         case kHitText:
-        case kHitLineNumber:
-            MoveCaretTo(hit.row, hit.cell, hit.character, shift, kind == kHitLineNumber, 0, true, -1);
-            if (m_host && !m_host->IsCapturingMouse()) TrackSelectionDrag(kind == kHitLineNumber);
+        case kHitLineNumber: {
+            const bool byRows = kind == kHitLineNumber;
+            // A press on the line-number column selects the whole row group when it stays a click.
+            const RowPos previous = byRows ? RowPos{hit.row - hit.pos.subRow + hit.pos.groupRows - 1, 0, 0} : Caret();
+            MoveCaretTo(hit.row, hit.cell, hit.character, shift, byRows, 0, true, -1);
+            if (m_host && !m_host->IsCapturingMouse()) TrackSelectionDrag(previous, UiPoint{x, y}, byRows);
             break;
-        case kHitFoldGlyph: ToggleRowFold(hit.row); break;
+        }
+        case kHitFoldGlyph: ToggleRowFold(hit.pos.element, hit.pos.rowKind, 0, shift); break;
         case kHitMarkMargin:
-            if (hit.pos.subRow == 0) OnMarkMarginClick(hit.row);
+            if (hit.pos.subRow == 0) OnMarkMarginClick(hit.row, UiPoint{x, y}, 0);
             break;
         case kHitColumnEdge: DragColumnWidth(hit.edgeColumnKind, hit.edgeLeft, hit.edgeRight); break;
         default:
             if (kind >= kHitAttributeButton) OnCellButton(kind, hit.row, hit.cell);
             break;
     }
+}
+
+void CNEPrgViewerWnd::OnLButtonDblClk(std::int32_t x, std::int32_t y, bool shift, bool ctrl) {
+    if (shift || ctrl || m_suppressDoubleClick) {
+        m_suppressDoubleClick = false;
+        return;
+    }
+    NEHitResult hit;
+    const int kind = HitTest(kHitModePlain, x, y, hit);
+    if (kind == kHitFoldGlyph) {
+        ToggleRowFold(hit.pos.element, hit.pos.rowKind, 0, shift);
+        return;
+    }
+    if (kind == kHitMarkMargin) {
+        if (hit.pos.subRow == 0) OnMarkMarginClick(hit.row, UiPoint{x, y}, 2);
+        return;
+    }
+    if (kind != kHitText || !hit.pos.element) return;
+    if (hit.row == m_selection.caretRow && hit.cell == m_selection.caretCell && ToggleFlagCell(Caret(), false)) return;
+    SelectWordAt(hit);
+}
+
+// Selects the word of the hit's cell around its character and makes it the highlighted word.
+void CNEPrgViewerWnd::SelectWordAt(const NEHitResult& hit) {
+    std::vector<NERowCell> cells;
+    BuildRowCells(hit.pos, cells, m_data.GetKind(), int(hit.cell), false, nullptr);
+    if (hit.cell < 0 || hit.cell >= std::int64_t(cells.size())) return;
+    const NERowCell& cell = cells[std::size_t(hit.cell)];
+    const std::int64_t length = cell.text.GetLength();
+    if (cell.textSource >= 0 || length == 0) return;
+    const WCHAR* t = cell.text.GetText();
+    const std::int64_t at = std::clamp<std::int64_t>(hit.character, 0, length - 1);
+    std::int64_t start = 0, end = 0;
+    WordAround(t, length, at, start, end);
+    ViewSelection selection;
+    selection.anchorRow = selection.caretRow = hit.row;
+    selection.anchorCell = selection.caretCell = hit.cell;
+    selection.anchorChar = start;
+    selection.caretChar = end;
+    bool redrawAll = false;
+    CWString word;
+    word.AssignN(t + start, end - start);
+    if (word.GetLength() > 0 && std::u16string_view(word.GetText()) != std::u16string_view(m_highlightedWord.GetText())) {
+        m_highlightedWord.Assign(word.GetText());
+        redrawAll = m_setting.highlight_dblclk_word &&
+                    m_setting.GetColour(DRC_B_DBLCLK_WORD) != m_setting.GetColour(DRC_T_DBLCLK_WORD);
+    }
+    SetSelection(selection, 0, !redrawAll, -1);
+    if (redrawAll && m_host) m_host->Invalidate(nullptr);
+}
+
+void CNEPrgViewerWnd::OnRButtonDown(std::int32_t x, std::int32_t y, bool shift) {
+    NEHitResult hit;
+    const int kind = HitTest(kHitModePlain, x, y, hit);
+    if (kind == kHitFoldGlyph) {
+        CPrgElement* e = hit.pos.element;
+        if (e && hit.pos.rowKind == kRowStatement && e->HasChildrenInGroup(0)) FoldStatementParams(e, 0, shift);
+        return;
+    }
+    if (kind == kHitMarkMargin) {
+        if (hit.pos.subRow == 0) OnMarkMarginClick(hit.row, UiPoint{x, y}, 1);
+        return;
+    }
+    if (kind != kHitText) return;
+    if (!HasSelection() || !SelectionContains(m_selection, RowPos{hit.row, hit.cell, hit.character}))
+        MoveCaretTo(hit.row, hit.cell, hit.character, false, false, 0, true, -1);
+}
+
+void CNEPrgViewerWnd::OnRButtonUp(std::int32_t x, std::int32_t y) {
+    NEHitResult hit;
+    if (HitTest(kHitModePlain, x, y, hit) != kHitText || !m_owner || !m_host) return;
+    const CNEFunctionTable& table = NEPlugin().GetFunctionTable();
+    if (table.GetCount() <= 1) return;
+    const UiPoint origin = m_host->GetClientOriginOnScreen();
+    m_owner->ShowDocumentCommandMenu(origin.x + x + 2, origin.y + y + 2, ToDocCommandEntries(table.GetEntries()));
+}
+
+void CNEPrgViewerWnd::OnSize() {
+    if (!m_host) return;
+    UpdateParameterNameTip();
+    NECaretPlacement placement;
+    if (ComputeCaretPosition(m_selection.caretRow, m_selection.caretCell, m_selection.caretChar, m_caret.cellTextOffset,
+                             0, placement))
+        ApplyCaretPlacement(placement, 0, m_selection.rowMode, true, false, -1);
+    if (HasSelection()) m_host->Invalidate(nullptr);
 }
 
 int CNEPrgViewerWnd::GetPointerShape(std::int32_t x, std::int32_t y, bool ctrl) {
@@ -108,7 +217,7 @@ int CNEPrgViewerWnd::GetPointerShape(std::int32_t x, std::int32_t y, bool ctrl) 
     }
     NEHitResult hit;
     const int kind = HitTest(kHitModePress, x, y, hit);
-    return PointerShapeOfHit(kind, kind == kHitMarkMargin && hit.pos.subRow == 0 && MarkMarginReacts(hit.row));
+    return PointerShapeOfHit(kind, kind == kHitMarkMargin && hit.pos.subRow == 0 && IsMarkMarginClickable(hit.row, UiPoint{x, y}));
 }
 
 int CNEPrgViewerWnd::OnTipQuery(std::int32_t x, std::int32_t y, CWString& text, std::int32_t& offset) {
@@ -132,7 +241,7 @@ int CNEPrgViewerWnd::OnTipQuery(std::int32_t x, std::int32_t y, CWString& text, 
         case kHitCategoryGlyph: message = 85; break;
         case kHitEventGlyph: message = hit.pos.element && hit.pos.element->GetKind() == kPrgKindClass ? 87 : 86; break;
         case kHitColumnEdge: message = 88; break;
-        case kHitMarkMargin: GetMarkMarginTip(hit.row, text); return text.GetLength() > 0 ? 1 : 0;
+        case kHitMarkMargin: return hit.pos.subRow == 0 && GetMarkMarginTip(hit.row, text) ? 1 : 0;
         default:
             if (kind >= 8 && kind <= 17) {
                 const int k = kind <= 12 ? kind - 8 : kind - 13;
@@ -166,7 +275,7 @@ bool CNEPrgViewerWnd::GetLinkOrNameAt(std::int32_t x, std::int32_t y, RowPos& po
         std::int64_t from = 0;
         bool searchLink = true;
         if (lineRow && codeLine) {
-            from = CommentStart(t, length);
+            from = FindLineRemarkStart(t, length);
             searchLink = from >= 0 && hit.character >= from;
         }
         if (searchLink) {
@@ -178,6 +287,11 @@ bool CNEPrgViewerWnd::GetLinkOrNameAt(std::int32_t x, std::int32_t y, RowPos& po
         }
     }
     return NameAround(t, length, hit.character, text);
+}
+
+// The hover tip of text: what the platform plug-ins say about the expression there.
+void CNEPrgViewerWnd::BuildExpressionTip(const NEHitResult& hit, CWString& text) {
+    GetExpressionTipAt(hit.pos, RowPos{hit.row, hit.cell, hit.character}, text);
 }
 
 const WCHAR* CNEPrgViewerWnd::GetCaretCellText(CWString& buffer, std::int64_t* length) {
@@ -223,20 +337,10 @@ std::uint64_t CNEPrgViewerWnd::GetCaretElementIdOf(bool* isStatement) {
     return element ? element->GetId() : 0;
 }
 
-// --- calls into the mouse handling, folding, look-up and cell buttons that come later ------------------
+// --- calls into the cell buttons that come later ------------------
 
-void CNEPrgViewerWnd::TrackSelectionDrag(bool) {}
-void CNEPrgViewerWnd::OnMarkMarginClick(std::int64_t) {}
-bool CNEPrgViewerWnd::MarkMarginReacts(std::int64_t) { return false; }
-void CNEPrgViewerWnd::GetMarkMarginTip(std::int64_t, CWString& text) { text.Free(); }
-void CNEPrgViewerWnd::ToggleRowFold(std::int64_t) {}
 void CNEPrgViewerWnd::DragColumnWidth(int, std::int32_t, std::int32_t) {}
 void CNEPrgViewerWnd::OnCellButton(int, std::int64_t, std::int64_t) {}
-void CNEPrgViewerWnd::BuildExpressionTip(const NEHitResult&, CWString& text) { text.Free(); }
-void CNEPrgViewerWnd::LookUpNameAt(const WCHAR* name) {
-    CWString text;
-    ShowStateText(text.Format(u"\a不能跳转到指定位置所处名称\"%s\"的定义位置", name).GetText());
-}
 
 void CNEPrgViewerWnd::ShowStateText(const WCHAR* text) {
     if (IComPluginOwner* host = GetNEPluginOwner()) host->SetStateText(text);

@@ -14,12 +14,14 @@
 #include "plugin_api/viewer_owner.h"
 #include "port/clock.h"
 #include "ui/hot_key.h"
+#include "ui/window_monitor.h"
 #include "ui/wx_draw_surface.h"
 
 CNEViewerWindow::CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view)
     : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
       m_view(view),
-      m_measureBitmap(1, 1) {
+      m_measureBitmap(1, 1),
+      m_dragTimer(this) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_measureDC.SelectObject(m_measureBitmap);
     m_measure = std::make_unique<CWxDrawSurface>(m_measureDC);
@@ -28,6 +30,13 @@ CNEViewerWindow::CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view)
     Bind(wxEVT_SET_FOCUS, &CNEViewerWindow::OnFocus, this);
     Bind(wxEVT_KILL_FOCUS, &CNEViewerWindow::OnFocus, this);
     Bind(wxEVT_LEFT_DOWN, &CNEViewerWindow::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CNEViewerWindow::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &CNEViewerWindow::OnLeftDoubleClick, this);
+    Bind(wxEVT_RIGHT_DOWN, &CNEViewerWindow::OnRightDown, this);
+    Bind(wxEVT_RIGHT_UP, &CNEViewerWindow::OnRightUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CNEViewerWindow::OnCaptureLost, this);
+    Bind(wxEVT_TIMER, &CNEViewerWindow::OnDragTimer, this);
+    Bind(wxEVT_SIZE, &CNEViewerWindow::OnSizeEvent, this);
     Bind(wxEVT_MIDDLE_DOWN, &CNEViewerWindow::OnMiddleDown, this);
     Bind(wxEVT_MOTION, &CNEViewerWindow::OnMotion, this);
     Bind(wxEVT_CHAR_HOOK, &CNEViewerWindow::OnCharHook, this);
@@ -35,6 +44,7 @@ CNEViewerWindow::CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view)
 }
 
 CNEViewerWindow::~CNEViewerWindow() {
+    m_dragTimer.Stop();
     m_view.OnDestroy();
     m_measureDC.SelectObject(wxNullBitmap);
 }
@@ -101,6 +111,22 @@ void CNEViewerWindow::SetPointer(int shape) {
     }
 }
 
+void CNEViewerWindow::SetDragTimer(bool running) {
+    if (running) m_dragTimer.Start(10);
+    else m_dragTimer.Stop();
+}
+
+UiPoint CNEViewerWindow::GetPointerOnScreen() {
+    const wxPoint point = wxGetMousePosition();
+    return UiPoint{point.x, point.y};
+}
+
+UiRect CNEViewerWindow::GetMonitorRect() {
+    UiRect rect;
+    GetWindowMonitorRect(this, rect);
+    return rect;
+}
+
 std::int64_t CNEViewerWindow::AskLineNumber(std::int64_t lastLineNumber) {
     CLineNumberInputDialog dialog(this, lastLineNumber);
     return dialog.ShowModal() == wxID_OK ? dialog.GetLineNumber() : -1;
@@ -148,6 +174,7 @@ void CNEViewerWindow::OnPaintEvent(wxPaintEvent&) {
 }
 
 void CNEViewerWindow::OnWheel(wxMouseEvent& event) {
+    if (m_view.IsDraggingSelection()) return;  // swallowed while a selection is dragged
     if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL ||
         !m_view.OnMouseWheel(event.GetWheelRotation(), event.IsPageScroll() ? -1 : event.GetLinesPerAction(),
                              event.ShiftDown(), event.ControlDown()))
@@ -167,9 +194,42 @@ void CNEViewerWindow::OnFocus(wxFocusEvent& event) {
 }
 
 void CNEViewerWindow::OnLeftDown(wxMouseEvent& event) {
-    // A press takes the focus; the drag selection that follows comes with the mouse handling.
+    // A press takes the focus; a selection drag then follows the mouse, the timer and the keys.
     if (!wxWindow::HasFocus()) SetFocus();
     m_view.OnLButtonDown(event.GetX(), event.GetY(), event.ShiftDown(), event.ControlDown());
+}
+
+void CNEViewerWindow::OnLeftUp(wxMouseEvent& event) {
+    if (m_view.IsDraggingSelection()) m_view.OnDragButtonUp(UiPoint{event.GetX(), event.GetY()});
+    else event.Skip();
+}
+
+void CNEViewerWindow::OnLeftDoubleClick(wxMouseEvent& event) {
+    m_view.OnLButtonDblClk(event.GetX(), event.GetY(), event.ShiftDown(), event.ControlDown());
+}
+
+void CNEViewerWindow::OnRightDown(wxMouseEvent& event) {
+    if (m_view.IsDraggingSelection()) {
+        m_view.CancelSelectionDrag();
+        return;
+    }
+    if (!wxWindow::HasFocus()) SetFocus();
+    m_view.OnRButtonDown(event.GetX(), event.GetY(), event.ShiftDown());
+}
+
+void CNEViewerWindow::OnRightUp(wxMouseEvent& event) { m_view.OnRButtonUp(event.GetX(), event.GetY()); }
+
+void CNEViewerWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    if (m_view.IsDraggingSelection()) m_view.OnDragCaptureLost();
+}
+
+void CNEViewerWindow::OnDragTimer(wxTimerEvent&) {
+    if (m_view.IsDraggingSelection()) m_view.OnDragTimer();
+}
+
+void CNEViewerWindow::OnSizeEvent(wxSizeEvent& event) {
+    event.Skip();
+    m_view.OnSize();
 }
 
 void CNEViewerWindow::OnMiddleDown(wxMouseEvent& event) {
@@ -178,12 +238,20 @@ void CNEViewerWindow::OnMiddleDown(wxMouseEvent& event) {
 }
 
 void CNEViewerWindow::OnMotion(wxMouseEvent& event) {
+    if (m_view.IsDraggingSelection()) {
+        m_view.OnDragMouseMove(UiPoint{event.GetX(), event.GetY()});
+        return;
+    }
     SetPointer(m_view.GetPointerShape(event.GetX(), event.GetY(), event.ControlDown()));
     event.Skip();
 }
 
 void CNEViewerWindow::OnCharHook(wxKeyEvent& event) {
     const std::uint32_t vk = WxKeyToVirtualKey(event.GetKeyCode());
+    if (event.GetKeyCode() == WXK_ESCAPE && m_view.IsDraggingSelection()) {
+        m_view.CancelSelectionDrag();
+        return;
+    }
     const int code = vk ? MakeHotKeyCodeWith(vk, event.ControlDown(), event.ShiftDown(), event.AltDown()) : 0;
     if (code && m_view.DispatchKey(std::uint32_t(code))) return;
     event.Skip();  // on to the host's keys and the character event

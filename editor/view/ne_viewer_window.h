@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/dcmemory.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -30,6 +31,9 @@ public:
     void CaptureMouse(bool capture) override;
     bool IsCapturingMouse() override;
     void SetPointer(int shape) override;
+    void SetDragTimer(bool running) override;
+    UiPoint GetPointerOnScreen() override;
+    UiRect GetMonitorRect() override;
     ITextMetrics& GetMeasuringDevice() override;
     std::int32_t GetScreenDpiY() override;
     UiPoint GetClientOriginOnScreen() override;
@@ -48,6 +52,13 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnFocus(wxFocusEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnLeftDoubleClick(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnDragTimer(wxTimerEvent& event);
+    void OnSizeEvent(wxSizeEvent& event);
     void OnMiddleDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnCharHook(wxKeyEvent& event);
@@ -59,6 +70,7 @@ private:
     std::unique_ptr<CWxDrawSurface> m_measure;
     std::function<std::uint64_t()> m_tickSource;
     int m_pointer = -1;
+    wxTimer m_dragTimer;
 };
 
 // The scroll code of a wx scroll event type (0-5; vertical ones plus 0x1000), or -1 for other types.

@@ -25,6 +25,12 @@ public:
     virtual void CaptureMouse(bool capture) = 0;
     virtual bool IsCapturingMouse() = 0;
     virtual void SetPointer(int shape) = 0;
+    // The 10 ms timer of a selection drag, started and stopped.
+    virtual void SetDragTimer(bool running) = 0;
+    // Where the pointer is, in screen coordinates.
+    virtual UiPoint GetPointerOnScreen() = 0;
+    // The whole rectangle of the monitor the window stands on, in screen coordinates.
+    virtual UiRect GetMonitorRect() = 0;
     // A device measuring in the window's fonts; it lives as long as the host.
     virtual ITextMetrics& GetMeasuringDevice() = 0;
     // Where the client area's top-left corner lies on the screen.

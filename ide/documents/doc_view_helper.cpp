@@ -10,6 +10,7 @@
 #include "ide/bookmarks/bookmark_content.h"
 #include "ide/documents/app_documents.h"
 #include "ide/documents/document_host.h"
+#include "ide/documents/project_doc_list.h"
 #include "ide/documents/quarr_dev_doc.h"
 #include "ide/shell/plugin_commands.h"
 #include "ide/shell/quarr_dev_host.h"
@@ -179,8 +180,9 @@ void CQuarrDevDocViewHelper::EnableScrollBar(int bar, int arrows) {
 
 // The project document list object is not kept by the IDE.
 bool CQuarrDevDocViewHelper::GetProjectDocList(CProjectInstanceInfoSimpleImpl** list) {
-    if (list) *list = nullptr;
-    return false;
+    if (!list) return false;
+    *list = m_document ? MakeProjectDocList(m_document->GetDocProject(), m_document->GetPluginDocument()) : nullptr;
+    return *list != nullptr;
 }
 
 void CQuarrDevDocViewHelper::ShowDocumentCommandMenu(std::int32_t x, std::int32_t y, const CDocCommandEntry* entries) {

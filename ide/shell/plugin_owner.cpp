@@ -7,6 +7,7 @@
 #include "base/build_console.h"
 #include "base/name_rules.h"
 #include "base/text_search.h"
+#include "ide/documents/project_doc_list.h"
 #include "ide/packages/package_maker.h"
 #include "ide/shell/ide_command_line.h"
 #include "ide/shell/ide_messages.h"
@@ -322,9 +323,13 @@ void CQuarrDevHost::RefreshOutputPane(int channel) {
     if (CMOuputEdit* edit = FrameOutputEdit(channel)) edit->GetLog().Refresh(true);
 }
 int CQuarrDevHost::GetManualEntryFlag(const WCHAR*) { return 0; }
-BOOL CQuarrDevHost::GetProjectDocList(const WCHAR*, CProjectInstanceInfoSimpleImpl** list) {
-    if (list) *list = nullptr;
-    return 0;
+BOOL CQuarrDevHost::GetProjectDocList(const WCHAR* projectName, CProjectInstanceInfoSimpleImpl** list) {
+    if (!list) return 0;
+    CQProject* project = IsEmptyText(projectName)
+                             ? m_solution.GetActiveProject()
+                             : static_cast<CQProject*>(m_solution.Root().FindChildByName(projectName, CQFilter::kKindProject, nullptr));
+    *list = project ? MakeProjectDocList(project, nullptr) : nullptr;
+    return *list ? 1 : 0;
 }
 const CProjectTypeRecord* CQuarrDevHost::GetProjectTypeInfoOf(const WCHAR* projectName) {
     if (IsEmptyText(projectName)) return nullptr;

@@ -38,8 +38,11 @@ public:
     UiPoint GetClientOriginOnScreen() override { return origin; }
     std::int64_t AskLineNumber(std::int64_t) override { return -1; }
     void SetPointer(int) override {}
+    void SetDragTimer(bool running) override { dragTimer = running; }
+    UiPoint GetPointerOnScreen() override { return pointer; }
+    UiRect GetMonitorRect() override { return monitor; }
     ITextMetrics& GetMeasuringDevice() override { return metrics; }
-    std::uint64_t GetTick() override { return ++tick; }
+    std::uint64_t GetTick() override { return fixedClock ? tick : ++tick; }
 
     void Clear() {
         invalidated.clear();
@@ -56,8 +59,12 @@ public:
     std::vector<std::optional<UiRect>> invalidated;
     std::vector<UiPoint> scrolled;
     std::uint64_t tick = 0;
+    bool fixedClock = false;  // the tick moves only when a test moves it
     bool focus = false;
     UiPoint origin{100, 50};
+    UiPoint pointer{0, 0};
+    UiRect monitor{0, 0, 1920, 1080};
+    bool dragTimer = false;
     bool caretShown = false;
     std::optional<UiSize> caretSize;
 };

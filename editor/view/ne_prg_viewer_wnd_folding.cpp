@@ -1,0 +1,193 @@
+// The editor window's folding: a row's fold glyph, a statement's parameter table (only one chain of
+// statements shows its parameter tables at a time), folding a selection, the fold commands at the caret,
+// and expanding or collapsing the whole document. Folds are view state in the elements' edit flags, not
+// edits: nothing goes to the undo log. Every fold keeps the caret and each view's top row at their
+// element positions.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "editor/document/ne_fold_bits.h"
+#include "editor/view/ne_doc_viewer.h"
+#include "editor/view/ne_prg_viewer_wnd.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+#include "plugin_api/viewer_owner.h"
+
+namespace {
+
+// The flags with the bit toggled (type 0), set (1) or cleared (2).
+std::uint32_t WithFoldBit(std::uint32_t flags, std::uint32_t bit, int type) {
+    return type == 0 ? flags ^ bit : type == 1 ? flags | bit : flags & ~bit;
+}
+
+bool SetFoldBit(CPrgElement& element, std::uint32_t bit, int type) {
+    const std::uint32_t flags = WithFoldBit(element.GetEditFlags(), bit, type);
+    if (flags == element.GetEditFlags()) return false;
+    element.SetEditFlags(flags);
+    return true;
+}
+
+// Calls visit on every element of the group and, depth first, of both child groups of each.
+void ForEachElement(CPrgElementGroup* group, const std::function<void(CPrgElement&)>& visit) {
+    if (!group) return;
+    for (std::int64_t i = 0; i < group->GetCount(); ++i) {
+        CPrgElement& e = *group->GetAt(i);
+        visit(e);
+        ForEachElement(e.GetChildGroupIfAny(0), visit);
+        ForEachElement(e.GetChildGroupIfAny(1), visit);
+    }
+}
+
+// The outermost statement whose chain of parameter tables holds the statement.
+const CPrgElement* OutermostParameterOwner(const CPrgElement& statement) {
+    const CPrgElement* top = &statement;
+    while (CPrgElement* p = top->GetParentIfInGroup0()) top = p;
+    return top;
+}
+
+bool IsInParameterChainOf(const CPrgElement& element, const CPrgElement& owner) {
+    for (const CPrgElement* e = &element; e; e = e->GetParentIfInGroup0())
+        if (e == &owner) return true;
+    return false;
+}
+
+}  // namespace
+
+// Clears bit 0 in the element and in everything its parameter table holds.
+void ClearParamFoldRecursive(CPrgElement& element) {
+    element.SetEditFlags(element.GetEditFlags() & ~PRG_EDIT_FOLDED);
+    ForEachElement(element.GetChildGroupIfAny(0), [](CPrgElement& e) {
+        if (e.IsInParentGroup0()) e.SetEditFlags(e.GetEditFlags() & ~PRG_EDIT_FOLDED);
+    });
+}
+
+void CNEPrgViewerWnd::RememberTopElement() {
+    RowPos top{m_owner ? m_owner->GetScrollPos(kViewerBarVertical) : 0, 0, 0};
+    m_hasTopElement = m_data.RowPosToElementPos(top, m_topElement) >= 0 && m_topElement.elementId != 0;
+}
+
+void CNEPrgViewerWnd::RestoreTopElement() {
+    RowPos top;
+    if (m_owner && m_hasTopElement && m_data.ElementPosToRowPos(m_topElement, top))
+        m_owner->SetScrollPos(kViewerBarVertical, std::int32_t(top.row), false);
+}
+
+void CNEPrgViewerWnd::RefoldKeepingPositions(const std::function<bool()>& change) {
+    std::vector<CNEPrgViewerWnd*> views;
+    for (CComNEDocViewer* viewer : m_data.GetViewers())
+        if (CNEPrgViewerWnd* view = viewer->GetView()) views.push_back(view);
+    if (!m_viewer) views.push_back(this);
+    ElementPos caret;
+    m_data.RowPosToElementPos(Caret(), caret);
+    for (CNEPrgViewerWnd* view : views) view->RememberTopElement();
+    if (!change()) return;
+    m_data.RenumberLines();
+    for (CNEPrgViewerWnd* view : views) {
+        view->RestoreTopElement();
+        view->RefreshView(0, false);
+    }
+    RowPos at;
+    if (caret.elementId && m_data.ElementPosToRowPos(caret, at))
+        MoveCaretTo(at.row, at.cell, at.character, false, false, 0, true, -1);
+    MakeTipDue();
+}
+
+void CNEPrgViewerWnd::ToggleRowFold(CPrgElement* element, std::int64_t rowKind, int type, bool mouseShift) {
+    if (!element) return;
+    ElementRowPos pos;
+    pos.element = element;
+    pos.rowKind = rowKind;
+    const std::uint32_t bit = GetRowFoldBit(pos);
+    if (!bit) return;
+    if (rowKind == kRowStatement && bit == PRG_EDIT_FOLDED) {
+        FoldStatementParams(element, type, mouseShift);
+        return;
+    }
+    RefoldKeepingPositions([&] { return SetFoldBit(*element, bit, type); });
+}
+
+void CNEPrgViewerWnd::FoldStatementParams(CPrgElement* statement, int type, bool mouseShift) {
+    if (!statement || !statement->HasChildrenInGroup(0)) return;
+    const std::uint32_t flags = WithFoldBit(statement->GetEditFlags(), PRG_EDIT_FOLDED, type);
+    if (flags == statement->GetEditFlags()) return;
+    if (flags & PRG_EDIT_FOLDED) {
+        RefoldKeepingPositions([&] { return SetFoldBit(*statement, PRG_EDIT_FOLDED, 1); });
+        return;
+    }
+    // Only one chain of statements shows its parameter tables: every other one folds.
+    const CPrgElement* owner = OutermostParameterOwner(*statement);
+    RefoldKeepingPositions([&] {
+        ForEachElement(&m_data.GetTopGroup(), [owner](CPrgElement& e) {
+            if (e.GetKind() == kPrgKindStatement && e.HasChildrenInGroup(0) && !IsInParameterChainOf(e, *owner))
+                e.SetEditFlags(e.GetEditFlags() | PRG_EDIT_FOLDED);
+        });
+        if (mouseShift) ClearParamFoldRecursive(*statement);
+        else statement->SetEditFlags(statement->GetEditFlags() & ~PRG_EDIT_FOLDED);
+        return true;
+    });
+    RevealElement(statement->GetChildGroup(0)->GetAt(0), 0, 0, 0, 2, false, true, -1);
+}
+
+void CNEPrgViewerWnd::FoldElements(CPrgElement* const* elements, std::int64_t count, int type) {
+    RefoldKeepingPositions([&] {
+        bool changed = false;
+        for (std::int64_t i = 0; i < count; ++i) {
+            CPrgElement& e = *elements[i];
+            const std::uint32_t bit = GetElementFoldBit(e);
+            if (!bit) continue;
+            const std::uint32_t flags = WithFoldBit(e.GetEditFlags(), bit, type);
+            // Unfolding several statements' parameter tables at once would break the one-chain rule.
+            const bool unfoldsParameters = e.GetKind() == kPrgKindStatement && bit == PRG_EDIT_FOLDED && !(flags & bit);
+            if (flags == e.GetEditFlags() || (unfoldsParameters && count > 1)) continue;
+            e.SetEditFlags(flags);
+            changed = true;
+        }
+        return changed;
+    });
+}
+
+void CNEPrgViewerWnd::FoldAtCaret(int type) {
+    if (HasSelection()) {
+        std::vector<CPrgElement*> elements;
+        CollectSelectedElements(elements);
+        FoldElements(elements.data(), std::int64_t(elements.size()), type);
+        return;
+    }
+    ElementRowPos pos;
+    if (m_data.FindRow(m_selection.caretRow, pos)) ToggleRowFold(pos.element, pos.rowKind, type, false);
+}
+
+void CNEPrgViewerWnd::ExpandOrCollapseAll(bool expand) {
+    RefoldKeepingPositions([&] {
+        bool changed = false;
+        ForEachElement(&m_data.GetTopGroup(), [&](CPrgElement& e) {
+            std::uint32_t flags = e.GetEditFlags();
+            const bool statement = e.GetKind() == kPrgKindStatement;
+            if (expand) {
+                flags &= statement ? ~(PRG_EDIT_ONE_ROW | PRG_EDIT_BLOCK_COLLAPSED)
+                                   : ~(PRG_EDIT_FOLDED | PRG_EDIT_ONE_ROW | PRG_EDIT_BLOCK_COLLAPSED | PRG_EDIT_RUN_COLLAPSED);
+            } else if (!statement) {
+                if ((e.GetKind() == kPrgKindClass || e.GetKind() == kPrgKindMethod) &&
+                    GetElementFoldBit(e) == PRG_EDIT_FOLDED)
+                    flags |= PRG_EDIT_FOLDED;
+                if (IsPrgDeclarationKind(e.GetKind()) && (e.GetAttributeCount() > 1 || e.HasMultiLineText()))
+                    flags |= PRG_EDIT_ONE_ROW;
+            }
+            changed |= flags != e.GetEditFlags();
+            e.SetEditFlags(flags);
+        });
+        return changed;
+    });
+}
+
+// The selection's elements: the element of each selected row, once each, in row order.
+void CNEPrgViewerWnd::CollectSelectedElements(std::vector<CPrgElement*>& elements) {
+    elements.clear();
+    ElementRowPos pos;
+    const std::int64_t first = std::min(m_selection.anchorRow, m_selection.caretRow);
+    const std::int64_t last = std::max(m_selection.anchorRow, m_selection.caretRow);
+    for (std::int64_t row = first; row <= last; ++row)
+        if (m_data.FindRow(row, pos) && (elements.empty() || elements.back() != pos.element))
+            elements.push_back(pos.element);
+}
