@@ -99,7 +99,11 @@ void AppendCodeToken(CWString& out, const WCHAR* token, std::int64_t count) {
         const WCHAR d = count > 1 ? token[1] : 0;
         bool blank = !IsBlank(last) && !IsBlank(c) && last != u'(' && last != u'.' && last != u'[';
         if (blank && last != u'{' && last != u',') {
-            const bool unaryAddress = last == u'&' && prior != u'&' && !IsIdentifierChar(prior);
+            // A "&" after a blank that follows an operand is the binary operator, not an address-of.
+            const WCHAR beforeBlank = length > 2 ? text[length - 3] : 0;
+            const bool binaryAfterBlank =
+                prior == u' ' && (IsIdentifierChar(beforeBlank) || beforeBlank == u')' || beforeBlank == u']');
+            const bool unaryAddress = last == u'&' && prior != u'&' && !IsIdentifierChar(prior) && !binaryAfterBlank;
             blank = c != u'.' && c != u')' && c != u',' && c != u']' && !(c == u'-' && d == u'>') &&
                     !(c == u':' && d == u':') && !(c == u'[' && last == u']') && !unaryAddress &&
                     !(prior == u':' && last == u':') && !(prior == u'-' && last == u'>');

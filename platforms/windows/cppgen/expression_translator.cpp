@@ -307,7 +307,10 @@ void CppExpressionWriter::MemberAccess() {
     for (std::int64_t i = 0; i < count; ++i) {
         CPrgElement* operand = Operand(e, i);
         const bool lastOperand = i + 1 == count;
-        Translate(operand, out, true, !lastOperand || member);
+        if (Keyword(operand) == 19 && !lastOperand)
+            AppendCodeText(out, u"BaseClass");
+        else
+            Translate(operand, out, true, !lastOperand || member);
         if (lastOperand) break;
         if (Keyword(operand) == 19 || IsTypeReference(operand))
             out.Append(u"::");
@@ -528,8 +531,8 @@ void CClassGenContext::TranslateExpression(CPrgElement* node, CWString& out, boo
         return AppendCodeText(out, *node->GetValueText() ? node->GetValueText() : node->GetName());
     if (node->GetMethodType() == kPrgStatementLeaf) return writer.Leaf();
     if (node->GetMethodType() != kPrgMethodTypeNone) return;
-    if (keyword >= 42 && keyword <= 60) return TranslateStatementKeyword(node, keyword, out);
     if (keyword == 36 || CppKeyword(keyword).precedence >= 0) return writer.Operator(keyword);
+    if (keyword >= 42 && keyword <= 60) return TranslateStatementKeyword(node, keyword, out);
     const CPrgElement* referenced = Resolved(node);
     if (keyword < 0 && referenced) {
         AppendCodeText(out, OutNameOf(referenced));

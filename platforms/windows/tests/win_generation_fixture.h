@@ -51,12 +51,15 @@ protected:
         return bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes;
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(SourceFolder() / name); }
-    // The program with a class CTest of the members (and the extra classes after it) in package myapp,
+    // The program with a class CTest of the members (its attributes added, the extra classes after it) in
+    // package myapp,
     // generated; the package source and the class header are then in Text ("qpkg_main.cpp") and Text
     // ("qcls_CTest.h").
-    bool GenerateClassCase(const std::u16string& members, const std::u16string& extra = u"") {
+    bool GenerateClassCase(const std::u16string& members, const std::u16string& extra = u"",
+                           const std::u16string& classAttributes = u"") {
         std::u16string program = WinProgram(u"CQuarrObject", u"CQuarrUserApp",
-                                            u"\r\n类 CTest <公开 @输出名 = \"CTest\" @强制输出 = 真>\r\n{\r\n" + members +
+                                            u"\r\n类 CTest <公开 @输出名 = \"CTest\" @强制输出 = 真" + classAttributes +
+                                                u">\r\n{\r\n" + members +
                                                 u"}\r\n" + extra);
         program.replace(program.find(u"演示.视窗"), 5, u"my.app <@输出名 = \"myapp\">");
         return Generate({{"main.tsq", program}});
@@ -92,7 +95,7 @@ protected:
         for (const std::string& fragment : fragments) {
             const std::size_t found = text.find(fragment, at);
             EXPECT_NE(found, std::string::npos) << label << ": " << fragment << "\n" << text;
-            if (found != std::string::npos) at = found + fragment.size();
+            if (found != std::string::npos) at = found + fragment.size() - (fragment.ends_with('\n') ? 1 : 0);
         }
     }
 
