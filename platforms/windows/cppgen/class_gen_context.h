@@ -107,7 +107,8 @@ private:
     const WCHAR* SettingPath(const CAttrCompilingData& setting, const WCHAR* root, CWString& out);
 
     // Methods (method_writer.cpp).
-    const WCHAR* ReturnTypeText(const CPrgElement* method, CWString& out);
+    // The return type's C++ text with "&" for a returned reference; "void" for none.
+    const WCHAR* ReturnTypeText(const CPrgElement* method, bool fullScope, CWString& out);
     void WriteExternCall(CPrgElement* method, const std::u16string& convention);
     void WriteDllExportWrapper(CPrgElement* method, const std::u16string& convention);
     // Events (event_writer.cpp): the attach method of an event, returning its receiver member's name,

@@ -105,16 +105,13 @@ const WCHAR* CClassGenContext::TypeText(const CDataTypeRef& type, bool fullScope
     return GetTypeClassName(type, true, fullScope, out);
 }
 
-const WCHAR* CClassGenContext::ReturnTypeText(const CPrgElement* method, CWString& out) {
+const WCHAR* CClassGenContext::ReturnTypeText(const CPrgElement* method, bool fullScope, CWString& out) {
     const CDataTypeRef type = TypeOf(method);
     if (type.IsNone()) {
         out.Assign(u"void");
         return out.GetText();
     }
-    if (type.basicTypeId >= 0)
-        TypeText(type, false, out);
-    else
-        GetTypeClassName(type, true, false, out);
+    TypeText(type, fullScope, out);
     if (GetWinBuildFlags(method) & kWinFlagReturnsReference) out.AddChar(u'&');
     return out.GetText();
 }
@@ -123,7 +120,7 @@ void CClassGenContext::GenerateMethod(CPrgElement* method) {
     if (Flags(method) & PECD_EMBEDDED_METHOD) return;
     const CallingForm form = ReadCallingForm(method);
     CWString returnType, params;
-    ReturnTypeText(method, returnType);
+    ReturnTypeText(method, false, returnType);
     BuildParamList(method, params);
     const WCHAR* name = OutNameOf(method);
     const bool event = method->GetMethodType() == kPrgMethodEventDefinition;
@@ -172,7 +169,7 @@ void CClassGenContext::FormatExternFunctionDecl(const CPrgElement* method, CWStr
     }
     CWString scratch;
     const CDataTypeRef returnType = TypeOf(method);
-    out.Append(returnType.IsNone() ? u"void" : TypeText(returnType, false, scratch));
+    out.Append(returnType.IsNone() ? u"void" : TypeText(returnType, true, scratch));
     out.AddChar(u' ');
     const bool hasConvention = !IsEmptyText(convention);
     if (pointerType)
@@ -190,17 +187,17 @@ void CClassGenContext::FormatExternFunctionDecl(const CPrgElement* method, CWStr
                 out.AppendFormat(u"const BYTE* p_%s, const INT n_%s", n, n);
                 break;
             case 2:
-                out.AppendFormat(u"%s::S* %s", GetTypeClassName(TypeOf(parameter), true, false, scratch), n);
+                out.AppendFormat(u"%s::S* %s", GetTypeClassName(TypeOf(parameter), true, true, scratch), n);
                 break;
             case 3:
                 out.AppendFormat(u"const TCHAR* %s", n);
                 break;
             case 4:
-                out.AppendFormat(u"%s* %s", TypeText(TypeOf(parameter), false, scratch), n);
+                out.AppendFormat(u"%s* %s", TypeText(TypeOf(parameter), true, scratch), n);
                 break;
             default:
                 out.Append(TrimmedAttributeText(parameter, kWinAttrPrefixText).c_str());
-                out.Append(TypeText(TypeOf(parameter), false, scratch));
+                out.Append(TypeText(TypeOf(parameter), true, scratch));
                 out.AppendFormat(u"%s %s", TrimmedAttributeText(parameter, kWinAttrSuffixText).c_str(), n);
                 break;
         }
@@ -278,7 +275,7 @@ void CClassGenContext::EmitExternCallBody(CGenCodeWriter& writer, const CPrgElem
     } else if (!post.IsEmpty()) {
         CWString result;
         m_compiler.MakeTempName(result);
-        ReturnTypeText(method, returnType);
+        ReturnTypeText(method, &writer == &m_globalSource, returnType);
         EmitIndentedCppLinesF(writer, method, 4, u"%s %s = %s", returnType.GetText(), result.GetText(), call.GetText());
         EmitCppLines(writer, method, 0, post.GetText());
         EmitIndentedCppLinesF(writer, method, 4, u"return %s;", result.GetText());
@@ -309,7 +306,7 @@ void CClassGenContext::WriteDllExportWrapper(CPrgElement* method, const std::u16
                 CWString temp, line;
                 m_compiler.MakeTempName(temp);
                 head.AppendFormat(u"\r\n    %s %s;\r\n    %s.SetStruct (%s);",
-                                  GetTypeClassName(TypeOf(parameter), true, false, scratch), temp.GetText(),
+                                  GetTypeClassName(TypeOf(parameter), true, true, scratch), temp.GetText(),
                                   temp.GetText(), n);
                 call.Append(temp.GetText());
                 if (IsWrittenBack(parameter)) {
