@@ -172,9 +172,9 @@ void CClassGenContext::HookOwnEvents(CGenCodeWriter& target) {
 void CClassGenContext::WriteEventReceivers() {
     std::sort(m_receivers.begin(), m_receivers.end());
     for (const CPrgElement* receiver : m_receivers) {
-        CWString function, source, declarations, arguments, scratch;
+        CWString function, scoped, declarations, arguments, scratch;
         MakeEventReceiverName(receiver, function);
-        GetScopedOutName(SourceClassOf(receiver), m_class, u"::", false, source);
+        const WCHAR* source = GetScopedOutName(SourceClassOf(receiver), m_class, u"::", false, scoped);
         const CPrgElementGroup* parameters = receiver->GetChildGroupIfAny(0);
         for (std::int64_t i = 2; i < parameters->GetCount(); ++i) {
             const CPrgElement* parameter = parameters->GetAt(i);
@@ -190,6 +190,6 @@ void CClassGenContext::WriteEventReceivers() {
                       function.GetText(), declarations.GetText());
         EmitCppLinesF(m_declSections[3], receiver,
                       u"    return ((%s*)pobjEventReceiver)->%s ((%s&)*pobjEventSource, nTagNumber%s);\r\n}",
-                      m_className.c_str(), OutNameOf(receiver), source.GetText(), arguments.GetText());
+                      m_className.c_str(), OutNameOf(receiver), source, arguments.GetText());
     }
 }
