@@ -9,6 +9,12 @@ namespace {
 
 class CppStatements : public WinGenerationFixture {};
 
+// A class-library definition whose block has neither braces nor its own texts.
+constexpr char16_t kDefinitions[] =
+    u"\r\n类 Defs <公开 @输出名 = \"Defs\" @强制输出 = 真>\r\n{\r\n"
+    u"    方法 When <公开 静态 @嵌入式方法 = \"has_body = 真 body_header = \\\"@none\\\" body_tail = \\\"@none\\\"\">\r\n"
+    u"    参数 条件 <类型 = 逻辑型>\r\n    {\r\n        @ if (@<条件>)\r\n    }\r\n}\r\n";
+
 struct StatementCase {
     const char* name;
     const char16_t* members;
@@ -28,6 +34,10 @@ TEST_F(CppStatements, Cases) {
          u"            n = 2\r\n        }\r\n        否则\r\n        {\r\n            n = 3\r\n        }\r\n    }\r\n",
          {"    if (rg_n > 0)\n    {\n        rg_n = 1;\n    }\n    else if (rg_n < 0)\n    {\n        rg_n = 2;\n    }\n"
           "    else\n    {\n        rg_n = 3;\n    }\n"}},
+        {"a definition's block without braces",
+         u"    方法 M <公开 @强制输出 = 真>\r\n    参数 n <类型 = 整数>\r\n    {\r\n"
+         u"        Defs.When (n > 0)\r\n        {\r\n            n = 1\r\n        }\r\n    }\r\n",
+         {"void CTest::rg_M (INT rg_n)\n{\n    if (rg_n > 0)\n        rg_n = 1;\n}\n"}},
         {"the parameterless loop runs once",
          u"    方法 M <公开 @强制输出 = 真>\r\n    参数 n <类型 = 整数>\r\n    {\r\n"
          u"        循环 ()\r\n        {\r\n            n = 1\r\n            跳出循环\r\n        }\r\n    }\r\n",
@@ -48,7 +58,7 @@ TEST_F(CppStatements, Cases) {
          {"    static const INT rg_K = 3;\n    static INT rg_s = 5;\n    rg_s = rg_s + 3;\n"}},
     };
     for (const StatementCase& c : cases) {
-        ASSERT_TRUE(GenerateClassCase(c.members)) << c.name << Messages();
+        ASSERT_TRUE(GenerateClassCase(c.members, kDefinitions)) << c.name << Messages();
         ExpectInOrder("qpkg_main.cpp", c.expected, c.name);
     }
 }
