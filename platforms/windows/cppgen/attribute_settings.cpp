@@ -17,6 +17,7 @@
 #include "platforms/windows/cppgen/cpp_emit.h"
 #include "platforms/windows/cppgen/cpp_names.h"
 #include "platforms/windows/cppgen/cpp_type_helpers.h"
+#include "platforms/windows/cppgen/runtime_class_tests.h"
 #include "platforms/windows/cppgen/win_build_flags.h"
 #include "platforms/windows/cppgen/win_name_tables.h"
 
@@ -30,15 +31,7 @@ constexpr HASHED_TEXT kAutoHookEvents = MakeHashedText(u"@自动挂接事件");
 // of a window-control class, not an array and not placed by a layout.
 bool IsStrictElement(const CPrgElement* element) {
     if (element->GetKind() != kPrgKindVariable || element->GetMemberCategory() == kPrgCatParameter) return false;
-    if (GetWinBuildFlags(element) & kWinFlagLayoutControl) return false;
-    const CDataTypeRef type = TypeOf(element);
-    for (const CPrgElement* cls = type.dimensionCount == 0 ? type.classElement : nullptr; cls;
-         cls = Data(cls) ? Data(cls)->baseClass : nullptr) {
-        if (std::u16string_view(OutNameOf(cls)) == RuntimeNameTable[kRtWinControl].text ||
-            std::u16string_view(Data(cls)->GetAltOutName()) == RuntimeNameTable[kRtWinControl].text)
-            return true;
-    }
-    return false;
+    return !(GetWinBuildFlags(element) & kWinFlagLayoutControl) && IsOfRuntimeClassType(element, kRtWinControl);
 }
 
 bool MaySetBeforeCreation(const CPrgElement* final) {

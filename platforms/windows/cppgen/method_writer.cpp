@@ -15,6 +15,7 @@
 #include "platforms/windows/cppgen/cpp_emit.h"
 #include "platforms/windows/cppgen/cpp_names.h"
 #include "platforms/windows/cppgen/cpp_type_helpers.h"
+#include "platforms/windows/cppgen/runtime_class_tests.h"
 #include "platforms/windows/cppgen/win_attribute_table.h"
 #include "platforms/windows/cppgen/win_build_flags.h"
 #include "platforms/windows/cppgen/win_name_tables.h"
@@ -65,16 +66,6 @@ bool IsExternFunction(const CPrgElement* method) {
     return (GetWinBuildFlags(method) & (kWinFlagStaticLibraryImport | kWinFlagLinkedImport | kWinFlagDllImport)) != 0;
 }
 
-// A program-object class that is, or derives from, the runtime's byte buffer.
-bool IsMemoryClass(const CPrgElement* cls) {
-    for (int depth = 0; cls && depth < 4096; ++depth) {
-        if (std::u16string_view(OutNameOf(cls)) == RuntimeNameTable[kRtQuarrMem].text) return true;
-        const CPrgElementCompilingData* data = Data(cls);
-        cls = data ? data->baseClass : nullptr;
-    }
-    return false;
-}
-
 // How an external function's parameter travels: 1 a byte buffer, 2 a structure class, 3 a text,
 // 4 a native class or structure, 0 as it stands.
 int ExternParameterForm(const CPrgElement* parameter) {
@@ -82,7 +73,7 @@ int ExternParameterForm(const CPrgElement* parameter) {
     if (type.basicTypeId == kBasicText) return 3;
     if (!type.classElement) return 0;
     const int kind = GetClassPassKind(type.classElement);
-    if (kind == kPassProgramObject) return IsMemoryClass(type.classElement) ? 1 : 2;
+    if (kind == kPassProgramObject) return IsKindOfRuntimeClass(type.classElement, kRtQuarrMem) ? 1 : 2;
     return kind == kPassNativeClass || kind == kPassNativeStruct ? 4 : 0;
 }
 

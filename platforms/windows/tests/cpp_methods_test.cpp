@@ -20,7 +20,10 @@ protected:
             u"    方法 Ref <公开 类型 = T @强制输出 = 真>\r\n    {\r\n        变量 t <静态 类型 = T>\r\n        返回 (t)\r\n    }\r\n"
             u"    方法 Imp <公开 @强制输出 = 真 @视窗.前缀文本 = \"@WINAPI\">\r\n    参数 imps <类型 = Struct>\r\n    {\r\n    }\r\n"
             u"    方法 Lnk <公开 类型 = 整数 @强制输出 = 真>\r\n    参数 lnks <类型 = Struct>\r\n    参数 lnkt <类型 = 文本型>\r\n"
-            u"    {\r\n        返回 (0)\r\n    }\r\n",
+            u"    {\r\n        返回 (0)\r\n    }\r\n"
+            u"    方法 Buf <公开 @强制输出 = 真>\r\n    参数 bytes <类型 = Bytes>\r\n    {\r\n    }\r\n",
+            u"\r\n类 Mem <公开 @输出名 = \"CQuarrMem\" @别名 = \"CQuarrMem\">\r\n{\r\n}\r\n"
+            u"\r\n类 Bytes <公开 @输出名 = \"Bytes\" 基础类 = Mem @强制输出 = 真>\r\n{\r\n}\r\n"
             u"\r\n类 Struct <公开 @输出名 = \"Struct\" @视窗.结构类 = 4 @强制输出 = 真>\r\n{\r\n    变量 x <公开 类型 = 整数>\r\n}\r\n"
             u"\r\n类 T <公开 @输出名 = \"T\" @强制输出 = 真>\r\n{\r\n}\r\n");
     }
@@ -87,6 +90,21 @@ TEST_F(CppMethods, ReferencesAndExternalFunctions) {
     EXPECT_NE(body.find("    INT " + result + " = ::rg_Lnk (&"), std::string::npos) << body;
     EXPECT_NE(body.find(", rg_lnkt.GetText ());\n    rg_lnks.SetStruct (&"), std::string::npos) << body;
     EXPECT_NE(body.find(");\n    return " + result + ";\n}\n"), std::string::npos) << body;
+}
+
+TEST_F(CppMethods, ByteBuffersPassPointerAndSize) {
+    ASSERT_TRUE(GenerateMethods()) << Messages();
+    CPrgElement* cls = FindClass(u"CTest");
+    CPrgElement* buf = FindChild(cls, 1, u"rg_Buf");
+    ASSERT_NE(buf, nullptr);
+    SetFlags(buf, kWinFlagLinkedImport);
+    HandContext hand(*this, cls);
+    hand.context.GenerateMethod(buf);
+    EXPECT_EQ(Lines(hand.globalSource),
+              "extern \"C\" __declspec (dllimport) void rg_Buf (const BYTE* p_rg_bytes, const INT n_rg_bytes);\n");
+    EXPECT_NE(Lines(hand.context.DefSection(11)).find("    ::rg_Buf (rg_bytes.GetPtr (), (INT)rg_bytes.GetSize ());\n"),
+              std::string::npos)
+        << Lines(hand.context.DefSection(11));
 }
 
 TEST_F(CppMethods, MethodMissingFromTheImportTable) {
