@@ -11,7 +11,6 @@
 #include "platforms/windows/build/pw_compiler.h"
 #include "platforms/windows/build/win_message_table.h"
 #include "platforms/windows/cppgen/class_gen_context.h"
-#include "platforms/windows/cppgen/cpp_code_text.h"
 #include "platforms/windows/cppgen/cpp_emit.h"
 #include "platforms/windows/cppgen/cpp_keyword_table.h"
 #include "platforms/windows/cppgen/cpp_names.h"

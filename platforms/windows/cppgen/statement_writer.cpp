@@ -8,7 +8,6 @@
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 #include "platforms/windows/build/pw_compiler.h"
-#include "platforms/windows/build/win_message_table.h"
 #include "platforms/windows/cppgen/class_gen_context.h"
 #include "platforms/windows/cppgen/cpp_code_text.h"
 #include "platforms/windows/cppgen/cpp_emit.h"
@@ -16,7 +15,6 @@
 #include "platforms/windows/cppgen/cpp_names.h"
 #include "platforms/windows/cppgen/cpp_type_helpers.h"
 #include "platforms/windows/cppgen/win_attribute_table.h"
-#include "platforms/windows/cppgen/win_build_flags.h"
 #include "platforms/windows/cppgen/win_compile_info.h"
 
 using namespace gen_facts;
