@@ -50,6 +50,15 @@ bool IsOperand(const CPrgElement* element);
 CPrgElement* OperandParent(const CPrgElement* element);
 // Its index among its parent's operands, -1 when it is no operand.
 std::int64_t OperandIndex(const CPrgElement* element);
+// The embedded method (a definition of a class library) whose code a call or statement node uses, or null.
+const CPrgElement* EmbeddedCallee(const CPrgElement* node);
+// A node kept as raw target-language text (not an expanded embedded call).
+bool IsRawTextNode(const CPrgElement* node);
+// Whether an operator or command keyword takes that many operands: one for unary and two for binary
+// operators, two or more for those that repeat, else the keyword table's count.
+bool OperandCountFits(int keyword, std::int64_t count);
+// The value of a non-zero integer literal of a numeric basic type (0 to 7); false for anything else.
+bool ReadIntegerStep(const CPrgElement* element, std::int64_t& step);
 // An attribute record's value, its quotes removed and escapes decoded when it is a quoted literal.
 const WCHAR* AttributePlainValue(const CPrgAttribute* attribute, CWString& out);
 

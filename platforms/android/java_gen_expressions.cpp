@@ -39,14 +39,6 @@ bool IsTextComparison(const CPrgElement* element) {
            IsPlainBasic(TypeOf(Operand(element, 0)), 9, 9) && IsPlainBasic(TypeOf(Operand(element, 1)), 9, 9);
 }
 
-bool OperandCountFits(int keyword, std::int64_t count) {
-    if (keyword >= 23 && keyword <= 41) {
-        const int kind = GetOperatorOperandKind(keyword);
-        return kind == 1 ? count == 1 : kind == 2 ? count == 2 : kind == 3 ? count >= 2 : false;
-    }
-    return count == KeywordInfoTable[keyword].operandCount;
-}
-
 // Whether an operator element stands in parentheses as the operand of its parent.
 bool NeedsParentheses(const CPrgElement* element, std::int64_t precedence) {
     const CPrgElement* parent = OperandParent(element);

@@ -30,36 +30,6 @@ std::int64_t JavaPrecedence(const CPrgElement* element) {
     return row ? row->precedence : -1;
 }
 
-// The called embedded method of a statement, or null.
-const CPrgElement* EmbeddedCallee(const CPrgElement* statement) {
-    const CPrgElementCompilingData* data = Data(statement);
-    const CPrgElement* method = data && (data->flags & PECD_EMBEDDED_CALL) && data->relatedElement2
-                                    ? data->relatedElement2
-                                    : Resolved(statement);
-    return method && method->GetKind() == kPrgKindMethod && (Flags(method) & PECD_EMBEDDED_METHOD) ? method
-                                                                                                   : nullptr;
-}
-
-bool IsRawStatement(const CPrgElement* statement) {
-    return (statement->GetMethodType() == kPrgStatementRawText || (Flags(statement) & PECD_EMBEDDED_CODE)) &&
-           !(Flags(statement) & PECD_EMBEDDED_CALL);
-}
-
-// The integer value of a step that is an integer literal of a basic type 0 to 7; false otherwise.
-bool ReadStep(const CPrgElement* element, std::int64_t& step) {
-    const CDataTypeRef type = TypeOf(element);
-    if (!IsConstantLiteral(element) || type.dimensionCount > 0 || type.basicTypeId < 0 || type.basicTypeId > 7)
-        return false;
-    std::int32_t value32 = 0;
-    std::int64_t value64 = 0;
-    const WCHAR* text = element->GetName();
-    const int kind =
-        ClassifyLiteralText(text, std::char_traits<char16_t>::length(text), 0, &value32, &value64, nullptr);
-    if (kind != kLiteralInt && kind != kLiteralInt64) return false;
-    step = kind == kLiteralInt ? value32 : value64;
-    return step != 0;
-}
-
 }  // namespace
 
 void CJavaClassGenerator::WriteBlock(CPrgElement* element, CGenCodeWriter& writer, std::int64_t indent) {
@@ -97,7 +67,7 @@ void CJavaClassGenerator::WriteStatement(CPrgElement* statement, CGenCodeWriter&
     text.SetStep(1024);
     GenerateExpression(statement, text, false);
     if (!text.IsEmpty()) {
-        const bool bare = IsRawStatement(statement) ||
+        const bool bare = IsRawTextNode(statement) ||
                           (Flags(statement) & (PECD_EMBEDDED_CALL_HAS_BODY | PECD_EMBEDDED_CALL_NO_END_SEM)) ||
                           (KeywordFlags(statement) & kJavaKeywordOpensBlock);
         if (!bare && !text.EndsWithChar(u';')) text.AddChar(u';');
@@ -150,7 +120,7 @@ void CJavaClassGenerator::WriteCountedLoop(CPrgElement* statement, CWString& out
     const std::int64_t count = OperandCount(statement);
     if (count == 0) return AppendSpaced(out, u"do");
     std::int64_t step = 0;
-    if (count != 4 || !ReadStep(Operand(statement, 3), step)) return;
+    if (count != 4 || !ReadIntegerStep(Operand(statement, 3), step)) return;
     CWString variable;
     GenerateExpression(Operand(statement, 2), variable, false);
     CWString start;

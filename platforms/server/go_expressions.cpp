@@ -34,7 +34,7 @@ void AppendCloser(CWString& out, WCHAR c) {
 }
 
 // The operand count fits the keyword's parameter list.
-bool OperandCountFits(int keyword, std::int64_t count) {
+bool FitsKeywordOperands(int keyword, std::int64_t count) {
     const KEYWORD_INFO& info = KeywordInfoTable[keyword];
     if (keyword >= 23 && keyword <= 41) {
         if (info.operandCount < 2) return count == 1;
@@ -606,7 +606,7 @@ void CPSGoClassGenerator::TranslateExpression(CPrgElement* element, CWString& ou
         writer.Template(element->GetName(), data->relatedElement2 ? data->relatedElement2 : referenced);
     } else if (keyword >= 0 && keyword < kGoVocabularySize && GoVocabularyTable[keyword].precedence >= 0 &&
                !(keyword >= 18 && keyword <= 22)) {
-        if (OperandCountFits(keyword, OperandCount(element))) writer.Operator(keyword);
+        if (FitsKeywordOperands(keyword, OperandCount(element))) writer.Operator(keyword);
     } else if (keyword >= 42 && keyword <= 60) {
         WriteKeywordStatement(element, keyword, out);
     } else if (keyword < 0 && referenced && referenced->GetKind() == kPrgKindMethod &&

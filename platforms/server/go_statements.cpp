@@ -63,7 +63,7 @@ std::u16string LastWord(const std::u16string& line) {
 }
 
 // The called embedded method of a statement, or null.
-const CPrgElement* EmbeddedCallee(const CPrgElement* statement) {
+const CPrgElement* ResolvedEmbeddedMethod(const CPrgElement* statement) {
     const CPrgElement* method = Resolved(statement);
     return method && method->GetKind() == kPrgKindMethod && (Flags(method) & PECD_EMBEDDED_METHOD) ? method
                                                                                                    : nullptr;
@@ -155,7 +155,7 @@ void CPSGoClassGenerator::GenerateBlock(CPrgElement* element, const WCHAR* lineT
     const bool isStatement = element->GetKind() == kPrgKindStatement;
     const CPrgElementGroup* children = element->GetChildGroupIfAny(1);
     const bool hasChildren = children && children->GetCount() > 0;
-    const CPrgElement* callee = isStatement ? EmbeddedCallee(element) : nullptr;
+    const CPrgElement* callee = isStatement ? ResolvedEmbeddedMethod(element) : nullptr;
     const GoVocabularyEntry* entry = FindGoVocabulary(Keyword(element));
     const bool alwaysBlock =
         (entry && (entry->flags & kGoVocabAlwaysBlock)) || (callee && (Flags(callee) & PECD_EMBED_HAS_BODY));

@@ -239,6 +239,8 @@ void CPWCompiler::GenerateSources() {
 
 CPrgElement* CPWCompiler::GetRootClass() const { return m_output->defaultBaseClass; }
 
+CPrgElement* CPWCompiler::GetStartupMethod() const { return m_output ? m_output->startupMethod : nullptr; }
+
 void CPWCompiler::FinishBuild() {
     const int warnings = static_cast<int>(GetWarningCount());
     if (IsAborted()) {

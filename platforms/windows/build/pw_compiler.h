@@ -155,6 +155,10 @@ public:
     // The root class every generated class derives from when it names no other.
     CPrgElement* GetRootClass() const;
     CPrgDocDataGroup* GetDocuments() const { return m_documents.get(); }
+    // The start method the front end found, or null.
+    CPrgElement* GetStartupMethod() const;
+    // Records a function the built DLL exports under the name; false when the name is already taken.
+    bool RegisterDllExport(const WCHAR* exportedName, const WCHAR* internalName);
 
     // The class walk (win_class_scan.cpp): exported and alias classes, and the special methods a
     // class's embedded text declares.

@@ -1,5 +1,5 @@
 // The functions a component DLL offers its interface program: each registered under its class's
-// qualified name, and reached through the loader by its index.
+// qualified name, and reached through the loader by its index; and the names a built DLL exports.
 #include "base/prg_element_kind.h"
 #include "compiler/type_helpers.h"
 #include "model/prg_element.h"
@@ -21,4 +21,11 @@ const WCHAR* CPWCompiler::MakeComDllCallExpression(const WCHAR* methodText, cons
     out.Format(u"((%s)", functionType);
     out.AppendFormat(u"%s (%d))", m_settings.comDllLoaderName.GetText(), static_cast<int>(index));
     return out.GetText();
+}
+
+bool CPWCompiler::RegisterDllExport(const WCHAR* exportedName, const WCHAR* internalName) {
+    for (const auto& [exported, internal] : m_lists.dllExports)
+        if (exported == exportedName) return false;
+    m_lists.dllExports.emplace_back(exportedName, internalName);
+    return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/string_sort_array.h"
@@ -40,6 +41,8 @@ struct WinGenerationLists {
     std::vector<std::u16string> externalHeaders;
     // Qualified class name, "::" and the method text; a function's index is its place.
     std::vector<std::u16string> comDllFunctions;
+    // The functions a built DLL exports: exported name and the wrapper's name.
+    std::vector<std::pair<std::u16string, std::u16string>> dllExports;
     // Sorted by DLL name without case, equal names side by side.
     std::vector<WinImportedFunction> importedFunctions;
     // The resource script's string table, file resources and external scripts (stored paths).
@@ -56,6 +59,7 @@ struct WinGenerationLists {
         exportedClasses.clear();
         externalHeaders.clear();
         comDllFunctions.clear();
+        dllExports.clear();
         importedFunctions.clear();
         resourceStrings.clear();
         fileResources.clear();

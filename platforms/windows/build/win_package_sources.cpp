@@ -106,7 +106,7 @@ void CPWCompiler::GeneratePackageSources(const CPrgDocDataGroupEntry& document, 
         if (IsLaidOutContainerClass(element)) {
             context.GenerateContainerLayout();
         } else {
-            context.GenerateAttributeSettings(context.DefSection(2), 0, 0);
+            context.GenerateAttributeSettings(element, context.DefSection(2), 0, 0);
             if (!IsAborted()) context.HookOwnEvents(context.DefSection(2));
         }
         if (!IsAborted()) context.GenerateClass(namespaceSource);

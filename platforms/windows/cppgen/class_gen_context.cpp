@@ -75,11 +75,17 @@ void CClassGenContext::GenerateMembers() {
     CGenCodeWriter includedLines;
     const EmbeddedTextWriters writers{&m_defSections[11], &includedLines, &m_globalSource, &m_globalHeader};
     for (std::int64_t i = 0; members && i < members->GetCount() && !m_compiler.IsAborted();) {
-        // Constants, variables and methods come with the member and method generators.
-        if (members->GetAt(i)->GetKind() == kPrgKindTextLine)
+        CPrgElement* member = members->GetAt(i);
+        const int kind = member->GetKind();
+        if (kind == kPrgKindTextLine) {
             i = m_compiler.RouteEmbeddedLines(m_sourceFolder.c_str(), *members, i, writers);
-        else
-            ++i;
+            continue;
+        }
+        if (kind == kPrgKindConstant || kind == kPrgKindVariable)
+            GenerateMemberVariable(member);
+        else if (kind == kPrgKindMethod)
+            GenerateMethod(member);
+        ++i;
     }
     m_declSections[0].AppendWriter(includedLines, 0);
 }
@@ -145,11 +151,7 @@ const WCHAR* CClassGenContext::BuildParamList(const CPrgElement* method, CWStrin
         CWString text;
         parameter->GetAttributeValueText(kWinAttrPrefixText.text, kWinAttrPrefixText.hash, text);
         out.Append(text.GetText());
-        const int basicType = data->dataType.basicTypeId;
-        if (basicType >= 0)
-            out.Append(m_compiler.GetNativeTypeName(basicType, nullptr, false, nullptr, false, text));
-        else
-            out.Append(GetTypeClassName(data->dataType, true, false, text));
+        out.Append(TypeText(data->dataType, false, text));
         parameter->GetAttributeValueText(kWinAttrSuffixText.text, kWinAttrSuffixText.hash, text);
         out.Append(text.GetText());
         if (IsPassedByReference(parameter)) out.AddChar(u'&');

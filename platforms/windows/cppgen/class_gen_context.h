@@ -12,6 +12,7 @@
 
 class CPWCompiler;
 class CPrgElement;
+class CAttrCompilingData;
 class CPrgElementCompilingData;
 struct CDataTypeRef;
 struct CPrgDocDataGroupEntry;
@@ -39,11 +40,49 @@ public:
     // The whole class: its members, its special member functions into source and its header file.
     void GenerateClass(CGenCodeWriter& source);
 
-    // The layout code of a laid-out window container, the attribute settings and the event hooks of
-    // the class itself: they come with the later stages of the generator and write nothing yet.
+    // The layout code of a laid-out window container comes with the program-attribute stage.
     void GenerateContainerLayout() {}
-    void GenerateAttributeSettings(CGenCodeWriter&, std::int64_t, int) {}
-    void HookOwnEvents(CGenCodeWriter&) {}
+
+    // Attribute settings and event hooks (attribute_settings.cpp). mode 0 writes every setting, 1 those
+    // that may be made before the object's window exists, 2 the others.
+    void GenerateAttributeSettings(CPrgElement* element, CGenCodeWriter& target, std::int64_t indent, int mode);
+    void HookOwnEvents(CGenCodeWriter& target);
+    void HookMemberEvents(CPrgElement* member, CGenCodeWriter& target);
+    // The calls attaching this class's receiver methods to the events of an object of the source class;
+    // objectText empty for the class itself, tagText null for detaching. True when text was written.
+    bool WriteEventHooks(const CPrgElement* sourceClass, const WCHAR* objectText, const WCHAR* tagText, CWString& out);
+
+    // Members and methods (member_writer.cpp, method_writer.cpp).
+    void GenerateMemberVariable(CPrgElement* member);
+    void GenerateMethod(CPrgElement* method);
+    // The C declaration of a function a library implements, or its pointer type when it is loaded at run
+    // time; the method's output name when name is empty.
+    void FormatExternFunctionDecl(const CPrgElement* method, CWString& out, const WCHAR* name, const WCHAR* convention);
+    // The statements around the call of such a function: the code before, the call, the code after.
+    void EmitExternCallBody(CGenCodeWriter& writer, const CPrgElement* method, const CWString& pre,
+                            const CWString& call, const CWString& post);
+
+    // Statements (statement_writer.cpp): a method's or statement's block, one statement, one local
+    // constant or variable.
+    void GenerateBlock(CPrgElement* element, CGenCodeWriter& writer, std::int64_t indent);
+    void GenerateStatement(CPrgElement* statement, CGenCodeWriter& writer, std::int64_t indent);
+    void GenerateLocalDeclaration(CPrgElement* element, CGenCodeWriter& writer, std::int64_t indent);
+
+    // Expressions (expression_translator.cpp). autoParen parenthesises an operand whose text needs it;
+    // memberContext says that a member access follows the value.
+    void TranslateExpression(CPrgElement* node, CWString& out, bool autoParen, bool memberContext);
+    // "(" operands ")"; nothing for a jump keyword without operands.
+    void AppendArgumentList(CPrgElement* node, CWString& out);
+    // A constant of a basic type other than text written as its value; false when nothing was written.
+    bool TryInlineConstant(CWString& out, const CPrgElement* element);
+    // The C++ text of a constant's or variable's initial value; empty without one.
+    const WCHAR* GetInitialValueText(const CPrgElement* element, bool forceSuffix, CWString& buffer);
+    // The message against the statement that holds the node.
+    void ReportAtStatement(CPrgElement* node, int id, const WCHAR* text);
+
+    // A basic type's C++ name or a class's output name (scoped from this class, or from the top with
+    // fullScope).
+    const WCHAR* TypeText(const CDataTypeRef& type, bool fullScope, CWString& out);
 
     // The C++ name of a class type: the alternative output name when preferred and present, else the
     // output name after its package's ("::"-joined) unless the package is this class's and
@@ -61,9 +100,34 @@ public:
     CPrgElement* GetClass() const { return m_class; }
 
 private:
+    // Constants, variables, methods and embedded lines of the class, in order.
     void GenerateMembers();
-    // Receiver functions of the receiver set; they come with the event generator.
-    void WriteEventReceivers() {}
+    // The static receiver functions of the receiver set into DeclSection 3 (attribute_settings.cpp).
+    void WriteEventReceivers();
+    const WCHAR* SettingPath(const CAttrCompilingData& setting, const WCHAR* root, CWString& out);
+
+    // Methods (method_writer.cpp).
+    // The return type's C++ text with "&" for a returned reference; "void" for none.
+    const WCHAR* ReturnTypeText(const CPrgElement* method, bool fullScope, CWString& out);
+    void WriteExternCall(CPrgElement* method, const std::u16string& convention);
+    void WriteDllExportWrapper(CPrgElement* method, const std::u16string& convention);
+    // Events (event_writer.cpp): the attach method of an event, returning its receiver member's name,
+    // and the event method's body that calls the receiver.
+    std::u16string WriteEventAttachMethod(CPrgElement* method);
+    void WriteEventBody(CPrgElement* method, const std::u16string& receiver);
+
+    // Members (member_writer.cpp).
+    void WriteMemberStreamLines(CPrgElement* member, const CWString& typeText);
+    void WriteMemberInitialisation(CPrgElement* member, const CWString& definition, const CWString& typeText);
+
+    // Statements (statement_writer.cpp).
+    void TranslateStatementKeyword(CPrgElement* node, int keyword, CWString& out);
+    void AppendCountedLoopHead(CPrgElement* node, CWString& out);
+    void AppendEventAttachment(CPrgElement* node, bool attach, CWString& out);
+    void AppendDefaultInitialisation(const CDataTypeRef& type, const WCHAR* name, CWString& text);
+    // The lines, or with once the lines behind a guard that lets them run only the first time.
+    void EmitOnce(CGenCodeWriter& writer, const CPrgElement* element, std::int64_t indent,
+                  const CGenCodeWriter& lines, bool once);
     void ReadSuffixAttribute(std::u16string& constructorSuffix, std::u16string& baseList) const;
     void AppendInterfaceBlock(const std::u16string& includeText, const std::u16string& exportText);
 
@@ -104,6 +168,7 @@ private:
     CGenCodeWriter& m_globalHeader;
     CGenCodeWriter& m_staticData;
     std::u16string m_eventPointerName;  // set by the event generator once a class needs it
+    std::vector<CPrgElement*> m_receivers;  // the receiver methods WriteEventReceivers writes functions for
     CGenCodeWriter m_declSections[kDeclSectionCount];
     CGenCodeWriter m_defSections[kDefSectionCount];
 };

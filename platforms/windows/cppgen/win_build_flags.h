@@ -7,6 +7,7 @@
 #include "model/compile/compiling_data.h"
 #include "model/prg_element.h"
 
+inline constexpr std::uint64_t kWinFlagLayoutControl = 0x1;  // a control of its class's window layout
 inline constexpr std::uint64_t kWinFlagReturnsReference = 0x2;
 inline constexpr std::uint64_t kWinFlagSettableBeforeCreation = 0x4;
 inline constexpr std::uint64_t kWinFlagStaticLibraryImport = 0x8;

@@ -9,6 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "model/prg_doc_data.h"
+#include "model/prg_doc_data_group.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+#include "platforms/windows/cppgen/class_gen_context.h"
 #include "platforms/windows/tests/win_build_fixture.h"
 #include "tests/support/golden_file.h"
 
@@ -46,6 +51,68 @@ protected:
         return bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes;
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(SourceFolder() / name); }
+    // The program with a class CTest of the members (its attributes added, the extra classes after it) in
+    // package myapp,
+    // generated; the package source and the class header are then in Text ("qpkg_main.cpp") and Text
+    // ("qcls_CTest.h").
+    bool GenerateClassCase(const std::u16string& members, const std::u16string& extra = u"",
+                           const std::u16string& classAttributes = u"") {
+        std::u16string program = WinProgram(u"CQuarrObject", u"CQuarrUserApp",
+                                            u"\r\n类 CTest <公开 @输出名 = \"CTest\" @强制输出 = 真" + classAttributes +
+                                                u">\r\n{\r\n" + members +
+                                                u"}\r\n" + extra);
+        program.replace(program.find(u"演示.视窗"), 5, u"my.app <@输出名 = \"myapp\">");
+        return Generate({{"main.tsq", program}});
+    }
+    // A class of the compiled documents by its output name; null when there is none.
+    CPrgElement* FindClass(std::u16string_view outName) const {
+        for (std::int64_t d = 0; d < compiler.GetDocuments()->GetCount(); ++d) {
+            CPrgElementGroup& top = compiler.GetDocuments()->GetAt(d).data->GetTopGroup();
+            for (std::int64_t i = 0; i < top.GetCount(); ++i)
+                if (top.GetAt(i)->GetCompilingData() && outName == top.GetAt(i)->GetCompilingData()->outName.GetText())
+                    return top.GetAt(i);
+        }
+        return nullptr;
+    }
+    // An element of the group by its output name; null when there is none.
+    static CPrgElement* FindChild(const CPrgElement* parent, int group, std::u16string_view outName) {
+        const CPrgElementGroup* children = parent ? parent->GetChildGroupIfAny(group) : nullptr;
+        for (std::int64_t i = 0; children && i < children->GetCount(); ++i)
+            if (children->GetAt(i)->GetCompilingData() && outName == children->GetAt(i)->GetCompilingData()->outName.GetText())
+                return children->GetAt(i);
+        return nullptr;
+    }
+    // The text without carriage returns.
+    std::string Lines(const std::string& name) const {
+        std::string text = Text(name);
+        std::erase(text, '\r');
+        return text;
+    }
+    // Each fragment found in the file's lines after the one before it.
+    void ExpectInOrder(const std::string& name, const std::vector<std::string>& fragments, const std::string& label) const {
+        const std::string text = Lines(name);
+        std::size_t at = 0;
+        for (const std::string& fragment : fragments) {
+            const std::size_t found = text.find(fragment, at);
+            EXPECT_NE(found, std::string::npos) << label << ": " << fragment << "\n" << text;
+            if (found != std::string::npos) at = found + fragment.size() - (fragment.ends_with('\n') ? 1 : 0);
+        }
+    }
+
+    // The writers of one class generated again by hand, after its elements were changed.
+    struct HandContext {
+        CGenCodeWriter globalSource, globalHeader, staticData;
+        CClassGenContext context;
+        HandContext(WinGenerationFixture& fixture, CPrgElement* cls)
+            : context(fixture.compiler.GetDocuments()->GetAt(0), fixture.compiler, cls, u"/", u"myapp", globalSource,
+                      globalHeader, staticData, nullptr) {}
+    };
+    static std::string Utf8Lines(const CGenCodeWriter& writer) {
+        std::string text = Utf8(writer.GetText().GetText());
+        std::erase(text, '\r');
+        return text;
+    }
+
     // The file compared with its golden (named after the file, ".txt" added).
     void ExpectGolden(const std::string& name, const std::string& golden) const {
         const std::string text = Text(name);

@@ -1,0 +1,136 @@
+// Events: the receiver member, attach method and body of an event method, receiver functions, hooks
+// of members and of the class itself, the attach and detach statements, and the chain of
+// _OnAfterEventAttached calls.
+#include <gtest/gtest.h>
+
+#include "platforms/windows/cppgen/win_build_flags.h"
+#include "platforms/windows/tests/win_generation_fixture.h"
+
+namespace {
+
+class CppEvents : public WinGenerationFixture {
+protected:
+    // Item with two events; CTest with an item member hooked as the attribute says and a receiver.
+    bool GenerateEvents(const std::u16string& memberAttributes, const std::u16string& body = u"") {
+        return GenerateClassCase(
+            u"    变量 item <公开 类型 = Item" + memberAttributes + u">\r\n"
+            u"    方法 Item_Ping <接收事件 类型 = 整数 @强制输出 = 真>\r\n    参数 source <类型 = Item>\r\n    参数 tag <类型 = 整数>\r\n"
+            u"    参数 x <类型 = 整数>\r\n    {\r\n        返回 (x)\r\n    }\r\n"
+            u"    方法 GetItem <公开 类型 = Item @强制输出 = 真>\r\n    {\r\n        返回 (item)\r\n    }\r\n"
+            u"    方法 M <公开 @强制输出 = 真>\r\n    参数 other <类型 = Item>\r\n    {\r\n" + body + u"    }\r\n",
+            u"\r\n类 Item <公开 @输出名 = \"Item\" @强制输出 = 真>\r\n{\r\n"
+            u"    方法 Ping <公开 定义事件 类型 = 整数 @强制输出 = 真>\r\n    参数 x <类型 = 整数>\r\n"
+            u"    方法 Pong <公开 定义事件 类型 = 整数 @强制输出 = 真>\r\n}\r\n");
+    }
+};
+
+TEST_F(CppEvents, EventMethodsReceiversAndHooks) {
+    ASSERT_TRUE(GenerateEvents(u"", u"        挂接事件 (other, 7)\r\n        取消事件挂接 (other)\r\n")) << Messages();
+    const std::string item = Lines("qcls_Item.h");
+    for (const char* line : {"    void ra_Item_Ping (VOID_FUNC fnReceiver, CQuarrEventObjectPointer* pEventReceiver, INT nTagNumber);\n",
+                             "    CQuarrEventReceiver rw_"})
+        EXPECT_NE(item.find(line), std::string::npos) << line << item;
+    ExpectInOrder("qpkg_main.cpp",
+                  {"void CTest::_QuarrObjectInitMembers ()\n{\n    rw_", " = new CQuarrEventObjectPointer (this);\n",
+                   "    rg_item.ra_Item_Ping ((VOID_FUNC)re_CTest_Item_Ping, rw_", ", 0);\n",
+                   "void CTest::rg_M (Item& rg_other)\n{\n    rg_other.ra_Item_Ping ((VOID_FUNC)re_CTest_Item_Ping, rw_", ", 7);\n",
+                   "    rg_other.ra_Item_Ping (NULL, NULL, 0);\n}\n",
+                   "void Item::ra_Item_Ping (VOID_FUNC fnReceiver, CQuarrEventObjectPointer* pEventReceiver, INT nTagNumber)\n{\n"
+                   "    rw_", ".SetReceiver (fnReceiver, pEventReceiver, nTagNumber);\n}\n",
+                   "INT nTagNumber, INT rg_x1))fnReceiver) (pEventReceiver->GetQuarrObject (), this, nTagNumber, rg_x1);\n",
+                   "    return nEventResult;\n}\n",
+                   "INT nTagNumber))fnReceiver) (pEventReceiver->GetQuarrObject (), this, nTagNumber);\n"},
+                  "events");
+    EXPECT_NE(Lines("qcls_CTest.h")
+                  .find("    static INT re_CTest_Item_Ping (CQuarrObject* pobjEventReceiver, CQuarrObject* pobjEventSource, "
+                        "INT nTagNumber, INT rg_x)\n    {\n        return ((CTest*)pobjEventReceiver)->rg_Item_Ping "
+                        "((Item&)*pobjEventSource, nTagNumber, rg_x);\n    }\n"),
+              std::string::npos)
+        << Lines("qcls_CTest.h");
+}
+
+TEST_F(CppEvents, AutoHookAttribute) {
+    const struct {
+        const char16_t* attribute;
+        bool hooked;
+    } cases[] = {{u"", true}, {u" @自动挂接事件 = 真", true}, {u" @自动挂接事件 = 假", false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(GenerateEvents(c.attribute)) << Messages();
+        EXPECT_EQ(Lines("qpkg_main.cpp").find("rg_item.ra_Item_Ping") != std::string::npos, c.hooked) << Utf8(c.attribute);
+    }
+}
+
+TEST_F(CppEvents, SourcesAndMessages) {
+    ASSERT_TRUE(GenerateEvents(u"", u"        GetItem ().Ping (1)\r\n")) << Messages();
+    CPrgElement* cls = FindClass(u"CTest");
+    CPrgElement* m = FindChild(cls, 1, u"rg_M");
+    ASSERT_NE(m, nullptr);
+    // The call statement, a member access of the returned item, becomes an attach of that item.
+    CPrgElement* statement = m->GetChildGroupIfAny(1)->GetAt(0);
+    CPrgElementCompilingData* data = statement->GetCompilingData();
+    ASSERT_EQ(statement->GetChildGroupCount(0), 2);
+    data->nodeId = 59;
+    data->flags &= ~PECD_EMBEDDED_CALL;
+    statement->SetMethodType(-1);
+    CPrgElement* getItem = FindChild(cls, 1, u"rg_GetItem");
+    ASSERT_NE(getItem, nullptr);
+    {
+        HandContext hand(*this, cls);
+        caller.Reset();
+        hand.context.GenerateMethod(m);
+        EXPECT_NE(Messages().find(WinMessage(314, u"GetItem")), std::string::npos) << Messages();
+    }
+    getItem->GetCompilingData()->workingWords[0] |= kWinFlagReturnsReference;
+    {
+        HandContext hand(*this, cls);
+        hand.context.GenerateMethod(m);
+        const std::string body = Utf8Lines(hand.context.DefSection(11));
+        const std::size_t at = body.find("    Item& rw_");
+        ASSERT_NE(at, std::string::npos) << body;
+        const std::string temp = body.substr(at + 10, body.find(' ', at + 10) - at - 10);
+        EXPECT_NE(body.find("    Item& " + temp + " = rg_GetItem ();\n    " + temp + ".ra_Item_Ping ((VOID_FUNC)re_CTest_Item_Ping"),
+                  std::string::npos)
+            << body;
+    }
+}
+
+// The base chain's _OnAfterEventAttached marks and a component DLL's forwarding entry, set by hand as the
+// class scan and an earlier component build leave them.
+TEST_F(CppEvents, AttachMethodChainAndForwarding) {
+    ASSERT_TRUE(GenerateEvents(u"")) << Messages();
+    CPrgElement* item = FindClass(u"Item");
+    CPrgElement* root = FindClass(u"CQuarrObject");
+    CPrgElement* ping = FindChild(item, 1, u"rg_Ping");
+    ASSERT_TRUE(item && root && ping);
+    const struct {
+        bool rootHook, itemHook;
+        const char16_t* forward;
+        std::vector<std::string> lines;  // after the SetReceiver line, up to the closing brace
+        int message;
+    } cases[] = {
+        {false, true, nullptr, {"    _OnAfterEventAttached (fnReceiver != NULL);\n}\n"}, 0},
+        {true, true, nullptr,
+         {"    CQuarrObject::_OnAfterEventAttached (fnReceiver != NULL);\n    Item::_OnAfterEventAttached (fnReceiver != NULL);\n}\n"},
+         0},
+        {false, false, u"12", {"nTagNumber);\n}\n"}, 268},
+        {false, false, u"loader (3)",
+         {"    ((void (CALLBACK *) (CQuarrObject*, VOID_FUNC, CQuarrEventObjectPointer*, INT))loader (3)) (GetQuarrComObject (), "
+          "(VOID_FUNC)rg_Ping_event_forward, rw_"}, 0},
+    };
+    for (const auto& c : cases) {
+        root->GetCompilingData()->workingWords[0] = c.rootHook ? WinHookMark(kHookAfterEventAttached) : 0;
+        item->GetCompilingData()->workingWords[0] = c.itemHook ? WinHookMark(kHookAfterEventAttached) : 0;
+        ping->GetCompilingData()->extProperties.Remove(u"com_dll_event_forward");
+        if (c.forward) ping->GetCompilingData()->extProperties.GetStore()->Set(u"com_dll_event_forward", c.forward);
+        HandContext hand(*this, item);
+        caller.Reset();
+        hand.context.GenerateMethod(ping);
+        const std::string text = Utf8Lines(hand.context.DefSection(11));
+        const std::size_t set = text.find(".SetReceiver (fnReceiver, pEventReceiver, nTagNumber);\n");
+        ASSERT_NE(set, std::string::npos) << text;
+        for (const std::string& line : c.lines) EXPECT_NE(text.find(line, set), std::string::npos) << line << text;
+        EXPECT_EQ(Messages().find(WinMessage(268)) != std::string::npos, c.message == 268) << Messages();
+    }
+}
+
+}  // namespace
