@@ -354,7 +354,6 @@ private:
     void EndSelectionDrag(bool cancelled);
     bool ToggleFlagCell(const RowPos& previous, bool requireFlagCellCaret);
     void SelectWordAt(const NEHitResult& hit);
-    RowPos Caret() const { return RowPos{m_selection.caretRow, m_selection.caretCell, m_selection.caretChar}; }
     // Runs change on the fold bits and refreshes every view, keeping each view's top element and the
     // caret at their element positions.
     void RefoldKeepingPositions(const std::function<bool()>& change);
