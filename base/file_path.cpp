@@ -1,11 +1,10 @@
 // Path algebra over stored '\'-separated paths, and the folder edits of CWString.
 #include "base/file_path.h"
 
+#include "base/text_length.h"
 #include "port/wide_crt.h"
 
 namespace {
-
-std::int64_t Len(const WCHAR* text) { return text ? static_cast<std::int64_t>(wcslen(text)) : 0; }
 
 bool IsAsciiLetter(WCHAR c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 bool IsDrivePath(const WCHAR* path) { return IsAsciiLetter(path[0]) && path[1] == u':' && path[2] == u'\\'; }
@@ -27,7 +26,7 @@ void AppendFolder(CWString& s, const WCHAR* folder) {
 
 std::int64_t ComponentLength(const WCHAR* p) {
     const WCHAR* slash = wcschr(p, u'\\');
-    return slash ? slash - p : Len(p);
+    return slash ? slash - p : TextLength(p);
 }
 
 // Deletes every "\.\" down to its last '\'.
@@ -64,7 +63,7 @@ const WCHAR* ExtractFolderPath(const WCHAR* path, CWString& out) {
 }
 
 const WCHAR* CWString::SetToParentFolder(const WCHAR* path, CWString& out) {
-    std::int64_t i = Len(path) - 1;
+    std::int64_t i = TextLength(path) - 1;
     if (i >= 0 && path[i] == u'\\') --i;
     while (i >= 0 && path[i] != u'\\') --i;
     CWString folder;

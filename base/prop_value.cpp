@@ -239,8 +239,9 @@ const WCHAR* CPropValue::ToText(WCHAR (&buffer)[kTextBufferUnits]) const {
     }
 }
 
+// Values of different kinds are never equal: an empty value equals only an empty value.
 bool CPropValue::Equals(const CPropValue& other) const {
-    if (m_kind != other.m_kind) return m_kind == kEmpty;
+    if (m_kind != other.m_kind) return false;
     switch (m_kind) {
         case kInt:
         case kBool:

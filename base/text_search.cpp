@@ -4,11 +4,10 @@
 #include <string>
 
 #include "base/wstring.h"
+#include "base/text_length.h"
 #include "port/wide_crt.h"
 
 namespace {
-
-std::int64_t Len(const WCHAR* text) { return text ? static_cast<std::int64_t>(wcslen(text)) : 0; }
 
 // Positions 0 to length(text) - n of text; the caller makes sure n fits.
 const WCHAR* FindFirstNoCase(const WCHAR* text, std::int64_t textLen, const WCHAR* pattern, std::int64_t n) {
@@ -23,32 +22,32 @@ const WCHAR* FindFirstNoCase(const WCHAR* text, std::int64_t textLen, const WCHA
 }  // namespace
 
 bool EndsWithNoCase(const WCHAR* text, const WCHAR* suffix) {
-    std::int64_t textLen = Len(text), n = Len(suffix);
+    std::int64_t textLen = TextLength(text), n = TextLength(suffix);
     if (n == 0) return true;
     if (n > textLen) return false;
     return _wcsicmp(text + textLen - n, suffix) == 0;
 }
 
 const WCHAR* FindTextNoCase(const WCHAR* text, const WCHAR* pattern) {
-    std::int64_t n = Len(pattern);
+    std::int64_t n = TextLength(pattern);
     if (n == 0) return text;
-    std::int64_t textLen = Len(text);
+    std::int64_t textLen = TextLength(text);
     return n > textLen ? nullptr : FindFirstNoCase(text, textLen, pattern, n);
 }
 
 const WCHAR* FindSubText(const WCHAR* text, const WCHAR* pattern, std::int64_t n) {
-    if (n < 0) n = Len(pattern);
+    if (n < 0) n = TextLength(pattern);
     if (n <= 0) return nullptr;
-    std::int64_t textLen = Len(text);
+    std::int64_t textLen = TextLength(text);
     return n > textLen ? nullptr : FindFirstNoCase(text, textLen, pattern, n);
 }
 
 bool IsInSlashList(const WCHAR* list, const WCHAR* name) {
-    std::int64_t n = Len(name);
-    if (n == 0 || Len(list) == 0) return false;
+    std::int64_t n = TextLength(name);
+    if (n == 0 || TextLength(list) == 0) return false;
     for (const WCHAR* item = list;;) {
         const WCHAR* slash = wcschr(item, u'/');
-        std::int64_t itemLen = slash ? slash - item : Len(item);
+        std::int64_t itemLen = slash ? slash - item : TextLength(item);
         if (itemLen == n && _wcsnicmp(item, name, static_cast<std::size_t>(n)) == 0) return true;
         if (!slash) return false;
         item = slash + 1;

@@ -6,17 +6,17 @@
 
 #include "base/hashed_text.h"
 #include "base/number_text.h"
+#include "base/text_length.h"
 #include "port/wide_crt.h"
 
 const WCHAR kEmptyText[1] = {0};
 
 namespace {
-std::int64_t Len(const WCHAR* text) { return text ? static_cast<std::int64_t>(wcslen(text)) : 0; }
 bool IsBlankUnit(WCHAR c) { return c <= 32; }
 }  // namespace
 
 bool StartsWithNoCase(const WCHAR* text, const WCHAR* prefix) {
-    std::int64_t n = Len(prefix);
+    std::int64_t n = TextLength(prefix);
     return n == 0 || (text && _wcsnicmp(text, prefix, static_cast<std::size_t>(n)) == 0);
 }
 
@@ -25,7 +25,7 @@ WCHAR CWString::LastChar() const { return GetSize() >= 4 ? Units()[GetSize() / 2
 bool CWString::EndsWithChar(WCHAR ch) const { return GetSize() >= 4 && Units()[GetSize() / 2 - 2] == ch; }
 
 bool CWString::EndsWith(const WCHAR* suffix) const {
-    std::int64_t n = Len(suffix), length = GetLength();
+    std::int64_t n = TextLength(suffix), length = GetLength();
     if (n == 0) return true;
     if (n > length) return false;
     return std::memcmp(GetText() + length - n, suffix, static_cast<std::size_t>(n) * 2) == 0;
@@ -177,7 +177,7 @@ bool CWString::LoadUtf16File(const WCHAR* path, bool append) {
 // ---- terminated appends ----
 
 void CWString::Append(const WCHAR* text) {
-    std::int64_t n = Len(text);
+    std::int64_t n = TextLength(text);
     if (n > 0) AppendTerminated(text, n);
 }
 
@@ -241,7 +241,7 @@ void CWString::AppendFormatV(const WCHAR* format, FormatArgs args) {
 
 // ---- raw appends ----
 
-void CWString::AppendZ(const WCHAR* text) { CMMem::Append(IsEmptyText(text) ? kEmptyText : text, Len(text) * 2 + 2); }
+void CWString::AppendZ(const WCHAR* text) { CMMem::Append(IsEmptyText(text) ? kEmptyText : text, TextLength(text) * 2 + 2); }
 
 void CWString::AppendChar(WCHAR ch) { CMMem::Append(&ch, 2); }
 
@@ -275,7 +275,7 @@ bool CWString::Trim() {
 }
 
 bool CWString::ReplaceAll(const WCHAR* pattern, const WCHAR* replacement) {
-    std::int64_t n = Len(pattern), r = Len(replacement);
+    std::int64_t n = TextLength(pattern), r = TextLength(replacement);
     if (GetSize() <= 2 || n == 0) return false;
     bool found = false;
     for (std::int64_t pos = 0;;) {

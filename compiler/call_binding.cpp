@@ -88,7 +88,8 @@ private:
             m_note = kCompileMsgNoteCallObjectMoved;
             return;
         }
-        if (m_objectClass || (chain && GetNodeId(chain) == kNodeIdDot)) return;
+        // Here the call has no object: it stands alone or heads its chain.
+        if (m_objectClass) return;
         const CPrgElement* method = m_call->FindEnclosingMethod();
         CPrgElement* own = m_call->GetOwnerClass();
         const CPrgElement* firstClass = DataOf(Parameter(0))->dataType.GetPlainClass();

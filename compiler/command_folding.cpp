@@ -145,8 +145,8 @@ int FoldBitCommand(CPrgCompileContext& context, CPrgElement* node, int id) {
     const CDataTypeRef secondType = GetNodeType(second);
     const bool shift = id == kShiftLeft || id == kShiftRight;
     const bool unsignedBytes = context.GetTargetLanguage() == kTargetLanguageGo;
-    EnsureNodeData(node)->dataType =
-        shift || IsRangeWithin(firstType, secondType, unsignedBytes) ? firstType : secondType;
+    // The shifts keep the first operand's type; the others take a type that holds both operands.
+    EnsureNodeData(node)->dataType = shift ? firstType : WiderNumericType(firstType, secondType, unsignedBytes);
     if (!IsIntegerImmediate(first) || !IsIntegerImmediate(second)) return 1;
     const int working = shift ? firstType.basicTypeId
                               : (firstType.basicTypeId > secondType.basicTypeId ? firstType.basicTypeId

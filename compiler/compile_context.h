@@ -321,8 +321,8 @@ public:
     int CheckClassNativeParts(CPrgElement* cls, CPrgElementCompilingData* data);
     // The method's type and virtual bit allow it to be embedded (335, 336, 375) and its mark parses (338).
     bool PrepareEmbeddedMethod(CPrgElement* method, CPrgElementCompilingData* data, CPrgEmbeddedMark& mark);
-    // The body joined into one code line (376 when it holds no code).
-    bool JoinEmbeddedMethodBody(CPrgElement* method);
+    // The body's code joined into text (376 when it holds no code, 337 at a line that is no code).
+    bool JoinEmbeddedMethodBody(CPrgElement* method, CWString& text);
     // Appends the code of the group's lines to the buffer, lines separated by CR LF, nested blocks
     // indented by four blanks a level, comment lines left out; false after message 337 on a line that is
     // no code line.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "model/compile/project_build_request.h"
 #include "port/win_types.h"
 
 class ICompileHelper;
@@ -48,9 +49,10 @@ struct KEYWORD_SUPPORT_TABLE {
     const std::uint8_t* flags;
 };
 
-// Folders of the build, by index.
-inline constexpr int kCompileFolderCount = 11;
-inline constexpr int kCompileFolderClassLibrary = 3;
+// Folders of the build, by the build request's index; class library documents lie below the plugins
+// folder.
+inline constexpr int kCompileFolderCount = kBuildFolderCount;
+inline constexpr int kCompileFolderClassLibrary = kBuildFolderPlugins;
 
 struct CCompileEnvironment {
     std::uint64_t targetTraits = 0;                        // the project type's flag word

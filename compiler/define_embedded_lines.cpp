@@ -11,15 +11,12 @@
 #include "compiler/element_helpers.h"
 #include "compiler/embedded_line.h"
 #include "compiler/embedded_macros.h"
+#include "model/alias_type_attr.h"
 #include "model/number_parse.h"
 #include "model/prg_element.h"
 
 namespace {
 
-// The attribute-table row of "@别名类型", whose choices name the alias types.
-constexpr std::uint32_t kAliasTypeAttrId = 0x80000022;
-// Alias categories of the alias types 0 to 5 ("Quarr类" to "本地参考类型").
-constexpr std::int32_t kAliasTypeCategories[] = {0, 2, 3, 5, 6, 7};
 
 bool ParseBound(std::u16string part, std::int64_t& out) {
     while (!part.empty() && part.front() <= u' ') part.erase(0, 1);

@@ -50,10 +50,11 @@ std::uint32_t GetCompilingFlags2(const CPrgElement* element) {
     return data ? data->flags2 : 0;
 }
 
-bool IsEmbeddedCodeElement(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = DataOf(element);
+bool IsEmbeddedCodeData(const CPrgElementCompilingData* data) {
     return data && (data->flags & PECD_EMBEDDED_CODE) && data->macroName.IsEmpty();
 }
+
+bool IsEmbeddedCodeElement(const CPrgElement* element) { return IsEmbeddedCodeData(DataOf(element)); }
 
 bool IsDocumentNotCompiled(const CPrgDocData* document) {
     return (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED) != 0;

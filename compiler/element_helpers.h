@@ -9,6 +9,7 @@
 
 class CPrgDocData;
 class CPrgElement;
+class CPrgElementCompilingData;
 class CPrgElementGroup;
 
 // Keyword-table ids of the statement nodes these helpers look at.
@@ -29,6 +30,8 @@ bool IsDottedNameWithPoint(const WCHAR* name);
 std::uint32_t GetCompilingFlags(const CPrgElement* element);
 // The second flag word; 0 when it has none.
 std::uint32_t GetCompilingFlags2(const CPrgElement* element);
+// Compiling data of a line of embedded target code (a line that defines a macro is none).
+bool IsEmbeddedCodeData(const CPrgElementCompilingData* data);
 // A line of embedded target code (a line that defines a macro is none).
 bool IsEmbeddedCodeElement(const CPrgElement* element);
 // The document is marked not to be compiled.

@@ -36,8 +36,7 @@ CPrgElement* CalledEmbeddedMethod(const CPrgElement* node) {
 CPrgElement* SingleEmbeddedLine(const CPrgElement* method) {
     const CPrgElementGroup* body = method->GetChildGroupIfAny(1);
     CPrgElement* line = body && body->GetCount() == 1 ? body->GetAt(0) : nullptr;
-    const CPrgElementCompilingData* data = line ? line->GetCompilingData() : nullptr;
-    return data && (data->flags & PECD_EMBEDDED_CODE) && data->macroName.IsEmpty() ? line : nullptr;
+    return line && IsEmbeddedCodeElement(line) ? line : nullptr;
 }
 
 // The statement line that holds the node.

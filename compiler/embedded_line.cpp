@@ -23,11 +23,27 @@ const WCHAR* GetLineSource(const CPrgElement* element) {
     }
 }
 
-// The first occurrence of marker in [begin, end), or end.
-const WCHAR* FindBefore(const WCHAR* begin, const WCHAR* end, const std::u16string_view marker) {
-    const std::u16string_view text(begin, static_cast<std::size_t>(end - begin));
-    const std::size_t at = text.find(marker);
-    return at == std::u16string_view::npos ? end : begin + at;
+// Whether the unit opens a literal whose text may hold a comment marker: a string or a character
+// literal ('"', '\'', with backslash escapes) or, in Go, a raw string ('`').
+bool OpensLiteral(WCHAR ch, bool rawStrings) { return ch == u'"' || ch == u'\'' || (rawStrings && ch == u'`'); }
+
+// The first occurrence of marker in [begin, end) outside literals, or end. A literal that does not
+// close runs to the end.
+const WCHAR* FindComment(const WCHAR* begin, const WCHAR* end, const std::u16string_view marker,
+                         bool rawStrings) {
+    const std::size_t size = marker.size();
+    for (const WCHAR* p = begin; p < end;) {
+        if (OpensLiteral(*p, rawStrings)) {
+            const WCHAR quote = *p++;
+            while (p < end && *p != quote) p += (quote != u'`' && *p == u'\\' && p + 1 < end) ? 2 : 1;
+            if (p < end) ++p;
+        } else if (static_cast<std::size_t>(end - p) >= size && std::u16string_view(p, size) == marker) {
+            return p;
+        } else {
+            ++p;
+        }
+    }
+    return end;
 }
 
 }  // namespace
@@ -46,11 +62,13 @@ const WCHAR* GetEmbeddedCode(const CPrgElement* element, CWString& buffer,
     if (!BeginsWithEmbeddedMark(text)) return buffer.GetText();
     const WCHAR* begin = text + (text[1] ? 2 : 1);
     const WCHAR* end = begin + std::char_traits<char16_t>::length(begin);
-    end = FindBefore(begin, end, u"//");
-    if (environment.targetLanguage) {
-        for (const WCHAR* marker : environment.targetLanguage->lineComments) {
+    const TARGET_LANGUAGE_INFO* language = environment.targetLanguage;
+    const bool rawStrings = language && language->languageCode == kTargetLanguageGo;
+    end = FindComment(begin, end, u"//", rawStrings);
+    if (language) {
+        for (const WCHAR* marker : language->lineComments) {
             if (IsEmptyText(marker) || std::u16string_view(marker) == u"//") continue;
-            end = FindBefore(begin, end, marker);
+            end = FindComment(begin, end, marker, rawStrings);
         }
     }
     while (end > begin && end[-1] <= u' ') --end;

@@ -330,13 +330,9 @@ bool CPrgCompileContext::ExpandEmbeddedLine(CPrgElement* line, CPrgElementCompil
 
 namespace {
 
-bool IsEmbeddedCodeLineData(const CPrgElementCompilingData* data) {
-    return data && (data->flags & PECD_EMBEDDED_CODE) && data->macroName.IsEmpty();
-}
-
 int CheckEmbeddedCodeLineCallback(CPrgCompileContext& context, CPrgElement* line,
                                   CPrgElementCompilingData* data, std::int64_t, std::int64_t*, void*, void*) {
-    return IsEmbeddedCodeLineData(data) ? context.CheckEmbeddedCodeLine(line, data) : kWalkContinue;
+    return IsEmbeddedCodeData(data) ? context.CheckEmbeddedCodeLine(line, data) : kWalkContinue;
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ bool IsFirstChainPart(const CPrgElement* node) {
 }
 
 // A constant of a basic type other than text with a literal value: the node becomes that literal.
-bool FoldConstantReference(CPrgElement* node, const CPrgElement* declaration) {
-    const CPrgElementCompilingData* data = declaration->GetCompilingData();
+bool FoldConstantReference(CPrgElement* node, CPrgElement* declaration) {
+    CPrgElementCompilingData* data = declaration->GetCompilingData();
     if (declaration->GetKind() != kPrgKindConstant || !data || data->dataType.IsArray()) return false;
     const int type = data->dataType.basicTypeId;
     const WCHAR* value = declaration->GetValueText();
@@ -69,8 +69,10 @@ bool FoldConstantReference(CPrgElement* node, const CPrgElement* declaration) {
     if (ClassifyLiteralText(value, std::char_traits<char16_t>::length(value), 0, nullptr, nullptr, nullptr) ==
         kLiteralNone)
         return false;
+    // The literal keeps no link to the constant (it is a value now, not an access to a member that
+    // could be qualified); the constant counts as referenced, so its declaration stays as before.
     MakeLiteralNode(node, type, value);
-    EnsureNodeData(node)->resolvedElement = const_cast<CPrgElement*>(declaration);
+    data->flags2 |= PECD2_REFERENCED;
     return true;
 }
 

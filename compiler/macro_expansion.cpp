@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::u16string_view kReferenceMark = u"@m<";
 
-bool IsEmbeddedCodeData(const CPrgElementCompilingData* data) {
-    return data && (data->flags & PECD_EMBEDDED_CODE) && data->macroName.IsEmpty();
-}
-
 // The position after the quoted run that starts at i (the end of the text when it does not close).
 std::size_t SkipQuotedRun(std::u16string_view text, std::size_t i) {
     const WCHAR quote = text[i];

@@ -12,6 +12,7 @@
 #include "base/prg_element_kind.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
+#include "compiler/element_helpers.h"
 #include "model/embedded_mark.h"
 #include "model/prg_element.h"
 
@@ -53,12 +54,6 @@ bool IsEmptyMember(const CPrgElement* member) {
            member->GetAttributeCount() == 0 && member->IsEmptyOrCommentedOut();
 }
 
-// A line of target code; a line that defines a macro is none.
-bool IsEmbeddedCodeLine(const CPrgElement* element) {
-    const CPrgElementCompilingData* data = element->GetCompilingData();
-    return data && (data->flags & PECD_EMBEDDED_CODE) && data->macroName.IsEmpty();
-}
-
 bool IsCommentOrEmptyText(const WCHAR* text) {
     return IsEmptyText(text) || (text[0] == u'/' && text[1] == u'/');
 }
@@ -96,7 +91,7 @@ void CheckAliasClass(CPrgCompileContext& context, CPrgElement* cls, CPrgElementC
     ForEachRuledMember(cls, [&](CPrgElement* member) {
         CPrgElementCompilingData* memberData = member->GetCompilingData();
         const int kind = member->GetKind();
-        if (kind == kPrgKindTextLine || kind == kPrgKindConstant || IsEmbeddedCodeLine(member) ||
+        if (kind == kPrgKindTextLine || kind == kPrgKindConstant || IsEmbeddedCodeElement(member) ||
             (memberData && (memberData->flags2 & PECD_INTERFACE_DECLARATION)))
             return;
         if (kind == kPrgKindVariable) {
@@ -232,7 +227,7 @@ bool CPrgCompileContext::JoinEmbeddedBody(CPrgElementGroup* group, CWString& buf
         const WCHAR* text = line->GetName();
         if (IsCommentOrEmptyText(text)) {
             if (!line->HasGroup0Children() && !line->HasChildrenInGroup(1)) continue;
-        } else if (!IsEmbeddedCodeLine(line)) {
+        } else if (!IsEmbeddedCodeElement(line)) {
             ReportCompileMessage(*this, line, kCompileMsgEmbeddedMethodContent);
             return false;
         } else {
@@ -272,15 +267,13 @@ bool CPrgCompileContext::PrepareEmbeddedMethod(CPrgElement* method, CPrgElementC
     return true;
 }
 
-bool CPrgCompileContext::JoinEmbeddedMethodBody(CPrgElement* method) {
+bool CPrgCompileContext::JoinEmbeddedMethodBody(CPrgElement* method, CWString& text) {
     CPrgElementGroup* body = method->GetChildGroupIfAny(1);
-    CWString text;
     if (body && !body->IsEmpty() && !JoinEmbeddedBody(body, text, 0)) return false;
     if (text.IsEmpty()) {
         ReportCompileMessage(*this, method, kCompileMsgEmbeddedMethodEmpty, method->GetName());
         return false;
     }
-    ReplaceBodyWithCodeLine(body, text);
     return true;
 }
 
@@ -298,8 +291,15 @@ int CPrgCompileContext::CheckClassNativeParts(CPrgElement* cls, CPrgElementCompi
         if (method->GetKind() != kPrgKindMethod || !methodData || !methodData->IsEmbeddedMethod()) continue;
         auto info = std::make_unique<CInlineMethodInfo>();
         info->method = method;
-        if (PrepareEmbeddedMethod(method, methodData, info->mark) &&
-            CheckMarkRules(*this, method, methodData, *info) && JoinEmbeddedMethodBody(method)) {
+        // Once the mark is read, its rules and the body are independent checks: both report.
+        CWString body;
+        bool valid = PrepareEmbeddedMethod(method, methodData, info->mark);
+        if (valid) {
+            const bool marks = CheckMarkRules(*this, method, methodData, *info);
+            valid = JoinEmbeddedMethodBody(method, body) && marks;
+        }
+        if (valid) {
+            ReplaceBodyWithCodeLine(method->GetChildGroupIfAny(1), body);
             CopyMarkOptions(info->mark, methodData);
             methodData->flags |= PECD_NO_FLOW_CHECK;
             prepared.push_back(std::move(info));

@@ -103,6 +103,22 @@ int FoldArithmetic(CPrgCompileContext& context, CPrgElement* node, int op, int r
     return 1;
 }
 
+int ConvertImmediateToText(CPrgCompileContext& context, CPrgElement* node) {
+    const WCHAR* literal = node->GetName();
+    CWString text, quoted;
+    WCHAR character = 0;
+    if (IsCharLiteralText(literal, Length(literal), character)) {
+        text.AddChar(character);
+    } else {
+        const int type = TypeOf(node);
+        FOLD_NUMBER value;
+        if (!context.ParseNumberLiteral(type, literal, value, node)) return 0;
+        FormatFoldNumber(type, value, text);
+    }
+    MakeLiteralNode(node, kBasicText, QuoteTextLiteral(text.GetText(), quoted));
+    return 1;
+}
+
 int ParseBoolImmediate(CPrgCompileContext& context, CPrgElement* node, CPrgElement* value, bool* out) {
     int parsed = 0;
     if (!ParseBoolText(value->GetName(), Length(value->GetName()), &parsed)) {

@@ -10,6 +10,9 @@ class CPrgElement;
 int FoldNegation(CPrgCompileContext& context, CPrgElement* node);
 // "*", "/", "%", "+", "-" over immediates, the result of the basic type given (9: texts joined).
 int FoldArithmetic(CPrgCompileContext& context, CPrgElement* node, int op, int resultType);
+// An immediate number becomes the text literal of its value: a character literal its character, any
+// other number its folded literal text ("0x10" gives "16"). 0 with message 194 when it does not parse.
+int ConvertImmediateToText(CPrgCompileContext& context, CPrgElement* node);
 // "<=" to ">", "==", "!=" of two numeric or two boolean immediates.
 int FoldComparison(CPrgCompileContext& context, CPrgElement* node, int op);
 // "&&" and "||": a deciding immediate decides the node; immediates alone give the neutral value.

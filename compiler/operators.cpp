@@ -1,6 +1,8 @@
 // Operator nodes: the operand count and the operands, the result type from the operand types, what each
 // operator accepts, the conversions inserted, casts rewritten into conversion calls, property assignments
 // into setter calls, and the nodes of immediates handed to folding.
+#include <limits>
+
 #include "base/lang_table.h"
 #include "base/prg_element_kind.h"
 #include "compiler/compile_context.h"
@@ -53,17 +55,6 @@ std::u16string TypeName(const CDataTypeRef& type) {
 std::int64_t OperandCount(const CPrgElement* node) { return node->GetGroup0Count(); }
 CPrgElement* Operand(const CPrgElement* node, std::int64_t i) { return node->GetGroup0ElementAt(i); }
 
-// The result type of two numeric types: the one that holds the other's values, else the narrowest of
-// 整数 and 长整数 that holds both.
-CDataTypeRef WiderNumericType(const CDataTypeRef& current, const CDataTypeRef& operand, bool unsignedBytes) {
-    if (IsRangeWithin(operand, current, unsignedBytes)) return operand;
-    if (IsRangeWithin(current, operand, unsignedBytes)) return current;
-    const CDataTypeRef integer = BasicType(kTypeInt);
-    if (IsRangeWithin(integer, current, unsignedBytes) && IsRangeWithin(integer, operand, unsignedBytes))
-        return integer;
-    return BasicType(kTypeLong);
-}
-
 }  // namespace
 
 namespace {
@@ -112,7 +103,6 @@ private:
 
     bool CompileOperands() {
         const std::int64_t n = m_entry.operandCount;
-        m_allImmediate = true;
         for (std::int64_t i = 0; i < OperandCount(m_node); ++i) {
             const std::uint64_t flags = m_entry.operands[i < n ? i : n - 1].flags;
             CPrgElement* operand = Operand(m_node, i);
@@ -121,7 +111,6 @@ private:
                 continue;
             }
             if (!m_context.CompileExprNode(&operand, nullptr, false, nullptr, false)) return false;
-            if (!IsImmediateNode(operand)) m_allImmediate = false;
         }
         return true;
     }
@@ -150,17 +139,19 @@ private:
             }
             if (!IsImmediateNode(index)) continue;
             FOLD_NUMBER value;
-            if (!m_context.ParseNumberLiteralAs(GetNodeType(index).basicTypeId, index->GetName(), kTypeInt,
+            // Read in 64 bits, so that a 长整数 index is checked whole and not by its low half; one that
+            // no 32-bit index can reach is as invalid as a negative one.
+            if (!m_context.ParseNumberLiteralAs(GetNodeType(index).basicTypeId, index->GetName(), kTypeLong,
                                                 value, nullptr) ||
-                value.i32 < 0) {
+                value.i64 < 0 || value.i64 > std::numeric_limits<std::int32_t>::max()) {
                 ReportCompileMessage(m_context, m_node, kCompileMsgBadArrayIndex, array->GetName(),
                                      static_cast<int>(i), index->GetName());
                 return 0;
             }
             const std::int32_t size = arrayType.dimensions[i < kMaxArrayDimensions ? i : 0];
-            if (size > 0 && value.i32 >= size) {
+            if (size > 0 && value.i64 >= size) {
                 ReportCompileMessage(m_context, m_node, kCompileMsgArrayIndexOutOfRange, array->GetName(),
-                                     static_cast<int>(i), value.i32, size - 1);
+                                     static_cast<int>(i), static_cast<int>(value.i64), size - 1);
                 return 0;
             }
         }
@@ -208,7 +199,9 @@ private:
             SetType(target);
             return 1;
         }
-        CPrgElement* method = m_context.FindConversionMethod(valueType, target);
+        // A constant class target is sought by the basic type it stands for.
+        CPrgElement* method = m_context.FindConversionMethod(
+            valueType, targetBasic == target.basicTypeId ? target : BasicType(targetBasic));
         if (!method) return Fail(value, target);
         CPrgElement* dot = ReplaceByConversionCall(value, method, target);
         EnsureNodeData(dot)->boundParameter = Data()->boundParameter;
@@ -288,7 +281,7 @@ private:
         } else if (!ConvertOperands(result)) {
             return 0;
         }
-        if (m_allImmediate && result.basicTypeId != -1)
+        if (AllOperandsImmediate() && result.basicTypeId != -1)
             return FoldArithmetic(m_context, m_node, m_id, result.basicTypeId);
         SetType(result);
         return 1;
@@ -315,15 +308,27 @@ private:
         return -1;
     }
 
+    // Every operand brought to the result type; an immediate number in a text "+" becomes the text of
+    // its value, so that the node folds or keeps text operands only.
     bool ConvertOperands(const CDataTypeRef& result) {
         const bool toText = IsPlainText(result);
         for (std::int64_t i = 0; i < OperandCount(m_node); ++i) {
             CPrgElement* operand = Operand(m_node, i);
             const CDataTypeRef& type = GetNodeType(operand);
-            const bool convert =
-                toText ? !IsPlainText(type) && !IsImmediateNode(operand) : !type.IsPlainValueType();
+            if (toText && IsImmediateNode(operand) && IsNumericBasicId(type.basicTypeId)) {
+                if (!ConvertImmediateToText(m_context, operand)) return false;
+                continue;
+            }
+            const bool convert = toText ? !IsPlainText(type) : !type.IsPlainValueType();
             if (convert && !m_context.CheckValueConversion(result, &operand, m_node, true)) return false;
         }
+        return true;
+    }
+
+    // Whether the operands are all immediates now that conversions have been put in.
+    bool AllOperandsImmediate() const {
+        for (std::int64_t i = 0; i < OperandCount(m_node); ++i)
+            if (!IsImmediateNode(Operand(m_node, i))) return false;
         return true;
     }
 
@@ -479,7 +484,6 @@ private:
     CPrgElement* m_node;
     int m_id;
     const KEYWORD_INFO& m_entry;
-    bool m_allImmediate = true;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/hashed_text.h"
+#include "base/lang_table.h"
 #include "base/prg_element_kind.h"
 #include "base/ptr_array.h"
 #include "compiler/compile_context.h"
@@ -42,6 +43,15 @@ bool IsRangeWithin(const CDataTypeRef& wider, const CDataTypeRef& narrower, bool
     const std::optional<INTEGER_RANGE> inner = RangeOf(narrower, unsignedBytes);
     if (!outer || !inner) return true;
     return outer->Holds(*inner);
+}
+
+CDataTypeRef WiderNumericType(const CDataTypeRef& current, const CDataTypeRef& operand, bool unsignedBytes) {
+    if (IsRangeWithin(operand, current, unsignedBytes)) return operand;
+    if (IsRangeWithin(current, operand, unsignedBytes)) return current;
+    const CDataTypeRef integer{kLangIdInt};
+    if (IsRangeWithin(integer, current, unsignedBytes) && IsRangeWithin(integer, operand, unsignedBytes))
+        return integer;
+    return CDataTypeRef{kLangIdLong};
 }
 
 WCHAR GetTypeLetter(const CDataTypeRef& type) {

@@ -12,6 +12,9 @@
 // True when every value of the narrower type fits the wider type. Floating types hold every integer;
 // booleans, texts and classes without a native integer range hold everything. Both bounds are compared.
 bool IsRangeWithin(const CDataTypeRef& wider, const CDataTypeRef& narrower, bool unsignedBytes);
+// The result type of two numeric types: the one that holds the other's values, else the narrowest of
+// 整数 and 长整数 that holds both. The order of the two does not matter.
+CDataTypeRef WiderNumericType(const CDataTypeRef& current, const CDataTypeRef& operand, bool unsignedBytes);
 // One letter per data type for expanded embedded code: b s c n p l F f B S for the basic types, w W N v
 // r for the native class kinds, the aliased basic type's letter for a constant class, else C.
 WCHAR GetTypeLetter(const CDataTypeRef& type);

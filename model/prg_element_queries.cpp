@@ -4,6 +4,7 @@
 #include "base/attr_words.h"
 #include "base/name_rules.h"
 #include "base/text_array.h"
+#include "model/alias_type_attr.h"
 #include "model/attr_applies.h"
 #include "model/literal_classify.h"
 #include "model/literal_text.h"
@@ -17,12 +18,8 @@ namespace {
 constexpr HASHED_TEXT kAttrNameValueDetailType = MakeHashedText(u"@值细节类型");
 constexpr HASHED_TEXT kAttrNameChoiceList = MakeHashedText(u"@列表选择项");
 constexpr HASHED_TEXT kAttrNameExtraText = MakeHashedText(u"@附加文本");
-constexpr std::uint32_t kAliasTypeAttrId = 0x80000022;
 constexpr int kBasicTypeText = 9;       // 文本型
 constexpr int kBasicTypeTextToId = 10;  // 文本到ID: integer constants written as texts
-
-// The class purposes of the alias types 0 to 5.
-constexpr int kAliasPurposes[] = {0, 2, 3, 5, 6, 7};
 
 const WCHAR* Unquote(const WCHAR* value, CWString& out) {
     return UnquoteTextLiteral(value, static_cast<std::int64_t>(wcslen(value)), out);
@@ -128,7 +125,7 @@ int CPrgElement::GetClassPurpose() const {
     if (!GetNumberAttribute(kAttrNameAliasType.text, kAttrNameAliasType.hash,
                             LookupAttrDefById(kAliasTypeAttrId), &aliasType))
         return 0;
-    return aliasType >= 0 && aliasType < 6 ? kAliasPurposes[aliasType] : 0;
+    return aliasType >= 0 && aliasType < 6 ? kAliasTypeCategories[aliasType] : 0;
 }
 
 int CPrgElement::IsCompileConditionMet(const WCHAR* const* words, std::int64_t count,

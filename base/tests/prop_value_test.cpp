@@ -127,6 +127,8 @@ TEST(CPropValue, EqualityIsDecidedByKind) {
         {"blocks by length", Block("ab", 2), Block("abc", 3), false},
         {"empty blocks", Block(nullptr, 0), Block("x", 0), true},
         {"empties", CPropValue(), CPropValue(), true},
+        {"empty against a value", CPropValue(), Int(0), false},
+        {"value against empty", Text(u""), CPropValue(), false},
         {"kinds differ", Int(1), Bool(true), false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.a.Equals(c.b), c.equal) << c.name;

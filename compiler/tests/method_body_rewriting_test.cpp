@@ -34,6 +34,7 @@ constexpr const char16_t* kProgram =
 类 基 <公开>
 {
     变量 量 <公开 静态 类型 = 整数>
+    常量 限 <公开 类型 = 整数 值 = 5>
 
     方法 读 <公开 静态 属性读 类型 = 整数>
     参数 o <类型 = 基>
@@ -190,6 +191,15 @@ TEST(EmbeddedCodeRewriting, PropertyWithoutAnObjectFails) {
         EXPECT_EQ(project.helper.messages[0].text, c.message);
     }
 }
+
+// A constant folds to its value wherever it is named, so no class is put in front of it.
+const RewriteRow kConstantRows[] = {
+    {"InheritedConstantStaysItsValue", u"派", u"做", u"y = 限", u"y = 5", {}},
+    {"OwnConstantStaysItsValue", u"基", u"本做", u"y = 限 + 1", u"y = 6", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(FrontEndLooseEnds, EmbeddedCodeRewriting, testing::ValuesIn(kConstantRows),
+                         [](const testing::TestParamInfo<RewriteRow>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Statements, EmbeddedCodeRewriting, testing::ValuesIn(kRewriteRows),
                          [](const testing::TestParamInfo<RewriteRow>& info) { return info.param.name; });

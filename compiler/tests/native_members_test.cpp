@@ -197,13 +197,36 @@ std::vector<Row> Rows() {
     };
 }
 
+void ExpectRow(const Row& row) {
+    SCOPED_TRACE(row.name);
+    CTestProject project;
+    ASSERT_NE(LoadProgram(project, row.program), nullptr);
+    EXPECT_EQ(RerunStep(project, &CPrgCompileContext::CheckAllClassNativeParts), row.messages);
+}
+
 TEST(NativeMembersResolution, RuleTable) {
-    for (const Row& row : Rows()) {
-        SCOPED_TRACE(row.name);
-        CTestProject project;
-        ASSERT_NE(LoadProgram(project, row.program), nullptr);
-        EXPECT_EQ(RerunStep(project, &CPrgCompileContext::CheckAllClassNativeParts), row.messages);
+    for (const Row& row : Rows()) ExpectRow(row);
+}
+
+// The mark rules and the body of an embedded method are independent checks: a method that breaks both
+// hears of both.
+TEST(FrontEndLooseEnds, MarkRulesAndBodyOfAnEmbeddedMethodBothReport) {
+    ExpectRow({"MarkAndBody",
+               uR"(
+类 列表
+{
+    方法 取 <类型 = 整数 @嵌入式方法 = "has_body">
+    方法 混 <@嵌入式方法 = "body_header = '{'">
+    {
+        @ a();
+        变量 n <类型 = 整数>
     }
+}
+)",
+               {Shown(u"列表.取", kCompileMsgEmbeddedReturnTypeNotAllowed, u"取"),
+                Shown(u"列表.取", kCompileMsgEmbeddedMethodEmpty, u"取"),
+                Shown(u"列表.混", kCompileMsgBodyHeaderWithoutBody, u"混"),
+                Shown(u"列表.n", kCompileMsgEmbeddedMethodContent)}});
 }
 
 TEST(NativeMembersResolution, RefusedBaseClassesAreDroppedAndAliasMembersMarked) {

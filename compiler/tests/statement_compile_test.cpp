@@ -33,6 +33,10 @@ public:
         CPrgElement* setter = AddMethod(cls, u"宽", nullptr, PRG_MOD_PUBLIC);
         setter->SetMethodType(kPrgMethodPropertySetter);
         AddChild(setter, 0, kPrgKindVariable, u"v", u"整数");
+        CPrgElement* make = AddMethod(cls, u"造", u"甲", PRG_MOD_STATIC);
+        AddChild(make, 0, kPrgKindVariable, u"o", u"甲");
+        AddChild(make, 0, kPrgKindVariable, u"n", u"整数");
+        AddMethod(cls, u"值", u"整数", 0);
         AddChild(method, 1, kPrgKindVariable, u"a", u"整数[10]");
         AddChild(method, 1, kPrgKindVariable, u"m", u"整数[2][3]");
     }
@@ -140,7 +144,58 @@ const StatementRow kCallRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Calls, StatementsRowTest, testing::ValuesIn(kCallRows), &StatementRowName);
 
+// Text "+" over converted immediates, a 长整数 index checked whole, and a static method called in the
+// dynamic form at the head of a chain.
+const StatementRow kLooseEndRows[] = {
+    {"TextPlusImmediatesFoldsTheirValues",
+     {u"t = \"abc\" + 0x10", u"t = \"abc\" + 'A'", u"t = 1.5 + \"\""},
+     {u"t = \"abc16\"", u"t = \"abcA\"", u"t = \"1.5\""},
+     {u"当前语句执行了文本和数值混合相加的操作,将优先基于文本数据类型进行运算.",
+      u"当前语句执行了文本和数值混合相加的操作,将优先基于文本数据类型进行运算.",
+      u"当前语句执行了文本和数值混合相加的操作,将优先基于文本数据类型进行运算."}},
+    {"TextPlusKeepsTextOperands",
+     {u"t = t + 1 + t"},
+     {u"t = t + \"1\" + t"},
+     {u"当前语句执行了文本和数值混合相加的操作,将优先基于文本数据类型进行运算."}},
+    {"TextPlusWithoutConversion",
+     {u"t = t + x"},
+     {u"-"},
+     {u"当前语句执行了文本和数值混合相加的操作,将优先基于文本数据类型进行运算.",
+      u"无法将数据类型\"整数\"转换到\"文本型\""}},
+    {"LongIndexCheckedWhole",
+     {u"x = a [4294967296]", u"x = a [0x100000003]", u"x = a [2147483648]"},
+     {u"-", u"-", u"-"},
+     {u"数组\"a\"第0索引位置处维的成员访问索引\"4294967296\"无效",
+      u"数组\"a\"第0索引位置处维的成员访问索引\"0x100000003\"无效",
+      u"数组\"a\"第0索引位置处维的成员访问索引\"2147483648\"无效"}},
+    {"StaticCallHeadingAChain",
+     {u"o = 造 (5)", u"x = 造 (5).值 ()"},
+     {u"o = 造 (本对象, 5)", u"x = 造 (本对象, 5).值 ()"},
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(FrontEndLooseEnds, StatementsRowTest, testing::ValuesIn(kLooseEndRows),
+                         &StatementRowName);
+
 class StatementsTreeTest : public testing::Test, public CallFixture {};
+
+// The bit commands type their result by both operands, whatever their order.
+TEST_F(StatementsTreeTest, FrontEndLooseEndsBitCommandTypeHoldsBothOperands) {
+    AddLines({u"x = 位与 (s, c)", u"x = 位与 (c, s)", u"x = 位或 (s, x)", u"l = 位异或 (x, l)",
+              u"s = 位左移 (s, x)"});
+    Compile();
+    const int expected[] = {3, 3, 3, 5, 1};
+    const CPrgElementGroup* body = method->GetChildGroupIfAny(1);
+    std::size_t row = 0;
+    for (std::int64_t i = 0; i < body->GetCount(); ++i) {
+        const CPrgElement* statement = body->GetAt(i);
+        if (statement->GetKind() != kPrgKindStatement) continue;
+        ASSERT_LT(row, std::size(expected));
+        EXPECT_EQ(GetNodeType(statement->GetGroup0ElementAt(1)).basicTypeId, expected[row]) << row;
+        ++row;
+    }
+    EXPECT_EQ(row, std::size(expected));
+}
 
 TEST_F(StatementsTreeTest, AChainOfAdditionsIsOneNodeTypedByItsWidestOperand) {
     AddLines({u"d = 1 + 2 + d", u"x = c + s"});

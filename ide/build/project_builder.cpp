@@ -263,7 +263,8 @@ bool CProjectBuilder::ConfirmCustomCommands(IComProjectCompilerBase* compiler, C
     FormatIdeMessage(text, kMsgCommandsWarning, project.GetName(), projectFile,
                      GetIdeMessageText(isDebug ? kMsgCommandSetDebug : kMsgCommandSetRelease),
                      lines[first].GetText(), lines[first + 1].GetText());
-    if (fullBuild && !lines[first + 2].IsEmpty()) {
+    // A full build names its after-link step even when that step has no command line.
+    if (fullBuild) {
         CWString afterLink;
         text.Append(FormatIdeMessage(afterLink, kMsgCommandsAfterLink, lines[first + 2].GetText()));
     }

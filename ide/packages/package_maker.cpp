@@ -2,6 +2,7 @@
 #include "ide/packages/package_maker.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "base/file_path.h"
 #include "base/folder_files.h"
@@ -79,6 +80,16 @@ bool MakeQComPackage(const PACKAGE_PARAMS& params, const WCHAR* defaultCertifica
     return true;
 }
 
+bool CertificateKeyIsEncrypted(const WCHAR* path) {
+    FILE_SIZE_AND_TIME info{};
+    CMMem bytes;
+    if (!GetFileSizeAndTime(path, info) || info.size > kMaxPackageFileBytes || bytes.LoadFile(path) <= 0)
+        return false;
+    CERTIFICATE_FILE parts;
+    return ParseCertificateFile(bytes.GetData(), bytes.GetSize(), parts) &&
+           std::strstr(parts.private_key, "ENCRYPTED") != nullptr;
+}
+
 bool ReadPackageParamFile(const WCHAR* path, PACKAGE_PARAMS& out, CWString* pWhy) {
     CNotSortedTextPropertyTable table;
     std::int64_t limitLine = 0;
@@ -129,9 +140,12 @@ bool MakeQComPackageFromParamFile(const WCHAR* path, const WCHAR* defaultCertifi
     }
     if (params.cert_file.IsEmpty() && !PathExists(defaultCertificate))
         return Fail(error, kMsgPkgNoDefaultCertificate, defaultCertificate);
+    const WCHAR* certificate = params.cert_file.IsEmpty() ? defaultCertificate : params.cert_file.GetText();
+    const char* passphrase = std::getenv(kCertPassphraseVariable);
+    if ((!passphrase || !*passphrase) && CertificateKeyIsEncrypted(certificate))
+        return Fail(error, kMsgPkgNeedsPassphrase, certificate);
     CMMem package;
-    if (!MakeQComPackage(params, defaultCertificate, std::getenv(kCertPassphraseVariable), package, error))
-        return false;
+    if (!MakeQComPackage(params, defaultCertificate, passphrase, package, error)) return false;
     if (params.install_package_file.IsEmpty() ||
         !SaveBytesToFileSafely(params.install_package_file.GetText(), package.GetData(), package.GetSize()))
         return Fail(error, kMsgPkgWriteFailed, params.install_package_file.GetText());

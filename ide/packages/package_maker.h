@@ -31,6 +31,9 @@ struct PACKAGE_MAKE_RESULT {
 bool MakeQComPackage(const PACKAGE_PARAMS& params, const WCHAR* defaultCertificate, const char* keyPassphrase,
                      CMMem& out, CWString* error, PACKAGE_MAKE_RESULT* result = nullptr);
 
+// Whether the certificate file's private key is stored encrypted (a passphrase is needed).
+bool CertificateKeyIsEncrypted(const WCHAR* path);
+
 // The UTF-8 form of a text, as passwords and passphrases are used.
 std::string Utf8Text(const WCHAR* text);
 

@@ -2,29 +2,15 @@
 #include "ide/packages/package_maker_form.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "base/folder_files.h"
 #include "base/name_rules.h"
 #include "base/safe_file_save.h"
 #include "ide/packages/package_folder.h"
-#include "ide/packages/package_limits.h"
 #include "ide/packages/package_maker.h"
-#include "ide/packages/signed_package.h"
 #include "ide/shell/ide_messages.h"
 
 namespace {
-
-// Whether the certificate file's private key is stored encrypted (a passphrase is needed).
-bool CertificateKeyIsEncrypted(const WCHAR* path) {
-    FILE_SIZE_AND_TIME info{};
-    CMMem bytes;
-    if (!GetFileSizeAndTime(path, info) || info.size > kMaxPackageFileBytes || bytes.LoadFile(path) <= 0)
-        return false;
-    CERTIFICATE_FILE parts;
-    return ParseCertificateFile(bytes.GetData(), bytes.GetSize(), parts) &&
-           std::strstr(parts.private_key, "ENCRYPTED") != nullptr;
-}
 
 // The name the default certificate claims: the login name, else the program's.
 const WCHAR* PublisherName(CWString& out) {

@@ -243,6 +243,24 @@ TEST_F(HostileFilesRun, AConsoleBuildLeavesASolutionWithAnUnreadableProjectAsItW
     EXPECT_EQ(entries, 4u) << "no backup or other file beside the solution";
 }
 
+// A command-line build of a copy of the server sample: every file that was there before is left exactly
+// as it was (the solution and project files are not written again when nothing in them changed) and no
+// backup appears beside them.
+TEST_F(ProgramRunTest, ABuildOfACopiedServerSampleChangesNoFileItRead) {
+    ASSERT_TRUE(fs::exists(SampleFolder() / "samples.qsln"));
+    fs::copy(SampleFolder(), folder.OsFile("s"), fs::copy_options::recursive);
+    std::vector<std::pair<fs::path, std::string>> before;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.OsFile("s")))
+        if (entry.is_regular_file()) before.emplace_back(entry.path(), ReadOsFile(entry.path()));
+    ASSERT_FALSE(before.empty());
+    auto build = Start({"@compile", folder.OsFile("s/samples.qsln").string()}, false);
+    std::string out, err;
+    ASSERT_TRUE(WaitAndRead(*build, 300000, out, err));
+    for (const auto& [path, bytes] : before) EXPECT_EQ(ReadOsFile(path), bytes) << path;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.OsFile("s")))
+        EXPECT_FALSE(Contains(entry.path().filename().string(), "~qbak")) << entry.path();
+}
+
 // The sample solution given on the command line opens in the solution pane: the instance says it has
 // that solution open, and a picture of the screen is kept.
 TEST_F(ProgramRunTest, OpensASolutionInTheSolutionPane) {

@@ -208,6 +208,7 @@ TEST_F(ProjectBuilderTest, CustomCommandLinesAreConfirmedOncePerDigest) {
     build(1);
     EXPECT_EQ(prompter.asked, 1);
     EXPECT_NE(prompter.lastText.find("create:" + marker), std::string::npos) << prompter.lastText;
+    EXPECT_NE(prompter.lastText.find("链接后执行:"), std::string::npos) << "a full build shows the caption";
     EXPECT_TRUE(fs::exists(marker));
     build(1);
     EXPECT_EQ(prompter.asked, 1);

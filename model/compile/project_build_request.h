@@ -14,6 +14,24 @@
 inline constexpr WCHAR kProjectEditorDataTypeId[] = u"tovik.qproject.ne.data.1";
 inline constexpr int kBuildPathTextCount = 11;
 
+// The eleven folders of a build request by index: the program, every platform plug-in and the front end
+// read the request's folder texts through these names. Each folder text ends with a backslash.
+enum BuildFolderIndex : int {
+    kBuildFolderProgram = 0,              // the IDE's program folder
+    kBuildFolderSolution = 1,             // the folder of the solution file
+    kBuildFolderProject = 2,              // the folder of the project file
+    kBuildFolderPlugins = 3,              // the IDE's plugins folder
+    kBuildFolderPluginData = 4,           // the data folder of the plug-in that owns the project type
+    kBuildFolderClassLibraryData = 5,     // per-user "_int\<library>\data\"
+    kBuildFolderClassLibraryProject = 6,  // per-user "_int\<library>\project\<configuration>\"
+    kBuildFolderCompiler = 7,             // intermediate "compiler\"
+    kBuildFolderDebugger = 8,             // intermediate "debuger\"
+    kBuildFolderProjectOutput = 9,        // intermediate "project\"
+    kBuildFolderLinker = 10,              // intermediate "linker\"
+    kBuildFolderCount = 11
+};
+static_assert(kBuildFolderCount == kBuildPathTextCount);
+
 // The data record the editor keeps with a project: its type identifier and its object, whose first two
 // 64-bit words the platform compilers take.
 struct ProjectEditorDataRecord {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/file_name_parts.h"
+#include "base/file_path.h"
 #include "base/folder_files.h"
 #include "platforms/server/server_message_table.h"
 #include "port/file_system.h"
@@ -20,13 +21,43 @@ std::u16string Shown(const std::u16string& path) {
     return Utf8ToUtf16(os.data(), os.size());
 }
 
+// Whether the real path inner is the real folder outer or lies below it.
+bool IsSameOrBelow(const std::string& inner, const std::string& outer) {
+    return inner == outer || inner.starts_with(outer.back() == '/' ? outer : outer + "/");
+}
+
 // Whether the folder target is the folder source or lies below it (by real paths): a copy would then
 // walk into what it has just made.
 bool IsInsideFolder(const std::u16string& target, const std::u16string& source) {
     const std::string real = GetRealPath(ToOsPath(source.c_str()));
     const std::string realTarget = GetRealPath(ToOsPath(target.c_str()));
     if (real.empty() || realTarget.empty()) return false;
-    return realTarget == real || realTarget.starts_with(real.back() == '/' ? real : real + "/");
+    return IsSameOrBelow(realTarget, real);
+}
+
+// Whether the subfolder text of an entry names a folder inside the output folder, resolved as the
+// system will resolve it: ".." steps to the parent of what is resolved so far and every existing
+// component is followed through its links. An absolute subfolder never is.
+bool IsSubfolderInside(const std::u16string& subfolder, const WCHAR* outputFolder) {
+    const std::string sub = ToOsPath(subfolder.c_str());
+    const std::string base = GetRealPath(ToOsPath(outputFolder));
+    if (base.empty() || IsAbsolutePath(subfolder.c_str()) || sub.starts_with('/')) return false;
+    std::string current = base;
+    for (std::size_t start = 0; start <= sub.size();) {
+        std::size_t end = sub.find('/', start);
+        if (end == std::string::npos) end = sub.size();
+        const std::string part = sub.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            current = current.substr(0, current.rfind('/'));
+            if (current.empty()) current = "/";
+            continue;
+        }
+        current += (current.back() == '/' ? "" : "/") + part;
+        if (std::string real = GetRealPath(current); !real.empty()) current = std::move(real);
+    }
+    return IsSameOrBelow(current, base);
 }
 
 // CreateFolderTree also answers true when a file holds the name.
@@ -68,23 +99,31 @@ bool CopyAttachedFile(const AttachedFileEntry& entry, const std::u16string& sour
 }
 
 bool CopyAttachedEntry(const AttachedFileEntry& entry, const WCHAR* outputFolder, IMessageOuter* sink) {
-    std::u16string source = entry.text;
-    std::u16string targetFolder = outputFolder;
-    if (const std::size_t mark = entry.text.find(u'>'); mark != std::u16string::npos) {
-        source = entry.text.substr(0, mark);
-        targetFolder += entry.text.substr(mark + 1);
-        if (targetFolder.back() != u'\\') targetFolder += u'\\';
-        if (!MakeTargetFolder(targetFolder)) {
-            ReportServerMessage(sink, entry.element, kPsMsgFolderNotCreated, Shown(targetFolder).c_str());
-            return false;
-        }
-    }
+    const std::size_t mark = entry.text.find(u'>');
+    const std::u16string source = entry.text.substr(0, mark);
     FileStatus status;
     if (!GetLinkStatus(ToOsPath(source.c_str()), status)) {
         ReportServerMessage(sink, entry.element, kPsMsgPathNotFound, Shown(source).c_str());
         return false;
     }
-    if (status.kind == FileKind::Folder) return CopyAttachedFolder(entry, source, targetFolder, sink);
+    const bool folder = status.kind == FileKind::Folder;
+    std::u16string targetFolder = outputFolder;
+    if (mark != std::u16string::npos) {
+        const std::u16string subfolder = entry.text.substr(mark + 1);
+        targetFolder += subfolder;
+        if (targetFolder.back() != u'\\') targetFolder += u'\\';
+        // A destination outside the output folder is refused before anything is written.
+        if (!IsSubfolderInside(subfolder, outputFolder)) {
+            ReportServerMessage(sink, entry.element, folder ? kPsMsgFolderCopyFailed : kPsMsgFileCopyFailed,
+                                Shown(source).c_str(), Shown(targetFolder).c_str());
+            return false;
+        }
+        if (!MakeTargetFolder(targetFolder)) {
+            ReportServerMessage(sink, entry.element, kPsMsgFolderNotCreated, Shown(targetFolder).c_str());
+            return false;
+        }
+    }
+    if (folder) return CopyAttachedFolder(entry, source, targetFolder, sink);
     return CopyAttachedFile(entry, source, targetFolder, sink);
 }
 

@@ -85,10 +85,11 @@ const WCHAR* CPSGoClassGenerator::EmbedValueFile(CPrgElement* variable, CWString
     }
     CWString value;
     AttributePlainValue(attribute, value);
-    if (value.IsEmpty()) return out.GetText();
-    std::filesystem::path source(ToOsPath(value.GetText()));
-    if (source.is_relative())
-        source = std::filesystem::path(ToOsPath(m_state.documentFolder.c_str())) / source;
+    const std::u16string resolved =
+        m_state.paths ? m_state.paths->ResolveValueFilePath(value.GetText(), m_state.documentFolder.c_str())
+                      : std::u16string();
+    if (resolved.empty()) return out.GetText();
+    const std::filesystem::path source(ToOsPath(resolved.c_str()));
     const std::filesystem::path folder =
         std::filesystem::path(ToOsPath(m_state.valueFileFolder.c_str())) / "ValueFiles";
     std::error_code error;

@@ -289,6 +289,9 @@ private:
     void Assignment();
     void LocalMemberUse(CWString& access, const CPrgElement* member, bool indexed);
     bool TargetOfAssignment(const CPrgElement* element) const;
+    // An indexing of a local class's object-array member whose element is used as a reference: not the
+    // target of an assignment, nor the object of a further member access.
+    bool IsIndexedLocalObject() const;
 
     CPSGoClassGenerator& g;
     CPrgElement* e;
@@ -300,6 +303,18 @@ private:
 bool GoExpressionWriter::TargetOfAssignment(const CPrgElement* element) const {
     const CPrgElement* parent = OperandParent(element);
     return parent && Keyword(parent) == 41 && OperandIndex(element) == 0;
+}
+
+bool GoExpressionWriter::IsIndexedLocalObject() const {
+    const CPrgElement* array = Operand(e, 0);
+    const CPrgElement* member =
+        Keyword(array) == 23 ? Resolved(Operand(array, OperandCount(array) - 1)) : Resolved(array);
+    const CDataTypeRef type = TypeOf(member);
+    if (!IsLocalClassMember(member) || TargetOfAssignment(e) || !type.classElement ||
+        CPSGoClassGenerator::ObjectCreationKind(type.classElement) > 3)
+        return false;
+    const CPrgElement* parent = OperandParent(e);
+    return !(parent && Keyword(parent) == 23 && OperandIndex(e) < OperandCount(parent) - 1);
 }
 
 void GoExpressionWriter::Operator(int keyword) {
@@ -319,14 +334,22 @@ void GoExpressionWriter::Operator(int keyword) {
     const std::int64_t count = OperandCount(e);
     switch (keyword) {
         case 24: {
-            g.TranslateOperand(Operand(e, 0), out, true, true);
+            // An element of a local class's object array is held by value: it is used by its address.
+            const bool address = IsIndexedLocalObject();
+            CWString indexing;
+            CWString& text = address ? indexing : out;
+            g.TranslateOperand(Operand(e, 0), text, true, true);
             for (std::int64_t i = 1; i < count; ++i) {
-                const WCHAR last = out.IsEmpty() ? u' ' : out.GetText()[out.GetLength() - 1];
+                const WCHAR last = text.IsEmpty() ? u' ' : text.GetText()[text.GetLength() - 1];
                 if (last != u' ' && last != u'(' && last != u'.' && last != u'[' && last != u']')
-                    out.AddChar(u' ');
-                out.AddChar(u'[');
-                g.TranslateOperand(Operand(e, i), out, false, true);
-                out.AddChar(u']');
+                    text.AddChar(u' ');
+                text.AddChar(u'[');
+                g.TranslateOperand(Operand(e, i), text, false, true);
+                text.AddChar(u']');
+            }
+            if (address) {
+                CWString taken;
+                AppendGoToken(out, taken.Format(u"&%s", indexing.GetText()).GetText());
             }
             break;
         }
@@ -423,7 +446,9 @@ void GoExpressionWriter::MemberAccess() {
         access.AppendBuffer(part);
     }
     const CPrgElement* member = Resolved(Operand(e, count - 1));
-    if (IsLocalClassMember(member) && !TargetOfAssignment(e)) LocalMemberUse(access, member, false);
+    const CPrgElement* parent = OperandParent(e);
+    const bool indexed = parent && Keyword(parent) == 24 && OperandIndex(e) == 0;
+    if (IsLocalClassMember(member) && !TargetOfAssignment(e)) LocalMemberUse(access, member, indexed);
     AppendGoToken(out, access.GetText());
 }
 

@@ -1,6 +1,7 @@
 // Import path and package alias checks of the "@服务器.导入" attribute.
 #include "platforms/server/go_import_rules.h"
 
+#include "base/string_sort_array.h"
 #include "base/wstring.h"
 #include "port/wide_crt.h"
 
@@ -36,4 +37,13 @@ bool IsValidGoPackageAlias(const WCHAR* alias) {
         if (!IsAliasStart(ch) && !(ch >= u'0' && ch <= u'9')) return false;
     }
     return length <= 64;
+}
+
+std::vector<std::u16string> DefaultGoImports(const CUniqueStringArray& standardPackages) {
+    static constexpr const WCHAR* kDefaults[] = {u"bytes", u"context", u"fmt",    u"errors",  u"math",    u"os",
+                                                 u"io",    u"io/fs",   u"slices", u"strconv", u"strings", u"time"};
+    std::vector<std::u16string> imports;
+    for (const WCHAR* path : kDefaults)
+        if (standardPackages.GetCount() == 0 || standardPackages.Find(path) >= 0) imports.emplace_back(path);
+    return imports;
 }

@@ -1,6 +1,10 @@
 // The server plug-in's component object: records, interfaces, loading and unloading.
 #include "platforms/server/ps_com_lib_plugin.h"
 
+#include <wx/dc.h>
+#include <wx/image.h>
+#include <wx/imaglist.h>
+
 #include "base/text_property_table.h"
 #include "platforms/server/go_name_tables.h"
 #include "platforms/server/ps_build_setup.h"
@@ -11,10 +15,22 @@
 #include "platforms/server/server_message_table.h"
 #include "plugin_api/com_query.h"
 #include "port/os_path.h"
+#include "ui/module_resources.h"
 
 namespace {
 
 constexpr WCHAR kPinyinLibraryId[] = u"tovik.plugin.im.cn.pinyin.1";
+constexpr WCHAR kEditorLibraryId[] = u"tovik.plugin.ne.1";
+// The strip of mark pictures: four 16-pixel images, the mask colour transparent.
+constexpr int kMarkStripId = 2075;
+constexpr int kMarkImageSize = 16;
+constexpr COLORREF kMarkMaskColour = 0xFF00FF;
+// The editor functions the plug-in answers: set or clear a breakpoint at the caret, view or change a
+// variable, go to the current execution position.
+const CNEFunctionEntry kEditorFunctionRows[] = {{kServerLibraryId, nullptr, -15, kEmptyText},
+                                                {kServerLibraryId, nullptr, -11, kEmptyText},
+                                                {kServerLibraryId, nullptr, -17, kEmptyText},
+                                                {kServerLibraryId, nullptr, 0, kEmptyText}};
 constexpr WCHAR kModScanLibrary[] = u"tools\\modscan32.so";
 // The flag bits of the server type's target language that the front end reads.
 constexpr std::int64_t kServerTargetTraits = 0x141;
@@ -53,6 +69,9 @@ const CProjectTypeRecord kProjectTypes[] = {
 };
 
 }  // namespace
+
+// Made and destroyed here, where the mark pictures' types are complete.
+CPSComLibPlugin::CPSComLibPlugin() = default;
 
 CPSComLibPlugin::~CPSComLibPlugin() {
     m_compileThread.Stop();
@@ -93,7 +112,30 @@ void CPSComLibPlugin::OnPluginsLoaded() {
     m_pluginsLoaded = true;
     LoadModScan();
     ScanSharedModules(nullptr);
+    m_markStrip = std::make_unique<wxImage>();
+    if (!LoadResourceImage(m_pluginFolder.GetText(), kMarkStripId, *m_markStrip)) m_markStrip.reset();
+    RegisterWithEditor();
     m_pinyin = m_owner ? QueryComInterface<IComPYHelper>(m_owner->FindPluginById(kPinyinLibraryId)) : nullptr;
+}
+
+void CPSComLibPlugin::RegisterWithEditor() {
+    m_editor =
+        m_owner ? QueryComInterface<IComNEPluginPublic>(m_owner->FindPluginById(kEditorLibraryId)) : nullptr;
+    if (!m_editor) return;
+    m_editor->AddFunctionTable(kEditorFunctionRows, this);
+    m_editor->AddElementMarkProcessor(this);
+}
+
+void CPSComLibPlugin::DrawElementMark(wxDC* dc, int x, int y, std::int64_t markId, CPrgElement*) {
+    const int image = markId == kServerBreakpointMark ? 0 : markId == kServerExecutionMark ? 1 : -1;
+    wxImageList* images = image >= 0 && dc ? GetMarkImages() : nullptr;
+    if (images) images->Draw(image, *dc, x, y, wxIMAGELIST_DRAW_TRANSPARENT);
+}
+
+wxImageList* CPSComLibPlugin::GetMarkImages() {
+    if (!m_markImages && m_markStrip)
+        m_markImages = MakeStripImageList(*m_markStrip, kMarkImageSize, kMarkMaskColour);
+    return m_markImages.get();
 }
 
 void CPSComLibPlugin::OnLibraryManualRebuild() { ScanSharedModules(this); }
@@ -107,6 +149,7 @@ const WCHAR* CPSComLibPlugin::GetUnloadBlockReason() {
 void CPSComLibPlugin::PrepareUnload() {
     m_compileThread.Stop();
     m_debugger.StopDebug();
+    m_editor = nullptr;
     m_pinyin = nullptr;
     if (m_modScanCleanup) m_modScanCleanup();
 }

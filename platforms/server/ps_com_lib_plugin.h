@@ -1,10 +1,12 @@
 // CPSComLibPlugin: the server plug-in's one component object: the interfaces the IDE binds (library
 // record and option groups, loading, the host test, the project type, the compiler and debugger, the
-// function processor), its own message sink, the module-file library and the pinyin helper it finds.
+// function processor), its own message sink, the module-file library and the pinyin helper it finds, and
+// what it registers with the editor (its editor function rows and its element marks).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "base/string_sort_array.h"
 #include "base/wstring.h"
@@ -15,6 +17,7 @@
 #include "platforms/server/ps_debugger.h"
 #include "plugin_api/function_processor.h"
 #include "plugin_api/lib_interfaces.h"
+#include "plugin_api/ne_plugin_public.h"
 #include "plugin_api/owner_interfaces.h"
 #include "plugin_api/platform_interfaces.h"
 #include "plugin_api/service_interfaces.h"
@@ -23,6 +26,12 @@
 
 inline constexpr WCHAR kServerLibraryId[] = u"tovik.plugin.pc.server.1";
 inline constexpr WCHAR kServerProjectTypeId[] = u"tovik.qproject.pc.server.1";
+// The element marks the plug-in draws: a breakpoint and the current execution position.
+inline constexpr std::int64_t kServerBreakpointMark = 0x0BB80001;
+inline constexpr std::int64_t kServerExecutionMark = 0x7FFF0001;
+
+class wxImage;
+class wxImageList;
 
 class CPSComLibPlugin : public CComObject,
                         public IComLibInfo,
@@ -31,9 +40,10 @@ class CPSComLibPlugin : public CComObject,
                         public IComServerProjectManager,
                         public IComServerProjectCompiler,
                         public IComFunctionProcessor,
+                        public IElementMarkProcessor,
                         public IMessageOuter {
 public:
-    CPSComLibPlugin() = default;
+    CPSComLibPlugin();
     ~CPSComLibPlugin();
 
     static const CComTypeId& ClassIdentity();
@@ -83,12 +93,27 @@ public:
     const CCommandBinding* GetCommandBindings() override { return nullptr; }
     BOOL ExecuteCommand(std::int64_t command, CCommandState* state) override { return 0; }
 
+    // IElementMarkProcessor: the two marks are drawn from the mark pictures; the plug-in sets no marks
+    // on elements itself.
+    const WCHAR* GetPluginId() override { return kServerLibraryId; }
+    const WCHAR* GetProjectTypeId() override { return kServerProjectTypeId; }
+    void DrawElementMark(wxDC* dc, int x, int y, std::int64_t markId, CPrgElement* element) override;
+    void OnElementMarkClicked(std::int64_t, wxWindow*, int, int, INEDocViewer*, CPrgElement*, int) override {}
+    BOOL GetElementMarkTip(std::int64_t, wxWindow*, INEDocViewer*, CPrgElement*, CWString&) override {
+        return 0;
+    }
+    std::uint64_t GetElementMarkId(wxWindow*, int, int, CPrgElement*) override { return 0; }
+
     // IMessageOuter: messages that belong to no build go to the IDE's build output.
     std::int64_t OutputMessage(CPrgElement* element, int kind, const WCHAR* text) override;
 
     IComPluginOwner* GetOwner() const { return m_owner; }
     const WCHAR* GetPluginFolder() const { return m_pluginFolder.GetText(); }
     IComPYHelper* GetPinyinHelper() const { return m_pinyin; }
+    IComNEPluginPublic* GetEditor() const { return m_editor; }
+    // The four 16-pixel mark pictures, made on first use once the toolkit runs; null when the picture
+    // strip could not be read.
+    wxImageList* GetMarkImages();
     ParseModFileFunction GetParseModFile() const { return m_parseModFile; }
     bool ArePluginsLoaded() const { return m_pluginsLoaded; }
     // The local modules of the data folder's classlib\shared\pkg\mod and classlib\user\shared\mod; a
@@ -97,6 +122,9 @@ public:
     IComServerProjectDebugger* GetDebugger() { return &m_debugger; }
 
 private:
+    // The editor's public interface, when the editor plug-in is there: the editor function rows and the
+    // element-mark processor go to it.
+    void RegisterWithEditor();
     void LoadModScan();
     void FreeModScan();
     // Message 105 while the module-file library or its parser is missing.
@@ -107,6 +135,9 @@ private:
     IComPluginOwner* m_owner = nullptr;
     bool m_pluginsLoaded = false;
     IComPYHelper* m_pinyin = nullptr;
+    IComNEPluginPublic* m_editor = nullptr;
+    std::unique_ptr<wxImage> m_markStrip;
+    std::unique_ptr<wxImageList> m_markImages;
     CWString m_pluginFolder;
     CPSDebugger m_debugger;
     CUniqueStringArray m_macroNames;

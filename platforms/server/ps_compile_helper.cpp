@@ -85,7 +85,8 @@ const WCHAR* CPSCompiler::GetNativeTypeName(int basicTypeId, const WCHAR* classN
     }
     const CPrgElementCompilingData* data = classElement->GetCompilingData();
     const int category = data ? data->aliasCategory : 0;
-    if (!stripPointer || (category != kAliasCategoryNativeClass && category != kAliasCategoryNativeStruct))
+    // Native classes and structures are held by pointer unless the caller asks for the bare name.
+    if (stripPointer || (category != kAliasCategoryNativeClass && category != kAliasCategoryNativeStruct))
         return name;
     out.Assign(u"*");
     out.Append(name);

@@ -14,14 +14,6 @@
 #include "plugin_api/owner_interfaces.h"
 #include "port/wide_crt.h"
 
-namespace {
-
-// The standard packages every generated file may use without an "@服务器.导入".
-constexpr WCHAR kDefaultGoImports[] =
-    u"bytes, context, fmt, errors, math, os, io, io/fs, slices, strconv, strings, time";
-
-}  // namespace
-
 CPSCompiler::CPSCompiler() { ClearCompileState(); }
 
 CPSCompiler::~CPSCompiler() {
@@ -65,10 +57,7 @@ void CPSCompiler::ClearCompileState() {
     m_attachedFiles.clear();
     m_writtenFiles.Texts().RemoveAll();
     m_nonLocalModules.Texts().RemoveAll();
-    CMTextArray imports;
-    SplitText(kDefaultGoImports, imports, u",", true, true);
     m_defaultImports.clear();
-    for (std::int64_t i = 0; i < imports.GetCount(); ++i) m_defaultImports.emplace_back(imports.GetAt(i));
 }
 
 void CPSCompiler::PrepareCompile(const ProjectCompileRequest& request, ICompileCallerHelp* caller,

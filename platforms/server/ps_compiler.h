@@ -16,6 +16,7 @@
 #include "model/compile/compile_helper.h"
 #include "model/compile/project_build_request.h"
 #include "platforms/server/go_import_set.h"
+#include "platforms/server/go_path_resolver.h"
 #include "platforms/server/go_sdk_info.h"
 #include "platforms/server/local_module_list.h"
 #include "plugin_api/build_folders.h"
@@ -50,7 +51,7 @@ enum CgoState : int { kCgoUnset = 0, kCgoEnabled = 1, kCgoDisabled = 2 };
 inline constexpr WCHAR kDefaultUserModulePath[] = u"example.com/quarrdev/userprj";
 inline constexpr WCHAR kDefaultGoProxy[] = u"https://proxy.golang.org,direct";
 
-class CPSCompiler : public ICompileHelper {
+class CPSCompiler : public ICompileHelper, public IGoPathResolver {
 public:
     CPSCompiler();
     ~CPSCompiler();
@@ -119,6 +120,7 @@ public:
     // A path of the project options: empty or absolute stays, "*" starts below the plug-in data folder,
     // "?" below the link-output folder, anything else below the project folder. "/" counts as "\".
     const WCHAR* ResolvePath(const WCHAR* path, CWString& out) const;
+    std::u16string ResolveValueFilePath(const WCHAR* path, const WCHAR* documentFolder) const override;
 
     bool IsRelease() const { return m_request.firstCount != 0; }
     bool IsLinking() const { return m_request.finalCount != 0; }

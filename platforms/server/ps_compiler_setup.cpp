@@ -10,6 +10,7 @@
 #include "port/os_path.h"
 #include "port/text_codec.h"
 #include "system/child_process.h"
+#include "system/compile_command_line.h"
 
 std::u16string OsPath(const WCHAR* path) { return ToOsPathText(path); }
 
@@ -83,6 +84,22 @@ bool CPSCompiler::RunCompileCommandLine(int index, EnvTable& variables) {
             ReportServerMessage(this, nullptr, kPsMsgCommandLineFailedWith, output.GetText());
     }
     return false;
+}
+
+std::u16string CPSCompiler::ResolveValueFilePath(const WCHAR* path, const WCHAR* documentFolder) const {
+    EnvTable variables;
+    FillCommandLineVariables(variables);
+    CWString stored(ExpandCommandReferences(path, variables, false).c_str());
+    stored.Trim();
+    for (WCHAR* p = stored.GetBuffer(); p && *p; ++p)
+        if (*p == u'/') *p = u'\\';
+    const WCHAR* text = stored.GetText();
+    CWString resolved;
+    if (!*text || *text == u'*' || *text == u'?' || IsAbsoluteStoredPath(text) || IsEmptyText(documentFolder))
+        ResolvePath(text, resolved);
+    else
+        MakeAbsolutePath(documentFolder, text, resolved);
+    return resolved.GetText();
 }
 
 bool CPSCompiler::PrepareGoEnvironment() {

@@ -11,6 +11,7 @@
 #include "base/wstring.h"
 #include "model/compile/compiling_data.h"
 #include "model/gen_code_writer.h"
+#include "platforms/server/go_path_resolver.h"
 #include "platforms/server/server_message_table.h"
 
 class CPrgElement;
@@ -30,6 +31,7 @@ protected:
 // State shared by every class generator of one compile.
 struct GoGenerationState {
     ICompileHelper* helper = nullptr;                 // the server compiler: messages and the literal forms
+    const IGoPathResolver* paths = nullptr;           // the server compiler: value-file paths
     std::int64_t tempCounter = 1;                     // rs_N, counted per compile from 1
     std::set<std::u16string>* classChecks = nullptr;  // classes the startup init checks; none in release
     IGoImportSink* imports = nullptr;                 // the current file's imports

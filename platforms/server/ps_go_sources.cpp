@@ -89,6 +89,7 @@ void CPSCompiler::WriteGoSources() {
     std::set<std::u16string> classChecks;
     GoGenerationState state;
     state.helper = this;
+    state.paths = this;
     state.classChecks = IsRelease() ? nullptr : &classChecks;
     GoFileNameSet fileNames;
     std::int64_t startup = -1;

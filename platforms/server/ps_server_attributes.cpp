@@ -10,6 +10,7 @@
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
 #include "platforms/server/go_expression_helpers.h"
+#include "platforms/server/go_import_rules.h"
 #include "platforms/server/go_module_path.h"
 #include "platforms/server/go_version.h"
 #include "platforms/server/ps_compiler.h"
@@ -214,8 +215,7 @@ const WCHAR* CPSCompiler::ResolveElementPath(const CPrgElement* element, const W
 }
 
 const std::vector<std::u16string>& CPSCompiler::GetDefaultImports() {
-    if (m_defaultImports.empty())
-        m_defaultImports = {u"bytes", u"context", u"fmt",    u"errors",  u"math",    u"os",
-                            u"io",    u"io/fs",   u"slices", u"strconv", u"strings", u"time"};
+    // Asked for once the SDK is located, so the list fits the Go version in use.
+    if (m_defaultImports.empty()) m_defaultImports = DefaultGoImports(m_sdk.GetStandardPackages());
     return m_defaultImports;
 }

@@ -155,6 +155,28 @@ TEST(PackageMaker, BuildsMakeFromParameterFiles) {
     EXPECT_EQ(world.Install(world.scratch.File("made.qcip")), 1);
 }
 
+// A certificate whose key is encrypted needs the passphrase from the environment: without it the make
+// fails with the message that names the variable, and nothing is written.
+TEST(PackageMaker, AnEncryptedCertificateWithoutPassphraseIsNamed) {
+    ParamFileWorld world;
+    CWString error;
+    const std::u16string certificate = world.scratch.File("locked.qcert");
+    ASSERT_TRUE(CreateDefaultCertificate(certificate.c_str(), "phrase", u"tester", &error))
+        << ToOsPath(error.GetText());
+    const std::u16string file = world.ParamFile("signed_lib", false, "locked.qcert");
+    {
+        ScopedEnvVar none(kCertPassphraseVariable, "");
+        EXPECT_FALSE(MakeOnWorkerThread(file, error));
+        EXPECT_NE(ToOsPath(error.GetText()).find(kCertPassphraseVariable), std::string::npos)
+            << ToOsPath(error.GetText());
+        EXPECT_NE(std::u16string(error.GetText()).find(certificate), std::u16string::npos);
+        EXPECT_FALSE(fs::exists(world.scratch.OsFile("made.qcip")));
+    }
+    ScopedEnvVar given(kCertPassphraseVariable, "phrase");
+    EXPECT_TRUE(MakeOnWorkerThread(file, error)) << ToOsPath(error.GetText());
+    EXPECT_TRUE(fs::exists(world.scratch.OsFile("made.qcip")));
+}
+
 // The compile-caller slot of the running IDE, called through its interface from a build thread: the
 // default certificate is the user root's, which a build cannot make.
 TEST(PackageMaker, HostSlotMakesOnABuildThread) {

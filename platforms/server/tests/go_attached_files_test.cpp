@@ -105,3 +105,58 @@ TEST(GoAttachedFiles, UnchangedTargetsAreLeftAlone) {
     EXPECT_EQ(Read(scratch.OsFile("out/b.txt")), "three");
     EXPECT_TRUE(sink.messages.empty());
 }
+
+// A destination subfolder that leads out of the output folder is refused with the copy-failed message
+// naming the file, and nothing is written anywhere; only the plain subfolder is copied into.
+TEST(AttachedFileEscape, OnlyDestinationsInsideTheOutputFolderAreWritten) {
+    ScratchFolder scratch;
+    Write(scratch.OsFile("src/a.txt"), "a");
+    fs::create_directories(scratch.OsFile("out"));
+    fs::create_directories(scratch.OsFile("elsewhere"));
+    fs::create_symlink(scratch.OsFile("elsewhere"), scratch.OsFile("out/link"));
+    const std::u16string out = scratch.File("out") + u"\\";
+    const std::string absolute = scratch.OsFile("abs").string();
+    const struct {
+        std::u16string subfolder;
+        std::string landing;  // where the copy would land
+        bool copied;
+    } cases[] = {
+        {u"..\\x", "x/a.txt", false},
+        {Utf8ToUtf16(absolute.data(), absolute.size()), "abs/a.txt", false},
+        {u"link", "elsewhere/a.txt", false},
+        {u"link\\deeper", "elsewhere/deeper/a.txt", false},
+        {u"inner\\..\\..\\up", "up/a.txt", false},
+        {u"plain", "out/plain/a.txt", true},
+    };
+    for (const auto& c : cases) {
+        CRecordingSink sink;
+        const std::vector<AttachedFileEntry> entries = {{scratch.File("src/a.txt") + u">" + c.subfolder, Tag(0)}};
+        EXPECT_EQ(CopyAttachedFileEntries(entries, out.c_str(), &sink), c.copied) << c.landing;
+        EXPECT_EQ(fs::exists(scratch.OsFile(c.landing)), c.copied) << c.landing;
+        if (c.copied) {
+            EXPECT_TRUE(sink.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(sink.messages.size(), 1u) << c.landing;
+        const std::string text = Utf16ToUtf8(sink.messages[0].text.data(), sink.messages[0].text.size());
+        EXPECT_EQ(text.find("将文件\"" + scratch.OsFile("src/a.txt").string() + "\"复制到"), 0u) << text;
+        EXPECT_EQ(sink.messages[0].element, Tag(0));
+    }
+    EXPECT_FALSE(fs::exists(scratch.OsFile("x")));
+    EXPECT_FALSE(fs::exists(scratch.OsFile("out/inner")));
+    EXPECT_TRUE(fs::is_empty(scratch.OsFile("elsewhere")));
+}
+
+// A whole folder given a subfolder out of the output folder is refused the same way.
+TEST(AttachedFileEscape, FolderEntriesAreHeldToTheOutputFolderToo) {
+    ScratchFolder scratch;
+    Write(scratch.OsFile("src/dir/b.txt"), "b");
+    fs::create_directories(scratch.OsFile("out"));
+    const std::u16string out = scratch.File("out") + u"\\";
+    CRecordingSink sink;
+    EXPECT_FALSE(CopyAttachedFileEntries({{scratch.File("src/dir") + u">..\\..\\x", Tag(1)}}, out.c_str(), &sink));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    const std::string text = Utf16ToUtf8(sink.messages[0].text.data(), sink.messages[0].text.size());
+    EXPECT_EQ(text.find("将所指定目录\"" + scratch.OsFile("src/dir").string() + "\""), 0u) << text;
+    EXPECT_FALSE(fs::exists(scratch.OsFile("x")));
+}

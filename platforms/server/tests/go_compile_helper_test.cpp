@@ -189,11 +189,12 @@ TEST_F(GoGeneratorHelperModel, GetNativeTypeName) {
         {"package part", -1, u"pkg.Class", true, true, 0, false, u"pkg"},
         {"no package", -1, u"Class", true, true, 0, false, u""},
         {"without class element", -1, u"pkg.Class", true, false, 0, false, u"pkg.Class"},
-        {"Quarr class", -1, u"Foo", false, true, 0, true, u"Foo"},
-        {"native class pointer", -1, u"Foo", false, true, 2, true, u"*Foo"},
-        {"native structure pointer", -1, u"Foo", false, true, 3, true, u"*Foo"},
-        {"native class without pointer", -1, u"Foo", false, true, 2, false, u"Foo"},
-        {"native value", -1, u"Foo", false, true, 6, true, u"Foo"},
+        {"Quarr class", -1, u"Foo", false, true, 0, false, u"Foo"},
+        {"native class pointer", -1, u"Foo", false, true, 2, false, u"*Foo"},
+        {"native structure pointer", -1, u"Foo", false, true, 3, false, u"*Foo"},
+        {"native class without pointer", -1, u"Foo", false, true, 2, true, u"Foo"},
+        {"native structure without pointer", -1, u"Foo", false, true, 3, true, u"Foo"},
+        {"native value", -1, u"Foo", false, true, 6, false, u"Foo"},
     };
     for (const auto& c : cases) {
         cls->GetCompilingData()->aliasCategory = c.category;

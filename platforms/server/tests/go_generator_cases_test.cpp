@@ -132,6 +132,23 @@ TEST(GoGeneratorCases, StatementsAndExpressions) {
     }
 }
 
+// An element of a local class's object array is held by value in its struct: where it is used as an
+// object it is taken by address, but not as the object of a further member access or as the target
+// of an assignment.
+TEST(ServerLooseEnds, IndexedObjectArrayMembersOfALocalClassAreTakenByAddress) {
+    const std::u16string program =
+        u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 demo.app\n\n"
+        u"类 CItem <公开 @本地类 = \"真\">\n{\n    变量 x <公开 类型 = 整数>\n}\n\n"
+        u"类 CLocal <公开 @本地类 = \"真\">\n{\n    变量 items <类型 = CItem[3]>\n"
+        u"    方法 Use\n    参数 item <类型 = CItem>\n    {\n        item.x = 1\n    }\n"
+        u"    方法 M\n    {\n        Use (items [1])\n        items [2].x = 5\n    }\n}\n";
+    CompiledCase compiled({program});
+    ASSERT_EQ(compiled.errors, "");
+    const std::string& file = compiled.files[0];
+    EXPECT_NE(file.find("pobjThis.Rg_Use (&pobjThis.Rg_items [1])"), std::string::npos) << file;
+    EXPECT_NE(file.find("pobjThis.Rg_items [2].Rg_x = 5"), std::string::npos) << file;
+}
+
 TEST(GoGeneratorCases, TemporariesAreUniqueAcrossFiles) {
     const std::u16string hook =
         u"    方法 CItem_Ping <接收事件>\n    参数 source <类型 = CItem>\n    参数 tag <类型 = 整数>\n"

@@ -45,6 +45,7 @@ GoGeneratorProject::GoGeneratorProject() {
     project.environment.targetTraits = 0x141;
     project.environment.projectAttributes = ServerAttributeTable;
     state.helper = &helper;
+    state.paths = &helper;
     state.imports = &imports;
     state.classChecks = &classChecks;
 }

@@ -332,6 +332,27 @@ TEST_F(ServerPluginBuildSetup, PathsResolveBelowTheirFolders) {
     }
 }
 
+// A value file's path: its "%NAME%" references expanded first, then resolved like any build path, a
+// relative one from the folder of its document.
+TEST_F(ServerPluginBuildSetup, ServerLooseEndsValueFilePathsAreExpandedAndResolved) {
+    Prepare();
+    const std::u16string document = u"\\src\\doc\\";
+    const struct {
+        const char16_t* path;
+        std::u16string resolved;
+    } cases[] = {
+        {u"", u""},
+        {u"greeting.txt", document + u"greeting.txt"},
+        {u"../data/v.txt", u"\\src\\data\\v.txt"},
+        {u"%QUARR_PRJ_DIR%/v.txt", folders[kBuildFolderProject] + u"v.txt"},
+        {u"*%QUARR_DBG_TYPE%\\v.txt", folders[kBuildFolderPluginData] + u"debug\\v.txt"},
+        {u"?v.txt", folders[kBuildFolderLinker] + u"v.txt"},
+        {u"%NOT_SET%v.txt", document + u"v.txt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(compiler.ResolveValueFilePath(c.path, document.c_str())), Utf8(c.resolved)) << Utf8(c.path);
+}
+
 TEST(ServerPluginModulePath, FollowsTheModulePathRule) {
     const struct {
         const char16_t* path;

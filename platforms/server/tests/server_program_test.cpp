@@ -141,4 +141,13 @@ const ServerProgram kPrograms[] = {
 INSTANTIATE_TEST_SUITE_P(Programs, ServerProgramTest, testing::ValuesIn(kPrograms),
                          [](const testing::TestParamInfo<ServerProgram>& info) { return info.param.name; });
 
+// Text "+" with immediates, an inherited constant, a bit command over a 短整数 and a 字符, and a static
+// method called in the dynamic form at the head of a chain: "限" + "1" + "Z", 2 + 5, -3 & 0xFFFF in 整数.
+const ServerProgram kLooseEndPrograms[] = {
+    {"TextConstantsBitsAndChains", "platforms/server/tests/programs/loose_ends.tsq", "限1Z,7,65533\n", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(FrontEndLooseEnds, ServerProgramTest, testing::ValuesIn(kLooseEndPrograms),
+                         [](const testing::TestParamInfo<ServerProgram>& info) { return info.param.name; });
+
 }  // namespace
