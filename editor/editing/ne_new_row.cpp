@@ -68,7 +68,7 @@ void CNEPrgViewerWnd::InsertRowAt(const RowPos& position, bool after, bool insid
         // A header row: a new element before the table's first one.
         const CPrgElement* parent = group.GetParent();
         const bool classLevel = !parent || parent->GetKind() == kPrgKindClass;
-        const bool inBody = e.GetKind() != kPrgKindStatement && !e.IsInParentGroup0() && !classLevel;
+        const bool inBody = e.GetKind() != kPrgKindStatement && e.GetIndexInParent() == 1 && !classLevel;
         const int kind = after ? e.GetKind() : classLevel ? kPrgKindTextLine : inBody ? kPrgKindStatement : e.GetKind();
         CreateElementInGroup(group, i, kind);
         return;

@@ -18,7 +18,7 @@ namespace {
 bool IsOnlyBodyStatement(const CPrgElement& element) {
     const CPrgElement* parent = element.GetParent();
     return parent && parent->GetKind() == kPrgKindMethod && parent->GetMethodType() != 1 &&
-           !element.IsInParentGroup0() && element.GetGroup()->GetCount() == 1;
+           element.GetIndexInParent() == 1 && element.GetGroup()->GetCount() == 1;
 }
 
 // A package's content cleared: texts, attribute records, remark, flags and method type.
@@ -130,7 +130,7 @@ bool CNEPrgViewerWnd::DeleteElementWithUndo(CPrgElement* element, std::int64_t i
             m_data.LogElementInserted(*line, 0);
             if (replacement) *replacement = line;
         } else {
-            parent->ReleaseEmptyChildGroup(element->IsInParentGroup0() ? 0 : 1);
+            parent->ReleaseEmptyChildGroup(group->GetIndexInParent());
         }
     }
     return true;

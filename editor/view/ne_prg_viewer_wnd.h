@@ -12,6 +12,7 @@
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/view/char_advance_cache.h"
 #include "editor/view/ne_renderer.h"
+#include "editor/editing/ne_column_drag.h"
 #include "editor/view/tip_window_list.h"
 #include "editor/view/view_selection.h"
 #include "plugin_api/ne_doc_viewer.h"
@@ -209,6 +210,14 @@ public:
     bool DeleteElementWithUndo(CPrgElement* element, std::int64_t index, ElementPos* caret,
                                CPrgElement** replacement);
     void DeletePartialSelection(const NEPartialSelection& part);
+    // The column border drag: started by a press on a border (false when the table allows none), fed the
+    // mouse x, ended by button-up or capture loss (accept) or Esc, the right button, destruction (cancel).
+    bool TrackColumnBorder(const NEHitResult& hit);
+    void MoveColumnDrag(std::int32_t x);
+    void EndColumnDrag(bool accept);
+    bool IsDraggingColumn() const { return m_columnDrag.active; }
+    // Stores the element's width for border 2 or 5 with its undo record; true when it changed.
+    bool SetColumnWidthWithUndo(CPrgElement& element, int border, std::int32_t width);
     // The host's standard commands (0 help ... 2 undo, 3 redo ... 9 print) and the editor's own commands;
     // with a state they only report whether they are enabled. False when not handled.
     bool RunStandardCommand(int index, CQDocCommandState* state);
@@ -302,7 +311,6 @@ private:
     bool MarkMarginReacts(std::int64_t row);
     void GetMarkMarginTip(std::int64_t row, CWString& text);
     void ToggleRowFold(std::int64_t row);
-    void DragColumnWidth(int columnKind, std::int32_t left, std::int32_t right);
     void OnCellButton(int hitKind, std::int64_t row, std::int64_t cell);
     void BuildExpressionTip(const NEHitResult& hit, CWString& text);
     void LookUpNameAt(const WCHAR* name);
@@ -334,6 +342,7 @@ private:
         RowPos caret;
     };
     TypingMark m_lastTypingMark;
+    NEColumnDrag m_columnDrag;
     EditedRows m_editedRows;
     std::uint64_t m_caretMoveTick = 0;
     std::uint32_t m_moveFlags = 0;

@@ -92,7 +92,7 @@ void CNEPrgViewerWnd::OnLButtonDown(std::int32_t x, std::int32_t y, bool shift, 
         case kHitMarkMargin:
             if (hit.pos.subRow == 0) OnMarkMarginClick(hit.row);
             break;
-        case kHitColumnEdge: DragColumnWidth(hit.edgeColumnKind, hit.edgeLeft, hit.edgeRight); break;
+        case kHitColumnEdge: TrackColumnBorder(hit); break;
         default:
             if (kind >= kHitAttributeButton) OnCellButton(kind, hit.row, hit.cell);
             break;
@@ -230,7 +230,6 @@ void CNEPrgViewerWnd::OnMarkMarginClick(std::int64_t) {}
 bool CNEPrgViewerWnd::MarkMarginReacts(std::int64_t) { return false; }
 void CNEPrgViewerWnd::GetMarkMarginTip(std::int64_t, CWString& text) { text.Free(); }
 void CNEPrgViewerWnd::ToggleRowFold(std::int64_t) {}
-void CNEPrgViewerWnd::DragColumnWidth(int, std::int32_t, std::int32_t) {}
 void CNEPrgViewerWnd::OnCellButton(int, std::int64_t, std::int64_t) {}
 void CNEPrgViewerWnd::BuildExpressionTip(const NEHitResult&, CWString& text) { text.Free(); }
 void CNEPrgViewerWnd::LookUpNameAt(const WCHAR* name) {

@@ -32,6 +32,9 @@ CNEViewerWindow::CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view)
     Bind(wxEVT_MOTION, &CNEViewerWindow::OnMotion, this);
     Bind(wxEVT_CHAR_HOOK, &CNEViewerWindow::OnCharHook, this);
     Bind(wxEVT_CHAR, &CNEViewerWindow::OnCharEvent, this);
+    Bind(wxEVT_LEFT_UP, &CNEViewerWindow::OnLeftUp, this);
+    Bind(wxEVT_RIGHT_DOWN, &CNEViewerWindow::OnRightDown, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CNEViewerWindow::OnCaptureLost, this);
 }
 
 CNEViewerWindow::~CNEViewerWindow() {
@@ -117,6 +120,18 @@ ITextMetrics& CNEViewerWindow::GetMeasuringDevice() { return *m_measure; }
 
 std::uint64_t CNEViewerWindow::GetTick() { return m_tickSource ? m_tickSource() : GetTickCount64(); }
 
+void CNEViewerWindow::DrawDragLine(std::int32_t x, std::int32_t top, std::int32_t bottom) {
+    EraseDragLine();
+    m_dragLine = wxRect(x, top, 3, bottom - top);
+    RefreshRect(m_dragLine, false);
+}
+
+void CNEViewerWindow::EraseDragLine() {
+    if (m_dragLine.IsEmpty()) return;
+    RefreshRect(m_dragLine, false);
+    m_dragLine = wxRect();
+}
+
 void CNEViewerWindow::PaintOn(wxDC& target, const wxRect& box) {
     const UiRect clip{box.x, box.y, box.GetRight() + 1, box.GetBottom() + 1};
     const CNEDocSetting& setting = m_view.GetSetting();
@@ -145,6 +160,11 @@ void CNEViewerWindow::OnPaintEvent(wxPaintEvent&) {
     const wxRect box = GetUpdateRegion().GetBox();
     if (box.IsEmpty()) return;
     PaintOn(dc, box);
+    if (!m_dragLine.IsEmpty() && m_dragLine.Intersects(box)) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(64, 64, 64)));
+        dc.DrawRectangle(m_dragLine);
+    }
 }
 
 void CNEViewerWindow::OnWheel(wxMouseEvent& event) {
@@ -177,12 +197,35 @@ void CNEViewerWindow::OnMiddleDown(wxMouseEvent& event) {
     else event.Skip();
 }
 
+void CNEViewerWindow::OnLeftUp(wxMouseEvent& event) {
+    if (m_view.IsDraggingColumn()) m_view.EndColumnDrag(true);
+    else event.Skip();
+}
+
+void CNEViewerWindow::OnRightDown(wxMouseEvent& event) {
+    if (m_view.IsDraggingColumn()) m_view.EndColumnDrag(false);
+    else event.Skip();
+}
+
+void CNEViewerWindow::OnCaptureLost(wxMouseCaptureLostEvent& event) {
+    if (m_view.IsDraggingColumn()) m_view.EndColumnDrag(true);
+    else event.Skip();
+}
+
 void CNEViewerWindow::OnMotion(wxMouseEvent& event) {
+    if (m_view.IsDraggingColumn()) {
+        m_view.MoveColumnDrag(event.GetX());
+        return;
+    }
     SetPointer(m_view.GetPointerShape(event.GetX(), event.GetY(), event.ControlDown()));
     event.Skip();
 }
 
 void CNEViewerWindow::OnCharHook(wxKeyEvent& event) {
+    if (m_view.IsDraggingColumn()) {
+        if (event.GetKeyCode() == WXK_ESCAPE) m_view.EndColumnDrag(false);
+        return;
+    }
     const std::uint32_t vk = WxKeyToVirtualKey(event.GetKeyCode());
     const int code = vk ? MakeHotKeyCodeWith(vk, event.ControlDown(), event.ShiftDown(), event.AltDown()) : 0;
     if (code && m_view.DispatchKey(std::uint32_t(code))) return;

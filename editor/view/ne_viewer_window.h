@@ -35,6 +35,8 @@ public:
     UiPoint GetClientOriginOnScreen() override;
     std::int64_t AskLineNumber(std::int64_t lastLineNumber) override;
     std::uint64_t GetTick() override;
+    void DrawDragLine(std::int32_t x, std::int32_t top, std::int32_t bottom) override;
+    void EraseDragLine() override;
 
     // Tests put their own clock in place.
     void SetTickSource(std::function<std::uint64_t()> source) { m_tickSource = std::move(source); }
@@ -52,6 +54,10 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnCharEvent(wxKeyEvent& event);
+    // The column border drag: button-up and capture loss accept it, the right button cancels it.
+    void OnLeftUp(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
     CNEPrgViewerWnd& m_view;
     wxBitmap m_measureBitmap;
@@ -59,6 +65,8 @@ private:
     std::unique_ptr<CWxDrawSurface> m_measure;
     std::function<std::uint64_t()> m_tickSource;
     int m_pointer = -1;
+    // The drag line, drawn over the contents at the end of each paint (GTK has no inverting brush).
+    wxRect m_dragLine;
 };
 
 // The scroll code of a wx scroll event type (0-5; vertical ones plus 0x1000), or -1 for other types.

@@ -32,14 +32,16 @@ public:
     void DestroyCaret() override { caretSize.reset(); }
     void SetCaretPos(std::int32_t, std::int32_t) override {}
     void ShowCaret(bool shown) override { caretShown = shown; }
-    void CaptureMouse(bool) override {}
-    bool IsCapturingMouse() override { return false; }
+    void CaptureMouse(bool capture) override { captured = capture; }
+    bool IsCapturingMouse() override { return captured; }
     std::int32_t GetScreenDpiY() override { return 96; }
     UiPoint GetClientOriginOnScreen() override { return origin; }
     std::int64_t AskLineNumber(std::int64_t) override { return -1; }
     void SetPointer(int) override {}
     ITextMetrics& GetMeasuringDevice() override { return metrics; }
     std::uint64_t GetTick() override { return ++tick; }
+    void DrawDragLine(std::int32_t x, std::int32_t, std::int32_t) override { dragLines.push_back(x); }
+    void EraseDragLine() override { ++dragLinesErased; }
 
     void Clear() {
         invalidated.clear();
@@ -60,6 +62,9 @@ public:
     UiPoint origin{100, 50};
     bool caretShown = false;
     std::optional<UiSize> caretSize;
+    std::vector<std::int32_t> dragLines;  // x of each drag line drawn
+    int dragLinesErased = 0;
+    bool captured = false;
 };
 
 // A class with two variables and a method with a parameter, a statement and a condition.
