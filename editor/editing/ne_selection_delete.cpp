@@ -140,11 +140,8 @@ void CNEPrgViewerWnd::DeletePartialSelection(const NEPartialSelection& part) {
     const ViewSelection& s = m_selection;
     ElementRowPos pos;
     if (!m_data.FindRow(part.row, pos) || pos.element != part.element) return;
-    int count = 0;
-    const int* columns = GetRowColumns(pos.rowKind, &count);
-    if (s.caretCell < 0 || s.caretCell >= count) return;
-    const int cellKind = pos.rowKind >= kRowComment ? kCellLine : columns[s.caretCell];
-    if (cellKind > kCellLine) return;
+    const int cellKind = GetRowCellKind(pos, s.caretCell);
+    if (cellKind < 0 || cellKind > kCellLine) return;
     CWString scratch;
     const std::u16string text = GetCellText(*pos.element, cellKind, pos.subRow, scratch);
     std::int64_t base = 0, limit = std::int64_t(text.size());
