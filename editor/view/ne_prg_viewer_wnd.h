@@ -210,6 +210,7 @@ public:
     bool DeleteElementWithUndo(CPrgElement* element, std::int64_t index, ElementPos* caret,
                                CPrgElement** replacement);
     void DeletePartialSelection(const NEPartialSelection& part);
+    void DeleteAttributeRecords(const NEPartialSelection& part);
     // The column border drag: started by a press on a border (false when the table allows none), fed the
     // mouse x, ended by button-up or capture loss (accept) or Esc, the right button, destruction (cancel).
     bool TrackColumnBorder(const NEHitResult& hit);
