@@ -114,6 +114,21 @@ void CNEPrgViewerWnd::RunTypingAssistance(WCHAR character, bool changed, bool li
     }
 }
 
+void CNEPrgViewerWnd::OnMethodKindChosen(CPrgElement& method, int kind) {
+    if (method.GetMethodType() == kind || !BeginEdit(0)) return;
+    const EditStart start = StartEdit(false);
+    SetMethodKindWithUndo(method, kind);
+    m_editedRows.known = false;
+    FinishEdit(start, false, 1, false);
+}
+
+void CNEPrgViewerWnd::SetMethodKindWithUndo(CPrgElement& method, int kind) {
+    CMMem snapshot;
+    m_data.SnapshotElement(method, snapshot);
+    method.SetMethodType(kind);
+    m_data.LogElementChange(method, snapshot, false);
+}
+
 bool CNEPrgViewerWnd::ToggleCheckCell(const RowPos& caret) {
     ElementRowPos pos;
     const int kind = DataCellKind(m_data, caret, pos);

@@ -193,6 +193,10 @@ public:
     bool DeleteSelection();
     // Toggles the check cell at the caret inside an open edit; false for any other cell.
     bool ToggleCheckCell(const RowPos& caret);
+    // A kind chosen from a method's kind list (-1 通常, 5 属性读, 0 属性写, 1 定义事件, 2 接收事件): one
+    // undo step, none for the method's current kind.
+    void OnMethodKindChosen(CPrgElement& method, int kind);
+    void SetMethodKindWithUndo(CPrgElement& method, int kind);
     // Replaces the word before the caret with a chosen completion (inside the chooser's edit).
     void ReplaceWordBeforeCaret(const WCHAR* text);
     // Trims the declaration cell the caret leaves when this group's records changed its element.
