@@ -131,6 +131,17 @@ protected:
         ADD_FAILURE() << "no element of kind " << kind;
         return nullptr;
     }
+    // The index of the column kind in the element's data row (-1 and a failure when it has none).
+    std::int64_t CellOf(const CPrgElement& e, int columnKind) {
+        ElementRowPos pos;
+        EXPECT_TRUE(data.FindRow(GetFirstDataRow(e), pos));
+        int count = 0;
+        const int* columns = GetRowColumns(pos.rowKind, &count);
+        for (int i = 0; i < count; ++i)
+            if (columns[i] == columnKind) return i;
+        ADD_FAILURE() << "no column " << columnKind;
+        return -1;
+    }
     const ViewSelection& Sel() const { return view->GetSelection(); }
     // The caret as (row, cell, character).
     RowPos Caret() const { return RowPos{Sel().caretRow, Sel().caretCell, Sel().caretChar}; }
