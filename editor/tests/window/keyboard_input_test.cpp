@@ -101,3 +101,13 @@ TEST_F(EditorKeyboard, SpaceOnTheKindCellLeavesTheKindToItsList) {
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Text(), before);
 }
+
+TEST_F(EditorKeyboard, ACharacterAboveFFFFIsOneEditAndOneBackspace) {
+    PutCaret(*assignment, 0, 4);
+    ASSERT_TRUE(view->InsertTextAtCaret(u"\U00020000"));  // what the window hands on for such a key
+    EXPECT_EQ(CellText(*assignment), u"和 = \U000200001");
+    EXPECT_EQ(Sel().caretChar, 6);
+    EXPECT_EQ(Steps(), 1);
+    Type(u"\b");
+    EXPECT_EQ(CellText(*assignment), u"和 = 1");
+}
