@@ -4,6 +4,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
 inline bool StartBenchToolkit() {
@@ -23,4 +25,17 @@ inline wxFrame* ShowBenchFrame(const char* title) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(1200, 800));
     frame->Show();
     return frame;
+}
+
+// Update() and then the toolkit's loop until the window has handled a paint more than before (at most a
+// quarter of a second): GTK paints on its frame clock, so Update() alone may paint nothing.
+inline void UpdateAndAwaitPaint(wxWindow* window, const std::int64_t& paints) {
+    const std::int64_t before = paints;
+    window->Update();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    while (paints == before && std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        wxTheApp->Yield(true);
+    }
 }

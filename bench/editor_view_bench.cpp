@@ -63,19 +63,6 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
-// Update() and then the toolkit's loop until the window has handled a paint more than before (at most a
-// quarter of a second).
-void UpdateAndAwaitPaint(wxWindow* window, const std::int64_t& paints) {
-    const std::int64_t before = paints;
-    window->Update();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    while (paints == before && std::chrono::steady_clock::now() < deadline) {
-        wxTheApp->ProcessPendingEvents();
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        wxTheApp->Yield(true);
-    }
-}
-
 // The value below which the given fraction of the values lie (0.5 the median).
 double Quantile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());

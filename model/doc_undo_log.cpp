@@ -36,6 +36,8 @@ CDocUndoLog::CDocUndoLog(IDocSupportUndo& owner, const CUndoSavedState& savedSta
 
 void CDocUndoLog::Clear() {
     m_mark = 0;
+    m_groups.clear();
+    m_applied = 0;
     m_log.Free();
     m_openGroupLength = 0;
     m_pending.Free();
@@ -58,26 +60,7 @@ void CDocUndoLog::AppendRecord(CMMem& buffer, std::int32_t kind, const void* dat
 }
 
 std::int32_t CDocUndoLog::GetLastChangeSerialBelowMark() const {
-    std::int32_t serial = 0;
-    for (std::int64_t pos = 0; pos < m_mark; pos = RecordEnd(pos)) {
-        if (HeaderAt(pos)->kind > 0) serial = HeaderAt(pos)->serial;
-    }
-    return serial;
-}
-
-std::int64_t CDocUndoLog::FindLastGroupStartBelow(std::int64_t limit) const {
-    std::int64_t found = -1;
-    for (std::int64_t pos = 0; pos < limit; pos = RecordEnd(pos)) {
-        if (HeaderAt(pos)->kind == kUndoGroupStart) found = pos;
-    }
-    return found;
-}
-
-// The record before the group-end record that ends at limit: the last change of that group.
-std::int64_t CDocUndoLog::FindLastChangeBelow(std::int64_t limit) const {
-    std::int64_t previous = 0;
-    for (std::int64_t pos = 0; RecordEnd(pos) < limit; pos = RecordEnd(pos)) previous = pos;
-    return previous;
+    return m_applied > 0 ? m_groups[m_applied - 1].lastSerial : 0;
 }
 
 void CDocUndoLog::OpenGroup(const void* before, std::int32_t length) {
@@ -101,26 +84,31 @@ bool CDocUndoLog::CloseGroup(const void* after, std::int32_t length, bool join) 
     }
     if (m_mark < m_savedState.GetSavedMark()) m_owner.SetModifiedState(true);
     m_log.SetSize(m_mark);
+    m_groups.resize(m_applied);
     std::int64_t previous = m_mark + m_openGroupLength;
-    if (join && m_mark > 0) {
+    if (join && m_applied > 0) {
         // The step's records go after the last change of the last group; its end record is rewritten.
-        previous = FindLastChangeBelow(m_mark);
+        previous = m_groups.back().lastChange;
         m_log.SetSize(RecordEnd(previous));
         m_log.Append(m_pending.GetBlock() + m_openGroupLength, pendingSize - m_openGroupLength);
     } else {
+        m_groups.push_back(GroupSpan{m_mark, 0, 0});
         m_log.Append(m_pending.GetBlock(), pendingSize);
     }
-    MergeFrom(previous);
+    const std::int64_t lastChange = MergeFrom(previous);
+    m_groups.back().lastChange = lastChange;
+    m_groups.back().lastSerial = HeaderAt(lastChange)->serial;
     AppendRecord(m_log, kUndoGroupEnd, after, length);
     m_pending.Free();
     m_openGroupLength = 0;
     m_mark = m_log.GetSize();
+    m_applied = m_groups.size();
     ApplyMemoryLimit();
     return true;
 }
 
 // Offers each pair of adjacent records from previous to the log's end to the owner for merging.
-void CDocUndoLog::MergeFrom(std::int64_t previous) {
+std::int64_t CDocUndoLog::MergeFrom(std::int64_t previous) {
     CMMem mergedData;
     CMMem merged;
     for (std::int64_t next = RecordEnd(previous); next < m_log.GetSize(); next = RecordEnd(previous)) {
@@ -134,20 +122,24 @@ void CDocUndoLog::MergeFrom(std::int64_t previous) {
         AppendRecord(merged, kind, mergedData.GetBlock(), mergedData.GetSize());
         m_log.Replace(previous, RecordEnd(next) - previous, merged.GetBlock(), merged.GetSize());
     }
+    return previous;
 }
 
 // Drops the oldest groups while the log exceeds the limit; the newest group always stays.
 void CDocUndoLog::ApplyMemoryLimit() {
     const std::int64_t size = m_log.GetSize();
-    if (m_memoryLimit <= 0 || size <= m_memoryLimit) return;
-    std::int64_t cut = 0;
-    for (std::int64_t pos = 0; pos < size; pos = RecordEnd(pos)) {
-        if (HeaderAt(pos)->kind != kUndoGroupStart) continue;
-        cut = pos;
-        if (pos >= size - m_memoryLimit) break;
-    }
+    if (m_memoryLimit <= 0 || size <= m_memoryLimit || m_groups.empty()) return;
+    std::size_t keep = 0;
+    while (keep + 1 < m_groups.size() && m_groups[keep].start < size - m_memoryLimit) ++keep;
+    const std::int64_t cut = m_groups[keep].start;
     if (cut <= 0) return;
     m_log.Remove(0, cut);
+    m_groups.erase(m_groups.begin(), m_groups.begin() + std::ptrdiff_t(keep));
+    for (GroupSpan& group : m_groups) {
+        group.start -= cut;
+        group.lastChange -= cut;
+    }
+    m_applied = m_groups.size();
     m_mark = m_log.GetSize();
     m_owner.SetModifiedState(true);
 }
@@ -161,17 +153,13 @@ void CDocUndoLog::ApplyRecord(std::int64_t pos, int direction, void* context) {
 
 bool CDocUndoLog::Undo(void* context, CMMem* outState) {
     if (outState) outState->Free();
-    if (IsGroupOpen() || m_mark <= 0) return false;
-    const std::int64_t start = FindLastGroupStartBelow(m_mark);
-    if (start < 0) return false;
-    const std::int64_t limit = m_mark;
+    if (IsGroupOpen() || m_applied == 0) return false;
+    const GroupSpan& group = m_groups[--m_applied];
+    const std::int64_t start = group.start;
     m_mark = start;
     if (outState) outState->Append(m_log.GetBlock() + start + kHeaderSize, HeaderAt(start)->length);
     std::vector<std::int64_t> changes;
-    for (std::int64_t pos = RecordEnd(start); pos < limit && HeaderAt(pos)->kind != kUndoGroupEnd;
-         pos = RecordEnd(pos)) {
-        changes.push_back(pos);
-    }
+    for (std::int64_t pos = RecordEnd(start); pos <= group.lastChange; pos = RecordEnd(pos)) changes.push_back(pos);
     for (auto it = changes.rbegin(); it != changes.rend(); ++it)
         ApplyRecord(*it, kUndoDirectionUndo, context);
     return true;
@@ -179,16 +167,11 @@ bool CDocUndoLog::Undo(void* context, CMMem* outState) {
 
 bool CDocUndoLog::Redo(void* context, CMMem* outState) {
     if (outState) outState->Free();
-    const std::int64_t size = m_log.GetSize();
-    if (IsGroupOpen() || m_mark >= size) return false;
-    std::int64_t pos = RecordEnd(m_mark);
-    for (; pos < size && HeaderAt(pos)->kind != kUndoGroupEnd; pos = RecordEnd(pos)) {
-        ApplyRecord(pos, kUndoDirectionRedo, context);
-    }
-    if (pos < size) {
-        if (outState) outState->Append(m_log.GetBlock() + pos + kHeaderSize, HeaderAt(pos)->length);
-        pos = RecordEnd(pos);
-    }
-    m_mark = pos;
+    if (IsGroupOpen() || m_applied >= m_groups.size()) return false;
+    const GroupSpan& group = m_groups[m_applied++];
+    std::int64_t pos = RecordEnd(group.start);
+    for (; pos <= group.lastChange; pos = RecordEnd(pos)) ApplyRecord(pos, kUndoDirectionRedo, context);
+    if (outState) outState->Append(m_log.GetBlock() + pos + kHeaderSize, HeaderAt(pos)->length);
+    m_mark = RecordEnd(pos);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "base/mem.h"
 
@@ -99,7 +100,7 @@ public:
     std::int64_t GetMark() const { return m_mark; }
     const CMMem& GetLog() const { return m_log; }
     // Byte position of the start record of the last applied group; -1 when nothing can be undone.
-    std::int64_t GetLastGroupStart() const { return m_mark > 0 ? FindLastGroupStartBelow(m_mark) : -1; }
+    std::int64_t GetLastGroupStart() const { return m_applied > 0 ? m_groups[m_applied - 1].start : -1; }
     // The serial of the last record of a change kind (above 0) that starts below the mark; 0 when none.
     std::int32_t GetLastChangeSerialBelowMark() const;
 
@@ -110,9 +111,8 @@ private:
     std::int64_t RecordEnd(std::int64_t pos) const;
     std::int32_t TakeSerial();
     void AppendRecord(CMMem& buffer, std::int32_t kind, const void* data, std::int64_t length);
-    std::int64_t FindLastGroupStartBelow(std::int64_t pos) const;
-    std::int64_t FindLastChangeBelow(std::int64_t pos) const;
-    void MergeFrom(std::int64_t previous);
+    // Merges the records from previous on; returns the position of the last one.
+    std::int64_t MergeFrom(std::int64_t previous);
     void ApplyMemoryLimit();
     void ApplyRecord(std::int64_t pos, int direction, void* context);
 
@@ -124,4 +124,12 @@ private:
     CMMem m_log;
     std::int64_t m_openGroupLength = 0;
     CMMem m_pending;
+    // Where each group of the log lies, so that a step never reads the log from its start.
+    struct GroupSpan {
+        std::int64_t start;       // its start record
+        std::int64_t lastChange;  // its last change record
+        std::int32_t lastSerial;  // that record's serial
+    };
+    std::vector<GroupSpan> m_groups;
+    std::size_t m_applied = 0;  // groups below the mark
 };

@@ -4,6 +4,13 @@
 #include "model/prg_attribute.h"
 #include "model/prg_element.h"
 
+int GetRowCellKind(const ElementRowPos& pos, std::int64_t cell) {
+    int count = 0;
+    const int* columns = GetRowColumns(pos.rowKind, &count);
+    if (cell < 0 || cell >= count) return -1;
+    return pos.rowKind >= kRowComment ? kCellLine : columns[cell];
+}
+
 const WCHAR* GetCellText(const CPrgElement& element, int cellKind, std::int64_t subRow, CWString& scratch) {
     if (element.GetKind() == kPrgKindStatement) {
         NERowCell cell;

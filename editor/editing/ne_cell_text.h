@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/wstring.h"
+#include "editor/document/ne_row_model.h"
 
 class CPrgElement;
 
@@ -21,6 +22,9 @@ enum NERowCellKind : int {
     kCellLine = 8,
 };
 
+// The text kind of a row's cell: the column kind on table rows, kCellLine on line rows; -1 when the row
+// has no such cell.
+int GetRowCellKind(const ElementRowPos& pos, std::int64_t cell);
 // The cell's text (scratch holds it); the empty text for no text or a sub-row past the attribute records.
 const WCHAR* GetCellText(const CPrgElement& element, int cellKind, std::int64_t subRow, CWString& scratch);
 // Writes the cell's text into the element; a statement becomes a raw-text statement holding it.

@@ -6,9 +6,9 @@
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/editing/ne_edit_caret_state.h"
 #include "editor/editing/ne_edit_code.h"
+#include "editor/editing/ne_table_folds.h"
 #include "editor/view/ne_doc_viewer.h"
 #include "editor/view/ne_viewer_window_host.h"
-#include "model/prg_element_group.h"
 #include "ui/message_beep.h"
 
 namespace {
@@ -111,7 +111,7 @@ void CNEPrgViewerWnd::RefreshAfterChange(int revealMode, bool tidy) {
         if (!m_viewer) RefreshRows(m_editedRows, revealMode);
         return;
     }
-    if (!tidy) m_data.GetTopGroup().FixDeclarationRunFlagsDeep();
+    if (!tidy) NormaliseTableFoldsOfLastGroup(m_data);
     if (m_data.TakeChangedFlag()) m_data.RenumberLines();
     m_data.RefreshViews(tidy ? nullptr : m_viewer, revealMode, true);
     if (!m_viewer) RefreshView(revealMode, false);

@@ -31,9 +31,7 @@ bool IsWordUnit(WCHAR c) {
 // The column kind of the caret cell on a declaration data row's first sub-row; -1 elsewhere.
 int DataCellKind(const CNEPrgDocData& data, const RowPos& caret, ElementRowPos& pos) {
     if (!data.FindRow(caret.row, pos) || pos.rowKind < kRowFirstData || pos.rowKind > kRowLastData) return -1;
-    int count = 0;
-    const int* columns = GetRowColumns(pos.rowKind, &count);
-    return caret.cell >= 0 && caret.cell < count ? columns[caret.cell] : -1;
+    return GetRowCellKind(pos, caret.cell);
 }
 
 // A declaration's data-type text tidied: the type name, one blank, and each dimension as "[n]".
@@ -116,6 +114,21 @@ void CNEPrgViewerWnd::RunTypingAssistance(WCHAR character, bool changed, bool li
     }
 }
 
+void CNEPrgViewerWnd::OnMethodKindChosen(CPrgElement& method, int kind) {
+    if (method.GetMethodType() == kind || !BeginEdit(0)) return;
+    const EditStart start = StartEdit(false);
+    SetMethodKindWithUndo(method, kind);
+    m_editedRows.known = false;
+    FinishEdit(start, false, 1, false);
+}
+
+void CNEPrgViewerWnd::SetMethodKindWithUndo(CPrgElement& method, int kind) {
+    CMMem snapshot;
+    m_data.SnapshotElement(method, snapshot);
+    method.SetMethodType(kind);
+    m_data.LogElementChange(method, snapshot, false);
+}
+
 bool CNEPrgViewerWnd::ToggleCheckCell(const RowPos& caret) {
     ElementRowPos pos;
     const int kind = DataCellKind(m_data, caret, pos);
@@ -136,11 +149,8 @@ bool CNEPrgViewerWnd::ToggleCheckCell(const RowPos& caret) {
 void CNEPrgViewerWnd::ReplaceWordBeforeCaret(const WCHAR* text) {
     ElementRowPos pos;
     if (!m_data.FindRow(m_selection.caretRow, pos) || pos.rowKind < kRowReturnValue) return;
-    int count = 0;
-    const int* columns = GetRowColumns(pos.rowKind, &count);
-    if (m_selection.caretCell < 0 || m_selection.caretCell >= count) return;
-    const int cellKind = pos.rowKind >= kRowComment ? kCellLine : columns[m_selection.caretCell];
-    if (cellKind > kCellLine) return;
+    const int cellKind = GetRowCellKind(pos, m_selection.caretCell);
+    if (cellKind < 0 || cellKind > kCellLine) return;
     CWString scratch;
     const std::u16string cellText = GetCellText(*pos.element, cellKind, pos.subRow, scratch);
     const std::int64_t caret = std::clamp<std::int64_t>(m_selection.caretChar, 0, std::int64_t(cellText.size()));

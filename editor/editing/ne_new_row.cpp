@@ -36,11 +36,9 @@ CPrgElement* CNEPrgViewerWnd::CreateElementInGroup(CPrgElementGroup& group, std:
 void CNEPrgViewerWnd::InsertRowAt(const RowPos& position, bool after, bool inside) {
     ElementRowPos pos;
     if (!m_data.FindRow(position.row, pos)) return;
-    int count = 0;
-    const int* columns = GetRowColumns(pos.rowKind, &count);
-    if (position.cell < 0 || position.cell >= count) return;
+    const int cellKind = GetRowCellKind(pos, position.cell);
+    if (cellKind < 0) return;
     CPrgElement& e = *pos.element;
-    const int cellKind = columns[position.cell];
     const bool dataRow = pos.rowKind >= kRowReturnValue && pos.rowKind <= kRowLastData;
     if (dataRow && (cellKind == kCellAttributeName || cellKind == kCellAttributeValue)) {
         const std::int64_t record = InsertAttributeRecord(m_data, e, pos.subRow, after);
@@ -68,7 +66,7 @@ void CNEPrgViewerWnd::InsertRowAt(const RowPos& position, bool after, bool insid
         // A header row: a new element before the table's first one.
         const CPrgElement* parent = group.GetParent();
         const bool classLevel = !parent || parent->GetKind() == kPrgKindClass;
-        const bool inBody = e.GetKind() != kPrgKindStatement && !e.IsInParentGroup0() && !classLevel;
+        const bool inBody = e.GetKind() != kPrgKindStatement && e.GetIndexInParent() == 1 && !classLevel;
         const int kind = after ? e.GetKind() : classLevel ? kPrgKindTextLine : inBody ? kPrgKindStatement : e.GetKind();
         CreateElementInGroup(group, i, kind);
         return;

@@ -18,7 +18,7 @@ namespace {
 bool IsOnlyBodyStatement(const CPrgElement& element) {
     const CPrgElement* parent = element.GetParent();
     return parent && parent->GetKind() == kPrgKindMethod && parent->GetMethodType() != 1 &&
-           !element.IsInParentGroup0() && element.GetGroup()->GetCount() == 1;
+           element.GetIndexInParent() == 1 && element.GetGroup()->GetCount() == 1;
 }
 
 // A package's content cleared: texts, attribute records, remark, flags and method type.
@@ -35,12 +35,60 @@ void ClearPackage(CNEPrgDocData& data, CPrgElement& package) {
     data.LogElementChange(package, snapshot, false);
 }
 
-// An element listed before lies above this one (the list ends with the latest).
-bool InsideListed(const std::vector<CPrgElement*>& listed, const CPrgElement& element) {
-    if (listed.empty()) return false;
-    for (const CPrgElement* e = element.GetParent(); e; e = e->GetParent())
-        if (e == listed.back()) return true;
+// The element lies inside the last listed one and is not listed again; lines in the blocks of a listed
+// statement still are, since a statement is deleted without its block.
+bool InsideListed(const CPrgElement* lastListed, const CPrgElement& element) {
+    if (!lastListed) return false;
+    bool inBlocks = true;
+    for (const CPrgElement *line = &element, *e = element.GetParent(); e; line = e, e = e->GetParent()) {
+        inBlocks = inBlocks && e->GetKind() == kPrgKindStatement && line->GetIndexInParent() == 1;
+        if (e == lastListed) return !inBlocks;
+    }
     return false;
+}
+
+// Appends each element of the group followed, depth first, by the elements of its block.
+void AppendGroupElementsDeep(const CPrgElementGroup& group, std::vector<CPrgElement*>& list) {
+    for (std::int64_t i = 0; i < group.GetCount(); ++i) {
+        CPrgElement* e = group.GetAt(i);
+        list.push_back(e);
+        if (const CPrgElementGroup* block = e->GetChildGroupIfAny(1)) AppendGroupElementsDeep(*block, list);
+    }
+}
+
+// What comes with a wholly selected element: a folded run's hidden members after its head's last row,
+// and the lines of a statement's block that shows no rows.
+void AppendHidden(const ElementRowPos& pos, std::vector<CPrgElement*>& list) {
+    CPrgElement& e = *pos.element;
+    const int kind = e.GetKind();
+    if ((kind == kPrgKindConstant || kind == kPrgKindVariable) && (e.GetEditFlags() & PRG_EDIT_RUN_COLLAPSED) &&
+        pos.subRow == pos.groupRows - 1) {
+        const CPrgElementGroup& group = *e.GetGroup();
+        for (std::int64_t i = group.IndexOf(&e) + 1;
+             i < group.GetCount() && group.GetAt(i)->GetKind() == kind && GetFirstDataRow(*group.GetAt(i)) < 0; ++i)
+            list.push_back(group.GetAt(i));
+    }
+    const CPrgElementGroup* block = e.GetChildGroupIfAny(1);
+    if (kind == kPrgKindStatement && block && !block->IsEmpty() && GetFirstDataRow(*block->GetAt(0)) < 0)
+        AppendGroupElementsDeep(*block, list);
+}
+
+// The part of a partly selected row: a range of attribute records when the ends lie on different rows
+// of an unfolded attribute column, else characters of the caret's cell.
+NEPartialSelection PartOfRow(const ViewSelection& selection, const ElementRowPos& pos) {
+    NEPartialSelection part{pos.element, pos.row, pos.rowKind, pos.subRow};
+    const CPrgElement& e = *pos.element;
+    const int cellKind = GetRowCellKind(pos, selection.caretCell);
+    const bool attributes = (cellKind == kCellAttributeName || cellKind == kCellAttributeValue) &&
+                            !(e.GetEditFlags() & PRG_EDIT_ONE_ROW) && e.GetAttributeCount() > 0;
+    if (!attributes || selection.anchorRow == selection.caretRow) return part;
+    const std::int64_t firstRow = pos.row - pos.subRow;
+    const std::int64_t a = std::min(selection.anchorRow, selection.caretRow) - firstRow;
+    const std::int64_t b = std::max(selection.anchorRow, selection.caretRow) - firstRow;
+    part.partKind = 1;
+    part.start = std::clamp<std::int64_t>(a, 0, e.GetAttributeCount());
+    part.end = std::clamp<std::int64_t>(b + 1, part.start, e.GetAttributeCount());
+    return part;
 }
 
 }  // namespace
@@ -52,15 +100,17 @@ void CNEPrgViewerWnd::CollectSelection(const ViewSelection& selection, NESelecti
     const std::int64_t last = std::max(selection.anchorRow, selection.caretRow);
     ElementRowPos pos;
     if (!m_data.FindRow(first, pos)) return;
+    const CPrgElement* lastListed = nullptr;  // the last element listed by its own rows
     for (;;) {
         const int kind = pos.rowKind >= kRowReturnValue ? selection.ClassifyRow(pos) : 0;
-        if (kind == 2 && !InsideListed(out.elements, *pos.element) &&
-            (out.elements.empty() || out.elements.back() != pos.element)) {
+        if (kind == 2 && pos.element != lastListed && !InsideListed(lastListed, *pos.element)) {
             if (out.partial.element && pos.element->GetParent() == out.partial.element) out.partial = {};
             out.elements.push_back(pos.element);
-        } else if (kind == 1 && !out.partial.element && !InsideListed(out.elements, *pos.element)) {
-            out.partial = NEPartialSelection{pos.element, pos.row, pos.rowKind, pos.subRow};
+            lastListed = pos.element;
         }
+        if (kind == 2 && pos.element == lastListed) AppendHidden(pos, out.elements);
+        if (kind == 1 && !out.partial.element && !InsideListed(lastListed, *pos.element))
+            out.partial = PartOfRow(selection, pos);
         if (pos.row >= last || !FindNextRow(pos)) break;
     }
 }
@@ -130,7 +180,7 @@ bool CNEPrgViewerWnd::DeleteElementWithUndo(CPrgElement* element, std::int64_t i
             m_data.LogElementInserted(*line, 0);
             if (replacement) *replacement = line;
         } else {
-            parent->ReleaseEmptyChildGroup(element->IsInParentGroup0() ? 0 : 1);
+            parent->ReleaseEmptyChildGroup(group->GetIndexInParent());
         }
     }
     return true;
@@ -138,13 +188,14 @@ bool CNEPrgViewerWnd::DeleteElementWithUndo(CPrgElement* element, std::int64_t i
 
 void CNEPrgViewerWnd::DeletePartialSelection(const NEPartialSelection& part) {
     const ViewSelection& s = m_selection;
+    if (part.partKind == 1) {
+        DeleteAttributeRecords(part);
+        return;
+    }
     ElementRowPos pos;
     if (!m_data.FindRow(part.row, pos) || pos.element != part.element) return;
-    int count = 0;
-    const int* columns = GetRowColumns(pos.rowKind, &count);
-    if (s.caretCell < 0 || s.caretCell >= count) return;
-    const int cellKind = pos.rowKind >= kRowComment ? kCellLine : columns[s.caretCell];
-    if (cellKind > kCellLine) return;
+    const int cellKind = GetRowCellKind(pos, s.caretCell);
+    if (cellKind < 0 || cellKind > kCellLine) return;
     CWString scratch;
     const std::u16string text = GetCellText(*pos.element, cellKind, pos.subRow, scratch);
     std::int64_t base = 0, limit = std::int64_t(text.size());
@@ -163,4 +214,18 @@ void CNEPrgViewerWnd::DeletePartialSelection(const NEPartialSelection& part) {
     if (from == to) return;
     const std::u16string next = text.substr(0, std::size_t(from)) + text.substr(std::size_t(to));
     SetCellText(next.c_str(), *pos.element, cellKind, pos.subRow, pos.row - pos.subRow, from - base + 0, s.caretCell);
+}
+
+void CNEPrgViewerWnd::DeleteAttributeRecords(const NEPartialSelection& part) {
+    if (part.start >= part.end) return;
+    CPrgElement& e = *part.element;
+    CMMem snapshot;
+    m_data.SnapshotElement(e, snapshot);
+    e.RemoveAttributes(part.start, part.end - part.start);
+    if (!m_data.LogElementChange(e, snapshot, false)) return;
+    m_editedRows.known = false;
+    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    const std::int64_t firstRow = GetFirstDataRow(e);
+    MoveCaretTo(firstRow + std::min(part.start, GetDataRowCount(e) - 1), m_selection.caretCell, 0, false, false, 1,
+                false, -1);
 }

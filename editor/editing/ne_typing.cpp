@@ -86,11 +86,9 @@ void CNEPrgViewerWnd::InsertTextAt(const RowPos& position, const WCHAR* text, st
     ElementRowPos pos;
     if (!m_data.FindRow(position.row, pos)) return;
     const int code = text[1] ? 0 : text[0];
-    int count = 0;
-    const int* columns = GetRowColumns(pos.rowKind, &count);
-    if (position.cell < 0 || position.cell >= count) return;
+    const int cellKind = GetRowCellKind(pos, position.cell);
+    if (cellKind < 0) return;
     const bool lineRow = pos.rowKind >= kRowComment;
-    const int cellKind = lineRow ? kCellLine : columns[position.cell];
     if (pos.rowKind < kRowReturnValue || cellKind > kCellLine) {
         // Header rows and flag cells take only the row-making codes.
         if (code == kEditEnter || code == kEditRowAfter || code == kEditRowOuter)

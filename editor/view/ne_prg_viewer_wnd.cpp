@@ -43,6 +43,7 @@ bool CNEPrgViewerWnd::Create(INEViewerWindowHost* host) {
 }
 
 void CNEPrgViewerWnd::OnDestroy() {
+    EndColumnDrag(false);
     m_paramTips.DestroyAll();
     m_paramTips.SetOwner(nullptr);
     m_host = nullptr;

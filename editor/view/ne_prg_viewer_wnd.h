@@ -12,6 +12,7 @@
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/view/char_advance_cache.h"
 #include "editor/view/ne_renderer.h"
+#include "editor/editing/ne_column_drag.h"
 #include "editor/view/tip_window_list.h"
 #include "editor/view/view_selection.h"
 #include "plugin_api/ne_doc_viewer.h"
@@ -243,6 +244,10 @@ public:
     bool DeleteSelection();
     // Toggles the check cell at the caret inside an open edit; false for any other cell.
     bool ToggleCheckCell(const RowPos& caret);
+    // A kind chosen from a method's kind list (-1 通常, 5 属性读, 0 属性写, 1 定义事件, 2 接收事件): one
+    // undo step, none for the method's current kind.
+    void OnMethodKindChosen(CPrgElement& method, int kind);
+    void SetMethodKindWithUndo(CPrgElement& method, int kind);
     // Replaces the word before the caret with a chosen completion (inside the chooser's edit).
     void ReplaceWordBeforeCaret(const WCHAR* text);
     // Trims the declaration cell the caret leaves when this group's records changed its element.
@@ -260,6 +265,15 @@ public:
     bool DeleteElementWithUndo(CPrgElement* element, std::int64_t index, ElementPos* caret,
                                CPrgElement** replacement);
     void DeletePartialSelection(const NEPartialSelection& part);
+    void DeleteAttributeRecords(const NEPartialSelection& part);
+    // The column border drag: started by a press on a border (false when the table allows none), fed the
+    // mouse x, ended by button-up or capture loss (accept) or Esc, the right button, destruction (cancel).
+    bool TrackColumnBorder(const NEHitResult& hit);
+    void MoveColumnDrag(std::int32_t x);
+    void EndColumnDrag(bool accept);
+    bool IsDraggingColumn() const { return m_columnDrag.active; }
+    // Stores the element's width for border 2 or 5 with its undo record; true when it changed.
+    bool SetColumnWidthWithUndo(CPrgElement& element, int border, std::int32_t width);
     // The host's standard commands (0 help ... 2 undo, 3 redo ... 9 print) and the editor's own commands;
     // with a state they only report whether they are enabled. False when not handled.
     bool RunStandardCommand(int index, CQDocCommandState* state);
@@ -360,10 +374,9 @@ private:
     void RememberTopElement();
     void RestoreTopElement();
     void CollectSelectedElements(std::vector<CPrgElement*>& elements);
-    // Calls into the cell buttons, look-up, tips and edit actions of later stages.
+    // Calls into the cell buttons, look-up and tips of later stages.
     void UpdateParameterNameTip();
     void BuildElementText(const CPrgElement& element, CWString& text);
-    void DragColumnWidth(int columnKind, std::int32_t left, std::int32_t right);
     void OnCellButton(int hitKind, std::int64_t row, std::int64_t cell);
     void BuildExpressionTip(const NEHitResult& hit, CWString& text);
     // Ctrl+click on a name: reveals what it refers to, else says in the status bar that it cannot.
@@ -400,6 +413,7 @@ private:
         RowPos caret;
     };
     TypingMark m_lastTypingMark;
+    NEColumnDrag m_columnDrag;
     EditedRows m_editedRows;
     std::uint64_t m_caretMoveTick = 0;
     std::uint32_t m_moveFlags = 0;

@@ -2,6 +2,7 @@
 // anchor, applying a computed placement with the least repainting, revealing an element, and focus.
 #include <algorithm>
 
+#include "editor/document/ne_com_lib_plugin.h"
 #include "editor/document/ne_row_cells.h"
 #include "editor/ne_colour_table.h"
 #include "editor/ne_doc_setting.h"
@@ -133,7 +134,8 @@ void CNEPrgViewerWnd::ApplyCaretPlacement(const NECaretPlacement& placement, int
     const RowPos next{placement.row, placement.cell, placement.character};
     const bool partialRedraw = redraw && !fullRedraw;
     if (rowOrCell) {
-        if (notifyTips && !m_data.IsEditRefused(nullptr) && !m_data.GetUndoLog().IsGroupOpen()) DoEditAction(6);
+        if (notifyTips && !m_data.IsEditRefused(GetNEPluginOwner()) && !m_data.GetUndoLog().IsGroupOpen())
+            DoEditAction(6);
         SetCaretAndAnchor(next, selMode == 1, rowMode, partialRedraw);
     } else if (charChanged || (selMode == 1 && rowMode != m_selection.rowMode) || (selMode == 2 && HasSelection())) {
         SetCaretAndAnchor(next, selMode == 1, rowMode, partialRedraw);

@@ -154,7 +154,7 @@ bool CNEPrgViewerWnd::ToggleFlagCell(const RowPos& previous, bool requireFlagCel
         element.SetModifiers(old ^ bit);
         toggled = m_data.LogFlagsChange(element, old);
     });
-    m_editUndoPosition = -1;
+    m_lastTypingMark = TypingMark{};
     if (toggled) m_suppressDoubleClick = true;
     return toggled;
 }

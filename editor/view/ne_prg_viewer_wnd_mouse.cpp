@@ -116,7 +116,7 @@ void CNEPrgViewerWnd::OnLButtonDown(std::int32_t x, std::int32_t y, bool shift, 
         case kHitMarkMargin:
             if (hit.pos.subRow == 0) OnMarkMarginClick(hit.row, UiPoint{x, y}, 0);
             break;
-        case kHitColumnEdge: DragColumnWidth(hit.edgeColumnKind, hit.edgeLeft, hit.edgeRight); break;
+        case kHitColumnEdge: TrackColumnBorder(hit); break;
         default:
             if (kind >= kHitAttributeButton) OnCellButton(kind, hit.row, hit.cell);
             break;
@@ -339,7 +339,6 @@ std::uint64_t CNEPrgViewerWnd::GetCaretElementIdOf(bool* isStatement) {
 
 // --- calls into the cell buttons that come later ------------------
 
-void CNEPrgViewerWnd::DragColumnWidth(int, std::int32_t, std::int32_t) {}
 void CNEPrgViewerWnd::OnCellButton(int, std::int64_t, std::int64_t) {}
 
 void CNEPrgViewerWnd::ShowStateText(const WCHAR* text) {

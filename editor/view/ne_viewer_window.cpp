@@ -143,6 +143,18 @@ ITextMetrics& CNEViewerWindow::GetMeasuringDevice() { return *m_measure; }
 
 std::uint64_t CNEViewerWindow::GetTick() { return m_tickSource ? m_tickSource() : GetTickCount64(); }
 
+void CNEViewerWindow::DrawDragLine(std::int32_t x, std::int32_t top, std::int32_t bottom) {
+    EraseDragLine();
+    m_dragLine = wxRect(x, top, 3, bottom - top);
+    RefreshRect(m_dragLine, false);
+}
+
+void CNEViewerWindow::EraseDragLine() {
+    if (m_dragLine.IsEmpty()) return;
+    RefreshRect(m_dragLine, false);
+    m_dragLine = wxRect();
+}
+
 void CNEViewerWindow::PaintOn(wxDC& target, const wxRect& box) {
     const UiRect clip{box.x, box.y, box.GetRight() + 1, box.GetBottom() + 1};
     const CNEDocSetting& setting = m_view.GetSetting();
@@ -171,6 +183,11 @@ void CNEViewerWindow::OnPaintEvent(wxPaintEvent&) {
     const wxRect box = GetUpdateRegion().GetBox();
     if (box.IsEmpty()) return;
     PaintOn(dc, box);
+    if (!m_dragLine.IsEmpty() && m_dragLine.Intersects(box)) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(64, 64, 64)));
+        dc.DrawRectangle(m_dragLine);
+    }
 }
 
 void CNEViewerWindow::OnWheel(wxMouseEvent& event) {
@@ -200,7 +217,8 @@ void CNEViewerWindow::OnLeftDown(wxMouseEvent& event) {
 }
 
 void CNEViewerWindow::OnLeftUp(wxMouseEvent& event) {
-    if (m_view.IsDraggingSelection()) m_view.OnDragButtonUp(UiPoint{event.GetX(), event.GetY()});
+    if (m_view.IsDraggingColumn()) m_view.EndColumnDrag(true);
+    else if (m_view.IsDraggingSelection()) m_view.OnDragButtonUp(UiPoint{event.GetX(), event.GetY()});
     else event.Skip();
 }
 
@@ -209,6 +227,10 @@ void CNEViewerWindow::OnLeftDoubleClick(wxMouseEvent& event) {
 }
 
 void CNEViewerWindow::OnRightDown(wxMouseEvent& event) {
+    if (m_view.IsDraggingColumn()) {
+        m_view.EndColumnDrag(false);
+        return;
+    }
     if (m_view.IsDraggingSelection()) {
         m_view.CancelSelectionDrag();
         return;
@@ -220,7 +242,8 @@ void CNEViewerWindow::OnRightDown(wxMouseEvent& event) {
 void CNEViewerWindow::OnRightUp(wxMouseEvent& event) { m_view.OnRButtonUp(event.GetX(), event.GetY()); }
 
 void CNEViewerWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
-    if (m_view.IsDraggingSelection()) m_view.OnDragCaptureLost();
+    if (m_view.IsDraggingColumn()) m_view.EndColumnDrag(true);
+    else if (m_view.IsDraggingSelection()) m_view.OnDragCaptureLost();
 }
 
 void CNEViewerWindow::OnDragTimer(wxTimerEvent&) {
@@ -238,6 +261,10 @@ void CNEViewerWindow::OnMiddleDown(wxMouseEvent& event) {
 }
 
 void CNEViewerWindow::OnMotion(wxMouseEvent& event) {
+    if (m_view.IsDraggingColumn()) {
+        m_view.MoveColumnDrag(event.GetX());
+        return;
+    }
     if (m_view.IsDraggingSelection()) {
         m_view.OnDragMouseMove(UiPoint{event.GetX(), event.GetY()});
         return;
@@ -247,6 +274,10 @@ void CNEViewerWindow::OnMotion(wxMouseEvent& event) {
 }
 
 void CNEViewerWindow::OnCharHook(wxKeyEvent& event) {
+    if (m_view.IsDraggingColumn()) {
+        if (event.GetKeyCode() == WXK_ESCAPE) m_view.EndColumnDrag(false);
+        return;
+    }
     const std::uint32_t vk = WxKeyToVirtualKey(event.GetKeyCode());
     if (event.GetKeyCode() == WXK_ESCAPE && m_view.IsDraggingSelection()) {
         m_view.CancelSelectionDrag();

@@ -39,6 +39,8 @@ public:
     UiPoint GetClientOriginOnScreen() override;
     std::int64_t AskLineNumber(std::int64_t lastLineNumber) override;
     std::uint64_t GetTick() override;
+    void DrawDragLine(std::int32_t x, std::int32_t top, std::int32_t bottom) override;
+    void EraseDragLine() override;
 
     // Tests put their own clock in place.
     void SetTickSource(std::function<std::uint64_t()> source) { m_tickSource = std::move(source); }
@@ -71,6 +73,8 @@ private:
     std::function<std::uint64_t()> m_tickSource;
     int m_pointer = -1;
     wxTimer m_dragTimer;
+    // The column drag's line, drawn over the contents at the end of each paint (GTK has no inverting brush).
+    wxRect m_dragLine;
 };
 
 // The scroll code of a wx scroll event type (0-5; vertical ones plus 0x1000), or -1 for other types.

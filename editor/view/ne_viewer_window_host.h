@@ -41,6 +41,10 @@ public:
     virtual std::int64_t AskLineNumber(std::int64_t lastLineNumber) = 0;
     // Milliseconds, monotonic.
     virtual std::uint64_t GetTick() = 0;
+    // The 3-pixel line of a column border drag over the contents from x (its left edge), top to bottom;
+    // drawing it again moves it, erasing restores the contents.
+    virtual void DrawDragLine(std::int32_t x, std::int32_t top, std::int32_t bottom) = 0;
+    virtual void EraseDragLine() = 0;
 
 protected:
     ~INEViewerWindowHost() = default;

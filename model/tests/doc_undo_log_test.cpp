@@ -101,6 +101,23 @@ UndoRecordHeader HeaderAt(const CMMem& log, std::int64_t pos) {
     return header;
 }
 
+// What the log's own index answers, found by reading its bytes from the start: the last group start
+// below the mark and the serial of the last change record below it.
+struct PlainScan {
+    std::int64_t lastGroupStart = -1;
+    std::int32_t lastChangeSerial = 0;
+};
+PlainScan ScanBelowMark(const CDocUndoLog& log) {
+    PlainScan scan;
+    for (std::int64_t pos = 0; pos < log.GetMark();) {
+        const UndoRecordHeader header = HeaderAt(log.GetLog(), pos);
+        if (header.kind == kUndoGroupStart) scan.lastGroupStart = pos;
+        if (header.kind > 0) scan.lastChangeSerial = header.serial;
+        pos += std::int64_t(sizeof header) + header.length;
+    }
+    return scan;
+}
+
 TEST(UndoSerialTest, CountsUpAndSkipsZero) {
     const std::uint32_t cases[][2] = {
         {0, 1}, {1, 2}, {0x7FFFFFFF, 0x80000000}, {0xFFFFFFFE, 0xFFFFFFFF}, {0xFFFFFFFF, 1}};
@@ -419,6 +436,9 @@ void RunRandomSequence(unsigned seed) {
         ASSERT_EQ(doc.TakeChangedFlag(), std::exchange(ref.changed, false)) << "step " << step;
         ASSERT_EQ(doc.log.GetLog().GetSize(), ref.Size(ref.groups.size())) << "step " << step;
         ASSERT_EQ(doc.log.GetMark(), ref.Size(ref.applied)) << "step " << step;
+        const PlainScan scan = ScanBelowMark(doc.log);
+        ASSERT_EQ(doc.log.GetLastGroupStart(), scan.lastGroupStart) << "step " << step;
+        ASSERT_EQ(doc.log.GetLastChangeSerialBelowMark(), scan.lastChangeSerial) << "step " << step;
     }
 }
 

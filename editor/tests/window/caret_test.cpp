@@ -48,15 +48,6 @@ protected:
         EditorViewFixture::TearDown();
     }
     std::int64_t Row(const CPrgElement& e) { return GetFirstDataRow(e); }
-    std::int64_t CellOf(const CPrgElement& e, int columnKind) {
-        ElementRowPos pos;
-        EXPECT_TRUE(data.FindRow(Row(e), pos));
-        int count = 0;
-        const int* columns = GetRowColumns(pos.rowKind, &count);
-        for (int i = 0; i < count; ++i)
-            if (columns[i] == columnKind) return i;
-        return -1;
-    }
     void Put(std::int64_t row, std::int64_t cell, std::int64_t character) {
         view->MoveCaretTo(row, cell, character, false, false, 0, false, -1);
     }

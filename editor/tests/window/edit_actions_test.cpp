@@ -154,33 +154,39 @@ TEST_F(EditorEditActions, UndoAndRedoStatesAtBothEnds) {
 }
 
 TEST_F(EditorEditActions, FoldsStayNormalisedAfterEveryStep) {
-    // Deleting the variable between two runs joins them; the fold flags follow the deep fix.
+    // The variables' run starts folded; deleting, undoing, redoing and inserting rows change the run.
     CPrgElement* first = Find(u"甲", kPrgKindVariable);
     CPrgElement* second = Find(u"乙", kPrgKindVariable);
+    first->SetEditFlags(first->GetEditFlags() | PRG_EDIT_RUN_COLLAPSED);
+    data.RenumberLines();
+    view->RefreshView(0, false);
+    const auto selectRows = [&](const CPrgElement& e) {
+        ViewSelection rows;
+        rows.anchorRow = rows.caretRow = GetFirstDataRow(e);
+        rows.rowMode = true;
+        view->SetSelection(rows, 0, false, -1);
+    };
     const struct {
         const char* what;
         std::function<void()> step;
     } steps[] = {
-        {"rows of a variable deleted",
-         [&] {
-             ViewSelection rows;
-             rows.anchorRow = rows.caretRow = GetFirstDataRow(*first);
-             rows.rowMode = true;
-             view->SetSelection(rows, 0, false, -1);
-             Type(u"\b");
-         }},
-        {"a line typed", [&] { PutCaret(*second, 0, 1); Type(u"x"); }},
+        {"the second variable deleted", [&] { selectRows(*second); Type(u"\b"); }},
         {"an undo", [&] { Undo(); }},
         {"a redo", [&] { Redo(); }},
+        {"a row after the variable", [&] { PutCaret(*first, 0, 0); Type(u"\r"); }},
+        {"a line typed", [&] { PutCaret(*assignment, 0, 1); Type(u"x"); }},
+        {"a statement split", [&] { PutCaret(*assignment, 0, 2); Type(u"\r"); }},
+    };
+    const auto flags = [&] {
+        std::vector<std::uint32_t> out;
+        for (CPrgElement* e = data.GetTopGroup().GetAt(0); e; e = e->NextInTreeOrder()) out.push_back(e->GetEditFlags());
+        return out;
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         s.step();
-        std::vector<std::uint32_t> flags;
-        for (CPrgElement* e = data.GetTopGroup().GetAt(0); e; e = e->NextInTreeOrder()) flags.push_back(e->GetEditFlags());
+        const std::vector<std::uint32_t> edited = flags();
         data.GetTopGroup().FixDeclarationRunFlagsDeep();
-        std::vector<std::uint32_t> fixed;
-        for (CPrgElement* e = data.GetTopGroup().GetAt(0); e; e = e->NextInTreeOrder()) fixed.push_back(e->GetEditFlags());
-        EXPECT_EQ(flags, fixed);
+        EXPECT_EQ(edited, flags());
     }
 }

@@ -4,20 +4,17 @@
 
 #include "base/output_stream.h"
 #include "editor/editing/ne_cell_text.h"
-#include "editor/tests/window/view_fixture.h"
+#include "editor/tests/window/editing_fixture.h"
 #include "model/prg_element_group.h"
 
 namespace {
 
-class EditorEditFrame : public EditorViewFixture {
+class EditorEditFrame : public EditorEditingFixture {
 protected:
     void SetUp() override {
-        EditorViewFixture::SetUp();
-        OpenText(kSmallClassProgram);
-        method = Find(u"计算", kPrgKindMethod);
-        assignment = method->GetChildGroup(1)->GetAt(0);
+        EditorEditingFixture::SetUp();
         // A comment line after the assignment.
-        comment = method->GetChildGroup(1)->InsertNewElement(kPrgKindTextLine, 1);
+        comment = body->InsertNewElement(kPrgKindTextLine, 1);
         comment->SetLineText(u"注释");
         data.RenumberLines();
         view->RefreshView(0, false);
@@ -28,26 +25,8 @@ protected:
         EXPECT_TRUE(data.SaveToStream(stream) && stream.Flush());
         return std::string(reinterpret_cast<const char*>(bytes.GetBlock()), bytes.GetSize());
     }
-    std::u16string CellText(const CPrgElement& e, int kind, std::int64_t subRow = 0) {
-        CWString scratch;
-        return GetCellText(e, kind, subRow, scratch);
-    }
-    void PutCaret(const CPrgElement& e, std::int64_t cell, std::int64_t character) {
-        view->MoveCaretTo(GetFirstDataRow(e), cell, character, false, false, 0, false, -1);
-    }
-    // Every element's row and ordinal, as the data has them now.
     std::int64_t Row(const CPrgElement& e) { return GetFirstDataRow(e); }
-    // The index of the column kind in the element's data row.
-    std::int64_t CellOf(const CPrgElement& e, int columnKind) {
-        ElementRowPos pos;
-        EXPECT_TRUE(data.FindRow(GetFirstDataRow(e), pos));
-        int count = 0;
-        const int* columns = GetRowColumns(pos.rowKind, &count);
-        for (int i = 0; i < count; ++i)
-            if (columns[i] == columnKind) return i;
-        ADD_FAILURE() << "no column " << columnKind;
-        return 0;
-    }
+    // Every element's row and ordinal, as the data has them now.
     std::vector<std::pair<std::int64_t, std::int64_t>> Numbers() {
         std::vector<std::pair<std::int64_t, std::int64_t>> out;
         for (CPrgElement* e = data.GetTopGroup().GetAt(0); e; e = e->NextInTreeOrder())
@@ -56,8 +35,6 @@ protected:
         return out;
     }
 
-    CPrgElement* method = nullptr;
-    CPrgElement* assignment = nullptr;
     CPrgElement* comment = nullptr;
 };
 

@@ -28,17 +28,6 @@ protected:
         CWString scratch;
         return GetCellText(e, kind, subRow, scratch);
     }
-    // The index of the column kind in the element's data row.
-    std::int64_t CellOf(const CPrgElement& e, int columnKind) {
-        ElementRowPos pos;
-        EXPECT_TRUE(data.FindRow(GetFirstDataRow(e), pos));
-        int count = 0;
-        const int* columns = GetRowColumns(pos.rowKind, &count);
-        for (int i = 0; i < count; ++i)
-            if (columns[i] == columnKind) return i;
-        ADD_FAILURE() << "no column " << columnKind;
-        return 0;
-    }
     void PutCaret(const CPrgElement& e, std::int64_t cell, std::int64_t character) {
         view->MoveCaretTo(GetFirstDataRow(e), cell, character, false, false, 0, false, -1);
     }

@@ -84,3 +84,30 @@ TEST_F(EditorKeyboard, TheWordBeforeTheCaretIsReplaced) {
         EXPECT_EQ(CellText(*target, c.column == kColumnLineText ? kCellLine : kCellAttributeName), c.result);
     }
 }
+
+TEST_F(EditorKeyboard, SpaceOnTheKindCellLeavesTheKindToItsList) {
+    const std::int64_t kindCell = CellOf(*method, 9);
+    PutCaret(*method, kindCell, 0);
+    const std::u16string before = Text();
+    Type(u" ");
+    EXPECT_EQ(Text(), before);  // the space opens the list; nothing is typed
+    EXPECT_EQ(data.GetUndoLog().GetMark(), 0);
+    // Choosing the current kind makes no step; another kind one.
+    view->OnMethodKindChosen(*method, method->GetMethodType());
+    EXPECT_EQ(data.GetUndoLog().GetMark(), 0);
+    view->OnMethodKindChosen(*method, 5);
+    EXPECT_EQ(method->GetMethodType(), 5);
+    EXPECT_EQ(Steps(), 1);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(EditorKeyboard, ACharacterAboveFFFFIsOneEditAndOneBackspace) {
+    PutCaret(*assignment, 0, 4);
+    ASSERT_TRUE(view->InsertTextAtCaret(u"\U00020000"));  // what the window hands on for such a key
+    EXPECT_EQ(CellText(*assignment), u"和 = \U000200001");
+    EXPECT_EQ(Sel().caretChar, 6);
+    EXPECT_EQ(Steps(), 1);
+    Type(u"\b");
+    EXPECT_EQ(CellText(*assignment), u"和 = 1");
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/tests/window/editing_fixture.h"
+#include "model/prg_attribute.h"
 
 namespace {
 
@@ -76,6 +77,76 @@ TEST_F(EditorSelection, APackageRowIsCleared) {
     EXPECT_EQ(replacement, package);
     EXPECT_EQ(std::u16string(package->GetName()), u"");
     EXPECT_EQ(data.GetTopGroup().GetAt(0), package);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(EditorSelection, ABlockStatementTakesItsLinesWhenFoldedOrSelectedWithThem) {
+    const std::u16string before = Text();
+    const auto selectRows = [&](std::int64_t from, std::int64_t to) {
+        ViewSelection rows;
+        rows.anchorRow = from;
+        rows.caretRow = to;
+        rows.rowMode = true;
+        view->SetSelection(rows, 0, false, -1);
+    };
+    // Shown: the statement's row and its line's row.
+    CPrgElement* inner = condition->GetChildGroup(1)->GetAt(0);
+    selectRows(GetFirstDataRow(*condition), GetFirstDataRow(*inner));
+    Type(u"\b");
+    EXPECT_EQ(body->GetCount(), 1);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), before);
+    // Folded: the statement's row alone.
+    condition->SetEditFlags(condition->GetEditFlags() | PRG_EDIT_BLOCK_COLLAPSED);
+    data.RenumberLines();
+    view->RefreshView(0, false);
+    ASSERT_LT(GetFirstDataRow(*condition->GetChildGroup(1)->GetAt(0)), 0);
+    selectRows(GetFirstDataRow(*condition), GetFirstDataRow(*condition));
+    Type(u"\b");
+    EXPECT_EQ(body->GetCount(), 1);
+    ASSERT_TRUE(Undo());
+    ASSERT_TRUE(condition->HasChildrenInGroup(1));
+    EXPECT_EQ(CellText(*condition->GetChildGroup(1)->GetAt(0)), u"和 = 和 + n");
+}
+
+TEST_F(EditorSelection, AFoldedRunsHeadTakesItsHiddenRun) {
+    CPrgElement* first = Find(u"甲", kPrgKindVariable);
+    CPrgElement* second = Find(u"乙", kPrgKindVariable);
+    CPrgElementGroup* members = first->GetGroup();
+    const std::int64_t count = members->GetCount();
+    first->SetEditFlags(first->GetEditFlags() | PRG_EDIT_RUN_COLLAPSED);
+    data.RenumberLines();
+    view->RefreshView(0, false);
+    ASSERT_LT(GetFirstDataRow(*second), 0);
+    ViewSelection rows;
+    rows.anchorRow = rows.caretRow = GetFirstDataRow(*first);
+    rows.rowMode = true;
+    view->SetSelection(rows, 0, false, -1);
+    Type(u"\b");
+    EXPECT_EQ(members->GetCount(), count - 2);
+}
+
+TEST_F(EditorSelection, AttributeRowsWithBothEndsGo) {
+    CPrgElement* first = Find(u"甲", kPrgKindVariable);
+    for (const WCHAR* name : {u"@一", u"@二", u"@三", u"@四"}) first->AddAttribute(name, u"1");
+    data.RenumberLines();
+    view->RefreshView(0, false);
+    const std::int64_t row = GetFirstDataRow(*first);
+    const std::int64_t cell = CellOf(*first, kColumnAttributeName);
+    ViewSelection selection;
+    selection.anchorRow = row + 1;
+    selection.anchorCell = selection.caretCell = cell;
+    selection.anchorChar = 1;
+    selection.caretRow = row + 2;
+    selection.caretChar = 1;
+    view->SetSelection(selection, 0, false, -1);
+    const std::u16string before = Text();
+    Type(u"\b");
+    ASSERT_EQ(first->GetAttributeCount(), 2);
+    EXPECT_EQ(std::u16string(first->GetAttributeAt(0)->GetName()), u"@一");
+    EXPECT_EQ(std::u16string(first->GetAttributeAt(1)->GetName()), u"@四");
+    EXPECT_EQ(Caret(), (RowPos{row + 1, cell, 0}));
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Text(), before);
 }

@@ -32,8 +32,8 @@ public:
     void DestroyCaret() override { caretSize.reset(); }
     void SetCaretPos(std::int32_t, std::int32_t) override {}
     void ShowCaret(bool shown) override { caretShown = shown; }
-    void CaptureMouse(bool) override {}
-    bool IsCapturingMouse() override { return false; }
+    void CaptureMouse(bool capture) override { captured = capture; }
+    bool IsCapturingMouse() override { return captured; }
     std::int32_t GetScreenDpiY() override { return 96; }
     UiPoint GetClientOriginOnScreen() override { return origin; }
     std::int64_t AskLineNumber(std::int64_t) override { return -1; }
@@ -43,6 +43,8 @@ public:
     UiRect GetMonitorRect() override { return monitor; }
     ITextMetrics& GetMeasuringDevice() override { return metrics; }
     std::uint64_t GetTick() override { return fixedClock ? tick : ++tick; }
+    void DrawDragLine(std::int32_t x, std::int32_t, std::int32_t) override { dragLines.push_back(x); }
+    void EraseDragLine() override { ++dragLinesErased; }
 
     void Clear() {
         invalidated.clear();
@@ -67,6 +69,9 @@ public:
     bool dragTimer = false;
     bool caretShown = false;
     std::optional<UiSize> caretSize;
+    std::vector<std::int32_t> dragLines;  // x of each drag line drawn
+    int dragLinesErased = 0;
+    bool captured = false;
 };
 
 // A class with two variables and a method with a parameter, a statement and a condition.
@@ -132,6 +137,17 @@ protected:
             if (e->GetKind() == kind && std::u16string(e->GetName()) == name) return e;
         ADD_FAILURE() << "no element of kind " << kind;
         return nullptr;
+    }
+    // The index of the column kind in the element's data row (-1 and a failure when it has none).
+    std::int64_t CellOf(const CPrgElement& e, int columnKind) {
+        ElementRowPos pos;
+        EXPECT_TRUE(data.FindRow(GetFirstDataRow(e), pos));
+        int count = 0;
+        const int* columns = GetRowColumns(pos.rowKind, &count);
+        for (int i = 0; i < count; ++i)
+            if (columns[i] == columnKind) return i;
+        ADD_FAILURE() << "no column " << columnKind;
+        return -1;
     }
     const ViewSelection& Sel() const { return view->GetSelection(); }
     // The caret as (row, cell, character).

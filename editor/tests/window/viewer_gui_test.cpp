@@ -67,6 +67,7 @@ protected:
 
 using EditorCaretGui = EditorViewerGui;
 using EditorViewerTables = EditorViewerGui;
+using EditorColumnDragGui = EditorViewerGui;
 
 }  // namespace
 
@@ -127,6 +128,46 @@ TEST_F(EditorCaretGui, ClicksKeysAndTyping) {
     EXPECT_EQ(Caret(), (RowPos{s, 0, 5}));
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(viewer->ExecuteCommand(-3, nullptr, 0));
     EXPECT_EQ(LineText(s), before);
+}
+
+TEST_F(EditorColumnDragGui, ADraggedBorderWidensTheColumn) {
+    CNEPrgDocData& data = document->GetData();
+    CPrgElement* method = nullptr;
+    for (CPrgElement* e = data.GetTopGroup().GetAt(0); e && !method; e = e->NextInTreeOrder())
+        if (e->GetKind() == kPrgKindMethod) method = e;
+    ASSERT_TRUE(method);
+    NECaretPlacement row;
+    ASSERT_TRUE(view->ComputeCaretPosition(GetFirstDataRow(*method), 0, 0, 0, 0, row));
+    const std::int32_t y = row.y + 4;
+    // The first column border along the method's row.
+    NEHitResult hit;
+    std::int32_t x = 0;
+    while (x < 600 && view->HitTest(kHitModePress, x, y, hit) != kHitColumnEdge) ++x;
+    ASSERT_LT(x, 600);
+    const int border = hit.edgeColumnKind == kColumnInitialValue ? kColumnInitialValue : kColumnAttributeValue;
+    ASSERT_EQ(CNEPrgDocData::GetUserColumnWidth(*method, border), 0);
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+    PumpEvents();
+    sim.MouseDown();
+    PumpEvents();
+    ASSERT_TRUE(view->IsDraggingColumn());
+    sim.MouseMove(window->ClientToScreen(wxPoint(x + 80, y)));
+    PumpEvents();
+    window->Update();
+    const wxImage shot = CaptureClientArea(window);
+    shot.SaveFile(QUARR_SCREENSHOT_DIR "/editor_column_drag.png", wxBITMAP_TYPE_PNG);
+    sim.MouseUp();
+    PumpEvents();
+    EXPECT_FALSE(view->IsDraggingColumn());
+    EXPECT_GT(CNEPrgDocData::GetUserColumnWidth(*method, border), 0);
+    // The line stood at the mouse while dragging.
+    int lineRows = 0;
+    for (int dy = 0; dy < 20; ++dy) {
+        const int px = x + 80, py = y + dy;
+        lineRows += shot.GetRed(px, py) == 64 && shot.GetGreen(px, py) == 64 && shot.GetBlue(px, py) == 64;
+    }
+    EXPECT_GT(lineRows, 5);
 }
 
 TEST_F(EditorViewerTables, ViewerSlots) {

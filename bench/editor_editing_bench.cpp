@@ -1,0 +1,201 @@
+// Editing in the editor window, each measured against an anchor in the same run at two sizes (needs a
+// display; skipped without one):
+// - typing: 200 "字" typed through OnChar at line 50,000 of a generated program (its middle line at
+//   10,000 lines), each followed by Update() and the window's paint, against the same characters through
+//   the window's InsertTextAtCaret; goals: median and 90th percentile at most 1.2 times the anchor's, and
+//   from 10,000 to 100,000 lines at most 1.5 times growth;
+// - the undo log: an undo, a redo and IsModified after a save with 1,000 and 10,000 groups logged;
+//   goal: at most 1.5 times growth;
+// - deletion: 1,000 and 10,000 whole statements in a body's middle deleted, undone and redone, each
+//   against CopyElementsFrom of the same statements; goals: at most 3 times the anchor, growth at most
+//   11 times.
+#include <benchmark/benchmark.h>
+#include <wx/frame.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/anchor_report.h"
+#include "bench/bench_folder.h"
+#include "bench/bench_toolkit.h"
+#include "bench/program_generator.h"
+#include "editor/document/ne_com_lib_plugin.h"
+#include "editor/document/ne_document.h"
+#include "editor/tests/window/recording_viewer_owner.h"
+#include "editor/view/ne_doc_viewer.h"
+#include "editor/view/ne_viewer_window.h"
+#include "editor/view/prg_viewer_container_wnd.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+#include "plugin_api/q_document_file.h"
+
+namespace {
+
+constexpr int kKeystrokes = 200;
+constexpr std::int64_t kTypingLine = 50000;
+
+double Quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[std::size_t(q * double(values.size() - 1))];
+}
+
+// A program text with one method whose body holds the statements.
+std::string BodyProgram(std::int64_t statements) {
+    std::string text = "<Quarr程序 类型 = \"通常\" 版本 = 1 />\n包 示例.删除\n\n类 长 {\n    方法 m {\n";
+    for (std::int64_t i = 0; i < statements; ++i) text += "        和 = " + std::to_string(i) + "\n";
+    return text + "    }\n}\n";
+}
+
+// A program document's viewer shown in a frame.
+class ShownEditor {
+public:
+    explicit ShownEditor(const std::string& text) {
+        std::ofstream(m_folder.Path() / "program.tsq", std::ios::binary).write(text.data(), text.size());
+        m_frame = ShowBenchFrame("editor editing");
+        CWString error;
+        m_document = OpenQDocumentFile(m_plugin.GetDocManager(), u"tsq", m_folder.Stored("program.tsq").GetText(), error);
+        if (!m_document) return;
+        m_viewer = static_cast<CComNEDocViewer*>(m_document->CreateViewer(m_frame, &m_owner));
+        wxWindow* container = m_viewer->GetWindowHandle();
+        m_window = static_cast<CPrgViewerContainerWnd*>(container)->GetViewWindow();
+        m_window->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) { ++m_paints, e.Skip(); });
+        container->SetSize(0, 0, 1200, 800);
+        Paint();
+    }
+    ~ShownEditor() {
+        if (m_viewer) m_viewer->DetachFromDocument();
+        if (m_document) m_document->Release();
+        m_frame->Destroy();
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+    }
+    bool Ok() const { return m_viewer != nullptr; }
+    CNEPrgViewerWnd& View() { return *m_viewer->GetView(); }
+    CNEPrgDocData& Data() { return *m_viewer->GetDocData(); }
+    void Paint() { UpdateAndAwaitPaint(m_window, m_paints); }
+
+private:
+    CBenchFolder m_folder;
+    CNEComLibPlugin m_plugin;
+    CRecordingViewerOwner m_owner;
+    wxFrame* m_frame = nullptr;
+    CComQDocument* m_document = nullptr;
+    CComNEDocViewer* m_viewer = nullptr;
+    CNEViewerWindow* m_window = nullptr;
+    std::int64_t m_paints = 0;
+};
+
+// Per-keystroke seconds of 200 "字" at the typing line, through OnChar or InsertTextAtCaret.
+std::vector<double> TypeAtLine(ShownEditor& editor, bool throughOnChar) {
+    CNEPrgViewerWnd& view = editor.View();
+    const std::int64_t row = std::min<std::int64_t>(kTypingLine, editor.Data().GetTotalRows() / 2);
+    view.MoveCaretTo(row, 0, 0, false, false, 2, true, -1);
+    editor.Paint();
+    std::vector<double> times;
+    for (int i = 0; i < kKeystrokes; ++i)
+        times.push_back(Seconds([&] {
+            if (throughOnChar) view.OnChar(u'字');
+            else view.InsertTextAtCaret(u"字");
+            editor.Paint();
+        }));
+    return times;
+}
+
+void BM_EditorTypingAgainstInsertText(benchmark::State& state) {
+    if (!StartBenchToolkit()) return state.SkipWithError("no display");
+    const std::int64_t sizes[2] = {10000, 100000};
+    double median[2] = {}, p90[2] = {};
+    bool met = true;
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) {
+            ShownEditor editor(GenerateProgramText(sizes[k]));
+            if (!editor.Ok()) return state.SkipWithError("the program did not open");
+            const std::vector<double> anchor = TypeAtLine(editor, false);
+            const std::vector<double> typed = TypeAtLine(editor, true);
+            median[k] = Quantile(typed, 0.5);
+            p90[k] = Quantile(typed, 0.9);
+            const std::string size = std::to_string(sizes[k]);
+            state.counters["median_s_" + size] = median[k];
+            state.counters["p90_s_" + size] = p90[k];
+            state.counters["anchor_median_s_" + size] = Quantile(anchor, 0.5);
+            state.counters["anchor_p90_s_" + size] = Quantile(anchor, 0.9);
+            met = met && median[k] <= 1.2 * Quantile(anchor, 0.5) && p90[k] <= 1.2 * Quantile(anchor, 0.9);
+        }
+    state.counters["growth"] = median[1] / median[0];
+    state.counters["goals_met"] = met && median[1] / median[0] <= 1.5 ? 1 : 0;
+}
+BENCHMARK(BM_EditorTypingAgainstInsertText)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Seconds of an undo, a redo and IsModified after a save with the groups logged.
+double UndoRedoModified(std::int64_t groups) {
+    ShownEditor editor(BodyProgram(100));
+    if (!editor.Ok()) return 0;
+    CNEPrgViewerWnd& view = editor.View();
+    CNEPrgDocData& data = editor.Data();
+    const std::int64_t first = data.GetTotalRows() - 100;
+    for (std::int64_t i = 0; i < groups; ++i) {
+        view.MoveCaretTo(first + i % 100, 0, 0, false, false, 0, false, -1);
+        view.InsertTextAtCaret(u"x");
+    }
+    data.SetModifiedState(false);
+    CMMem state;
+    return Seconds([&] {
+        data.GetUndoLog().Undo(nullptr, &state);
+        data.GetUndoLog().Redo(nullptr, &state);
+        benchmark::DoNotOptimize(data.IsModified());
+    });
+}
+
+void BM_EditorUndoLogSteps(benchmark::State& state) {
+    if (!StartBenchToolkit()) return state.SkipWithError("no display");
+    double at[2] = {};
+    for (auto _ : state) {
+        at[0] = UndoRedoModified(1000);
+        at[1] = UndoRedoModified(10000);
+    }
+    state.counters["op_s_1000"] = at[0];
+    state.counters["op_s_10000"] = at[1];
+    state.counters["growth"] = at[1] / at[0];
+    state.counters["goals_met"] = at[1] / at[0] <= 1.5 ? 1 : 0;
+}
+BENCHMARK(BM_EditorUndoLogSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Deleting the middle third of a body of 3n statements as a selection of rows, its undo and its redo,
+// against copying the same statements into a free group.
+AnchorMeasure DeleteStatements(std::int64_t n) {
+    ShownEditor editor(BodyProgram(3 * n));
+    if (!editor.Ok()) return {};
+    CNEPrgViewerWnd& view = editor.View();
+    CNEPrgDocData& data = editor.Data();
+    const std::int64_t first = data.GetTotalRows() - 3 * n + n;
+    ViewSelection rows;
+    rows.anchorRow = first;
+    rows.caretRow = first + n - 1;
+    rows.rowMode = true;
+    view.SetSelection(rows, 0, false, -1);
+    AnchorMeasure out;
+    out.operation = Seconds([&] {
+        view.OnChar(8);  // Backspace deletes the selection
+        view.RunStandardCommand(2, nullptr);
+        view.RunStandardCommand(3, nullptr);
+    });
+    ElementRowPos pos;
+    data.FindRow(first - 1, pos);
+    CPrgElementGroup* body = pos.element->GetGroup();
+    CPrgElementGroup copy(nullptr, nullptr);
+    out.anchor = Seconds([&] {
+        for (int i = 0; i < 3; ++i) copy.CopyElementsFrom(body, std::min<std::int64_t>(n, body->GetCount()), 0, nullptr, nullptr);
+    });
+    return out;
+}
+
+void BM_EditorDeleteStatementsAgainstCopy(benchmark::State& state) {
+    if (!StartBenchToolkit()) return state.SkipWithError("no display");
+    const std::int64_t sizes[2] = {1000, 10000};
+    ReportAgainstAnchor(state, 3.0, sizes, DeleteStatements);
+}
+BENCHMARK(BM_EditorDeleteStatementsAgainstCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
