@@ -187,17 +187,13 @@ namespace {
 // Another instance that has one solution open, and the instances brought forward.
 class OneOtherInstance : public IOtherInstances {
 public:
-    int FindWithSolution(const WCHAR* path) override {
-        asked.push_back(fake_solution_host::Utf8(path));
-        return path == openPath ? 4242 : 0;
-    }
+    int FindWithSolution(const WCHAR* path) override { return path == openPath ? 4242 : 0; }
     bool Activate(int process) override {
         activated.push_back(process);
         return true;
     }
     std::u16string openPath;
     std::vector<int> activated;
-    std::vector<std::string> asked;
 };
 
 }  // namespace
@@ -222,8 +218,7 @@ TEST_F(DocOpening, ASolutionOpenInAnotherInstanceAsksWhereToGo) {
         boxes.answers = {c.answer, wxID_OK, wxID_OK};
         boxes.next = 0;
         others.activated.clear();
-        EXPECT_EQ(session.OpenSolution(path.c_str()), c.result) << c.answer << " " << others.asked.back() << " "
-                                                                << fake_solution_host::Utf8(path.c_str());
+        EXPECT_EQ(session.OpenSolution(path.c_str()), c.result) << c.answer;
         EXPECT_EQ(others.activated, c.activated) << c.answer;
         ASSERT_FALSE(boxes.texts.empty());
         EXPECT_NE(boxes.texts[0].find("已在另一个 quarrdev 中打开"), std::string::npos) << boxes.texts[0];
