@@ -364,6 +364,13 @@ wxWindow* CAppDocuments::CreateView(IFrameDocument* document, wxWindow* parent, 
     return plugin ? new CQuarrDevView(parent, *plugin) : nullptr;
 }
 
+void CAppDocuments::SetDocumentActive(IFrameDocument* document, bool active) {
+    auto* plugin = dynamic_cast<CQuarrDevDoc*>(FindHeld(document));
+    if (!plugin) return;
+    for (CQuarrDevDocViewHelper* helper : plugin->GetViewHelpers())
+        if (CComQDocViewer* viewer = helper->GetViewer()) viewer->SetActive(active);
+}
+
 bool CAppDocuments::RouteDocumentCommand(IFrameDocument* active, int id, CCommandState* state) {
     auto* plugin = dynamic_cast<CQuarrDevDoc*>(FindHeld(active));
     CQuarrDevDocViewHelper* helper = plugin ? plugin->FindEditorView() : nullptr;

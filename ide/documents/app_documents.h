@@ -107,6 +107,8 @@ public:
     // The editor view of the active plug-in document answers its viewer's commands first, then the
     // document-window commands of the document.
     bool RouteDocumentCommand(IFrameDocument* active, int id, CCommandState* state) override;
+    // Every viewer of a plug-in document is told.
+    void SetDocumentActive(IFrameDocument* document, bool active) override;
 
 private:
     CQuarrDevDoc* OpenPath(CQProject* project, const WCHAR* path, bool quiet, bool* alreadyOpen,

@@ -67,7 +67,7 @@ CQSolution* CDocCommandHost::GetOpenSolution() {
 CSolutionView* CDocCommandHost::ShowSolutionPane() {
     CMainFrame* frame = m_frameHost.GetMainFrame();
     if (!frame) return nullptr;
-    frame->ExecuteCommand(kCmdSolutionPane);
+    frame->ShowLeftPage(kPaneSolution, true);
     return frame->GetSolutionView();
 }
 

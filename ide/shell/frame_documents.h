@@ -52,6 +52,8 @@ public:
     // The active document's part of the command route, asked before the frame's own: runs the command
     // (state null) or fills its state; false when the route goes on.
     virtual bool RouteDocumentCommand(IFrameDocument*, int, CCommandState*) { return false; }
+    // The document's page became the selected one (active) or stopped being it: its views hear it.
+    virtual void SetDocumentActive(IFrameDocument*, bool) {}
 
 protected:
     ~IFrameDocumentSource() = default;

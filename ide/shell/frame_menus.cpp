@@ -12,10 +12,10 @@ CMenuItem Popup(const char16_t* text, Items items) { return CMenuItem::Popup(tex
 
 // The panes and bars: in the View menu and in the bars popup; 1059 holds the place of the bar list.
 Items BarItems() {
-    return {Cmd(u"解决方案(&N)", kCmdSolutionPane),
-            Cmd(u"查找/替换(&F)", kCmdFindPane),
-            Cmd(u"类库(&M)", kCmdManualPane),
-            Cmd(u"输出(&O)\tAlt+1", kCmdOutputPane),
+    return {CMenuItem::Command(u"解决方案(&N)", kCmdSolutionPane, true),
+            CMenuItem::Command(u"查找/替换(&F)", kCmdFindPane, true),
+            CMenuItem::Command(u"类库(&M)", kCmdManualPane, true),
+            CMenuItem::Command(u"输出(&O)\tAlt+1", kCmdOutputPane, true),
             Sep(),
             Cmd(u"标准(&T)", kCmdStandardBar),
             Cmd(u"调试(&D)", kCmdDebugBar),
@@ -28,7 +28,7 @@ Items BarItems() {
 Items FrameMenu() {
     Items view = BarItems();
     view.push_back(Sep());
-    view.push_back(Cmd(u"欢迎页(W)", 33002));
+    view.push_back(CMenuItem::Command(u"欢迎页(W)", kCmdWelcomePage, true));
     view.push_back(Place());
     return {
         Popup(u"文件(&F)",

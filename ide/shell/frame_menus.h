@@ -23,6 +23,7 @@ inline constexpr int kCmdWindowsDialog = 131;
 inline constexpr int kCmdOutputPane = 132;
 inline constexpr int kCmdSolutionPane = 133;
 inline constexpr int kCmdFindPane = 149;
+inline constexpr int kCmdWelcomePage = 33002;
 // The application's find and replace commands: they show the find bar.
 inline constexpr int kCmdFind = 57636;
 inline constexpr int kCmdReplace = 57641;

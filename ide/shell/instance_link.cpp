@@ -73,6 +73,14 @@ bool ActivateRunningInstance(const std::string& folder) {
            answer != 0;
 }
 
+bool ActivateInstance(const std::string& folder, int process) {
+    std::int64_t answer = 0;
+    return !folder.empty() && process > 0 &&
+           SendInstanceRequest(folder, kInstanceSocketPrefix, process, Utf8Name(kActivateWindowRequestName), u"",
+                               kQueryTimeoutMs, answer) &&
+           answer != 0;
+}
+
 std::int64_t AnswerInstanceRequest(wxWindow* window, const std::string& name, const std::u16string& text) {
     if (!window) return 0;
     const std::u16string wide = Utf8ToUtf16(name.data(), name.size());

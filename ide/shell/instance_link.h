@@ -31,6 +31,30 @@ int QueryHighestInstanceNumber(const std::string& folder);
 int FindInstanceWithSolution(const std::string& folder, const WCHAR* path, const WCHAR* currentFolder);
 // Asks the first running instance that answers to bring its main window forward.
 bool ActivateRunningInstance(const std::string& folder);
+// Asks the instance of the process to bring its main window forward; true when it did.
+bool ActivateInstance(const std::string& folder, int process);
+
+// The other running instances as opening a solution asks them: the one that has the solution open (0:
+// none), and bringing it forward.
+class IOtherInstances {
+public:
+    virtual int FindWithSolution(const WCHAR* path) = 0;
+    virtual bool Activate(int process) = 0;
+
+protected:
+    ~IOtherInstances() = default;
+};
+
+// The instances behind the instance folder (empty: there are none).
+class CChannelInstances : public IOtherInstances {
+public:
+    explicit CChannelInstances(std::string folder) : m_folder(std::move(folder)) {}
+    int FindWithSolution(const WCHAR* path) override { return FindInstanceWithSolution(m_folder, path, u""); }
+    bool Activate(int process) override { return ActivateInstance(m_folder, process); }
+
+private:
+    std::string m_folder;
+};
 
 // Answers one request on the main window: the request's name becomes its registered message, sent to
 // the window with the text as its parameter; the window's result is the answer. Names that are not

@@ -29,10 +29,7 @@
 
 namespace {
 
-// The panes' small icons.
-constexpr int kIconSolution = 162;
-constexpr int kIconFind = 314;
-constexpr int kIconManual = 368;
+// The output pane's small icon.
 constexpr int kIconOutput = 166;
 
 // Images of the IDE's tool bars when their strip is not installed.
@@ -138,27 +135,14 @@ void CMainFrame::CreateIdeToolbars() {
 void CMainFrame::CreatePanes() {
     m_leftTabs = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(Scaled(300), Scaled(200)),
                                    wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
-    m_solutionView = new CSolutionView(m_leftTabs, m_host.GetSolution(), m_host.GetIdleClock());
-    m_solutionView->SetImageStrip(m_host.GetSolutionIconStrip());
-    m_leftTabs->AddPage(m_solutionView, ToWxString(GetIdeMessageText(kMsgPaneSolution)), false,
-                        m_host.LoadResourceBitmap(nullptr, kIconSolution));
-    const struct {
-        CMDialogBar** pane;
-        int id, caption, icon;
-    } kPanes[] = {{&m_findBar, kPaneFind, kMsgPaneFind, kIconFind},
-                  {&m_manualBar, kPaneManual, kMsgPaneManual, kIconManual}};
-    for (const auto& row : kPanes) {
-        *row.pane = new CMDialogBar(m_leftTabs, row.id);
-        m_leftTabs->AddPage(*row.pane, ToWxString(GetIdeMessageText(row.caption)), false,
-                            m_host.LoadResourceBitmap(nullptr, row.icon));
-    }
-    m_leftTabs->SetSelection(0);
+    CreateLeftPages();
     m_docTabs =
         new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                           wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_SPLIT | wxAUI_NB_SCROLL_BUTTONS |
                               wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_WINDOWLIST_BUTTON);
     m_docTabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &CMainFrame::OnDocumentTabRightUp, this);
     m_docTabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &CMainFrame::OnDocumentTabClose, this);
+    m_docTabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &CMainFrame::OnDocumentTabChanged, this);
     m_output = new COutputWnd(this, kPaneOutput, GetGlobalSetting().maxNumStatLines);
     for (int i = 0; i < kOutputTabCount; ++i)
         m_output->GetEdit(i)->SetLineListener(

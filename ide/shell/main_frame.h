@@ -85,6 +85,9 @@ public:
     int GetPluginToolbarCount() const { return m_pluginToolbarCount; }
     bool IsInteractive() const { return m_interactive; }
 
+    // A page of the left tabs (kPaneSolution, kPaneFind, kPaneManual) shown, put back at its place when
+    // it was hidden, and made the selected page when activate is set.
+    void ShowLeftPage(int id, bool activate);
     // The output tab of index 0-4 comes to the front without taking the focus.
     void ShowOutputTab(int index);
     void UpdateTitle(bool force);
@@ -176,6 +179,19 @@ private:
     void ShowExtraBar(std::size_t i, bool show);
     bool IsExtraBarShown(std::size_t i) const;
     bool IsPaneShown(wxWindow* window) const;
+    // main_frame_left_pages.cpp
+    void CreateLeftPages();
+    wxWindow* GetLeftPage(int id) const;
+    void InsertLeftPage(int id);
+    bool IsLeftPageShown(int id) const;
+    void HideLeftPage(int id);
+    IFrameDocument* FindWelcomePageDocument() const;
+    // The frame's table of pane toggles and the welcome page: runs the command (state null) or fills its
+    // state; false for another id.
+    bool RunViewCommand(int id, CCommandState* state);
+    void OnToggleLeftPage(int id, CCommandState* state);
+    void OnToggleOutputPane(int id, CCommandState* state);
+    void OnWelcomePage(int id, CCommandState* state);
     void TogglePane(wxWindow* window);
     bool IsCommandId(int id) const;
     bool RunFrameCommand(int id);
@@ -189,6 +205,7 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnDocumentTabRightUp(wxAuiNotebookEvent& event);
     void OnDocumentTabClose(wxAuiNotebookEvent& event);
+    void OnDocumentTabChanged(wxAuiNotebookEvent& event);
     void OnBarsRightUp(wxMouseEvent& event);
     void OnMenuHighlight(wxMenuEvent& event);
     void BindBarsMenu(wxWindow* bar);

@@ -89,23 +89,10 @@ bool CMainFrame::RunFrameCommand(int id) {
             dialog.ShowModal();
             return true;
         }
-        case kCmdOutputPane:
-            TogglePane(m_output);
-            return true;
-        case kCmdSolutionPane:
-        case kCmdFindPane:
-        case kCmdManualPane: {
-            wxWindow* page = FindWindow(id);
-            const int index = page ? m_leftTabs->GetPageIndex(page) : wxNOT_FOUND;
-            if (index != wxNOT_FOUND) m_leftTabs->SetSelection(index);
-            m_aui.GetPane(m_leftTabs).Show();
-            m_aui.Update();
-            return true;
-        }
         case kCmdFind:
         case kCmdReplace:
             if (CMFindDialog* find = GetFindDialog()) {
-                RunFrameCommand(kCmdFindPane);
+                ShowLeftPage(kPaneFind, true);
                 find->ShowFind(id == kCmdFind, nullptr);
             }
             return true;
@@ -141,9 +128,6 @@ bool CMainFrame::QueryFrameCommandState(int id, CCommandState& state, bool& hand
     handled = true;
     const std::size_t documents = m_docTabs->GetPageCount();
     switch (id) {
-        case kCmdOutputPane:
-            SetState(state, true, IsPaneShown(m_output) ? 1 : -1);
-            return true;
         case kCmdStandardBar:
         case kCmdDebugBar:
         case kCmdProjectBar:
@@ -174,8 +158,7 @@ bool CMainFrame::QueryFrameCommandState(int id, CCommandState& state, bool& hand
                          i < m_extraBars.size() && IsExtraBarShown(i) ? 1 : -1);
                 return true;
             }
-            handled = id == kCmdWindowsDialog || id == kCmdSolutionPane || id == kCmdFindPane ||
-                      id == kCmdManualPane || ((id == kCmdFind || id == kCmdReplace) && GetFindDialog());
+            handled = id == kCmdWindowsDialog || ((id == kCmdFind || id == kCmdReplace) && GetFindDialog());
             if (handled) SetState(state, true);
             return handled;
     }
@@ -184,7 +167,7 @@ bool CMainFrame::QueryFrameCommandState(int id, CCommandState& state, bool& hand
 bool CMainFrame::ExecuteCommand(int id) {
     if (m_host.GetDocuments().RouteDocumentCommand(GetActiveDocument(), id, nullptr)) return true;
     if (RoutePaneCommand(id, nullptr)) return true;
-    if (RunFrameCommand(id)) return true;
+    if (RunViewCommand(id, nullptr) || RunFrameCommand(id)) return true;
     if (m_host.GetPluginCommands().Route(id, nullptr, m_host)) return true;
     return m_host.DispatchCommand(id, nullptr);
 }
@@ -198,7 +181,7 @@ bool CMainFrame::QueryCommandState(int id, CCommandState& state) {
     state = CCommandState{};
     if (m_host.GetDocuments().RouteDocumentCommand(GetActiveDocument(), id, &state)) return true;
     state = CCommandState{};
-    if (RoutePaneCommand(id, &state)) return true;
+    if (RoutePaneCommand(id, &state) || RunViewCommand(id, &state)) return true;
     bool handled = false;
     QueryFrameCommandState(id, state, handled);
     if (handled) return true;
@@ -333,6 +316,20 @@ CChildFrame* CMainFrame::FindChildFrame(IFrameDocument* document) const {
 IFrameDocument* CMainFrame::GetActiveDocument() const {
     auto* child = m_docTabs ? static_cast<CChildFrame*>(m_docTabs->GetCurrentPage()) : nullptr;
     return child ? child->GetDocument() : nullptr;
+}
+
+// The document of the page left and the one of the page selected hear of it. A page that was closed
+// is no longer old: the notebook reports no old page then.
+void CMainFrame::OnDocumentTabChanged(wxAuiNotebookEvent& event) {
+    event.Skip();
+    const auto tell = [this](int index, bool active) {
+        if (index >= 0 && index < static_cast<int>(m_docTabs->GetPageCount()))
+            m_host.GetDocuments().SetDocumentActive(
+                static_cast<CChildFrame*>(m_docTabs->GetPage(index))->GetDocument(), active);
+    };
+    if (event.GetOldSelection() == event.GetSelection()) return;
+    tell(event.GetOldSelection(), false);
+    tell(event.GetSelection(), true);
 }
 
 void CMainFrame::ActivateChild(CChildFrame* child) {

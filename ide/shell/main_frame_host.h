@@ -58,6 +58,10 @@ public:
     virtual bool OpenHandedOverDocument(const WCHAR* path) = 0;
     // Shows the element of a sample reference in the open sample solution; false when it is not shown.
     virtual bool GotoSampleElement(const WCHAR* reference) = 0;
+    // The welcome page: whether it can be shown, and showing it. None can be until the application has
+    // one.
+    virtual bool CanShowWelcomePage() { return false; }
+    virtual void ShowWelcomePage() {}
     // The recently opened files or solutions, newest first; none without documents.
     virtual std::vector<std::u16string> GetRecentPaths(bool solutions) { return {}; }
 

@@ -1,7 +1,7 @@
 // CSolutionPaneHost: the IDE's answers to the solution pane's commands: the documents, the build
-// state, the property dialogs, the tree operations and the file dialog of existing projects. The
-// dialogs that make projects and documents, the module selection and re-reading, and the document
-// tools are not in this program yet: their commands show disabled.
+// state, the property dialogs, the tree operations (module re-reading included) and the file dialog of
+// existing projects. The dialogs that make projects and documents, the module selection and the
+// document tools are not in this program yet: their commands show disabled.
 #pragma once
 
 #include "ide/shell/tree_operations.h"
@@ -33,14 +33,14 @@ public:
     void SetBuildThenDebug(CQProject& project) override;
     void RunProject(CQProject& project) override;
     bool RemoveTreeItem(CQFilter& filter) override { return m_tree.RemoveTreeItem(filter); }
-    // Served by no module reader yet (the command shows disabled).
-    bool ReloadModuleNode(CQFilter&, CWString&) override { return false; }
+    bool ReloadModuleNode(CQFilter& node, CWString& error) override { return m_tree.ReloadModuleNode(node, error); }
     // The program-structure viewer is not in this program: never available.
     bool ShowProgramStructure(CQDocFile*, CQProject*, bool) override { return false; }
     void ShowProjectStatistics(const std::vector<CQDocFile*>& documents) override {
         m_tree.ShowProjectStatistics(documents);
     }
-    bool HasService(Service) override { return false; }
+    // Of the services only the module re-reading is in this program.
+    bool HasService(Service service) override { return service == Service::kModuleReload; }
     bool RunFilterService(Service, CQFilter&) override { return false; }
     void RunDocumentService(Service, const std::vector<CQDocFile*>&, CQProject*) override {}
     bool RenameProject(CQProject& project) override;

@@ -61,7 +61,9 @@ CQuarrDevHost::~CQuarrDevHost() { UnloadPlugins(); }
 
 // The cached documents, and those the open solution's entries hold, are the plug-ins' objects: they go
 // before the libraries.
+// What holds objects of the plug-ins lets them go before the libraries are unloaded.
 void CQuarrDevHost::UnloadPlugins() {
+    m_sampleCache.Clear();
     m_solution.Reset();
     m_docCache.ReleaseAll();
     m_docManagers.clear();

@@ -54,6 +54,8 @@ bool CQuarrDevApp::OnInit() {
     if (!(arguments.size() == 1 && arguments[0] == "@compile"))
         CSplashWnd::ShowSplashScreen(ProgramDataFolder(), GetDpiScale());
     const CWString currentFolder(FromOsPath(wxGetCwd().ToStdString(wxConvUTF8)).c_str());
+    m_otherInstances = std::make_unique<CChannelInstances>(GetInstanceFolder());
+    m_session.SetOtherInstances(m_otherInstances.get());
     m_started = m_startup.InitInstance(arguments, currentFolder.GetText());
     if (m_started) {
         Bind(wxEVT_IDLE, &CQuarrDevApp::OnIdle, this);

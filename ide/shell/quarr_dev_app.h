@@ -16,6 +16,7 @@
 #include "ide/shell/ide_frame_host.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/shell/idle_pass.h"
+#include "ide/shell/instance_link.h"
 #include "ide/shell/key_pretranslate.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/scratch_surface.h"
@@ -107,5 +108,7 @@ private:
     std::unique_ptr<CFrameFindOutput> m_findOutput;
     bool m_started = false;
     CInstanceChannelServer m_channel;
+    // Asked before a solution opens (made once the instance folder is known).
+    std::unique_ptr<CChannelInstances> m_otherInstances;
     wxTimer m_serveTimer;
 };

@@ -11,6 +11,7 @@
 #include "ide/documents/app_documents.h"
 #include "ide/documents/quarr_dev_doc.h"
 #include "ide/shell/app_messages.h"
+#include "ide/shell/instance_link.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/full_path.h"
 #include "ide/solution/q_project.h"
@@ -28,6 +29,7 @@ bool CSolutionSession::OpenSolution(const WCHAR* path) {
         m_messages.ShowErrorBox(kMsgDocFileNotFound, full.GetText());
         return false;
     }
+    if (IsOpenElsewhere(full.GetText())) return true;
     if (!CloseSolution(false)) return true;
     CNotSortedTextPropertyTable session;
     if (!solution.Open(full.GetText(), &session, false)) return false;
@@ -37,6 +39,15 @@ bool CSolutionSession::OpenSolution(const WCHAR* path) {
         m_documents->RestoreSession(session);
     }
     return true;
+}
+
+// Yes brings the other instance forward and Cancel opens nothing: both end the opening here.
+bool CSolutionSession::IsOpenElsewhere(const WCHAR* path) {
+    const int other = m_instances ? m_instances->FindWithSolution(path) : 0;
+    if (other == 0) return false;
+    const int answer = m_messages.AskYesNoCancel(kMsgAskSolutionOpenElsewhere, path);
+    if (answer == wxID_YES) m_instances->Activate(other);
+    return answer != wxID_NO;
 }
 
 bool CSolutionSession::OpenProjectOrSolutionFile(const WCHAR* path) {

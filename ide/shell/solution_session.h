@@ -13,6 +13,7 @@ class CAppDocuments;
 class CAppMessages;
 class CProjectBuilder;
 class CQuarrDevHost;
+class IOtherInstances;
 
 class CSolutionSession {
 public:
@@ -20,10 +21,13 @@ public:
         : m_host(host), m_messages(messages), m_builder(builder) {}
 
     void SetDocuments(CAppDocuments* documents) { m_documents = documents; }
+    // The other running instances asked before a solution opens; none are asked without them.
+    void SetOtherInstances(IOtherInstances* instances) { m_instances = instances; }
 
     // Opens the solution file in place of the open one; false only for an empty path, a file that does
     // not exist or a solution that cannot be loaded. The open solution itself gives true at once, and so
-    // does a close of the open one that the user cancelled.
+    // does a close of the open one that the user cancelled. When another instance has the solution open,
+    // the user chooses: go to that instance, open it here too, or neither.
     bool OpenSolution(const WCHAR* path);
     // A ".qsln" opens as above. A ".qprj" needs a solution: asked first, one named after the project is
     // made beside it (overwriting an existing one only when asked again) and opened. Any other path is
@@ -46,6 +50,8 @@ public:
 
 private:
     bool OpenLoneProject(const WCHAR* projectPath);
+    // Whether the opening ends because another instance has the solution open (asking the user).
+    bool IsOpenElsewhere(const WCHAR* path);
     // The save questions of a close; false when the user stopped it. saved tells whether the solution
     // and its session were written already; failed whether an unattended save failed.
     bool SaveForClose(bool unattended, bool& saved, bool& failed);
@@ -56,4 +62,5 @@ private:
     CAppMessages& m_messages;
     CProjectBuilder& m_builder;
     CAppDocuments* m_documents = nullptr;
+    IOtherInstances* m_instances = nullptr;
 };

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "base/qcom_info.h"
+#include "base/string_sort_array.h"
 #include "ide/documents/app_documents.h"
 #include "ide/documents/quarr_dev_doc.h"
 #include "ide/shell/app_messages.h"
@@ -13,6 +15,7 @@
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "plugin_api/com_q_document.h"
+#include "port/wide_crt.h"
 
 bool CTreeOperations::CloseDocumentsOf(const CQFilter& filter, const std::vector<CQFilter*>& projects) {
     if (!m_documents) return true;
@@ -70,4 +73,57 @@ void CTreeOperations::ShowProjectStatistics(const std::vector<CQDocFile*>& docum
     m_messages.OutputMessage(kMsgStatisticsSummary, static_cast<int>(documents.size()),
                              static_cast<int>(total.classes), static_cast<int>(total.publicClasses),
                              static_cast<int>(total.lines));
+}
+
+bool CTreeOperations::ClosePaths(const CMTextArray& paths) {
+    if (!m_documents) return true;
+    for (std::int64_t i = 0; i < paths.GetCount(); ++i) {
+        CQuarrDevDoc* document = m_documents->FindOpenDocument(paths.GetAt(i));
+        if (document && !document->CloseDocument(false)) return false;
+    }
+    return true;
+}
+
+// The folder is emptied in place (its parent points at it again) and filled from the module file.
+void CTreeOperations::RefillModuleFolder(CQFilter& node, const WCHAR* moduleFile, CWString& error) {
+    CQFilter* parent = node.GetParent();
+    node.Clear();
+    if (parent) parent->AdoptChildren();
+    CQFilter::AddModule(&node, moduleFile, &node, nullptr, &error);
+}
+
+bool CTreeOperations::ReloadModuleNode(CQFilter& node, CWString& error) {
+    error.Free();
+    std::vector<CQFilter*> projects;
+    node.CollectChildren(projects, CQFilter::kKindProject, false);
+    if (node.GetKind() == CQFilter::kKindProject || !projects.empty()) {
+        AppendIdeMessageLine(&error, kMsgReloadModuleHoldsProject, node.GetName());
+        return false;
+    }
+    CQComInfo record;
+    const CWString moduleFile(node.GetGroupFile());
+    if (!CQFilter::LoadModuleForProject(&node, moduleFile.GetText(), record, false, nullptr, &error)) return false;
+    CIStringSortArray held;
+    node.CollectDocFiles([&held](const WCHAR* path) { held.Texts().Add(path); }, nullptr);
+    if (!ClosePaths(held.Texts())) return false;
+    bool changed = false;
+    CQFilter* holder = node.GetParent() ? node.GetParent() : &node;
+    for (std::int64_t i = 0; i < record.dependences.GetCount(); ++i) {
+        bool present = false;
+        if (!CQFilter::AddModule(holder, record.dependences.GetAt(i), nullptr, &present, &error)) return changed;
+        changed = changed || !present;
+    }
+    changed = node.SetModuleInfo(moduleFile.GetText(), record.IsBasic(), record.uniqueMark.GetText(),
+                                 record.dependences) ||
+              changed;
+    if (wcscmp(node.GetName(), record.name.GetText()) != 0) {
+        node.SetName(record.name.GetText());
+        changed = true;
+    }
+    held.Sort();
+    if (!held.IsEqual(record.files)) {
+        RefillModuleFolder(node, moduleFile.GetText(), error);
+        changed = true;
+    }
+    return changed;
 }

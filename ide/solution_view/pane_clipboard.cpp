@@ -76,7 +76,7 @@ void CSolutionView::OnPaste(int, CCommandState* state, const Selection& items) {
 
 bool CSolutionView::BeginDragCopy() {
     ForgetSelection();
-    return PutOnClipboard(kClipCopy, CollectSelection(), false);
+    return PutOnClipboard(kClipCopy, CachedSelection(), false);
 }
 
 void CSolutionView::DropAt(const wxTreeItemId& target, bool copy) {

@@ -19,7 +19,7 @@
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "ide/solution/solution_host.h"
-#include "ide/solution_view/solution_object_set.h"
+#include "ide/solution_view/selection_check.h"
 #include "ide/solution_view/solution_view.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/function_processor.h"
@@ -89,14 +89,14 @@ void CSolutionView::AddAcceleratorsTo(CMMem& list) {
 void CSolutionView::ForgetSelection() {
     m_selectionKnown = false;
     m_selection.clear();
-    m_selectionObjects.reset();
+    m_checkedItems.clear();
 }
 
 const CSolutionView::Selection& CSolutionView::CachedSelection() {
     if (!m_selectionKnown) {
         m_selection = CollectSelection();
-        m_selectionObjects =
-            m_selection.empty() ? nullptr : std::make_unique<ObjectSet>(m_solution.Root());
+        const std::unordered_set<void*> valid = CheckItemsInSolution(*m_tree, m_solution.Root(), m_selection);
+        for (const wxTreeItemId& item : m_selection) m_checkedItems[item.GetID()] = valid.count(item.GetID()) > 0;
         m_selectionKnown = true;
     }
     return m_selection;
@@ -165,10 +165,11 @@ void CSolutionView::OnTreeKeyDown(wxKeyEvent& event) {
 // ---- shared rules ----
 
 bool CSolutionView::IsItemUsable(const wxTreeItemId& item) {
-    const CSolutionTreeItemData* data = m_tree->GetData(item);
-    if (!data || !IsSolutionOpen()) return false;
-    if (m_selectionObjects && m_selectionKnown) return m_selectionObjects->IsValid(*data);
-    return IsItemValid(data);
+    if (!item.IsOk() || !IsSolutionOpen()) return false;
+    CachedSelection();
+    const auto checked = m_checkedItems.find(item.GetID());
+    if (checked != m_checkedItems.end()) return checked->second;
+    return !CheckItemsInSolution(*m_tree, m_solution.Root(), {item}).empty();
 }
 
 const CSolutionTreeItemData* CSolutionView::SingleValid(const Selection& items) {
@@ -348,7 +349,11 @@ void CSolutionView::OnReloadModule(int, CCommandState* state, const Selection& i
         return;
     }
     CWString error;
-    if (m_host->ReloadModuleNode(*node, error)) MarkSolutionModified();
+    // The folder's entries may have been replaced: no item may keep pointing at them.
+    if (m_host->ReloadModuleNode(*node, error)) {
+        m_solution.SetModified(true);
+        RebuildAndSelect(node);
+    }
     if (!error.IsEmpty())
         m_host->Messages().ShowMessageBox(error.GetText(), GetIdeMessageText(kMsgCaptionError), wxICON_ERROR);
 }

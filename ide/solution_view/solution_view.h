@@ -151,6 +151,7 @@ private:
     };
     static const std::vector<CommandRow>& CommandTable();
     const Selection& CachedSelection();
+    // Whether the item shows an object of the open solution (kept with the selection).
     bool IsItemUsable(const wxTreeItemId& item);
     // The data of the only item when exactly one valid item is selected, else null.
     const CSolutionTreeItemData* SingleValid(const Selection& items);
@@ -212,8 +213,9 @@ private:
     ISolutionPaneHost* m_host = nullptr;
     bool m_selectionKnown = false;
     Selection m_selection;
-    // The solution's objects while a collected selection is kept: one walk serves a whole update.
-    std::unique_ptr<ObjectSet> m_selectionObjects;
+    // Whether the items of the kept selection show objects of the solution, by item id: one check
+    // serves a whole update.
+    std::unordered_map<void*, bool> m_checkedItems;
     int m_clipMode = kClipEmpty;
     std::vector<void*> m_clipObjects;
     // The folders remembered by the existing-project command.

@@ -9,7 +9,10 @@
 #include "ide/build/project_builder.h"
 #include "ide/shell/solution_session.h"
 #include "ide/shell/tree_operations.h"
+#include "ide/solution/q_doc_file.h"
+#include "ide/solution/q_project.h"
 #include "ide/tests/documents_fixture.h"
+#include "ide/tests/fake_debugger.h"
 #include "plugin_api/function_processor.h"
 #include "plugin_api/service_interfaces.h"
 
@@ -37,12 +40,13 @@ public:
         return true;
     }
     bool IsTreeSelectedAndFocused() override { return treeFocused; }
-    void ShowDebugOutput() override {}
+    void ShowDebugOutput() override { ++debugOutputShown; }
 
     std::vector<std::u16string> chosen;
     std::u16string sampleType;
     bool askedSeveral = false;
     bool treeFocused = false;
+    int debugOutputShown = 0;
     std::string opened;
 };
 
@@ -99,6 +103,46 @@ TEST_F(AppCommands, RowStatesFollowTheSolutionAndTheDebugSession) {
     Enabled(32900, &text);
     EXPECT_EQ(text, "重新运行(&S)\tF5");
     solution.DebugProjectName().Assign(u"");
+}
+
+// The output lines of the application's messages, with their channels.
+class OutputOwner : public CFakePluginOwner {
+public:
+    void AddOutputMessage(CComObject*, const WCHAR*, int channel, int, const WCHAR* text, std::int64_t,
+                          std::int64_t, std::int64_t, const WCHAR*) override {
+        lines.push_back(std::to_string(channel) + ":" + fake_solution_host::Utf8(text));
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(AppCommands, TerminateStopsTheDebuggerAndWritesToTheDebugChannel) {
+    OutputOwner output;
+    CAppMessages written{output, boxes};
+    CAppCommands table{quarrHost, written, builder, windows};
+    std::string log;
+    CFakeDebugger<IComWinProjectDebugger> debugger(log);
+    CProjectTypeEntry type;
+    type.platformKind = kPlatformWindows;
+    type.debugger = &debugger;
+    solutionHost.openSolution = &solution;
+    solution.SetName(u"s");
+    solution.SetPath(folder.File("p/s.qsln").c_str());
+    CQProject* app = solution.Root().AddNewProject(&solution, &type, u"app", folder.File("p/app.qprj").c_str());
+    ASSERT_NE(app, nullptr);
+    solution.DebugProjectName().Assign(u"app");
+
+    ASSERT_TRUE(table.Dispatch(32922, nullptr));
+    EXPECT_EQ(log, "state stop ");
+    EXPECT_TRUE(solution.DebugProjectName().IsEmpty());
+    EXPECT_EQ(windows.debugOutputShown, 1);
+    EXPECT_EQ(output.lines, std::vector<std::string>{"2:当前程序已被停止调试"});
+    // Nothing is debugged any more: disabled, and running it does nothing.
+    CCommandState state{};
+    ASSERT_TRUE(table.Dispatch(32922, &state));
+    EXPECT_TRUE(state.flags & kCommandStateDisabled);
+    ASSERT_TRUE(table.Dispatch(32922, nullptr));
+    EXPECT_EQ(output.lines.size(), 1u);
+    solution.Root().DeleteChild(app);
 }
 
 TEST_F(AppCommands, PluginIdsAndTheTreesF2AreNotTaken) {
@@ -199,6 +243,52 @@ TEST_F(TreeOperations, RemovingAFolderAsksAboutItsModifiedDocument) {
     EXPECT_TRUE(tree.RemoveTreeItem(*group));
     EXPECT_EQ(solution.Root().GetChildCount(), 0);
     EXPECT_EQ(documents.FindOpenDocument(path.c_str()), nullptr);
+}
+
+// Re-reading a module folder: an unchanged definition leaves the folder's objects alone; a changed one
+// brings the name, the documents and the modules it requires; a folder that holds a project is refused.
+TEST_F(TreeOperations, ReReadingAModuleTakesWhatChangedInItsDefinition) {
+    CTreeOperations tree(quarrHost, messages);
+    tree.SetDocuments(&documents);
+    solutionHost.openSolution = &solution;
+    solution.SetName(u"s");
+    solution.SetPath(folder.File("p/s.qsln").c_str());
+    CQProject* project = solution.Root().AddNewProject(&solution, solutionHost.Type(fake_solution_host::kAlphaType),
+                                                       u"p", folder.File("p/p.qprj").c_str());
+    ASSERT_NE(project, nullptr);
+    const auto writeModule = [&](const std::string& name, const std::string& moduleName, const std::string& rest) {
+        return fake_solution_host::WriteFile(folder, "inst/plugins/alpha/classlib/" + name,
+                                             "doc_format_version = 1\nproject_identifier = \"test.qproject.alpha.1\"\n"
+                                             "name = " + moduleName + "\n" + rest);
+    };
+    const std::u16string file = writeModule("a.qgrp", "modA", "file.name = a1.q\nfile.filter = \"/界面\"\nfile.name = a2.q\n");
+    CWString error;
+    CQFilter* node = CQFilter::AddModule(project, file.c_str(), nullptr, nullptr, &error);
+    ASSERT_NE(node, nullptr) << fake_solution_host::Utf8(error.GetText());
+    const CQDocFile* kept = node->GetDocFileAt(0);
+    const CQFilter* keptFolder = node->GetChildAt(0);
+    EXPECT_FALSE(tree.ReloadModuleNode(*node, error));
+    EXPECT_TRUE(error.IsEmpty()) << fake_solution_host::Utf8(error.GetText());
+    EXPECT_EQ(node->GetDocFileAt(0), kept);
+    EXPECT_EQ(node->GetChildAt(0), keptFolder);
+
+    writeModule("b.qgrp", "modB", "file.name = b1.q\n");
+    writeModule("a.qgrp", "modA2", "file.name = a1.q\nfile.name = a3.q\ndependence = b.qgrp\n");
+    EXPECT_TRUE(tree.ReloadModuleNode(*node, error));
+    EXPECT_TRUE(error.IsEmpty()) << fake_solution_host::Utf8(error.GetText());
+    EXPECT_EQ(fake_solution_host::Utf8(node->GetName()), "modA2");
+    EXPECT_EQ(node->GetChildCount(), 0);
+    ASSERT_EQ(node->GetDocFileCount(), 2);
+    EXPECT_EQ(fake_solution_host::Utf8(node->GetDocFileAt(1)->GetPath()),
+              fake_solution_host::Utf8(solutionHost.ClassLib(0).c_str()) + "a3.q");
+    ASSERT_EQ(project->GetChildCount(), 2);
+    EXPECT_EQ(fake_solution_host::Utf8(project->GetChildAt(1)->GetName()), "modB");
+    EXPECT_EQ(node->Dependences().GetCount(), 1);
+
+    CQProject* inner = CQProject::CreateWithType(&solution, nullptr, u"inner", folder.File("p/inner.qprj").c_str(), node);
+    node->AppendChild(inner);
+    EXPECT_FALSE(tree.ReloadModuleNode(*node, error));
+    EXPECT_EQ(fake_solution_host::Utf8(error.GetText()), "模块\"modA2\"中含有项目, 不能重新引用。\r\n");
 }
 
 }  // namespace

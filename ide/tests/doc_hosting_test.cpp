@@ -267,3 +267,13 @@ TEST_F(DocHosting, TheActiveDocumentRoutesItsViewerCommandsFirst) {
     EXPECT_FALSE(documents.RouteDocumentCommand(document, 57665, nullptr));  // not the viewer's
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"ExecuteEditCommand -6 state"});
 }
+
+TEST_F(DocHosting, ViewersHearWhenTheirDocumentsPageIsSelectedOrLeft) {
+    CQuarrDevDoc* document = Open(WriteDoc("a.q"));
+    ASSERT_NE(document, nullptr);
+    TakeLog();
+    documents.SetDocumentActive(document, true);
+    documents.SetDocumentActive(document, false);
+    documents.SetDocumentActive(nullptr, true);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"SetActive 1", "SetActive 0"}));
+}

@@ -9,6 +9,7 @@
 #include "ide/build/project_builder.h"
 #include "ide/documents/sample_reference.h"
 #include "ide/shell/ide_messages.h"
+#include "ide/shell/instance_link.h"
 #include "ide/shell/solution_session.h"
 #include "ide/solution/q_project.h"
 #include "ide/tests/documents_fixture.h"
@@ -179,4 +180,53 @@ TEST_F(DocOpening, SampleReferencesNeedEveryFieldAndAnElement) {
     session.SetDocuments(&documents);
     EXPECT_FALSE(session.GotoSampleElement(cases[0].text));
     EXPECT_TRUE(documents.Template().Documents().empty());
+}
+
+namespace {
+
+// Another instance that has one solution open, and the instances brought forward.
+class OneOtherInstance : public IOtherInstances {
+public:
+    int FindWithSolution(const WCHAR* path) override { return path == openPath ? 4242 : 0; }
+    bool Activate(int process) override {
+        activated.push_back(process);
+        return true;
+    }
+    std::u16string openPath;
+    std::vector<int> activated;
+};
+
+}  // namespace
+
+// Yes goes to the other instance and Cancel opens nothing: both end the opening; No opens it here too
+// (this file is no solution, so the opening then fails). Nobody else has it: no question.
+TEST_F(DocOpening, ASolutionOpenInAnotherInstanceAsksWhereToGo) {
+    CProjectBuilder builder(quarrHost, messages, nullptr);
+    CSolutionSession session(quarrHost, messages, builder);
+    session.SetDocuments(&documents);
+    OneOtherInstance others;
+    session.SetOtherInstances(&others);
+    const std::u16string path = fake_solution_host::WriteFile(folder, "p/s.qsln", "not a solution");
+    others.openPath = path;
+    const struct {
+        int answer;
+        bool result;
+        std::vector<int> activated;
+    } cases[] = {{wxID_YES, true, {4242}}, {wxID_CANCEL, true, {}}, {wxID_NO, false, {}}};
+    for (const auto& c : cases) {
+        boxes.texts.clear();
+        boxes.answers = {c.answer, wxID_OK, wxID_OK};
+        boxes.next = 0;
+        others.activated.clear();
+        EXPECT_EQ(session.OpenSolution(path.c_str()), c.result) << c.answer;
+        EXPECT_EQ(others.activated, c.activated) << c.answer;
+        ASSERT_FALSE(boxes.texts.empty());
+        EXPECT_NE(boxes.texts[0].find("已在另一个 quarrdev 中打开"), std::string::npos) << boxes.texts[0];
+        EXPECT_TRUE(IsEmptyText(solution.GetPath()));
+    }
+    others.openPath = u"elsewhere";
+    boxes.texts.clear();
+    boxes.next = 0;
+    EXPECT_FALSE(session.OpenSolution(path.c_str()));
+    for (const std::string& text : boxes.texts) EXPECT_EQ(text.find("已在另一个 quarrdev 中打开"), std::string::npos);
 }

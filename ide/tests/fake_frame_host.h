@@ -76,8 +76,13 @@ public:
         return true;
     }
     wxWindow* CreateView(IFrameDocument*, wxWindow* parent, int) override { return new wxPanel(parent); }
+    void SetDocumentActive(IFrameDocument* document, bool active) override {
+        activations.push_back(static_cast<CFakeFrameDocument*>(document)->GetTitle() + (active ? u"+" : u"-"));
+    }
 
     std::vector<std::unique_ptr<CFakeFrameDocument>> documents, retired;
+    // "甲.q+" when the page of 甲.q was selected, "甲.q-" when it was left.
+    std::vector<std::u16string> activations;
     std::vector<std::u16string> closed;
     std::vector<CShownPlace> shown;
     CComObject* pluginDoc = nullptr;
@@ -132,6 +137,8 @@ public:
         samples.push_back(reference);
         return false;
     }
+    bool CanShowWelcomePage() override { return welcomeAvailable; }
+    void ShowWelcomePage() override { ++welcomeShown; }
 
     // Collects the providers from the given libraries (all bitmaps 16 pixels high, four images).
     void Collect(std::vector<CComObject*> libraries) {
@@ -148,6 +155,8 @@ public:
     std::vector<CComObject*> components;
     bool building = false;
     bool dialogActive = false;
+    bool welcomeAvailable = false;
+    int welcomeShown = 0;
     CCommandProjectTypes types;
     IComLibInfo* runningLibrary = nullptr;
     int ideCommandRuns = 0;

@@ -133,3 +133,17 @@ TEST_F(IdlePassTest, TheSampleCacheExpiresAfterItsMinutesOrWhenTheClockWentBack)
         object->Release();
     }
 }
+
+// The objects the sample search keeps come from the plug-ins: they go before the libraries do.
+TEST_F(IdlePassTest, UnloadingThePluginsEmptiesTheSampleCacheFirst) {
+    CSampleSearchCache& cache = host.SampleCache();
+    cache.lastUse = 1000;
+    auto* object = new CQuarrComDoc(1, u"\\sample.q");
+    object->AddRef();
+    cache.objects.push_back(object);
+    host.UnloadPlugins();
+    EXPECT_TRUE(cache.objects.empty());
+    EXPECT_EQ(cache.lastUse, 0u);
+    EXPECT_EQ(object->GetRefCount(), 1);
+    object->Release();
+}

@@ -16,8 +16,14 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "ide/shell/child_frame.h"
+#include "ide/shell/console_run.h"
+#include "ide/shell/ide_startup.h"
+#include "ide/shell/idle_pass.h"
+#include "ide/shell/command_state.h"
+#include "ide/shell/frame_documents.h"
 #include "ide/shell/frame_menus.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/menu_model.h"
@@ -28,6 +34,7 @@
 #include "ide/shell/windows_dialog.h"
 #include "ide/solution/global_setting.h"
 #include "ide/solution_view/solution_view.h"
+#include "ui/dialog_bar.h"
 #include "ide/tests/fake_frame_host.h"
 #include "ide/tests/fake_plugin_lib.h"
 #include "port/os_path.h"
@@ -223,6 +230,68 @@ TEST_F(MainFrameTest, PlatformBoundWindowsFollowTheRunAndTheGreedyLibraryGetsNot
     EXPECT_EQ(frame->GetExtraBars().size(), 3u);
 }
 
+// The View menu's toggles: a left page leaves the tabs (its window stays) and comes back at its place
+// without being selected; the output pane hides and shows; the welcome page closes when open.
+TEST_F(MainFrameTest, PaneTogglesTakeLeftPagesOutAndPutThemBackAtTheirPlace) {
+    const auto flags = [&](int id) {
+        CCommandState state{};
+        state.flags = kCommandStateDisabled;
+        EXPECT_TRUE(frame->QueryCommandState(id, state)) << id;
+        return state.flags;
+    };
+    wxAuiNotebook* tabs = frame->GetLeftTabs();
+    const auto pageIds = [&] {
+        std::vector<int> ids;
+        for (std::size_t i = 0; i < tabs->GetPageCount(); ++i)
+            if (const int id = tabs->GetPage(i)->GetId(); id == kPaneSolution || id == kPaneFind || id == kPaneManual)
+                ids.push_back(id);
+        return ids;
+    };
+    const std::size_t pages = tabs->GetPageCount();
+    for (const int id : {kPaneSolution, kPaneFind, kPaneManual, kPaneOutput})
+        EXPECT_EQ(flags(id), kCommandStateChecked) << id;
+
+    tabs->SetSelection(tabs->GetPageIndex(frame->GetFindBar()));
+    ASSERT_TRUE(frame->ExecuteCommand(kPaneSolution));
+    ASSERT_TRUE(frame->ExecuteCommand(kPaneManual));
+    EXPECT_EQ(pageIds(), std::vector<int>{kPaneFind});
+    EXPECT_EQ(tabs->GetPageCount(), pages - 2);
+    EXPECT_EQ(flags(kPaneSolution), kCommandStateUnchecked);
+    ASSERT_NE(frame->GetSolutionView(), nullptr);
+    EXPECT_FALSE(frame->GetSolutionView()->IsShown());
+
+    ASSERT_TRUE(frame->ExecuteCommand(kPaneManual));
+    ASSERT_TRUE(frame->ExecuteCommand(kPaneSolution));
+    EXPECT_EQ(pageIds(), (std::vector<int>{kPaneSolution, kPaneFind, kPaneManual}));
+    EXPECT_EQ(tabs->GetPage(0), frame->GetSolutionView());
+    EXPECT_EQ(tabs->GetCurrentPage(), frame->GetFindBar());
+    EXPECT_EQ(flags(kPaneSolution), kCommandStateChecked);
+    // Asked for by a command that shows the solution, the page becomes the selected one.
+    ASSERT_TRUE(frame->ExecuteCommand(kPaneSolution));
+    frame->ShowLeftPage(kPaneSolution, true);
+    EXPECT_EQ(tabs->GetCurrentPage(), frame->GetSolutionView());
+
+    ASSERT_TRUE(frame->ExecuteCommand(kPaneOutput));
+    EXPECT_FALSE(frame->GetAuiManager().GetPane("output").IsShown());
+    EXPECT_EQ(flags(kPaneOutput), kCommandStateUnchecked);
+    ASSERT_TRUE(frame->ExecuteCommand(kPaneOutput));
+    EXPECT_TRUE(frame->GetAuiManager().GetPane("output").IsShown());
+
+    // Without a welcome page and without a way to show one the item is disabled.
+    EXPECT_EQ(flags(kCmdWelcomePage), kCommandStateDisabled | kCommandStateUnchecked);
+    host.welcomeAvailable = true;
+    EXPECT_EQ(flags(kCmdWelcomePage), kCommandStateUnchecked);
+    ASSERT_TRUE(frame->ExecuteCommand(kCmdWelcomePage));
+    EXPECT_EQ(host.welcomeShown, 1);
+    host.documents.Add(u"/w/welcome", kDocKindWelcome);
+    frame->OpenDocumentWindow(host.documents.documents.back().get());
+    EXPECT_EQ(flags(kCmdWelcomePage), kCommandStateChecked);
+    ASSERT_TRUE(frame->ExecuteCommand(kCmdWelcomePage));
+    EXPECT_EQ(host.documents.closed, std::vector<std::u16string>{u"/w/welcome"});
+    EXPECT_EQ(frame->GetDocumentTabs()->GetPageCount(), 0u);
+    EXPECT_EQ(host.welcomeShown, 1);
+}
+
 TEST_F(MainFrameTest, BarListNumbersTheBarsAtThePlaceholder) {
     wxMenu* view =
         frame->GetMenuBar()->GetMenu(frame->GetMenuBar()->FindMenu(wxString::FromUTF8("视图(&V)")));
@@ -297,6 +366,43 @@ TEST_F(MainFrameTest, CloseLeftAndRightStayInTheActiveGroup) {
     EXPECT_EQ(host.documents.closed, (std::vector<std::u16string>{u"/w/d.q", u"/w/a.q", u"/w/b.q"}));
     EXPECT_EQ(frame->GetActiveDocument(), docs[2]);
     EXPECT_EQ(tabs->GetPageCount(), 2u);
+}
+
+TEST_F(MainFrameTest, TheDocumentsOfTheLeftAndTheSelectedPageHearOfIt) {
+    IFrameDocument* first = host.documents.Add(u"/w/甲.q");
+    IFrameDocument* second = host.documents.Add(u"/w/乙.q");
+    frame->OpenDocumentWindow(first);
+    frame->OpenDocumentWindow(second);
+    EXPECT_EQ(host.documents.activations, (std::vector<std::u16string>{u"甲.q+", u"甲.q-", u"乙.q+"}));
+    host.documents.activations.clear();
+    frame->ActivateChild(frame->FindChildFrame(first));
+    EXPECT_EQ(host.documents.activations, (std::vector<std::u16string>{u"乙.q-", u"甲.q+"}));
+    // A closed page is not left: only the page selected after it hears.
+    host.documents.activations.clear();
+    frame->CloseDocumentWindow(first);
+    EXPECT_EQ(host.documents.activations, std::vector<std::u16string>{u"乙.q+"});
+}
+
+// Output written right after a refresh waits for the idle pass 200 ms later.
+TEST_F(MainFrameTest, TheIdlePassShowsNewOutputAtMostEvery200Ms) {
+    CQuarrDevHost quarrHost;
+    quarrHost.SetMainWindow(frame);
+    CConsoleWindows windows;
+    CIdeStartup startup(quarrHost, windows);
+    CSteadyIdleClock clock;
+    CIdlePass idle(quarrHost, startup, clock);
+    CEditLogBuffer& log = frame->GetOutputWnd()->GetEdit(0)->GetLog();
+    log.Refresh(false);
+    const std::uint64_t refreshed = clock.GetTickCount64();
+    log.AddLine(nullptr, false, u"甲");
+    ASSERT_TRUE(log.IsDirty());
+    idle.OnIdle(0);
+    if (clock.GetTickCount64() < refreshed + CIdlePass::kOutputRefreshMs) EXPECT_TRUE(log.IsDirty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(CIdlePass::kOutputRefreshMs + 10));
+    idle.OnIdle(0);
+    EXPECT_FALSE(log.IsDirty());
+    EXPECT_NE(frame->GetOutputText(0).Find(wxString::FromUTF8("甲")), wxNOT_FOUND);
+    quarrHost.SetMainWindow(nullptr);
 }
 
 TEST_F(MainFrameTest, TheTabTipNamesTheTabsOwnDocument) {

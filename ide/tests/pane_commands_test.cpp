@@ -120,6 +120,21 @@ TEST_F(PaneCommands, EnterOpensDocumentsAndDoubleClickTogglesFolders) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
+// The kept selection is checked against the solution once per update: an entry taken out of the
+// solution before the tree is rebuilt is skipped by the commands.
+TEST_F(PaneCommands, AnEntryTakenOutOfTheSolutionIsSkipped) {
+    Select({none});
+    EXPECT_TRUE(Enabled(kCmdPaneOpen));
+    CQFilter outside(u"outside", nullptr);
+    app->MoveDocFileTo(&outside, none);
+    view->ForgetSelection();
+    EXPECT_FALSE(Enabled(kCmdPaneOpen));
+    EXPECT_FALSE(Enabled(kCmdPaneCopy));
+    Run(kCmdPaneOpen);
+    EXPECT_TRUE(opened.empty());
+    outside.MoveDocFileTo(app, none);
+}
+
 TEST_F(PaneCommands, EscapeDiscardsTheLabelEditAndEnterCommitsIt) {
     RenameByKeys(a, "b.q", 0x1B);
     EXPECT_TRUE(Exists("s/a.q"));

@@ -9,10 +9,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unordered_set>
 
 #include "ide/solution/q_doc_file.h"
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
+#include "ide/solution_view/selection_check.h"
 #include "ide/tests/class_list_doc_provider.h"
 #include "ide/tests/solution_pane_fixture.h"
 #include "ide/tests/fake_idle_clock.h"
@@ -193,6 +195,38 @@ TEST_F(SolutionPane, PendingRebuildRunsOnceAndItemsCheckTheirObjects) {
     view->RequestRebuild(CSolutionView::kRebuild);
     view->OnIdleRefresh();
     EXPECT_FALSE(Item(none).IsOk());
+}
+
+// The selection's check walks up from each item: an item counts while every item above it shows a
+// holder of its object, so items of entries and folders taken out of the solution no longer count,
+// and neither do the items below them.
+TEST_F(SolutionPane, SelectedItemsCountWhileTheirParentsHoldThem) {
+    RebuildFromScratch();
+    view->ExpandItem(Item(module), CSolutionView::kExpand);
+    CQDocFile* inSub = sub->GetDocFileAt(0);
+    const wxTreeItemId items[] = {Tree().GetRootItem(), Item(app), Item(lib), Item(module), Item(sub), Item(inSub),
+                                  Item(none)};
+    const auto counted = [&](const CQFilter& root) {
+        const std::unordered_set<void*> valid =
+            CheckItemsInSolution(Tree(), root, std::vector<wxTreeItemId>(std::begin(items), std::end(items)));
+        std::vector<bool> out;
+        for (const wxTreeItemId& item : items) out.push_back(valid.count(item.GetID()) > 0);
+        return out;
+    };
+    for (const wxTreeItemId& item : items) ASSERT_TRUE(item.IsOk());
+    EXPECT_EQ(counted(solution.Root()), std::vector<bool>(std::size(items), true));
+    CQSolution other;
+    EXPECT_EQ(counted(other.Root()), std::vector<bool>(std::size(items), false));
+
+    CQFilter outside(u"outside", nullptr);
+    app->MoveDocFileTo(&outside, none);
+    module->MoveChildFilterTo(&outside, sub);
+    // A project shown as a folder does not count either.
+    Tree().GetData(Item(lib))->kind = kItemFolder;
+    EXPECT_EQ(counted(solution.Root()), (std::vector<bool>{true, true, false, true, false, false, false}));
+    Tree().GetData(Item(lib))->kind = kItemProject;
+    outside.MoveDocFileTo(app, none);
+    outside.MoveChildFilterTo(module, sub);
 }
 
 TEST_F(SolutionPane, AnotherActiveProjectIsBoldAfterOneRebuild) {
