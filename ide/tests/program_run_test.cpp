@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bench/program_generator.h"
-#include "editor/ne_colour_table.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/shell/instance_link.h"
 #include "ide/tests/program_runner.h"
@@ -299,16 +298,15 @@ TEST_F(ProgramRunTest, OpensASolutionInTheSolutionPane) {
 using EditorViewerWindowIde = ProgramRunTest;
 
 // A generated program given on the command line opens in a page whose viewer paints it: the screen shows
-// the editor's background and its keyword colour, neither of which it showed before.
+// the editor's background and the band of the caret's line, neither of which it showed before.
 TEST_F(EditorViewerWindowIde, AGeneratedProgramOpensInAPagePaintedByItsViewer) {
     if (withDisplay.empty()) GTEST_SKIP() << "no display: the windowed program runs under Xvfb (make test)";
     ASSERT_TRUE(EnsureGuiApp());
     const fs::path program = folder.OsFile("程序.tsq");
     WriteOsFile(program, GenerateProgramText(400));
-    COLORREF colours[kNEColourCount];
-    GetDefaultNEColours(colours);
-    const COLORREF shown[] = {colours[DRC_B_NORMAL], colours[DRC_T_NORMAL_KEYWORD_NAME]};
-    const std::int64_t least[] = {50000, 10};
+    // The editor's stock look: its background and the band of the caret's line.
+    const COLORREF shown[] = {0x262626, 0x101010};
+    const std::int64_t least[] = {50000, 2000};
     const wxImage before = ScreenShot();
     for (const COLORREF colour : shown) EXPECT_EQ(CountColour(before, colour), 0);
 
@@ -328,6 +326,6 @@ TEST_F(EditorViewerWindowIde, AGeneratedProgramOpensInAPagePaintedByItsViewer) {
         }
     }
     SaveScreenShot(shot, "quarrdev_editor_page.png");
-    EXPECT_TRUE(painted) << "background " << counts[0] << ", keywords " << counts[1];
+    EXPECT_TRUE(painted) << "background " << counts[0] << ", caret line " << counts[1];
     ide->Stop(2000);
 }
