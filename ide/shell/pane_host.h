@@ -1,9 +1,10 @@
 // CSolutionPaneHost: the IDE's answers to the solution pane's commands: the documents, the build
-// state, the property dialogs, the tree operations and the file dialog of existing projects. The
-// dialogs that make projects and documents, the module selection and re-reading, and the document
-// tools are not in this program yet: their commands show disabled.
+// state, the property dialogs, the tree operations, the new-project and new-document dialogs and the
+// file dialog of existing projects, and the module selection. Module re-reading, existing documents
+// and the document tools are not in this program yet: their commands show disabled.
 #pragma once
 
+#include "ide/shell/module_commands.h"
 #include "ide/shell/tree_operations.h"
 #include "ide/solution_view/solution_pane_host.h"
 
@@ -40,8 +41,8 @@ public:
     void ShowProjectStatistics(const std::vector<CQDocFile*>& documents) override {
         m_tree.ShowProjectStatistics(documents);
     }
-    bool HasService(Service) override { return false; }
-    bool RunFilterService(Service, CQFilter&) override { return false; }
+    bool HasService(Service service) override;
+    bool RunFilterService(Service service, CQFilter& filter) override;
     void RunDocumentService(Service, const std::vector<CQDocFile*>&, CQProject*) override {}
     bool RenameProject(CQProject& project) override;
     bool ChooseProjectFile(const WCHAR* folder, CWString& path) override;
@@ -54,4 +55,5 @@ private:
     CAppMessages& m_messages;
     CProjectBuilder& m_builder;
     CTreeOperations m_tree;
+    CModuleCommands m_modules{m_frameHost, m_host, m_tree};
 };
