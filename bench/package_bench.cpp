@@ -32,6 +32,8 @@ public:
     bool AskDetail(const WCHAR*, const WCHAR*, bool) override { return true; }
     void ShowError(const WCHAR*) override {}
     void ShowInfo(const WCHAR*) override {}
+    void ShowWarning(const WCHAR*) override {}
+    int AskYesNoCancel(const WCHAR*) override { return kAnswerYes; }
 };
 
 // megabytes files of 1 MB in folders of 16: even ones random bytes, odd ones program-like text.

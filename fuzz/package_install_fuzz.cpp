@@ -61,6 +61,8 @@ public:
     bool AskDetail(const WCHAR*, const WCHAR*, bool) override { return true; }
     void ShowError(const WCHAR*) override {}
     void ShowInfo(const WCHAR*) override {}
+    void ShowWarning(const WCHAR*) override {}
+    int AskYesNoCancel(const WCHAR*) override { return kAnswerYes; }
 };
 
 // Reads a zero-ended UTF-8 text from p; false at the end of the input.

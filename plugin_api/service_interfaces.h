@@ -41,12 +41,31 @@ protected:
     ~IComQDocManager() = default;
 };
 
-// One wizard of a wizard manager (six words): the project type it makes, its caption, and what the
-// new-project dialog reads.
+// One wizard of a wizard manager (six words): the project type it makes, its "/"-separated category
+// path (the last part is the name the new-project dialog lists), and what that dialog reads besides:
+// data[0] the description (a const WCHAR*, may be null), data[1] the bitmap resource id in the
+// library (0: the project type's).
 struct CProjectWizardRecord {
     const WCHAR* projectTypeId;
     const WCHAR* caption;
     const void* data[4];
+};
+
+class CTextPropertyTable;
+
+// The IDE's side of a running wizard: the new project it fills. It lives during RunWizard only.
+class IProjectWizardCallBack {
+public:
+    virtual CTextPropertyTable* GetProjectSettings() = 0;
+    virtual const CProjectTypeRecord* GetProjectTypeRecord() = 0;
+    // Adds the file (relative paths are taken from the project folder) below the "/"-separated folder
+    // path of the project, creating the folders; with an empty file path only the folders are made.
+    virtual bool AddProjectFile(const WCHAR* folderPath, const WCHAR* filePath) = 0;
+    // The project folder with its final backslash, or the empty text.
+    virtual const WCHAR* GetProjectFolder() = 0;
+
+protected:
+    ~IProjectWizardCallBack() = default;
 };
 
 class IComProjectWizardManager : public IComInterfaceBase {

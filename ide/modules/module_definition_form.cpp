@@ -10,6 +10,7 @@
 #include "base/number_text.h"
 #include "base/string_sort_array.h"
 #include "base/text_property_table.h"
+#include "ide/modules/installed_modules.h"
 #include "ide/shell/ide_messages.h"
 
 namespace {
@@ -33,14 +34,11 @@ bool SameNoCase(const std::u16string& a, const WCHAR* b) { return CompareTextNoC
 std::vector<QGRP_DEPENDENCY> ListDependableModules(const WCHAR* classLibFolder) {
     std::vector<QGRP_DEPENDENCY> modules;
     if (IsEmptyText(classLibFolder)) return modules;
-    CMTextArray files;
-    ListFolderFilesByExt(classLibFolder, true, u".qgrp", files);
-    for (std::int64_t i = 0; i < files.GetCount(); ++i) {
-        CQComInfo record;
-        if (!LoadQGrpFile(record, files.GetAt(i), classLibFolder, nullptr) || record.IsBasic() ||
-            record.IsAbandoned() || !StartsWithNoCase(files.GetAt(i), classLibFolder))
-            continue;
-        modules.push_back({record.name.GetText(), files.GetAt(i), false});
+    const CQComInfoArray& installed = CInstalledModules::ForFolder(classLibFolder);
+    for (std::int64_t i = 0; i < installed.GetCount(); ++i) {
+        const CQComInfo& record = *installed.GetAt(i);
+        if (record.IsBasic() || record.IsAbandoned()) continue;
+        modules.push_back({record.name.GetText(), record.filePath.GetText(), false});
     }
     return modules;
 }
@@ -274,6 +272,8 @@ bool CQGrpForm::SaveModuleFile(const WCHAR* path, const std::function<bool(CWStr
         m_prompter.ShowError(FormatIdeMessage(text, kMsgQGrpCannotWrite, target.GetText()));
         return false;
     }
+    // A module file below a class library is an installed module from now on.
+    CInstalledModules::ReloadLibraries();
     m_modified = false;
     m_currentFile = target.GetText();
     LastSavedAuthor().Assign(author.GetText());

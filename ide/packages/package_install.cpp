@@ -10,6 +10,7 @@
 #include "base/text_array.h"
 #include "base/text_convert.h"
 #include "base/text_property_table.h"
+#include "ide/modules/installed_modules.h"
 #include "ide/packages/package_content.h"
 #include "ide/packages/package_folder.h"
 #include "ide/packages/package_limits.h"
@@ -158,6 +159,8 @@ int InstallQComPackage(const WCHAR* path, const PACKAGE_INSTALL_CONTEXT& context
 
     CMTextArray installed;
     ListFolderFilesByExt(target.GetText(), true, u".qgrp", installed);
+    // The installed-module lists are read again on their next use.
+    CInstalledModules::ReloadLibraries();
     if (context.manual && (installed.GetCount() > 0 || earlier.GetCount() > 0)) {
         context.manual->ReloadLibraries();
         if (installed.GetCount() > 0)

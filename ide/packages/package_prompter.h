@@ -1,4 +1,4 @@
-// The questions and boxes of making and installing packages, behind one interface so that the logic
+// The questions and boxes of making and installing packages and of changing a project's modules, behind one interface so that the logic
 // runs without windows: the IDE answers with its dialogs, tests with a script.
 #pragma once
 
@@ -12,6 +12,11 @@ public:
     virtual bool AskDetail(const WCHAR* caption, const WCHAR* text, bool defaultCancel) = 0;
     virtual void ShowError(const WCHAR* text) = 0;
     virtual void ShowInfo(const WCHAR* text) = 0;
+    // The detail box of warning lines, with one button.
+    virtual void ShowWarning(const WCHAR* text) = 0;
+    // A Yes/No/Cancel question: kAnswerYes, kAnswerNo or kAnswerCancel.
+    enum Answer : int { kAnswerCancel = -1, kAnswerNo = 0, kAnswerYes = 1 };
+    virtual int AskYesNoCancel(const WCHAR* text) = 0;
 
 protected:
     ~IPackagePrompter() = default;

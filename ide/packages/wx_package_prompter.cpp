@@ -11,6 +11,8 @@
 
 namespace {
 constexpr int kIconKindQuestion = 1;
+constexpr int kIconKindWarning = 2;
+constexpr int kButtonsOk = 0;
 constexpr int kButtonsOkCancel = 1;
 }  // namespace
 
@@ -33,4 +35,14 @@ void CWxPackagePrompter::ShowError(const WCHAR* text) {
 
 void CWxPackagePrompter::ShowInfo(const WCHAR* text) {
     ShowMessageBox(m_parent, GetIdeMessageText(kMsgCaptionInfo), text, wxOK | wxICON_INFORMATION);
+}
+
+void CWxPackagePrompter::ShowWarning(const WCHAR* text) {
+    CDetailMsgBox(text, kIconKindWarning, kButtonsOk, GetIdeMessageText(kMsgCaptionWarning), m_parent).ShowModal();
+}
+
+int CWxPackagePrompter::AskYesNoCancel(const WCHAR* text) {
+    const int button = ShowMessageBox(m_parent, GetIdeMessageText(kMsgCaptionQuestion), text,
+                                      wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    return button == wxID_YES ? kAnswerYes : button == wxID_NO ? kAnswerNo : kAnswerCancel;
 }

@@ -14,6 +14,8 @@ public:
     bool AskDetail(const WCHAR* caption, const WCHAR* text, bool defaultCancel) override;
     void ShowError(const WCHAR* text) override;
     void ShowInfo(const WCHAR* text) override;
+    void ShowWarning(const WCHAR* text) override;
+    int AskYesNoCancel(const WCHAR* text) override;
 
 private:
     wxWindow* m_parent;

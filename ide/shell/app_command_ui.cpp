@@ -6,8 +6,11 @@
 #include "base/system_shell.h"
 #include "ide/dialogs/about_dialog.h"
 #include "ide/dialogs/choose_sample_solution_dialog.h"
+#include "ide/modules/module_uninstall_dialog.h"
+#include "ide/packages/wx_package_prompter.h"
 #include "ide/shell/ide_frame_host.h"
 #include "ide/shell/main_frame.h"
+#include "ide/shell/new_item_commands.h"
 #include "ide/shell/options_command.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution_view/solution_view.h"
@@ -60,4 +63,15 @@ bool CAppCommandWindows::IsTreeSelectedAndFocused() {
 
 void CAppCommandWindows::ShowDebugOutput() {
     if (CMainFrame* frame = m_frameHost.GetMainFrame()) frame->ShowOutputTab(kDebugOutputTab);
+}
+
+bool CAppCommandWindows::ShowNewItemDialog(bool project) {
+    CNewItemCommands& items = m_frameHost.NewItems();
+    return project ? items.NewProject(nullptr) : items.NewDocument(nullptr);
+}
+
+void CAppCommandWindows::ShowModuleUninstall() {
+    CWxPackagePrompter prompter(m_frameHost.GetMainFrame());
+    CQComUninstallDialog dialog(m_frameHost.GetMainFrame(), m_host.GetProjectTypes(), prompter);
+    dialog.ShowModal();
 }

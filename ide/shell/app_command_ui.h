@@ -19,6 +19,8 @@ public:
     bool OpenAddress(const WCHAR* address) override;
     bool IsTreeSelectedAndFocused() override;
     void ShowDebugOutput() override;
+    bool ShowNewItemDialog(bool project) override;
+    void ShowModuleUninstall() override;
 
 private:
     CIdeFrameHost& m_frameHost;

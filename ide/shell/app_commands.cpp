@@ -118,7 +118,7 @@ const std::vector<CAppCommands::Row>& CAppCommands::Table() {
         {kCmdRunProject, &CAppCommands::OnRun},
         {kCmdTerminate, &CAppCommands::OnTerminate},
         {kCmdInstallModule, &CAppCommands::OnPackageCommand},
-        {32963, &CAppCommands::OnAlwaysDisabled},
+        {32963, &CAppCommands::OnUninstallModules},
         {kCmdMakeInstallPackage, &CAppCommands::OnPackageCommand},
         {kCmdMakeModuleDefinition, &CAppCommands::OnPackageCommand},
         {kCmdNavigateBack, &CAppCommands::OnNavigation},
@@ -171,8 +171,14 @@ bool CAppCommands::RefuseWhileBuilding(CCommandState* state) {
 
 // ---- opening ----
 
-// The new-project and new-document dialogs are not in this program yet.
-void CAppCommands::OnNewItem(int, CCommandState* state) { SetCommandDisabled(state, true); }
+void CAppCommands::OnNewItem(int id, CCommandState* state) {
+    if (RefuseWhileBuilding(state) || state) return;
+    m_ui.ShowNewItemDialog(id == 32828);
+}
+
+void CAppCommands::OnUninstallModules(int, CCommandState* state) {
+    if (!state) m_ui.ShowModuleUninstall();
+}
 
 void CAppCommands::OnOpenSolution(int, CCommandState* state) {
     if (RefuseWhileBuilding(state) || state) return;

@@ -43,6 +43,9 @@ public:
     virtual bool IsTreeSelectedAndFocused() = 0;
     // Shows the output pane's debug channel.
     virtual void ShowDebugOutput() = 0;
+    // The new-project (project set) or new-document dialog; true when something was made.
+    virtual bool ShowNewItemDialog(bool project) = 0;
+    virtual void ShowModuleUninstall() = 0;
 
 protected:
     ~IAppCommandUi() = default;
@@ -94,6 +97,7 @@ private:
     bool RefuseWhileBuilding(CCommandState* state);
 
     void OnNewItem(int id, CCommandState* state);
+    void OnUninstallModules(int id, CCommandState* state);
     void OnOpenSolution(int id, CCommandState* state);
     void OnOpenSample(int id, CCommandState* state);
     void OnOpenFiles(int id, CCommandState* state);

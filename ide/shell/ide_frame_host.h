@@ -13,6 +13,7 @@
 #include "ide/shell/frame_documents.h"
 #include "ide/shell/idle_pass.h"
 #include "ide/shell/main_frame_host.h"
+#include "ide/shell/new_item_commands.h"
 #include "ide/shell/pane_host.h"
 
 class CAppDocuments;
@@ -37,6 +38,7 @@ public:
     CAppDocuments* GetAppDocuments() const { return m_documents; }
     IDocumentCommandHost& GetDocumentCommandHost() { return m_documentCommands; }
     CSolutionPaneHost& GetPaneHost() { return m_paneHost; }
+    CNewItemCommands& NewItems() { return m_newItems; }
     CAppCommands& GetAppCommands() { return m_appCommands; }
 
     // Collects the providers of the loaded libraries.
@@ -102,6 +104,7 @@ private:
     CMainFrame* m_frame = nullptr;
     const void* m_statusTipOwner = nullptr;
     CDocCommandHost m_documentCommands{*this, m_host, m_messages};
+    CNewItemCommands m_newItems{*this, m_host, m_messages};
     CSolutionPaneHost m_paneHost{*this, m_host, m_messages, m_builder};
     CAppCommandWindows m_appWindows{*this, m_host};
     CAppCommands m_appCommands{m_host, m_messages, m_builder, m_appWindows};

@@ -10,6 +10,7 @@
 #include "ide/shell/main_frame_host.h"
 #include "ide/shell/menu_model.h"
 #include "ide/shell/state_bar.h"
+#include "ide/solution_view/pane_commands.h"
 #include "port/wide_crt.h"
 #include "ui/wx_convert.h"
 
@@ -48,7 +49,9 @@ wxString CMainFrame::GetCommandPrompt(int id) const {
     if (id == kCmdWindowsDialog) return ToWxString(GetIdeMessageText(kMsgPromptWindowsDialog));
     if (id >= kFirstExtraBarId && id <= kLastExtraBarId)
         return ToWxString(GetIdeMessageText(kMsgPromptBarList));
-    if (const WCHAR* prompt = GetDocumentCommandPrompt(id)) {
+    const WCHAR* prompt =
+        id == kCmdPaneModules ? GetIdeMessageText(kMsgPromptModuleSelection) : GetDocumentCommandPrompt(id);
+    if (prompt) {
         const WCHAR* end = wcschr(prompt, u'\n');
         return ToWxString(prompt, end ? end - prompt : static_cast<std::int64_t>(wcslen(prompt)));
     }

@@ -13,6 +13,7 @@
 #include "ide/shell/ide_frame_host.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/main_frame.h"
+#include "ide/shell/new_item_commands.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/com_doc_list.h"
 #include "ide/solution/q_doc_file.h"
@@ -116,4 +117,16 @@ bool CSolutionPaneHost::RenameProject(CQProject& project) {
 
 bool CSolutionPaneHost::ChooseProjectFile(const WCHAR* folder, CWString& path) {
     return ChooseFileToOpen(m_frameHost.GetMainFrame(), GetIdeMessageText(kMsgFilterSolutionFiles), folder, path);
+}
+
+bool CSolutionPaneHost::HasService(Service service) {
+    return service == Service::kNewDocument || service == Service::kNewProject ||
+           service == Service::kModuleSelection || service == Service::kModuleReload;
+}
+
+bool CSolutionPaneHost::RunFilterService(Service service, CQFilter& filter) {
+    if (service == Service::kNewDocument) return m_frameHost.NewItems().NewDocument(&filter);
+    if (service == Service::kNewProject) return m_frameHost.NewItems().NewProject(&filter);
+    if (service == Service::kModuleSelection) return m_modules.ShowModuleSelection(filter);
+    return false;
 }

@@ -1,9 +1,10 @@
 // CSolutionPaneHost: the IDE's answers to the solution pane's commands: the documents, the build
-// state, the property dialogs, the tree operations (module re-reading included) and the file dialog of
-// existing projects. The dialogs that make projects and documents, the module selection and the
-// document tools are not in this program yet: their commands show disabled.
+// state, the property dialogs, the tree operations (module re-reading included), the new-project and
+// new-document dialogs, the file dialog of existing projects and the module selection. Existing documents
+// and the document tools are not in this program yet: their commands show disabled.
 #pragma once
 
+#include "ide/shell/module_commands.h"
 #include "ide/shell/tree_operations.h"
 #include "ide/solution_view/solution_pane_host.h"
 
@@ -39,9 +40,8 @@ public:
     void ShowProjectStatistics(const std::vector<CQDocFile*>& documents) override {
         m_tree.ShowProjectStatistics(documents);
     }
-    // Of the services only the module re-reading is in this program.
-    bool HasService(Service service) override { return service == Service::kModuleReload; }
-    bool RunFilterService(Service, CQFilter&) override { return false; }
+    bool HasService(Service service) override;
+    bool RunFilterService(Service service, CQFilter& filter) override;
     void RunDocumentService(Service, const std::vector<CQDocFile*>&, CQProject*) override {}
     bool RenameProject(CQProject& project) override;
     bool ChooseProjectFile(const WCHAR* folder, CWString& path) override;
@@ -54,4 +54,5 @@ private:
     CAppMessages& m_messages;
     CProjectBuilder& m_builder;
     CTreeOperations m_tree;
+    CModuleCommands m_modules{m_frameHost, m_host, m_tree};
 };

@@ -30,6 +30,9 @@ struct CUnloadedProgramDoc {
     CQFilter* moduleFolder;
 };
 
+// The folder of a project that receives its basic modules and the modules given with a template.
+inline constexpr WCHAR kModuleFolderPath[] = u"/模块";
+
 class CQFilter : public CCommonBaseWithDestroyer {
 public:
     static constexpr std::int64_t kMaxChildren = 255;

@@ -14,9 +14,6 @@
 
 namespace {
 
-// The folder below a template project that receives the modules given with it.
-constexpr WCHAR kTemplateModuleFolder[] = u"/模块";
-
 // The paths of the project's entries that its type compiles: its own entries first, then each child's.
 void CollectCompiledPaths(const CQProject& project, CMTextArray& out) {
     const CProjectTypeEntry* type = project.GetTypeEntry();
@@ -75,7 +72,7 @@ bool CQSolution::AddProjectsFromTemplate(const WCHAR* templateFile, const WCHAR*
                              requiredTypeId ? requiredTypeId : kEmptyText);
         return false;
     }
-    CQFilter* moduleFolder = temp.FindOrCreatePath(kTemplateModuleFolder, nullptr);
+    CQFilter* moduleFolder = temp.FindOrCreatePath(kModuleFolderPath, nullptr);
     if (!moduleFolder) moduleFolder = &temp;
     for (std::int64_t i = 0; moduleFiles && i < moduleFiles->GetCount(); ++i)
         if (!CQFilter::AddModule(moduleFolder, moduleFiles->GetAt(i), nullptr, nullptr, error)) return false;

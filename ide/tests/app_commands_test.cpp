@@ -41,6 +41,11 @@ public:
     }
     bool IsTreeSelectedAndFocused() override { return treeFocused; }
     void ShowDebugOutput() override { ++debugOutputShown; }
+    bool ShowNewItemDialog(bool project) override {
+        newItem = project ? "project" : "document";
+        return false;
+    }
+    void ShowModuleUninstall() override { newItem = "uninstall"; }
 
     std::vector<std::u16string> chosen;
     std::u16string sampleType;
@@ -48,6 +53,7 @@ public:
     bool treeFocused = false;
     int debugOutputShown = 0;
     std::string opened;
+    std::string newItem;
 };
 
 // A document manager of two types.
@@ -89,8 +95,8 @@ TEST_F(AppCommands, RowStatesFollowTheSolutionAndTheDebugSession) {
     };
     // Without a solution: what can still be done.
     const Row rows[] = {{32829, true},  {32952, true},  {57601, true},  {32832, false}, {32830, false},
-                        {57603, false}, {57604, false}, {32828, false}, {57600, false}, {32917, false},
-                        {32922, false}, {32885, false}, {33053, false}, {32911, true},  {32963, false},
+                        {57603, false}, {57604, false}, {32828, true},  {57600, true}, {32917, false},
+                        {32922, false}, {32885, false}, {33053, false}, {32911, true},  {32963, true},
                         {57664, true},  {32774, true}};
     for (const Row& row : rows) EXPECT_EQ(Enabled(row.id), row.withoutSolution) << row.id;
 
@@ -143,6 +149,18 @@ TEST_F(AppCommands, TerminateStopsTheDebuggerAndWritesToTheDebugChannel) {
     ASSERT_TRUE(table.Dispatch(32922, nullptr));
     EXPECT_EQ(output.lines.size(), 1u);
     solution.Root().DeleteChild(app);
+}
+
+TEST_F(AppCommands, NewItemAndUninstallRowsOpenTheirDialogs) {
+    const struct {
+        int id;
+        const char* dialog;
+    } rows[] = {{32828, "project"}, {57600, "document"}, {32963, "uninstall"}};
+    for (const auto& row : rows) {
+        windows.newItem.clear();
+        EXPECT_TRUE(commands.Dispatch(row.id, nullptr));
+        EXPECT_EQ(windows.newItem, row.dialog) << row.id;
+    }
 }
 
 TEST_F(AppCommands, PluginIdsAndTheTreesF2AreNotTaken) {

@@ -107,4 +107,14 @@ public:
     }
     void ShowError(const WCHAR* text) override { errors.push_back(text); }
     void ShowInfo(const WCHAR* text) override { infos.push_back(text); }
+    void ShowWarning(const WCHAR* text) override { warnings.push_back(text); }
+    int AskYesNoCancel(const WCHAR* text) override {
+        asked.push_back(text);
+        if (threeWay.empty()) return kAnswerYes;
+        const int answer = threeWay.front();
+        threeWay.pop_front();
+        return answer;
+    }
+    std::vector<std::u16string> warnings;
+    std::deque<int> threeWay;  // answers of the Yes/No/Cancel questions (absent: yes)
 };

@@ -1,0 +1,152 @@
+// The module selection's window.
+#include "ide/modules/module_selection_dialog.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "ide/modules/module_check_list.h"
+#include "ide/modules/module_description.h"
+#include "ide/modules/module_dialog_sizes.h"
+#include "ide/shell/ide_messages.h"
+#include "ide/solution/q_filter.h"
+#include "ui/html_view_wnd.h"
+#include "ui/wx_convert.h"
+
+namespace {
+
+constexpr int kDefaultListWidth = 260;
+
+}  // namespace
+
+CPrgQComSetupDialog::CPrgQComSetupDialog(wxWindow* owner, CQFilter& project, const CQComInfoArray* installed,
+                                         const WCHAR* classLibFolder, IModuleChangesHost& host)
+    : CMBaseDialog(owner, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
+      m_form(project, installed, classLibFolder, host),
+      m_host(host) {
+    CWString caption;
+    SetTitle(ToWxString(FormatIdeMessage(caption, kMsgModulesSelectionCaption, project.GetName())));
+    m_listWidth = ModuleDialogSizes().ListWidth(*this, kDefaultListWidth);
+    m_search = new wxTextCtrl(this, kIdSearch, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+    m_list = new CModuleCheckList(
+        this, kIdList, [this](std::int64_t row) { return m_form.Items()[static_cast<std::size_t>(row)].ticked; },
+        [this](std::int64_t row) {
+            m_form.SetTicked(static_cast<std::size_t>(row), !m_form.Items()[static_cast<std::size_t>(row)].ticked);
+        });
+    for (const MODULE_ITEM& item : m_form.Items()) m_list->AddItem(item.text.c_str(), 0, 0);
+    // Window ids stop below 32767: the bar reports its number as its user value.
+    m_divider = new CTrackBar(this, wxID_ANY);
+    m_divider->SetUserValue(kIdDivider);
+    m_divider->SetListener(this);
+    m_view = new CHTMLViewWnd;
+    m_view->Create(this);
+    m_hover = new wxStaticText(this, kIdHoverText, wxEmptyString);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxStaticText(this, kIdSearchLabel, ToWxString(u"模块查找(支持拼音,回车查下一个):")));
+    column->Add(m_search, wxSizerFlags().Expand().Border(wxTOP | wxBOTTOM, FromDIP(4)));
+    column->Add(new wxStaticText(this, kIdListLabel, ToWxString(u"请选中所需模块:")));
+    column->Add(m_list, wxSizerFlags(1).Expand().Border(wxTOP, FromDIP(4)));
+    auto* panes = new wxBoxSizer(wxHORIZONTAL);
+    panes->Add(column, wxSizerFlags().Expand());
+    panes->Add(m_divider, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, FromDIP(3)));
+    panes->Add(m_view, wxSizerFlags(1).Expand());
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, kIdSelectAll, ToWxString(u"全选(&A)")));
+    buttons->Add(new wxButton(this, kIdUntickNonBasic, ToWxString(u"除基本模块外全不选(&U)")),
+                 wxSizerFlags().Border(wxLEFT, FromDIP(20)));
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(this, wxID_OK, ToWxString(u"确定(&O)")), wxSizerFlags().Border(wxRIGHT, FromDIP(20)));
+    buttons->Add(new wxButton(this, wxID_CANCEL, ToWxString(u"取消(&C)")));
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(panes, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(10)));
+    all->Add(m_hover, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, FromDIP(10)));
+    all->Add(buttons, wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
+    SetSizer(all);
+    m_divider->SetMinSize(wxSize(FromDIP(5), -1));
+    ModuleDialogSizes().Restore(*this);
+    Relayout();
+    if (!m_form.Items().empty()) m_list->SetSelection(0);
+    ShowSelectedModule();
+    m_search->SetFocus();
+
+    m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { ShowSelectedModule(); });
+    m_search->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { FindModule(true); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_form.SelectAll();
+        m_list->Refresh();
+    }, kIdSelectAll);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_form.UntickAllButBasic();
+        m_list->Refresh();
+    }, kIdUntickNonBasic);
+    Bind(wxEVT_BUTTON, &CPrgQComSetupDialog::OnOk, this, wxID_OK);
+    Bind(wxEVT_CHAR_HOOK, &CPrgQComSetupDialog::OnCharHook, this);
+}
+
+CPrgQComSetupDialog::~CPrgQComSetupDialog() {
+    ModuleDialogSizes().Keep(*this, m_listWidth);
+}
+
+int CPrgQComSetupDialog::ClampListWidth(int width) const { return ClampModuleListWidth(*this, width); }
+
+void CPrgQComSetupDialog::Relayout() {
+    m_listWidth = ClampListWidth(m_listWidth);
+    m_list->SetMinSize(wxSize(m_listWidth, -1));
+    m_search->SetMinSize(wxSize(m_listWidth, -1));
+    Layout();
+}
+
+void CPrgQComSetupDialog::OnTrackBarMoved(bool, int oldPosition, int newPosition, std::int64_t) {
+    m_listWidth = ClampListWidth(newPosition + m_listWidth - oldPosition);
+    Relayout();
+}
+
+void CPrgQComSetupDialog::ShowSelectedModule() {
+    const int index = m_list->GetSelection();
+    if (index < 0) {
+        m_view->SetPageText(u"");
+        return;
+    }
+    // The library manual's module pages are not in this program: every module shows its description.
+    m_view->SetPageText(DescribeModuleRecord(*m_form.Items()[static_cast<std::size_t>(index)].record).c_str());
+}
+
+void CPrgQComSetupDialog::FindModule(bool afterSelection) {
+    CWString text;
+    FromWxString(m_search->GetValue(), text);
+    std::int64_t found = -1;
+    const std::int64_t start = afterSelection ? m_list->GetSelection() + 1 : 0;
+    const auto result = m_form.FindModule(text.GetText(), start, found);
+    if (result == CModuleSelectionForm::FindResult::kNothingToFind) return;
+    if (result == CModuleSelectionForm::FindResult::kFoundAfterWrap)
+        m_host.SetStatusText(GetIdeMessageText(kMsgModulesPassedListEnd));
+    if (found >= 0) {
+        m_list->SetSelection(static_cast<int>(found));
+        m_list->SetFocus();
+        ShowSelectedModule();
+        return;
+    }
+    text.Trim();
+    CWString message;
+    m_host.Prompter().ShowError(FormatIdeMessage(message, kMsgModulesNotFound, text.GetText()));
+    m_search->SetFocus();
+    m_search->SelectAll();
+}
+
+void CPrgQComSetupDialog::OnOk(wxCommandEvent&) {
+    if (m_form.ApplySelection()) EndModal(wxID_OK);
+    m_list->Refresh();
+}
+
+void CPrgQComSetupDialog::OnCharHook(wxKeyEvent& event) {
+    const bool plain = !event.HasAnyModifiers();
+    wxWindow* focus = FindFocus();
+    if (plain && event.GetKeyCode() == WXK_RETURN && (focus == m_search || focus == m_list)) {
+        FindModule(true);
+        return;
+    }
+    event.Skip();
+}

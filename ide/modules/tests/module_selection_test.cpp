@@ -1,0 +1,115 @@
+// The module selection's list order, select all, untick all but basic, and the search.
+#include <wx/textctrl.h>
+
+#include <filesystem>
+
+#include "ide/modules/module_check_list.h"
+#include "ide/modules/module_selection_dialog.h"
+#include "ide/modules/module_selection_form.h"
+#include "ide/modules/tests/module_fixture.h"
+#include "ui/tests/gui_test.h"
+
+using namespace module_fixture;
+
+namespace {
+
+class ModuleSelection : public ModuleFixture {
+protected:
+    std::vector<std::string> Texts(const CModuleSelectionForm& form) {
+        std::vector<std::string> texts;
+        for (const MODULE_ITEM& item : form.Items()) texts.push_back(Utf8(item.text.c_str()) + (item.ticked ? "+" : ""));
+        return texts;
+    }
+};
+
+TEST_F(ModuleSelection, FillOrder) {
+    const CQComInfo* held = Module("m", "");
+    Module("b1", "base = true\n", "sys");
+    Module("b2", "base = true\n", "sys");
+    Module("z", "");
+    Module("a", "");
+    Module("old", "discard = true\n");
+    const CQComInfo* sameName = Module("a", "", "other");
+    Hold({held});
+    // A held module that is not installed: its file lies outside the class library.
+    const std::u16string outside = WriteFile(folder, "mods/x.qgrp",
+                                             "doc_format_version = 1\nproject_identifier = \"test.qproject.alpha.1\"\n"
+                                             "name = x\nfile.name = x.q\n");
+    CWString error;
+    ASSERT_TRUE(CQFilter::AddModule(project->FindOrCreatePath(kModuleFolderPath, nullptr), outside.c_str(), nullptr,
+                                    nullptr, &error));
+    CModuleSelectionForm form(*project, &installed, host.ClassLib(0).c_str(), app);
+    EXPECT_EQ(Texts(form), (std::vector<std::string>{"m+", "x[未安装]+", "b2[基本模块]", "b1[基本模块]", "a", "a", "old[已废弃]", "z"}));
+    // Of the two named "a", the later one of the installed list comes first.
+    EXPECT_EQ(form.Items()[4].record, sameName);
+    EXPECT_EQ(form.Initial().size(), 2u);
+    EXPECT_EQ(form.InstalledIndex(1), -1);
+}
+
+TEST_F(ModuleSelection, SelectAllKeepsMarksApartAndUntickKeepsBasics) {
+    Module("b", "base = true\n", "sys");
+    const CQComInfo* m1 = Module("m1", "unique_mark = m\n");
+    Module("m2", "unique_mark = m\n");
+    Module("n1", "dependence = n2.qgrp\n");
+    Module("n2", "unique_mark = n\n");
+    Module("n3", "unique_mark = n\n");
+    Module("old", "discard = true\n");
+    Hold({m1});
+    CModuleSelectionForm form(*project, &installed, host.ClassLib(0).c_str(), app);
+    form.SelectAll();
+    EXPECT_EQ(Texts(form), (std::vector<std::string>{"m1+", "b[基本模块]+", "m2", "n1+", "n2+", "n3", "old[已废弃]"}));
+    form.UntickAllButBasic();
+    EXPECT_EQ(Texts(form), (std::vector<std::string>{"m1", "b[基本模块]+", "m2", "n1", "n2", "n3", "old[已废弃]"}));
+    // A ticked module whose mark an upper ticked one took is unticked.
+    form.SetTicked(2, true);
+    form.SetTicked(5, true);
+    form.SetTicked(4, true);
+    form.SelectAll();
+    EXPECT_EQ(Texts(form), (std::vector<std::string>{"m1", "b[基本模块]+", "m2+", "n1+", "n2+", "n3", "old[已废弃]"}));
+}
+
+TEST_F(ModuleSelection, Search) {
+    Module("Alpha", "");
+    Module("beta", "");
+    Module("gamma", "");
+    CModuleSelectionForm form(*project, &installed, host.ClassLib(0).c_str(), app);
+    std::int64_t found = -1;
+    EXPECT_EQ(form.FindModule(u"  ", 0, found), CModuleSelectionForm::FindResult::kNothingToFind);
+    EXPECT_EQ(form.FindModule(u" ALP ", 0, found), CModuleSelectionForm::FindResult::kFound);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(form.FindModule(u"a", 2, found), CModuleSelectionForm::FindResult::kFound);
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(form.FindModule(u"alpha", 1, found), CModuleSelectionForm::FindResult::kFoundAfterWrap);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(form.FindModule(u"delta", 1, found), CModuleSelectionForm::FindResult::kNotFound);
+    EXPECT_EQ(found, -1);
+}
+
+TEST_F(ModuleSelection, TheWindowDividerSearchAndPicture) {
+    if (!EnsureGuiApp()) GTEST_SKIP() << "no display";
+    Module("核心", "base = true\n", "sys");
+    Module("网络", "");
+    Module("界面", "");
+    CPrgQComSetupDialog dialog(nullptr, *project, &installed, host.ClassLib(0).c_str(), app);
+    dialog.Show();
+    PumpEvents();
+    const int client = dialog.GetClientSize().x;
+    EXPECT_EQ(dialog.ClampListWidth(1), dialog.FromDIP(100));
+    EXPECT_EQ(dialog.ClampListWidth(100000), client - dialog.FromDIP(100));
+    EXPECT_EQ(dialog.ClampListWidth(200), 200);
+    // A search that hits only above the selection wraps with the status text.
+    dialog.List().SetSelection(2);
+    dialog.Search().ChangeValue(wxString::FromUTF8("核"));
+    dialog.FindModule(true);
+    EXPECT_EQ(dialog.List().GetSelection(), 0);
+    EXPECT_EQ(app.status, "\a已经超过所查找模块表尾部");
+    dialog.Search().ChangeValue("none");
+    dialog.FindModule(true);
+    EXPECT_EQ(app.prompter.errors.size(), 1u);
+    const wxImage shot = CaptureClientArea(&dialog);
+    const std::filesystem::path file = std::filesystem::path(QUARR_SCREENSHOT_DIR) / "module_selection_dialog.png";
+    std::filesystem::create_directories(file.parent_path());
+    EXPECT_TRUE(shot.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG));
+}
+
+}  // namespace
