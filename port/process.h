@@ -94,6 +94,12 @@ int CurrentProcessId();
 // This process's environment, as "name=value" entries in their order.
 std::vector<std::string> GetProcessEnvironment();
 
+// Whether the path names a regular file this process may execute.
+bool IsExecutableFile(const std::string& path);
+
+// Collects the end of a child that runs on, on a thread of its own, so it leaves no zombie.
+void ReapInBackground(int pid);
+
 // The program a first argument names, as an absolute path: a path as it is (made absolute against the
 // caller's current folder), a bare name looked up on PATH. Empty when there is no such program.
 std::string FindProgram(const std::string& name);

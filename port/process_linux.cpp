@@ -22,11 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool IsExecutableFile(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
 std::string CurrentFolder() {
     std::string folder(4096, '\0');
     if (!getcwd(folder.data(), folder.size())) return "/";
@@ -58,13 +53,6 @@ int OpenPidFd(int pid) {
 void SignalChild(int pid, int signal) {
     kill(-pid, signal);
     kill(pid, signal);
-}
-
-void ReapInBackground(int pid) {
-    std::thread([pid] {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
 }
 
 // Owns what posix_spawn needs and frees it on every path.
@@ -129,6 +117,18 @@ bool CPipeReader::ReadAvailable(std::string& bytes) {
             return false;
         }
     }
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+void ReapInBackground(int pid) {
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 int CurrentProcessId() { return static_cast<int>(getpid()); }
