@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "port/debug_target.h"
+#include "port/exec_list_linux.h"
 #include "port/process.h"
 
 namespace {
@@ -30,17 +31,6 @@ struct StartFailure {
     int step;  // 0 the working folder, 1 the program
     int error;
 };
-
-std::vector<char*> PointerList(const std::vector<std::string>& texts) {
-    std::vector<char*> list;
-    for (const std::string& text : texts) list.push_back(const_cast<char*>(text.c_str()));
-    list.push_back(nullptr);
-    return list;
-}
-
-void SetError(std::string* error, const std::string& text) {
-    if (error) *error = text;
-}
 
 // Puts fd on target, or /dev/null there when fd is -1.
 void PlaceFd(int fd, int target) {

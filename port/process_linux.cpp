@@ -14,6 +14,7 @@
 #include <cstring>
 #include <thread>
 
+#include "port/exec_list_linux.h"
 #include "port/process.h"
 
 extern char** environ;
@@ -82,17 +83,6 @@ void SetChildAttributes(posix_spawnattr_t& attributes) {
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes,
                              POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-}
-
-std::vector<char*> PointerList(const std::vector<std::string>& texts) {
-    std::vector<char*> list;
-    for (const std::string& text : texts) list.push_back(const_cast<char*>(text.c_str()));
-    list.push_back(nullptr);
-    return list;
-}
-
-void SetError(std::string* error, const std::string& text) {
-    if (error) *error = text;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "platforms/server/ps_debugger.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -13,7 +13,9 @@
 #include <mutex>
 #include <thread>
 
+#include "platforms/server/debuggee_signal_table.h"
 #include "platforms/server/ps_com_lib_plugin.h"
+#include "platforms/server/server_message_table.h"
 #include "platforms/server/tests/go_generator_fixture.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
@@ -275,4 +277,37 @@ TEST_F(ServerDebuggerTest, AGoProgramsPanicIsItsOwnAndItsDebugLinesComeThrough) 
               lines.end());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "1|被调试程序已经退出,退出码为0x2.");
+}
+
+// The descriptions the test programs above cannot reach: every reason of an arithmetic fault, the
+// privileged instructions, a bus error, and a signal without a description of its own.
+TEST(ServerDebuggerSignals, EveryEndingSignalHasItsDescription) {
+    const struct {
+        int signal;
+        int code;
+        int id;
+        unsigned value;
+    } cases[] = {
+        {SIGFPE, FPE_INTOVF, kPsMsgDebuggeeIntOverflow, 0},
+        {SIGFPE, FPE_FLTDIV, kPsMsgDebuggeeFloatDivideByZero, 0},
+        {SIGFPE, FPE_FLTOVF, kPsMsgDebuggeeFloatOverflow, 0},
+        {SIGFPE, FPE_FLTUND, kPsMsgDebuggeeFloatUnderflow, 0},
+        {SIGFPE, FPE_FLTRES, kPsMsgDebuggeeInexact, 0},
+        {SIGFPE, FPE_FLTINV, kPsMsgDebuggeeInvalidFloat, 0},
+        {SIGFPE, FPE_FLTSUB, kPsMsgDebuggeeDenormal, 0},
+        {SIGFPE, 0, kPsMsgDebuggeeDenormal, 0},
+        {SIGILL, ILL_PRVOPC, kPsMsgDebuggeePrivileged, 0},
+        {SIGILL, ILL_PRVREG, kPsMsgDebuggeePrivileged, 0},
+        {SIGILL, ILL_ILLOPC, kPsMsgDebuggeeIllegalInstruction, 0},
+        {SIGBUS, BUS_ADRALN, kPsMsgDebuggeeMisalignment, 0},
+        {SIGSEGV, SEGV_ACCERR, kPsMsgDebuggeeAccessViolation, 0},
+        {SIGABRT, 0, kPsMsgUnhandledException, SIGABRT},
+        {SIGTERM, 0, kPsMsgUnhandledException, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.signal) + "/" + std::to_string(c.code));
+        const DebuggeeSignalMessage message = DescribeEndingSignal(c.signal, c.code);
+        EXPECT_EQ(message.id, c.id);
+        EXPECT_EQ(message.value, c.value);
+    }
 }
