@@ -45,6 +45,29 @@ struct DebugSignalInfo {
     std::uintptr_t address = 0;
 };
 
+// What a signal that ends a program stands for.
+enum class DebugFault {
+    kOther,                  // no fault: a signal sent to the program
+    kAccessViolation,        // SIGSEGV
+    kMisalignment,           // SIGBUS
+    kIllegalInstruction,     // SIGILL
+    kPrivilegedInstruction,  // SIGILL for a privileged opcode or register
+    kIntDivideByZero,        // SIGFPE by its reason from here on
+    kIntOverflow,
+    kFloatDivideByZero,
+    kFloatOverflow,
+    kFloatUnderflow,
+    kFloatInexact,
+    kFloatInvalid,
+    kFloatOther,
+};
+// The fault of a signal with the reason the system gave (si_code; 0 when not known).
+DebugFault ClassifyFault(int signal, int code);
+// A trap (a breakpoint instruction, an exec under trace): the debugger steps over it.
+bool IsTrapSignal(int signal);
+// The signal Kill sends.
+bool IsKillSignal(int signal);
+
 // Start, WaitForEvent, Continue, GetSignalInfo and Detach belong to one thread, the one that called
 // Start (the system lets only that thread control the traced program); Kill may come from any thread.
 class IDebugTarget {

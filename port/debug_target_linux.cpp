@@ -228,4 +228,34 @@ int ProcessDebugTarget::GetProcessId() const {
 
 }  // namespace
 
+DebugFault ClassifyFault(int signal, int code) {
+    static constexpr struct {
+        int code;
+        DebugFault fault;
+    } kArithmeticFaults[] = {
+        {FPE_INTDIV, DebugFault::kIntDivideByZero}, {FPE_INTOVF, DebugFault::kIntOverflow},
+        {FPE_FLTDIV, DebugFault::kFloatDivideByZero}, {FPE_FLTOVF, DebugFault::kFloatOverflow},
+        {FPE_FLTUND, DebugFault::kFloatUnderflow}, {FPE_FLTRES, DebugFault::kFloatInexact},
+        {FPE_FLTINV, DebugFault::kFloatInvalid},
+    };
+    switch (signal) {
+        case SIGSEGV:
+            return DebugFault::kAccessViolation;
+        case SIGBUS:
+            return DebugFault::kMisalignment;
+        case SIGILL:
+            return code == ILL_PRVOPC || code == ILL_PRVREG ? DebugFault::kPrivilegedInstruction
+                                                             : DebugFault::kIllegalInstruction;
+        case SIGFPE:
+            for (const auto& row : kArithmeticFaults)
+                if (row.code == code) return row.fault;
+            return DebugFault::kFloatOther;
+    }
+    return DebugFault::kOther;
+}
+
+bool IsTrapSignal(int signal) { return signal == SIGTRAP; }
+
+bool IsKillSignal(int signal) { return signal == SIGKILL; }
+
 std::unique_ptr<IDebugTarget> CreateProcessDebugTarget() { return std::make_unique<ProcessDebugTarget>(); }

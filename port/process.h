@@ -94,6 +94,12 @@ int CurrentProcessId();
 // This process's environment, as "name=value" entries in their order.
 std::vector<std::string> GetProcessEnvironment();
 
+// A pipe for a child's output: ends[0] to read (not blocking), ends[1] for the child; both are closed
+// on exec. False (both -1) when the system gives none.
+bool MakePipe(int ends[2]);
+// Closes a descriptor and sets it to -1; nothing for -1.
+void CloseFd(int& fd);
+
 // Whether the path names a regular file this process may execute.
 bool IsExecutableFile(const std::string& path);
 

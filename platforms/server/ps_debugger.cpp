@@ -2,10 +2,6 @@
 // program's output and end as debug lines, and the stop.
 #include "platforms/server/ps_debugger.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -25,21 +21,6 @@ namespace {
 constexpr std::uint32_t kLoopWaitMs = 100;
 // The console output shown of one run, in bytes of text as the output pane keeps it.
 constexpr std::int64_t kConsoleKeepBytes = kPipeOutputKeepLimit;
-
-// A pipe whose read end does not block; both ends are closed on exec (the child gets its write end
-// through the debug target).
-bool MakePipe(int ends[2]) {
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-        ends[0] = ends[1] = -1;
-        return false;
-    }
-    fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
-    return true;
-}
-
-void CloseFd(int fd) {
-    if (fd >= 0) close(fd);
-}
 
 bool IsFolder(const WCHAR* path) {
     FileStatus status;
@@ -187,7 +168,7 @@ void CPSDebugger::RunProgram(const std::atomic<std::intptr_t>& stopRequested) {
         if (event.kind != DebugEventKind::kStopped) continue;
         // Traps (breakpoints the program meets) are stepped over; any other signal is its first chance,
         // passed on for the program to handle: only the end it may cause is reported.
-        if (event.signal == SIGTRAP) {
+        if (IsTrapSignal(event.signal)) {
             m_target->Continue(false);
             continue;
         }
@@ -232,7 +213,7 @@ void CPSDebugger::ShowEnd(const DebugEvent& end, const DebugSignalInfo& lastSign
         OutputMessage(kOutputInfo, kPsMsgDebuggeeExited, static_cast<unsigned>(end.exitCode));
     } else if (end.kind == DebugEventKind::kKilled) {
         // The kill of a stop is no fault of the program.
-        if (!(m_stopAsked.load() && end.signal == SIGKILL)) {
+        if (!(m_stopAsked.load() && IsKillSignal(end.signal))) {
             const int code = lastSignal.signal == end.signal ? lastSignal.code : 0;
             const DebuggeeSignalMessage message = DescribeEndingSignal(end.signal, code);
             if (message.id == kPsMsgUnhandledException)
