@@ -94,6 +94,18 @@ int CurrentProcessId();
 // This process's environment, as "name=value" entries in their order.
 std::vector<std::string> GetProcessEnvironment();
 
+// A pipe for a child's output: ends[0] to read (not blocking), ends[1] for the child; both are closed
+// on exec. False (both -1) when the system gives none.
+bool MakePipe(int ends[2]);
+// Closes a descriptor and sets it to -1; nothing for -1.
+void CloseFd(int& fd);
+
+// Whether the path names a regular file this process may execute.
+bool IsExecutableFile(const std::string& path);
+
+// Collects the end of a child that runs on, on a thread of its own, so it leaves no zombie.
+void ReapInBackground(int pid);
+
 // The program a first argument names, as an absolute path: a path as it is (made absolute against the
 // caller's current folder), a bare name looked up on PATH. Empty when there is no such program.
 std::string FindProgram(const std::string& name);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <thread>
 
+#include "port/exec_list_linux.h"
 #include "port/process.h"
 
 extern char** environ;
@@ -22,28 +23,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool IsExecutableFile(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
 std::string CurrentFolder() {
     std::string folder(4096, '\0');
     if (!getcwd(folder.data(), folder.size())) return "/";
     folder.resize(std::strlen(folder.c_str()));
     return folder;
-}
-
-void CloseFd(int& fd) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-}
-
-// A pipe whose ends are closed on exec; the child gets its write end through dup2.
-bool MakePipe(int ends[2]) {
-    if (pipe2(ends, O_CLOEXEC) != 0) return false;
-    fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
-    return true;
 }
 
 int OpenPidFd(int pid) {
@@ -58,13 +42,6 @@ int OpenPidFd(int pid) {
 void SignalChild(int pid, int signal) {
     kill(-pid, signal);
     kill(pid, signal);
-}
-
-void ReapInBackground(int pid) {
-    std::thread([pid] {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
 }
 
 // Owns what posix_spawn needs and frees it on every path.
@@ -96,17 +73,6 @@ void SetChildAttributes(posix_spawnattr_t& attributes) {
                              POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 }
 
-std::vector<char*> PointerList(const std::vector<std::string>& texts) {
-    std::vector<char*> list;
-    for (const std::string& text : texts) list.push_back(const_cast<char*>(text.c_str()));
-    list.push_back(nullptr);
-    return list;
-}
-
-void SetError(std::string* error, const std::string& text) {
-    if (error) *error = text;
-}
-
 }  // namespace
 
 CPipeReader::~CPipeReader() {
@@ -129,6 +95,32 @@ bool CPipeReader::ReadAvailable(std::string& bytes) {
             return false;
         }
     }
+}
+
+void CloseFd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+bool MakePipe(int ends[2]) {
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        ends[0] = ends[1] = -1;
+        return false;
+    }
+    fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+void ReapInBackground(int pid) {
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 int CurrentProcessId() { return static_cast<int>(getpid()); }

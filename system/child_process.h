@@ -93,6 +93,9 @@ bool ReadPipeOutput(CapturedPipe& pipe, int codePage, CWString& text, std::int64
 // Converts bytes still held back (a character that never got its other bytes) as they are.
 void FlushPipeOutput(CapturedPipe& pipe, int codePage, CWString& text);
 
+// The line that stands where output was left out, with its line feed.
+std::u16string LeftOutNote(std::int64_t units);
+
 // Cuts a text larger than the pipe's keep limit as ReadPipeOutput does before reading.
 void KeepPipeOutputWithinLimit(CapturedPipe& pipe, CWString& text);
 

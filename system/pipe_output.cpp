@@ -10,11 +10,11 @@
 #include "port/wide_format.h"
 #include "system/child_process.h"
 
-namespace {
-
 std::u16string LeftOutNote(std::int64_t units) {
     return FormatWide(u"[... %I64d characters of output left out ...]\n", units);
 }
+
+namespace {
 
 // The end of the last whole line within the first n units (0 when none ends there).
 std::int64_t WholeLinesWithin(const WCHAR* text, std::int64_t n) {

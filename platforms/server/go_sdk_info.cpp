@@ -209,6 +209,15 @@ bool GoSdkInfo::ListDistTargets(CMTextArray& list) const {
     return true;
 }
 
+bool QueryHostOutputType(const GoSdkInfo& sdk, const WCHAR* environment, GoOutputType& host) {
+    CWString output;
+    if (!sdk.RunTool(environment, kGoToolGo, u"env GOHOSTOS GOHOSTARCH", nullptr, &output)) return false;
+    CMTextArray lines;
+    if (SplitText(output.GetText(), lines, u"\r\n", true, true) != 2) return false;
+    host = GoOutputType{lines.GetAt(0), lines.GetAt(1), u"", false};
+    return true;
+}
+
 void GoSdkInfo::SetGoEnv(EnvTable& childEnvironment, const WCHAR* const* names, const WCHAR* const* values,
                          int count) {
     for (int i = 0; i < count; ++i) {

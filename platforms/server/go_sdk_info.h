@@ -8,6 +8,7 @@
 #include "base/string_sort_array.h"
 #include "base/text_array.h"
 #include "base/wstring.h"
+#include "platforms/server/go_output_type.h"
 #include "platforms/server/go_version.h"
 
 class EnvTable;
@@ -65,3 +66,7 @@ private:
     CWString m_tools[kGoToolCount];
     GoVersion m_version;
 };
+
+// The system and architecture the SDK itself runs on ("go env GOHOSTOS GOHOSTARCH"), with the
+// environment block (null: this process's).
+bool QueryHostOutputType(const GoSdkInfo& sdk, const WCHAR* environment, GoOutputType& host);

@@ -104,6 +104,7 @@ const CSettingGroupEntry* CPSComLibPlugin::GetSettingGroups() {
 
 BOOL CPSComLibPlugin::AttachHost(const WCHAR* folder, IComPluginOwner* owner) {
     m_owner = owner;
+    m_debugger.SetOwner(owner);
     if (!IsEmptyText(folder)) m_pluginFolder.Assign(folder);
     return 1;
 }
@@ -139,6 +140,10 @@ wxImageList* CPSComLibPlugin::GetMarkImages() {
 }
 
 void CPSComLibPlugin::OnLibraryManualRebuild() { ScanSharedModules(this); }
+
+void CPSComLibPlugin::OnIdleTick(std::uint32_t) {
+    if (m_debugger.GetDebugState() == CPSDebugger::kStateEnded) m_debugger.StopDebug();
+}
 
 const CComLibInfoRecord* CPSComLibPlugin::GetLibInfo() { return &kLibInfo; }
 

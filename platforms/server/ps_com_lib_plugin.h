@@ -61,6 +61,8 @@ public:
     // The IDE rebuilt its class-library information: the shared local modules are scanned again and
     // their load problems shown in the IDE's output.
     void OnLibraryManualRebuild() override;
+    // A debug run whose loop has ended is finished here, on the user-interface thread.
+    void OnIdleTick(std::uint32_t tick) override;
     const CComLibInfoRecord* GetLibInfo() override;
 
     // IComLibLoadAndUnLoad

@@ -48,17 +48,6 @@ std::u16string QuoteArgument(const std::u16string& text) {
     return quoted + u"\"";
 }
 
-// The system and architecture the SDK itself runs on ("go env GOHOSTOS GOHOSTARCH").
-bool QueryHostOutputType(const GoSdkInfo& sdk, const std::u16string& environment, GoOutputType& host) {
-    CWString output;
-    if (!sdk.RunTool(environment.c_str(), kGoToolGo, u"env GOHOSTOS GOHOSTARCH", nullptr, &output))
-        return false;
-    CMTextArray lines;
-    if (SplitText(output.GetText(), lines, u"\r\n", true, true) != 2) return false;
-    host = GoOutputType{lines.GetAt(0), lines.GetAt(1), u"", false};
-    return true;
-}
-
 // Copies the text's first units (at most the limit, and never beyond the field's room) and a zero.
 template <std::size_t N>
 void CopyRecordText(WCHAR (&field)[N], const WCHAR* text, std::size_t limit = N - 1) {
@@ -83,7 +72,7 @@ bool CPSCompiler::BuildOutputTypes(EnvTable& environment) {
     CMTextArray targets;
     GoOutputType host;
     if (!m_sdk.ListDistTargets(targets) ||
-        !QueryHostOutputType(m_sdk, environment.BuildEnvironmentBlock(), host)) {
+        !QueryHostOutputType(m_sdk, environment.BuildEnvironmentBlock().c_str(), host)) {
         ReportServerMessage(this, nullptr, kPsMsgDistListFailed);
         return false;
     }

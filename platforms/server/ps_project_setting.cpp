@@ -1,6 +1,10 @@
 // The server plug-in's per-project options: items and the static template object.
 #include "platforms/server/ps_project_setting.h"
 
+#include "platforms/server/out_type_dialog.h"
+#include "platforms/server/ps_com_lib_plugin.h"
+#include "platforms/server/ps_global_setting.h"
+
 namespace {
 
 // The help text of the six compile-time command lines.
@@ -34,7 +38,8 @@ const EDITING_PROP_ITEM kPSProjectItems[] = {
                         u"CPU特性\"(CPU特性及其分隔符可以省略),多项之间使用\";\"分隔. 为空表示本机的类型.",
          .valueKind = kPropItemText,
          .getter = MakePropGetter(&CPSProjectTemplateSetting::GetItem),
-         .setter = MakePropSetter(&CPSProjectTemplateSetting::SetItem)}),
+         .setter = MakePropSetter(&CPSProjectTemplateSetting::SetItem),
+         .editButton = MakePropEditButton(&CPSProjectTemplateSetting::EditOutputTypes)}),
     PropItem(
         {.arg = CPSProjectTemplateSetting::kOutFileName,
          .key = u"out_file_name",
@@ -158,4 +163,9 @@ const EDITING_PROP_ITEM* CPSProjectTemplateSetting::Items() { return kPSProjectI
 CPSSettingTable::Field CPSProjectTemplateSetting::FieldOf(std::int32_t arg) {
     if (arg < 0 || arg >= kItemCount) return {};
     return {.text = &values[arg]};
+}
+
+bool CPSProjectTemplateSetting::EditOutputTypes(std::int32_t, CWString& text, wxWindow* owner) {
+    COutTypeDialog dialog(text, owner, ServerPlugin().GetPluginFolder(), g_psGlobalSetting.go_sdk_path.GetText());
+    return dialog.ShowModal() == wxID_OK;
 }

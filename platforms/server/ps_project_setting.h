@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class wxWindow;
+
 #include "platforms/server/ps_setting_table.h"
 
 class CPSProjectTemplateSetting : public CPSCatalogue<CPSProjectTemplateSetting> {
@@ -35,6 +37,10 @@ public:
 
     // Every option's text, by item id; all default to empty.
     CWString values[kItemCount];
+
+    // The editor of out_types: the output-type dialog on the text; true when it ended with OK (the text
+    // is then replaced).
+    bool EditOutputTypes(std::int32_t arg, CWString& text, wxWindow* owner);
 
 protected:
     Field FieldOf(std::int32_t arg) override;
