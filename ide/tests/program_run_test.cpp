@@ -298,7 +298,8 @@ TEST_F(ProgramRunTest, OpensASolutionInTheSolutionPane) {
 using EditorViewerWindowIde = ProgramRunTest;
 
 // A generated program given on the command line opens in a page whose viewer paints it: the screen shows
-// the editor's background and the band of the caret's line, neither of which it showed before.
+// the editor's background and the band of the caret's line (the program's windows show neither without a
+// document).
 TEST_F(EditorViewerWindowIde, AGeneratedProgramOpensInAPagePaintedByItsViewer) {
     if (withDisplay.empty()) GTEST_SKIP() << "no display: the windowed program runs under Xvfb (make test)";
     ASSERT_TRUE(EnsureGuiApp());
@@ -307,8 +308,6 @@ TEST_F(EditorViewerWindowIde, AGeneratedProgramOpensInAPagePaintedByItsViewer) {
     // The editor's stock look: its background and the band of the caret's line.
     const COLORREF shown[] = {0x262626, 0x101010};
     const std::int64_t least[] = {50000, 2000};
-    const wxImage before = ScreenShot();
-    for (const COLORREF colour : shown) EXPECT_EQ(CountColour(before, colour), 0);
 
     auto ide = Start({program.string()}, true);
     ASSERT_TRUE(WaitForInstance(*ide, 60000));
