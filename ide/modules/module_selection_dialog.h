@@ -1,15 +1,20 @@
 // CPrgQComSetupDialog: the window of the module selection: the search edit, the module list with its
 // check boxes, a divider and the description of the selected module, select all, untick all but
 // basic, OK (the changes applied) and Cancel. The list width and the dialog size are kept for the run
-// of the program.
+// of the program. With the IDE's tip list, the search edit offers the installed modules its text
+// matches by the input method's comparator (pinyin initials).
 #pragma once
+
+#include <memory>
 
 #include "ide/modules/module_selection_form.h"
 #include "ui/base_dialog.h"
 #include "ui/track_bar.h"
 
+class CComTipListWindow;
 class CHTMLViewWnd;
 class CModuleCheckList;
+class IComPluginOwner;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -26,8 +31,9 @@ public:
         kIdDivider = 32855,
     };
 
+    // services lends the tip list and the comparator (null: no pinyin list).
     CPrgQComSetupDialog(wxWindow* owner, CQFilter& project, const CQComInfoArray* installed,
-                        const WCHAR* classLibFolder, IModuleChangesHost& host);
+                        const WCHAR* classLibFolder, IModuleChangesHost& host, IComPluginOwner* services);
     ~CPrgQComSetupDialog() override;
 
     CModuleSelectionForm& Form() { return m_form; }
@@ -44,6 +50,14 @@ private:
     void Relayout();
     void OnOk(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnSearchChange();
+    void OnSearchKillFocus(wxFocusEvent& event);
+    void OnSearchListChoice(const WCHAR* name, std::uint64_t userData, std::uint64_t context, std::uint64_t user);
+    void CloseTipList();
+
+    struct TipListReleaser {
+        void operator()(CComTipListWindow* list) const;
+    };
 
     CModuleSelectionForm m_form;
     IModuleChangesHost& m_host;
@@ -53,4 +67,7 @@ private:
     CHTMLViewWnd* m_view;
     wxStaticText* m_hover;
     int m_listWidth;
+    IComPluginOwner* m_services;
+    std::unique_ptr<CComTipListWindow, TipListReleaser> m_tipList;
+    bool m_settingSearch = false;  // set while the dialog itself writes the search text
 };

@@ -8,6 +8,7 @@
 #include "base/text_search.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/solution/q_filter.h"
+#include "plugin_api/input_method_comparator.h"
 
 namespace {
 
@@ -125,6 +126,18 @@ CModuleSelectionForm::FindResult CModuleSelectionForm::FindModule(const WCHAR* t
     if (start <= 0) return FindResult::kNotFound;
     found = search(0);
     return found >= 0 ? FindResult::kFoundAfterWrap : FindResult::kNotFound;
+}
+
+std::vector<MODULE_MATCH> CModuleSelectionForm::MatchModuleNames(CInputMethodComparator& comparator,
+                                                                  const WCHAR* text) const {
+    std::vector<MODULE_MATCH> matches;
+    if (!m_installed || !comparator.SetInputText(text)) return matches;
+    for (std::int64_t i = 0; i < m_installed->GetCount(); ++i) {
+        const WCHAR* name = m_installed->GetAt(i)->name.GetText();
+        int score = 0;
+        if (comparator.MatchChar(name, &score)) matches.push_back({name, score});
+    }
+    return matches;
 }
 
 bool CModuleSelectionForm::ApplySelection() {

@@ -9,10 +9,19 @@
 
 #include "ide/modules/module_changes.h"
 
+class CInputMethodComparator;
+
 struct MODULE_ITEM {
     const CQComInfo* record;
     std::u16string text;  // the name and its mark: basic, abandoned or not installed
     bool ticked;
+};
+
+// An installed module whose name the input method's comparator matched, and its score (the part of
+// the name covered: start in the low 16 bits, length above them).
+struct MODULE_MATCH {
+    const WCHAR* name;
+    int score;
 };
 
 class CModuleSelectionForm {
@@ -37,6 +46,11 @@ public:
     // The first item from start whose text contains the (trimmed) text, ASCII letters without case;
     // a search from after the first item that reaches the end wraps once to the top.
     FindResult FindModule(const WCHAR* text, std::int64_t start, std::int64_t& found) const;
+
+    // The installed modules whose names the comparator matches with text, in the installed list's
+    // order; empty without an installed list or when the comparator refuses the text.
+    std::vector<MODULE_MATCH> MatchModuleNames(CInputMethodComparator& comparator, const WCHAR* text) const;
+    bool HasInstalledList() const { return m_installed != nullptr; }
 
     // OK: the ticks applied; true when the selection may close.
     bool ApplySelection();

@@ -23,7 +23,7 @@ bool CModuleCommands::ShowModuleSelection(CQFilter& project) {
     const CQComInfoArray* installed = CInstalledModules::ForType(type, classLib);
     m_prompter = std::make_unique<CWxPackagePrompter>(m_frameHost.GetMainFrame());
     m_changed = false;
-    CPrgQComSetupDialog dialog(m_frameHost.GetMainFrame(), project, installed, classLib.GetText(), *this);
+    CPrgQComSetupDialog dialog(m_frameHost.GetMainFrame(), project, installed, classLib.GetText(), *this, &m_host);
     dialog.ShowModal();
     return m_changed;
 }

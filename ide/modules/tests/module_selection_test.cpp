@@ -7,6 +7,9 @@
 #include "ide/modules/module_selection_dialog.h"
 #include "ide/modules/module_selection_form.h"
 #include "ide/modules/tests/module_fixture.h"
+#include "ide/shell/default_comparator.h"
+#include "ide/shell/tip_windows.h"
+#include "tests/support/fake_plugin_owner.h"
 #include "ui/tests/gui_test.h"
 
 using namespace module_fixture;
@@ -20,6 +23,24 @@ protected:
         for (const MODULE_ITEM& item : form.Items()) texts.push_back(Utf8(item.text.c_str()) + (item.ticked ? "+" : ""));
         return texts;
     }
+};
+
+// The IDE's tip list and its default comparator, lent as the running IDE lends them.
+class TipListServices : public CFakePluginOwner {
+public:
+    BOOL CreateTipListWindow(wxWindow* parent, std::int64_t style, CComTipListWindow** window) override {
+        list = new CQuarrDevTipListWindow(parent, style != 0);
+        *window = list;
+        return 1;
+    }
+    CInputMethodComparator* GetInputMethodComparator(CInputMethodComparator**) override {
+        comparator.AddRef();
+        return &comparator;
+    }
+    bool ListShown() const { return list && list->GetWindowHandle(); }
+
+    CQuarrDevTipListWindow* list = nullptr;
+    CDefaultInputMethodComparator comparator;
 };
 
 TEST_F(ModuleSelection, FillOrder) {
@@ -85,12 +106,73 @@ TEST_F(ModuleSelection, Search) {
     EXPECT_EQ(found, -1);
 }
 
+TEST_F(ModuleSelection, NameMatchesComeFromTheInstalledListOnly) {
+    Module("网络", "");
+    Module("界面", "");
+    Module("网页", "");
+    CDefaultInputMethodComparator comparator;
+    CModuleSelectionForm form(*project, &installed, host.ClassLib(0).c_str(), app);
+    const std::vector<MODULE_MATCH> matches = form.MatchModuleNames(comparator, u"网");
+    ASSERT_EQ(matches.size(), 2u);
+    EXPECT_EQ(std::u16string(matches[0].name), u"网络");
+    EXPECT_EQ(std::u16string(matches[1].name), u"网页");
+    EXPECT_EQ(matches[1].score, 1 << 16);  // covered from the start, one character long
+    EXPECT_TRUE(form.MatchModuleNames(comparator, u"无").empty());
+    CModuleSelectionForm without(*project, nullptr, host.ClassLib(0).c_str(), app);
+    EXPECT_TRUE(without.MatchModuleNames(comparator, u"网").empty());
+}
+
+TEST_F(ModuleSelection, ThePinyinListShowsAtTheEndAndEscClosesItFirst) {
+    if (!EnsureGuiApp()) GTEST_SKIP() << "no display";
+    Module("网络", "");
+    Module("界面", "");
+    Module("网页", "");
+    TipListServices services;
+    CPrgQComSetupDialog dialog(nullptr, *project, &installed, host.ClassLib(0).c_str(), app, &services);
+    dialog.Show();
+    PumpEvents();
+    wxTextCtrl& search = dialog.Search();
+    search.SetFocus();
+    // Typing in the middle of the text shows no list.
+    search.ChangeValue(wxString::FromUTF8("网"));
+    search.SetInsertionPoint(0);
+    search.WriteText("x");
+    PumpEvents();
+    EXPECT_FALSE(services.ListShown());
+    // Typing at the end does; Esc then closes the list and leaves the dialog open.
+    search.ChangeValue("");
+    search.WriteText(wxString::FromUTF8("网"));
+    PumpEvents();
+    ASSERT_TRUE(services.ListShown());
+    const auto key = [&dialog](int code) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = code;
+        dialog.ProcessWindowEvent(event);
+        PumpEvents();
+    };
+    key(WXK_ESCAPE);
+    EXPECT_FALSE(services.ListShown());
+    EXPECT_TRUE(dialog.IsShown());
+    // Enter takes the list's first entry into the search edit and finds it from the top.
+    search.ChangeValue("");
+    search.WriteText(wxString::FromUTF8("网"));
+    PumpEvents();
+    ASSERT_TRUE(services.ListShown());
+    key(WXK_RETURN);
+    EXPECT_FALSE(services.ListShown());
+    EXPECT_EQ(search.GetValue().ToUTF8(), std::string("网络"));
+    EXPECT_EQ(dialog.List().GetSelection(), 1);
+    // Without a list, Esc cancels the dialog.
+    key(WXK_ESCAPE);
+    EXPECT_FALSE(dialog.IsShown());
+}
+
 TEST_F(ModuleSelection, TheWindowDividerSearchAndPicture) {
     if (!EnsureGuiApp()) GTEST_SKIP() << "no display";
     Module("核心", "base = true\n", "sys");
     Module("网络", "");
     Module("界面", "");
-    CPrgQComSetupDialog dialog(nullptr, *project, &installed, host.ClassLib(0).c_str(), app);
+    CPrgQComSetupDialog dialog(nullptr, *project, &installed, host.ClassLib(0).c_str(), app, nullptr);
     dialog.Show();
     PumpEvents();
     const int client = dialog.GetClientSize().x;
