@@ -5,15 +5,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 inline double Seconds(const std::function<void()>& work) {
     const auto started = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// The median of runs timings of work: a single timing of sub-millisecond work is mostly noise.
+inline double MedianSeconds(int runs, const std::function<void()>& work) {
+    std::vector<double> times(static_cast<std::size_t>(runs));
+    for (double& time : times) time = Seconds(work);
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[static_cast<std::size_t>(runs / 2)];
 }
 
 struct AnchorMeasure {

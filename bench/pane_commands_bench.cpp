@@ -1,6 +1,6 @@
 // One state update of the solution pane's 26 commands with one item selected, in trees of 2,000 and
 // 20,000 items, against one walk of a bare tree control of as many items in the same run (needs a
-// display; skipped without one). Goal: ratio at most 2, growth at most 11 times.
+// display; skipped without one); medians of seven. Goal: ratio at most 2, growth at most 11 times.
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 
@@ -29,6 +29,8 @@ constexpr int kPaneCommands[] = {
     kCmdPaneMoveUp,        kCmdPaneMoveDown,      kCmdPaneSort,          kCmdPaneComponentPrograms,
     kCmdPaneConvertFormat, kCmdPaneStatistics};
 
+constexpr int kRuns = 7;
+
 void WalkTree(wxTreeCtrl& tree, const wxTreeItemId& item, std::size_t& count) {
     ++count;
     wxTreeItemIdValue cookie;
@@ -46,7 +48,7 @@ double WalkBareTree(std::size_t items) {
     for (std::size_t i = 1; i < items; ++i) tree->AppendItem(root, "item");
     tree->Thaw();
     std::size_t count = 0;
-    const double seconds = Seconds([&] { WalkTree(*tree, root, count); });
+    const double seconds = MedianSeconds(kRuns, [&] { WalkTree(*tree, root, count); });
     window->Destroy();
     while (wxTheApp->Pending()) wxTheApp->Dispatch();
     return seconds;
@@ -75,7 +77,7 @@ AnchorMeasure MeasureUpdate(std::int64_t items) {
     view->RebuildTree(CSolutionView::kRebuildFromScratch);
     view->GetTree().SelectOnly(view->GetTree().FindItemByData(project->GetDocFileAt(project->GetDocFileCount() / 2)));
     AnchorMeasure m;
-    m.operation = Seconds([&] {
+    m.operation = MedianSeconds(kRuns, [&] {
         view->ForgetSelection();
         for (const int id : kPaneCommands) {
             CCommandState state{};
