@@ -1,7 +1,7 @@
 // "." chains: the leading parts that spell a (package-qualified) class name, every reading of them
 // checked against the parts that follow, and the parts compiled in order, each in the class of the one
 // before it; a chain that ends in a folded constant becomes that literal, a chain of one part that part.
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "base/lang_table.h"
@@ -71,29 +71,32 @@ bool ChainResolvesFrom(CPrgCompileContext& context, const CHAIN_PARTS& parts, st
     return true;
 }
 
-// The class of a compiled document whose package spells the leading parts (at least two parts follow).
-CPrgElement* FindPackageQualifiedClass(const CPrgDocDataGroup& documents, const CHAIN_PARTS& parts,
-                                       std::int64_t* index) {
-    for (std::int64_t d = 0; d < documents.GetCount(); ++d) {
-        CPrgDocData* document = documents.GetAt(d).data;
-        if (!document) continue;
-        std::u16string_view package = document->GetPackageName();
-        std::size_t k = 0;
-        while (!package.empty() && k < parts.nodes.size()) {
-            const std::size_t point = package.find(u'.');
-            if (package.substr(0, point) != std::u16string_view(parts.nodes[k]->GetName())) break;
-            ++k;
-            package = point == std::u16string_view::npos ? std::u16string_view() : package.substr(point + 1);
-        }
-        if (!package.empty() || k == 0 || k + 2 > parts.nodes.size()) continue;
+// The class of a compiled document whose package spells the leading parts (at least two parts follow);
+// of several, the one of the first document in the group.
+CPrgElement* FindPackageQualifiedClass(const CPrgDocDataGroup& documents, CPackageDocumentIndex& index,
+                                       const CHAIN_PARTS& parts, std::int64_t* partIndex) {
+    CPrgElement* best = nullptr;
+    std::int64_t bestDocument = documents.GetCount();
+    std::u16string package;
+    for (std::size_t k = 1; k + 2 <= parts.nodes.size(); ++k) {
+        if (k > 1) package += u'.';
+        package += parts.nodes[k - 1]->GetName();
+        const std::vector<std::int64_t>* holders = index.DocumentsOf(documents, package);
+        if (!holders) continue;
         const CPrgElement* part = parts.nodes[k];
-        if (CPrgElement* cls = document->GetTopGroup().FindByName(part->GetName(), part->GetNameHash(),
-                                                                  kPrgKindClass, false)) {
-            *index = static_cast<std::int64_t>(k);
-            return cls;
+        for (const std::int64_t d : *holders) {
+            if (d >= bestDocument) break;
+            CPrgDocData* document = documents.GetAt(d).data;
+            if (CPrgElement* cls = document->GetTopGroup().FindByName(part->GetName(), part->GetNameHash(),
+                                                                      kPrgKindClass, false)) {
+                best = cls;
+                bestDocument = d;
+                *partIndex = static_cast<std::int64_t>(k);
+                break;
+            }
         }
     }
-    return nullptr;
+    return best;
 }
 
 // 2 (write methods found) for the last part of a chain that is the target of an assignment, else 0.
@@ -127,7 +130,7 @@ int CPrgCompileContext::FindClassPrefix(CPrgElement* dot, std::int64_t* classInd
     if (CPrgElement* direct = ResolveClassByName(first->GetDocPackageElement(), first->GetName(), nullptr))
         if (ChainResolvesFrom(*this, parts, 1, direct, true, lastMode)) readings.push_back({direct, 0});
     std::int64_t qualifiedIndex = 0;
-    if (CPrgElement* qualified = FindPackageQualifiedClass(*documents, parts, &qualifiedIndex))
+    if (CPrgElement* qualified = FindPackageQualifiedClass(*documents, packageDocuments, parts, &qualifiedIndex))
         if (ChainResolvesFrom(*this, parts, qualifiedIndex + 1, qualified, true, lastMode))
             readings.push_back({qualified, qualifiedIndex});
     if (readings.empty()) return 0;
