@@ -7,8 +7,10 @@
 #include "ide/dialogs/rename_project.h"
 #include "ide/documents/app_documents.h"
 #include "ide/documents/quarr_dev_doc.h"
+#include "ide/modules/module_file_view.h"
 #include "ide/settings/setting_dialog.h"
 #include "ide/settings/setting_tree.h"
+#include "ide/shell/app_commands.h"
 #include "ide/shell/app_messages.h"
 #include "ide/shell/ide_frame_host.h"
 #include "ide/shell/ide_messages.h"
@@ -19,8 +21,10 @@
 #include "ide/solution/q_doc_file.h"
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
+#include "ide/solution/solution_host.h"
 #include "port/wide_crt.h"
 #include "ui/file_dialogs.h"
+#include "ui/wx_convert.h"
 
 namespace {
 
@@ -120,8 +124,28 @@ bool CSolutionPaneHost::ChooseProjectFile(const WCHAR* folder, CWString& path) {
 }
 
 bool CSolutionPaneHost::HasService(Service service) {
-    return service == Service::kNewDocument || service == Service::kNewProject ||
-           service == Service::kModuleSelection || service == Service::kModuleReload;
+    return service == Service::kNewDocument || service == Service::kExistingDocuments ||
+           service == Service::kNewProject || service == Service::kModuleSelection ||
+           service == Service::kModuleReload;
+}
+
+// The dialog opens again in the project's class-library folder as often as its button asks for it.
+bool CSolutionPaneHost::ChooseExistingFiles(CQFilter& filter, const WCHAR* folder, std::vector<std::u16string>& paths) {
+    const std::u16string filterText = BuildOpenFilter(m_host.GetDocManagers(), true);
+    const CQProject* project = filter.GetOwningProject();
+    CWString classLib;
+    GetTypeClassLibFolder(project ? project->GetTypeEntry() : nullptr, classLib);
+    CWString start(folder);
+    for (;;) {
+        CQComViewDialog dialog(m_frameHost.GetMainFrame(), filterText.c_str(), start.GetText());
+        dialog.SetTitle(ToWxString(GetIdeMessageText(kMsgExistingFilesTitle)));
+        if (dialog.ShowModal() == wxID_OK) {
+            paths = dialog.GetPaths();
+            return true;
+        }
+        if (!dialog.IsClassLibFolderAsked()) return false;
+        start.Assign(classLib.GetText());
+    }
 }
 
 bool CSolutionPaneHost::RunFilterService(Service service, CQFilter& filter) {

@@ -1,7 +1,7 @@
 // CSolutionPaneHost: the IDE's answers to the solution pane's commands: the documents, the build
 // state, the property dialogs, the tree operations (module re-reading included), the new-project and
-// new-document dialogs, the file dialog of existing projects and the module selection. Existing documents
-// and the document tools are not in this program yet: their commands show disabled.
+// new-document dialogs, the file dialogs of existing projects and of existing documents and modules, and
+// the module selection. The document tools are not in this program yet: their commands show disabled.
 #pragma once
 
 #include "ide/shell/module_commands.h"
@@ -45,6 +45,7 @@ public:
     void RunDocumentService(Service, const std::vector<CQDocFile*>&, CQProject*) override {}
     bool RenameProject(CQProject& project) override;
     bool ChooseProjectFile(const WCHAR* folder, CWString& path) override;
+    bool ChooseExistingFiles(CQFilter& filter, const WCHAR* folder, std::vector<std::u16string>& paths) override;
 
 private:
     bool ShowSettingDialog(CEditingPropTable& table, const WCHAR* title, const WCHAR* baseFolder);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/file_name_parts.h"
 #include "base/name_rules.h"
 #include "base/text_search.h"
 #include "ide/shell/app_messages.h"
@@ -23,12 +24,6 @@
 #include "ui/wx_convert.h"
 
 namespace {
-
-
-const WCHAR* FileNamePart(const WCHAR* path) {
-    const WCHAR* slash = wcsrchr(path, u'\\');
-    return slash ? slash + 1 : path;
-}
 
 // A document's new file name stays in its folder: no separator, drive colon or control character, and
 // neither "." nor "..".
@@ -58,6 +53,10 @@ void CSolutionView::OnAddDocument(int id, CCommandState* state, const Selection&
     SetCommandDisabled(state, !enabled);
     if (state || !enabled) return;
     CQFilter& filter = *data->ObjectAs<CQFilter>();
+    if (id == kCmdPaneExistingDocuments) {
+        AddExistingFiles(filter);
+        return;
+    }
     if (!m_host->RunFilterService(service, filter)) return;
     MarkSolutionModified();
     filter.SetCollapsed(false);
@@ -106,7 +105,7 @@ void CSolutionView::OnAddProject(int id, CCommandState* state, const Selection& 
 void CSolutionView::AddExistingProject(CQFilter& parent) {
     CWString path;
     if (!m_host->ChooseProjectFile(m_projectFolder.GetText(), path) || path.IsEmpty()) return;
-    m_projectFolder.AssignN(path.GetText(), FileNamePart(path.GetText()) - path.GetText());
+    m_projectFolder.AssignN(path.GetText(), GetFileNamePart(path.GetText()) - path.GetText());
     CAppMessages& messages = m_host->Messages();
     if (!EndsWithNoCase(path.GetText(), u".qprj")) {
         messages.ShowErrorBox(kMsgNotProjectFile, path.GetText());
@@ -197,7 +196,7 @@ bool CSolutionView::RenameDocument(CQDocFile& entry, const WCHAR* text) {
     }
     if (!m_host->CloseDocumentOf(entry)) return false;
     if (_wcsicmp(DocExtension(oldPath.GetText()), DocExtension(text)) != 0) {
-        messages.ShowErrorBox(kMsgRenameExtensionChanged, FileNamePart(oldPath.GetText()), text);
+        messages.ShowErrorBox(kMsgRenameExtensionChanged, GetFileNamePart(oldPath.GetText()), text);
         return false;
     }
     if (!IsPlainFileName(text)) {
@@ -210,7 +209,7 @@ bool CSolutionView::RenameDocument(CQDocFile& entry, const WCHAR* text) {
         return false;
     }
     CWString newPath;
-    newPath.AssignN(oldPath.GetText(), FileNamePart(oldPath.GetText()) - oldPath.GetText());
+    newPath.AssignN(oldPath.GetText(), GetFileNamePart(oldPath.GetText()) - oldPath.GetText());
     newPath.Append(text);
     if (!MoveWithoutReplacing(ToOsPath(oldPath.GetText()), ToOsPath(newPath.GetText()))) {
         messages.ShowErrorBox(kMsgRenameFileMoveFailed, oldPath.GetText(), newPath.GetText());

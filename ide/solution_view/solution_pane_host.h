@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/wstring.h"
@@ -63,6 +64,9 @@ public:
     virtual bool RenameProject(CQProject& project) = 0;
     // The open-file dialog of an existing project file, starting in folder; false when cancelled.
     virtual bool ChooseProjectFile(const WCHAR* folder, CWString& path) = 0;
+    // The open dialog of existing documents and module definitions for the filter's project, starting
+    // in folder; false when cancelled.
+    virtual bool ChooseExistingFiles(CQFilter& filter, const WCHAR* folder, std::vector<std::u16string>& paths) = 0;
 
 protected:
     ~ISolutionPaneHost() = default;

@@ -189,6 +189,8 @@ private:
     void OnRename(int id, CCommandState* state, const Selection& items);
     void OnDelete(int id, CCommandState* state, const Selection& items);
     void AddExistingProject(CQFilter& parent);
+    // pane_existing_files.cpp
+    void AddExistingFiles(CQFilter& filter);
     void OnBeginLabelEdit(wxTreeEvent& event);
     void OnEndLabelEdit(wxTreeEvent& event);
     bool RenameDocument(CQDocFile& entry, const WCHAR* text);
@@ -218,6 +220,7 @@ private:
     std::unordered_map<void*, bool> m_checkedItems;
     int m_clipMode = kClipEmpty;
     std::vector<void*> m_clipObjects;
-    // The folders remembered by the existing-project command.
+    // The folders remembered by the existing-project and the existing-documents commands.
     CWString m_projectFolder;
+    CWString m_documentFolder;
 };

@@ -420,6 +420,52 @@ TEST_F(PaneEditing, ProjectsAreAddedOnlyOutsideProjects) {
     EXPECT_EQ(Boxes().size(), 2u);
 }
 
+TEST_F(PaneEditing, ExistingDocumentsAndModulesJoinTheFolder) {
+    const auto writeModule = [this](const std::string& name, const std::string& extra) {
+        std::ofstream(folder.OsFile("lib/" + name + ".qgrp"))
+            << "doc_format_version = 1\nproject_identifier = \"test.qproject.alpha.1\"\nname = " << name
+            << "\nfile.name = " << name << ".q\n" << extra;
+        return folder.File("lib/" + name + ".qgrp");
+    };
+    std::filesystem::create_directories(folder.OsFile("lib"));
+    const std::u16string net = writeModule("net", "");
+    const std::u16string old = writeModule("old", "discard = true\n");
+    const std::u16string page = WriteDoc("s/page.q");
+    pane.services = true;
+
+    // A file the folder already holds is selected, and nothing counts as changed.
+    pane.chosenFiles = {inPlain->GetPath()};
+    Select({plain});
+    Run(kCmdPaneExistingDocuments);
+    EXPECT_FALSE(solution.IsModified());
+    EXPECT_TRUE(Tree().IsSelected(Item(inPlain)));
+
+    // An abandoned module asks: No skips it and the rest goes on; an empty path is reported.
+    pane.chosenFiles = {u"", old, page, net};
+    pane.boxes.answers = {wxID_NO};
+    Select({plain});
+    Run(kCmdPaneExistingDocuments);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_NE(Boxes()[0].find("模块\"old\""), std::string::npos) << Boxes()[0];
+    EXPECT_NE(Boxes()[1].find("无法加入文档文件\"\""), std::string::npos) << Boxes()[1];  // the empty path
+    EXPECT_EQ(plain->GetDocFileCount(), 2);
+    CQFilter* netFolder = plain->FindChildByName(u"net", CQFilter::kAnyKind, nullptr);
+    ASSERT_NE(netFolder, nullptr);
+    EXPECT_TRUE(netFolder->IsModuleFolder());
+    EXPECT_EQ(plain->FindChildByName(u"old", CQFilter::kAnyKind, nullptr), nullptr);
+    EXPECT_TRUE(solution.IsModified());
+    EXPECT_TRUE(Tree().IsSelected(Item(netFolder)));  // the last one added
+
+    // Cancel on the question ends the list; the next dialog opens where the last file was.
+    pane.chosenFiles = {old, WriteDoc("s/later.q")};
+    pane.boxes.answers = {wxID_CANCEL};
+    pane.boxes.next = 0;
+    Select({plain});
+    Run(kCmdPaneExistingDocuments);
+    EXPECT_EQ(plain->GetDocFileCount(), 2);
+    EXPECT_EQ(pane.existingFilesFolder, net.substr(0, net.rfind(u'\\') + 1));
+}
+
 // ---- clipboard, dragging, order ----
 
 TEST_F(PaneClipboard, FoldersCannotGoIntoThemselvesOrBackToTheirParent) {

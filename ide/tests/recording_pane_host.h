@@ -70,6 +70,11 @@ public:
         path.Assign(chosenProject.c_str());
         return !chosenProject.empty();
     }
+    bool ChooseExistingFiles(CQFilter&, const WCHAR* folder, std::vector<std::u16string>& paths) override {
+        existingFilesFolder = folder;
+        paths = chosenFiles;
+        return !chosenFiles.empty();
+    }
 
     StateOwner owner;
     CBoxRecorder boxes;
@@ -78,6 +83,8 @@ public:
     bool buildStarts = true;
     bool keepOpen = false;
     bool services = false;
+    std::vector<std::u16string> chosenFiles;  // the existing documents and modules "chosen"
+    std::u16string existingFilesFolder;       // where their dialog opened
     std::vector<CQDocFile*> closed, statistics, serviced;
     std::vector<CQProject*> built;
     bool builtRelease = false;
