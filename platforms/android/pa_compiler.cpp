@@ -59,6 +59,9 @@ void CPACompiler::ResetState() {
     m_iconReference.Free();
     m_macroNames.Texts().RemoveAll();
     m_macroValues.RemoveAll();
+    m_valueTables.Clear();
+    m_generatedResources.clear();
+    m_resourceNameCounter = 0;
     m_importedResourceFolders.clear();
     m_importedAssetPaths.clear();
     m_importedValuesFiles.clear();

@@ -21,6 +21,7 @@
 #include "base/text_property_table.h"
 #include "base/wstring.h"
 #include "model/compile/compile_helper.h"
+#include "platforms/android/imm_value_res_table.h"
 #include "model/compile/project_build_request.h"
 #include "plugin_api/build_folders.h"
 #include "plugin_api/owner_interfaces.h"
@@ -253,6 +254,31 @@ public:
                                const std::u16string& folderKind, const std::u16string& pureName,
                                bool* alreadyImported);
 
+    // Resource values (pa_resource_values.cpp).
+    // One program member: message 374 for an output name starting with "_"; a constant or variable of a
+    // resource class, and each attribute whose value type is one, resolved to its Java reference.
+    void ResolveResourceMembers(CPrgElement* element);
+    // A value of the resource kind (4 ... 17) as a resource: "@name" names an existing one; immediate
+    // values go to the value tables, ids to the id set, files are imported. The references of its
+    // name (R.<type>.<name>, with the startup package in front outside it; @<type>/<name>) on success.
+    bool ResolveResourceValue(CPrgElement* element, const WCHAR* caption, const std::u16string& value, int kind,
+                              std::u16string* javaReference, std::u16string* xmlReference, bool nameFromElement);
+    // The value under the default qualifier and under each "@安卓.值资源.<qualifier>" of the element.
+    bool AddValueResource(CPrgElement* element, const std::u16string& value, int kind, std::u16string& name,
+                          CPrgElement* owner);
+    // The element's output name when it is an ASCII resource name, else "rp_" and the build's next
+    // number; lowered.
+    std::u16string ResourceNameOf(const CPrgElement* element);
+    std::u16string MakeJavaResourceReference(const CPrgElement* element, const std::u16string& type,
+                                             const std::u16string& name) const;
+    // The class the element's type names (also a constant class, which the compiled type replaces by its
+    // basic type); null for a basic type or an array.
+    const CPrgElement* DeclaredClassOf(const CPrgElement* element) const;
+    // The package that opens the element's document; null without one.
+    const CPrgElement* PackageOf(const CPrgElement* element) const;
+    bool IsGeneratedResource(const CPrgElement* element) const { return m_generatedResources.count(element) != 0; }
+    CImmValueResTables& GetValueTables() { return m_valueTables; }
+
     // The APK stage; a build that links ends with its result.
     virtual bool BuildApk(EnvTable& environment);
 
@@ -299,15 +325,15 @@ protected:
     // A window component class's layout configuration ("@安卓.窗口组件.布局配置"); the layout designer's
     // parser comes with the Android windows, so the value is dropped until then.
     virtual void ApplyLayoutConfiguration(CPrgElement* cls, const std::u16string& value) {}
+    virtual void RunResourceMembersPass();
     // The steps of later stages, each called at its place in the build; they do nothing yet.
-    virtual void RunResourceMembersPass() {}
     // The class pass over every top-level class; false for a fatal problem that ends generation.
     virtual bool RunClassPass();
     virtual void WriteJavaFiles() { GenerateJavaFiles(); }
     virtual void WriteManifest() {}
-    virtual void WriteValueFiles() {}
+    virtual void WriteValueFiles();
     // The icon setting (or the default icon file) as a drawable resource: its XML reference, or empty.
-    virtual void ResolveIconResource(const WCHAR* setting, CWString& reference) {}
+    virtual void ResolveIconResource(const WCHAR* setting, CWString& reference);
 
 private:
     // The driver's own steps (pa_compile_driver.cpp).
@@ -404,6 +430,9 @@ private:
         CPrgElement* element;  // null for a project setting
     };
     std::unordered_map<std::u16string, ImportedReference> m_referenceNames;  // "<kind>.<pure name>"
+    CImmValueResTables m_valueTables;
+    std::unordered_set<const CPrgElement*> m_generatedResources;
+    int m_resourceNameCounter = 0;
     bool m_gradleRequired = false;
     bool m_androidX = false;
     std::vector<std::u16string> m_gradleDependencies;

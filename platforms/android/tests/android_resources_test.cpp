@@ -6,17 +6,23 @@
 #include <fstream>
 #include <string>
 
+#include <map>
+
+#include "model/prg_doc_data.h"
+#include "model/prg_doc_data_group.h"
+#include "model/prg_element.h"
 #include "platforms/android/android_message_table.h"
 #include "platforms/android/imm_value_res_table.h"
 #include "platforms/android/resource_text.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
+#include "platforms/android/tests/android_build_fixture.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
-std::string U8(const std::u16string& text) { return Utf16ToUtf8(text.data(), text.size()); }
+std::string U8(const std::u16string& text) { return Utf8(text); }
 
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -120,4 +126,83 @@ TEST(AndroidResources, NamesOnceFirstValueKeptFilesSortedAndStable) {
     std::filesystem::last_write_time(strings, before - std::chrono::hours(1));
     tables.WriteValueFiles(resources.c_str(), &sink);
     EXPECT_EQ(std::filesystem::last_write_time(strings), before - std::chrono::hours(1));
+}
+
+namespace {
+
+// The runtime resource classes a program of the tests uses, and its two packages: the startup
+// package com.demo.app and a second one.
+std::u16string ResourceProgram(const std::u16string& startupMembers, const std::u16string& otherMembers = u"") {
+    return u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n\r\n包 测试.安卓 <@输出名 = \"com.demo.app\">\r\n\r\n"
+           u"类 文本资源 <公开 @输出名 = \"@AndroidResImmString\" @常量类 = 文本型>\r\n{\r\n}\r\n\r\n"
+           u"类 尺寸资源 <公开 @输出名 = \"@AndroidResImmDimension\" @常量类 = 文本型>\r\n{\r\n}\r\n\r\n"
+           u"类 标识资源 <公开 @输出名 = \"@AndroidResID\">\r\n{\r\n}\r\n\r\n"
+           u"类 服务 <公开 @输出名 = \"@AndComService\" @禁止创建对象 = 真>\r\n{\r\n}\r\n\r\n"
+           u"类 启动类 <公开 基础类 = 服务>\r\n{\r\n" +
+           startupMembers + u"}\r\n" + otherMembers;
+}
+
+class AndroidResourcesBuild : public AndroidBuildFixture {
+protected:
+    // Builds the program; the Java reference each named constant holds after the resource pass.
+    void BuildProgram(const std::u16string& program, const std::u16string& other = u"") {
+        AddDocument("demo.tsq", &program);
+        if (!other.empty()) AddDocument("other.tsq", &other);
+        values.clear();
+        compiler.javaWriter = [](CPACompiler& c) {
+            for (std::int64_t d = 0; d < c.GetDocuments().GetCount(); ++d) {
+                const CPrgElementGroup& top = c.GetDocuments().GetAt(d).data->GetTopGroup();
+                for (std::int64_t i = 0; i < top.GetCount(); ++i) {
+                    const CPrgElementGroup* members = top.GetAt(i)->GetChildGroupIfAny(1);
+                    for (std::int64_t j = 0; members && j < members->GetCount(); ++j)
+                        values[Utf8(members->GetAt(j)->GetName())] = Utf8(members->GetAt(j)->GetValueText());
+                }
+            }
+        };
+        Build();
+    }
+    std::string Resource(const std::string& file) {
+        return ReadFile(Folder(kBuildFolderProjectOutput) / "res" / file);
+    }
+    static std::map<std::string, std::string> values;
+};
+std::map<std::string, std::string> AndroidResourcesBuild::values;
+
+}  // namespace
+
+TEST_F(AndroidResourcesBuild, ConstantsBecomeValueResourcesAndJavaReferences) {
+    BuildProgram(ResourceProgram(
+                     u"    常量 MyTitle <公开 类型 = 文本资源 值 = \"Hello\" @安卓.值资源.zh = \"你好\">\r\n"
+                     u"    常量 Title_ <公开 类型 = 文本资源 值 = \"A\">\r\n"
+                     u"    常量 标题 <公开 类型 = 文本资源 值 = \"B\">\r\n"
+                     u"    常量 间距 <公开 类型 = 尺寸资源 值 = \"16\">\r\n"
+                     u"    变量 用1 <公开 类型 = 文本资源 值 = MyTitle>\r\n    变量 用2 <公开 类型 = 文本资源 值 = Title_>\r\n"
+                     u"    变量 用3 <公开 类型 = 文本资源 值 = 标题>\r\n    变量 用4 <公开 类型 = 尺寸资源 值 = 间距>\r\n"),
+                 u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n\r\n包 测试.其它 <@输出名 = \"com.other\">\r\n\r\n"
+                 u"类 其它类 <公开 @强制输出 = 真>\r\n{\r\n    常量 Other <公开 类型 = 测试.安卓.文本资源 值 = \"C\">\r\n"
+                 u"    变量 用 <公开 类型 = 测试.安卓.文本资源 值 = Other>\r\n}\r\n");
+    EXPECT_EQ(values["MyTitle"], "R.string.mytitle") << Messages();
+    EXPECT_EQ(values["Title_"], "R.string.rp_0");
+    EXPECT_EQ(values["标题"], "R.string.rp_1");
+    EXPECT_EQ(values["Other"], "com.demo.app.R.string.other");
+    EXPECT_EQ(values["间距"], "R.dimen.rp_2");
+    const std::string strings = Resource("values/quarr_app_string.xml");
+    EXPECT_NE(strings.find("    <string name=\"mytitle\">Hello</string>\r\n"), std::string::npos) << strings;
+    EXPECT_NE(strings.find("    <string name=\"rp_0\">A</string>\r\n"), std::string::npos) << strings;
+    EXPECT_NE(Resource("values-zh/quarr_app_string.xml").find("<string name=\"mytitle\">你好</string>"),
+              std::string::npos);
+    EXPECT_NE(Resource("values/quarr_app_dimen.xml").find("<dimen name=\"rp_2\">16dp</dimen>"), std::string::npos);
+}
+
+TEST_F(AndroidResourcesBuild, IdsAndBadValuesAreReported) {
+    BuildProgram(ResourceProgram(u"    变量 按钮 <公开 类型 = 标识资源 @输出名 = \"Button\">\r\n"
+                                 u"    变量 按钮2 <公开 类型 = 标识资源 @输出名 = \"button\">\r\n"
+                                 u"    常量 坏 <公开 类型 = 文本资源 值 = \"@1bad\">\r\n"
+                                 u"    常量 区 <公开 类型 = 文本资源 值 = \"x\" @安卓.值资源.big = \"y\">\r\n"
+                                 u"    变量 用1 <公开 类型 = 文本资源 值 = 坏>\r\n    变量 用2 <公开 类型 = 文本资源 值 = 区>\r\n"));
+    EXPECT_EQ(values["按钮"], "R.id.button") << Messages();
+    EXPECT_TRUE(caller.Has(AndroidMessage(310, u"button"))) << Messages();
+    EXPECT_TRUE(caller.Has(AndroidMessage(177, u"坏", u"@1bad"))) << Messages();
+    EXPECT_TRUE(caller.Has(AndroidMessage(312, u"@安卓.值资源.big", u"big"))) << Messages();
+    EXPECT_NE(Resource("values/quarr_app_ids.xml").find("name=\"button\""), std::string::npos);
 }
