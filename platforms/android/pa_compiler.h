@@ -34,6 +34,7 @@ class CGenCodeWriter;
 class CPrgDocDataGroup;
 class CPrgElementGroup;
 class CPrgAttribute;
+class CMXmlNode;
 struct CPrgDocDataGroupEntry;
 class CPrgCompileContext;
 class CPrgGroupDebugInfoObject;
@@ -72,6 +73,13 @@ struct AndroidBuildServices {
 // The leading decimal digits of an API level text, when the text ends there or goes on with a blank or
 // "("; 0 otherwise.
 std::int64_t ParseApiLevelText(const WCHAR* text);
+
+class CMXmlAttr;
+// The manifest's merge rule for an attribute that meets one of its name: "tools:replace" lists joined
+// (the existing one kept); the compiler's own values give way to a class's; a class's own value
+// overrides its bases'; unrelated sources (or one without a class) must agree. 0 replace, 1 must be
+// equal, 2 keep.
+int ResolveManifestAttribute(CMXmlAttr& existing, const CMXmlAttr& incoming);
 
 class CPACompiler : public ICompileHelper {
 public:
@@ -279,6 +287,30 @@ public:
     bool IsGeneratedResource(const CPrgElement* element) const { return m_generatedResources.count(element) != 0; }
     CImmValueResTables& GetValueTables() { return m_valueTables; }
 
+    // The manifest (pa_manifest.cpp).
+    // The first pass: the "@安卓.附加清单" XML of a package, class or method merged into the model (the
+    // relative roots of a component class wait for its entry).
+    void ApplyManifestAttributes(CMXmlNode& model, CPrgElement* element);
+    // "@sn<current_class>" and "@sn<startup_package>" replaced (349 for the class mark outside a class).
+    std::u16string ExpandManifestMarks(CPrgElement* element, const CPrgElement* cls, const std::u16string& text);
+    // A fragment merged; message 329 with the model's text on failure.
+    bool MergeManifestText(CMXmlNode& model, CPrgElement* element, const std::u16string& text, CMXmlNode* current,
+                           CPrgElement* owner, int mode, CMXmlNode** firstNode);
+    // The class's manifest name relative to the startup package (".Main"); empty, with 327, when it is
+    // not public.
+    std::u16string ComponentName(const CPrgElement* cls);
+    // The component's entry below the path, with the manifest XML of the class, its methods and its
+    // component bases merged into it; null when refused.
+    CMXmlNode* AddComponentEntry(CMXmlNode& model, CPrgElement* cls, const std::u16string& path);
+    void AddCompilerComponentAttributes(CMXmlNode& model, int list, CPrgElement* cls, std::int64_t targetLevel,
+                                        const std::u16string& label);
+    void AddExportedAttributes(CMXmlNode& model);
+    // The label of "project.app_caption" = "@<constant>": the constant's string resource or its text.
+    bool ResolveCaptionResource(const std::u16string& constantName, std::u16string& label, const WCHAR* caption);
+    // "project.target_adk_ver" checked against the minimum runtime level (33 at least with Gradle).
+    std::int64_t ResolveTargetApiLevel();
+    std::int64_t GetTargetApiLevel() const { return m_targetApiLevel; }
+
     // The APK stage; a build that links ends with its result.
     virtual bool BuildApk(EnvTable& environment);
 
@@ -330,7 +362,7 @@ protected:
     // The class pass over every top-level class; false for a fatal problem that ends generation.
     virtual bool RunClassPass();
     virtual void WriteJavaFiles() { GenerateJavaFiles(); }
-    virtual void WriteManifest() {}
+    virtual void WriteManifest();
     virtual void WriteValueFiles();
     // The icon setting (or the default icon file) as a drawable resource: its XML reference, or empty.
     virtual void ResolveIconResource(const WCHAR* setting, CWString& reference);
