@@ -133,3 +133,45 @@ TEST(AndroidManifestRule, OwnersDecide) {
     EXPECT_EQ(ResolveManifestAttribute(replace, CMXmlAttr(u"tools:replace", u"'b, a'", nullptr)), 2);
     EXPECT_EQ(replace.value, u"\"a, b\"");
 }
+
+#if defined(QUARR_AAPT) && defined(QUARR_ANDROID_STUB_JAR)
+// The manifest, value files and imported resources of a program packaged by aapt against the test
+// SDK's android.jar, which carries the framework's resource table.
+TEST_F(AndroidManifest, AaptPackagesTheGeneratedProject) {
+    fs::create_directories(Folder(kBuildFolderProject) / "img/drawable-hdpi");
+    fs::copy_file(fs::path(QUARR_ANDROID_DATA_DIR) / "res/2075.png",
+                  Folder(kBuildFolderProject) / "img/drawable-hdpi/icon.png");
+    SetOption(u"project.app_caption", u"演示程序");
+    SetOption(u"project.icon_file_name", u"img\\drawable-hdpi\\icon.png");
+    SetOption(u"project.min_runtime_adk_ver", u"21");
+    SetOption(u"project.target_adk_ver", u"29");
+    const std::u16string program =
+        u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n\r\n包 测试.安卓 <@输出名 = \"com.demo.app\""
+        u" @安卓.权限需求 = \"CAMERA\">\r\n\r\n"
+        u"类 窗口 <公开 @输出名 = \"@AndComActivity\" @禁止创建对象 = 真>\r\n{\r\n}\r\n\r\n"
+        u"类 文本资源 <公开 @输出名 = \"@AndroidResImmString\" @常量类 = 文本型>\r\n{\r\n}\r\n\r\n"
+        u"类 启动类 <公开 基础类 = 窗口 @输出名 = \"Main\">\r\n{\r\n"
+        u"    常量 Hello <公开 类型 = 文本资源 值 = \"Hi \\\"there\\\" 50%\" @安卓.值资源.zh = \"你好\">\r\n"
+        u"    变量 用 <公开 类型 = 文本资源 值 = Hello>\r\n}\r\n";
+    AddDocument("demo.tsq", &program);
+    Build();
+    const fs::path project = Folder(kBuildFolderProjectOutput);
+    ASSERT_TRUE(fs::exists(project / "AndroidManifest.xml")) << Messages();
+    ASSERT_TRUE(fs::exists(project / "res/drawable-hdpi/icon.png")) << Messages();
+    const std::string jar = QUARR_ANDROID_STUB_JAR, aapt = QUARR_AAPT, dir = project.string();
+    const std::string common = " -M '" + dir + "/AndroidManifest.xml' -S '" + dir + "/res' -I '" + jar + "'";
+    fs::create_directories(project / "gen");
+    ASSERT_EQ(std::system((aapt + " package -f -m -J '" + dir + "/gen'" + common + " > '" + dir + "/aapt.log' 2>&1").c_str()), 0)
+        << ReadFile(project / "aapt.log") << ReadFile(project / "AndroidManifest.xml");
+    EXPECT_NE(ReadFile(project / "gen/com/demo/app/R.java").find("public static final int hello="), std::string::npos);
+    ASSERT_EQ(std::system((aapt + " package -f" + common + " -F '" + dir + "/out.apk' > '" + dir + "/aapt.log' 2>&1").c_str()), 0)
+        << ReadFile(project / "aapt.log");
+    ASSERT_EQ(std::system((aapt + " dump badging '" + dir + "/out.apk' > '" + dir + "/badging.txt' 2>&1").c_str()), 0)
+        << ReadFile(project / "badging.txt");
+    const std::string badging = ReadFile(project / "badging.txt");
+    EXPECT_NE(badging.find("package: name='com.demo.app'"), std::string::npos) << badging;
+    EXPECT_NE(badging.find("application-label:'演示程序'"), std::string::npos) << badging;
+    EXPECT_NE(badging.find("uses-permission: name='android.permission.CAMERA'"), std::string::npos) << badging;
+    EXPECT_NE(badging.find("launchable-activity: name='com.demo.app.Main'"), std::string::npos) << badging;
+}
+#endif
