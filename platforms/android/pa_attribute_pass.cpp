@@ -15,6 +15,7 @@
 #include "platforms/android/android_message_table.h"
 #include "platforms/android/java_imports.h"
 #include "platforms/android/pa_compiler.h"
+#include "platforms/android/platform_attribute_records.h"
 
 namespace {
 
@@ -48,18 +49,6 @@ constexpr const WCHAR* kResourceFolderKinds[] = {u"animator", u"anim", u"color",
                                                   u"menu",     u"raw",  u"xml",   u"values"};
 constexpr std::size_t kLibraryAttributeLength = 7;  // "@安卓.外部库"
 constexpr std::size_t kSuffixedAttributeLength = 8;  // "@java.导入", "@安卓.附加清单"
-
-int AttributeIdOf(const CPrgAttribute* record) {
-    const auto* data = dynamic_cast<const CAttrCompilingData*>(record->GetParsedValue());
-    return data ? data->attributeId : 0;
-}
-
-std::u16string ValueOf(const CPrgAttribute* record) {
-    CWString text;
-    UnquoteTextLiteral(record->GetValue(), static_cast<std::int64_t>(std::char_traits<char16_t>::length(record->GetValue())),
-                       text);
-    return text.GetText();
-}
 
 bool IsPackageClassOrMethod(const CPrgElement* element) {
     const int kind = element->GetKind();
@@ -124,7 +113,7 @@ void CPACompiler::CollectGradleDependencies(CPrgElement* element) {
             continue;
         }
         m_gradleRequired = true;
-        const std::u16string value = ValueOf(record);
+        const std::u16string value = AttributeValueOf(record);
         std::size_t start = 0;
         while (start <= value.size()) {
             std::size_t end = value.find_first_of(u"\r\n", start);
@@ -181,7 +170,7 @@ bool CPACompiler::ApplyPlatformAttribute(CPrgElement* element, const CPrgAttribu
         OutputCatalogueMessage(this, element, kPaMsgJavaTextOnlyOnClassMethod);
         return false;
     case kAttrControlSetting:
-        ApplyLayoutConfiguration(element, ValueOf(record));
+        ApplyLayoutConfiguration(element, AttributeValueOf(record));
         return false;
     case kAttrMainDex:
         if (record->GetBoolValue()) m_mainDexClasses.push_back(element);
@@ -193,7 +182,7 @@ bool CPACompiler::ApplyPlatformAttribute(CPrgElement* element, const CPrgAttribu
         OutputCatalogueMessage(this, element, kPaMsgOnlyOnPackageClassMethod, record->GetName());
         return true;
     }
-    const std::u16string value = ValueOf(record);
+    const std::u16string value = AttributeValueOf(record);
     switch (id) {
     case kAttrPermissions:
         AddPermissions(element, value);

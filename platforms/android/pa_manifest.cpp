@@ -15,6 +15,7 @@
 #include "platforms/android/android_message_table.h"
 #include "platforms/android/java_out_name.h"
 #include "platforms/android/pa_compiler.h"
+#include "platforms/android/platform_attribute_records.h"
 #include "platforms/android/resource_text.h"
 #include "platforms/android/xml_model.h"
 
@@ -45,17 +46,7 @@ std::u16string Number(std::int64_t value) {
     return text;
 }
 
-std::u16string ValueOf(const CPrgAttribute* record) {
-    CWString text;
-    UnquoteTextLiteral(record->GetValue(), static_cast<std::int64_t>(std::char_traits<char16_t>::length(record->GetValue())),
-                       text);
-    return text.GetText();
-}
-
-bool IsManifestAttribute(const CPrgAttribute* record) {
-    const auto* data = dynamic_cast<const CAttrCompilingData*>(record->GetParsedValue());
-    return data && data->attributeId == kManifestAttributeId;
-}
+bool IsManifestAttribute(const CPrgAttribute* record) { return AttributeIdOf(record) == kManifestAttributeId; }
 
 // The comma-separated names of a "tools:replace" value, trimmed, into the set.
 void AddReplaceNames(std::u16string_view list, std::vector<std::u16string>& names) {
@@ -131,7 +122,7 @@ void CPACompiler::ApplyManifestAttributes(CMXmlNode& model, CPrgElement* element
     for (std::int64_t i = 0; i < element->GetAttributeCount(); ++i) {
         const CPrgAttribute* record = element->GetAttributeAt(i);
         if (!IsManifestAttribute(record)) continue;
-        MergeManifestText(model, element, ExpandManifestMarks(element, owner, ValueOf(record)), nullptr, owner, mode,
+        MergeManifestText(model, element, ExpandManifestMarks(element, owner, AttributeValueOf(record)), nullptr, owner, mode,
                           nullptr);
     }
 }
@@ -160,7 +151,7 @@ CMXmlNode* CPACompiler::AddComponentEntry(CMXmlNode& model, CPrgElement* cls, co
             for (std::int64_t i = 0; i < element->GetAttributeCount(); ++i)
                 if (IsManifestAttribute(element->GetAttributeAt(i)))
                     MergeManifestText(model, element,
-                                      ExpandManifestMarks(element, owner, ValueOf(element->GetAttributeAt(i))), node,
+                                      ExpandManifestMarks(element, owner, AttributeValueOf(element->GetAttributeAt(i))), node,
                                       owner, kXmlSkipAbsolute, nullptr);
         };
         mergeOwn(owner);
@@ -241,7 +232,7 @@ bool CPACompiler::ResolveCaptionResource(const std::u16string& constantName, std
     }
     const std::u16string value = constant->GetValueText();
     if (!IsGeneratedResource(constant)) {
-        label = Unquoted(value);
+        label = DecodedValueText(constant->GetValueText());
         return true;
     }
     const std::size_t dot = value.rfind(u'.');

@@ -16,6 +16,7 @@
 #include "platforms/android/imm_value_res_table.h"
 #include "platforms/android/java_out_name.h"
 #include "platforms/android/pa_compiler.h"
+#include "platforms/android/platform_attribute_records.h"
 
 namespace {
 
@@ -49,12 +50,6 @@ bool IsReferencedName(const std::u16string& name) {
            IsValidNameText(name.c_str());
 }
 
-std::u16string Unquoted(const WCHAR* text) {
-    CWString out;
-    UnquoteTextLiteral(text, static_cast<std::int64_t>(std::char_traits<char16_t>::length(text)), out);
-    return out.GetText();
-}
-
 int ResolveResourceMembersOf(CPrgCompileContext&, CPrgElement* element, CPrgElementCompilingData*, std::int64_t,
                              std::int64_t*, void* compiler, void*) {
     static_cast<CPACompiler*>(compiler)->ResolveResourceMembers(element);
@@ -79,7 +74,7 @@ void CPACompiler::ResolveResourceMembers(CPrgElement* element) {
         const int kind = RuntimeClassIndexOf(typeClass);
         std::u16string java;
         if (kind >= kFirstResourceKind && kind <= kLastResourceKind &&
-            ResolveResourceValue(element, element->GetName(), Unquoted(element->GetValueText()), kind, &java, nullptr,
+            ResolveResourceValue(element, element->GetName(), DecodedValueText(element->GetValueText()), kind, &java, nullptr,
                                  true)) {
             m_generatedResources.insert(element);
             element->SetValueText(java.c_str());
@@ -91,7 +86,7 @@ void CPACompiler::ResolveResourceMembers(CPrgElement* element) {
         const int kind = attr && attr->valueClass ? RuntimeClassIndexOf(attr->valueClass) : -1;
         if (kind < kFirstResourceKind || kind > kLastResourceKind) continue;
         std::u16string java;
-        if (ResolveResourceValue(element, record->GetName(), Unquoted(record->GetValue()), kind, &java, nullptr, false))
+        if (ResolveResourceValue(element, record->GetName(), AttributeValueOf(record), kind, &java, nullptr, false))
             record->SetValue(java.c_str());
     }
 }
@@ -168,7 +163,7 @@ bool CPACompiler::AddValueResource(CPrgElement* element, const std::u16string& v
             OutputCatalogueMessage(this, element, kPaMsgValueResourceQualifierInvalid, attrName.c_str(), error.c_str());
             continue;
         }
-        m_valueTables.AddValue(kind, parts.Compose(), name, Unquoted(record->GetValue()), this, owner);
+        m_valueTables.AddValue(kind, parts.Compose(), name, AttributeValueOf(record), this, owner);
         qualified = true;
     }
     if (!qualified && value.empty() && element && element->GetKind() != kPrgKindConstant) return false;
