@@ -106,7 +106,7 @@ TEST_F(AndroidAttributes, LevelsRiseAndKeepTheirMaximum) {
     EXPECT_EQ(classAttributes.count(u"@安卓.使用D8生成DEX"), 0u);
 }
 
-// Records put on the compiled package and a member variable while the build's documents live (the front end
+// Records put on the compiled package and a constant while the build's documents live (the front end
 // refuses these attributes where they do not apply, so the passes' own checks are reached this way).
 class AndroidAttributesOnRecords : public AndroidAttributes {
 protected:
@@ -120,7 +120,8 @@ TEST_F(AndroidAttributesOnRecords, AppliedToTheirElements) {
     self = this;
     const std::u16string program = u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n\r\n包 测试.安卓 <@输出名 = \"com.demo.app\">"
                                    u"\r\n\r\n类 服务 <公开 @输出名 = \"@AndComService\">\r\n{\r\n}\r\n\r\n"
-                                   u"类 启动类 <公开 基础类 = 服务>\r\n{\r\n    变量 值 <公开 类型 = 整数>\r\n}\r\n";
+                                   u"类 启动类 <公开 基础类 = 服务>\r\n{\r\n    常量 值 <公开 类型 = 整数 值 = 1>\r\n"
+                                   u"    变量 用 <公开 类型 = 整数 值 = 值>\r\n}\r\n";
     AddDocument("demo.tsq", &program);
     compiler.javaWriter = InsideBuild;
     Build();
@@ -131,7 +132,7 @@ void AndroidAttributesOnRecords::Check() {
     CPrgElement* package = top.GetAt(0);
     CPrgElement* constant = top.GetAt(2)->GetChildGroupIfAny(1) ? top.GetAt(2)->GetChildGroupIfAny(1)->GetAt(0) : nullptr;
     ASSERT_NE(constant, nullptr);
-    ASSERT_EQ(constant->GetKind(), kPrgKindVariable);
+    ASSERT_EQ(constant->GetKind(), kPrgKindConstant);
     caller.Reset();
 
     AddPlatformAttribute(constant, 27, u"@安卓.Gradle依赖", u"\"com.x:y:1\"");
