@@ -1,15 +1,46 @@
 // Files a build copies into its folders and the generated files it writes, with their messages.
+#include <filesystem>
+#include <system_error>
+
 #include "base/folder_files.h"
 #include "platforms/android/android_message_table.h"
 #include "platforms/android/pa_compiler.h"
 #include "port/os_path.h"
 #include "system/plugin_file_helpers.h"
-#include "system/plugin_system_helpers.h"
+
+namespace {
+
+// Copies the tree below source into target file by file (unchanged files skipped), without entering
+// linked folders: a link is copied as a link. Source and target of each failed copy go to failures.
+bool CopyTreeWithoutLinks(const std::filesystem::path& source, const std::filesystem::path& target,
+                          CMTextArray& failures) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(source, error))) return false;
+    bool ok = true;
+    for (fs::directory_iterator it(source, error), end; !error && it != end; it.increment(error)) {
+        const fs::path to = target / it->path().filename();
+        if (fs::is_directory(it->symlink_status(error))) {
+            fs::create_directories(to, error);
+            ok = CopyTreeWithoutLinks(it->path(), to, failures) && ok;
+            continue;
+        }
+        const std::u16string from = FromOsPath(it->path().string()), into = FromOsPath(to.string());
+        fs::create_directories(target, error);
+        if (CopyFileByMode(from.c_str(), into.c_str(), kCopyWhenChanged)) continue;
+        failures.Add(from.c_str());
+        failures.Add(into.c_str());
+        ok = false;
+    }
+    return ok && !error;
+}
+
+}  // namespace
 
 bool CPACompiler::CopyFolderContent(CPrgElement* element, const WCHAR* sourceFolder,
                                     const WCHAR* targetFolder) {
     CMTextArray failures;  // source and target of each failed file
-    if (CopyFolderTree(sourceFolder, targetFolder, kCopyWhenChanged, &failures)) return true;
+    if (CopyTreeWithoutLinks(ToOsPath(sourceFolder), ToOsPath(targetFolder), failures)) return true;
     const std::u16string source = ToOsPathText(sourceFolder), target = ToOsPathText(targetFolder);
     if (failures.GetCount() < 2) {
         OutputCatalogueMessage(this, element, kPaMsgCopyFolderFailed, source.c_str(), target.c_str());

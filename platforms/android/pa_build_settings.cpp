@@ -185,13 +185,14 @@ void CPACompiler::PrepareOutputFolders() {
     }
 }
 
-void CPACompiler::CopySettingFolder(const WCHAR* key, CUniqueStringArray* seen, ActiveBuildFolder target) {
+void CPACompiler::CopySettingFolder(const WCHAR* key, std::unordered_set<std::u16string>* seen,
+                                    ActiveBuildFolder target) {
     const WCHAR* setting = GetProjectOption(key);
     if (!*setting) return;
     CWString path;
     ResolveProjectPath(setting, path);
     if (!path.EndsWithChar(u'\\')) path.AppendBackslash();
-    if (seen && seen->InsertUnique(path.GetText(), nullptr) < 0) return;
+    if (seen && !seen->insert(PathIdentity(path.GetText())).second) return;
     CopyFolderContent(nullptr, path.GetText(), m_activeFolders[target].GetText());
 }
 
@@ -214,8 +215,8 @@ void CPACompiler::ReadApiLevelSetting() {
 }
 
 void CPACompiler::ReadBuildSettings() {
-    CopySettingFolder(u"project.res_dir", &m_copiedResourceFolders, kActiveResource);
-    CopySettingFolder(u"project.assets_dir", &m_copiedAssetFolders, kActiveAsset);
+    CopySettingFolder(u"project.res_dir", &m_importedResourceFolders, kActiveResource);
+    CopySettingFolder(u"project.assets_dir", &m_importedAssetPaths, kActiveAsset);
     CopySettingFolder(u"project.extern_libs_dir", nullptr, kActiveLibrary);
     MarkCaptionConstant();
     ReadApiLevelSetting();

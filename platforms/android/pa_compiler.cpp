@@ -32,6 +32,7 @@ void CPACompiler::ResetBuildFlags() {
     m_requiredJdkVersion = 1.8;
     m_useD8 = false;
     m_multiDex = false;
+    m_gradleRequired = m_androidX = false;
     m_temporaryCounter = 1;
 }
 
@@ -58,8 +59,18 @@ void CPACompiler::ResetState() {
     m_iconReference.Free();
     m_macroNames.Texts().RemoveAll();
     m_macroValues.RemoveAll();
-    m_copiedResourceFolders.Texts().RemoveAll();
-    m_copiedAssetFolders.Texts().RemoveAll();
+    m_valueTables.Clear();
+    m_generatedResources.clear();
+    m_resourceNameCounter = 0;
+    m_importedResourceFolders.clear();
+    m_importedAssetPaths.clear();
+    m_importedValuesFiles.clear();
+    m_referenceNames.clear();
+    m_gradleDependencies.clear();
+    m_gradleScripts.clear();
+    m_permissions.clear();
+    m_mainDexClasses.clear();
+    m_aarLibraries.clear();
     m_keptGeneratedFiles.Texts().RemoveAll();
     m_idSet.Texts().RemoveAll();
     m_writtenJavaFiles.clear();
@@ -70,7 +81,6 @@ void CPACompiler::ResetState() {
     m_layoutConfigurations.clear();
     m_layoutClassesConfigured[0] = m_layoutClassesConfigured[1] = false;
     m_multiDexSupportAdded = false;
-    m_externalLibraries.clear();
     m_environment.Clear();
 }
 

@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/string_sort_array.h"
@@ -17,6 +21,7 @@
 #include "base/text_property_table.h"
 #include "base/wstring.h"
 #include "model/compile/compile_helper.h"
+#include "platforms/android/imm_value_res_table.h"
 #include "model/compile/project_build_request.h"
 #include "plugin_api/build_folders.h"
 #include "plugin_api/owner_interfaces.h"
@@ -28,6 +33,8 @@ class CPAGlobalSetting;
 class CGenCodeWriter;
 class CPrgDocDataGroup;
 class CPrgElementGroup;
+class CPrgAttribute;
+class CMXmlNode;
 struct CPrgDocDataGroupEntry;
 class CPrgCompileContext;
 class CPrgGroupDebugInfoObject;
@@ -48,6 +55,9 @@ enum ActiveBuildFolder : int {
 // The component lists of a build.
 enum ComponentList : int { kComponentServices = 0, kComponentReceivers, kComponentWindows, kComponentListCount };
 
+// What a file import brings: a resource file of a folder kind, or a library.
+enum ImportKind : int { kImportResource = 0, kImportNativeLibrary, kImportJar, kImportAar };
+
 // The compile-time command lines by phase; a debug build uses the phase plus 3.
 enum CommandLinePhase : int { kBeforeCompile = 0, kAfterGenerateSource = 1, kAfterLink = 2 };
 
@@ -63,6 +73,13 @@ struct AndroidBuildServices {
 // The leading decimal digits of an API level text, when the text ends there or goes on with a blank or
 // "("; 0 otherwise.
 std::int64_t ParseApiLevelText(const WCHAR* text);
+
+class CMXmlAttr;
+// The manifest's merge rule for an attribute that meets one of its name: "tools:replace" lists joined
+// (the existing one kept); the compiler's own values give way to a class's; a class's own value
+// overrides its bases'; unrelated sources (or one without a class) must agree. 0 replace, 1 must be
+// equal, 2 keep.
+int ResolveManifestAttribute(CMXmlAttr& existing, const CMXmlAttr& incoming);
 
 class CPACompiler : public ICompileHelper {
 public:
@@ -204,14 +221,95 @@ public:
     const WCHAR* FindLayoutConfiguration(const CPrgElement* cls) const;
 
     // The Java class generator's share of the build: the "rp_" temporary numbers (from 1 in every
-    // build), and the multidex library the application class asked for.
+    // build), and the multidex library the application class asked for, imported as a jar library.
     std::int64_t NextTemporaryNumber() { return m_temporaryCounter++; }
-    struct ExternalLibrary {
-        std::u16string path, kind, sourceName;
-    };
     void AddMultiDexLibrary();
     bool IsMultiDexSupportAdded() const { return m_multiDexSupportAdded; }
-    const std::vector<ExternalLibrary>& GetExternalLibraries() const { return m_externalLibraries; }
+
+    // The program attribute passes (pa_attribute_pass.cpp): the Gradle dependencies of one element
+    // (packages, classes and methods only), and every platform attribute of one element applied to the
+    // build, the attributes handled here removed from it.
+    void CollectGradleDependencies(CPrgElement* element);
+    void ApplyPlatformAttributes(CPrgElement* element);
+    bool IsGradleRequired() const { return m_gradleRequired; }
+    bool IsAndroidX() const { return m_androidX; }
+    const std::vector<std::u16string>& GetGradleDependencies() const { return m_gradleDependencies; }
+    // "file,label,content" texts, each once.
+    const std::vector<std::u16string>& GetGradleScripts() const { return m_gradleScripts; }
+    const std::set<std::u16string>& GetPermissions() const { return m_permissions; }
+    const std::vector<CPrgElement*>& GetMainDexClasses() const { return m_mainDexClasses; }
+    // The aar files of the SDK tool pipeline, as written, with the element that named each.
+    const std::vector<std::pair<std::u16string, CPrgElement*>>& GetAarLibraries() const { return m_aarLibraries; }
+    double GetRequiredJdkVersion() const { return m_requiredJdkVersion; }
+    bool IsUsingD8() const { return m_useD8; }
+    std::int64_t GetCompileApiLevel() const { return m_compileApiLevel; }
+
+    // File import (pa_file_import.cpp).
+    // A resource file of the folder kind ("drawable", "values" ...) with its qualifier variants, or a
+    // library (folderKind then "so", "jar" or "aar"), copied into its build folder; referenceName
+    // receives the resource's name. Failures are messages at the element under the caption.
+    bool ImportResourceFile(CPrgElement* element, const WCHAR* caption, const std::u16string& path, int kind,
+                            const std::u16string& folderKind, std::u16string* referenceName, bool doNotPackage);
+    // An asset file or folder tree into the asset folder; a resource folder tree into the resource folder.
+    bool ImportAssets(CPrgElement* element, const std::u16string& path);
+    bool ImportResourceFolder(CPrgElement* element, const std::u16string& path);
+    // "*" starts in the plug-in's data folder, a relative path at the element's document folder (the
+    // project folder without element); an absolute path stays.
+    std::u16string ResolveSourcePath(CPrgElement* element, const std::u16string& path) const;
+    // Registers "<folder kind>.<pure name>" for the path: true when new or already imported from the
+    // same file (*alreadyImported), else messages 186 and 187/188 and false.
+    bool RegisterReferenceName(CPrgElement* element, const WCHAR* caption, const std::u16string& path,
+                               const std::u16string& folderKind, const std::u16string& pureName,
+                               bool* alreadyImported);
+
+    // Resource values (pa_resource_values.cpp).
+    // One program member: message 374 for an output name starting with "_"; a constant or variable of a
+    // resource class, and each attribute whose value type is one, resolved to its Java reference.
+    void ResolveResourceMembers(CPrgElement* element);
+    // A value of the resource kind (4 ... 17) as a resource: "@name" names an existing one; immediate
+    // values go to the value tables, ids to the id set, files are imported. The references of its
+    // name (R.<type>.<name>, with the startup package in front outside it; @<type>/<name>) on success.
+    bool ResolveResourceValue(CPrgElement* element, const WCHAR* caption, const std::u16string& value, int kind,
+                              std::u16string* javaReference, std::u16string* xmlReference, bool nameFromElement);
+    // The value under the default qualifier and under each "@安卓.值资源.<qualifier>" of the element.
+    bool AddValueResource(CPrgElement* element, const std::u16string& value, int kind, std::u16string& name,
+                          CPrgElement* owner);
+    // The element's output name when it is an ASCII resource name, else "rp_" and the build's next
+    // number; lowered.
+    std::u16string ResourceNameOf(const CPrgElement* element);
+    std::u16string MakeJavaResourceReference(const CPrgElement* element, const std::u16string& type,
+                                             const std::u16string& name) const;
+    // The class the element's type names (also a constant class, which the compiled type replaces by its
+    // basic type); null for a basic type or an array.
+    const CPrgElement* DeclaredClassOf(const CPrgElement* element) const;
+    // The package that opens the element's document; null without one.
+    const CPrgElement* PackageOf(const CPrgElement* element) const;
+    bool IsGeneratedResource(const CPrgElement* element) const { return m_generatedResources.count(element) != 0; }
+    CImmValueResTables& GetValueTables() { return m_valueTables; }
+
+    // The manifest (pa_manifest.cpp).
+    // The first pass: the "@安卓.附加清单" XML of a package, class or method merged into the model (the
+    // relative roots of a component class wait for its entry).
+    void ApplyManifestAttributes(CMXmlNode& model, CPrgElement* element);
+    // "@sn<current_class>" and "@sn<startup_package>" replaced (349 for the class mark outside a class).
+    std::u16string ExpandManifestMarks(CPrgElement* element, const CPrgElement* cls, const std::u16string& text);
+    // A fragment merged; message 329 with the model's text on failure.
+    bool MergeManifestText(CMXmlNode& model, CPrgElement* element, const std::u16string& text, CMXmlNode* current,
+                           CPrgElement* owner, int mode, CMXmlNode** firstNode);
+    // The class's manifest name relative to the startup package (".Main"); empty, with 327, when it is
+    // not public.
+    std::u16string ComponentName(const CPrgElement* cls);
+    // The component's entry below the path, with the manifest XML of the class, its methods and its
+    // component bases merged into it; null when refused.
+    CMXmlNode* AddComponentEntry(CMXmlNode& model, CPrgElement* cls, const std::u16string& path);
+    void AddCompilerComponentAttributes(CMXmlNode& model, int list, CPrgElement* cls, std::int64_t targetLevel,
+                                        const std::u16string& label);
+    void AddExportedAttributes(CMXmlNode& model);
+    // The label of "project.app_caption" = "@<constant>": the constant's string resource or its text.
+    bool ResolveCaptionResource(const std::u16string& constantName, std::u16string& label, const WCHAR* caption);
+    // "project.target_adk_ver" checked against the minimum runtime level (33 at least with Gradle).
+    std::int64_t ResolveTargetApiLevel();
+    std::int64_t GetTargetApiLevel() const { return m_targetApiLevel; }
 
     // The APK stage; a build that links ends with its result.
     virtual bool BuildApk(EnvTable& environment);
@@ -253,18 +351,21 @@ public:
     CPrgGroupDebugInfoObject* GetDebugInfo() const;
 
 protected:
+    // The Gradle-dependency pass, which may set the use-Gradle flag, and the platform attribute pass.
+    virtual void RunGradleDependencyPass();
+    virtual void RunAttributePass();
+    // A window component class's layout configuration ("@安卓.窗口组件.布局配置"); the layout designer's
+    // parser comes with the Android windows, so the value is dropped until then.
+    virtual void ApplyLayoutConfiguration(CPrgElement* cls, const std::u16string& value) {}
+    virtual void RunResourceMembersPass();
     // The steps of later stages, each called at its place in the build; they do nothing yet.
-    // The Gradle-dependency pass, which may set the use-Gradle flag.
-    virtual void RunGradleDependencyPass() {}
-    virtual void RunResourceMembersPass() {}
-    virtual void RunAttributePass() {}
     // The class pass over every top-level class; false for a fatal problem that ends generation.
     virtual bool RunClassPass();
     virtual void WriteJavaFiles() { GenerateJavaFiles(); }
-    virtual void WriteManifest() {}
-    virtual void WriteValueFiles() {}
+    virtual void WriteManifest();
+    virtual void WriteValueFiles();
     // The icon setting (or the default icon file) as a drawable resource: its XML reference, or empty.
-    virtual void ResolveIconResource(const WCHAR* setting, CWString& reference) {}
+    virtual void ResolveIconResource(const WCHAR* setting, CWString& reference);
 
 private:
     // The driver's own steps (pa_compile_driver.cpp).
@@ -279,7 +380,30 @@ private:
     void FinishBuild(bool linked, EnvTable& variables);
     void FillCommandLineVariables(EnvTable& variables) const;
     void MarkCaptionConstant();
-    void CopySettingFolder(const WCHAR* key, CUniqueStringArray* seen, ActiveBuildFolder target);
+    void CopySettingFolder(const WCHAR* key, std::unordered_set<std::u16string>* seen, ActiveBuildFolder target);
+    // The attribute pass's parts; false when the attribute is to be dropped.
+    bool ApplyPlatformAttribute(CPrgElement* element, const CPrgAttribute* record);
+    void AddPermissions(CPrgElement* element, const std::u16string& value);
+    void ApplyApiLevel(CPrgElement* element, bool runtime, const std::u16string& name, const std::u16string& value);
+    void RaiseRequiredJdkVersion(double version);
+    void AddGradleScript(CPrgElement* element, const std::u16string& value);
+    void ImportAttributeFiles(CPrgElement* element, int id, const std::u16string& name, const std::u16string& value);
+    void ImportLibraryItem(CPrgElement* element, const std::u16string& caption, const std::u16string& item,
+                           bool doNotPackage);
+    // File import's parts.
+    struct ResourceImport {
+        CPrgElement* element;
+        const WCHAR* caption;
+        int kind;
+        std::u16string folderKind, ext, pureName, suffix, destination;
+    };
+    // The resolved real path (the path itself when it does not exist): the identity of a source.
+    static std::u16string PathIdentity(const std::u16string& path);
+    std::u16string ImportDestination(int kind, bool doNotPackage) const;
+    bool CopyImportedFile(const ResourceImport& import, const std::u16string& source, const std::u16string& folder,
+                          const std::u16string& fileName);
+    int ImportFromSiblingFolders(const ResourceImport& import, const std::u16string& source);
+    bool ImportQualifiedSiblings(const ResourceImport& import, const std::u16string& source);
     void ReadApiLevelSetting();
     // One import statement after its "import" word; the position after its ";" (the line's end after a
     // message).
@@ -331,8 +455,23 @@ private:
     CWString m_activeFolders[kActiveFolderCount];
     CUniqueStringArray m_macroNames;
     CMTextArray m_macroValues;  // parallel to m_macroNames; null for a macro without a value
-    CUniqueStringArray m_copiedResourceFolders;
-    CUniqueStringArray m_copiedAssetFolders;
+    // Imported sources by identity, each copied once a build.
+    std::unordered_set<std::u16string> m_importedResourceFolders, m_importedAssetPaths, m_importedValuesFiles;
+    struct ImportedReference {
+        std::u16string identity, path;
+        CPrgElement* element;  // null for a project setting
+    };
+    std::unordered_map<std::u16string, ImportedReference> m_referenceNames;  // "<kind>.<pure name>"
+    CImmValueResTables m_valueTables;
+    std::unordered_set<const CPrgElement*> m_generatedResources;
+    int m_resourceNameCounter = 0;
+    bool m_gradleRequired = false;
+    bool m_androidX = false;
+    std::vector<std::u16string> m_gradleDependencies;
+    std::vector<std::u16string> m_gradleScripts;
+    std::set<std::u16string> m_permissions;
+    std::vector<CPrgElement*> m_mainDexClasses;
+    std::vector<std::pair<std::u16string, CPrgElement*>> m_aarLibraries;
     CUniqueStringArray m_keptGeneratedFiles;  // paths compare with case, as the file system does
     CUniqueStringArray m_idSet;
     std::map<std::u16string, std::u16string> m_writtenJavaFiles;  // path to the class written there
@@ -348,7 +487,6 @@ private:
     bool m_layoutClassesConfigured[2] = {};                              // LinearLayout, FrameLayout
     std::int64_t m_temporaryCounter = 1;
     bool m_multiDexSupportAdded = false;
-    std::vector<ExternalLibrary> m_externalLibraries;
     EnvTable m_environment;
     CCompileStateInfo m_compileState;
 };

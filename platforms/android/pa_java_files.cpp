@@ -72,7 +72,7 @@ bool CPACompiler::GenerateClassJava(CPrgElement* classElement, const CUniqueStri
 void CPACompiler::AddMultiDexLibrary() {
     CWString path(GetFolder(kBuildFolderPluginData));
     path.Append(kMultiDexLibrary);
-    m_externalLibraries.push_back({path.GetText(), u"jar", u"启用APK分包机制"});
+    ImportResourceFile(nullptr, u"启用APK分包机制", path.GetText(), kImportJar, u"jar", nullptr, false);
     m_multiDexSupportAdded = true;
 }
 

@@ -35,6 +35,7 @@ public:
 
 protected:
     void RunAttributePass() override {
+        CPACompiler::RunAttributePass();
         for (const HASHED_TEXT& root : AndroidLayoutRootNames) SetLayoutConfiguration(nullptr, root.text);
     }
     void WriteJavaFiles() override {
@@ -88,7 +89,7 @@ protected:
     void Prepare() {
         LinkDocuments(documentPaths);
         caller.Reset();
-        compiler.SetBuildRequest(request, &caller, AndroidBuildServices{});
+        compiler.SetBuildRequest(request, &caller, services);
         compiler.SetStopFlag(&stop);
     }
     bool Build() {
@@ -101,6 +102,7 @@ protected:
     ScratchFolder folder;
     std::vector<std::u16string> documentPaths;
     CRecordingCaller caller;
+    AndroidBuildServices services;  // the global options when a test sets them
     std::atomic<std::intptr_t> stop{0};
     TestAndroidCompiler compiler;
 };

@@ -175,6 +175,8 @@ protected:
             u"类 我的应用 <公开 @输出名 = \"MyApp\" 基础类 = 应用 @强制输出 = 真>\r\n{\r\n}\r\n");
         AddDocument("app.tsq", &program);
         SetOption(u"project.use_mutil_dex", multiDex ? u"真" : u"假");
+        fs::create_directories(Folder(kBuildFolderPluginData) / "tools");
+        std::ofstream(Folder(kBuildFolderPluginData) / "tools/mutil-dex.jar") << "jar";
         static fs::path sourceFolder;
         compiler.javaWriter = [](CPACompiler& c) {
             c.GenerateJavaFiles();
@@ -193,10 +195,7 @@ TEST_F(JavaGeneratorMultiDex, TheApplicationClassInstallsMultiDexWhenTheOptionIs
                         "        android.support.multidex.MultiDex.install (this);\r\n    }\r\n}\r\n"),
               std::string::npos)
         << text;
-    ASSERT_EQ(compiler.GetExternalLibraries().size(), 1u);
-    EXPECT_EQ(Utf8(compiler.GetExternalLibraries()[0].path),
-              Utf8(std::u16string(compiler.GetFolder(kBuildFolderPluginData)) + u"tools\\mutil-dex.jar"));
-    EXPECT_EQ(Utf8(compiler.GetExternalLibraries()[0].sourceName), "启用APK分包机制");
+    EXPECT_TRUE(fs::exists(Folder(kBuildFolderProjectOutput) / "libs/mutil-dex.jar"));
     EXPECT_TRUE(compiler.IsMultiDexSupportAdded());
 }
 
@@ -204,7 +203,7 @@ TEST_F(JavaGeneratorMultiDex, WithoutTheOptionTheApplicationClassIsPlain) {
     const std::string text = BuildApplication(false);
     EXPECT_NE(text.find("public class MyApp"), std::string::npos) << text;
     EXPECT_EQ(text.find("MultiDex"), std::string::npos);
-    EXPECT_TRUE(compiler.GetExternalLibraries().empty());
+    EXPECT_FALSE(fs::exists(Folder(kBuildFolderProjectOutput) / "libs/mutil-dex.jar"));
 }
 
 }  // namespace
