@@ -18,3 +18,14 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
+
+std::int64_t LeadingInteger(std::u16string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] <= 0x20) ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min<std::int64_t>(value * 10 + (text[i] - u'0'), INT64_MAX / 16);
+    return negative ? -value : value;
+}
