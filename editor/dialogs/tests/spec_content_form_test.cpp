@@ -297,8 +297,13 @@ protected:
         CWString quoted;
         Declare(u"插", QuoteTextLiteral(table.c_str(), quoted));
         CSpecContentForm form = Form(true);
-        form.SelectEntry(0, 1);
         return form.Add(error, reinterpret_cast<wxWindow*>(&answer));
+    }
+
+    // A text value of the table, quoted.
+    static std::u16string Q(const std::u16string& text) {
+        CWString quoted;
+        return QuoteTextLiteral(text.c_str(), quoted);
     }
 
     std::u16string library;
@@ -311,7 +316,7 @@ TEST_F(SpecContentLibrary, TrustedLibraryIsCalledAndTheDialogCloses) {
     owner.pluginFolder = FromOsPath(std::filesystem::path(QUARR_TEST_INSERTER).parent_path().string());
     SetNEPluginOwner(&owner);
     EditorFormError error;
-    const std::u16string table = u"prefix = P user_param = 77 dll_file_name.x64 = \"" + library + u"\"";
+    const std::u16string table = u"prefix = P user_param = 77 dll_file_name.x64 = " + Q(library);
     EXPECT_EQ(AddClassEntry(table, error), 2);
     EXPECT_TRUE(questions.empty());
     ASSERT_EQ(call->calls, 1);
@@ -323,7 +328,7 @@ TEST_F(SpecContentLibrary, TrustedLibraryIsCalledAndTheDialogCloses) {
 
 TEST_F(SpecContentLibrary, UntrustedLibraryAsksAndNoRefuses) {
     EditorFormError error;
-    const std::u16string table = u"dll_file_name.x64 = \"" + library + u"\"";
+    const std::u16string table = u"dll_file_name.x64 = " + Q(library);
     EXPECT_EQ(AddClassEntry(table, error), 0);
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_TRUE(error.text.empty());
@@ -333,12 +338,12 @@ TEST_F(SpecContentLibrary, UntrustedLibraryAsksAndNoRefuses) {
 TEST_F(SpecContentLibrary, MissingExportOrLibraryShowsItsError) {
     answer = wxID_YES;
     EditorFormError error;
-    EXPECT_EQ(AddClassEntry(u"func_name = other_name dll_file_name.x64 = \"" + library + u"\"", error), 0);
+    EXPECT_EQ(AddClassEntry(u"func_name = other_name dll_file_name.x64 = " + Q(library), error), 0);
     EXPECT_EQ(error.text, u"在所指定DLL文件\"" + library + u"\"中未找到名称为\"other_name\"的输出函数");
     EXPECT_EQ(call->calls, 0);
     Class(u"插")->RemoveAttributes(0, Class(u"插")->GetAttributeCount());
     const std::u16string missing = FromOsPath(std::filesystem::path(QUARR_TEST_INSERTER).parent_path().string()) + u"\\none.so";
-    EXPECT_EQ(AddClassEntry(u"dll_file_name.x64 = \"" + missing + u"\"", error), 0);
+    EXPECT_EQ(AddClassEntry(u"dll_file_name.x64 = " + Q(missing), error), 0);
     EXPECT_EQ(error.text, u"载入所指定的DLL文件\"" + missing + u"\"失败");
 }
 
