@@ -30,8 +30,8 @@ public:
     // The editor window: owner of the dialogs and their message boxes.
     virtual wxWindow* GetDialogOwner() = 0;
     virtual IComViewerOwner* GetViewerOwner() = 0;
-    // The document's full path; empty for a document never saved.
-    virtual const WCHAR* GetDocumentPath() = 0;
+    // The folder of the document's path with its trailing separator; empty for a document never saved.
+    virtual const WCHAR* GetDocumentFolder() = 0;
     // The documents of the document's project (the document alone without a project); owned by the host.
     virtual CPrgDocDataGroup* GetProjectDocSet() = 0;
     // The project type record; null when unknown.
@@ -48,8 +48,10 @@ public:
     // The data-type text of the attribute variable name (no "@") of the element's class; false for none.
     virtual bool GetAttributeVariableType(CPrgElement& element, const WCHAR* name, CWString& typeText) = 0;
 
-    // Declares the record's variables as one undoable edit; true when the document changed.
+    // Declares the record's variables as one undoable edit (edit action 13); true when the document
+    // changed.
     virtual bool InsertUndeclaredVariables(UndeclaredVarList& list) = 0;
-    // Inserts the property's methods as one undoable edit; the record's insertion index moves past them.
+    // Inserts the property's methods as one undoable edit (edit action 15); the record's insertion
+    // index moves past them.
     virtual bool InsertPropertyMethods(NewPropertyInfo& info) = 0;
 };

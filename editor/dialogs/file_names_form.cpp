@@ -9,14 +9,12 @@ bool CInsertFileNameForm::IsRelativePath() const { return m_history.ins_file_rel
 void CInsertFileNameForm::OnRelativePathClicked(bool checked) { m_history.ins_file_rel_path = checked ? 1 : 0; }
 
 std::u16string BuildFileNamesText(const std::vector<std::u16string>& files, bool relative,
-                                  const std::u16string& documentPath) {
-    CWString folder;
-    if (relative && !documentPath.empty()) ExtractFolderPath(documentPath.c_str(), folder);
+                                  const std::u16string& documentFolder) {
     std::u16string text;
     for (const std::u16string& file : files) {
         CWString path, quoted;
         path.Assign(file.c_str());
-        if (!folder.IsEmpty()) MakeRelativeFilePath(folder.GetText(), file.c_str(), path);
+        if (relative && !documentFolder.empty()) MakeRelativeFilePath(documentFolder.c_str(), file.c_str(), path);
         if (path.IsEmpty()) continue;
         if (!text.empty()) text += u' ';
         text += QuoteTextLiteral(path.GetText(), quoted);

@@ -26,7 +26,7 @@ private:
 };
 
 // The text the chosen files are inserted as: each a quoted text literal, one blank between; with
-// relative set and a document path, each relative to the document's folder (a file whose relative path
-// is empty contributes nothing).
+// relative set and the folder of a saved document, each relative to that folder (a file whose relative
+// path is empty contributes nothing).
 std::u16string BuildFileNamesText(const std::vector<std::u16string>& files, bool relative,
-                                  const std::u16string& documentPath);
+                                  const std::u16string& documentFolder);

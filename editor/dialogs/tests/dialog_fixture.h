@@ -54,7 +54,7 @@ class RecordingDialogHost : public INEDialogHost {
 public:
     wxWindow* GetDialogOwner() override { return nullptr; }
     IComViewerOwner* GetViewerOwner() override { return nullptr; }
-    const WCHAR* GetDocumentPath() override { return documentPath.c_str(); }
+    const WCHAR* GetDocumentFolder() override { return documentFolder.c_str(); }
     CPrgDocDataGroup* GetProjectDocSet() override { return docSet; }
     const CProjectTypeRecord* GetProjectTypeInfo() override { return projectType; }
     bool AskFileNameValue(int detailType, const WCHAR* filter, bool multiple, const WCHAR*, const WCHAR* baseFolder,
@@ -97,7 +97,7 @@ public:
         bool multiple;
         std::u16string baseFolder;
     };
-    std::u16string documentPath;
+    std::u16string documentFolder;
     CPrgDocDataGroup* docSet = nullptr;
     const CProjectTypeRecord* projectType = nullptr;
     const std::u16string* fileAnswer = nullptr;

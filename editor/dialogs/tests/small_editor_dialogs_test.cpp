@@ -41,8 +41,8 @@ TEST(SmallEditorDialogs, RelativePathBoxIsStoredAtEachClick) {
 
 TEST(SmallEditorDialogs, FileNamesAreQuotedAndSeparatedByOneBlank) {
     const std::vector<std::u16string> files = {u"\\home\\u\\doc\\a.txt", u"\\home\\u\\doc\\sub\\b.txt"};
-    EXPECT_EQ(BuildFileNamesText(files, true, u"\\home\\u\\doc\\prog.q"), u"\"a.txt\" \"sub\\\\b.txt\"");
-    EXPECT_EQ(BuildFileNamesText(files, false, u"\\home\\u\\doc\\prog.q"),
+    EXPECT_EQ(BuildFileNamesText(files, true, u"\\home\\u\\doc\\"), u"\"a.txt\" \"sub\\\\b.txt\"");
+    EXPECT_EQ(BuildFileNamesText(files, false, u"\\home\\u\\doc\\"),
               u"\"\\\\home\\\\u\\\\doc\\\\a.txt\" \"\\\\home\\\\u\\\\doc\\\\sub\\\\b.txt\"");
     EXPECT_EQ(BuildFileNamesText({files[0]}, true, u""), u"\"\\\\home\\\\u\\\\doc\\\\a.txt\"");  // unsaved document
 }
