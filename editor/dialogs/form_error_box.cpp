@@ -1,0 +1,18 @@
+#include "editor/dialogs/form_error_box.h"
+
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
+#include "ui/message_box.h"
+
+void ShowFormError(wxWindow* dialog, const EditorFormError& error) {
+    ErrorBoxFormat(dialog, u"%s", error.text.c_str());
+    wxWindow* control = error.focusId ? dialog->FindWindow(error.focusId) : nullptr;
+    if (!control) return;
+    control->SetFocus();
+    if (auto* text = dynamic_cast<wxTextCtrl*>(control)) text->SelectAll();
+    else if (auto* combo = dynamic_cast<wxComboBox*>(control)) combo->SelectAll();
+}
+
+int EndCodeOf(int modalResult) { return modalResult == 1 || modalResult == 3 ? 1 : 2; }
