@@ -1,5 +1,7 @@
 #include "editor/dialogs/value_editor_dialog.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -27,7 +29,8 @@ public:
     }
 };
 
-wxRect ToWxRect(const UiRect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
+// Sizes below 0 (a client area smaller than the controls) become 0.
+wxRect ToWxRect(const UiRect& r) { return wxRect(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height())); }
 
 double ScaleOf(IDpiScaleHost* host) { return CWinPlacementHelper(host).GetDpiScale(); }
 
