@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/wstring.h"
+#include "model/literal_text.h"
+
 namespace {
 char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 }  // namespace
@@ -28,4 +31,9 @@ std::int64_t LeadingInteger(std::u16string_view text) {
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
         value = std::min<std::int64_t>(value * 10 + (text[i] - u'0'), INT64_MAX / 16);
     return negative ? -value : value;
+}
+
+std::u16string QuotedText(const std::u16string& text) {
+    CWString out;
+    return QuoteTextLiteral(text.c_str(), out);
 }

@@ -12,3 +12,5 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
 // The leading signed decimal number (after blanks), as the C library's integer readers take it,
 // saturated far beyond any count the dialogs use; 0 for none.
 std::int64_t LeadingInteger(std::u16string_view text);
+// The text as a quoted text literal.
+std::u16string QuotedText(const std::u16string& text);

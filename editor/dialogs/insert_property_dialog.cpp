@@ -11,17 +11,11 @@
 #include <wx/textctrl.h>
 
 #include "editor/dialogs/dialog_images.h"
-#include "editor/dialogs/form_error_box.h"
+#include "editor/dialogs/dialog_window_support.h"
 #include "editor/ne_setting_groups.h"
 #include "ui/wx_convert.h"
 
 namespace {
-
-wxArrayString ToWxArray(const std::vector<std::u16string>& texts) {
-    wxArrayString out;
-    for (const std::u16string& text : texts) out.Add(ToWxString(text.c_str()));
-    return out;
-}
 
 wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
 

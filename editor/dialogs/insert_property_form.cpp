@@ -7,7 +7,6 @@
 #include "editor/dialogs/editor_dialog_host.h"
 #include "editor/dialogs/form_text.h"
 #include "editor/ne_history_setting.h"
-#include "model/literal_text.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 #include "plugin_api/platform_interfaces.h"
@@ -68,12 +67,6 @@ bool IsOneValidName(const std::u16string& text) {
 bool IsDottedName(const std::u16string& text) {
     const WCHAR* end = text.c_str() + text.size();
     return !text.empty() && SkipDottedNameInRange(text.c_str(), end) == end;
-}
-
-std::u16string Quoted(const std::u16string& text) {
-    CWString out;
-    QuoteTextLiteral(text.c_str(), out);
-    return out.GetText();
 }
 
 EditorFormError Refuse(const char16_t* format, const std::u16string& argument, int focusId) {
@@ -235,7 +228,7 @@ bool CInsertPropertyForm::InsertProperty(EditorFormError& error) {
         if (colour ? type == kIntType : type == kTextType) {
             info.detailWord.Assign(DetailTypeNames()[detailIndex].c_str());
             const std::u16string filter = TrimBlanks(fileFilter);
-            if ((detailIndex == 4 || detailIndex == 5) && !filter.empty()) info.fileFilter.Assign(Quoted(filter).c_str());
+            if ((detailIndex == 4 || detailIndex == 5) && !filter.empty()) info.fileFilter.Assign(QuotedText(filter).c_str());
         }
     }
     if (info.detailWord.IsEmpty()) {
@@ -245,7 +238,7 @@ bool CInsertPropertyForm::InsertProperty(EditorFormError& error) {
             if (!items.empty()) items += u'\n';
             items += item;
         }
-        if (!items.empty()) info.choiceList.Assign(Quoted(items).c_str());
+        if (!items.empty()) info.choiceList.Assign(QuotedText(items).c_str());
     }
     WriteCodeLines(type, info);
     m_host.InsertPropertyMethods(info);

@@ -11,16 +11,10 @@
 #include <wx/stattext.h>
 
 #include "editor/dialogs/dialog_images.h"
-#include "editor/dialogs/form_error_box.h"
+#include "editor/dialogs/dialog_window_support.h"
 #include "ui/wx_convert.h"
 
 namespace {
-
-wxArrayString ToWxArray(const std::vector<std::u16string>& texts) {
-    wxArrayString out;
-    for (const std::u16string& text : texts) out.Add(ToWxString(text.c_str()));
-    return out;
-}
 
 wxStaticText* Label(wxWindow* parent, const char* text) { return new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(text)); }
 

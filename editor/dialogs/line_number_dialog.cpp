@@ -7,7 +7,7 @@
 #include <wx/valtext.h>
 
 #include "editor/dialogs/dialog_images.h"
-#include "editor/dialogs/form_error_box.h"
+#include "editor/dialogs/dialog_window_support.h"
 #include "ui/wx_convert.h"
 
 CLineNumberInputDialog::CLineNumberInputDialog(wxWindow* owner, CLineNumberForm& form)

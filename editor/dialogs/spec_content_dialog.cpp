@@ -10,7 +10,7 @@
 
 #include "editor/dialogs/dialog_images.h"
 #include "editor/dialogs/editor_dialog_host.h"
-#include "editor/dialogs/form_error_box.h"
+#include "editor/dialogs/dialog_window_support.h"
 #include "editor/ne_qdoc_app.h"
 #include "editor/ne_setting_groups.h"
 #include "port/os_path.h"

@@ -14,7 +14,6 @@
 #include "editor/library_trust.h"
 #include "editor/ne_history_setting.h"
 #include "model/literal_classify.h"
-#include "model/literal_text.h"
 #include "model/number_parse.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
@@ -41,11 +40,6 @@ std::u16string Formatted(const char16_t* format, const std::u16string& a, const 
     CWString text;
     text.Format(format, a.c_str(), b.c_str());
     return text.GetText();
-}
-
-std::u16string Quoted(const std::u16string& text) {
-    CWString out;
-    return QuoteTextLiteral(text.c_str(), out);
 }
 
 std::u16string Resolved(const std::u16string& folder, const std::u16string& path) {
@@ -291,12 +285,12 @@ int CSpecContentForm::AskValue(const SpecContentItem& item) {
         if (!m_host.AskFileNameValue(item.valueDetailType, item.additionalText.c_str(), false, u"",
                                      m_documentFolder.c_str(), answer))
             return 0;
-        m_value = Quoted(answer.GetText());
+        m_value = QuotedText(answer.GetText());
         return 1;
     case 8:
     case 9:
         if (!m_host.CallCustomValueEditor(item.additionalText.c_str(), u"", answer)) return 0;
-        if (item.valueDetailType == 8) m_value = Quoted(answer.GetText());
+        if (item.valueDetailType == 8) m_value = QuotedText(answer.GetText());
         else if (IsIntegerText(answer.GetText())) m_value = answer.GetText();
         return 1;
     default:

@@ -8,7 +8,7 @@
 
 #include "editor/dialogs/dialog_images.h"
 #include "editor/dialogs/editor_dialog_host.h"
-#include "editor/dialogs/form_error_box.h"
+#include "editor/dialogs/dialog_window_support.h"
 #include "editor/ne_history_setting.h"
 #include "editor/ne_look_owner.h"
 #include "editor/ne_setting_groups.h"

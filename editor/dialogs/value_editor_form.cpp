@@ -6,8 +6,8 @@
 #include "base/prg_element_kind.h"
 #include "base/wstring.h"
 #include "editor/dialogs/editor_dialog_host.h"
+#include "editor/dialogs/form_text.h"
 #include "model/literal_classify.h"
-#include "model/literal_text.h"
 #include "model/prg_attribute.h"
 #include "model/prg_data_type.h"
 #include "model/prg_element.h"
@@ -131,12 +131,7 @@ std::u16string CValueEditorForm::Confirm(const std::u16string& editText) {
             text = text.substr(first, last - first);
         }
     }
-    if (text.empty() || !m_textValue) {
-        m_result = text;
-    } else {
-        CWString quoted;
-        m_result = QuoteTextLiteral(text.c_str(), quoted);
-    }
+    m_result = text.empty() || !m_textValue ? text : QuotedText(text);
     return m_result;
 }
 

@@ -1,10 +1,11 @@
-#include "editor/dialogs/form_error_box.h"
+#include "editor/dialogs/dialog_window_support.h"
 
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include "ui/message_box.h"
+#include "ui/wx_convert.h"
 
 void ShowFormError(wxWindow* dialog, const EditorFormError& error) {
     ErrorBoxFormat(dialog, u"%s", error.text.c_str());
@@ -16,3 +17,9 @@ void ShowFormError(wxWindow* dialog, const EditorFormError& error) {
 }
 
 int EndCodeOf(int modalResult) { return modalResult == 1 || modalResult == 3 ? 1 : 2; }
+
+wxArrayString ToWxArray(const std::vector<std::u16string>& texts) {
+    wxArrayString out;
+    for (const std::u16string& text : texts) out.Add(ToWxString(text.c_str()));
+    return out;
+}
