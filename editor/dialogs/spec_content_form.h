@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ public:
     CSpecContentForm(INEDialogHost& host, std::u16string documentFolder, CPrgDocDataGroup* docs, CPrgElement* cls,
                      CPrgElement* method, CNEHistorySetting& history, ImageLoader loadImage = {});
 
-    const std::vector<SpecContentItem>& Items() const { return m_items; }
+    const std::deque<SpecContentItem>& Items() const { return m_items; }
     // The entries of a tab, as indexes of Items(), in list order.
     const std::vector<int>& TabEntries(int tab) const { return m_tabs[tab]; }
     // "类 (%d)" ... with the count of the tab's entries.
@@ -94,7 +95,7 @@ private:
     CNEHistorySetting& m_history;
     ImageLoader m_loadImage;
     int m_loadedImages = 0;
-    std::vector<SpecContentItem> m_items;
+    std::deque<SpecContentItem> m_items;  // entries stay in place as more are added
     std::vector<int> m_tabs[kTabCount];
     int m_selectedEntry[kTabCount] = {-1, -1, -1, -1, -1};
     std::vector<CPrgElement*> m_allClasses;
