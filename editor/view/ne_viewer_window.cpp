@@ -5,7 +5,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
 
-#include "editor/line_number_input_dialog.h"
+#include "editor/dialogs/line_number_dialog.h"
 #include "editor/ne_doc_setting.h"
 #include "editor/ne_qdoc_app.h"
 #include "editor/view/ne_hit_test.h"
@@ -128,8 +128,7 @@ UiRect CNEViewerWindow::GetMonitorRect() {
 }
 
 std::int64_t CNEViewerWindow::AskLineNumber(std::int64_t lastLineNumber) {
-    CLineNumberInputDialog dialog(this, lastLineNumber);
-    return dialog.ShowModal() == wxID_OK ? dialog.GetLineNumber() : -1;
+    return RunLineNumberDialog(this, lastLineNumber);
 }
 
 UiPoint CNEViewerWindow::GetClientOriginOnScreen() {
