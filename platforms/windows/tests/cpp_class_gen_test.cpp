@@ -18,12 +18,6 @@ namespace {
 
 class CppClassGen : public WinGenerationFixture {
 protected:
-    // The program in a package named myapp, with the extra classes.
-    bool GenerateInMyApp(const std::u16string& extra) {
-        std::u16string program = WinProgram(u"CQuarrObject", u"CQuarrUserApp", extra);
-        program.replace(program.find(u"演示.视窗"), 5, u"my.app <@输出名 = \"myapp\">");
-        return Generate({{"main.tsq", program}});
-    }
     // The line of the file that starts with the text (after blanks); empty when there is none.
     std::string LineWith(const std::string& file, const std::string& start) const {
         std::istringstream in(Text(file));
@@ -97,13 +91,14 @@ TEST_F(CppClassGen, OwnAccessLabelKept) {
 
 TEST_F(CppClassGen, StreamMethodsMustMatch) {
     const std::u16string load = u"    方法 读 <公开 @输出名 = \"LoadFromStream\" @强制输出 = 真>\r\n    {\r\n    }\r\n";
+    const std::u16string declaredSave = u"    # @ <include>\r\n    # @ void SaveIntoStream (int);\r\n    # @ </include>\r\n";
     const std::u16string save = u"    方法 写 <公开 @输出名 = \"SaveIntoStream\" @强制输出 = 真>\r\n    {\r\n    }\r\n";
     struct Case {
         std::u16string members;
         bool message;
     };
-    const Case cases[] = {{load, true}, {load + save, false}, {load + u"    # @ void SaveIntoStream (int);\r\n", false},
-                          {load + save + u"    # @ void SaveIntoStream (int);\r\n", true}};
+    const Case cases[] = {{load, true}, {load + save, false}, {load + declaredSave, false},
+                          {load + save + declaredSave, true}};
     for (const Case& c : cases) {
         GenerateInMyApp(u"\r\n类 甲 <公开 @输出名 = \"Streamed\" @强制输出 = 真>\r\n{\r\n" + c.members + u"}\r\n");
         EXPECT_EQ(Messages().find(WinMessage(441)) != std::string::npos, c.message) << Messages();
@@ -113,7 +108,7 @@ TEST_F(CppClassGen, StreamMethodsMustMatch) {
 TEST_F(CppClassGen, ExportEntriesOfAnInterfaceClass) {
     SetOption(u"project.result_type", u"3");
     ASSERT_TRUE(GenerateInMyApp(u"\r\n类 甲 <公开 @输出名 = \"Exported\" @强制输出 = 真>\r\n{\r\n"
-                                u"    # @ BOOL _IsSelfEqualExtra (const Exported& o) const;\r\n}\r\n"))
+                                u"    # @ <include>\r\n    # @ BOOL _IsSelfEqualExtra (const Exported& o) const;\r\n    # @ </include>\r\n}\r\n"))
         << Messages();
     CPrgElement* cls = nullptr;
     const CPrgDocDataGroupEntry& document = compiler.GetDocuments()->GetAt(0);
