@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,11 +25,17 @@ class TestWinCompiler : public CPWCompiler {
 public:
     bool nativeSucceeds = false;
     int nativeCalls = 0;
+    // Runs after the generation walks: a test marks elements there as walks of later stages would.
+    std::function<void()> afterWalks;
 
 protected:
     bool RunNativeBuild() override {
         ++nativeCalls;
         return nativeSucceeds;
+    }
+    void RunGenerationWalks() override {
+        CPWCompiler::RunGenerationWalks();
+        if (afterWalks) afterWalks();
     }
 };
 

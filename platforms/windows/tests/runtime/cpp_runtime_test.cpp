@@ -3,8 +3,10 @@
 // linked and run under wine with their output and exit code checked.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
+#include "platforms/windows/cppgen/win_build_flags.h"
 #include "platforms/windows/tests/runtime/mingw_wine.h"
 #include "platforms/windows/tests/win_generation_fixture.h"
 
@@ -43,6 +45,7 @@ protected:
         std::sort(sources.begin(), sources.end());
         return sources;
     }
+    void MarkDllImport(std::u16string_view method, const char* dll);
     std::string GeneratedIncludes() const { return "-I" + Quoted(SourceFolder()); }
 
     // The generated sources compiled and linked with the runtime into the program; the compiler's
@@ -55,6 +58,21 @@ protected:
         return failure;
     }
 };
+
+// What the walk of the program's Windows attributes makes of an "@视窗.输入" that names a DLL and a
+// function: the method is loaded at run time through the import table.
+void CppRuntime::MarkDllImport(std::u16string_view method, const char* dll) {
+    for (std::int64_t d = 0; d < compiler.GetDocuments()->GetCount(); ++d) {
+        CPrgElementGroup& top = compiler.GetDocuments()->GetAt(d).data->GetTopGroup();
+        for (std::int64_t i = 0; i < top.GetCount(); ++i)
+            if (CPrgElement* found = FindChild(top.GetAt(i), 1, method)) {
+                found->GetCompilingData()->workingWords[0] |= kWinFlagDllImport;
+                compiler.GetGenerationLists().importedFunctions.push_back({Utf8ToUtf16(dll, std::strlen(dll)), found, u""});
+                return;
+            }
+    }
+    ADD_FAILURE() << "no method " << Utf8(std::u16string(method));
+}
 
 // The programs whose generated files are this folder's goldens, generated as their tests do: every
 // source, with the golden headers it includes, passes the syntax check.
@@ -111,6 +129,9 @@ struct ConsoleCase {
     const char* program;  // in tests/programs/console
     std::string output;
     int exitCode;
+    const char* dll = nullptr;        // a DLL built beside the program, when the program imports from one
+    const char* dllSource = nullptr;  // its C source
+    const char16_t* imported = nullptr;  // the importing method's output name, which is also the function's
 };
 
 // Console programs, each generated from its fixture, compiled, linked and run under wine.
@@ -119,16 +140,29 @@ TEST_F(CppRuntime, ConsoleProgramsRunUnderWine) {
         {"loops.tsq", "和 50\r\n10\r\n7\r\n4\r\n1\r\ni 35\r\n6! = 720\r\n", 24},
         {"texts.tsq", "你好, 世界\r\n相等\r\n不等\r\n", 0},
         {"virtuals.tsq", "形状 0\r\n三角形 3\r\n三角形 4\r\n正方形属于三角形\r\n", 4},
+        {"events.tsq", "20\r\n0\r\n35\r\n0\r\n", 5},
+        {"copies.tsq", "相同\r\n不同\r\n甲点3甲点4\r\n空\r\n", 3},
+        {"static_init.tsq", "静态初始化\r\n42\r\n", 42},
+        {"import.tsq", "2 + 40 = 42\r\n", 3, "adder.dll",
+         "__declspec(dllexport) int __stdcall add_numbers (int a, int b) { return a + b; }\n", u"add_numbers"},
     };
     ASSERT_EQ(EnsureWinePrefix(), "");
     for (const ConsoleCase& c : cases) {
+        compiler.afterWalks = [this, &c] {
+            if (c.imported) MarkDllImport(c.imported, c.dll);
+        };
         ASSERT_TRUE(Generate({{"main.tsq", std::u16string(kConsoleLibrary) + ReadProgram(std::string("console/") + c.program) +
                                                kEntryLines}}))
             << c.program << Messages();
-        const fs::path program = work.OsFile(fs::path(c.program).replace_extension(".exe").string());
-        ASSERT_EQ(BuildProgram(program), "") << c.program;
-        const WineResult result = RunUnderWine(program);
-        EXPECT_EQ(result.output, c.output) << c.program;
+        const fs::path folder = work.OsFile(fs::path(c.program).stem().string());
+        fs::create_directories(folder);
+        if (c.dll) {
+            std::ofstream(folder / "dll.c") << c.dllSource;
+            ASSERT_EQ(mingw.Run("x86_64-w64-mingw32-gcc -shared " + Quoted(folder / "dll.c") + " -o " + Quoted(folder / c.dll)), "");
+        }
+        ASSERT_EQ(BuildProgram(folder / "program.exe"), "") << c.program;
+        const WineResult result = RunUnderWine(folder / "program.exe");
+        EXPECT_EQ(result.output, c.output) << c.program << "\n" << Text("qpkg_main.cpp");
         EXPECT_EQ(result.exitCode, c.exitCode) << c.program;
     }
 }

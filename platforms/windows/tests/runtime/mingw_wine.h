@@ -38,6 +38,8 @@ public:
 
     // Precompiles the runtime's header; the compiler's messages when that fails.
     std::string Prepare() {
+        if (std::system("command -v x86_64-w64-mingw32-g++ > /dev/null 2>&1") != 0)
+            return "mingw-w64 is not installed: scripts/install-deps installs g++-mingw-w64-x86-64";
         std::filesystem::create_directories(m_folder / "pch");
         std::ofstream(m_folder / "pch/quarr_runtime.h") << "#include \"" << (kRuntimeFolder / "quarr_runtime.h").string() << "\"\n";
         return Run(kOptions + std::string(" -x c++-header ") + Quoted(m_folder / "pch/quarr_runtime.h") + " -o " +
@@ -103,6 +105,8 @@ inline std::string WineEnvironment() {
 // Makes the shared prefix on first use (about half a minute); its error output when that fails.
 inline std::string EnsureWinePrefix() {
     const std::filesystem::path home = QUARR_WINE_HOME;
+    if (std::system("command -v wine > /dev/null 2>&1") != 0)
+        return "wine is not installed: scripts/install-deps installs wine64 and wine";
     if (std::filesystem::exists(home / "prefix/system.reg")) return std::string();
     std::filesystem::create_directories(home);
     return RunLogged(WineEnvironment() + "wineboot -i", home / "wineboot.log");
