@@ -12,6 +12,7 @@
 #include "model/prg_element_group.h"
 #include "platforms/windows/cppgen/class_gen_context.h"
 #include "platforms/windows/cppgen/class_orderings.h"
+#include "platforms/windows/cppgen/win_attribute_table.h"
 #include "platforms/windows/tests/win_generation_fixture.h"
 
 namespace {
@@ -43,6 +44,23 @@ TEST_F(CppClassGen, GuardsAndHeads) {
     EXPECT_EQ(LineWith("qcls_Dlg.h", "#endif"), "#endif  //__QCLS_MYAPP_DLG_H__");
     EXPECT_EQ(LineWith("qcls_Form1.h", "class"), "class Form1 : public CQuarrObject") << "the root base";
     EXPECT_EQ(LineWith("qcls_Dlg.h", "__declspec"), "__declspec(novtable) class _Dlg : public Form1, public CMyMixin");
+}
+
+TEST_F(CppClassGen, PlatformAttributesByIdentifier) {
+    ASSERT_TRUE(GenerateInMyApp(ReadProgram("classes.tsq"))) << Messages();
+    const CPrgElement* dialog = FindClass(u"_Dlg");
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        int id;
+        const char* name;  // empty for none
+    } cases[] = {{9, "@视窗.前缀文本"}, {10, "@视窗.后缀文本"}, {20, ""}, {0, ""}, {28, ""}};
+    for (const auto& c : cases) {
+        const CPrgAttribute* found = FindPlatformAttribute(dialog, c.id);
+        EXPECT_EQ(found ? Utf8(found->GetName()) : std::string(), c.name) << c.id;
+    }
+    const CPrgAttribute* structure = FindPlatformAttribute(FindClass(u"Point"), 20);
+    ASSERT_NE(structure, nullptr);
+    EXPECT_EQ(Utf8(structure->GetName()), "@视窗.结构类");
 }
 
 TEST_F(CppClassGen, SuffixForms) {
