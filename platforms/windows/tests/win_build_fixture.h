@@ -25,8 +25,9 @@ class TestWinCompiler : public CPWCompiler {
 public:
     bool nativeSucceeds = false;
     int nativeCalls = 0;
-    // Runs after the generation walks: a test marks elements there as walks of later stages would.
-    std::function<void()> afterWalks;
+    // Run around the generation walks: a test marks elements after them as walks of later stages would;
+    // a measurement takes the time the generation starts.
+    std::function<void()> beforeWalks, afterWalks;
 
 protected:
     bool RunNativeBuild() override {
@@ -34,6 +35,7 @@ protected:
         return nativeSucceeds;
     }
     void RunGenerationWalks() override {
+        if (beforeWalks) beforeWalks();
         CPWCompiler::RunGenerationWalks();
         if (afterWalks) afterWalks();
     }
