@@ -23,14 +23,9 @@ void CQuarrMem::Append (const void* p, INT_P npSize)
 void CQuarrMem::LoadFromStream (CQuarrBaseInputStream& stream)
 {
     CQuarrObject::LoadFromStream (stream);
-    INT64 nSize = 0;
-    if (!stream.ReadExact (&nSize, sizeof (nSize)))
+    INT64 nSize;
+    if (!stream.ReadCount (&nSize, 0x7fffffff))
         return;
-    if (nSize < 0 || nSize > 0x7fffffff)
-    {
-        stream.SetFoundError ();
-        return;
-    }
     std::vector<BYTE> bytes ((size_t)nSize);
     if (stream.ReadExact (bytes.data (), (INT_P)nSize))
         m_bytes.swap (bytes);

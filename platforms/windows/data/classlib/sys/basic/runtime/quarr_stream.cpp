@@ -12,6 +12,18 @@ BOOL CQuarrBaseInputStream::ReadExact (void* p, INT_P npSize)
     return FALSE;
 }
 
+BOOL CQuarrBaseInputStream::ReadCount (INT64* pnCount, INT64 nMax)
+{
+    *pnCount = 0;
+    if (!ReadExact (pnCount, sizeof (INT64)))
+        return FALSE;
+    if (*pnCount >= 0 && *pnCount <= nMax)
+        return TRUE;
+    *pnCount = 0;
+    m_bFoundError = TRUE;
+    return FALSE;
+}
+
 INT_P CQuarrMemInputStream::read (void* p, INT_P npSize)
 {
     const INT_P npLeft = m_mem.GetSize () - m_npPos;

@@ -13,6 +13,8 @@ public:
     virtual INT_P read (void* p, INT_P npSize) = 0;
     // Reads exactly npSize bytes; a short read marks the stream as failed and zeroes the rest.
     BOOL ReadExact (void* p, INT_P npSize);
+    // Reads a count saved as 64 bits; a count outside 0 to nMax marks the stream as failed.
+    BOOL ReadCount (INT64* pnCount, INT64 nMax);
 
     BOOL IsFoundError () const  { return m_bFoundError; }
     void SetFoundError ()  { m_bFoundError = TRUE; }

@@ -62,14 +62,9 @@ DOUBLE CQuarrString::ToDouble () const
 void CQuarrString::LoadFromStream (CQuarrBaseInputStream& stream)
 {
     CQuarrObject::LoadFromStream (stream);
-    INT64 nLength = 0;
-    if (!stream.ReadExact (&nLength, sizeof (nLength)))
+    INT64 nLength;
+    if (!stream.ReadCount (&nLength, 0x3fffffff))
         return;
-    if (nLength < 0 || nLength > 0x3fffffff)
-    {
-        stream.SetFoundError ();
-        return;
-    }
     std::wstring text ((size_t)nLength, L'\0');
     if (stream.ReadExact (nLength > 0 ? &text [0] : NULL, (INT_P)nLength * (INT_P)sizeof (wchar_t)))
         m_str.swap (text);
