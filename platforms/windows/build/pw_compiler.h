@@ -220,6 +220,9 @@ protected:
     // The native build of the generated sources; true when the program was made. Nothing makes one
     // yet: a build that links ends without its output.
     virtual bool RunNativeBuild() { return false; }
+    // The walks over the compiled documents that mark their elements for the generators, run before
+    // any file is written (pw_build_driver.cpp).
+    virtual void RunGenerationWalks();
 
 private:
     // The driver's stages (pw_build_driver.cpp).
@@ -230,7 +233,6 @@ private:
     void LoadTranslationDictionary();
     bool RunFrontEnd();
     void CheckFrontEndOutput();
-    void RunGenerationWalks();
     void FinishBuild();
     // Project files, package sources and the resource script (win_project_files.cpp,
     // win_package_sources.cpp, win_resource_script.cpp).

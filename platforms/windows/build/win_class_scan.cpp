@@ -16,7 +16,8 @@ namespace {
 constexpr WCHAR kRootNativeName[] = u"CQuarrObject";
 
 // Marks the hooks declared by the embedded lines of the run of text lines from index; returns the
-// index after the run. Lines inside "<include>" or "<global>" blocks and block comments are passed.
+// index after the run. Only the lines of the class declaration count: those inside "<include>" blocks,
+// outside "<global>" blocks and block comments (the other lines go to the package source).
 std::int64_t ScanEmbeddedDeclarations(CPrgElement* cls, const CPrgElementGroup& members, std::int64_t index) {
     int includeDepth = 0, globalDepth = 0, commentDepth = 0;
     for (; index < members.GetCount() && members.GetAt(index)->GetKind() == kPrgKindTextLine; ++index) {
@@ -31,7 +32,7 @@ std::int64_t ScanEmbeddedDeclarations(CPrgElement* cls, const CPrgElementGroup& 
             if (!piece.empty() && piece.back() == u'\r') piece.remove_suffix(1);
             const bool outside = commentDepth == 0;
             if (outside && CountBlockMarker(piece, includeDepth, globalDepth)) continue;
-            if (outside && includeDepth <= 0 && globalDepth <= 0) {
+            if (outside && includeDepth > 0 && globalDepth <= 0) {
                 const int hook = FindDeclaredHook(piece);
                 if (hook >= 0) cls->GetCompilingData()->workingWords[0] |= WinHookMark(hook);
             }

@@ -115,6 +115,9 @@ private:
     // and the event method's body that calls the receiver.
     std::u16string WriteEventAttachMethod(CPrgElement* method);
     void WriteEventBody(CPrgElement* method, const std::u16string& receiver);
+    // The static forwarder of a component-interface method and the method's copy in the interface class
+    // (interface_forwarder.cpp).
+    void WriteInterfaceForwarder(CPrgElement* method);
 
     // Members (member_writer.cpp).
     void WriteMemberStreamLines(CPrgElement* member, const CWString& typeText);

@@ -142,6 +142,8 @@ void CClassGenContext::GenerateMethod(CPrgElement* method) {
             GenerateBlock(method, definitions, 4);
     }
     EmitCppLines(definitions, method, 0, u"}");
+    const CPrgElementCompilingData* data = method->GetCompilingData();
+    if (m_interfaceClass && !event && data && (data->flags2 & PECD2_COMPONENT_EXPORT)) WriteInterfaceForwarder(method);
     const int resultType = m_compiler.GetSettings().resultType;
     if ((GetWinBuildFlags(method) & kWinFlagDllExport) && (resultType == kWinResultDll || resultType == kWinResultComDll))
         WriteDllExportWrapper(method, form.convention);

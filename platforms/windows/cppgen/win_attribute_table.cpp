@@ -3,6 +3,9 @@
 
 #include "base/hashed_text.h"
 #include "base/wstring.h"
+#include "model/compile/compiling_data.h"
+#include "model/prg_attribute.h"
+#include "model/prg_element.h"
 #include "platforms/windows/cppgen/win_name_tables.h"
 
 namespace {
@@ -135,3 +138,13 @@ constexpr CPrgAttrDef WinAttributeTable[kWinAttributeCount + 1] = {
                u"提供编译到所处包/类/方法时所输出的信息, 以\"err:\"开头时作为错误信息输出."),
     Row({0, u"", 0, 0, nullptr, nullptr, kPrgKindAny, nullptr, -1, u""}),
 };
+
+CPrgAttribute* FindPlatformAttribute(const CPrgElement* element, int attributeId) {
+    for (std::int64_t i = 0; element && i < element->GetAttributeCount(); ++i) {
+        CPrgAttribute* attribute = element->GetAttributeAt(i);
+        const auto* data = dynamic_cast<const CAttrCompilingData*>(attribute->GetParsedValue());
+        if (data && data->attributeId == attributeId && attributeId > 0 && attributeId <= kWinAttributeCount)
+            return attribute;
+    }
+    return nullptr;
+}

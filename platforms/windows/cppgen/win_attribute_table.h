@@ -17,6 +17,13 @@ inline constexpr std::uint64_t kWinAttrFileList = 4;
 // The rows, followed by the terminating row (id 0, empty name).
 extern const CPrgAttrDef WinAttributeTable[kWinAttributeCount + 1];
 
+class CPrgAttribute;
+class CPrgElement;
+
+// The element's attribute that the front end recognised as the Windows attribute of the identifier
+// (a row's id; a name with a condition suffix counts); null when there is none.
+CPrgAttribute* FindPlatformAttribute(const CPrgElement* element, int attributeId);
+
 // Classes, constants, variables and methods, parameters included.
 bool AttrAppliesToDefinitionOrParameter(int kind, int methodType, int category, std::intptr_t userWord);
 

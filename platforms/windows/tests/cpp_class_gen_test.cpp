@@ -12,18 +12,13 @@
 #include "model/prg_element_group.h"
 #include "platforms/windows/cppgen/class_gen_context.h"
 #include "platforms/windows/cppgen/class_orderings.h"
+#include "platforms/windows/cppgen/win_attribute_table.h"
 #include "platforms/windows/tests/win_generation_fixture.h"
 
 namespace {
 
 class CppClassGen : public WinGenerationFixture {
 protected:
-    // The program in a package named myapp, with the extra classes.
-    bool GenerateInMyApp(const std::u16string& extra) {
-        std::u16string program = WinProgram(u"CQuarrObject", u"CQuarrUserApp", extra);
-        program.replace(program.find(u"演示.视窗"), 5, u"my.app <@输出名 = \"myapp\">");
-        return Generate({{"main.tsq", program}});
-    }
     // The line of the file that starts with the text (after blanks); empty when there is none.
     std::string LineWith(const std::string& file, const std::string& start) const {
         std::istringstream in(Text(file));
@@ -49,6 +44,23 @@ TEST_F(CppClassGen, GuardsAndHeads) {
     EXPECT_EQ(LineWith("qcls_Dlg.h", "#endif"), "#endif  //__QCLS_MYAPP_DLG_H__");
     EXPECT_EQ(LineWith("qcls_Form1.h", "class"), "class Form1 : public CQuarrObject") << "the root base";
     EXPECT_EQ(LineWith("qcls_Dlg.h", "__declspec"), "__declspec(novtable) class _Dlg : public Form1, public CMyMixin");
+}
+
+TEST_F(CppClassGen, PlatformAttributesByIdentifier) {
+    ASSERT_TRUE(GenerateInMyApp(ReadProgram("classes.tsq"))) << Messages();
+    const CPrgElement* dialog = FindClass(u"_Dlg");
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        int id;
+        const char* name;  // empty for none
+    } cases[] = {{9, "@视窗.前缀文本"}, {10, "@视窗.后缀文本"}, {20, ""}, {0, ""}, {28, ""}};
+    for (const auto& c : cases) {
+        const CPrgAttribute* found = FindPlatformAttribute(dialog, c.id);
+        EXPECT_EQ(found ? Utf8(found->GetName()) : std::string(), c.name) << c.id;
+    }
+    const CPrgAttribute* structure = FindPlatformAttribute(FindClass(u"Point"), 20);
+    ASSERT_NE(structure, nullptr);
+    EXPECT_EQ(Utf8(structure->GetName()), "@视窗.结构类");
 }
 
 TEST_F(CppClassGen, SuffixForms) {
@@ -97,13 +109,14 @@ TEST_F(CppClassGen, OwnAccessLabelKept) {
 
 TEST_F(CppClassGen, StreamMethodsMustMatch) {
     const std::u16string load = u"    方法 读 <公开 @输出名 = \"LoadFromStream\" @强制输出 = 真>\r\n    {\r\n    }\r\n";
+    const std::u16string declaredSave = u"    # @ <include>\r\n    # @ void SaveIntoStream (int);\r\n    # @ </include>\r\n";
     const std::u16string save = u"    方法 写 <公开 @输出名 = \"SaveIntoStream\" @强制输出 = 真>\r\n    {\r\n    }\r\n";
     struct Case {
         std::u16string members;
         bool message;
     };
-    const Case cases[] = {{load, true}, {load + save, false}, {load + u"    # @ void SaveIntoStream (int);\r\n", false},
-                          {load + save + u"    # @ void SaveIntoStream (int);\r\n", true}};
+    const Case cases[] = {{load, true}, {load + save, false}, {load + declaredSave, false},
+                          {load + save + declaredSave, true}};
     for (const Case& c : cases) {
         GenerateInMyApp(u"\r\n类 甲 <公开 @输出名 = \"Streamed\" @强制输出 = 真>\r\n{\r\n" + c.members + u"}\r\n");
         EXPECT_EQ(Messages().find(WinMessage(441)) != std::string::npos, c.message) << Messages();
@@ -113,7 +126,7 @@ TEST_F(CppClassGen, StreamMethodsMustMatch) {
 TEST_F(CppClassGen, ExportEntriesOfAnInterfaceClass) {
     SetOption(u"project.result_type", u"3");
     ASSERT_TRUE(GenerateInMyApp(u"\r\n类 甲 <公开 @输出名 = \"Exported\" @强制输出 = 真>\r\n{\r\n"
-                                u"    # @ BOOL _IsSelfEqualExtra (const Exported& o) const;\r\n}\r\n"))
+                                u"    # @ <include>\r\n    # @ BOOL _IsSelfEqualExtra (const Exported& o) const;\r\n    # @ </include>\r\n}\r\n"))
         << Messages();
     CPrgElement* cls = nullptr;
     const CPrgDocDataGroupEntry& document = compiler.GetDocuments()->GetAt(0);

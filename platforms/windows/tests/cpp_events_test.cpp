@@ -3,6 +3,7 @@
 // _OnAfterEventAttached calls.
 #include <gtest/gtest.h>
 
+#include "model/prg_doc_data.h"
 #include "platforms/windows/cppgen/win_build_flags.h"
 #include "platforms/windows/tests/win_generation_fixture.h"
 
@@ -131,6 +132,78 @@ TEST_F(CppEvents, AttachMethodChainAndForwarding) {
         for (const std::string& line : c.lines) EXPECT_NE(text.find(line, set), std::string::npos) << line << text;
         EXPECT_EQ(Messages().find(WinMessage(268)) != std::string::npos, c.message == 268) << Messages();
     }
+}
+
+// Component-interface methods of a hand-made interface class: a static one forwards without an object
+// and names the method directly; a text result travels through CopyFrom into the copy's result variable.
+TEST_F(CppEvents, InterfaceMethodForwarders) {
+    SetOption(u"project.result_type", u"3");
+    ASSERT_TRUE(GenerateClassCase(u"    方法 Twice <公开 静态 类型 = 整数 @强制输出 = 真>\r\n    参数 n <类型 = 整数>\r\n"
+                                  u"    {\r\n        返回 (n * 2)\r\n    }\r\n"
+                                  u"    方法 Name <公开 类型 = 文本型 @强制输出 = 真>\r\n    参数 t <类型 = 文本型>\r\n"
+                                  u"    {\r\n        返回 (t)\r\n    }\r\n"))
+        << Messages();
+    CPrgElement* cls = FindClass(u"CTest");
+    CPrgElement* twice = FindChild(cls, 1, u"rg_Twice");
+    CPrgElement* name = FindChild(cls, 1, u"rg_Name");
+    ASSERT_TRUE(twice && name);
+    for (CPrgElement* method : {twice, name}) method->GetCompilingData()->flags2 |= PECD2_COMPONENT_EXPORT;
+
+    CPrgDocData* interfaceDocument = new CPrgDocData(kPrgDocKindText);
+    interfaceDocument->Clear();
+    CPrgElement* interfaceClass = interfaceDocument->GetTopGroup().InsertNewElement(kPrgKindClass, 0);
+    compiler.GetGenerationLists().comDllFunctions.clear();
+    CGenCodeWriter globalSource, globalHeader, staticData;
+    CClassGenContext context(compiler.GetDocuments()->GetAt(0), compiler, cls, u"/", u"myapp", globalSource, globalHeader,
+                             staticData, interfaceClass);
+    context.GenerateMethod(twice);
+    context.GenerateMethod(name);
+
+    const std::string loader = Utf8(compiler.GetSettings().comDllLoaderName.GetText());
+    const std::string declarations = Utf8Lines(context.DeclSection(1));
+    const std::string definitions = Utf8Lines(context.DefSection(11));
+    const std::vector<std::u16string>& functions = compiler.GetGenerationLists().comDllFunctions;
+    ASSERT_EQ(functions.size(), 2u);
+    const std::string twiceForwarder = Utf8(functions[0].substr(functions[0].rfind(u':') + 1));
+    const std::string nameForwarder = Utf8(functions[1].substr(functions[1].rfind(u':') + 1));
+    EXPECT_EQ(Utf8(functions[0]), "myapp::CTest::" + twiceForwarder);
+    EXPECT_NE(declarations.find("static INT CALLBACK " + twiceForwarder + " (INT rg_n);\n"), std::string::npos) << declarations;
+    EXPECT_NE(definitions.find("INT CALLBACK CTest::" + twiceForwarder + " (INT rg_n)\n{\n    return rg_Twice (rg_n);\n}\n"),
+              std::string::npos)
+        << definitions;
+    const std::size_t object = definitions.find("void CALLBACK CTest::" + nameForwarder + " (CTest* ");
+    ASSERT_NE(object, std::string::npos) << definitions;
+    const std::string nameHead = definitions.substr(object, definitions.find('\n', object) - object);
+    const std::string objectName = nameHead.substr(nameHead.find("CTest* ") + 7, nameHead.find(',') - nameHead.find("CTest* ") - 7);
+    const std::string result = nameHead.substr(nameHead.rfind("* ") + 2, nameHead.rfind(')') - nameHead.rfind("* ") - 2);
+    EXPECT_EQ(nameHead, "void CALLBACK CTest::" + nameForwarder + " (CTest* " + objectName + ", CQuarrString* rg_t, CQuarrString* " +
+                            result + ")");
+    EXPECT_NE(definitions.find("{\n    " + result + "->CopyFrom (" + objectName + "->rg_Name (*rg_t));\n}\n"), std::string::npos)
+        << definitions;
+
+    // The copies in the interface class, with the bodies that call the DLL's list entries.
+    const CPrgElementGroup* copies = interfaceClass->GetChildGroupIfAny(1);
+    ASSERT_TRUE(copies && copies->GetCount() == 2);
+    const auto bodyOf = [](const CPrgElement* method) {
+        std::vector<std::string> lines;
+        const CPrgElementGroup* body = method->GetChildGroupIfAny(1);
+        for (std::int64_t i = 0; body && i < body->GetCount(); ++i) {
+            CMMem rendered;
+            body->GetAt(i)->RenderStatementText(rendered, 0, nullptr, nullptr);
+            lines.push_back(Utf8(std::u16string(reinterpret_cast<const char16_t*>(rendered.GetData()),
+                                                static_cast<std::size_t>(rendered.GetSize()) / 2)));
+        }
+        return lines;
+    };
+    EXPECT_EQ(bodyOf(copies->GetAt(0)),
+              std::vector<std::string>{"@ return ((@dt<整数> (CALLBACK *) (@dt<整数>))" + loader + " (0)) (@<n>);"});
+    EXPECT_EQ(bodyOf(copies->GetAt(1)),
+              (std::vector<std::string>{"@ @dt<文本型> _var_quarr_com_result;",
+                                        "@ ((void (CALLBACK *) (CQuarrObject*, @dt<文本型>*, @dt<文本型>*))" + loader +
+                                            " (1)) (GetQuarrComObject (), &@<t>, &_var_quarr_com_result);",
+                                        "@ return _var_quarr_com_result;"}));
+    EXPECT_TRUE(copies->GetAt(1)->HasAttribute(MakeHashedText(u"@禁止流程检查")));
+    interfaceDocument->Release();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,11 +25,19 @@ class TestWinCompiler : public CPWCompiler {
 public:
     bool nativeSucceeds = false;
     int nativeCalls = 0;
+    // Run around the generation walks: a test marks elements after them as walks of later stages would;
+    // a measurement takes the time the generation starts.
+    std::function<void()> beforeWalks, afterWalks;
 
 protected:
     bool RunNativeBuild() override {
         ++nativeCalls;
         return nativeSucceeds;
+    }
+    void RunGenerationWalks() override {
+        if (beforeWalks) beforeWalks();
+        CPWCompiler::RunGenerationWalks();
+        if (afterWalks) afterWalks();
     }
 };
 

@@ -39,6 +39,13 @@ protected:
     }
     bool GenerateProgram(const std::u16string& extra) { return Generate({{"main.tsq", WinProgram(u"CQuarrObject", u"CQuarrUserApp", extra)}}); }
 
+    // The program in a package named myapp, with the extra classes.
+    bool GenerateInMyApp(const std::u16string& extra) {
+        std::u16string program = WinProgram(u"CQuarrObject", u"CQuarrUserApp", extra);
+        program.replace(program.find(u"演示.视窗"), 5, u"my.app <@输出名 = \"myapp\">");
+        return Generate({{"main.tsq", program}});
+    }
+
     std::filesystem::path SourceFolder() const { return Folder(kBuildFolderProjectOutput); }
     // The generated file's bytes; empty when it was not written.
     std::string Bytes(const std::string& name) const {
@@ -57,12 +64,8 @@ protected:
     // ("qcls_CTest.h").
     bool GenerateClassCase(const std::u16string& members, const std::u16string& extra = u"",
                            const std::u16string& classAttributes = u"") {
-        std::u16string program = WinProgram(u"CQuarrObject", u"CQuarrUserApp",
-                                            u"\r\n类 CTest <公开 @输出名 = \"CTest\" @强制输出 = 真" + classAttributes +
-                                                u">\r\n{\r\n" + members +
-                                                u"}\r\n" + extra);
-        program.replace(program.find(u"演示.视窗"), 5, u"my.app <@输出名 = \"myapp\">");
-        return Generate({{"main.tsq", program}});
+        return GenerateInMyApp(u"\r\n类 CTest <公开 @输出名 = \"CTest\" @强制输出 = 真" + classAttributes + u">\r\n{\r\n" +
+                               members + u"}\r\n" + extra);
     }
     // A class of the compiled documents by its output name; null when there is none.
     CPrgElement* FindClass(std::u16string_view outName) const {

@@ -95,7 +95,8 @@ TEST_F(WinPackageSources, HeaderLineHoldingAClassByValue) {
 TEST_F(WinPackageSources, StartDocumentInitialisesTheClasses) {
     ASSERT_TRUE(Generate({{"main.tsq", WinProgram(u"CQuarrObject", u"CQuarrUserApp",
                                                   u"\r\n类 甲 <公开 @输出名 = \"Plain\" @强制输出 = 真>\r\n{\r\n"
-                                                  u"    # @ static void _sOnStaticInitExtra ();\r\n}\r\n")}}))
+                                                  u"    # @ <include>\r\n    # @ static void _sOnStaticInitExtra ();\r\n"
+                                                  u"    # @ </include>\r\n}\r\n")}}))
         << Messages();
     const std::string source = Text("qpkg_main.cpp");
     EXPECT_NE(source.find("static void _sOnClassesStaticInit ()\r\n{\r\n    assert ((CQuarrUserApp::CQuarrObject::"
