@@ -3,7 +3,6 @@
 #include "editor/view/ne_prg_viewer_wnd.h"
 
 void CNEPrgViewerWnd::ShowMethodKindList(CPrgElement&) {}
-bool CNEPrgViewerWnd::OfferCaretCellValueList() { return false; }
 void CNEPrgViewerWnd::UpdateAutoTipList() {}
 bool CNEPrgViewerWnd::IsAutoTipListShown() { return false; }
 bool CNEPrgViewerWnd::IsParamTipShown() { return false; }

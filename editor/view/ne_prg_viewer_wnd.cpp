@@ -11,6 +11,7 @@
 #include "editor/ne_setting_groups.h"
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/prg_element.h"
+#include "plugin_api/tip_windows.h"
 #include "plugin_api/viewer_owner.h"
 #include "ui/draw_surface.h"
 
@@ -28,7 +29,14 @@ CNEPrgViewerWnd::CNEPrgViewerWnd(CComNEDocViewer* viewer, CNEPrgDocData& data, I
     if (data.GetTotalRows() > 1) m_selection.anchorRow = m_selection.caretRow = 1;
 }
 
-CNEPrgViewerWnd::~CNEPrgViewerWnd() = default;
+CNEPrgViewerWnd::~CNEPrgViewerWnd() { ReleaseTipList(); }
+
+void CNEPrgViewerWnd::ReleaseTipList() {
+    if (!m_tipList) return;
+    m_tipList->CloseList();
+    m_tipList->Release();
+    m_tipList = nullptr;
+}
 
 bool CNEPrgViewerWnd::Create(INEViewerWindowHost* host) {
     if (!host) return false;
@@ -46,6 +54,7 @@ void CNEPrgViewerWnd::OnDestroy() {
     EndColumnDrag(false);
     m_paramTips.DestroyAll();
     m_paramTips.SetOwner(nullptr);
+    ReleaseTipList();
     m_host = nullptr;
     m_measure.reset();
 }

@@ -23,6 +23,7 @@ class CPrgElement;
 class CPrgElementMarkInfoArray;
 struct NameLookupResult;
 struct CPrgAttrDef;
+class CComTipListWindow;
 struct CQDocCommandState;
 struct NEPartialSelection;
 struct NESelectionContent;
@@ -317,6 +318,29 @@ public:
     CTipWindowList& GetParamTips() { return m_paramTips; }
     const CNEDocSetting& GetSetting() const { return m_setting; }
 
+    // Cell buttons and value editors (ne_prg_viewer_wnd_value_editors.cpp).
+    // The editor of an attribute (0 hidden, else 1 to 4); result gets the attribute's resolution.
+    int GetAttributeEditorKind(CPrgElement& element, std::int64_t index, NameLookupResult& result);
+    // The editor of an element's value (1 to 4) with the detail type, choices and extra text of its class.
+    int GetValueEditorKind(CPrgElement& element, int& detailType, CWString& choices, CWString& extraText);
+    // Runs the editor of the button of hit kind 8 to 17 on the element (attribute index -1: its value);
+    // buttonRect is in client coordinates.
+    void OnCellButton(int hitKind, CPrgElement& element, std::int64_t attributeIndex, const UiRect& buttonRect);
+    // The caret cell's editor, as a typed space opens it; false when no button action ran.
+    bool OpenCaretCellEditor();
+    // The colour popup's choice for the element's value (index -1) or attribute.
+    void OnColourChosen(std::uint32_t colour, std::uint64_t elementId, std::int64_t attributeIndex);
+    // The choice lists' callbacks (text, item position, element id, attribute index).
+    void OnAttributeChoice(const WCHAR* text, std::uint64_t position, std::uint64_t elementId, std::uint64_t index);
+    void OnValueChoice(const WCHAR* text, std::uint64_t position, std::uint64_t elementId, std::uint64_t unused);
+    // The file dialog for a file-name value: paths relative to the base folder, joined by line feeds.
+    bool ChooseFileNames(int detailType, const WCHAR* filter, bool multiple, const WCHAR* current,
+                         const WCHAR* baseFolder, CWString& result);
+    // A library's editor function on the current text; false (with an error box) when it cannot run,
+    // the library is not trusted, or the function returns nothing.
+    bool RunLibraryEditor(const WCHAR* specification, const WCHAR* moduleFolder, const WCHAR* current,
+                          CWString& result);
+
 private:
     NELayout Layout();
     std::int32_t RowHeight(const ElementRowPos& pos, std::int32_t clientWidth);
@@ -378,7 +402,18 @@ private:
     // Calls into the cell buttons, look-up and tips of later stages.
     void UpdateParameterNameTip();
     void BuildElementText(const CPrgElement& element, CWString& text);
-    void OnCellButton(int hitKind, std::int64_t row, std::int64_t cell);
+    // The value of a button's editor stored as one edit (attribute index -1: the element's value);
+    // nothing for an unchanged text.
+    void StoreChosenValue(CPrgElement& element, std::int64_t attributeIndex, const WCHAR* text);
+    // The IDE's list window, made on first use; null when the host lends none.
+    CComTipListWindow* GetTipList();
+    void ReleaseTipList();
+    void OpenFileNameMenu(CPrgElement& element, std::int64_t attributeIndex, int detailType, bool multiple,
+                          const WCHAR* filter, const WCHAR* current);
+    void ShowChoiceList(CPrgElement& element, std::int64_t attributeIndex, const std::vector<std::u16string>& items,
+                        const UiRect& buttonRect);
+    // The value editor dialog of the editing part for a value or an attribute.
+    void OpenValueEditor(CPrgElement& element, std::int64_t attributeIndex);
     void BuildExpressionTip(const NEHitResult& hit, CWString& text);
     // Ctrl+click on a name: reveals what it refers to, else says in the status bar that it cannot.
     void JumpToNameAt(const RowPos& at, const WCHAR* name);
@@ -411,6 +446,7 @@ private:
     std::int64_t m_rememberedX = -1;
     std::uint64_t m_tipDueTick = 0;
     CTipWindowList m_paramTips;
+    CComTipListWindow* m_tipList = nullptr;  // one reference
     std::uint32_t m_lastKey = 0;
     std::uint64_t m_lastKeyTick = 0;
     bool m_suppressDoubleClick = false;

@@ -118,7 +118,11 @@ void CNEPrgViewerWnd::OnLButtonDown(std::int32_t x, std::int32_t y, bool shift, 
             break;
         case kHitColumnEdge: TrackColumnBorder(hit); break;
         default:
-            if (kind >= kHitAttributeButton) OnCellButton(kind, hit.row, hit.cell);
+            if (kind >= kHitAttributeButton && hit.pos.element) {
+                const std::int64_t attribute = kind < kHitInitialValueButton ? hit.pos.subRow : -1;
+                const UiRect button{hit.cellRight - 20, std::int32_t(hit.rowTop), hit.cellRight, std::int32_t(hit.rowBottom)};
+                OnCellButton(kind, *hit.pos.element, attribute, button);
+            }
             break;
     }
 }
@@ -336,10 +340,6 @@ std::uint64_t CNEPrgViewerWnd::GetCaretElementIdOf(bool* isStatement) {
     if (isStatement) *isStatement = element && element->GetKind() == kPrgKindStatement;
     return element ? element->GetId() : 0;
 }
-
-// --- calls into the cell buttons that come later ------------------
-
-void CNEPrgViewerWnd::OnCellButton(int, std::int64_t, std::int64_t) {}
 
 void CNEPrgViewerWnd::ShowStateText(const WCHAR* text) {
     if (IComPluginOwner* host = GetNEPluginOwner()) host->SetStateText(text);
