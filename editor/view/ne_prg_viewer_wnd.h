@@ -321,8 +321,10 @@ public:
     // Cell buttons and value editors (ne_prg_viewer_wnd_value_editors.cpp).
     // The editor of an attribute (0 hidden, else 1 to 4); result gets the attribute's resolution.
     int GetAttributeEditorKind(CPrgElement& element, std::int64_t index, NameLookupResult& result);
-    // The editor of an element's value (1 to 4) with the detail type, choices and extra text of its class.
-    int GetValueEditorKind(CPrgElement& element, int& detailType, CWString& choices, CWString& extraText);
+    // The editor of an element's value (1 to 4) with the detail type, choices and extra text of its class
+    // and the folder of the document declaring the class (when asked).
+    int GetValueEditorKind(CPrgElement& element, int& detailType, CWString& choices, CWString& extraText,
+                           CWString* moduleFolder = nullptr);
     // Runs the editor of the button of hit kind 8 to 17 on the element (attribute index -1: its value);
     // buttonRect is in client coordinates.
     void OnCellButton(int hitKind, CPrgElement& element, std::int64_t attributeIndex, const UiRect& buttonRect);

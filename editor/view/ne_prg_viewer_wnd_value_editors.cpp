@@ -58,7 +58,7 @@ const WCHAR* CurrentValue(const CPrgElement& element, std::int64_t attributeInde
 
 std::u16string Unquoted(const WCHAR* text) {
     CWString out;
-    return UnquoteTextLiteral(text, -1, out);
+    return UnquoteTextLiteral(text, std::int64_t(std::char_traits<WCHAR>::length(text)), out);
 }
 
 std::u16string Quoted(const std::u16string& text) {
@@ -87,10 +87,12 @@ int CNEPrgViewerWnd::GetAttributeEditorKind(CPrgElement& element, std::int64_t i
     return GetAttributeEditorKindOf(result.description);
 }
 
-int CNEPrgViewerWnd::GetValueEditorKind(CPrgElement& element, int& detailType, CWString& choices, CWString& extraText) {
+int CNEPrgViewerWnd::GetValueEditorKind(CPrgElement& element, int& detailType, CWString& choices, CWString& extraText,
+                                        CWString* moduleFolder) {
     detailType = kDetailNone;
     choices.Free();
     extraText.Free();
+    if (moduleFolder) moduleFolder->Free();
     CPrgDataType type;
     if (type.ParseText(element.GetEffectiveDataTypeText()) != 0 || type.typeIndex >= 0) return kValueEditorText;
     CProjectInstanceInfoSimpleImpl* list = nullptr;
@@ -102,6 +104,8 @@ int CNEPrgViewerWnd::GetValueEditorKind(CPrgElement& element, int& detailType, C
         if (const CPrgElement* cls = group.FindClassByType(element.GetDocPackageElement(), type, nullptr, true)) {
             element.GetPropertyValueDetail(cls, &detailType, &choices, nullptr, &extraText);
             kind = GetValueEditorKindOf(detailType, !choices.IsEmpty());
+            const CPrgDocDataGroupEntry* entry = group.FindEntryByDocData(cls->GetDocument());
+            if (moduleFolder && entry && !IsEmptyText(entry->path)) ExtractFolderPath(entry->path, *moduleFolder);
         }
     }
     list->Release();
@@ -163,7 +167,7 @@ void CNEPrgViewerWnd::OnCellButton(int hitKind, CPrgElement& element, std::int64
         }
         NameLookupResult::Free(&found);
     } else {
-        GetValueEditorKind(element, detail, choices, extra);
+        GetValueEditorKind(element, detail, choices, extra, &moduleFolder);
     }
     CWString scratch;
     const std::u16string current(CurrentValue(element, attributeIndex, scratch));
