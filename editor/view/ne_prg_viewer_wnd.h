@@ -24,6 +24,7 @@ class CPrgElementMarkInfoArray;
 struct NameLookupResult;
 struct CPrgAttrDef;
 class CComTipListWindow;
+class CPrgDocDataGroup;
 struct CQDocCommandState;
 struct NEPartialSelection;
 struct NESelectionContent;
@@ -80,7 +81,8 @@ public:
     void MarkDocDataChanged() override;
     CComQDocument* GetDocument() override;
     bool GetSelectedOrCaretText(CWString& text) override;
-    bool ListClassMembers(const WCHAR* className, CMMem& out) override;
+    const NEMemberEntry* ListClassMembers(CPrgElement* cls, const WCHAR* typeText, CMMem& entries,
+                                          std::int64_t* count, CPrgDocDataGroup** group) override;
     // The caret lies in a remark cell or after the "//" of a line.
     bool IsPositionInRemark();
     // The viewer's idle tick: the follow-ups of caret moves, the parameter-name tip, stale tips.
@@ -318,6 +320,16 @@ public:
     CTipWindowList& GetParamTips() { return m_paramTips; }
     const CNEDocSetting& GetSetting() const { return m_setting; }
 
+    // Member popups (ne_prg_viewer_wnd_members.cpp): the class glyph's event receivers and overrides,
+    // the category glyph's method categories, with their choice callbacks (text, item data, element id).
+    void ShowEventHandlerList(CPrgElement& element, const UiRect& cellRect);
+    void OnEventHandlerChosen(const WCHAR* text, std::uint64_t index, std::uint64_t elementId, std::uint64_t unused);
+    void ShowMethodCategoryList(CPrgElement& method, const UiRect& cellRect);
+    void OnMethodCategoryChosen(const WCHAR* text, std::uint64_t type, std::uint64_t methodId, std::uint64_t unused);
+    // The completion list's choice: inserted at the caret when it still stands at the row and at the cell
+    // and character packed as cell * 2^24 + character.
+    void OnCompletionChosen(const WCHAR* text, std::uint64_t row, std::uint64_t cellAndCharacter, std::uint64_t unused);
+
     // Cell buttons and value editors (ne_prg_viewer_wnd_value_editors.cpp).
     // The editor of an attribute (0 hidden, else 1 to 4); result gets the attribute's resolution.
     int GetAttributeEditorKind(CPrgElement& element, std::int64_t index, NameLookupResult& result);
@@ -407,6 +419,13 @@ private:
     // The value of a button's editor stored as one edit (attribute index -1: the element's value);
     // nothing for an unchanged text.
     void StoreChosenValue(CPrgElement& element, std::int64_t attributeIndex, const WCHAR* text);
+    // The project's documents as a new group; null without the owner's list.
+    CPrgDocDataGroup* MakeProjectGroup();
+    // The entries of a glyph's member list for a class or a variable (group keeps the documents).
+    std::vector<NEMemberEntry> CollectMemberEntries(CPrgElement& element, std::unique_ptr<CPrgDocDataGroup>& group);
+    // The editing part's add-member and add-event-handler operations.
+    void AddMemberElement(CPrgElement& cls, CPrgElement& method);
+    void AddEventHandlerElement(CPrgElement& element, CPrgElement& shownClass, CPrgElement& event);
     // The IDE's list window, made on first use; null when the host lends none.
     CComTipListWindow* GetTipList();
     void ReleaseTipList();

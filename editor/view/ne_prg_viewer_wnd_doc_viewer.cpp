@@ -43,6 +43,3 @@ bool CNEPrgViewerWnd::IsPositionInRemark() {
     return remark >= 0 && m_selection.caretChar >= remark;
 }
 
-// --- calls into the member lists that come later --------------------------------------------------------
-
-bool CNEPrgViewerWnd::ListClassMembers(const WCHAR*, CMMem&) { return false; }

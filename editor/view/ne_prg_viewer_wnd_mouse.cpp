@@ -117,6 +117,14 @@ void CNEPrgViewerWnd::OnLButtonDown(std::int32_t x, std::int32_t y, bool shift, 
             if (hit.pos.subRow == 0) OnMarkMarginClick(hit.row, UiPoint{x, y}, 0);
             break;
         case kHitColumnEdge: TrackColumnBorder(hit); break;
+        case kHitCategoryGlyph:
+        case kHitEventGlyph: {
+            if (!hit.pos.element) break;
+            const UiRect cellRect{hit.cellLeft, std::int32_t(hit.rowTop), hit.cellRight, std::int32_t(hit.rowBottom)};
+            if (kind == kHitEventGlyph) ShowEventHandlerList(*hit.pos.element, cellRect);
+            else ShowMethodCategoryList(*hit.pos.element, cellRect);
+            break;
+        }
         default:
             if (kind >= kHitAttributeButton && hit.pos.element) {
                 const std::int64_t attribute = kind < kHitInitialValueButton ? hit.pos.subRow : -1;

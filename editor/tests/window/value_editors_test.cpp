@@ -10,7 +10,7 @@
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/document/ne_document.h"
 #include "editor/library_trust.h"
-#include "editor/tests/window/view_fixture.h"
+#include "editor/tests/window/project_view_fixture.h"
 #include "editor/view/ne_hit_test.h"
 #include "editor/view/ne_value_editor_kinds.h"
 #include "base/hashed_text.h"
@@ -27,46 +27,6 @@
 #include "ui/tests/gui_test.h"
 
 namespace {
-
-// The IDE's list window as the host lends it, over the toolkit's choose-from-list popup.
-class CTestTipList : public CComTipListWindow {
-public:
-    explicit CTestTipList(wxWindow* owner) : m_owner(owner), list(false) {}
-    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    BOOL ShowList(const RECT* anchor, wxImageList* images, const CChooseItem* items, std::int64_t count,
-                  std::uint32_t flags, CEventListener3<const WCHAR*, std::uint64_t, std::uint64_t>* listener,
-                  std::uint64_t context, const std::uint64_t* preselected) override {
-        shownAt = UiRect{anchor->left, anchor->top, anchor->right, anchor->bottom};
-        return list.ShowList(shownAt, images, items, count, flags, listener, context, preselected, m_owner);
-    }
-    void CloseList() override { list.CloseList(); }
-    wxWindow* GetWindowHandle() override { return list.GetWindow(); }
-    BOOL HandleKeyMessage(const wxKeyEvent& event) override { return list.HandleKeyMessage(event); }
-
-    wxWindow* m_owner;
-    CListDialog list;
-    UiRect shownAt{};
-};
-
-// The plug-in owner: the plug-in folders and the list window.
-class CValueEditorHost : public CFakePluginOwner {
-public:
-    const WCHAR* GetIdePath(int kind, WCHAR* buffer, CComObject*) override {
-        const std::u16string path = kind == kPathPlugins ? plugins : u"";
-        std::copy(path.begin(), path.end(), buffer);
-        buffer[path.size()] = 0;
-        return buffer;
-    }
-    BOOL CreateTipListWindow(wxWindow* parent, std::int64_t, CComTipListWindow** window) override {
-        if (!lendList) return 0;
-        lastList = new CTestTipList(parent);
-        *window = lastList;
-        return 1;
-    }
-    std::u16string plugins;
-    bool lendList = false;
-    CTestTipList* lastList = nullptr;
-};
 
 std::u16string Quoted(const WCHAR* text) {
     CWString out;
@@ -88,55 +48,30 @@ constexpr const char16_t* kProgram =
     u"    变量 普通 <公开 类型 = 整数>\n"
     u"}\n";
 
-// A document of the editor in a project of its own, shown in the recording window.
-class EditorValueEditors : public EditorViewFixture {
+// The value editors' program in a project of its own, with the test library in a plug-in folder and
+// in a folder elsewhere.
+class EditorValueEditors : public ProjectViewFixture {
 protected:
     void SetUp() override {
-        EditorViewFixture::SetUp();
+        ProjectViewFixture::SetUp();
         ForgetLibraryTrustAnswers();
-        host.size.cy = 1000;
-        CComQDocument* made = nullptr;
-        ASSERT_EQ(NEPlugin().GetDocManager().CreateDocument(u"q", &made), 0);
-        document = static_cast<CComNEDocument*>(made);
-        document->path.Assign((scratch.File("project") + u"\\示例.q").c_str());
-        CNEPrgDocData& d = document->GetData();
-        CWString report;
-        d.Clear();
-        ASSERT_TRUE(d.LoadFromSourceText(kProgram, &report));
+        OpenProgram(kProgram, scratch.File("project") + u"\\示例.q");
         Element(u"选项类", kPrgKindClass)->AddAttribute(u"@列表选择项", Quoted(u"甲\n乙").c_str());
-        d.SetFileFolder((scratch.File("project") + u"\\").c_str());
-        d.RenumberLines();
-        view = std::make_unique<CNEPrgViewerWnd>(nullptr, d, &owner, setting);
-        ASSERT_TRUE(view->Create(&host));
-        list = new CProjectInstanceInfoSimpleImpl(&type);
-        list->AddDocument(document);
-        owner.docList = list;
-        owner.projectType = &type;
+        document->GetData().SetFileFolder((scratch.File("project") + u"\\").c_str());
         std::filesystem::create_directories(scratch.OsFile("plugins/lib"));
         std::filesystem::create_directories(scratch.OsFile("elsewhere"));
         std::filesystem::copy_file(QUARR_VALUE_EDITOR_LIBRARY, scratch.OsFile("plugins/lib/editor.so"));
         std::filesystem::copy_file(QUARR_VALUE_EDITOR_LIBRARY, scratch.OsFile("elsewhere/editor.so"));
         plugin.plugins = scratch.File("plugins") + u"\\";
-        SetNEPluginOwner(&plugin);
     }
     void TearDown() override {
         view.reset();
-        SetNEPluginOwner(nullptr);
         NEPlugin().GetLoadedLibraries().UnloadAll();
         ForgetLibraryTrustAnswers();
-        list->Release();
-        document->Release();
-        EditorViewFixture::TearDown();
-    }
-    CPrgElement* Element(const WCHAR* name, int kind) {
-        for (CPrgElement* e = document->GetData().GetTopGroup().GetAt(0); e; e = e->NextInTreeOrder())
-            if (e->GetKind() == kind && std::u16string(e->GetName()) == name) return e;
-        ADD_FAILURE();
-        return nullptr;
+        ProjectViewFixture::TearDown();
     }
     CPrgElement* Variable(const WCHAR* name) { return Element(name, kPrgKindVariable); }
     std::u16string Value(const WCHAR* name) { return Variable(name)->GetValueText(); }
-    std::int64_t Mark() { return document->GetData().GetUndoLog().GetMark(); }
     // The library editor of the class 整数类: the library path and the parameter.
     void UseLibrary(const std::u16string& path, int parameter, const WCHAR* exportName = u"EditValue") {
         CPrgElement* cls = Element(u"整数类", kPrgKindClass);
@@ -154,10 +89,6 @@ protected:
     }
 
     ScratchFolder scratch;
-    CComNEDocument* document = nullptr;
-    CProjectInstanceInfoSimpleImpl* list = nullptr;
-    CProjectTypeRecord type{};
-    CValueEditorHost plugin;
 };
 
 TEST_F(EditorValueEditors, EditorKindsOfValuesFollowTheirClasses) {

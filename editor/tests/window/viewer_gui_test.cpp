@@ -246,5 +246,7 @@ TEST_F(EditorViewerTables, EditorWindowSlots) {
     EXPECT_TRUE(doc.GetSelectedOrCaretText(text));                        // 10
     EXPECT_EQ(std::u16string(text.GetText()), u"和");
     CMMem members;
-    EXPECT_FALSE(doc.ListClassMembers(u"长", members));                    // 11: with the member lists
+    std::int64_t count = -1;
+    EXPECT_EQ(doc.ListClassMembers(nullptr, nullptr, members, &count, nullptr), nullptr);  // 11: no class
+    EXPECT_EQ(count, 0);
 }
