@@ -9,6 +9,7 @@
 #include "editor/ne_global_setting.h"
 #include "editor/ne_look_owner.h"
 #include "editor/ne_setting_groups.h"
+#include "editor/view/ne_doc_modifier.h"
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/prg_element.h"
 #include "plugin_api/tip_windows.h"

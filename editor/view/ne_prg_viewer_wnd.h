@@ -24,6 +24,8 @@ class CPrgElementMarkInfoArray;
 struct NameLookupResult;
 struct CPrgAttrDef;
 class CComTipListWindow;
+class CNEDocModifier;
+struct NEModifyState;
 class CPrgDocDataGroup;
 struct CQDocCommandState;
 struct NEPartialSelection;
@@ -423,9 +425,16 @@ private:
     CPrgDocDataGroup* MakeProjectGroup();
     // The entries of a glyph's member list for a class or a variable (group keeps the documents).
     std::vector<NEMemberEntry> CollectMemberEntries(CPrgElement& element, std::unique_ptr<CPrgDocDataGroup>& group);
-    // The editing part's add-member and add-event-handler operations.
-    void AddMemberElement(CPrgElement& cls, CPrgElement& method);
-    void AddEventHandlerElement(CPrgElement& element, CPrgElement& shownClass, CPrgElement& event);
+    // The editing part's operations on whole elements, inside an open group: an override of the
+    // template method or another member added to the class (name null: the template's), an event
+    // handler for the event of the object (a variable, or null for the class itself), a new element by
+    // insertion kind, and deleting an element.
+    bool AddMemberElement(const WCHAR* name, CPrgElement* object, CPrgElement& templateElement, CPrgElement* cls);
+    bool AddEventHandlerElement(const WCHAR* name, CPrgElement* object, CPrgElement& event, CPrgElement* cls);
+    CPrgElement* InsertElementOfKind(CPrgElement& element, int kind);
+    bool DeleteElement(CPrgElement& element);
+    // The end of a modifier's bracket: the group closed, the views refreshed once when anything was logged.
+    void EndModification(const NEModifyState& state, bool restoreCaret);
     // The IDE's list window, made on first use; null when the host lends none.
     CComTipListWindow* GetTipList();
     void ReleaseTipList();
@@ -468,6 +477,8 @@ private:
     std::uint64_t m_tipDueTick = 0;
     CTipWindowList m_paramTips;
     CComTipListWindow* m_tipList = nullptr;  // one reference
+    std::unique_ptr<CNEDocModifier> m_modifier;
+    friend class CNEDocModifier;
     std::uint32_t m_lastKey = 0;
     std::uint64_t m_lastKeyTick = 0;
     bool m_suppressDoubleClick = false;

@@ -117,8 +117,14 @@ void CNEPrgViewerWnd::OnEventHandlerChosen(const WCHAR*, std::uint64_t index, st
     const std::vector<NEMemberEntry> entries = CollectMemberEntries(*element, group);
     if (index >= entries.size()) return;
     const NEMemberEntry& chosen = entries[std::size_t(index)];
-    if (chosen.flags & kMemberOverridable) AddMemberElement(*element, *chosen.member);
-    else AddEventHandlerElement(*element, *chosen.declaringClass, *chosen.member);
+    CPrgElement* cls = element->GetKind() == kPrgKindClass ? element : element->GetOwnerClass();
+    CPrgElement* object = element->GetKind() == kPrgKindClass ? nullptr : element;
+    if (!cls || !BeginEdit(0)) return;
+    const EditStart start = StartEdit(false);
+    if (chosen.flags & kMemberOverridable) AddMemberElement(nullptr, nullptr, *chosen.member, cls);
+    else AddEventHandlerElement(nullptr, object, *chosen.member, cls);
+    m_editedRows.known = false;
+    FinishEdit(start, false, 1, false);
 }
 
 void CNEPrgViewerWnd::ShowMethodKindList(CPrgElement& method) {
@@ -165,7 +171,3 @@ void CNEPrgViewerWnd::OnCompletionChosen(const WCHAR* text, std::uint64_t row, s
     m_moveFlags |= 1u;  // the status bar's description of the caret element is due
 }
 
-// --- calls into the editing part that comes later -------------------------------------------------------
-
-void CNEPrgViewerWnd::AddMemberElement(CPrgElement&, CPrgElement&) {}
-void CNEPrgViewerWnd::AddEventHandlerElement(CPrgElement&, CPrgElement&, CPrgElement&) {}

@@ -226,7 +226,8 @@ TEST_F(EditorViewerTables, EditorWindowSlots) {
     INEDocViewer& doc = *view;
     const std::int64_t s = firstStatement;
     view->MoveCaretTo(s, 0, 1, false, false, 0, false, -1);
-    EXPECT_EQ(doc.QueryInterfaceById(u"IComNEDocModifierquarr_dev_test_ver_zsoft.1"), nullptr);  // 0
+    EXPECT_NE(doc.QueryInterfaceById(u"IComNEDocModifierquarr_dev_test_ver_zsoft.1"), nullptr);  // 0
+    EXPECT_EQ(doc.QueryInterfaceById(u"IComNEDocModifierquarr_dev_test_ver_zsoft.2"), nullptr);
     EXPECT_EQ(doc.GetCaretRow(), s);                                      // 1
     EXPECT_EQ(doc.GetCaretColumn(), 0);                                   // 2
     EXPECT_EQ(doc.GetDocDataOfType(u"tovik.prg_doc_data.mem.1"), &data);  // 3
