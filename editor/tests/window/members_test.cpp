@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include "editor/tests/window/editing_fixture.h"
 #include "editor/tests/window/project_view_fixture.h"
 #include "editor/view/ne_class_members.h"
 #include "model/prg_doc_data_group.h"
@@ -94,6 +95,42 @@ TEST_F(EditorMembers, ChoosingTheMethodsOwnCategoryRecordsNoUndoStep) {
     EXPECT_NE(Mark(), mark);
     view->OnMethodCategoryChosen(u"通常", std::uint64_t(std::int64_t(kPrgMethodTypeNone)), 987654321, 0);  // gone
     EXPECT_EQ(method->GetMethodType(), kPrgMethodEventDefinition);
+}
+
+}  // namespace
+
+namespace {
+
+class EditorMembersCompletion : public EditorEditingFixture {
+protected:
+    // The completion list's choice at the caret.
+    void Complete(const WCHAR* text) {
+        view->OnCompletionChosen(text, std::uint64_t(Caret().row),
+                                 (std::uint64_t(Caret().cell) << 24) | std::uint64_t(Caret().character), 0);
+    }
+    std::u16string Name() { return Find(u"甲", kPrgKindVariable)->GetName(); }
+};
+
+TEST_F(EditorMembersCompletion, ACompletionJoinsTheTypingBeforeItOnlyWhenNothingHappenedBetween) {
+    CPrgElement* first = Find(u"甲", kPrgKindVariable);
+    PutCaret(*first, 0, 1);
+    const std::int64_t mark = data.GetUndoLog().GetMark();
+    view->OnChar(u'a');
+    Complete(u"bc");
+    EXPECT_EQ(Name(), u"甲abc");
+    ASSERT_TRUE(view->RunStandardCommand(2, nullptr));  // one undo removes both
+    EXPECT_EQ(Name(), u"甲");
+    EXPECT_EQ(data.GetUndoLog().GetMark(), mark);
+    // The caret moved in between: two steps.
+    view->OnChar(u'a');
+    PutCaret(*first, 0, 1);
+    Complete(u"x");
+    EXPECT_EQ(Name(), u"甲xa");
+    ASSERT_TRUE(view->RunStandardCommand(2, nullptr));
+    EXPECT_EQ(Name(), u"甲a");
+    // A choice for a position the caret has left is dropped.
+    view->OnCompletionChosen(u"y", std::uint64_t(Caret().row) + 1, 0, 0);
+    EXPECT_EQ(Name(), u"甲a");
 }
 
 }  // namespace
