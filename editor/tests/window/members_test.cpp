@@ -108,11 +108,13 @@ protected:
         view->OnCompletionChosen(text, std::uint64_t(Caret().row),
                                  (std::uint64_t(Caret().cell) << 24) | std::uint64_t(Caret().character), 0);
     }
-    std::u16string Name() { return Find(u"甲", kPrgKindVariable)->GetName(); }
+    std::u16string Name() { return first->GetName(); }
+    CPrgElement* first = nullptr;
 };
 
 TEST_F(EditorMembersCompletion, ACompletionJoinsTheTypingBeforeItOnlyWhenNothingHappenedBetween) {
-    CPrgElement* first = Find(u"甲", kPrgKindVariable);
+    first = Find(u"甲", kPrgKindVariable);
+    ASSERT_NE(first, nullptr);
     PutCaret(*first, 0, 1);
     const std::int64_t mark = data.GetUndoLog().GetMark();
     view->OnChar(u'a');
