@@ -332,6 +332,10 @@ public:
     // and character packed as cell * 2^24 + character.
     void OnCompletionChosen(const WCHAR* text, std::uint64_t row, std::uint64_t cellAndCharacter, std::uint64_t unused);
 
+    // The find pane's step in this view (mode 0 previous, 1 next, 2 replace all; a replacement replaces
+    // the found text): the number found or replaced; passedEnd tells that the search wrapped.
+    std::int64_t FindAndReplaceStep(int mode, const WCHAR* replacement, BOOL* passedEnd);
+
     // Cell buttons and value editors (ne_prg_viewer_wnd_value_editors.cpp).
     // The editor of an attribute (0 hidden, else 1 to 4); result gets the attribute's resolution.
     int GetAttributeEditorKind(CPrgElement& element, std::int64_t index, NameLookupResult& result);

@@ -1,5 +1,5 @@
 // The editor window's side of the document modifier: handing it out (INEDocViewer slot 0) and ending a
-// modification; and the editing part's element operations the modifier and the popups call.
+// modification; and the editing part's operations the modifier, the popups and the find pane call.
 #include <cstring>
 
 #include "editor/view/ne_doc_modifier.h"
@@ -38,3 +38,4 @@ bool CNEPrgViewerWnd::AddMemberElement(const WCHAR*, CPrgElement*, CPrgElement&,
 bool CNEPrgViewerWnd::AddEventHandlerElement(const WCHAR*, CPrgElement*, CPrgElement&, CPrgElement*) { return false; }
 CPrgElement* CNEPrgViewerWnd::InsertElementOfKind(CPrgElement&, int) { return nullptr; }
 bool CNEPrgViewerWnd::DeleteElement(CPrgElement&) { return false; }
+std::int64_t CNEPrgViewerWnd::FindAndReplaceStep(int, const WCHAR*, BOOL*) { return 0; }
