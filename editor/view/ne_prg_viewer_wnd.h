@@ -439,6 +439,8 @@ private:
     bool DeleteElement(CPrgElement& element);
     // The end of a modifier's bracket: the group closed, the views refreshed once when anything was logged.
     void EndModification(const NEModifyState& state, bool restoreCaret);
+    // Whether a typed space runs the caret cell's editor of the kind and detail type.
+    bool CaretEditorRuns(int kind, int detailType);
     // The IDE's list window, made on first use; null when the host lends none.
     CComTipListWindow* GetTipList();
     void ReleaseTipList();

@@ -114,6 +114,14 @@ int CNEPrgViewerWnd::GetValueEditorKind(CPrgElement& element, int& detailType, C
 
 // --- running it ------------------------------------------------------------------------------------
 
+bool CNEPrgViewerWnd::CaretEditorRuns(int kind, int detailType) {
+    // A typed space never runs a library; the space stays typed when no editor would open (the value
+    // editor dialog comes with the editing part, a list needs the IDE's list window).
+    if (kind == kValueEditorNone || kind == kValueEditorText) return false;
+    if (kind == kValueEditorDialog && detailType >= kDetailCustom) return false;
+    return kind != kValueEditorChoices || GetTipList() != nullptr;
+}
+
 bool CNEPrgViewerWnd::OpenCaretCellEditor() {
     ElementRowPos pos;
     std::vector<NERowCell> cells;
@@ -126,8 +134,7 @@ bool CNEPrgViewerWnd::OpenCaretCellEditor() {
         int detail = 0;
         CWString choices, extra;
         const int kind = GetValueEditorKind(element, detail, choices, extra);
-        // A typed space never runs a library.
-        if (kind == kValueEditorNone || (kind == kValueEditorDialog && detail >= kDetailCustom)) return false;
+        if (!CaretEditorRuns(kind, detail)) return false;
         OnCellButton(kHitInitialValueButton + kind, element, -1, button);
         return true;
     }
@@ -136,7 +143,7 @@ bool CNEPrgViewerWnd::OpenCaretCellEditor() {
     const int kind = GetAttributeEditorKind(element, pos.subRow, found);
     const int detail = found.description.detailType;
     NameLookupResult::Free(&found);
-    if (kind == kValueEditorNone || (kind == kValueEditorDialog && detail >= kDetailCustom)) return false;
+    if (!CaretEditorRuns(kind, detail)) return false;
     OnCellButton(kHitAttributeButton + kind, element, pos.subRow, button);
     return true;
 }

@@ -224,6 +224,9 @@ TEST_F(EditorValueEditors, ARelativeLibraryPathIsTheDeclaringModulesAndATypedSpa
     view->MoveCaretTo(GetFirstDataRow(*v), cell, 0, false, false, 0, false, -1);
     EXPECT_FALSE(view->OpenCaretCellEditor());
     EXPECT_EQ(NEPlugin().GetLoadedLibraries().GetCount(), 0);
+    // Nor does it swallow the space where no list window is lent for a choice list.
+    view->MoveCaretTo(GetFirstDataRow(*Variable(u"选项")), cell, 0, false, false, 0, false, -1);
+    EXPECT_FALSE(view->OpenCaretCellEditor());
     PressValueButton(u"大小");
     EXPECT_EQ(Value(u"大小"), u"0x1F");
     EXPECT_TRUE(boxes.empty());
