@@ -9,6 +9,7 @@
 class CComDocData;
 class CComQDocument;
 class CMMem;
+class CPrgDocDataGroup;
 class CPrgElement;
 class CWString;
 class IComViewerOwner;
@@ -20,6 +21,16 @@ struct NECaretElementRecord {
     std::int32_t columnKind = 0;
     std::int64_t subRow = 0;
 };
+
+// A member a class offers: an overridable method of a base class, or an event shown under a class of the
+// chain (its receiver would be named "<class>_<event>").
+struct NEMemberEntry {
+    std::uint32_t flags = 0;  // kMemberImplemented, kMemberOverridable
+    CPrgElement* declaringClass = nullptr;
+    CPrgElement* member = nullptr;
+};
+inline constexpr std::uint32_t kMemberImplemented = 0x1;  // the class already has the method
+inline constexpr std::uint32_t kMemberOverridable = 0x2;  // a virtual method that can be overridden
 
 class INEDocViewer {
 public:
@@ -37,8 +48,12 @@ public:
     virtual CComQDocument* GetDocument() = 0;
     // The selected text, else the text at the caret.
     virtual bool GetSelectedOrCaretText(CWString& text) = 0;
-    // The members of a class for a member list (names into out); false when there are none.
-    virtual bool ListClassMembers(const WCHAR* className, CMMem& out) = 0;
+    // The members a class offers (with typeText: the members of the class it names, for the class's
+    // receivers), as NEMemberEntry records into entries, their number in count; group receives the
+    // project's documents the elements belong to, which the caller deletes. Null and 0 when the class
+    // is no class or the type names none.
+    virtual const NEMemberEntry* ListClassMembers(CPrgElement* cls, const WCHAR* typeText, CMMem& entries,
+                                                  std::int64_t* count, CPrgDocDataGroup** group) = 0;
 
 protected:
     ~INEDocViewer() = default;

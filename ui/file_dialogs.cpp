@@ -8,19 +8,16 @@
 
 namespace {
 
-// The message table's filters end each pair with "|"; the toolkit takes none after the last pattern.
 wxString Wildcard(const WCHAR* filter) {
     if (IsEmptyText(filter)) return wxFileSelectorDefaultWildcardStr;
-    wxString wildcard = ToWxString(filter);
-    if (wildcard.EndsWith("|")) wildcard.RemoveLast();
-    return wildcard;
+    return ToWxString(ToToolkitWildcard(filter).c_str());
 }
 
 bool RunFileDialog(wxWindow* parent, const WCHAR* filter, const WCHAR* folder, long style,
-                   std::vector<std::u16string>& paths) {
+                   std::vector<std::u16string>& paths, const WCHAR* name = nullptr) {
     paths.clear();
     wxFileDialog dialog(parent, wxFileSelectorPromptStr, wxString::FromUTF8(ToOsPath(folder ? folder : u"")),
-                        wxEmptyString, Wildcard(filter), style);
+                        ToWxString(name ? name : u""), Wildcard(filter), style);
     if (dialog.ShowModal() != wxID_OK) return false;
     wxArrayString chosen;
     if (style & wxFD_MULTIPLE)
@@ -62,4 +59,25 @@ bool ChooseFileToSave(wxWindow* parent, const WCHAR* filter, const WCHAR* defaul
     for (const WCHAR* p = name; *p; ++p) hasExtension = hasExtension || *p == u'.';
     if (!hasExtension && !IsEmptyText(defaultExtension)) result.Append(defaultExtension);
     return true;
+}
+
+std::u16string ToToolkitWildcard(const WCHAR* filter) {
+    // The message table's filters end each pair with "|" (the last one doubled); the toolkit takes
+    // none after the last pattern. "*.*" is every file there, names without a point included.
+    std::u16string wildcard(filter ? filter : u"");
+    while (!wildcard.empty() && wildcard.back() == u'|') wildcard.pop_back();
+    for (std::size_t at = 0; (at = wildcard.find(u"*.*", at)) != std::u16string::npos;) {
+        const std::size_t end = at + 3;
+        const bool pattern = at > 0 && (wildcard[at - 1] == u'|' || wildcard[at - 1] == u';') &&
+                             (end == wildcard.size() || wildcard[end] == u'|' || wildcard[end] == u';');
+        if (pattern) wildcard.replace(at, 3, u"*");
+        at += 1;
+    }
+    return wildcard;
+}
+
+bool ChooseFiles(wxWindow* parent, const FileDialogRequest& request, std::vector<std::u16string>& paths) {
+    const long style = request.save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT
+                                    : wxFD_OPEN | wxFD_FILE_MUST_EXIST | (request.multiple ? wxFD_MULTIPLE : 0);
+    return RunFileDialog(parent, request.filter, request.initialFolder, style, paths, request.initialName);
 }

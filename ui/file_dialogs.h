@@ -1,5 +1,5 @@
 // The open and save file dialogs on stored paths ('\' separated), with a filter of "text|pattern|"
-// pairs (a last "|" may be left out).
+// pairs (the last "|" may be left out or doubled; "*.*" means every file).
 #pragma once
 
 #include <string>
@@ -17,3 +17,17 @@ bool ChooseFilesToOpen(wxWindow* parent, const WCHAR* filter, const WCHAR* initi
 // The same for a file to write: the default extension (".qcip") is added to a name without one, and
 // overwriting an existing file is asked first.
 bool ChooseFileToSave(wxWindow* parent, const WCHAR* filter, const WCHAR* defaultExtension, CWString& result);
+
+// A file dialog with everything given: the filter, the folder and file name it starts with, the save
+// form (asks before overwriting) or the open form (the files must exist; several when multiple).
+struct FileDialogRequest {
+    const WCHAR* filter = nullptr;
+    const WCHAR* initialFolder = nullptr;
+    const WCHAR* initialName = nullptr;
+    bool save = false;
+    bool multiple = false;
+};
+// The chosen paths, in the dialog's order; false when cancelled.
+bool ChooseFiles(wxWindow* parent, const FileDialogRequest& request, std::vector<std::u16string>& paths);
+// The toolkit's wildcard of a filter (exposed for tests).
+std::u16string ToToolkitWildcard(const WCHAR* filter);

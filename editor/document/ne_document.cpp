@@ -51,6 +51,11 @@ CComNEDocument::CComNEDocument(CComNEDocManager* manager, int kind, const CQDocT
     : m_manager(manager),
       m_data(kind, typeRow, saveAsTypes, this, GetNEGlobalSetting().GetUndoMemoryLimit()) {}
 
+IComInterfaceBase* CComNEDocument::QueryInterfaceById(const CComTypeId* id) {
+    if (id && IsSameComTypeId(*id, IComDocFindReplace::kInterfaceId)) return &m_find;
+    return CComQDocument::QueryInterfaceById(id);
+}
+
 const CComTypeId& CComNEDocument::ClassIdentity() {
     static constexpr CComTypeId identity = MakeComTypeId("CComNEDocument");
     return identity;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/document/ne_prg_doc_data.h"
+#include "editor/view/ne_doc_find_replace.h"
 #include "editor/view/ne_doc_viewer.h"
 #include "plugin_api/com_q_document.h"
 
@@ -65,6 +66,9 @@ public:
     bool SaveTo(CBaseOutputStream& stream) override;
 
     CNEPrgDocData& GetData() { return m_data; }
+    // IComDocFindReplace, answered for the program data.
+    IComInterfaceBase* QueryInterfaceById(const CComTypeId* id) override;
+    CNEDocFindReplace& GetFindReplace() { return m_find; }
 
 private:
     // The element that holds a bookmark asked for on the element of that id: a parameter line's
@@ -76,4 +80,5 @@ private:
 
     CComNEDocManager* m_manager;
     CNEPrgDocData m_data;
+    CNEDocFindReplace m_find{m_data};
 };

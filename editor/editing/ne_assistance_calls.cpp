@@ -2,8 +2,6 @@
 // the value lists and the parameter tip are in the editor: none of them shows yet.
 #include "editor/view/ne_prg_viewer_wnd.h"
 
-void CNEPrgViewerWnd::ShowMethodKindList(CPrgElement&) {}
-bool CNEPrgViewerWnd::OfferCaretCellValueList() { return false; }
 void CNEPrgViewerWnd::UpdateAutoTipList() {}
 bool CNEPrgViewerWnd::IsAutoTipListShown() { return false; }
 bool CNEPrgViewerWnd::IsParamTipShown() { return false; }

@@ -9,6 +9,7 @@
 #include "base/hashed_text.h"
 #include "editor/tests/program_fixture.h"
 #include "editor/view/ne_name_resolution.h"
+#include "editor/view/ne_value_editor_kinds.h"
 #include "model/name_lookup_result.h"
 #include "model/prg_doc_data_group.h"
 
@@ -128,6 +129,74 @@ TEST_F(EditorMembers, AttributeNamesComeFromTheLanguageTableThenTheProjectTypesD
     EXPECT_FALSE(Resolve(cls, u"@不存在"));
     EXPECT_EQ(FindAttributeDescriptionIn(kProjectRows, *cls, u"@平台.库", false), &kProjectRows[0]);
     EXPECT_EQ(FindAttributeDescriptionIn(nullptr, *cls, u"@平台.库", false), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorMembersKinds, EditorKindsOfDescriptionsAndOfValues) {
+    const struct {
+        int valueType, detail;
+        const WCHAR* choices;
+        const WCHAR* typeText;
+        int kind;
+    } attributes[] = {
+        {4, 0, u"", u"", kValueEditorChoices},          // logical: 真 and 假
+        {5, 0, u"甲\n乙", u"", kValueEditorChoices},     {1, 0, u"甲", u"", kValueEditorChoices},
+        {3, 0, u"甲", u"", kValueEditorText},            // a number with choices and no type name
+        {3, 0, u"甲", u"示例.类", kValueEditorChoices},  // a named type with choices
+        {5, 0, u"", u"", kValueEditorText},
+        {1, 1, u"", u"", kValueEditorDropDown},          {5, 5, u"", u"", kValueEditorDropDown},
+        {5, 6, u"", u"", kValueEditorDialog},            {1, 7, u"", u"", kValueEditorText},  // a font as integer
+        {5, 8, u"", u"", kValueEditorDialog},            {1, 9, u"", u"", kValueEditorDialog},
+        {5, 9, u"", u"", kValueEditorText},              // a custom integer needs an integer value
+        {5, 10, u"", u"", kValueEditorText},
+    };
+    for (const auto& c : attributes) {
+        CAttrValueDescription d;
+        d.valueType = c.valueType;
+        d.detailType = c.detail;
+        d.choices.Assign(c.choices);
+        d.typeText.Assign(c.typeText);
+        EXPECT_EQ(GetAttributeEditorKindOf(d), c.kind) << c.valueType << " " << c.detail;
+    }
+    const struct {
+        int detail;
+        bool choices;
+        int kind;
+    } values[] = {{0, false, kValueEditorText}, {0, true, kValueEditorChoices}, {1, false, kValueEditorDropDown},
+                  {5, true, kValueEditorDropDown}, {6, false, kValueEditorDialog}, {9, false, kValueEditorDialog}};
+    for (const auto& c : values) EXPECT_EQ(GetValueEditorKindOf(c.detail, c.choices), c.kind) << c.detail;
+}
+
+TEST(EditorValueEditorsSpec, LibraryEditorSpecificationsNeedAPathAndAnExport) {
+    const struct {
+        const WCHAR* text;
+        bool ok;
+        const WCHAR* library;
+        const WCHAR* exportName;
+        std::int64_t parameter;
+    } cases[] = {
+        {u"lib.so\n\nEdit\n7", true, u"lib.so", u"Edit", 7},
+        {u" lib.so \r\n说明\r\n Edit \r\n0x10", true, u"lib.so", u"Edit", 16},
+        {u"lib.so\n\nEdit", true, u"lib.so", u"Edit", 0},
+        {u"lib.so\n\nEdit\nx", true, u"lib.so", u"Edit", 0},
+        {u"lib.so\n\n\n1", false, nullptr, nullptr, 0},
+        {u"\n\nEdit", false, nullptr, nullptr, 0},
+        {u"lib.so\nEdit", false, nullptr, nullptr, 0},
+        {u"", false, nullptr, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        LibraryEditorSpec spec;
+        ASSERT_EQ(ParseLibraryEditorSpec(c.text, spec), c.ok) << std::u16string(c.text).size();
+        if (!c.ok) continue;
+        EXPECT_EQ(spec.library, c.library);
+        EXPECT_EQ(spec.exportName, c.exportName);
+        EXPECT_EQ(spec.parameter, c.parameter);
+    }
+    EXPECT_EQ(SwapColourByteOrder(0x00FF0000), 0xFF0000FFu);
+    EXPECT_EQ(SwapColourByteOrder(SwapColourByteOrder(0x12345678)), 0x12345678u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "editor/view/ne_row_layout.h"
 #include "editor/view/ne_viewer_window_host.h"
+#include "model/name_lookup_result.h"
 #include "model/prg_element.h"
 #include "plugin_api/viewer_owner.h"
 
@@ -203,8 +204,17 @@ int CNEPrgViewerWnd::HitTest(int mode, std::int32_t x, std::int32_t y, NEHitResu
             if (hasButton) textWidth = w - kButtonZone;
             const bool inZone = dx >= t + w - 20 && dx <= t + w - 4;
             if (caretCell && firstSubRow && mode != kHitModeDrag && inZone) {
-                if (cell.columnKind == kColumnInitialValue) return kHitInitialValueButton + 1;
-                if (cell.columnKind == kColumnAttributeValue && cell.textSource < 0) return kHitAttributeButton + 1;
+                if (cell.columnKind == kColumnInitialValue) {
+                    int detail = 0;
+                    CWString choices, extra;
+                    return kHitInitialValueButton + GetValueEditorKind(*pos.element, detail, choices, extra);
+                }
+                if (cell.columnKind == kColumnAttributeValue && cell.textSource < 0) {
+                    NameLookupResult found;
+                    const int k = GetAttributeEditorKind(*pos.element, pos.subRow, found);
+                    NameLookupResult::Free(&found);
+                    if (k > 0) return kHitAttributeButton + k;
+                }
                 if (cell.columnKind == 9) return kHitCategoryGlyph;
                 if (cell.columnKind == kColumnName && pos.element->GetKind() == kPrgKindClass &&
                     cell.text.GetLength() > 0 && !pos.element->HasNonEmptyAttribute(u"@常量类", HashWideText(u"@常量类")))

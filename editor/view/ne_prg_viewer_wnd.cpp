@@ -9,8 +9,10 @@
 #include "editor/ne_global_setting.h"
 #include "editor/ne_look_owner.h"
 #include "editor/ne_setting_groups.h"
+#include "editor/view/ne_doc_modifier.h"
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/prg_element.h"
+#include "plugin_api/tip_windows.h"
 #include "plugin_api/viewer_owner.h"
 #include "ui/draw_surface.h"
 
@@ -28,7 +30,14 @@ CNEPrgViewerWnd::CNEPrgViewerWnd(CComNEDocViewer* viewer, CNEPrgDocData& data, I
     if (data.GetTotalRows() > 1) m_selection.anchorRow = m_selection.caretRow = 1;
 }
 
-CNEPrgViewerWnd::~CNEPrgViewerWnd() = default;
+CNEPrgViewerWnd::~CNEPrgViewerWnd() { ReleaseTipList(); }
+
+void CNEPrgViewerWnd::ReleaseTipList() {
+    if (!m_tipList) return;
+    m_tipList->CloseList();
+    m_tipList->Release();
+    m_tipList = nullptr;
+}
 
 bool CNEPrgViewerWnd::Create(INEViewerWindowHost* host) {
     if (!host) return false;
@@ -46,6 +55,7 @@ void CNEPrgViewerWnd::OnDestroy() {
     EndColumnDrag(false);
     m_paramTips.DestroyAll();
     m_paramTips.SetOwner(nullptr);
+    ReleaseTipList();
     m_host = nullptr;
     m_measure.reset();
 }

@@ -23,6 +23,10 @@ class CPrgElement;
 class CPrgElementMarkInfoArray;
 struct NameLookupResult;
 struct CPrgAttrDef;
+class CComTipListWindow;
+class CNEDocModifier;
+struct NEModifyState;
+class CPrgDocDataGroup;
 struct CQDocCommandState;
 struct NEPartialSelection;
 struct NESelectionContent;
@@ -79,7 +83,8 @@ public:
     void MarkDocDataChanged() override;
     CComQDocument* GetDocument() override;
     bool GetSelectedOrCaretText(CWString& text) override;
-    bool ListClassMembers(const WCHAR* className, CMMem& out) override;
+    const NEMemberEntry* ListClassMembers(CPrgElement* cls, const WCHAR* typeText, CMMem& entries,
+                                          std::int64_t* count, CPrgDocDataGroup** group) override;
     // The caret lies in a remark cell or after the "//" of a line.
     bool IsPositionInRemark();
     // The viewer's idle tick: the follow-ups of caret moves, the parameter-name tip, stale tips.
@@ -317,6 +322,45 @@ public:
     CTipWindowList& GetParamTips() { return m_paramTips; }
     const CNEDocSetting& GetSetting() const { return m_setting; }
 
+    // Member popups (ne_prg_viewer_wnd_members.cpp): the class glyph's event receivers and overrides,
+    // the category glyph's method categories, with their choice callbacks (text, item data, element id).
+    void ShowEventHandlerList(CPrgElement& element, const UiRect& cellRect);
+    void OnEventHandlerChosen(const WCHAR* text, std::uint64_t index, std::uint64_t elementId, std::uint64_t unused);
+    void ShowMethodCategoryList(CPrgElement& method, const UiRect& cellRect);
+    void OnMethodCategoryChosen(const WCHAR* text, std::uint64_t type, std::uint64_t methodId, std::uint64_t unused);
+    // The completion list's choice: inserted at the caret when it still stands at the row and at the cell
+    // and character packed as cell * 2^24 + character.
+    void OnCompletionChosen(const WCHAR* text, std::uint64_t row, std::uint64_t cellAndCharacter, std::uint64_t unused);
+
+    // The find pane's step in this view (mode 0 previous, 1 next, 2 replace all; a replacement replaces
+    // the found text): the number found or replaced; passedEnd tells that the search wrapped.
+    std::int64_t FindAndReplaceStep(int mode, const WCHAR* replacement, BOOL* passedEnd);
+
+    // Cell buttons and value editors (ne_prg_viewer_wnd_value_editors.cpp).
+    // The editor of an attribute (0 hidden, else 1 to 4); result gets the attribute's resolution.
+    int GetAttributeEditorKind(CPrgElement& element, std::int64_t index, NameLookupResult& result);
+    // The editor of an element's value (1 to 4) with the detail type, choices and extra text of its class
+    // and the folder of the document declaring the class (when asked).
+    int GetValueEditorKind(CPrgElement& element, int& detailType, CWString& choices, CWString& extraText,
+                           CWString* moduleFolder = nullptr);
+    // Runs the editor of the button of hit kind 8 to 17 on the element (attribute index -1: its value);
+    // buttonRect is in client coordinates.
+    void OnCellButton(int hitKind, CPrgElement& element, std::int64_t attributeIndex, const UiRect& buttonRect);
+    // The caret cell's editor, as a typed space opens it; false when no button action ran.
+    bool OpenCaretCellEditor();
+    // The colour popup's choice for the element's value (index -1) or attribute.
+    void OnColourChosen(std::uint32_t colour, std::uint64_t elementId, std::int64_t attributeIndex);
+    // The choice lists' callbacks (text, item position, element id, attribute index).
+    void OnAttributeChoice(const WCHAR* text, std::uint64_t position, std::uint64_t elementId, std::uint64_t index);
+    void OnValueChoice(const WCHAR* text, std::uint64_t position, std::uint64_t elementId, std::uint64_t unused);
+    // The file dialog for a file-name value: paths relative to the base folder, joined by line feeds.
+    bool ChooseFileNames(int detailType, const WCHAR* filter, bool multiple, const WCHAR* current,
+                         const WCHAR* baseFolder, CWString& result);
+    // A library's editor function on the current text; false (with an error box) when it cannot run,
+    // the library is not trusted, or the function returns nothing.
+    bool RunLibraryEditor(const WCHAR* specification, const WCHAR* moduleFolder, const WCHAR* current,
+                          CWString& result);
+
 private:
     NELayout Layout();
     std::int32_t RowHeight(const ElementRowPos& pos, std::int32_t clientWidth);
@@ -378,7 +422,34 @@ private:
     // Calls into the cell buttons, look-up and tips of later stages.
     void UpdateParameterNameTip();
     void BuildElementText(const CPrgElement& element, CWString& text);
-    void OnCellButton(int hitKind, std::int64_t row, std::int64_t cell);
+    // The value of a button's editor stored as one edit (attribute index -1: the element's value);
+    // nothing for an unchanged text.
+    void StoreChosenValue(CPrgElement& element, std::int64_t attributeIndex, const WCHAR* text);
+    // The project's documents as a new group; null without the owner's list.
+    CPrgDocDataGroup* MakeProjectGroup();
+    // The entries of a glyph's member list for a class or a variable (group keeps the documents).
+    std::vector<NEMemberEntry> CollectMemberEntries(CPrgElement& element, std::unique_ptr<CPrgDocDataGroup>& group);
+    // The editing part's operations on whole elements, inside an open group: an override of the
+    // template method or another member added to the class (name null: the template's), an event
+    // handler for the event of the object (a variable, or null for the class itself), a new element by
+    // insertion kind, and deleting an element.
+    bool AddMemberElement(const WCHAR* name, CPrgElement* object, CPrgElement& templateElement, CPrgElement* cls);
+    bool AddEventHandlerElement(const WCHAR* name, CPrgElement* object, CPrgElement& event, CPrgElement* cls);
+    CPrgElement* InsertElementOfKind(CPrgElement& element, int kind);
+    bool DeleteElement(CPrgElement& element);
+    // The end of a modifier's bracket: the group closed, the views refreshed once when anything was logged.
+    void EndModification(const NEModifyState& state, bool restoreCaret);
+    // Whether a typed space runs the caret cell's editor of the kind and detail type.
+    bool CaretEditorRuns(int kind, int detailType);
+    // The IDE's list window, made on first use; null when the host lends none.
+    CComTipListWindow* GetTipList();
+    void ReleaseTipList();
+    void OpenFileNameMenu(CPrgElement& element, std::int64_t attributeIndex, int detailType, bool multiple,
+                          const WCHAR* filter, const WCHAR* current);
+    void ShowChoiceList(CPrgElement& element, std::int64_t attributeIndex, const std::vector<std::u16string>& items,
+                        const UiRect& buttonRect);
+    // The value editor dialog of the editing part for a value or an attribute.
+    void OpenValueEditor(CPrgElement& element, std::int64_t attributeIndex);
     void BuildExpressionTip(const NEHitResult& hit, CWString& text);
     // Ctrl+click on a name: reveals what it refers to, else says in the status bar that it cannot.
     void JumpToNameAt(const RowPos& at, const WCHAR* name);
@@ -411,6 +482,9 @@ private:
     std::int64_t m_rememberedX = -1;
     std::uint64_t m_tipDueTick = 0;
     CTipWindowList m_paramTips;
+    CComTipListWindow* m_tipList = nullptr;  // one reference
+    std::unique_ptr<CNEDocModifier> m_modifier;
+    friend class CNEDocModifier;
     std::uint32_t m_lastKey = 0;
     std::uint64_t m_lastKeyTick = 0;
     bool m_suppressDoubleClick = false;

@@ -5,7 +5,6 @@
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "model/prg_element.h"
 
-void* CNEPrgViewerWnd::QueryInterfaceById(const WCHAR*) { return nullptr; }
 
 CComDocData* CNEPrgViewerWnd::GetDocDataOfType(const WCHAR* typeId) {
     return typeId && std::u16string_view(typeId) == kPrgDocDataTypeId ? &m_data : nullptr;
@@ -43,6 +42,3 @@ bool CNEPrgViewerWnd::IsPositionInRemark() {
     return remark >= 0 && m_selection.caretChar >= remark;
 }
 
-// --- calls into the member lists that come later --------------------------------------------------------
-
-bool CNEPrgViewerWnd::ListClassMembers(const WCHAR*, CMMem&) { return false; }

@@ -208,12 +208,13 @@ const CPrgAttrDef* CNEPrgViewerWnd::FindAttributeDescription(const CPrgElement& 
 bool CNEPrgViewerWnd::ResolveNameInProject(CPrgElement& element, const WCHAR* text, NameLookupResult& result,
                                            bool getter) {
     result.Reset();
+    // Without the project's list only attribute names can resolve.
     CProjectInstanceInfoSimpleImpl* list = nullptr;
-    if (!m_owner || !m_owner->GetProjectDocList(&list) || !list) return false;
+    if (m_owner && !m_owner->GetProjectDocList(&list)) list = nullptr;
     CPrgDocDataGroup group;
-    CollectProjectDocData(*list, nullptr, group);
+    if (list) CollectProjectDocData(*list, nullptr, group);
     const bool found = ResolveNameText(group, list, GetProjectAttributeTable(), element, text, result, getter);
-    list->Release();
+    if (list) list->Release();
     return found;
 }
 

@@ -117,8 +117,20 @@ void CNEPrgViewerWnd::OnLButtonDown(std::int32_t x, std::int32_t y, bool shift, 
             if (hit.pos.subRow == 0) OnMarkMarginClick(hit.row, UiPoint{x, y}, 0);
             break;
         case kHitColumnEdge: TrackColumnBorder(hit); break;
+        case kHitCategoryGlyph:
+        case kHitEventGlyph: {
+            if (!hit.pos.element) break;
+            const UiRect cellRect{hit.cellLeft, std::int32_t(hit.rowTop), hit.cellRight, std::int32_t(hit.rowBottom)};
+            if (kind == kHitEventGlyph) ShowEventHandlerList(*hit.pos.element, cellRect);
+            else ShowMethodCategoryList(*hit.pos.element, cellRect);
+            break;
+        }
         default:
-            if (kind >= kHitAttributeButton) OnCellButton(kind, hit.row, hit.cell);
+            if (kind >= kHitAttributeButton && hit.pos.element) {
+                const std::int64_t attribute = kind < kHitInitialValueButton ? hit.pos.subRow : -1;
+                const UiRect button{hit.cellRight - 20, std::int32_t(hit.rowTop), hit.cellRight, std::int32_t(hit.rowBottom)};
+                OnCellButton(kind, *hit.pos.element, attribute, button);
+            }
             break;
     }
 }
@@ -336,10 +348,6 @@ std::uint64_t CNEPrgViewerWnd::GetCaretElementIdOf(bool* isStatement) {
     if (isStatement) *isStatement = element && element->GetKind() == kPrgKindStatement;
     return element ? element->GetId() : 0;
 }
-
-// --- calls into the cell buttons that come later ------------------
-
-void CNEPrgViewerWnd::OnCellButton(int, std::int64_t, std::int64_t) {}
 
 void CNEPrgViewerWnd::ShowStateText(const WCHAR* text) {
     if (IComPluginOwner* host = GetNEPluginOwner()) host->SetStateText(text);

@@ -13,6 +13,7 @@
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "plugin_api/viewer_owner.h"
 #include "port/clock.h"
+#include "ui/colour_popup.h"
 #include "ui/hot_key.h"
 #include "ui/window_monitor.h"
 #include "ui/wx_draw_surface.h"
@@ -26,6 +27,7 @@ CNEViewerWindow::CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view)
     m_measureDC.SelectObject(m_measureBitmap);
     m_measure = std::make_unique<CWxDrawSurface>(m_measureDC);
     Bind(wxEVT_PAINT, &CNEViewerWindow::OnPaintEvent, this);
+    Bind(EVT_COLOURPOPUP_ACCEPTED, &CNEViewerWindow::OnColourAccepted, this);
     Bind(wxEVT_MOUSEWHEEL, &CNEViewerWindow::OnWheel, this);
     Bind(wxEVT_SET_FOCUS, &CNEViewerWindow::OnFocus, this);
     Bind(wxEVT_KILL_FOCUS, &CNEViewerWindow::OnFocus, this);

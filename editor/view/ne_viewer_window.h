@@ -13,6 +13,7 @@
 
 class CNEPrgViewerWnd;
 class CWxDrawSurface;
+class CColourPopupEvent;
 
 class CNEViewerWindow : public wxWindow, public INEViewerWindowHost {
 public:
@@ -41,6 +42,12 @@ public:
     std::uint64_t GetTick() override;
     void DrawDragLine(std::int32_t x, std::int32_t top, std::int32_t bottom) override;
     void EraseDragLine() override;
+    wxWindow* GetToolkitWindow() override { return this; }
+    void ShowColourPopup(const UiRect& screenButton, std::uint32_t colour, const WCHAR* extraText,
+                         std::uint32_t extraColour, std::uint64_t elementId, std::int64_t attributeIndex) override;
+    int TrackFileNameMenu(bool withFile) override;
+    bool ChooseFontText(CWString& fontText, bool fixedPitchOnly) override;
+    bool ChooseFiles(const FileDialogRequest& request, std::vector<std::u16string>& paths) override;
 
     // Tests put their own clock in place.
     void SetTickSource(std::function<std::uint64_t()> source) { m_tickSource = std::move(source); }
@@ -65,6 +72,7 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnCharEvent(wxKeyEvent& event);
+    void OnColourAccepted(CColourPopupEvent& event);
 
     CNEPrgViewerWnd& m_view;
     wxBitmap m_measureBitmap;
@@ -75,6 +83,8 @@ private:
     wxTimer m_dragTimer;
     // The column drag's line, drawn over the contents at the end of each paint (GTK has no inverting brush).
     wxRect m_dragLine;
+    // The value the open colour popup chooses for: the element id travels with the popup, the index here.
+    std::int64_t m_colourAttribute = -1;
 };
 
 // The scroll code of a wx scroll event type (0-5; vertical ones plus 0x1000), or -1 for other types.

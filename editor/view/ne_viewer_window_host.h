@@ -5,9 +5,15 @@
 
 #include <cstdint>
 
+#include <string>
+#include <vector>
+
+#include "base/wstring.h"
 #include "ui/ui_geometry.h"
 
 class ITextMetrics;
+class wxWindow;
+struct FileDialogRequest;
 
 class INEViewerWindowHost {
 public:
@@ -45,6 +51,21 @@ public:
     // drawing it again moves it, erasing restores the contents.
     virtual void DrawDragLine(std::int32_t x, std::int32_t top, std::int32_t bottom) = 0;
     virtual void EraseDragLine() = 0;
+
+    // The cell buttons' editors.
+    // The toolkit window: the parent of lists, dialogs and library editors; null when there is none.
+    virtual wxWindow* GetToolkitWindow() = 0;
+    // Opens the colour popup below the button (screen) with the initial colour and an optional extra
+    // item; the choice comes back later through the editor window's OnColourChosen.
+    virtual void ShowColourPopup(const UiRect& screenButton, std::uint32_t colour, const WCHAR* extraText, std::uint32_t extraColour,
+                                 std::uint64_t elementId, std::int64_t attributeIndex) = 0;
+    // The file-name menu at the pointer: the command chosen, 0 for none. Without a file the folder and
+    // external-editor commands are grey.
+    virtual int TrackFileNameMenu(bool withFile) = 0;
+    // The font dialog on a font text (screen fonts; fixed-pitch only when asked); false when cancelled.
+    virtual bool ChooseFontText(CWString& fontText, bool fixedPitchOnly) = 0;
+    // The file dialog; the chosen paths (stored form). False when cancelled.
+    virtual bool ChooseFiles(const FileDialogRequest& request, std::vector<std::u16string>& paths) = 0;
 
 protected:
     ~INEViewerWindowHost() = default;

@@ -17,6 +17,7 @@
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/prg_element.h"
+#include "ui/file_dialogs.h"
 #include "ui/fixed_text_metrics.h"
 #include "ui/message_beep.h"
 #include "ui/message_box.h"
@@ -45,6 +46,26 @@ public:
     std::uint64_t GetTick() override { return fixedClock ? tick : ++tick; }
     void DrawDragLine(std::int32_t x, std::int32_t, std::int32_t) override { dragLines.push_back(x); }
     void EraseDragLine() override { ++dragLinesErased; }
+    wxWindow* GetToolkitWindow() override { return toolkitWindow; }
+    void ShowColourPopup(const UiRect& screenButton, std::uint32_t colour, const WCHAR* extraText, std::uint32_t,
+                         std::uint64_t elementId, std::int64_t attributeIndex) override {
+        colourPopups.push_back({screenButton, colour, extraText, elementId, attributeIndex});
+    }
+    int TrackFileNameMenu(bool withFile) override {
+        menus.push_back(withFile);
+        return menuAnswer;
+    }
+    bool ChooseFontText(CWString& fontText, bool fixedPitchOnly) override {
+        fontDialogs.push_back(fixedPitchOnly);
+        if (fontAnswer.empty()) return false;
+        fontText.Assign(fontAnswer.c_str());
+        return true;
+    }
+    bool ChooseFiles(const FileDialogRequest& request, std::vector<std::u16string>& paths) override {
+        fileDialogs.push_back({request.filter, request.initialFolder, request.initialName, request.save, request.multiple});
+        paths = fileAnswer;
+        return !paths.empty();
+    }
 
     void Clear() {
         invalidated.clear();
@@ -72,6 +93,26 @@ public:
     std::vector<std::int32_t> dragLines;  // x of each drag line drawn
     int dragLinesErased = 0;
     bool captured = false;
+    // The cell buttons' editors: what was asked and the answers given.
+    struct ColourPopupShown {
+        UiRect button;
+        std::uint32_t colour;
+        std::u16string extraText;
+        std::uint64_t elementId;
+        std::int64_t attributeIndex;
+    };
+    struct FileDialogShown {
+        std::u16string filter, folder, name;
+        bool save, multiple;
+    };
+    wxWindow* toolkitWindow = nullptr;
+    std::vector<ColourPopupShown> colourPopups;
+    std::vector<bool> menus;  // withFile of each file-name menu
+    int menuAnswer = 0;
+    std::vector<bool> fontDialogs;  // fixedPitchOnly of each
+    std::u16string fontAnswer;      // empty: cancelled
+    std::vector<FileDialogShown> fileDialogs;
+    std::vector<std::u16string> fileAnswer;  // empty: cancelled
 };
 
 // A class with two variables and a method with a parameter, a statement and a condition.

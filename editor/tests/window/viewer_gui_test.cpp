@@ -226,7 +226,8 @@ TEST_F(EditorViewerTables, EditorWindowSlots) {
     INEDocViewer& doc = *view;
     const std::int64_t s = firstStatement;
     view->MoveCaretTo(s, 0, 1, false, false, 0, false, -1);
-    EXPECT_EQ(doc.QueryInterfaceById(u"IComNEDocModifierquarr_dev_test_ver_zsoft.1"), nullptr);  // 0
+    EXPECT_NE(doc.QueryInterfaceById(u"IComNEDocModifierquarr_dev_test_ver_zsoft.1"), nullptr);  // 0
+    EXPECT_EQ(doc.QueryInterfaceById(u"IComNEDocModifierquarr_dev_test_ver_zsoft.2"), nullptr);
     EXPECT_EQ(doc.GetCaretRow(), s);                                      // 1
     EXPECT_EQ(doc.GetCaretColumn(), 0);                                   // 2
     EXPECT_EQ(doc.GetDocDataOfType(u"tovik.prg_doc_data.mem.1"), &data);  // 3
@@ -246,5 +247,7 @@ TEST_F(EditorViewerTables, EditorWindowSlots) {
     EXPECT_TRUE(doc.GetSelectedOrCaretText(text));                        // 10
     EXPECT_EQ(std::u16string(text.GetText()), u"和");
     CMMem members;
-    EXPECT_FALSE(doc.ListClassMembers(u"长", members));                    // 11: with the member lists
+    std::int64_t count = -1;
+    EXPECT_EQ(doc.ListClassMembers(nullptr, nullptr, members, &count, nullptr), nullptr);  // 11: no class
+    EXPECT_EQ(count, 0);
 }
