@@ -29,7 +29,7 @@ struct CAttrValueDescription {
     CWString typeText;            // the value's data-type name (a class type as its full name)
     CWString remark;              // a property's remark
     CWString choices;             // offered values, one per line
-    CWString extraText;           // a file filter or a library editor's specification
+    CWString extraText;           // a file filter or a library editor's description lines
     CWString moduleFolder;        // folder of the document that declares a property: a relative library
                                   // path in extraText is taken from there
 };

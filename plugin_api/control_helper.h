@@ -25,7 +25,7 @@ struct CWinControlHelperId {
     const HASHED_TEXT* attributeNames;
 };
 
-// Measure modes of a size specification.
+// Measure modes of a size request.
 enum HelperMeasureMode : std::int32_t { kMeasureUnspecified = 0, kMeasureExactly = 1, kMeasureAtMost = 2 };
 struct CHelperMeasureSpec {
     std::int32_t mode;  // HelperMeasureMode

@@ -358,7 +358,7 @@ public:
                          const WCHAR* baseFolder, CWString& result);
     // A library's editor function on the current text; false (with an error box) when it cannot run,
     // the library is not trusted, or the function returns nothing.
-    bool RunLibraryEditor(const WCHAR* specification, const WCHAR* moduleFolder, const WCHAR* current,
+    bool RunLibraryEditor(const WCHAR* editorLines, const WCHAR* moduleFolder, const WCHAR* current,
                           CWString& result);
 
 private:

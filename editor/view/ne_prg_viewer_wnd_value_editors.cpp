@@ -350,11 +350,11 @@ bool CNEPrgViewerWnd::ChooseFileNames(int detailType, const WCHAR* filter, bool 
     return true;
 }
 
-bool CNEPrgViewerWnd::RunLibraryEditor(const WCHAR* specification, const WCHAR* moduleFolder, const WCHAR* current,
+bool CNEPrgViewerWnd::RunLibraryEditor(const WCHAR* editorLines, const WCHAR* moduleFolder, const WCHAR* current,
                                        CWString& result) {
     result.Free();
     LibraryEditorSpec spec;
-    if (!ParseLibraryEditorSpec(specification, spec)) return false;
+    if (!ParseLibraryEditorSpec(editorLines, spec)) return false;
     wxWindow* window = m_host ? m_host->GetToolkitWindow() : nullptr;
     // A relative path is the declaring module's, never one for the loader's search path.
     CWString path;

@@ -75,8 +75,8 @@ std::vector<std::u16string> SplitChoiceLines(const WCHAR* choices) {
     return lines;
 }
 
-bool ParseLibraryEditorSpec(const WCHAR* specification, LibraryEditorSpec& out) {
-    const std::vector<std::u16string> lines = SplitLines(specification);
+bool ParseLibraryEditorSpec(const WCHAR* editorLines, LibraryEditorSpec& out) {
+    const std::vector<std::u16string> lines = SplitLines(editorLines);
     if (lines.size() < 3 || lines[0].empty() || lines[2].empty()) return false;
     out.library = lines[0];
     out.exportName = lines[2];

@@ -1,6 +1,6 @@
 // The rules of the cell buttons that need no window: which editor a value or an attribute gets, the
 // colour byte order some project types keep, how a chosen colour is written, which file filter a
-// description may give, the items of a choice list and the parts of a library editor's specification.
+// description may give, the items of a choice list and the parts of a library editor's description lines.
 #pragma once
 
 #include <cstdint>
@@ -50,11 +50,11 @@ std::u16string MakeFileDialogFilter(const WCHAR* filter);
 // The lines of a choices text, trimmed, empty lines dropped.
 std::vector<std::u16string> SplitChoiceLines(const WCHAR* choices);
 
-// A library editor's specification: line 1 the library path, line 3 the export name (both needed),
+// A library editor's description lines: line 1 the library path, line 3 the export name (both needed),
 // an optional line 4 an integer parameter (0 when missing).
 struct LibraryEditorSpec {
     std::u16string library;
     std::u16string exportName;
     std::int64_t parameter = 0;
 };
-bool ParseLibraryEditorSpec(const WCHAR* specification, LibraryEditorSpec& out);
+bool ParseLibraryEditorSpec(const WCHAR* editorLines, LibraryEditorSpec& out);
