@@ -6,6 +6,7 @@
 
 #include "base/common_base.h"
 #include "base/mem.h"
+#include "base/wstring.h"
 
 class CPrgDocData;
 class CPrgDocDataGroup;
@@ -18,6 +19,19 @@ enum NameLookupKind : std::int32_t {
     kLookupElement = 2,
     kLookupAttribute = 3,
     kLookupLink = 4,
+};
+
+// How the value of a found attribute or property is edited (kind kLookupAttribute).
+struct CAttrValueDescription {
+    std::int32_t valueType = 0;   // 1 integer, 2 long integer, 3 number, 4 logical, 5 text; 0 other
+    std::int32_t detailType = 0;  // number of the value-detail word (1 "颜色" to 9 "自定义整数"); 0 none
+    bool multipleValues = false;  // the value may list several items
+    CWString typeText;            // the value's data-type name (a class type as its full name)
+    CWString remark;              // a property's remark
+    CWString choices;             // offered values, one per line
+    CWString extraText;           // a file filter or a library editor's specification
+    CWString moduleFolder;        // folder of the document that declares a property: a relative library
+                                  // path in extraText is taken from there
 };
 
 struct NameLookupResult {
@@ -36,6 +50,8 @@ struct NameLookupResult {
     CCommonRefBase* documents = nullptr;  // one reference once a resolution stores a list
     CPrgDocData* docData = nullptr;   // the program data of the found element's document
     std::int64_t documentIndex = -1;  // place of the found element's document in documents
+    CPrgElement* holder = nullptr;    // kLookupAttribute: the element that holds the attribute or property
+    CAttrValueDescription description;  // kLookupAttribute: how its value is edited
 
     // Sets every field to its start value and returns the record.
     static NameLookupResult* Init(NameLookupResult* record);
@@ -49,6 +65,11 @@ struct NameLookupResult {
                     std::int64_t documentIndex);
     // SetElement with the index of the element's document among the group's entries; false when the
     // element's document is not in the group.
+    // A found attribute (element null) or property (element the member) held by holder: kind
+    // kLookupAttribute with the description, the list (referenced; the previous one released afterwards),
+    // the data of the element's document and its index; the texts are freed.
+    void SetAttribute(CAttrValueDescription&& found, CPrgElement* holderElement, CPrgElement* element,
+                      CCommonRefBase* list, CPrgDocData* data, std::int64_t documentIndex);
     bool SetElementInGroup(CPrgElement* element, std::int64_t elementValue, CCommonRefBase* list,
                            const CPrgDocDataGroup& group);
 };

@@ -132,6 +132,9 @@ public:
     std::int64_t GetAttributeCount() const { return m_attributes.GetSize() / kAttributeSize; }
     // The attributes shown as rows: none while they are folded into one row.
     std::int64_t GetShownAttributeCount() const { return (m_editFlags & PRG_EDIT_ONE_ROW) ? 0 : GetAttributeCount(); }
+    // The type text of a constant, variable or method; a constant without one takes the name of its
+    // enclosing constant class (empty when that class is none).
+    const WCHAR* GetEffectiveDataTypeText() const;
     CPrgAttribute* GetAttributeAt(std::int64_t index) const;
     CPrgAttribute* AppendAttributeRecord(const WCHAR* name);
     // Appends a record; the value is copied when not empty.

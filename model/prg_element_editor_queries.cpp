@@ -1,4 +1,6 @@
 // Element tests the editor asks while drawing and editing.
+#include <utility>
+
 #include "base/hashed_text.h"
 #include "base/lang_table.h"
 #include "base/name_rules.h"
@@ -194,6 +196,14 @@ const KEYWORD_INFO* LookupBuiltinNamePrefix(const WCHAR* text, std::int64_t maxL
     return nullptr;
 }
 
+const WCHAR* CPrgElement::GetEffectiveDataTypeText() const {
+    const WCHAR* type = GetDataTypeText();
+    if (!IsEmptyText(type) || m_kind != kPrgKindConstant) return type ? type : kEmptyText;
+    for (const CPrgElement* p = GetParent(); p; p = p->GetParent())
+        if (p->GetKind() == kPrgKindClass) return p->IsConstantClass() ? p->GetName() : kEmptyText;
+    return kEmptyText;
+}
+
 // ---- name-resolution record ----
 
 NameLookupResult* NameLookupResult::Init(NameLookupResult* record) {
@@ -213,6 +223,8 @@ NameLookupResult* NameLookupResult::Init(NameLookupResult* record) {
     record->documents = nullptr;
     record->docData = nullptr;
     record->documentIndex = -1;
+    record->holder = nullptr;
+    record->description = CAttrValueDescription();
     return record;
 }
 
@@ -234,6 +246,8 @@ void NameLookupResult::SetElement(CPrgElement* element, std::int64_t elementValu
     if (list) list->AddRef();
     documents = list;
     if (previous) previous->Release();
+    holder = nullptr;
+    description = CAttrValueDescription();
     value = kLookupElement;
     foundElement = element;
     extra = elementValue;
@@ -245,6 +259,14 @@ void NameLookupResult::SetElement(CPrgElement* element, std::int64_t elementValu
     qualifiedText.Free();
     docData = data;
     documentIndex = docIndex;
+}
+
+void NameLookupResult::SetAttribute(CAttrValueDescription&& found, CPrgElement* holderElement, CPrgElement* element,
+                                    CCommonRefBase* list, CPrgDocData* data, std::int64_t docIndex) {
+    SetElement(element, 0, list, data, docIndex);
+    value = kLookupAttribute;
+    holder = holderElement;
+    description = std::move(found);
 }
 
 bool NameLookupResult::SetElementInGroup(CPrgElement* element, std::int64_t elementValue, CCommonRefBase* list,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/output_stream.h"
+#include "base/text_convert.h"
 #include "editor/document/ne_prg_doc_data.h"
 
 class ProgramDataTest : public ::testing::Test {
@@ -15,7 +16,7 @@ protected:
     void Load(const WCHAR* text) {
         CWString report;
         data.Clear();
-        ASSERT_TRUE(data.LoadFromSourceText(text, &report));
+        ASSERT_TRUE(data.LoadFromSourceText(text, &report)) << [&] { CMMem u = WideToUtf8(report.GetText()); return std::string(reinterpret_cast<const char*>(u.GetBlock()), std::size_t(u.GetSize())); }();
         data.RenumberLines();
     }
     // The first element of the kind with the name, in tree order (statements' operands skipped).

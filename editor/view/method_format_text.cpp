@@ -38,19 +38,6 @@ int ChoiceIndex(const std::u16string& value, const WCHAR* const (&choices)[N]) {
     return index < int(N) ? index : -1;
 }
 
-// The type text of a constant, variable or method; a constant without one takes the name of its
-// enclosing constant class.
-std::u16string EffectiveDataTypeText(const CPrgElement& element) {
-    std::u16string type(element.GetDataTypeText() ? element.GetDataTypeText() : u"");
-    if (!type.empty() || element.GetKind() != kPrgKindConstant) return type;
-    for (const CPrgElement* p = element.GetParent(); p; p = p->GetParent())
-        if (p->GetKind() == kPrgKindClass) {
-            std::u16string unused;
-            return AttributeValue(*p, u"@常量类", unused) ? std::u16string(p->GetName()) : type;
-        }
-    return type;
-}
-
 }  // namespace
 
 const WCHAR* GetMethodFormatText(const CPrgElement& element, std::int64_t* mainLength, CWString& buffer,
@@ -58,14 +45,14 @@ const WCHAR* GetMethodFormatText(const CPrgElement& element, std::int64_t* mainL
     if (flag) *flag = 0;
     std::u16string main, text;
     if (!element.IsParameter()) {
-        main = EffectiveDataTypeText(element);
+        main = std::u16string(element.GetEffectiveDataTypeText());
         text = main;
     } else if (std::u16string format; AttributeValue(element, u"@匹配方法", format)) {
         main = format.empty() ? u"任意格式静态方法" : format;
         text = format.empty() ? main : format + u"(指定格式方法)";
         if (flag && !format.empty()) *flag = 1;
     } else {
-        main = EffectiveDataTypeText(element);
+        main = std::u16string(element.GetEffectiveDataTypeText());
         std::u16string value;
         if (main.empty() && AttributeValue(element, u"@匹配类型", value)) {
             const int index = ChoiceIndex(value, kMatchTypes);

@@ -22,6 +22,7 @@ class CNEDocSetting;
 class CPrgElement;
 class CPrgElementMarkInfoArray;
 struct NameLookupResult;
+struct CPrgAttrDef;
 struct CQDocCommandState;
 struct NEPartialSelection;
 struct NESelectionContent;
@@ -382,7 +383,13 @@ private:
     // Ctrl+click on a name: reveals what it refers to, else says in the status bar that it cannot.
     void JumpToNameAt(const RowPos& at, const WCHAR* name);
     bool LookUpMethodDefinition(CPrgElement& method, NameLookupResult& result);
-    bool ResolveNameInProject(CPrgElement& element, const WCHAR* text, NameLookupResult& result, bool isPath);
+    // The text seen from the element over the project's documents (ResolveNameText); getter asks for a
+    // property that can be read.
+    bool ResolveNameInProject(CPrgElement& element, const WCHAR* text, NameLookupResult& result, bool getter);
+    // The description an "@" name has for the element: the language's table, then the project type's.
+    const CPrgAttrDef* FindAttributeDescription(const CPrgElement& element, const WCHAR* name) const;
+    // The project type's attribute table, or null.
+    const CPrgAttrDef* GetProjectAttributeTable() const;
     bool ResolveExpressionName(const WCHAR* text, std::int64_t character, CPrgElement& element, int columnKind,
                                NameLookupResult& result);
     void OpenMultiLineValueEditor(std::int64_t row, std::int64_t cell);

@@ -10,6 +10,7 @@
 #include "editor/document/ne_row_cells.h"
 #include "editor/document/project_doc_data.h"
 #include "editor/view/expression_around.h"
+#include "editor/view/ne_name_resolution.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "model/editor_text_helpers.h"
 #include "model/name_lookup_result.h"
@@ -195,12 +196,28 @@ void CNEPrgViewerWnd::JumpToNameAt(const RowPos& at, const WCHAR* name) {
     ShowStateText(text.Format(u"\a不能跳转到指定位置所处名称\"%s\"的定义位置", name).GetText());
 }
 
-// --- calls into the name resolution of the member lists and the editing part that come later ----------
-
-bool CNEPrgViewerWnd::ResolveNameInProject(CPrgElement&, const WCHAR*, NameLookupResult& result, bool) {
-    result.Reset();
-    return false;
+const CPrgAttrDef* CNEPrgViewerWnd::GetProjectAttributeTable() const {
+    const CProjectTypeRecord* type = m_owner ? m_owner->GetProjectTypeInfo() : nullptr;
+    return type ? static_cast<const CPrgAttrDef*>(type->data[3]) : nullptr;
 }
+
+const CPrgAttrDef* CNEPrgViewerWnd::FindAttributeDescription(const CPrgElement& element, const WCHAR* name) const {
+    return ::FindAttributeDescription(GetProjectAttributeTable(), element, name);
+}
+
+bool CNEPrgViewerWnd::ResolveNameInProject(CPrgElement& element, const WCHAR* text, NameLookupResult& result,
+                                           bool getter) {
+    result.Reset();
+    CProjectInstanceInfoSimpleImpl* list = nullptr;
+    if (!m_owner || !m_owner->GetProjectDocList(&list) || !list) return false;
+    CPrgDocDataGroup group;
+    CollectProjectDocData(*list, nullptr, group);
+    const bool found = ResolveNameText(group, list, GetProjectAttributeTable(), element, text, result, getter);
+    list->Release();
+    return found;
+}
+
+// --- calls into the editing part that come later ----------
 
 bool CNEPrgViewerWnd::ResolveExpressionName(const WCHAR*, std::int64_t, CPrgElement&, int, NameLookupResult& result) {
     result.Reset();
