@@ -1,6 +1,5 @@
-// What an attribute name of an element names, for the links of attribute tables: a member (an attribute
-// set through a property of the element's class) or a special attribute of the built-in or the project's
-// table.
+// What an attribute name of an element names, for the links of attribute tables: a property member that
+// the attribute sets, or a special attribute of the built-in or the project's table.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +15,7 @@ struct AttributeNameTarget {
     const WCHAR* specialAttrText = nullptr;
 };
 
-// A name beginning with "@" names a row of the built-in table, then of the project's; any other names
-// a member variable of the class whose properties the element sets (a class itself, a variable's class
-// type, else the class it belongs to), found along that class's base chain.
+// A name beginning with "@": the row of the built-in table, then of the project's, that applies to the
+// element. Any other name: the property member the name (or dotted path) sets, seen from the element.
 AttributeNameTarget ResolveAttributeName(const DocInfoContext& context, const CPrgElement& element,
                                          const WCHAR* name);

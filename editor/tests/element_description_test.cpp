@@ -70,10 +70,11 @@ TEST_F(ElementDescription, ClassGoldens) {
 }
 
 TEST_F(ElementDescription, MemberGoldens) {
-    // Attribute rows: a member link, a special attribute and a plain name.
-    CPrgElement* target = Find(window, u"目标", kPrgKindVariable);
-    target->AddAttribute(u"标题", u"\"新\"");
-    target->AddAttribute(u"未知名", u"3.5");
+    // Attribute rows: a property member set through the base class, a special attribute and a plain name.
+    CPrgElement* box = Find(dialog, u"对话框", kPrgKindClass);
+    box->AddAttribute(u"标题", u"\"新\"");
+    box->AddAttribute(u"@禁止继承", u"真");
+    box->AddAttribute(u"未知名", u"3.5");
     // A remark holding the markup units shows its text without them.
     Find(window, u"纵", kPrgKindVariable)->SetLineText(u"纵\u0001b\u0002<i>坐标");
     const struct {
@@ -90,7 +91,7 @@ TEST_F(ElementDescription, MemberGoldens) {
         {"constant", library, u"最大", kPrgKindConstant},
         {"static_variable", window, u"计数", kPrgKindVariable},
         {"variable", window, u"标题", kPrgKindVariable},
-        {"parameter_attributes", window, u"目标", kPrgKindVariable},
+        {"dialog_class_attributes", dialog, u"对话框", kPrgKindClass},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);
