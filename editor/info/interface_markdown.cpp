@@ -149,9 +149,12 @@ void AddParameterAttributeFeature(const CPrgAttribute& record, SectionFacts& fac
     }
 }
 
+// Values are compared as they read: a quoted value by its decoded text.
 void AddAttributeFeature(const CPrgElement& element, const CPrgAttribute& record, SectionFacts& facts) {
     const std::u16string_view name = record.GetName();
-    const WCHAR* value = record.GetValue();
+    CWString decoded;
+    const WCHAR* value =
+        UnquoteTextLiteral(record.GetValue(), std::int64_t(wcslen(record.GetValue())), decoded);
     const bool isClass = element.GetKind() == kPrgKindClass;
     const bool isMethod = element.GetKind() == kPrgKindMethod;
     if (name == u"@废弃") {
