@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "base/lang_table.h"
 #include "base/name_rules.h"
 #include "base/text_escape.h"
 #include "editor/info/doc_info_context.h"

@@ -35,7 +35,7 @@ const WCHAR* OperandMarks(std::uint64_t flags, CWString& out) {
         AppendMarkup(out, u"[<font color=@text_highlight2>必须提供立即数</font>]\r\n");
     if (flags & KWOF_OPTIONAL) AppendMarkup(out, u"[<font color=@text_highlight2>可以被省略</font>]\r\n");
     if (flags & 0x10) AppendMarkup(out, u"[<font color=@text_highlight2>需求基本数据类型名称</font>]\r\n");
-    if (flags & 0x20) AppendMarkup(out, u"[<font color=@text_highlight2>需求类数据类型名称</font>]\r\n");
+    if (flags & KWOF_CLASS_NAME) AppendMarkup(out, u"[<font color=@text_highlight2>需求类数据类型名称</font>]\r\n");
     if (flags & KWOF_REPEATABLE) AppendMarkup(out, u"[<font color=@text_highlight2>可以被扩展</font>]\r\n");
     return out.GetText();
 }
@@ -126,9 +126,9 @@ const WCHAR* AttributeTypeText(const CPrgAttrDef& row, CWString& out) {
                      CleanMarkupText(row.valueTypeName, name));
     if (row.reserved1 != 0)
         AppendMarkup(out, u"; 值类别: <font color=@text_highlight2>%s</font>", GetValueDetailWord(int(row.reserved1)));
-    if (row.flags & 0x1) AppendMarkup(out, u"; <font color=@text_highlight2>可附加后缀</font>");
+    if (row.flags & PRG_ATTR_SUFFIXED_NAME) AppendMarkup(out, u"; <font color=@text_highlight2>可附加后缀</font>");
     if (row.flags & (0x2 | 0x20)) AppendMarkup(out, u"; <font color=@text_highlight2>不允许提供常量</font>");
-    if (row.flags & 0x4) AppendMarkup(out, u"; <font color=@text_highlight2>允许多个属性设置项</font>");
+    if (row.flags & PRG_ATTR_REPEATABLE) AppendMarkup(out, u"; <font color=@text_highlight2>允许多个属性设置项</font>");
     if (row.flags & 0x8) AppendMarkup(out, u"; <font color=@text_highlight2>允许逗号或换行分隔的多个子属性值</font>");
     return out.GetText();
 }

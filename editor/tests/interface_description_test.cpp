@@ -216,6 +216,14 @@ protected:
         document->GetInterfaceDescription(out, markdown ? &param : nullptr);
         return out.GetText();
     }
+    // Each filter, run by jq -e over the file, gives true.
+    template <std::size_t N>
+    static void ExpectJqChecks(const std::filesystem::path& file, const char* const (&checks)[N]) {
+        for (const char* check : checks) {
+            const std::string command = "jq -e '" + std::string(check) + "' '" + file.string() + "' > /dev/null";
+            EXPECT_EQ(std::system(command.c_str()), 0) << check;
+        }
+    }
 };
 
 TEST_F(InterfaceDescriptionProject, JsonAndMarkdownGoldens) {
@@ -241,10 +249,17 @@ TEST_F(InterfaceDescriptionProject, JsonReadsBackWithJq) {
         R"(.classes[0].variables[0] | ."initial value" == "\"无题\"" and ."data type" == "文本型")",
         R"(.classes[0] | has("constants") | not)",
     };
-    for (const char* check : checks) {
-        const std::string command = "jq -e '" + std::string(check) + "' '" + file.string() + "' > /dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0) << check;
-    }
+    ExpectJqChecks(file, checks);
+    // The library: method types, private members left out, parameters of every method.
+    const auto libraryFile = folder.OsFile("library.json");
+    std::ofstream(libraryFile, std::ios::binary) << Utf8Of(Describe(library, false));
+    const char* libraryChecks[] = {
+        R"(.classes | map(."class name") == ["对象", "容器", "文本容器", "整数容器", "长文本容器", "外来", "未定容器"])",
+        R"(.classes[1] | [.methods[] | select(has("type")) | .type] == ["property setter", "property getter"])",
+        R"(.classes[1] | (.variables | map(."variable name")) == ["数目"] and .constants[0]."initial value" == "100")",
+        R"(.classes[1].methods[1].parameters | map(."parameter name") == ["甲", "乙"])",
+    };
+    ExpectJqChecks(libraryFile, libraryChecks);
 }
 
 }  // namespace
