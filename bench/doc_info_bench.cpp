@@ -6,7 +6,11 @@
 //   with the outline's item memory;
 // - the component data of one document against the packed form it builds on (goal 1.1);
 // - merging ten documents of one package into a component against the component data of one document of
-//   the same total size (goal 1.5).
+//   the same total size (goal 1.5);
+// - the JSON and the Markdown interface of the document against writing its text form (goal 1.5);
+// - the class list (slot 20) against numbering the document's lines (goal 1);
+// - the help markup and the help site's fragments of every class of a project of 1,000 and 10,000
+//   classes in base chains, against writing the project's text form once (goal 3).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -16,7 +20,15 @@
 #include "base/doc_info_records.h"
 #include "bench/anchor_report.h"
 #include "bench/program_generator.h"
+#include "editor/info/class_list.h"
+#include "editor/info/doc_info_context.h"
 #include "editor/info/doc_struct_info.h"
+#include "editor/info/element_description.h"
+#include "editor/info/interface_description.h"
+#include "model/prg_doc_data_group.h"
+#include "model/prg_element.h"
+#include "plugin_api/com_q_document.h"
+#include "plugin_api/doc_item_html_helper.h"
 #include "model/prg_doc_data.h"
 #include "port/text_codec.h"
 
@@ -92,5 +104,128 @@ void BM_MergeTenAgainstOne(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_MergeTenAgainstOne)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_InterfaceAgainstSourceText(benchmark::State& state) {
+    Report(state, 1.5, [](std::int64_t lines) {
+        CPrgDocData* doc = LoadGenerated(lines, 1);
+        CWString json, markdown, text;
+        CAddDocInterfaceInfoParam param;
+        Measure m;
+        m.operation = Seconds([&] {
+            BuildInterfaceDescription(*doc, json, nullptr);
+            BuildInterfaceDescription(*doc, markdown, &param);
+        });
+        m.anchor = Seconds([&] { doc->WriteSourceText(text); });
+        if (json.IsEmpty() || markdown.IsEmpty()) std::abort();
+        doc->Release();
+        return m;
+    });
+}
+BENCHMARK(BM_InterfaceAgainstSourceText)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ClassListAgainstNumbering(benchmark::State& state) {
+    Report(state, 1.0, [](std::int64_t lines) {
+        CPrgDocData* doc = LoadGenerated(lines, 1);
+        CMMem records;
+        Measure m;
+        m.operation = Seconds([&] { CollectClassList(doc->GetTopGroup(), records, true); });
+        m.anchor = Seconds([&] { doc->RenumberLines(); });
+        if (records.GetSize() == 0) std::abort();
+        doc->Release();
+        return m;
+    });
+}
+BENCHMARK(BM_ClassListAgainstNumbering)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A link builder that answers every request, as the help-site generator does.
+class BenchLinkHelper : public IGetDocItemHtmlHelper {
+public:
+    void GetItemLinkHtml(std::int64_t key, std::int64_t id, const WCHAR* text, const WCHAR*, CWString& out) override {
+        out.Format(u"<a href=\"%I64X_%I64X.html\">%s</a>", key, id, text);
+    }
+    void GetBaseTypeLinkHtml(int index, const WCHAR* text, const WCHAR*, CWString& out) override {
+        out.Format(u"<a href=\"t%d.html\">%s</a>", index, text);
+    }
+    void GetSpecAttrLinkHtml(int id, const WCHAR* text, const WCHAR*, CWString& out) override {
+        out.Format(u"<a href=\"a%X.html\">%s</a>", id, text);
+    }
+};
+
+constexpr int kProjectDocuments = 10;
+constexpr int kChainLength = 8;
+
+std::u16string ClassName(int document, std::int64_t index) {
+    const std::string digits = std::to_string(document) + "_" + std::to_string(index);
+    return u"类" + Utf8ToUtf16(digits.data(), digits.size());
+}
+
+// One document of the project: classes in chains of kChainLength, each deriving from the one before it,
+// the first of a chain from the last class of the previous document's chain at the same place.
+std::u16string ProjectDocumentText(int document, std::int64_t classes) {
+    std::u16string text = u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 基准\n\n";
+    for (std::int64_t i = 0; i < classes; ++i) {
+        const std::u16string name = ClassName(document, i);
+        std::u16string base;
+        if (i % kChainLength)
+            base = ClassName(document, i - 1);
+        else if (document > 0)
+            base = ClassName(document - 1, i + kChainLength - 1);
+        text += u"类 " + name + u" <公开" + (base.empty() ? u"" : u" 基础类 = " + base) + u">\n{\n";
+        text += u"    变量 值" + name + u" <公开 类型 = 整数 值 = 1>\n";
+        text += u"    方法 取" + name + u" <公开 类型 = " + name + u" 返回值注释 = \"结果\">\n";
+        text += u"    参数 甲 <类型 = 整数 @默认值 = 0>\n    {\n    }\n}\n\n";
+    }
+    return text;
+}
+
+void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
+    constexpr std::int64_t kClassCounts[2] = {1000, 10000};
+    ReportAgainstAnchor(state, 3.0, kClassCounts, [](std::int64_t classes) {
+        std::vector<CPrgDocData*> docs;
+        CPrgDocDataGroup group;
+        for (int d = 0; d < kProjectDocuments; ++d) {
+            auto* doc = new CPrgDocData(kPrgDocKindText);
+            doc->Clear();
+            CWString report;
+            if (!doc->LoadFromSourceText(ProjectDocumentText(d, classes / kProjectDocuments).c_str(), &report))
+                std::abort();
+            CPrgDocDataGroupEntry entry;
+            entry.data = doc;
+            entry.index = d;
+            entry.docWord = std::uint64_t(d + 1);
+            group.AddEntry(entry, true);
+            docs.push_back(doc);
+        }
+        BenchLinkHelper helper;
+        Measure m;
+        m.operation = Seconds([&] {
+            CWString relations, summary, body;
+            CQDocElementHtmlTexts texts;
+            for (std::size_t d = 0; d < docs.size(); ++d) {
+                const DocInfoContext context{*docs[d], std::int64_t(d + 1), false, group, nullptr, nullptr, &helper};
+                const CPrgElementGroup& top = docs[d]->GetTopGroup();
+                for (std::int64_t i = 0; i < top.GetCount(); ++i) {
+                    if (top.GetAt(i)->GetKind() != kPrgKindClass) continue;
+                    const std::int64_t id = std::int64_t(top.GetAt(i)->GetId());
+                    relations.Free();
+                    summary.Free();
+                    body.Free();
+                    BuildElementDescription(context, id, 0, 0, relations, summary, body);
+                    BuildElementHtmlDoc(context, id, texts);
+                }
+            }
+        });
+        m.anchor = Seconds([&] {
+            for (CPrgDocData* doc : docs) {
+                CWString text;
+                doc->WriteSourceText(text);
+            }
+        });
+        group.Clear();
+        for (CPrgDocData* doc : docs) doc->Release();
+        return m;
+    });
+}
+BENCHMARK(BM_DescriptionsAgainstTextForm)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -71,6 +71,10 @@ bool IsCharLiteralText(const WCHAR* text, std::int64_t count, WCHAR& outChar) {
     return DecodeCharLiteral(first, last, outChar);
 }
 
+const WCHAR* GetValueDetailWord(int detail) {
+    return detail >= 0 && detail < kValueDetailCount ? kValueDetailWords[detail] : kEmptyText;
+}
+
 int ParseValueDetailType(const WCHAR* text) {
     if (!text) text = kEmptyText;
     for (int i = 0; i < kValueDetailCount; ++i)

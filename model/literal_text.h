@@ -17,6 +17,8 @@ bool IsCharLiteralText(const WCHAR* text, std::int64_t count, WCHAR& outChar);
 // The number 0 to 9 of a value-detail word ("" 颜色 ... 自定义整数), or of a number 0 to 9 written as an
 // integer literal; 0 for anything else.
 int ParseValueDetailType(const WCHAR* text);
+// The word of a value-detail number 0 to 9; the empty text for any other number.
+const WCHAR* GetValueDetailWord(int detail);
 
 // The range [*first, *last) without units up to 0x20 at both ends.
 void TrimRange(const WCHAR*& first, const WCHAR*& last);

@@ -6,6 +6,7 @@
 #include "base/hashed_text.h"
 #include "base/ptr_array.h"
 #include "model/com_doc_source.h"
+#include "model/derived_class_index.h"
 #include "model/prg_doc_data.h"
 #include "port/wide_crt.h"
 
@@ -60,12 +61,14 @@ void CPrgDocDataGroup::Clear() {
     }
     m_entries.Free();
     m_defaultBaseClass = nullptr;
+    m_derivedIndex.reset();
 }
 
 void CPrgDocDataGroup::RemoveAt(std::int64_t index) {
     CPrgDocDataGroupEntry entry = Entries()[index];
     m_entries.Remove(index * static_cast<std::int64_t>(sizeof entry), sizeof entry);
     if (m_defaultBaseClass && m_defaultBaseClass->GetDocument() == entry.data) m_defaultBaseClass = nullptr;
+    m_derivedIndex.reset();
     entry.data->Release();
     if (entry.document) entry.document->Release();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/common_base.h"
 #include "base/mem.h"
@@ -88,19 +89,25 @@ public:
     CPrgElement* FindClassInPackage(const WCHAR* name, const CPrgElement* package) const;
     // Replaces out's content by the classes, in document order, whose base text names the class: a
     // qualified text by the class's qualified name, a bare one by its name unless another package's
-    // document has its own class of that name. Returns their number.
+    // document has its own class of that name. Returns their number. The first call indexes the
+    // documents' classes by their base text; the index is made again when the documents or the change
+    // stamp of a top group differ.
     std::int64_t FindDerivedClasses(const CPrgElement* cls, CMPtrArray& out) const;
     // Both are classes and base is derived or the same.
     bool IsSameOrDerivedClass(CPrgElement* derived, const CPrgElement* base) const;
 
 private:
     static constexpr std::int64_t kEntryStep = 16;
+    struct DerivedClassIndex;
+
+    const DerivedClassIndex& GetDerivedClassIndex() const;
 
     CPrgDocDataGroupEntry* Entries() const;
     void FindDefaultBaseClass(const CPrgDocData& data);
 
     CMMem m_entries;                            // CPrgDocDataGroupEntry records
     CPrgElement* m_defaultBaseClass = nullptr;  // not counted
+    mutable std::unique_ptr<DerivedClassIndex> m_derivedIndex;
 };
 
 // Adds every document of the list (CComDocSource pointers) that has program data to the group, in list

@@ -120,6 +120,8 @@ bool CPrgElement::HasNoDataType() const { return !IsPrgTypedKind(m_kind) || IsEm
 
 void CPrgElement::SetValueText(const WCHAR* text) {
     AssignCompactText(m_value, text);  // an element's texts live as long as its document
+    // A class's base text: look-ups of derived classes keyed on the group's stamp must see it.
+    if (m_kind == kPrgKindClass && m_group) m_group->NoteChange();
 }
 
 void CPrgElement::SetLineText(const WCHAR* text) {

@@ -1,5 +1,9 @@
 // Element tests the editor asks while drawing and editing.
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/hashed_text.h"
 #include "base/lang_table.h"
@@ -10,6 +14,7 @@
 #include "model/name_lookup_result.h"
 #include "model/prg_data_type.h"
 #include "model/prg_doc_data.h"
+#include "model/derived_class_index.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
 #include "port/wide_crt.h"
@@ -316,6 +321,25 @@ CPrgElement* CPrgDocDataGroup::FindClassInPackage(const WCHAR* name, const CPrgE
     return nullptr;
 }
 
+const CPrgDocDataGroup::DerivedClassIndex& CPrgDocDataGroup::GetDerivedClassIndex() const {
+    if (m_derivedIndex && m_derivedIndex->Matches(*this)) return *m_derivedIndex;
+    auto index = std::make_unique<DerivedClassIndex>();
+    std::int64_t place = 0;
+    for (std::int64_t d = 0, count = GetCount(); d < count; ++d) {
+        const CPrgDocData* data = GetAt(d).data;
+        index->stamps.push_back({data, data ? data->GetTopGroup().GetChangeStamp() : 0});
+        if (!data) continue;
+        const CPrgElementGroup& top = data->GetTopGroup();
+        for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
+            CPrgElement* e = top.GetAt(i);
+            if (e->GetKind() == kPrgKindClass && !IsEmptyText(e->GetValueText()))
+                index->byBase[e->GetValueText()].push_back({place++, e});
+        }
+    }
+    m_derivedIndex = std::move(index);
+    return *m_derivedIndex;
+}
+
 std::int64_t CPrgDocDataGroup::FindDerivedClasses(const CPrgElement* cls, CMPtrArray& out) const {
     out.SetSize(0);
     const CPrgElement* package = cls ? cls->GetDocPackageElement() : nullptr;
@@ -325,21 +349,28 @@ std::int64_t CPrgDocDataGroup::FindDerivedClasses(const CPrgElement* cls, CMPtrA
     if (packageName == packageEnd || SkipDottedNameInRange(packageName, packageEnd) != packageEnd) return 0;
     CWString qualified;
     cls->GetQualifiedClassName(qualified);
-    for (std::int64_t d = 0, count = GetCount(); d < count; ++d) {
-        const CPrgDocData* data = GetAt(d).data;
-        const CPrgElement* docPackage = data ? data->GetPackageElement() : nullptr;
+    const DerivedClassIndex& index = GetDerivedClassIndex();
+    using Entry = DerivedClassIndex::Entry;
+    static const std::vector<Entry> kNone;
+    const auto listOf = [&index](const WCHAR* text) -> const std::vector<Entry>& {
+        const auto found = index.byBase.find(text);
+        return found == index.byBase.end() ? kNone : found->second;
+    };
+    // A qualified base text names the class by its qualified name, a bare one by its name: the two lists
+    // hold different texts, so no class is in both; they are merged back into document order.
+    const std::vector<Entry>& byQualified = wcschr(qualified.GetText(), u'.') ? listOf(qualified.GetText()) : kNone;
+    const std::vector<Entry>& byName = listOf(cls->GetName());
+    std::vector<Entry> candidates;
+    candidates.reserve(byQualified.size() + byName.size());
+    std::merge(byQualified.begin(), byQualified.end(), byName.begin(), byName.end(), std::back_inserter(candidates));
+    for (const auto& [place, e] : candidates) {
+        if (e == cls) continue;
+        const CPrgElement* docPackage = e->GetDocPackageElement();
         if (!docPackage) continue;
-        const bool ownPackage = IsSamePackage(docPackage, package);
-        const CPrgElementGroup& top = data->GetTopGroup();
-        for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
-            CPrgElement* e = top.GetAt(i);
-            const WCHAR* base = e->GetValueText();
-            if (e == cls || e->GetKind() != kPrgKindClass || IsEmptyText(base)) continue;
-            const bool names = wcschr(base, u'.') ? TextsEqual(base, qualified.GetText())
-                                                  : TextsEqual(base, cls->GetName()) &&
-                                                        (ownPackage || !FindClassInPackage(base, docPackage));
-            if (names) out.Append(e);
-        }
+        const WCHAR* base = e->GetValueText();
+        const bool names = wcschr(base, u'.') ? TextsEqual(base, qualified.GetText())
+                                              : IsSamePackage(docPackage, package) || !FindClassInPackage(base, docPackage);
+        if (names) out.Append(e);
     }
     return out.GetCount();
 }

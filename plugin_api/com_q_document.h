@@ -10,6 +10,7 @@
 #include "model/com_object.h"
 #include "plugin_api/service_interfaces.h"
 
+class CAddDocInterfaceInfoParam;
 class CBaseOutputStream;
 class CComQDocViewer;
 class CPrgDocData;
@@ -44,6 +45,16 @@ struct CQDocClassListRecord {
     const WCHAR* name;
 };
 static_assert(sizeof(CQDocClassListRecord) == 24);
+
+// The HTML fragments of one element for the help site (GetElementHtmlDoc).
+struct CQDocElementHtmlTexts {
+    CWString basePath;       // links of the base classes
+    CWString signature;      // a method's definition
+    CWString linkGroups;     // derived classes, conversions, inherited members
+    CWString attributeRows;  // table rows
+    CWString parameterRows;  // table rows
+    CWString result;         // a method's result type and remark
+};
 
 class CComQDocument : public CComObjectFS {
 public:
@@ -80,11 +91,26 @@ public:
     // A new outline of the document (the caller releases it) in *out, or null when it has none; with
     // publicOnly set only the public interface.
     virtual BOOL GetStructInfo(CQDocStructInfo** out, std::int64_t publicOnly) = 0;
-    virtual BOOL GetInterfaceDescription(CMMem& buffer, std::int64_t options) = 0;
-    virtual BOOL GetElementDescription(std::int64_t elementId, CWString& text, std::int64_t options) = 0;
+    // Appends the document's public interface: Markdown sections when a parameter object is given (its
+    // package name and description are set), else one JSON object. Nothing added: no description.
+    virtual void GetInterfaceDescription(CWString& text, CAddDocInterfaceInfoParam* param) = 0;
+    // Appends the help-page markup of the element with that id, seen within the project: for a page kind
+    // of 4096 or 4097 the keyword or special-attribute page of that value (head in relations, table in
+    // summary), else the element's relations, summary and body.
+    virtual void GetElementDescription(CProjectInstanceInfoSimpleImpl* project, std::int64_t elementId,
+                                       std::int64_t pageKind, std::int64_t pageValue, CWString& relations,
+                                       CWString& summary, CWString& body) = 0;
     virtual BOOL CreateDocDataGroup(CProjectInstanceInfoSimpleImpl* documents, CPrgDocDataGroup** group) = 0;
-    virtual BOOL GetElementHtmlDoc(IGetDocItemHtmlHelper* helper, std::int64_t elementId, CWString& html) = 0;
-    virtual BOOL GetElementRemarkById(std::int64_t elementId, CWString& remark) = 0;
+    // The help site's HTML fragments of the element with that id; every text is emptied first.
+    virtual void GetElementHtmlDoc(CPrgDocDataGroup* group, CProjectInstanceInfoSimpleImpl* project,
+                                   IGetDocItemHtmlHelper* helper, std::int64_t elementId,
+                                   CQDocElementHtmlTexts& texts) = 0;
+    // The element's data-type link HTML into outText (emptied first, may be null) and, for constants and
+    // non-parameter variables, its initial value text into *outValue (the empty text first, may be null).
+    // Without outText the result is the element's member category; unknown ids change nothing more.
+    virtual std::int64_t GetElementRemarkById(CPrgDocDataGroup* group, CProjectInstanceInfoSimpleImpl* project,
+                                              IGetDocItemHtmlHelper* helper, std::int64_t elementId,
+                                              CWString* outText, const WCHAR** outValue) = 0;
     virtual INT_PTR ReservedOperation() { return 0; }
     virtual void SetUserData(std::int64_t value) = 0;
     virtual std::int64_t GetUserData() = 0;

@@ -8,7 +8,11 @@
 #include "base/output_stream.h"
 #include "editor/document/ne_doc_manager.h"
 #include "editor/document/project_doc_data.h"
-#include "editor/info/doc_info_services.h"
+#include "editor/info/class_list.h"
+#include "editor/info/doc_info_request.h"
+#include "editor/info/element_description.h"
+#include "editor/info/element_type_link.h"
+#include "editor/info/interface_description.h"
 #include "editor/view/ne_doc_viewer.h"
 #include "editor/info/doc_struct_info.h"
 #include "editor/ne_setting_groups.h"
@@ -206,19 +210,22 @@ BOOL CComNEDocument::HasNoNamedClass() {
 
 void CComNEDocument::GetClassList(CMMem& buffer, std::int64_t flags) {
     buffer.EmptyKeepingBlock();
-    CollectClassList(m_data, buffer, flags);
+    CollectClassList(m_data.GetTopGroup(), buffer, flags != 0);
 }
 
 BOOL CComNEDocument::GetStructInfo(CQDocStructInfo** out, std::int64_t publicOnly) {
     return BuildStructInfo(m_data, hostValue, (isSystem & 1) != 0, out, publicOnly != 0);
 }
 
-BOOL CComNEDocument::GetInterfaceDescription(CMMem& buffer, std::int64_t options) {
-    return BuildInterfaceDescription(m_data, buffer, options);
+void CComNEDocument::GetInterfaceDescription(CWString& text, CAddDocInterfaceInfoParam* param) {
+    BuildInterfaceDescription(m_data, text, param);
 }
 
-BOOL CComNEDocument::GetElementDescription(std::int64_t elementId, CWString& text, std::int64_t options) {
-    return BuildElementDescription(m_data, elementId, text, options);
+void CComNEDocument::GetElementDescription(CProjectInstanceInfoSimpleImpl* project, std::int64_t elementId,
+                                           std::int64_t pageKind, std::int64_t pageValue, CWString& relations,
+                                           CWString& summary, CWString& body) {
+    const DocInfoRequest request(m_data, hostValue, (isSystem & 1) != 0, nullptr, project, nullptr);
+    BuildElementDescription(request.Context(), elementId, pageKind, pageValue, relations, summary, body);
 }
 
 BOOL CComNEDocument::CreateDocDataGroup(CProjectInstanceInfoSimpleImpl* documents, CPrgDocDataGroup** group) {
@@ -230,13 +237,18 @@ BOOL CComNEDocument::CreateDocDataGroup(CProjectInstanceInfoSimpleImpl* document
     return 1;
 }
 
-BOOL CComNEDocument::GetElementHtmlDoc(IGetDocItemHtmlHelper* helper, std::int64_t elementId,
-                                       CWString& html) {
-    return BuildElementHtmlDoc(m_data, helper, elementId, html);
+void CComNEDocument::GetElementHtmlDoc(CPrgDocDataGroup* group, CProjectInstanceInfoSimpleImpl* project,
+                                       IGetDocItemHtmlHelper* helper, std::int64_t elementId,
+                                       CQDocElementHtmlTexts& texts) {
+    const DocInfoRequest request(m_data, hostValue, (isSystem & 1) != 0, group, project, helper);
+    BuildElementHtmlDoc(request.Context(), elementId, texts);
 }
 
-BOOL CComNEDocument::GetElementRemarkById(std::int64_t elementId, CWString& remark) {
-    return FindElementRemarkById(m_data, elementId, remark);
+std::int64_t CComNEDocument::GetElementRemarkById(CPrgDocDataGroup* group, CProjectInstanceInfoSimpleImpl* project,
+                                                  IGetDocItemHtmlHelper* helper, std::int64_t elementId,
+                                                  CWString* outText, const WCHAR** outValue) {
+    const DocInfoRequest request(m_data, hostValue, (isSystem & 1) != 0, group, project, helper);
+    return FindElementRemarkById(request.Context(), elementId, outText, outValue);
 }
 
 CComDocData* CComNEDocument::GetDocDataOfType(const WCHAR* typeId) {

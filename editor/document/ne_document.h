@@ -39,11 +39,17 @@ public:
     BOOL HasNoNamedClass() override;
     void GetClassList(CMMem& buffer, std::int64_t flags) override;
     BOOL GetStructInfo(CQDocStructInfo** out, std::int64_t publicOnly) override;
-    BOOL GetInterfaceDescription(CMMem& buffer, std::int64_t options) override;
-    BOOL GetElementDescription(std::int64_t elementId, CWString& text, std::int64_t options) override;
+    void GetInterfaceDescription(CWString& text, CAddDocInterfaceInfoParam* param) override;
+    void GetElementDescription(CProjectInstanceInfoSimpleImpl* project, std::int64_t elementId, std::int64_t pageKind,
+                               std::int64_t pageValue, CWString& relations, CWString& summary,
+                               CWString& body) override;
     BOOL CreateDocDataGroup(CProjectInstanceInfoSimpleImpl* documents, CPrgDocDataGroup** group) override;
-    BOOL GetElementHtmlDoc(IGetDocItemHtmlHelper* helper, std::int64_t elementId, CWString& html) override;
-    BOOL GetElementRemarkById(std::int64_t elementId, CWString& remark) override;
+    void GetElementHtmlDoc(CPrgDocDataGroup* group, CProjectInstanceInfoSimpleImpl* project,
+                           IGetDocItemHtmlHelper* helper, std::int64_t elementId,
+                           CQDocElementHtmlTexts& texts) override;
+    std::int64_t GetElementRemarkById(CPrgDocDataGroup* group, CProjectInstanceInfoSimpleImpl* project,
+                                      IGetDocItemHtmlHelper* helper, std::int64_t elementId, CWString* outText,
+                                      const WCHAR** outValue) override;
     void SetUserData(std::int64_t value) override { m_data.SetChangedMark(value); }
     std::int64_t GetUserData() override { return m_data.GetChangedMark(); }
     // The editor's viewers are not built yet: no viewer is made.

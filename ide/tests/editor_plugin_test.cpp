@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "base/editing_prop_table.h"
@@ -255,5 +256,36 @@ TEST_F(EditorPluginHostTest, TheDocumentCacheLoadsProgramsThroughTheEditor) {
     EXPECT_EQ(Text(document->path.GetText()), path);
     EXPECT_EQ(document->hostValue, entry->GetId());
     EXPECT_EQ(document->isSystem, 0);
+    entry->Release();
+}
+
+// The solution view's class list of a text-form program opened through the host's document cache: a
+// record per class, followed by its members (sorted when asked), names pointing into the document.
+TEST_F(EditorPluginHostTest, TheClassListOfATextProgramComesFromTheEditor) {
+    const fs::path file = folder.OsFile("classes.tsq");
+    std::ofstream(file, std::ios::binary) << "<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 示例\n\n"
+                                             "类 窗口 <公开>\n{\n    方法 移动 <公开>\n    {\n    }\n"
+                                             "    变量 标题 <公开 类型 = 文本型>\n}\n\n"
+                                             "类 工具 <@全局类 = 真>\n{\n}\n";
+    CQuarrComDoc* entry = nullptr;
+    CWString error;
+    ASSERT_TRUE(host.DocCache().GetOrCreate(Stored(file).GetText(), &entry, &error)) << ToOsPath(error.GetText());
+    CComQDocument* document = entry->GetDocument();
+    ASSERT_NE(document, nullptr);
+    for (const bool sorted : {false, true}) {
+        CMMem buffer;
+        buffer.Append("stale", 5);
+        document->GetClassList(buffer, sorted ? 1 : 0);
+        ASSERT_EQ(buffer.GetSize(), std::int64_t(4 * sizeof(CQDocClassListRecord)));
+        const auto* records = reinterpret_cast<const CQDocClassListRecord*>(buffer.GetData());
+        const std::pair<int, std::u16string> expected[] = {
+            {0, u"窗口"}, {sorted ? 8 : 10, sorted ? u"标题" : u"移动"}, {sorted ? 10 : 8, sorted ? u"移动" : u"标题"},
+            {12, u"工具"}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(records[i].iconIndex, expected[i].first) << i;
+            EXPECT_EQ(Text(records[i].name), expected[i].second) << i;
+            EXPECT_GT(records[i].elementId, 0) << i;
+        }
+    }
     entry->Release();
 }

@@ -42,11 +42,16 @@ public:
         *out = nullptr;
         return 0;
     }
-    BOOL GetInterfaceDescription(CMMem&, std::int64_t) override { return 0; }
-    BOOL GetElementDescription(std::int64_t, CWString&, std::int64_t) override { return 0; }
+    void GetInterfaceDescription(CWString&, CAddDocInterfaceInfoParam*) override {}
+    void GetElementDescription(CProjectInstanceInfoSimpleImpl*, std::int64_t, std::int64_t, std::int64_t, CWString&,
+                               CWString&, CWString&) override {}
     BOOL CreateDocDataGroup(CProjectInstanceInfoSimpleImpl*, CPrgDocDataGroup**) override { return 0; }
-    BOOL GetElementHtmlDoc(IGetDocItemHtmlHelper*, std::int64_t, CWString&) override { return 0; }
-    BOOL GetElementRemarkById(std::int64_t, CWString&) override { return 0; }
+    void GetElementHtmlDoc(CPrgDocDataGroup*, CProjectInstanceInfoSimpleImpl*, IGetDocItemHtmlHelper*, std::int64_t,
+                           CQDocElementHtmlTexts&) override {}
+    std::int64_t GetElementRemarkById(CPrgDocDataGroup*, CProjectInstanceInfoSimpleImpl*, IGetDocItemHtmlHelper*,
+                                      std::int64_t, CWString*, const WCHAR**) override {
+        return 0;
+    }
     void SetUserData(std::int64_t) override {}
     std::int64_t GetUserData() override { return 0; }
     CComQDocViewer* CreateViewer(wxWindow*, IComViewerOwner*) override { return nullptr; }

@@ -1,0 +1,122 @@
+#include "editor/info/class_relations.h"
+
+#include <algorithm>
+
+#include "base/ptr_array.h"
+#include "editor/info/doc_info_context.h"
+#include "model/prg_data_type.h"
+#include "model/prg_doc_data_group.h"
+#include "model/prg_element.h"
+#include "port/wide_crt.h"
+
+namespace {
+
+bool IsListedMember(const CPrgElement& member) {
+    const WCHAR* name = member.GetName();
+    if (IsEmptyText(name) || (name[0] == u'/' && name[1] == u'/')) return false;
+    return member.IsPublic() || member.IsInterfaceMember();
+}
+
+// The class a data-type text names in the project; null for basic types, arrays and unknown classes.
+const CPrgElement* ClassOfTypeText(const DocInfoContext& context, const CPrgElement& from, const WCHAR* text) {
+    if (IsEmptyText(text)) return nullptr;
+    return context.group.FindClassByTypeText(from.GetDocPackageElement(), text, false, nullptr, true);
+}
+
+bool IsArrayTypeText(const WCHAR* text) {
+    const std::size_t length = text ? wcslen(text) : 0;
+    return length && text[length - 1] == u']';
+}
+
+bool IsTypeConversionMethod(const CPrgElement& method) {
+    bool value = false;
+    return method.GetKind() == kPrgKindMethod && method.IsPublic() && method.HasValidName() &&
+           method.GetBoolAttribute(u"@类型转换", &value) && value;
+}
+
+}  // namespace
+
+void CElementDocInfoSortArray::Sort() {
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const ElementDocInfoEntry& a, const ElementDocInfoEntry& b) {
+        if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
+        return _wcsicmp(a.member->GetName(), b.member->GetName()) < 0;
+    });
+}
+
+std::vector<ELEMENT_DOC_INFO> CollectBaseClasses(const DocInfoContext& context, const CPrgElement& cls) {
+    std::vector<ELEMENT_DOC_INFO> bases;
+    const bool libraryClass = context.IsLibraryElement(cls);
+    CMPtrArray chain;
+    for (CPrgElement* base = context.group.ResolveBaseClass(const_cast<CPrgElement*>(&cls), chain); base;
+         base = context.group.ResolveBaseClass(base, chain)) {
+        std::int64_t key = 0;
+        if (!base->HasValidName() || !context.FindDocumentKey(*base, &key)) continue;
+        const bool libraryBase = context.IsLibraryElement(*base);
+        if (libraryClass && !libraryBase) continue;
+        ELEMENT_DOC_INFO& info = bases.emplace_back();
+        info.documentKey = key;
+        info.baseClass = base;
+        const CPrgElementGroup* members = base->GetChildGroupIfAny(1);
+        for (std::int64_t i = 0; members && i < members->GetCount(); ++i) {
+            const CPrgElement& member = *members->GetAt(i);
+            if (IsListedMember(member)) info.members.Add(member.GetOutlineSortKey(libraryBase), &member);
+        }
+        info.members.Sort();
+    }
+    return bases;
+}
+
+bool HasUnresolvedTemplateBase(const DocInfoContext& context, const CPrgElement& cls) {
+    CPrgDataType type;
+    const WCHAR* text = cls.GetValueText();
+    if (IsEmptyText(text) || type.ParseText(text) != 0 || type.typeIndex < kLangIdFirstTemplateType ||
+        type.typeIndex > kLangIdLastTemplateType)
+        return false;
+    CMPtrArray chain;
+    return context.group.ResolveBaseClass(const_cast<CPrgElement*>(&cls), chain) == nullptr;
+}
+
+DerivedClasses CollectDerivedClasses(const DocInfoContext& context, const CPrgElement& cls) {
+    DerivedClasses result;
+    const bool libraryClass = context.IsLibraryElement(cls);
+    CMPtrArray found;
+    context.group.FindDerivedClasses(&cls, found);
+    for (std::int64_t i = 0; i < found.GetCount(); ++i) {
+        const auto* derived = static_cast<const CPrgElement*>(found.GetAt(i));
+        std::int64_t key = 0;
+        if (!derived->HasValidName() || !context.FindDocumentKey(*derived, &key)) continue;
+        if (!context.IsLibraryElement(*derived))
+            result.user.push_back(derived);
+        else if (libraryClass)
+            result.library.push_back(derived);
+    }
+    return result;
+}
+
+TypeConversions CollectTypeConversions(const DocInfoContext& context, const CPrgElement& cls) {
+    TypeConversions result;
+    const CPrgElementGroup* members = cls.GetChildGroupIfAny(1);
+    for (std::int64_t i = 0; members && i < members->GetCount(); ++i) {
+        const CPrgElement& method = *members->GetAt(i);
+        if (!IsTypeConversionMethod(method)) continue;
+        const WCHAR* resultType = method.GetDataTypeText();
+        const bool resultIsClass = ClassOfTypeText(context, method, resultType) == &cls;
+        const std::int64_t parameterCount = method.GetGroup0Count();
+        if (method.IsStatic() && parameterCount == 1) {
+            const CPrgElement& parameter = *method.GetGroup0ElementAt(0);
+            const WCHAR* parameterType = parameter.GetDataTypeText();
+            const bool parameterIsClass = ClassOfTypeText(context, method, parameterType) == &cls;
+            if (parameterIsClass && !resultIsClass && !IsArrayTypeText(resultType))
+                result.to.push_back(&method);
+            else if (resultIsClass && !parameterIsClass && !IsArrayTypeText(parameterType))
+                result.from.push_back(&parameter);
+        } else if (!method.IsStatic() && parameterCount == 0 && !IsArrayTypeText(resultType)) {
+            result.to.push_back(&method);
+        }
+    }
+    return result;
+}
+
+const WCHAR* GetKindIndexName(std::int32_t kindIndex) {
+    return kindIndex == -1 ? u"[无类别]" : GetMemberCategoryWord(kindIndex);
+}

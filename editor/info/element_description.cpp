@@ -1,0 +1,262 @@
+// Operation 23: an element described in the markup of the host's help pages.
+#include "editor/info/element_description.h"
+
+#include <vector>
+
+#include "base/doc_text.h"
+#include "base/lang_table.h"
+#include "editor/info/attribute_name_target.h"
+#include "editor/info/class_relations.h"
+#include "editor/info/doc_info_context.h"
+#include "editor/info/element_type_link.h"
+#include "editor/info/interface_texts.h"
+#include "editor/info/special_pages.h"
+#include "model/literal_classify.h"
+#include "model/prg_doc_data.h"
+#include "model/prg_element.h"
+#include "port/wide_crt.h"
+
+namespace {
+
+constexpr int kSpecAttrPage = 4097;
+
+// A document text for the markup, without markup units.
+class Clean {
+public:
+    explicit Clean(const WCHAR* text) { CleanMarkupText(text, m_text); }
+    const WCHAR* operator*() const { return m_text.GetText(); }
+
+private:
+    CWString m_text;
+};
+
+// A remark unwrapped for display, without markup units.
+class Remark {
+public:
+    explicit Remark(const WCHAR* text) {
+        CWString unwrapped;
+        CleanMarkupText(UnwrapDocText(text ? text : u"", unwrapped), m_text);
+    }
+    const WCHAR* operator*() const { return m_text.GetText(); }
+    bool IsEmpty() const { return m_text.IsEmpty(); }
+
+private:
+    CWString m_text;
+};
+
+void AppendHighlightedNone(CWString& out) { AppendMarkup(out, u"<font color=@text_highlight2>无</font>"); }
+
+void AppendClassLinks(const DocInfoContext& context, const std::vector<const CPrgElement*>& classes,
+                      const WCHAR* title, const WCHAR* separator, CWString& out) {
+    CWString format;
+    format.Format(u"<a href=\"doc://%%X.%%I64X\" title=\"%s\">%%s</a>", title);
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        std::int64_t key = 0;
+        context.FindDocumentKey(*classes[i], &key);
+        if (i) out.Append(separator);
+        AppendMarkup(out, format.GetText(), std::uint32_t(key), classes[i]->GetId(), *Clean(classes[i]->GetName()));
+    }
+}
+
+void WriteClassRelations(const DocInfoContext& context, const CPrgElement& cls,
+                         const std::vector<ELEMENT_DOC_INFO>& bases, CWString& relations) {
+    std::vector<const CPrgElement*> baseClasses;
+    for (const ELEMENT_DOC_INFO& base : bases) baseClasses.push_back(base.baseClass);
+    relations.Append(u"[基础类: ");
+    if (!baseClasses.empty())
+        AppendClassLinks(context, baseClasses, u"跳转到当前类的直接/间接基础类", u" -> ", relations);
+    else if (HasUnresolvedTemplateBase(context, cls))
+        AppendMarkup(relations, u"<font color=@text_highlight2>未知</font>");
+    else
+        AppendHighlightedNone(relations);
+    relations.AddChar(u']');
+
+    const DerivedClasses derived = CollectDerivedClasses(context, cls);
+    relations.Append(u" [直接继承类: ");
+    constexpr const WCHAR* kDerivedTitle = u"跳转到当前类的直接继承类";
+    if (derived.library.empty() && derived.user.empty()) {
+        AppendHighlightedNone(relations);
+    } else if (context.IsLibraryElement(cls)) {
+        if (derived.library.empty())
+            AppendHighlightedNone(relations);
+        else
+            AppendClassLinks(context, derived.library, kDerivedTitle, u" ", relations);
+        if (!derived.user.empty()) {
+            relations.Append(u" / ");
+            AppendClassLinks(context, derived.user, kDerivedTitle, u" ", relations);
+        }
+    } else {
+        AppendClassLinks(context, derived.user, kDerivedTitle, u" ", relations);
+    }
+    relations.AddChar(u']');
+
+    const TypeConversions conversions = CollectTypeConversions(context, cls);
+    const auto writeList = [&](const std::vector<const CPrgElement*>& sides, const WCHAR* label) {
+        if (sides.empty()) return;
+        relations.Append(label);
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            if (i) relations.AddChar(u' ');
+            FormatElementTypeText(context, *sides[i], relations);
+        }
+        relations.AddChar(u']');
+    };
+    writeList(conversions.from, u" [可转换自: ");
+    writeList(conversions.to, u" [可转换到: ");
+}
+
+void WriteInheritedMembers(const std::vector<ELEMENT_DOC_INFO>& bases, CWString& body) {
+    for (const ELEMENT_DOC_INFO& base : bases) {
+        AppendMarkup(body, u"<p><font size=@big1><b>继承自<a href=\"doc://%X.%I64X\" title=\"跳转到对应基础类\">%s</a>的公开成员:</b></font></p><blockquote>",
+                     std::uint32_t(base.documentKey), base.baseClass->GetId(), *Clean(base.baseClass->GetName()));
+        bool open = false;
+        std::int32_t kind = 0;
+        for (const ElementDocInfoEntry& entry : base.members.Entries()) {
+            if (!open || entry.kindIndex != kind) {
+                if (open) AppendMarkup(body, u"</p></blockquote>");
+                AppendMarkup(body, u"<br /><p><b>%s:</b></p><blockquote><p>", GetKindIndexName(entry.kindIndex));
+                open = true;
+                kind = entry.kindIndex;
+            } else {
+                body.Append(u", ");
+            }
+            AppendMarkup(body, u"<a href=\"doc://%X.%I64X\">%s</a>", std::uint32_t(base.documentKey),
+                         entry.member->GetId(), *Clean(entry.member->GetName()));
+        }
+        if (open) AppendMarkup(body, u"</p></blockquote>");
+        AppendMarkup(body, u"</blockquote><br />");
+    }
+}
+
+const WCHAR* LiteralKindTypeName(const WCHAR* value) {
+    const int kind = ClassifyValueText(value);
+    return kind == kLiteralNone ? u"" : KeywordInfoTable[BasicTypeOfLiteralKind(kind)].name;
+}
+
+// The attribute table; false when it has no rows.
+bool WriteAttributeTable(const DocInfoContext& context, const CPrgElement& element, CWString& body) {
+    int row = 0;
+    CWString name, value;
+    for (std::int64_t i = 0; i < element.GetAttributeCount(); ++i) {
+        const CPrgAttribute& record = *element.GetAttributeAt(i);
+        if (record.IsEmptyOrCommentedOut()) continue;
+        if (row == 0)
+            AppendMarkup(body, u"<p><font size=@big1><b>属性表:</b></font></p><br /><blockquote><b><p>属性名<w_div left=20%%>所设置值类型<w_div left=30%%>所设置值</w_div></w_div></p></b>");
+        const AttributeNameTarget target = ResolveAttributeName(context, element, record.GetName());
+        std::int64_t key = 0;
+        name.Free();
+        if (target.member && context.FindDocumentKey(*target.member, &key))
+            AppendMarkup(name, u"<a href=\"doc://%X.%I64X\" title=\"跳转到该属性的定义成员\">%s</a>", std::uint32_t(key),
+                         target.member->GetId(), *Clean(target.member->GetName()));
+        else if (target.specialAttrId)
+            AppendMarkup(name, u"<a href=\"doc://%X.%I64X.%X.%X\">%s</a>", std::uint32_t(context.documentKey),
+                         element.GetId(), kSpecAttrPage, target.specialAttrId, *Clean(target.specialAttrText));
+        else
+            name.Append(*Clean(record.GetName()));
+        const WCHAR* text = record.GetValue();
+        UnquoteTextLiteral(text, std::int64_t(wcslen(text)), value);
+        AppendMarkup(body, u"<p><hr /><b>%d. </b><font color=@text_highlight2>%s</font><w_div left=20%%><font color=@text_highlight2>%s</font><w_div left=30%%>%s</w_div></w_div></p>",
+                     ++row, name.GetText(), LiteralKindTypeName(text), *Clean(value.GetText()));
+    }
+    if (row) AppendMarkup(body, u"</blockquote><br />");
+    return row > 0;
+}
+
+bool IsListedParameter(const CPrgElement& parameter) { return !parameter.IsCommentOrNoName(); }
+
+void WriteMethodSummary(const CPrgElement& method, CWString& summary) {
+    if (method.IsStatic()) AppendMarkup(summary, u"; <font color=@text_highlight2>静态</font>");
+    if (method.IsTemplateMethod()) AppendMarkup(summary, u"; <font color=@text_highlight2>支持以动态格式调用</font>");
+}
+
+void WriteMethodBody(const DocInfoContext& context, const CPrgElement& method, CWString& body) {
+    AppendMarkup(body, u"<p><font size=@big1><b>定义格式:</b></font></p><br /><blockquote>");
+    int count = 0;
+    if (const CPrgElement* decider = FindResultTypeParameter(method, &count))
+        AppendMarkup(body, u"<font color=@text_highlight2>[由\"%s\"参数决定]</font>", *Clean(decider->GetName()));
+    else
+        FormatElementTypeText(context, method, body);
+    body.AppendFormat(u" %s (", *Clean(method.GetName()));
+    const CPrgElementGroup* parameters = method.GetChildGroupIfAny(0);
+    std::vector<const CPrgElement*> listed;
+    for (std::int64_t i = 0; parameters && i < parameters->GetCount(); ++i)
+        if (IsListedParameter(*parameters->GetAt(i))) listed.push_back(parameters->GetAt(i));
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i) body.Append(u", ");
+        FormatElementTypeText(context, *listed[i], body);
+        body.AppendFormat(u" %s", *Clean(listed[i]->GetName()));
+        const WCHAR* initial = listed[i]->GetInitialValueText();
+        if (!IsEmptyText(initial)) AppendMarkup(body, u" = <font color=@text_highlight2>%s</font>", *Clean(initial));
+    }
+    body.AddChar(u')');
+    CWString qualified;
+    GetQualifiedName(method, qualified);
+    if (method.GetMethodType() == kPrgMethodPropertySetter)
+        AppendMarkup(body, u"<br /><font color=@text_remark>注意: 本方法为属性写方法,需要以\"%s = xxx\"的赋值格式访问.</font>",
+                     *Clean(qualified.GetText()));
+    else if (method.GetMethodType() == kPrgMethodPropertyGetter)
+        AppendMarkup(body, u"<br /><font color=@text_remark>注意: 本方法为属性读方法,需要以\"%s\"的直接读取格式访问.</font>",
+                     *Clean(qualified.GetText()));
+    AppendMarkup(body, u"</blockquote><br />");
+    if (const Remark result(method.GetValueText()); !result.IsEmpty())
+        AppendMarkup(body, u"<p><font size=@big1><b>返回值说明:</b></font></p><br /><blockquote>%s</blockquote><br />",
+                     *result);
+    if (listed.empty()) return;
+    AppendMarkup(body, u"<p><font size=@big1><b>参数说明:</b></font></p><br /><blockquote><b><p>参数名<w_div left=20%%>数据类型<w_div left=30%%>说明</w_div></w_div></p></b>");
+    CWString type, initial;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        type.Free();
+        initial.Free();
+        FormatElementTypeText(context, *listed[i], type);
+        if (const WCHAR* value = listed[i]->GetInitialValueText(); !IsEmptyText(value))
+            AppendMarkup(initial, u"默认值: <font color=@text_highlight2>%s</font><br />", *Clean(value));
+        AppendMarkup(body, u"<p><hr /><b>%d. </b><font color=@text_highlight2>%s</font><w_div left=20%%>%s<w_div left=30%%>%s%s</w_div></w_div></p>",
+                     int(i + 1), *Clean(listed[i]->GetName()), type.GetText(), initial.GetText(),
+                     *Remark(listed[i]->GetLineText()));
+    }
+    AppendMarkup(body, u"</blockquote><br />");
+}
+
+void WriteDataSummary(const DocInfoContext& context, const CPrgElement& element, CWString& summary) {
+    if (element.GetKind() == kPrgKindVariable) {
+        if (element.IsStatic()) AppendMarkup(summary, u"; <font color=@text_highlight2>静态</font>");
+        if (element.GetModifiers() & PRG_MOD_REFERENCE) AppendMarkup(summary, u"; <font color=@text_highlight2>参考</font>");
+    }
+    CWString type;
+    if (FormatElementTypeText(context, element, type)) summary.AppendFormat(u"; 数据类型: %s", type.GetText());
+    if (element.CanHaveValueText() && !IsEmptyText(element.GetValueText()))
+        AppendMarkup(summary, u"<p>初始值: <font color=@text_highlight2>%s</font></p>", *Clean(element.GetValueText()));
+}
+
+}  // namespace
+
+void BuildElementDescription(const DocInfoContext& context, std::int64_t elementId, std::int64_t pageKind,
+                             std::int64_t pageValue, CWString& relations, CWString& summary, CWString& body) {
+    if (pageKind == kKeywordPageKind) {
+        WriteKeywordPage(pageValue, relations, summary);
+        AnalyseTemplateType(context, elementId, pageValue, relations);
+        return;
+    }
+    if (pageKind == kSpecAttrPageKind) {
+        WriteSpecAttrPage(context, pageValue, relations, summary);
+        return;
+    }
+    const CPrgElement* element = context.data.FindElementById(std::uint64_t(elementId));
+    if (!element) return;
+    switch (element->GetKind()) {
+        case kPrgKindClass: {
+            const std::vector<ELEMENT_DOC_INFO> bases = CollectBaseClasses(context, *element);
+            WriteClassRelations(context, *element, bases, relations);
+            if (WriteAttributeTable(context, *element, body)) AppendMarkup(body, u"<hr />");
+            WriteInheritedMembers(bases, body);
+            return;
+        }
+        case kPrgKindMethod:
+            WriteMethodSummary(*element, summary);
+            WriteMethodBody(context, *element, body);
+            break;
+        case kPrgKindConstant:
+        case kPrgKindVariable: WriteDataSummary(context, *element, summary); break;
+        default: break;
+    }
+    WriteAttributeTable(context, *element, body);
+}

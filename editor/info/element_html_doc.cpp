@@ -1,0 +1,169 @@
+// Operation 25: an element as HTML fragments of the help site, with links from the host's link builder.
+#include <vector>
+
+#include "base/doc_text.h"
+#include "base/lang_table.h"
+#include "editor/info/attribute_name_target.h"
+#include "editor/info/class_relations.h"
+#include "editor/info/doc_info_context.h"
+#include "editor/info/element_description.h"
+#include "editor/info/element_type_link.h"
+#include "editor/info/interface_texts.h"
+#include "model/literal_classify.h"
+#include "model/prg_doc_data.h"
+#include "model/prg_doc_data_group.h"
+#include "model/prg_element.h"
+#include "plugin_api/com_q_document.h"
+#include "plugin_api/doc_item_html_helper.h"
+#include "port/wide_crt.h"
+
+namespace {
+
+// The escaped text of a document.
+class Escaped {
+public:
+    explicit Escaped(const WCHAR* text) { AppendEscapedHtml(m_text, text); }
+    const WCHAR* operator*() const { return m_text.GetText(); }
+
+private:
+    CWString m_text;
+};
+
+// The host's link of an element, or its escaped name when there is none.
+void AppendItemLink(const DocInfoContext& context, const CPrgElement& element, CWString& out) {
+    CWString link;
+    std::int64_t key = 0;
+    if (context.helper && context.FindDocumentKey(element, &key))
+        context.helper->GetItemLinkHtml(key, std::int64_t(element.GetId()), element.GetName(), u"", link);
+    if (link.IsEmpty())
+        AppendEscapedHtml(out, element.GetName());
+    else
+        out.AppendBuffer(link);
+}
+
+void AppendLinkGroup(const WCHAR* label, const CWString& items, CWString& out) {
+    if (items.IsEmpty()) return;
+    out.AppendFormat(u"<div class=\"link-group\"><span class=\"group-label\"><span>👉</span> %s</span>"
+                     u"<div class=\"group-items\">%s</div></div>",
+                     label, items.GetText());
+}
+
+constexpr const WCHAR* kGroupItemOpen = u"<span class=\"group-item\"><span class=\"guide-icon\">❯</span>";
+
+void WriteClassFragments(const DocInfoContext& context, const CPrgElement& cls, CQDocElementHtmlTexts& texts) {
+    std::vector<ELEMENT_DOC_INFO> bases = CollectBaseClasses(context, cls);
+    for (ELEMENT_DOC_INFO& base : bases) {
+        AppendItemLink(context, *base.baseClass, base.linkText);
+        texts.basePath.Append(u"<span class=\"separator\">></span>");
+        texts.basePath.AppendBuffer(base.linkText);
+    }
+    CWString items;
+    if (&cls != context.group.GetDefaultBaseClass()) {
+        const DerivedClasses derived = CollectDerivedClasses(context, cls);
+        for (const auto* list : {&derived.library, &derived.user})
+            for (const CPrgElement* subclass : *list) {
+                items.Append(kGroupItemOpen);
+                AppendItemLink(context, *subclass, items);
+                items.Append(u"</span>");
+            }
+        AppendLinkGroup(u"直接继承类", items, texts.linkGroups);
+    }
+    const TypeConversions conversions = CollectTypeConversions(context, cls);
+    for (const auto& [sides, label] : {std::pair{&conversions.from, u"可自动类型转换自"},
+                                       std::pair{&conversions.to, u"可自动类型转换到"}}) {
+        items.Free();
+        for (const CPrgElement* side : *sides) {
+            items.Append(kGroupItemOpen);
+            WriteElementTypeLinkHtml(context, *side, true, items);
+            items.Append(u"</span>");
+        }
+        AppendLinkGroup(label, items, texts.linkGroups);
+    }
+    for (const ELEMENT_DOC_INFO& base : bases) {
+        texts.linkGroups.AppendFormat(u"<div class=\"link-group\"><span class=\"group-label\"><span>👉</span> 继承自 %s 的成员</span><div class=\"group-items\">",
+                                      base.linkText.GetText());
+        for (const ElementDocInfoEntry& entry : base.members.Entries()) {
+            texts.linkGroups.Append(kGroupItemOpen);
+            AppendItemLink(context, *entry.member, texts.linkGroups);
+            if (entry.kindIndex != -1)
+                texts.linkGroups.AppendFormat(u"(%s)", *Escaped(GetKindIndexName(entry.kindIndex)));
+            texts.linkGroups.Append(u"</span>");
+        }
+        texts.linkGroups.Append(u"</div></div>");
+    }
+}
+
+void WriteMethodFragments(const DocInfoContext& context, const CPrgElement& method, CQDocElementHtmlTexts& texts) {
+    CWString resultType;
+    int count = 0;
+    if (const CPrgElement* decider = FindResultTypeParameter(method, &count))
+        resultType.AppendFormat(u"[由&quot;%s&quot;参数决定]", *Escaped(decider->GetName()));
+    else
+        WriteElementTypeLinkHtml(context, method, true, resultType);
+    texts.signature.AppendFormat(u"<span class=\"ty\">%s</span>&nbsp;&nbsp;<span class=\"fn\">%s</span> (",
+                                 resultType.GetText(), *Escaped(method.GetName()));
+    const CPrgElementGroup* parameters = method.GetChildGroupIfAny(0);
+    bool first = true;
+    CWString type;
+    for (std::int64_t i = 0; parameters && i < parameters->GetCount(); ++i) {
+        const CPrgElement& parameter = *parameters->GetAt(i);
+        if (parameter.IsCommentOrNoName()) continue;
+        if (!first) texts.signature.Append(u",&nbsp;&nbsp;");
+        first = false;
+        type.Free();
+        WriteElementTypeLinkHtml(context, parameter, true, type);
+        const Escaped initial(parameter.GetInitialValueText());
+        texts.signature.AppendFormat(u"<span class=\"ty\">%s</span>&nbsp;&nbsp;<span class=\"pm\">%s</span>",
+                                     type.GetText(), *Escaped(parameter.GetName()));
+        if (**initial) texts.signature.AppendFormat(u" = <span class=\"default-value\">%s</span>", *initial);
+        CWString remark;
+        texts.parameterRows.AppendFormat(
+            u"<tr><td class=\"narrow-col\"><span class=\"param-name\">%s</span></td><td class=\"narrow-col\"><span class=\"data-type\">%s</span></td><td class=\"wide-col\"><span class=\"param-value\">%s</span></td><td class=\"last-col\"><span class=\"param-desc\">%s</span></td></tr>",
+            *Escaped(parameter.GetName()), type.GetText(), *initial,
+            *Escaped(UnwrapDocText(parameter.GetLineText(), remark)));
+    }
+    texts.signature.AddChar(u')');
+    texts.result.AppendFormat(u"<span class=\"data-type\">%s</span>", resultType.GetText());
+    CWString remark;
+    if (!IsEmptyText(UnwrapDocText(method.GetValueText(), remark)))
+        texts.result.AppendFormat(u" . %s", *Escaped(remark.GetText()));
+}
+
+void WriteAttributeRows(const DocInfoContext& context, const CPrgElement& element, CWString& rows) {
+    CWString name, kind;
+    for (std::int64_t i = 0; i < element.GetAttributeCount(); ++i) {
+        const CPrgAttribute& record = *element.GetAttributeAt(i);
+        if (record.IsEmptyOrCommentedOut()) continue;
+        name.Free();
+        kind.Free();
+        const AttributeNameTarget target = ResolveAttributeName(context, element, record.GetName());
+        if (target.member)
+            AppendItemLink(context, *target.member, name);
+        else if (target.specialAttrId && context.helper)
+            context.helper->GetSpecAttrLinkHtml(int(target.specialAttrId), target.specialAttrText, u"", name);
+        if (name.IsEmpty()) AppendEscapedHtml(name, record.GetName());
+        const WCHAR* value = record.GetValue();
+        if (const int literal = ClassifyValueText(value); literal != kLiteralNone) {
+            const int typeIndex = BasicTypeOfLiteralKind(literal);
+            const WCHAR* typeName = KeywordInfoTable[typeIndex].name;
+            if (context.helper) context.helper->GetBaseTypeLinkHtml(typeIndex, typeName, u"", kind);
+            if (kind.IsEmpty()) AppendEscapedHtml(kind, typeName);
+        }
+        rows.AppendFormat(
+            u"<tr><td class=\"narrow-col\"><span class=\"attr-name\">%s</span></td><td class=\"narrow-col\"><span class=\"data-type\">%s</span></td><td class=\"last-col\"><span class=\"attr-value\">%s</span></td></tr>",
+            name.GetText(), kind.GetText(), *Escaped(value));
+    }
+}
+
+}  // namespace
+
+void BuildElementHtmlDoc(const DocInfoContext& context, std::int64_t elementId, CQDocElementHtmlTexts& texts) {
+    for (CWString* text : {&texts.basePath, &texts.signature, &texts.linkGroups, &texts.attributeRows,
+                           &texts.parameterRows, &texts.result})
+        text->Free();
+    const CPrgElement* element = context.data.FindElementById(std::uint64_t(elementId));
+    if (!element) return;
+    if (element->GetKind() == kPrgKindClass) WriteClassFragments(context, *element, texts);
+    if (element->GetKind() == kPrgKindMethod) WriteMethodFragments(context, *element, texts);
+    WriteAttributeRows(context, *element, texts.attributeRows);
+}
