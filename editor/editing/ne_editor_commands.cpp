@@ -9,45 +9,12 @@
 
 namespace {
 
-constexpr int kStandardUndo = 2, kStandardRedo = 3;
-
 bool Report(CQDocCommandState* state, bool enabled) {
     state->flags = enabled ? 1 : 0;
     return true;
 }
 
 }  // namespace
-
-bool CNEPrgViewerWnd::RunStandardCommand(int index, CQDocCommandState* state) {
-    if (index != kStandardUndo && index != kStandardRedo) return false;
-    CDocUndoLog& log = m_data.GetUndoLog();
-    const bool undo = index == kStandardUndo;
-    const bool enabled = !m_data.IsEditRefused(GetNEPluginOwner()) && !log.IsGroupOpen() &&
-                         (undo ? log.GetMark() > 0 : log.GetMark() < log.GetLog().GetSize());
-    if (state) return Report(state, enabled);
-    if (!enabled) {
-        MessageBeep(kBeepInformation);
-        return true;
-    }
-    m_lastTypingMark = TypingMark{};
-    CMMem saved;
-    if (!(undo ? log.Undo(nullptr, &saved) : log.Redo(nullptr, &saved))) return true;
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
-    m_data.RefreshViews(nullptr, 0, false);
-    if (!m_viewer) RefreshView(0, false);
-    if (saved.GetSize() != sizeof(EditCaretState)) return true;
-    const auto* caretState = reinterpret_cast<const EditCaretState*>(saved.GetBlock());
-    if (caretState->elementId) {
-        CPrgElement* element = m_data.FindElementById(std::uint64_t(caretState->elementId));
-        while (element && GetFirstDataRow(*element) < 0) element = element->GetParent();
-        if (element) EnsureRowVisible(GetFirstDataRow(*element), 1);
-        return true;
-    }
-    ViewSelection selection;
-    if (!RestoreSelectionState(caretState->selection, selection)) return true;
-    SetSelection(selection, 1, true, -1);
-    return true;
-}
 
 bool CNEPrgViewerWnd::RunEditorCommand(std::int64_t id, CQDocCommandState* state, std::int64_t) {
     CPrgElement* element = nullptr;

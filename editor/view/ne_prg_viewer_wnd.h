@@ -18,6 +18,7 @@
 #include "plugin_api/ne_doc_viewer.h"
 
 class CComNEDocViewer;
+class NEClipContent;
 class CNEDocSetting;
 class CPrgElement;
 class CPrgElementMarkInfoArray;
@@ -278,6 +279,15 @@ public:
     // with a state they only report whether they are enabled. False when not handled.
     bool RunStandardCommand(int index, CQDocCommandState* state);
     bool RunEditorCommand(std::int64_t id, CQDocCommandState* state, std::int64_t argument);
+    // The clipboard: copying the selection (none: the caret's row), pasting its clip or text (escaped:
+    // as an escaped literal; programOnly: only as program text); with a state, only whether paste is
+    // enabled. Inside an open group: the element path of InsertTextAt.
+    bool CopySelection();
+    bool RunUndoCommand(bool undo, CQDocCommandState* state);
+    bool PasteFromClipboard(CQDocCommandState* state, bool escaped, bool programOnly);
+    void InsertClipDataAt(const RowPos& position, const void* bytes, std::int64_t length);
+    bool InsertProgramTextAt(const RowPos& position, const WCHAR* text, bool programOnly);
+    void InsertClipContentAt(const RowPos& position, NEClipContent& content);
 
     // Layout in the window.
     // y of the row's top in the client area; -1 above the first shown row, -2 below what is shown.

@@ -1,0 +1,5 @@
+#include "editor/editing/ne_window_calls.h"
+
+bool PrintDocument(CNEPrgViewerWnd&) { return false; }
+bool CopyRowsAsPicture(CNEPrgViewerWnd&) { return false; }
+bool ShowAllArgumentLines(CNEPrgViewerWnd&) { return false; }
