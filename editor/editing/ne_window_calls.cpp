@@ -3,3 +3,4 @@
 bool PrintDocument(CNEPrgViewerWnd&) { return false; }
 bool CopyRowsAsPicture(CNEPrgViewerWnd&) { return false; }
 bool ShowAllArgumentLines(CNEPrgViewerWnd&) { return false; }
+bool OpenDeclarationInProject(CNEPrgViewerWnd&, const NameLookupResult&) { return false; }

@@ -10,3 +10,6 @@ bool PrintDocument(CNEPrgViewerWnd& view);
 bool CopyRowsAsPicture(CNEPrgViewerWnd& view);
 // The argument lines of every statement shown.
 bool ShowAllArgumentLines(CNEPrgViewerWnd& view);
+// Opens the project document holding the found declaration at its row.
+struct NameLookupResult;
+bool OpenDeclarationInProject(CNEPrgViewerWnd& view, const NameLookupResult& result);

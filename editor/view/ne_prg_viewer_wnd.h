@@ -288,6 +288,27 @@ public:
     void InsertClipDataAt(const RowPos& position, const void* bytes, std::int64_t length);
     bool InsertProgramTextAt(const RowPos& position, const WCHAR* text, bool programOnly);
     void InsertClipContentAt(const RowPos& position, NEClipContent& content);
+    // Line and cell commands: the caret's attribute record or element deleted, an attribute value shown
+    // or hidden (no undo step), a value edited in the value editor, the values written inside the
+    // caller's edit, and the insert-property dialog.
+    void DeleteCaretLine(const RowPos& caret);
+    void ToggleAttributeValueHidden(CPrgElement& element, std::int64_t attribute);
+    void EditValueInDialog(CPrgElement& element, std::int64_t attribute);
+    bool SetElementValueText(CPrgElement& element, const WCHAR* text);
+    struct AttributeValueText {
+        CPrgElement* element;
+        std::int64_t attribute;
+        const WCHAR* text;
+    };
+    bool SetAttributeValueText(const AttributeValueText& value);
+    void OpenInsertPropertyDialog(CPrgElement& element);
+    // Editor commands 43 to 49 on the selected piece of the caret's cell.
+    void TransformSelectedText(int command);
+    // Commands 38 and 39: a statement's argument lines shown or hidden (all: every statement's shown),
+    // or a declaration's attribute table; a change of the view without undo step.
+    void ToggleArgumentLines(CPrgElement* element, bool all);
+    // A new element of the insertion kind for the element (onReturnRow: on a method's return row).
+    CPrgElement* InsertNewElementOfKind(CPrgElement& element, bool onReturnRow, int insertionKind);
 
     // Layout in the window.
     // y of the row's top in the client area; -1 above the first shown row, -2 below what is shown.
