@@ -301,3 +301,65 @@ TEST_F(EditorClipboard, PiecesCopyAsTextAndMarksStayBehind) {
     EXPECT_EQ(text.contentKind, kClipContentText);
     EXPECT_EQ(text.Elements().GetCount(), 0);
 }
+
+// Where pasted elements go: by the kind of place the caret's row stands in.
+TEST_F(EditorClipboard, PastedElementsArePlacedByTheCaretsPlace) {
+    CPrgElement* inner = condition->GetChildGroup(1)->GetAt(0);
+    const Bytes statements = ClipOf(Rows(*assignment, *inner));
+    // Three statements into a class: text lines before the member at the caret.
+    PasteAt(*First(), statements);
+    CPrgElementGroup& members = *Klass()->GetChildGroup(1);
+    ASSERT_EQ(members.GetAt(0)->GetKind(), kPrgKindTextLine);
+    EXPECT_EQ(std::u16string(members.GetAt(0)->GetLineText()), u"和 = 1");
+    EXPECT_EQ(std::u16string(members.GetAt(1)->GetLineText()), u"如果 (n > 0)");
+    EXPECT_EQ(std::u16string(members.GetAt(2)->GetLineText()), u"和 = 和 + n");
+    EXPECT_EQ(members.GetAt(3), First());
+    ASSERT_TRUE(Undo());
+    // At the top level: text lines after the package.
+    CPrgElementGroup& top = data.GetTopGroup();
+    const std::int64_t topCount = top.GetCount();
+    PasteAt(*top.GetAt(0), statements);
+    ASSERT_EQ(top.GetCount(), topCount + 3);
+    EXPECT_EQ(std::u16string(top.GetAt(1)->GetLineText()), u"和 = 1");
+    ASSERT_TRUE(Undo());
+    // A block statement keeps its block.
+    const Bytes block = ClipOf(Rows(*condition, *inner));
+    PasteAt(*assignment, block);
+    ASSERT_EQ(body->GetCount(), 3);
+    CPrgElement* copy = body->GetAt(0);
+    ASSERT_TRUE(copy->HasChildrenInGroup(1));
+    EXPECT_EQ(CellText(*copy->GetChildGroup(1)->GetAt(0)), u"和 = 和 + n");
+    EXPECT_EQ(body->GetAt(1), assignment);
+    ASSERT_TRUE(Undo());
+    // A class with the caret in a method body: after the top-level element holding the caret.
+    const Bytes klass = ClipOf(Rows(*Klass(), *Klass()));
+    PasteAt(*assignment, klass);
+    ASSERT_EQ(top.GetCount(), topCount + 1);
+    EXPECT_EQ(top.GetAt(top.IndexOf(Klass()) + 1)->GetKind(), kPrgKindClass);
+    ASSERT_TRUE(Undo());
+    // A package merges into the document's package.
+    CPrgElement* package = top.GetAt(0);
+    const Bytes packageClip = ClipOf(Rows(*package, *package));
+    package->SetName(u"其它");
+    PasteAt(*assignment, packageClip);
+    EXPECT_EQ(top.GetCount(), topCount);
+    EXPECT_EQ(std::u16string(top.GetAt(0)->GetName()), u"示例.窗口");
+}
+
+TEST_F(EditorClipboard, LocalsPastedOnAParameterRowBecomeParameters) {
+    CPrgElement* local = body->InsertNewElement(kPrgKindVariable, 0);
+    local->SetName(u"局部");
+    local->SetDataTypeText(u"整数");
+    local->SetValueText(u"5");
+    local->SetModifiers(PRG_MOD_STATIC | PRG_MOD_REFERENCE);
+    data.RenumberLines();
+    view->RefreshView(0, false);
+    const Bytes clip = ClipOf(Rows(*local, *local));
+    CPrgElementGroup& parameters = *method->GetChildGroup(0);
+    PasteAt(*parameters.GetAt(0), clip);
+    ASSERT_EQ(parameters.GetCount(), 2);
+    CPrgElement* parameter = parameters.GetAt(0);
+    EXPECT_EQ(std::u16string(parameter->GetName()), u"局部");
+    EXPECT_EQ(std::u16string(parameter->GetValueText()), u"");
+    EXPECT_EQ(parameter->GetModifiers(), 0u);
+}
