@@ -302,6 +302,8 @@ public:
     };
     bool SetAttributeValueText(const AttributeValueText& value);
     void OpenInsertPropertyDialog(CPrgElement& element);
+    // Replaces the whole program by an editor document's program as one edit, read-only or not.
+    bool ReplaceContentFromDocument(CComQDocument* document);
     // Editor commands 43 to 49 on the selected piece of the caret's cell.
     void TransformSelectedText(int command);
     // Commands 38 and 39: a statement's argument lines shown or hidden (all: every statement's shown),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/document/ne_com_lib_plugin.h"
+#include "editor/document/ne_document.h"
 #include "editor/editing/ne_dialog_calls.h"
 #include "editor/tests/window/editing_fixture.h"
 #include "model/prg_attribute.h"
@@ -102,4 +103,25 @@ TEST_F(EditorLineCommands, ThePropertyDialogGetsTheMemberIndex) {
     PutCaret(*assignment, 0, 0);  // inside the method, the class's fourth member
     Run(30);
     EXPECT_EQ(indexes, (std::vector<std::int64_t>{0, klass->GetChildGroup(1)->IndexOf(method) + 1}));
+}
+
+TEST_F(EditorLineCommands, AReadOnlyViewsContentIsReplacedAsOneStep) {
+    CNEComLibPlugin library;
+    CComQDocument* made = nullptr;
+    ASSERT_EQ(library.GetDocManager().CreateDocument(u"q", &made), 0);
+    auto* other = static_cast<CComNEDocument*>(made);
+    CWString report;
+    other->GetData().Clear();
+    ASSERT_TRUE(other->GetData().LoadFromSourceText(ProgramWithStatements(3).c_str(), &report));
+    CWString expected;
+    other->GetData().WriteSourceText(expected);
+    const std::u16string before = Text();
+    data.SetReadOnly(true);
+    EXPECT_TRUE(view->ReplaceContentFromDocument(other));
+    EXPECT_EQ(Text(), std::u16string(expected.GetText()));
+    data.SetReadOnly(false);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), before);
+    EXPECT_FALSE(view->ReplaceContentFromDocument(nullptr));
+    other->Release();
 }
