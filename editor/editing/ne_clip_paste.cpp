@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/text_escape.h"
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/editing/ne_cell_text.h"
@@ -16,7 +17,6 @@
 #include "plugin_api/com_q_doc_viewer.h"
 #include "plugin_api/owner_interfaces.h"
 #include "ui/clipboard_data.h"
-#include "base/text_escape.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ bool HasAncestorOfKind(const CPrgElement& element, int kind) {
     return false;
 }
 
-// The ancestor (or the element) that stands directly in a group whose parent has the kind; null at the
-// top level for kind -1 meaning the document's top group.
+// The element or its ancestor whose parent is owner (a null owner: its top-level ancestor).
 CPrgElement* MemberUnder(CPrgElement& element, const CPrgElement* owner) {
     CPrgElement* e = &element;
     while (e && e->GetParent() != owner) e = e->GetParent();

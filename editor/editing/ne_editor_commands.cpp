@@ -178,7 +178,9 @@ bool CNEPrgViewerWnd::RunEditorCommand(std::int64_t id, CQDocCommandState* state
             return Run(state, owner || declaration, [&] { ToggleArgumentLines(owner ? owner : element, id == 39); });
         }
         case 41:
-        case 42: return PasteFromClipboard(state, id == 41, id == 42) || true;
+        case 42:
+            PasteFromClipboard(state, id == 41, id == 42);
+            return true;
         case 43:
         case 44:
         case 45:
