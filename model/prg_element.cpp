@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "model/forms/prg_record_codec.h"
 #include "model/compact_text.h"
 #include "model/pooled_text.h"
 #include "model/prg_doc_data.h"
@@ -212,6 +213,7 @@ void CPrgElement::SetCompilingData(CPrgElementCompilingData* data) {
 // ---- own framed data ----
 
 bool CPrgElement::SaveSelfData(CBaseOutputStream& stream) {
+    if (stream.GetFlags() & kStreamFlagWithoutMarks) return true;
     CMMem block;
     CMemoryOutputStream blockStream(block);
     if (!std::as_const(*this).GetMarks().Save(blockStream)) return false;

@@ -93,6 +93,31 @@ NEPartialSelection PartOfRow(const ViewSelection& selection, const ElementRowPos
 
 }  // namespace
 
+bool ResolvePartialText(const CNEPrgDocData& data, const ViewSelection& s, const NEPartialSelection& part,
+                        NEPartialText& out) {
+    ElementRowPos& pos = out.pos;
+    if (!data.FindRow(part.row, pos) || pos.element != part.element) return false;
+    out.cellKind = GetRowCellKind(pos, s.caretCell);
+    if (out.cellKind < 0 || out.cellKind > kCellLine) return false;
+    CWString scratch;
+    out.text = GetCellText(*pos.element, out.cellKind, pos.subRow, scratch);
+    std::int64_t base = 0, limit = std::int64_t(out.text.size());
+    if (IsMultiLineCell(out.cellKind)) {
+        base = FindCellLine(out.text.c_str(), pos.subRow, &limit);
+        if (base < 0) return false;
+    }
+    const auto offsetOf = [&](std::int64_t row, std::int64_t character) {
+        if (row < part.row) return base;
+        if (row > part.row) return base + limit;
+        return base + std::clamp<std::int64_t>(character, 0, limit);
+    };
+    const std::int64_t a = offsetOf(s.anchorRow, s.anchorChar), b = offsetOf(s.caretRow, s.caretChar);
+    out.base = base;
+    out.from = std::min(a, b);
+    out.to = std::max(a, b);
+    return true;
+}
+
 void CNEPrgViewerWnd::CollectSelection(const ViewSelection& selection, NESelectionContent& out) {
     out = NESelectionContent{};
     if (selection.IsEmpty()) return;
@@ -192,28 +217,13 @@ void CNEPrgViewerWnd::DeletePartialSelection(const NEPartialSelection& part) {
         DeleteAttributeRecords(part);
         return;
     }
-    ElementRowPos pos;
-    if (!m_data.FindRow(part.row, pos) || pos.element != part.element) return;
-    const int cellKind = GetRowCellKind(pos, s.caretCell);
-    if (cellKind < 0 || cellKind > kCellLine) return;
-    CWString scratch;
-    const std::u16string text = GetCellText(*pos.element, cellKind, pos.subRow, scratch);
-    std::int64_t base = 0, limit = std::int64_t(text.size());
-    if (IsMultiLineCell(cellKind)) {
-        base = FindCellLine(text.c_str(), pos.subRow, &limit);
-        if (base < 0) return;
-    }
-    // Ends on other rows stand for the cell's start (above) or end (below).
-    const auto offsetOf = [&](std::int64_t row, std::int64_t character) {
-        if (row < part.row) return base;
-        if (row > part.row) return base + limit;
-        return base + std::clamp<std::int64_t>(character, 0, limit);
-    };
-    const std::int64_t a = offsetOf(s.anchorRow, s.anchorChar), b = offsetOf(s.caretRow, s.caretChar);
-    const std::int64_t from = std::min(a, b), to = std::max(a, b);
-    if (from == to) return;
-    const std::u16string next = text.substr(0, std::size_t(from)) + text.substr(std::size_t(to));
-    SetCellText(next.c_str(), *pos.element, cellKind, pos.subRow, pos.row - pos.subRow, from - base + 0, s.caretCell);
+    NEPartialText piece;
+    if (!ResolvePartialText(m_data, s, part, piece) || piece.from == piece.to) return;
+    const std::u16string& text = piece.text;
+    const std::u16string next = text.substr(0, std::size_t(piece.from)) + text.substr(std::size_t(piece.to));
+    const ElementRowPos& pos = piece.pos;
+    SetCellText(next.c_str(), *pos.element, piece.cellKind, pos.subRow, pos.row - pos.subRow, piece.from - piece.base,
+                s.caretCell);
 }
 
 void CNEPrgViewerWnd::DeleteAttributeRecords(const NEPartialSelection& part) {

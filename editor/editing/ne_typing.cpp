@@ -81,8 +81,18 @@ bool CNEPrgViewerWnd::InsertTextAtCaret(const WCHAR* text) {
 void CNEPrgViewerWnd::InsertTextAt(const RowPos& position, const WCHAR* text, std::int64_t length,
                                    bool* spaceConsumed) {
     if (spaceConsumed) *spaceConsumed = false;
-    // Program text goes in as plain text, and clip data not at all, until pasting program content comes.
-    if (!text || !*text || (length != -1 && length != -2)) return;
+    if (!text) return;
+    if (length > 0) {
+        // Clip bytes travel in the text pointer with their byte length.
+        InsertClipDataAt(position, text, length);
+        return;
+    }
+    if (!*text || length < -3) return;
+    // Program text goes in as elements; text that does not read as program text goes in as characters
+    // unless only program text was asked for. A plain paste of one line is characters for its cell.
+    const bool asProgram = length == -3 || (length == -2 && HasLineFeed(text));
+    if (asProgram && InsertProgramTextAt(position, text, length == -3)) return;
+    if (length == -3) return;
     ElementRowPos pos;
     if (!m_data.FindRow(position.row, pos)) return;
     const int code = text[1] ? 0 : text[0];

@@ -61,7 +61,10 @@ std::uint64_t CComNEDocViewer::SetActive(bool active) {
     return tick;
 }
 
-bool CComNEDocViewer::InsertDocumentContent(CComQDocument*, std::int64_t) { return false; }
+bool CComNEDocViewer::InsertDocumentContent(CComQDocument* document, std::int64_t) {
+    CNEPrgViewerWnd* view = GetView();
+    return view && view->ReplaceContentFromDocument(document);
+}
 void CComNEDocViewer::CloseTipWindows() {
     CNEPrgViewerWnd* view = GetView();
     if (view && view->GetSetting().enable_param_name_tip) view->GetParamTips().DestroyAll();

@@ -18,6 +18,7 @@
 #include "plugin_api/ne_doc_viewer.h"
 
 class CComNEDocViewer;
+class NEClipContent;
 class CNEDocSetting;
 class CPrgElement;
 class CPrgElementMarkInfoArray;
@@ -284,6 +285,38 @@ public:
     // with a state they only report whether they are enabled. False when not handled.
     bool RunStandardCommand(int index, CQDocCommandState* state);
     bool RunEditorCommand(std::int64_t id, CQDocCommandState* state, std::int64_t argument);
+    // The clipboard: copying the selection (none: the caret's row), pasting its clip or text (escaped:
+    // as an escaped literal; programOnly: only as program text); with a state, only whether paste is
+    // enabled. Inside an open group: the element path of InsertTextAt.
+    bool CopySelection();
+    bool RunUndoCommand(bool undo, CQDocCommandState* state);
+    bool PasteFromClipboard(CQDocCommandState* state, bool escaped, bool programOnly);
+    void InsertClipDataAt(const RowPos& position, const void* bytes, std::int64_t length);
+    bool InsertProgramTextAt(const RowPos& position, const WCHAR* text, bool programOnly);
+    void InsertClipContentAt(const RowPos& position, NEClipContent& content);
+    // Line and cell commands: the caret's attribute record or element deleted, an attribute value shown
+    // or hidden (no undo step), a value edited in the value editor, the values written inside the
+    // caller's edit, and the insert-property dialog.
+    void DeleteCaretLine(const RowPos& caret);
+    void ToggleAttributeValueHidden(CPrgElement& element, std::int64_t attribute);
+    void EditValueInDialog(CPrgElement& element, std::int64_t attribute);
+    bool SetElementValueText(CPrgElement& element, const WCHAR* text);
+    struct AttributeValueText {
+        CPrgElement* element;
+        std::int64_t attribute;
+        const WCHAR* text;
+    };
+    bool SetAttributeValueText(const AttributeValueText& value);
+    void OpenInsertPropertyDialog(CPrgElement& element);
+    // Replaces the whole program by an editor document's program as one edit, read-only or not.
+    bool ReplaceContentFromDocument(CComQDocument* document);
+    // Editor commands 43 to 49 on the selected piece of the caret's cell.
+    void TransformSelectedText(int command);
+    // Commands 38 and 39: a statement's argument lines shown or hidden (all: every statement's shown),
+    // or a declaration's attribute table; a change of the view without undo step.
+    void ToggleArgumentLines(CPrgElement* element, bool all);
+    // A new element of the insertion kind for the element (onReturnRow: on a method's return row).
+    CPrgElement* InsertNewElementOfKind(CPrgElement& element, bool onReturnRow, int insertionKind);
 
     // Layout in the window.
     // y of the row's top in the client area; -1 above the first shown row, -2 below what is shown.

@@ -199,7 +199,7 @@ bool PrgRecordCodec::LoadRecord(CPrgElement& e, CBaseInputStream& stream, PrgRec
     return identifiers.ReadHeader(stream, nullptr) && identifiers.HaveIds();
 }
 
-bool PrgRecordCodec::SaveRecord(CPrgElement& e, CBaseOutputStream& stream, int k2) {
+bool PrgRecordCodec::SaveRecord(CPrgElement& e, CBaseOutputStream& stream, int k2, bool withBlock) {
     if (!e.WriteHeader(stream) || !SaveRecordBody(e, stream, k2) || !stream.WriteUInt32(e.m_editFlags))
         return false;
     for (std::uint32_t word : e.m_editInfo)
@@ -207,7 +207,7 @@ bool PrgRecordCodec::SaveRecord(CPrgElement& e, CBaseOutputStream& stream, int k
     for (int which = 0; which < 2; ++which) {
         if (which == 0 && e.m_kind == kPrgKindStatement) continue;  // the body carries the operands
         CPrgElementGroup* group = e.m_children[which];
-        const bool present = group && !group->IsEmpty();
+        const bool present = group && !group->IsEmpty() && (withBlock || e.m_kind != kPrgKindStatement);
         if (!stream.WriteInt32((present ? 1 : 0) ^ k2)) return false;
         if (present && !SaveElements(*group, stream, 0, group->GetCount(), k2)) return false;
     }

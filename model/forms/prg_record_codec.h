@@ -13,6 +13,9 @@
 class CPrgDocData;
 class CPrgElement;
 
+// A stream flag of the writers: no element writes its marks (copies that leave the document).
+inline constexpr std::uint32_t kStreamFlagWithoutMarks = 4;
+
 // More attribute records on one element are refused (stream error -6).
 inline constexpr std::int64_t kMaxAttributeCount = 65536;
 
@@ -59,7 +62,8 @@ class PrgRecordCodec {
 public:
     static bool SaveElements(CPrgElementGroup& group, CBaseOutputStream& stream, std::int64_t first,
                              std::int64_t count, int k2);
-    static bool SaveRecord(CPrgElement& element, CBaseOutputStream& stream, int k2);
+    // withBlock false writes a statement without its block (as if it had none).
+    static bool SaveRecord(CPrgElement& element, CBaseOutputStream& stream, int k2, bool withBlock = true);
     static bool SaveRecordBody(CPrgElement& element, CBaseOutputStream& stream, int k2);
 
     static bool LoadElements(CPrgElementGroup& group, CBaseInputStream& stream, std::int64_t insertAt,

@@ -145,31 +145,53 @@ void FormatLoadErrorList(const WCHAR* text, const LOAD_ERROR_LIST& errors, CWStr
     }
 }
 
-bool CPrgDocData::LoadFromSourceText(const WCHAR* text, CWString* reportOut) {
+namespace {
+
+// The whole-document reader, and the fragment reader when fragment is set.
+bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, bool fragment, CWString* reportOut) {
     if (reportOut) reportOut->Free();
     if (!text) text = kEmptyText;
+    CPrgElementGroup& top = doc.GetTopGroup();
     LOAD_ERROR_LIST errors;
     int recognised = 0;
-    ParseSourceTextDocument(*this, text, errors, &recognised);
+    const WCHAR* start = text;
+    while (*start && *start <= 0x20) ++start;
+    if (fragment && *start != u'<') {
+        // A fragment without its header line: the elements from the first line on.
+        const WCHAR* cursor = text;
+        std::int64_t lineCounter = 1;
+        top.ParseSourceTextLines(cursor, text + wcslen(text), errors, lineCounter);
+    } else {
+        ParseSourceTextDocument(doc, text, errors, &recognised);
+    }
     if (reportOut) FormatLoadErrorList(text, errors, *reportOut);
     if (errors.GetCount() > 0) return false;
 
-    std::int64_t emptyLines = 0;
-    while (emptyLines < m_topGroup.GetCount() &&
-           m_topGroup.GetAt(emptyLines)->GetKind() == kPrgKindTextLine &&
-           IsEmptyText(m_topGroup.GetAt(emptyLines)->GetLineText()))
-        ++emptyLines;
-    m_topGroup.RemoveElements(0, emptyLines);
-    if (m_topGroup.IsEmpty() || m_topGroup.GetAt(0)->GetKind() != kPrgKindPackage)
-        m_topGroup.InsertNewElement(kPrgKindPackage, 0);
+    if (!fragment) {
+        std::int64_t emptyLines = 0;
+        while (emptyLines < top.GetCount() && top.GetAt(emptyLines)->GetKind() == kPrgKindTextLine &&
+               IsEmptyText(top.GetAt(emptyLines)->GetLineText()))
+            ++emptyLines;
+        top.RemoveElements(0, emptyLines);
+        if (top.IsEmpty() || top.GetAt(0)->GetKind() != kPrgKindPackage) top.InsertNewElement(kPrgKindPackage, 0);
+    }
 
     CMPtrArray rejected;
-    if (!m_topGroup.CheckElements(false, reportOut ? &rejected : nullptr)) {
+    if (!top.CheckElements(fragment, reportOut ? &rejected : nullptr)) {
         if (reportOut) FormatRejectedElements(rejected, *reportOut);
         return false;
     }
-    m_topGroup.FixDeclarationRunFlagsDeep();
-    for (std::int64_t i = 0, n = m_topGroup.GetCount(); i < n; ++i)
-        m_topGroup.GetAt(i)->ReparseFlaggedStatements();
+    top.FixDeclarationRunFlagsDeep();
+    for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) top.GetAt(i)->ReparseFlaggedStatements();
     return true;
+}
+
+}  // namespace
+
+bool CPrgDocData::LoadFromSourceText(const WCHAR* text, CWString* reportOut) {
+    return ReadSourceText(*this, text, false, reportOut);
+}
+
+bool ReadProgramTextFragment(CPrgDocData& doc, const WCHAR* text, CWString* reportOut) {
+    return ReadSourceText(doc, text, true, reportOut);
 }

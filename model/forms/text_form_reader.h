@@ -29,3 +29,7 @@ void ParseSourceTextDocument(CPrgDocData& doc, const WCHAR* text, LOAD_ERROR_LIS
 // Appends one report line per error: its line number, the message text and the text from the error's
 // position to the end of its line (cut at 100 characters).
 void FormatLoadErrorList(const WCHAR* text, const LOAD_ERROR_LIST& errors, CWString& reportOut);
+// Reads a piece of program text into the cleared document: the header line may be missing, no package
+// is added and the structure check is the relaxed one that admits fragments at the top level. On
+// failure reportOut (when given) holds the report as the whole-document reader makes it.
+bool ReadProgramTextFragment(CPrgDocData& doc, const WCHAR* text, CWString* reportOut);

@@ -213,7 +213,7 @@ TEST_F(EditorViewerTables, ViewerSlots) {
     EXPECT_NE(LineText(s).substr(0, 1), u"x");
     EXPECT_TRUE(viewer->ExecuteCommand(-4, nullptr, 0));                 // redo
     EXPECT_EQ(LineText(s).substr(0, 1), u"x");
-    EXPECT_FALSE(viewer->ExecuteCommand(-1, nullptr, 0));                // help: not the editor's
+    EXPECT_FALSE(viewer->ExecuteCommand(-11, nullptr, 0));               // beyond the standard commands
     viewer->RecalcLayout();                                              // 23
     viewer->RefreshView();                                               // 24
     viewer->OnIdleTick(0);                                               // 25
