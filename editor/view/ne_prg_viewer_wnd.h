@@ -481,8 +481,6 @@ private:
                           const WCHAR* filter, const WCHAR* current);
     void ShowChoiceList(CPrgElement& element, std::int64_t attributeIndex, const std::vector<std::u16string>& items,
                         const UiRect& buttonRect);
-    // The value editor dialog of the editing part for a value or an attribute.
-    void OpenValueEditor(CPrgElement& element, std::int64_t attributeIndex);
     void BuildExpressionTip(const NEHitResult& hit, CWString& text);
     // Ctrl+click on a name: reveals what it refers to, else says in the status bar that it cannot.
     void JumpToNameAt(const RowPos& at, const WCHAR* name);

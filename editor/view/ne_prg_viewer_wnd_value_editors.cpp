@@ -179,7 +179,7 @@ void CNEPrgViewerWnd::OnCellButton(int hitKind, CPrgElement& element, std::int64
     CWString scratch;
     const std::u16string current(CurrentValue(element, attributeIndex, scratch));
     switch (kind) {
-        case kValueEditorText: OpenValueEditor(element, attributeIndex); return;
+        case kValueEditorText: EditValueInDialog(element, attributeIndex); return;
         case kValueEditorChoices: {
             std::vector<std::u16string> items;
             if (logical) items = {u"真", u"假"};
@@ -298,7 +298,7 @@ void CNEPrgViewerWnd::OpenFileNameMenu(CPrgElement& element, std::int64_t attrib
                 StoreChosenValue(element, attributeIndex, Quoted(chosen.GetText()).c_str());
             return;
         }
-        case kMenuEditContent: OpenValueEditor(element, attributeIndex); return;
+        case kMenuEditContent: EditValueInDialog(element, attributeIndex); return;
         case kMenuOpenFolder:
         case kMenuExternalEditor: {
             CWString absolute;
@@ -392,17 +392,9 @@ void CNEPrgViewerWnd::StoreChosenValue(CPrgElement& element, std::int64_t attrib
     if (std::u16string_view(CurrentValue(element, attributeIndex, scratch)) == std::u16string_view(text)) return;
     if (!BeginEdit(0)) return;
     const EditStart start = StartEdit(false);
-    // Stands for the editing part's SetElementValueText and SetAttributeValueText.
-    CMMem snapshot;
-    m_data.SnapshotElement(element, snapshot);
-    WriteCellText(element, attributeIndex < 0 ? kCellValue : kCellAttributeValue, attributeIndex < 0 ? 0 : attributeIndex, text);
-    m_data.LogElementChange(element, snapshot, false);
-    m_editedRows.known = false;
+    if (attributeIndex < 0)
+        SetElementValueText(element, text);
+    else
+        SetAttributeValueText({&element, attributeIndex, text});
     FinishEdit(start, false, 1, false);
-}
-
-void CNEPrgViewerWnd::OpenValueEditor(CPrgElement& element, std::int64_t attributeIndex) {
-    // The value editor dialog comes with the editing part; it opens on the value cell then.
-    (void)element;
-    (void)attributeIndex;
 }
