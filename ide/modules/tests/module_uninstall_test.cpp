@@ -1,5 +1,9 @@
 // The uninstall of user modules: what is listed, what goes with a ticked module, the warnings and the
 // two confirmations, and the folders deleted.
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "ide/modules/module_uninstall_form.h"
@@ -8,6 +12,30 @@
 using namespace module_fixture;
 
 namespace {
+
+// Root passes every permission check. While this lives, the calling thread checks file permissions
+// like an ordinary owner, so a read-only folder keeps its entries.
+class ScopedOwnerPermissions {
+public:
+    ScopedOwnerPermissions() {
+        if (geteuid() != 0) return;
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0) return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_active = syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~ScopedOwnerPermissions() {
+        if (m_active) syscall(SYS_capset, &m_header, m_saved);
+    }
+    ScopedOwnerPermissions(const ScopedOwnerPermissions&) = delete;
+    ScopedOwnerPermissions& operator=(const ScopedOwnerPermissions&) = delete;
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_active = false;
+};
 
 class ModuleUninstall : public ModuleFixture {
 protected:
@@ -63,6 +91,28 @@ TEST_F(ModuleUninstall, LinksAreDeletedNotFollowed) {
     EXPECT_TRUE(form.UninstallCheckedModules());
     EXPECT_FALSE(Exists("user/pack"));
     EXPECT_TRUE(std::filesystem::exists(folder.OsFile("keep/precious.txt")));
+}
+
+TEST_F(ModuleUninstall, AFolderThatStaysIsReportedAndNoSuccessShows) {
+    Module("p", "", "user/pack");
+    CModuleUninstallForm form(&installed, host.ClassLib(0).c_str(), app.prompter);
+    form.TickAll(true);
+    app.prompter.details = {true, true};
+    const std::filesystem::path user = folder.OsFile("inst/plugins/alpha/classlib/user");
+    std::filesystem::permissions(user, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    bool ended = false;
+    {
+        ScopedOwnerPermissions owner;
+        ended = form.UninstallCheckedModules();
+    }
+    std::filesystem::permissions(user, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(Exists("user/pack"));
+    ASSERT_EQ(app.prompter.errors.size(), 1u);
+    const std::string error = Utf8(app.prompter.errors[0].c_str());
+    EXPECT_NE(error.find("无法删除目录"), std::string::npos) << error;
+    EXPECT_NE(error.find("pack"), std::string::npos) << error;
+    EXPECT_TRUE(app.prompter.infos.empty());
 }
 
 }  // namespace
