@@ -11,13 +11,16 @@ bool CheckNewItemLocation(CAppMessages& messages, const WCHAR* text, const WCHAR
         messages.ShowErrorBox(kMsgNewItemNoLocation);
         return false;
     }
-    MakeFullPath(text, out);
+    // A location typed as the system writes it ("/" between folders) is taken in the stored form.
+    CWString typed(text);
+    typed.ReplaceAll(u"/", u"\\");
+    MakeFullPath(typed.GetText(), out);
     if (!IsAbsoluteStoredPath(out.GetText())) {
         messages.ShowErrorBox(kMsgNewItemLocationNotAbsolute, text);
         return false;
     }
     lastUsed.Assign(out.GetText());
-    out.AppendBackslash();
+    if (!out.EndsWithChar(u'\\')) out.AppendBackslash();
     if (!IsEmptyText(programFolder) && StartsWithNoCase(out.GetText(), programFolder)) {
         messages.ShowErrorBox(kMsgNewItemInProgramFolder, programFolder);
         return false;

@@ -6,9 +6,10 @@
 
 class CAppMessages;
 
-// The location becomes absolute (a relative one against the current folder) with a final backslash,
-// and is remembered in lastUsed. Refused with an error box: an empty text, a path that is not absolute
-// afterwards, and a folder inside the program folder (compared without case).
+// The location ("/" or "\" between folders) becomes absolute (a relative one against the current
+// folder) with one final backslash, and is remembered in lastUsed. Refused with an error box: an empty
+// text, a path that is not absolute afterwards, and a folder inside the program folder (compared
+// without case).
 bool CheckNewItemLocation(CAppMessages& messages, const WCHAR* text, const WCHAR* programFolder,
                           CWString& lastUsed, CWString& out);
 

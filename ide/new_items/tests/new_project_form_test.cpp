@@ -138,10 +138,17 @@ TEST_F(NewProjectDialog, LocationsRelativeAndInsideTheProgramFolder) {
     form.selected = Find(form, u"阿尔法程序");
     Answer({wxID_YES});  // create the missing folder
     CQProject* project = form.Create(nullptr);
+    // A location typed as the system writes it, with its closing separator: no doubled one.
+    CNewProjectForm closed(types, app, nullptr);
+    closed.projectName.Assign(u"rel2");
+    closed.location.Assign(u"here/");
+    closed.selected = Find(closed, u"阿尔法程序");
+    CQProject* second = closed.Create(nullptr);
     std::filesystem::current_path(before);
     ASSERT_TRUE(project) << app.Boxes();
     EXPECT_EQ(Utf8(project->GetProjectFilePath()), Utf8(Stored("here/rel/rel.qprj").c_str()));
-    EXPECT_EQ(Utf8(CNewProjectForm::LastLocation().GetText()), Utf8(Stored("here").c_str()));
+    ASSERT_TRUE(second) << app.Boxes();
+    EXPECT_EQ(Utf8(second->GetProjectFilePath()), Utf8(Stored("here/rel2/rel2.qprj").c_str()));
 
     const std::u16string shouting = Stored("INST/BIN/sub");
     CNewProjectForm inside(types, app, nullptr);
