@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/hashed_text.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/solution/q_project.h"
 #include "port/wide_crt.h"
@@ -75,8 +76,25 @@ CModuleChanges::CModuleChanges(CQFilter& project, const CQComInfoArray* installe
                                IModuleChangesHost& host)
     : m_project(project), m_installed(installed), m_classLibFolder(classLibFolder), m_host(host) {}
 
+const CQComInfo* CModuleChanges::FindInstalled(const WCHAR* path) {
+    if (!m_installed) return nullptr;
+    const std::int64_t count = m_installed->GetCount();
+    if (m_firstOfHash.empty())
+        for (std::int64_t i = 0; i < count; ++i)
+            if (const CQComInfo* record = m_installed->GetAt(i)) m_firstOfHash.try_emplace(record->pathHash, i);
+    const std::uint32_t hash = HashWideTextNoCase(path);
+    const auto first = m_firstOfHash.find(hash);
+    if (first == m_firstOfHash.end()) return nullptr;
+    // Records before the first of the hash cannot match; a collision walks on from there.
+    for (std::int64_t i = first->second; i < count; ++i) {
+        const CQComInfo* record = m_installed->GetAt(i);
+        if (record && record->pathHash == hash && _wcsicmp(record->filePath.GetText(), path) == 0) return record;
+    }
+    return nullptr;
+}
+
 const CQComInfo* CModuleChanges::FindModuleRecord(const WCHAR* path, bool read) {
-    if (const CQComInfo* found = m_installed ? m_installed->FindByPath(path) : nullptr) return found;
+    if (const CQComInfo* found = FindInstalled(path)) return found;
     if (const CQComInfo* found = m_ownRecords.FindByPath(path)) return found;
     if (!read) return nullptr;
     auto* record = new CQComInfo;

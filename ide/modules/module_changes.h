@@ -4,6 +4,7 @@
 // add-module link. Questions go through an IPackagePrompter; the tree edits through IModuleChangesHost.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "base/qcom_info.h"
@@ -75,12 +76,15 @@ private:
                            const std::vector<MODULE_PAIR>& initial) const;
     bool Apply(const std::vector<Removal>& removed, const std::vector<Addition>& added, std::size_t chosen,
                const std::vector<MODULE_PAIR>& initial);
+    // The installed list's first record of the path (without case), through the index of path hashes.
+    const CQComInfo* FindInstalled(const WCHAR* path);
 
     CQFilter& m_project;
     const CQComInfoArray* m_installed;
     CWString m_classLibFolder;
     IModuleChangesHost& m_host;
     CQComInfoArray m_ownRecords;
+    std::unordered_map<std::uint32_t, std::int64_t> m_firstOfHash;  // built on the first look-up
 };
 
 // Adds the module with the modules it needs from the list to the project, after the user confirmed
