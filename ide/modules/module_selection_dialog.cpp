@@ -7,7 +7,6 @@
 #include <wx/textctrl.h>
 
 #include "ide/modules/module_check_list.h"
-#include "ide/modules/module_description.h"
 #include "ide/modules/module_dialog_sizes.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/solution/q_filter.h"
@@ -15,7 +14,6 @@
 #include "plugin_api/owner_interfaces.h"
 #include "plugin_api/tip_windows.h"
 #include "ui/choose_items.h"
-#include "ui/html_view_wnd.h"
 #include "ui/wx_convert.h"
 
 namespace {
@@ -34,7 +32,6 @@ CPrgQComSetupDialog::CPrgQComSetupDialog(wxWindow* owner, CQFilter& project, con
       m_services(services) {
     CWString caption;
     SetTitle(ToWxString(FormatIdeMessage(caption, kMsgModulesSelectionCaption, project.GetName())));
-    m_listWidth = ModuleDialogSizes().ListWidth(*this, kDefaultListWidth);
     m_search = new wxTextCtrl(this, kIdSearch, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     m_list = new CModuleCheckList(
         this, kIdList, [this](std::int64_t row) { return m_form.Items()[static_cast<std::size_t>(row)].ticked; },
@@ -42,12 +39,10 @@ CPrgQComSetupDialog::CPrgQComSetupDialog(wxWindow* owner, CQFilter& project, con
             m_form.SetTicked(static_cast<std::size_t>(row), !m_form.Items()[static_cast<std::size_t>(row)].ticked);
         });
     for (const MODULE_ITEM& item : m_form.Items()) m_list->AddItem(item.text.c_str(), 0, 0);
-    // Window ids stop below 32767: the bar reports its number as its user value.
-    m_divider = new CTrackBar(this, wxID_ANY);
-    m_divider->SetUserValue(kIdDivider);
-    m_divider->SetListener(this);
-    m_view = new CHTMLViewWnd;
-    m_view->Create(this);
+    m_panes = std::make_unique<CModuleListPanes>(*this, kDefaultListWidth, kIdDivider, [this](int width) {
+        m_list->SetMinSize(wxSize(width, -1));
+        m_search->SetMinSize(wxSize(width, -1));
+    });
     m_hover = new wxStaticText(this, kIdHoverText, wxEmptyString);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -55,10 +50,6 @@ CPrgQComSetupDialog::CPrgQComSetupDialog(wxWindow* owner, CQFilter& project, con
     column->Add(m_search, wxSizerFlags().Expand().Border(wxTOP | wxBOTTOM, FromDIP(4)));
     column->Add(new wxStaticText(this, kIdListLabel, ToWxString(u"请选中所需模块:")));
     column->Add(m_list, wxSizerFlags(1).Expand().Border(wxTOP, FromDIP(4)));
-    auto* panes = new wxBoxSizer(wxHORIZONTAL);
-    panes->Add(column, wxSizerFlags().Expand());
-    panes->Add(m_divider, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, FromDIP(3)));
-    panes->Add(m_view, wxSizerFlags(1).Expand());
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, kIdSelectAll, ToWxString(u"全选(&A)")));
     buttons->Add(new wxButton(this, kIdUntickNonBasic, ToWxString(u"除基本模块外全不选(&U)")),
@@ -67,13 +58,12 @@ CPrgQComSetupDialog::CPrgQComSetupDialog(wxWindow* owner, CQFilter& project, con
     buttons->Add(new wxButton(this, wxID_OK, ToWxString(u"确定(&O)")), wxSizerFlags().Border(wxRIGHT, FromDIP(20)));
     buttons->Add(new wxButton(this, wxID_CANCEL, ToWxString(u"取消(&C)")));
     auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(panes, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(10)));
+    all->Add(m_panes->Arrange(column), wxSizerFlags(1).Expand().Border(wxALL, FromDIP(10)));
     all->Add(m_hover, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, FromDIP(10)));
     all->Add(buttons, wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
     SetSizer(all);
-    m_divider->SetMinSize(wxSize(FromDIP(5), -1));
     ModuleDialogSizes().Restore(*this);
-    Relayout();
+    m_panes->Relayout();
     if (!m_form.Items().empty()) m_list->SetSelection(0);
     ShowSelectedModule();
     m_search->SetFocus();
@@ -110,34 +100,12 @@ void CPrgQComSetupDialog::TipListReleaser::operator()(CComTipListWindow* list) c
     list->Release();
 }
 
-CPrgQComSetupDialog::~CPrgQComSetupDialog() {
-    m_tipList.reset();
-    ModuleDialogSizes().Keep(*this, m_listWidth);
-}
-
-int CPrgQComSetupDialog::ClampListWidth(int width) const { return ClampModuleListWidth(*this, width); }
-
-void CPrgQComSetupDialog::Relayout() {
-    m_listWidth = ClampListWidth(m_listWidth);
-    m_list->SetMinSize(wxSize(m_listWidth, -1));
-    m_search->SetMinSize(wxSize(m_listWidth, -1));
-    Layout();
-}
-
-void CPrgQComSetupDialog::OnTrackBarMoved(bool, int oldPosition, int newPosition, std::int64_t) {
-    m_listWidth = ClampListWidth(newPosition + m_listWidth - oldPosition);
-    Relayout();
-}
+CPrgQComSetupDialog::~CPrgQComSetupDialog() { m_tipList.reset(); }
 
 void CPrgQComSetupDialog::ShowSelectedModule() {
     CloseTipList();
     const int index = m_list->GetSelection();
-    if (index < 0) {
-        m_view->SetPageText(u"");
-        return;
-    }
-    // The library manual's module pages are not in this program: every module shows its description.
-    m_view->SetPageText(DescribeModuleRecord(*m_form.Items()[static_cast<std::size_t>(index)].record).c_str());
+    m_panes->ShowModule(index < 0 ? nullptr : m_form.Items()[static_cast<std::size_t>(index)].record);
 }
 
 void CPrgQComSetupDialog::FindModule(bool afterSelection) {

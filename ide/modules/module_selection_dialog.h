@@ -7,18 +7,17 @@
 
 #include <memory>
 
+#include "ide/modules/module_list_panes.h"
 #include "ide/modules/module_selection_form.h"
 #include "ui/base_dialog.h"
-#include "ui/track_bar.h"
 
 class CComTipListWindow;
-class CHTMLViewWnd;
 class CModuleCheckList;
 class IComPluginOwner;
 class wxStaticText;
 class wxTextCtrl;
 
-class CPrgQComSetupDialog : public CMBaseDialog, private ITrackBarNotify {
+class CPrgQComSetupDialog : public CMBaseDialog {
 public:
     enum ControlId : int {
         kIdSelectAll = 4,
@@ -39,15 +38,11 @@ public:
     CModuleSelectionForm& Form() { return m_form; }
     CModuleCheckList& List() { return *m_list; }
     wxTextCtrl& Search() { return *m_search; }
-    // The list column's width, kept within 100 pixels and the client width less 100.
-    int ClampListWidth(int width) const;
     // Enter in the search edit or the list: the search from the item after the selection.
     void FindModule(bool afterSelection);
     void ShowSelectedModule();
 
 private:
-    void OnTrackBarMoved(bool vertical, int oldPosition, int newPosition, std::int64_t userValue) override;
-    void Relayout();
     void OnOk(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnSearchChange();
@@ -63,10 +58,8 @@ private:
     IModuleChangesHost& m_host;
     wxTextCtrl* m_search;
     CModuleCheckList* m_list;
-    CTrackBar* m_divider;
-    CHTMLViewWnd* m_view;
+    std::unique_ptr<CModuleListPanes> m_panes;
     wxStaticText* m_hover;
-    int m_listWidth;
     IComPluginOwner* m_services;
     std::unique_ptr<CComTipListWindow, TipListReleaser> m_tipList;
     bool m_settingSearch = false;  // set while the dialog itself writes the search text

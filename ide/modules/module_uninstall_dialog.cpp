@@ -9,12 +9,10 @@
 
 #include "ide/modules/installed_modules.h"
 #include "ide/modules/module_check_list.h"
-#include "ide/modules/module_description.h"
 #include "ide/modules/module_dialog_sizes.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ui/caption_icons.h"
-#include "ui/html_view_wnd.h"
 #include "ui/wx_convert.h"
 
 namespace {
@@ -31,7 +29,6 @@ CQComUninstallDialog::CQComUninstallDialog(wxWindow* owner, const std::vector<st
       m_types(types),
       m_prompter(prompter) {
     SetSmallCaptionIcon(this, kIconSettings);
-    m_listWidth = ModuleDialogSizes().ListWidth(*this, kDefaultListWidth);
     m_type = new wxChoice(this, kIdProjectType);
     for (const auto& type : types) m_type->Append(ToWxString(type->typeRecord->caption));
     m_list = new CModuleCheckList(
@@ -40,13 +37,8 @@ CQComUninstallDialog::CQComUninstallDialog(wxWindow* owner, const std::vector<st
             auto& item = m_form->Items()[static_cast<std::size_t>(row)];
             item.ticked = !item.ticked;
         });
-    // Window ids stop below 32767: the bar reports its number as its user value.
-    m_divider = new CTrackBar(this, wxID_ANY);
-    m_divider->SetUserValue(kIdDivider);
-    m_divider->SetListener(this);
-    m_divider->SetMinSize(wxSize(FromDIP(5), -1));
-    m_view = new CHTMLViewWnd;
-    m_view->Create(this);
+    m_panes = std::make_unique<CModuleListPanes>(*this, kDefaultListWidth, kIdDivider,
+                                                 [this](int width) { m_list->SetMinSize(wxSize(width, -1)); });
 
     auto* typeRow = new wxBoxSizer(wxHORIZONTAL);
     typeRow->Add(new wxStaticText(this, kIdTypeLabel, ToWxString(u"项目类型:")), wxSizerFlags().CenterVertical());
@@ -54,10 +46,6 @@ CQComUninstallDialog::CQComUninstallDialog(wxWindow* owner, const std::vector<st
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(new wxStaticText(this, kIdListLabel, ToWxString(u"请选中所需卸载模块:")));
     column->Add(m_list, wxSizerFlags(1).Expand().Border(wxTOP, FromDIP(4)));
-    auto* panes = new wxBoxSizer(wxHORIZONTAL);
-    panes->Add(column, wxSizerFlags().Expand());
-    panes->Add(m_divider, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, FromDIP(3)));
-    panes->Add(m_view, wxSizerFlags(1).Expand());
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, kIdTickAll, ToWxString(u"全选(&A)")));
     buttons->Add(new wxButton(this, kIdTickNone, ToWxString(u"全不选(&U)")), wxSizerFlags().Border(wxLEFT, FromDIP(20)));
@@ -68,14 +56,14 @@ CQComUninstallDialog::CQComUninstallDialog(wxWindow* owner, const std::vector<st
     buttons->Add(new wxButton(this, wxID_CANCEL, ToWxString(u"取消(&C)")));
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(typeRow, wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
-    all->Add(panes, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT, FromDIP(10)));
+    all->Add(m_panes->Arrange(column), wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT, FromDIP(10)));
     all->Add(new wxStaticText(this, kIdHoverText, wxEmptyString), wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
     all->Add(buttons, wxSizerFlags().Expand().Border(wxALL & ~wxTOP, FromDIP(10)));
     SetSizer(all);
     ModuleDialogSizes().Restore(*this);
     if (!types.empty()) m_type->SetSelection(0);
     FillModuleList();
-    Relayout();
+    m_panes->Relayout();
     m_list->SetFocus();
 
     m_type->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { FillModuleList(); });
@@ -95,8 +83,6 @@ CQComUninstallDialog::CQComUninstallDialog(wxWindow* owner, const std::vector<st
     }, wxID_OK);
 }
 
-CQComUninstallDialog::~CQComUninstallDialog() { ModuleDialogSizes().Keep(*this, m_listWidth); }
-
 void CQComUninstallDialog::FillModuleList() {
     wxBusyCursor wait;
     const int index = m_type->GetSelection();
@@ -114,21 +100,5 @@ void CQComUninstallDialog::FillModuleList() {
 
 void CQComUninstallDialog::ShowSelectedModule() {
     const int index = m_list->GetSelection();
-    if (index < 0) {
-        m_view->SetPageText(u"");
-        return;
-    }
-    // The library manual's module pages are not in this program: the module's description shows.
-    m_view->SetPageText(DescribeModuleRecord(*m_form->Items()[static_cast<std::size_t>(index)].record).c_str());
-}
-
-void CQComUninstallDialog::Relayout() {
-    m_listWidth = ClampModuleListWidth(*this, m_listWidth);
-    m_list->SetMinSize(wxSize(m_listWidth, -1));
-    Layout();
-}
-
-void CQComUninstallDialog::OnTrackBarMoved(bool, int oldPosition, int newPosition, std::int64_t) {
-    m_listWidth = ClampModuleListWidth(*this, m_listWidth + newPosition - oldPosition);
-    Relayout();
+    m_panes->ShowModule(index < 0 ? nullptr : m_form->Items()[static_cast<std::size_t>(index)].record);
 }

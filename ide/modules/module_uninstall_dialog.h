@@ -6,16 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "ide/modules/module_list_panes.h"
 #include "ide/modules/module_uninstall_form.h"
 #include "ui/base_dialog.h"
-#include "ui/track_bar.h"
 
-class CHTMLViewWnd;
 class CModuleCheckList;
 class wxChoice;
 struct CProjectTypeEntry;
 
-class CQComUninstallDialog : public CMBaseDialog, private ITrackBarNotify {
+class CQComUninstallDialog : public CMBaseDialog {
 public:
     enum ControlId : int {
         kIdTickAll = 4,
@@ -30,7 +29,6 @@ public:
 
     CQComUninstallDialog(wxWindow* owner, const std::vector<std::unique_ptr<CProjectTypeEntry>>& types,
                          IPackagePrompter& prompter);
-    ~CQComUninstallDialog() override;
 
     CModuleUninstallForm& Form() { return *m_form; }
     CModuleCheckList& List() { return *m_list; }
@@ -38,8 +36,6 @@ public:
     void FillModuleList();
 
 private:
-    void OnTrackBarMoved(bool vertical, int oldPosition, int newPosition, std::int64_t userValue) override;
-    void Relayout();
     void ShowSelectedModule();
 
     const std::vector<std::unique_ptr<CProjectTypeEntry>>& m_types;
@@ -47,7 +43,5 @@ private:
     std::unique_ptr<CModuleUninstallForm> m_form;
     wxChoice* m_type;
     CModuleCheckList* m_list;
-    CTrackBar* m_divider;
-    CHTMLViewWnd* m_view;
-    int m_listWidth;
+    std::unique_ptr<CModuleListPanes> m_panes;
 };

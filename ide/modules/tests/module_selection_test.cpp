@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ide/modules/module_check_list.h"
+#include "ide/modules/module_dialog_sizes.h"
 #include "ide/modules/module_selection_dialog.h"
 #include "ide/modules/module_selection_form.h"
 #include "ide/modules/tests/module_fixture.h"
@@ -176,9 +177,9 @@ TEST_F(ModuleSelection, TheWindowDividerSearchAndPicture) {
     dialog.Show();
     PumpEvents();
     const int client = dialog.GetClientSize().x;
-    EXPECT_EQ(dialog.ClampListWidth(1), dialog.FromDIP(100));
-    EXPECT_EQ(dialog.ClampListWidth(100000), client - dialog.FromDIP(100));
-    EXPECT_EQ(dialog.ClampListWidth(200), 200);
+    EXPECT_EQ(ClampModuleListWidth(dialog, 1), dialog.FromDIP(100));
+    EXPECT_EQ(ClampModuleListWidth(dialog, 100000), client - dialog.FromDIP(100));
+    EXPECT_EQ(ClampModuleListWidth(dialog, 200), 200);
     // A search that hits only above the selection wraps with the status text.
     dialog.List().SetSelection(2);
     dialog.Search().ChangeValue(wxString::FromUTF8("核"));
