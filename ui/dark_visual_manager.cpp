@@ -16,6 +16,7 @@ namespace {
 const wxColour kOutlineActive(150, 150, 150);
 const wxColour kOutlineInactive(55, 60, 67);
 const wxColour kActiveTab(128, 128, 128);
+const wxColour kMenuHighlight(192, 192, 192);
 
 void FillRect(wxDC& dc, const wxRect& rect, const wxColour& colour) {
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -96,13 +97,17 @@ wxColour CMyDrakVisualManager::GetMenuItemTextColor(bool highlighted, bool disab
 }
 
 std::string CMyDrakVisualManager::GetMenuStyleSheet() {
+    // The bar and the menus are dark grey under the white text; a highlighted item is light under its
+    // black text.
+    std::string css = "menubar, menu { background-color: " + CssColour(kDrakFace) + "; }\n";
+    css += "menubar > menuitem:hover, menu menuitem:hover { background-color: " + CssColour(kMenuHighlight) +
+           "; }\n";
     // Later rules win: the disabled rule comes after the plain one, the highlighted ones last.
     const struct {
         const char* state;
         bool highlighted;
         bool disabled;
     } rules[] = {{"", false, false}, {":disabled", false, true}, {":hover", true, false}, {":disabled:hover", true, true}};
-    std::string css;
     for (const auto& rule : rules) {
         css += std::string("menubar > menuitem") + rule.state + ", menu menuitem" + rule.state;
         css += " { color: " + CssColour(GetMenuItemTextColor(rule.highlighted, rule.disabled)) + "; }\n";

@@ -42,7 +42,9 @@ wxString StateText(const CCommandState& state) {
 
 bool CMainFrame::IsCommandId(int id) const {
     if (IsPluginCommandId(id) || IsBarListId(id)) return true;
-    if (GetMenuBar() && GetMenuBar()->FindItem(ToMenuId(id))) return true;
+    // A popup's own item carries a number the toolkit made up: it is no command and stays enabled.
+    if (const wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(ToMenuId(id)) : nullptr)
+        return !item->IsSubMenu();
     for (wxAuiToolBar* bar : {m_standardBar, m_debugBar, m_projectBar})
         if (bar && bar->FindTool(ToMenuId(id))) return true;
     return false;

@@ -199,6 +199,16 @@ TEST_F(MainFrameTest, CommandStatesReachTheMenu) {
     ASSERT_NE(unknown, nullptr);
     EXPECT_FALSE(unknown->IsEnabled());
     EXPECT_TRUE(menus->FindItem(ToMenuId(CFakeFrameHost::kIdeCommand))->IsEnabled());
+
+    // The popups (File's "新建" and "打开") open whatever their commands say.
+    wxMenu* file = menus->GetMenu(0);
+    int popups = 0;
+    for (const wxMenuItem* entry : file->GetMenuItems()) {
+        if (!entry->IsSubMenu()) continue;
+        ++popups;
+        EXPECT_TRUE(entry->IsEnabled()) << entry->GetItemLabelText();
+    }
+    EXPECT_GE(popups, 2);
 }
 
 TEST_F(MainFrameTest, PlatformBoundWindowsFollowTheRunAndTheGreedyLibraryGetsNothing) {

@@ -55,6 +55,9 @@ TEST(DarkLookMenus, TextColoursHighlightBeforeDisabled) {
         last = at;
     }
     EXPECT_NE(css.find("menubar > menuitem:hover"), std::string::npos);
+    // White text needs the dark bar and menus under it, black highlighted text a light item.
+    EXPECT_NE(css.find("menubar, menu { background-color: rgb(83,83,83); }"), std::string::npos) << css;
+    EXPECT_NE(css.find("menu menuitem:hover { background-color: rgb(192,192,192); }"), std::string::npos) << css;
 }
 
 class DarkLook : public GuiTest {};
