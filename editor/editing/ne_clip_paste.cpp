@@ -17,6 +17,7 @@
 #include "plugin_api/com_q_doc_viewer.h"
 #include "plugin_api/owner_interfaces.h"
 #include "ui/clipboard_data.h"
+#include "plugin_api/function_processor.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ bool CNEPrgViewerWnd::PasteFromClipboard(CQDocCommandState* state, bool escaped,
     if (state) {
         const bool offered = (!escaped && !programOnly && IsClipboardFormatOffered(kClipFormatName)) ||
                              IsClipboardFormatOffered(nullptr);
-        state->flags = !refused && offered ? 1 : 0;
+        state->flags = !refused && offered ? 0 : kCommandStateDisabled;
         return true;
     }
     CMMem bytes;

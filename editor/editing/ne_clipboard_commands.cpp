@@ -12,6 +12,7 @@
 #include "plugin_api/com_q_doc_viewer.h"
 #include "plugin_api/owner_interfaces.h"
 #include "ui/message_beep.h"
+#include "plugin_api/function_processor.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ enum StandardCommand : int {
 };
 
 bool Report(CQDocCommandState* state, bool enabled) {
-    state->flags = enabled ? 1 : 0;
+    state->flags = enabled ? 0 : kCommandStateDisabled;
     return true;
 }
 

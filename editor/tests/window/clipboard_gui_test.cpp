@@ -18,6 +18,7 @@
 #include "ui/clipboard_data.h"
 #include "ui/clipboard_text.h"
 #include "ui/tests/gui_test.h"
+#include "plugin_api/function_processor.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(EditorClipboardGui, CopyPasteCutAndDelete) {
     Run(5);  // no selection: the caret's row
     EXPECT_EQ(ClipboardText(), u"和 = 1\r\n");
     PutCaret(*condition, 0, 0);
-    EXPECT_EQ(State(6).flags, 1);
+    EXPECT_FALSE(State(6).flags & kCommandStateDisabled);
     Run(6);
     ASSERT_EQ(body->GetCount(), 3);
     EXPECT_EQ(CellText(*body->GetAt(1)), u"和 = 1");
@@ -69,8 +70,8 @@ TEST_F(EditorClipboardGui, CopyPasteCutAndDelete) {
     SetClipboardText(u"其它");
     PutCaret(*condition, 0, 0);
     const std::u16string before = Text();
-    EXPECT_EQ(State(4).flags, 1);
-    EXPECT_EQ(State(7).flags, 0);
+    EXPECT_FALSE(State(4).flags & kCommandStateDisabled);
+    EXPECT_TRUE(State(7).flags & kCommandStateDisabled);
     Run(4);
     EXPECT_EQ(ClipboardText(), u"如果 (n > 0)\r\n");  // the row only: its block shows rows of its own
     EXPECT_EQ(Text(), before);
@@ -135,7 +136,7 @@ TEST_F(EditorClipboardGui, AClipCopiedByAnotherProcessPastes) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(std::filesystem::exists(folder / "ready"));
     PutCaret(*condition, 0, 0);
-    EXPECT_EQ(State(6).flags, 1);
+    EXPECT_FALSE(State(6).flags & kCommandStateDisabled);
     Run(6);  // the private format: an element
     ASSERT_EQ(body->GetCount(), 3);
     EXPECT_EQ(CellText(*body->GetAt(1)), u"和 = 1");

@@ -8,6 +8,7 @@
 #include "editor/tests/window/view_fixture.h"
 #include "model/prg_element_group.h"
 #include "plugin_api/com_q_doc_viewer.h"
+#include "plugin_api/function_processor.h"
 
 class EditorEditingFixture : public EditorViewFixture {
 protected:
@@ -47,7 +48,7 @@ protected:
     bool Enabled(int command) {
         CQDocCommandState state{};
         view->RunStandardCommand(command, &state);
-        return state.flags != 0;
+        return !(state.flags & kCommandStateDisabled);
     }
     // Undo steps the log holds before its mark.
     int Steps() {

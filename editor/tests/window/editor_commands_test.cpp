@@ -8,6 +8,7 @@
 #include "editor/ne_setting_groups.h"
 #include "editor/tests/window/editing_fixture.h"
 #include "tests/support/fake_plugin_owner.h"
+#include "plugin_api/function_processor.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(EditorTextConversion, NumbersCasesAndWidths) {
 
 TEST_F(EditorCommands, AConversionReplacesThePieceOrReportsAnInvalidNumber) {
     SelectInRow(*assignment, 4, 5);  // 和 = 1
-    EXPECT_EQ(State(46).flags, 1);
+    EXPECT_FALSE(State(46).flags & kCommandStateDisabled);
     Run(46);
     EXPECT_EQ(CellText(*assignment), u"和 = 0x1");
     SelectInRow(*assignment, 0, 1);
@@ -79,7 +80,7 @@ TEST_F(EditorCommands, AConversionReplacesThePieceOrReportsAnInvalidNumber) {
     ASSERT_EQ(plugin.stateTexts.size(), 1u);
     EXPECT_EQ(plugin.stateTexts[0], u"\a所选中文本\"和\"不为有效的十进制数值文本");
     PutCaret(*assignment, 0, 1);
-    EXPECT_EQ(State(44).flags, 0);  // nothing selected
+    EXPECT_TRUE(State(44).flags & kCommandStateDisabled);  // nothing selected
 }
 
 TEST_F(EditorCommands, DeleteLineWithASelectionDeletesExactlyIt) {
@@ -117,10 +118,10 @@ TEST_F(EditorCommands, StatesCaptionsAndRefusals) {
     PutCaret(*assignment, 0, 0);
     EXPECT_EQ(std::u16string(State(7).text.GetText()), u"换行内缩(&N)");
     const CQDocCommandState definition = State(34);
-    EXPECT_EQ(definition.flags, 0);
+    EXPECT_TRUE(definition.flags & kCommandStateDisabled);
     EXPECT_EQ(std::u16string(definition.text.GetText()), u"跳到定义位置(&G)");
     // Commands of a later editing stage answer disabled.
-    for (int command : {2, 3, 11, 12, 13, 14, 15, 16, 31, 32, 37}) EXPECT_EQ(State(command).flags, 0) << command;
+    for (int command : {2, 3, 11, 12, 13, 14, 15, 16, 31, 32, 37}) EXPECT_TRUE(State(command).flags & kCommandStateDisabled) << command;
     EXPECT_FALSE(view->RunEditorCommand(50, nullptr, 0));
     EXPECT_FALSE(view->RunEditorCommand(0, nullptr, 0));
     // A read-only document: editing commands are disabled and beep, and change nothing.
@@ -129,7 +130,7 @@ TEST_F(EditorCommands, StatesCaptionsAndRefusals) {
     EXPECT_EQ(std::u16string(State(7).text.GetText()), u"同步修改名称(&N)");
     const std::u16string before = Text();
     for (int command : {21, 23, 24, 25, 26, 33}) {
-        EXPECT_EQ(State(command).flags, 0) << command;
+        EXPECT_TRUE(State(command).flags & kCommandStateDisabled) << command;
         beeps.clear();
         Run(command);
         EXPECT_FALSE(beeps.empty()) << command;
@@ -143,7 +144,7 @@ TEST_F(EditorCommands, ArgumentLinesShowAndHideWithoutAnUndoStep) {
     const std::int64_t mark = data.GetUndoLog().GetMark();
     const std::int64_t length = data.GetUndoLog().GetLog().GetSize();
     const std::uint32_t flags = condition->GetEditFlags();
-    EXPECT_EQ(State(38).flags, 1);
+    EXPECT_FALSE(State(38).flags & kCommandStateDisabled);
     Run(38);
     EXPECT_NE(condition->GetEditFlags() & PRG_EDIT_FOLDED, flags & PRG_EDIT_FOLDED);
     Run(39);

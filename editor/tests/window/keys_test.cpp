@@ -5,6 +5,7 @@
 #include "editor/tests/window/view_fixture.h"
 #include "model/prg_element_group.h"
 #include "plugin_api/com_q_doc_viewer.h"
+#include "plugin_api/function_processor.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(EditorKeys, SiblingJumpsAndTheirEnds) {
     Put(*first, 0, 0);
     CQDocCommandState state;
     EXPECT_TRUE(view->RunEditorCommand(5, &state, 0));
-    EXPECT_EQ(state.flags, 1);
+    EXPECT_FALSE(state.flags & kCommandStateDisabled);
     EXPECT_EQ(Sel().caretRow, Row(*first));  // a state query does nothing
     EXPECT_TRUE(view->RunEditorCommand(5, nullptr, 0));
     EXPECT_EQ(Sel().caretRow, Row(*second));

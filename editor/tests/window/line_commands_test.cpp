@@ -8,6 +8,7 @@
 #include "editor/tests/window/editing_fixture.h"
 #include "model/prg_attribute.h"
 #include "tests/support/fake_plugin_owner.h"
+#include "plugin_api/function_processor.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(EditorLineCommands, TheValueEditorWritesOnlyAChange) {
     view->MoveCaretTo(GetFirstDataRow(*first), CellOf(*first, kColumnInitialValue), 0, false, false, 0, false, -1);
     CQDocCommandState state;
     view->RunEditorCommand(17, &state, 0);
-    EXPECT_EQ(state.flags, 1);
+    EXPECT_FALSE(state.flags & kCommandStateDisabled);
     Run(17);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(data.GetUndoLog().GetMark(), 0);  // no change, no step

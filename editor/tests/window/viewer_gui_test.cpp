@@ -13,6 +13,7 @@
 #include "editor/view/prg_viewer_container_wnd.h"
 #include "model/prg_element_group.h"
 #include "plugin_api/com_q_doc_viewer.h"
+#include "plugin_api/function_processor.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ TEST_F(EditorViewerTables, ViewerSlots) {
     EXPECT_EQ(Caret().row, s);
     CQDocCommandState state;
     EXPECT_TRUE(viewer->ExecuteCommand(-3, &state, 0));                  // 22: -3 is undo (index 2)
-    EXPECT_EQ(state.flags, 1);
+    EXPECT_FALSE(state.flags & kCommandStateDisabled);
     EXPECT_EQ(LineText(s).substr(0, 1), u"x");
     EXPECT_TRUE(viewer->ExecuteCommand(-3, nullptr, 0));
     EXPECT_NE(LineText(s).substr(0, 1), u"x");
