@@ -42,7 +42,8 @@ bool RunBookmarkCommand(CAppDocuments& documents, int id, CCommandState* state, 
             CBookmarkSearch search(documents);
             if (state || !search.IsSolutionOpen()) return Answer(state, search.IsSolutionOpen());
             const int direction = id == kCmdNextBookmark ? 1 : -1;
-            const std::int64_t line = viewer ? viewer->GetCaretLineNumber() : direction < 0 ? kAfterAll : kBeforeAll;
+            const std::int64_t line =
+                viewer ? std::int64_t(viewer->GetViewTag()) : direction < 0 ? kAfterAll : kBeforeAll;
             search.GotoNeighbour(direction, active ? active->GetPluginDocument() : nullptr, line);
             return true;
         }

@@ -48,7 +48,14 @@ int CQuarrDevDoc::GetTypeRowKind() {
 
 std::u16string CQuarrDevDoc::GetProjectName() { return m_project ? m_project->GetName() : u""; }
 
+// The viewer's tag is the caret's line as the document shows it; what the viewer calls its caret line
+// number is the caret's character position + 1, the column.
 std::int64_t CQuarrDevDoc::GetCaretLine() {
+    CComQDocViewer* viewer = GetEditorViewer();
+    return viewer ? std::int64_t(std::min<std::uint64_t>(viewer->GetViewTag(), INT64_MAX)) : 0;
+}
+
+std::int64_t CQuarrDevDoc::GetCaretColumn() {
     CComQDocViewer* viewer = GetEditorViewer();
     return viewer ? std::max<std::int64_t>(0, viewer->GetCaretLineNumber()) : 0;
 }

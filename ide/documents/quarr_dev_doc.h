@@ -38,6 +38,7 @@ public:
     const void* GetProject() override { return m_project; }
     std::u16string GetProjectName() override;
     std::int64_t GetCaretLine() override;
+    std::int64_t GetCaretColumn() override;
     // CMBaseDoc: the file name, "*" when modified, then the component-program or read-only mark.
     const WCHAR* GetTitleText(CWString& out) override;
     bool CloseDocument(bool force) override;

@@ -141,6 +141,7 @@ TEST_F(DocHosting, GoingToElementsNeedsAViewerAndAnElement) {
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"SelectElement 9", "GotoLine 4", "ShowElement 5"}));
     EXPECT_EQ(document->GetCurrentElement(), 9);
     EXPECT_EQ(document->GetCaretLine(), 7);
+    EXPECT_EQ(document->GetCaretColumn(), 3);
 
     ViewerDocument::giveViewer = false;
     CQuarrDevDoc* plain = Open(WriteDoc("b.q"));

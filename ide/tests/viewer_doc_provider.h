@@ -60,8 +60,9 @@ public:
         if (Log("DetachFromDocument", listed)) Release();
         listed = false;
     }
-    std::uint64_t GetViewTag() override { return 0; }
-    std::int64_t GetCaretLineNumber() override { return caretLine; }
+    // The caret's shown line number and its character position + 1, as the editor answers them.
+    std::uint64_t GetViewTag() override { return std::uint64_t(caretLine); }
+    std::int64_t GetCaretLineNumber() override { return caretColumn; }
     bool GetSelectedText(CWString& out) override { return out.Assign(u""), false; }
     bool GotoLine(std::int64_t line) override { return Log("GotoLine " + std::to_string(line), true); }
     std::int64_t GetCaretElementId(bool*) override { return caretElement; }
@@ -79,6 +80,7 @@ public:
 
     static inline int alive = 0;
     std::int64_t caretLine = 7;
+    std::int64_t caretColumn = 3;
     std::int64_t caretElement = 0;
     bool handlesCommands = true;
     bool listed = true;
