@@ -27,12 +27,9 @@ protected:
     }
 };
 
+// tests/programs/layout.tsq: controls 1, 2, 3 whose parents are 3, none and 2.
 TEST_F(CppLayout, ControlsAreCreatedParentsFirst) {
-    ASSERT_TRUE(GenerateContainer(Control(u"b1", u"按钮", u"id = 1\\nparent_id = 3\\npos = \\\"10, 20, 80, 24\\\"\\ngroup = 250") +
-                                      Control(u"p2", u"面板", u"id = 2\\npos = \\\"0, 0, 300, 200\\\"\\ngroup = -7") +
-                                      Control(u"p3", u"面板", u"id = 3\\nparent_id = 2"),
-                                  u"client_size = \\\"320, 240\\\""))
-        << Messages();
+    ASSERT_TRUE(GenerateInMyApp(ReadProgram("layout.tsq"))) << Messages();
     ExpectInOrder("qcls_CTest.h",
                   {"virtual INT GetDesignClientWidth () const override  {  return _DPISIZE (320);  }",
                    "virtual INT GetDesignClientHeight () const override  {  return _DPISIZE (240);  }"},
@@ -43,6 +40,8 @@ TEST_F(CppLayout, ControlsAreCreatedParentsFirst) {
                    "    p3.CreateQuarrControl (&p2, _DPISIZE (0), _DPISIZE (0), _DPISIZE (0), _DPISIZE (0), 3, -1);\n",
                    "    b1.CreateQuarrControl (&p3, _DPISIZE (10), _DPISIZE (20), _DPISIZE (80), _DPISIZE (24), 1, 99);\n"},
                   "creation order 2, 3, 1");
+    ExpectGolden("qcls_CTest.h", "layout_qcls_CTest.h");
+    ExpectGolden("qpkg_main.cpp", "layout_qpkg_main.cpp");
 }
 
 TEST_F(CppLayout, LayoutErrors) {

@@ -69,6 +69,8 @@ TEST_F(CppRuntime, GoldenProgramsPassTheSyntaxCheck) {
         {"classes in myapp", [this] { return GenerateInMyApp(ReadProgram("classes.tsq")); },
          {{"qcls_Form1.h", "classes_qcls_Form1.h"}, {"qcls_Dlg.h", "classes_qcls_Dlg.h"}, {"qcls_Point.h", "classes_qcls_Point.h"},
           {"qcls_Box.h", "classes_qcls_Box.h"}, {"qpkg_main.cpp", "classes_qpkg_main.cpp"}}},
+        {"a laid-out window container", [this] { return GenerateInMyApp(ReadProgram("layout.tsq")); },
+         {{"qcls_CTest.h", "layout_qcls_CTest.h"}, {"qpkg_main.cpp", "layout_qpkg_main.cpp"}}},
         {"classes with the project files", [this] { return GenerateProgram(ReadProgram("classes.tsq")); },
          {{"stdafx.h", "classes_stdafx.h"}, {"stdafx.cpp", "classes_stdafx.cpp"}, {"targetver.h", "classes_targetver.h"},
           {"quarr_user_app.h", "classes_quarr_user_app.h"}, {"quarr_user_app_info.h", "classes_quarr_user_app_info.h"},
