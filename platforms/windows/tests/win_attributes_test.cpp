@@ -211,3 +211,33 @@ TEST_F(WinAttributes, ThroughTheFrontEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Constants nobody reads at run time leave the model before generation, except the public ones of a
+// class a component DLL exports, which its interface program copies.
+TEST_F(WinAttributes, KeepConstantInAComponentDll) {
+    const std::u16string part =
+        u"\r\n类 部件类 <公开 @输出名 = \"Part\" @强制输出 = 真>\r\n{\r\n"
+        u"    常量 上限 <公开 类型 = 整数 值 = 9 @输出名 = \"Limit\">\r\n"
+        u"    常量 内部 <类型 = 整数 值 = 1 @输出名 = \"Inner\">\r\n}\r\n";
+    for (const bool componentDll : {false, true}) {
+        SetOption(u"project.result_type", componentDll ? u"3" : u"0");
+        bool limitKept = false, innerKept = true;
+        // Which classes belong to the component interface is the front end's choice; the class is marked
+        // here as one of them.
+        compiler.beforeWalks = [&] {
+            if (CPrgElement* cls = FindClass(u"Part")) cls->GetCompilingData()->flags2 |= PECD2_COMPONENT_EXPORT;
+        };
+        compiler.afterWalks = [&] {
+            const CPrgElement* cls = FindClass(u"Part");
+            limitKept = cls && FindChild(cls, 1, u"Limit");
+            innerKept = cls && FindChild(cls, 1, u"Inner");
+        };
+        ASSERT_TRUE(GenerateInMyApp(part)) << Messages();
+        EXPECT_EQ(limitKept, componentDll);
+        EXPECT_FALSE(innerKept);
+    }
+}
+
+}  // namespace
