@@ -75,6 +75,18 @@ int CollectMacros(CPrgCompileContext&, CPrgElement* element, CPrgElementCompilin
     return kWalkContinue;
 }
 
+int AssignResourceIdsCallback(CPrgCompileContext&, CPrgElement* element, CPrgElementCompilingData*, std::int64_t,
+                              std::int64_t*, void* compiler, void*) {
+    static_cast<CPWCompiler*>(compiler)->AssignResourceIds(element);
+    return kWalkContinue;
+}
+
+int CollectPlatformAttributesCallback(CPrgCompileContext&, CPrgElement* element, CPrgElementCompilingData*,
+                                      std::int64_t, std::int64_t*, void* compiler, void*) {
+    static_cast<CPWCompiler*>(compiler)->CollectPlatformAttributes(element);
+    return kWalkContinue;
+}
+
 }  // namespace
 
 bool CPWCompiler::RunBuild(const std::atomic<std::intptr_t>* stopFlag) {
@@ -206,7 +218,11 @@ void CPWCompiler::RunGenerationWalks() {
     walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, CollectMacros, this, nullptr);
     if (IsAborted()) return;
     walker.ForEachElement(kPrgKindClass, WALK_DECLARATIONS_ONLY, ScanClassCallback, this, nullptr);
-    // The resource-identifier and Windows-attribute walks come with the program attributes.
+    if (IsAborted()) return;
+    walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, AssignResourceIdsCallback, this, nullptr);
+    if (IsAborted()) return;
+    walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, CollectPlatformAttributesCallback, this, nullptr);
+    MergeExternalHeaders();
 }
 
 void CPWCompiler::GenerateSources() {

@@ -28,6 +28,7 @@
 class CCompileOutput;
 class CGenCodeWriter;
 class CMEvent;
+class CPrgAttribute;
 class CPrgCompileContext;
 class CPrgDocDataGroup;
 class CPrgElementGroup;
@@ -160,6 +161,20 @@ public:
     // Records a function the built DLL exports under the name; false when the name is already taken.
     bool RegisterDllExport(const WCHAR* exportedName, const WCHAR* internalName);
 
+    // The Windows attribute walk (win_platform_attributes.cpp): external inputs into the build's lists,
+    // requirements checked, elements marked for the generators; consumed attributes removed.
+    void CollectPlatformAttributes(CPrgElement* element);
+    // The global external headers in their order, then the others not already among them.
+    void MergeExternalHeaders();
+    // Resource identifiers (win_resource_ids.cpp): string and file resources of constants, members and
+    // class-typed attribute values get their numbers, the values become them.
+    void AssignResourceIds(CPrgElement* element);
+    // Whether the class is a resource class; identifier receives the number (0 when none was given).
+    bool AssignResourceId(CPrgElement* element, const std::u16string& value, const CPrgElement* cls,
+                          std::int32_t& identifier);
+    // Reports 274 when the file does not exist; returns the path.
+    const WCHAR* CheckFileExists(const WCHAR* path, CPrgElement* element);
+
     // The class walk (win_class_scan.cpp): exported and alias classes, and the special methods a
     // class's embedded text declares.
     void ScanClass(CPrgElement* cls);
@@ -249,6 +264,25 @@ private:
     // The makefile comes with the native build.
     void WriteMakefile() {}
     void DeleteStaleSourceFiles();
+
+    // The Windows attribute walk's steps (win_platform_attributes.cpp); true when the attribute stays.
+    bool ProcessPlatformAttribute(CPrgElement* element, CPrgAttribute& attribute, int id);
+    bool IsValidLayoutPlace(const CPrgElement* element) const;
+    void CollectListItem(CPrgElement* element, int id, const std::u16string& item, std::int32_t order);
+    void AddExternalHeader(const std::u16string& spec, std::int32_t order);
+    void AddExternalSource(CPrgElement* element, const WCHAR* path);
+    void CollectAttachedFile(CPrgElement* element, const WCHAR* item);
+    void CollectExtraParameters(CPrgElement* element, const std::u16string& value);
+    void CollectSystemHeader(CPrgElement* element, const std::u16string& value);
+    void ReportCompileInfo(CPrgElement* element, const std::u16string& value);
+    bool CollectImportExport(CPrgElement* method, CPrgAttribute& attribute, bool import);
+    void CollectImport(CPrgElement* method, const std::u16string& value, std::uint64_t& flags);
+    void CollectOutputParameter(CPrgElement* parameter, CPrgAttribute& attribute);
+    // Value files and file resources (win_resource_ids.cpp).
+    void CollectValueFile(CPrgElement* element, const CPrgAttribute& attribute);
+    // The identifier of a file resource: a known path keeps its own (327 and 328 when its type differs;
+    // then 0), a new one gets the next number.
+    std::int32_t FileResourceId(CPrgElement* element, const std::u16string& path, const std::u16string& type);
 
     // Build configuration helpers (win_build_settings.cpp).
     void ReadIconFile();

@@ -18,6 +18,7 @@
 #include "platforms/windows/build/pw_compiler.h"
 #include "platforms/windows/build/win_message_table.h"
 #include "platforms/windows/build/win_project_options.h"
+#include "platforms/windows/cppgen/cpp_names.h"
 #include "port/clock.h"
 #include "port/os_path.h"
 
@@ -307,4 +308,17 @@ void CPWCompiler::AddFolderList(const WCHAR* key, CIUniqueStringArray& list) {
         }
         start = end + 1;
     }
+}
+
+std::vector<std::u16string> SplitListItems(std::u16string_view text, std::u16string_view separators) {
+    std::vector<std::u16string> items;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of(separators, start);
+        if (end == std::u16string_view::npos) end = text.size();
+        std::u16string item = TrimmedControls(text.substr(start, end - start));
+        if (!item.empty()) items.push_back(std::move(item));
+        start = end + 1;
+    }
+    return items;
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/string_sort_array.h"
 #include "base/wstring.h"
@@ -50,3 +53,5 @@ void AddExistingFolder(const WCHAR* folder, CIUniqueStringArray& list);
 // Whether the parameters hold a runtime switch outside quoted text ("/MT", "/MTd", "/MD", "/MDd" ending
 // at a blank or the end); isStatic receives 1 for /MT forms, 0 for /MD forms. The first one decides.
 bool FindRuntimeLibrarySwitch(const WCHAR* params, int& isStatic);
+// The items of a list split at any of the separators, trimmed, empty items dropped.
+std::vector<std::u16string> SplitListItems(std::u16string_view text, std::u16string_view separators);

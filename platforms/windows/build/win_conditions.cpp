@@ -24,20 +24,6 @@ namespace {
 constexpr double kVersionSlack = 0.000001;
 constexpr WCHAR kMacroAttribute[] = u"@视窗.预定义宏";
 
-// The items of a list split at any of the separators, trimmed, empty items dropped.
-std::vector<std::u16string> SplitItems(std::u16string_view text, std::u16string_view separators) {
-    std::vector<std::u16string> items;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of(separators, start);
-        if (end == std::u16string_view::npos) end = text.size();
-        std::u16string item = TrimmedControls(text.substr(start, end - start));
-        if (!item.empty()) items.push_back(std::move(item));
-        start = end + 1;
-    }
-    return items;
-}
-
 double ReadVersion(const std::u16string& text) {
     double value = 0;
     ParseDoubleText(TrimmedControls(text).c_str(), value);
@@ -49,7 +35,7 @@ const WCHAR* Macro(int row) { return RuntimeNameTable[row].text; }
 }  // namespace
 
 bool CPWCompiler::MatchVsVersion(const WCHAR* list, WCHAR rangeChar) const {
-    const std::vector<std::u16string> items = SplitItems(list ? list : u"", u",");
+    const std::vector<std::u16string> items = SplitListItems(list ? list : u"", u",");
     if (items.empty()) return true;
     const double version = m_vsVersion;
     for (const std::u16string& item : items) {
@@ -68,7 +54,7 @@ bool CPWCompiler::MatchVsVersion(const WCHAR* list, WCHAR rangeChar) const {
 }
 
 bool CPWCompiler::TestMacroCondition(const WCHAR* list) const {
-    const std::vector<std::u16string> items = SplitItems(list ? list : u"", u",;|");
+    const std::vector<std::u16string> items = SplitListItems(list ? list : u"", u",;|");
     if (items.empty()) return true;
     for (const std::u16string& item : items) {
         const bool negated = item[0] == u'!';
@@ -81,7 +67,7 @@ bool CPWCompiler::TestMacroCondition(const WCHAR* list) const {
 bool CPWCompiler::MatchCompileCondition(CPrgElement* element, const WCHAR* condition, std::int32_t* order,
                                         bool allowMacroTests) {
     if (order) *order = INT32_MIN;
-    const std::vector<std::u16string> words = SplitItems(condition ? condition : u"", u"-");
+    const std::vector<std::u16string> words = SplitListItems(condition ? condition : u"", u"-");
     const CWinBuildSettings& s = m_settings;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::u16string& w = words[i];
@@ -153,7 +139,7 @@ void CPWCompiler::DefineMacro(const WCHAR* name, const WCHAR* value, CPrgElement
 }
 
 void CPWCompiler::DefineMacroList(CPrgElement* element, const WCHAR* list, const WCHAR* separators) {
-    for (const std::u16string& item : SplitItems(list ? list : u"", separators)) {
+    for (const std::u16string& item : SplitListItems(list ? list : u"", separators)) {
         const std::size_t equals = item.find(u'=');
         const std::u16string name = TrimmedControls(std::u16string_view(item).substr(0, equals));
         const std::u16string value =

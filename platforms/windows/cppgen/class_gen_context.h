@@ -40,8 +40,9 @@ public:
     // The whole class: its members, its special member functions into source and its header file.
     void GenerateClass(CGenCodeWriter& source);
 
-    // The layout code of a laid-out window container comes with the program-attribute stage.
-    void GenerateContainerLayout() {}
+    // The layout code of a laid-out window container (container_layout.cpp): the design size, the
+    // controls created parents first with their settings, and the event hooks.
+    void GenerateContainerLayout();
 
     // Attribute settings and event hooks (attribute_settings.cpp). mode 0 writes every setting, 1 those
     // that may be made before the object's window exists, 2 the others.

@@ -34,7 +34,10 @@ enum RuntimeNameRow : int {
     kRtQuarrMem = 13,     // the byte buffer class
     kRtNativeTypes = 14,  // 14 to 23: NativeTypeNameTable's texts
     kRtWinControl = 24,   // 24 to 29 the window and application classes
+    kRtWinContainer = 25,
+    kRtWinForm = 26,
     kRtWinFileRes = 28,
+    kRtWinStrRes = 29,
     kRtStaticInitExtra = 30,   // 30 to 38 the hook methods a class may define
     kRtLoadFromStream = 39,    // 39 to 47 runtime virtual methods and helpers
     kRtSaveIntoStream = 40,

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/compile/compiling_data.h"
+#include "model/prg_attribute.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
@@ -100,6 +102,21 @@ protected:
             EXPECT_NE(found, std::string::npos) << label << ": " << fragment << "\n" << text;
             if (found != std::string::npos) at = found + fragment.size() - (fragment.ends_with('\n') ? 1 : 0);
         }
+    }
+
+    // The attribute added as the front end records a recognised Windows attribute.
+    static void AddPlatformAttribute(CPrgElement* element, const char16_t* name, const char16_t* value, int id) {
+        CPrgAttribute* attribute = element->AddAttribute(name, value);
+        auto* parsed = new CAttrCompilingData;
+        parsed->attributeId = id;
+        attribute->SetParsedValue(parsed);
+    }
+    // The attribute added, then the attribute walk over the element; the messages of that walk alone are
+    // kept.
+    void WalkAttribute(CPrgElement* element, const char16_t* name, const char16_t* value, int id) {
+        AddPlatformAttribute(element, name, value, id);
+        caller.Reset();
+        compiler.CollectPlatformAttributes(element);
     }
 
     // The writers of one class generated again by hand, after its elements were changed.

@@ -45,7 +45,6 @@ protected:
         std::sort(sources.begin(), sources.end());
         return sources;
     }
-    void MarkDllImport(std::u16string_view method, const char* dll);
     std::string GeneratedIncludes() const { return "-I" + Quoted(SourceFolder()); }
 
     // The generated sources compiled and linked with the runtime into the program; the compiler's
@@ -59,21 +58,6 @@ protected:
     }
 };
 
-// What the walk of the program's Windows attributes makes of an "@视窗.输入" that names a DLL and a
-// function: the method is loaded at run time through the import table.
-void CppRuntime::MarkDllImport(std::u16string_view method, const char* dll) {
-    for (std::int64_t d = 0; d < compiler.GetDocuments()->GetCount(); ++d) {
-        CPrgElementGroup& top = compiler.GetDocuments()->GetAt(d).data->GetTopGroup();
-        for (std::int64_t i = 0; i < top.GetCount(); ++i)
-            if (CPrgElement* found = FindChild(top.GetAt(i), 1, method)) {
-                found->GetCompilingData()->workingWords[0] |= kWinFlagDllImport;
-                compiler.GetGenerationLists().importedFunctions.push_back({Utf8ToUtf16(dll, std::strlen(dll)), found, u""});
-                return;
-            }
-    }
-    ADD_FAILURE() << "no method " << Utf8(std::u16string(method));
-}
-
 // The programs whose generated files are this folder's goldens, generated as their tests do: every
 // source, with the golden headers it includes, passes the syntax check.
 TEST_F(CppRuntime, GoldenProgramsPassTheSyntaxCheck) {
@@ -85,6 +69,8 @@ TEST_F(CppRuntime, GoldenProgramsPassTheSyntaxCheck) {
         {"classes in myapp", [this] { return GenerateInMyApp(ReadProgram("classes.tsq")); },
          {{"qcls_Form1.h", "classes_qcls_Form1.h"}, {"qcls_Dlg.h", "classes_qcls_Dlg.h"}, {"qcls_Point.h", "classes_qcls_Point.h"},
           {"qcls_Box.h", "classes_qcls_Box.h"}, {"qpkg_main.cpp", "classes_qpkg_main.cpp"}}},
+        {"a laid-out window container", [this] { return GenerateInMyApp(ReadProgram("layout.tsq")); },
+         {{"qcls_CTest.h", "layout_qcls_CTest.h"}, {"qpkg_main.cpp", "layout_qpkg_main.cpp"}}},
         {"classes with the project files", [this] { return GenerateProgram(ReadProgram("classes.tsq")); },
          {{"stdafx.h", "classes_stdafx.h"}, {"stdafx.cpp", "classes_stdafx.cpp"}, {"targetver.h", "classes_targetver.h"},
           {"quarr_user_app.h", "classes_quarr_user_app.h"}, {"quarr_user_app_info.h", "classes_quarr_user_app_info.h"},
@@ -131,7 +117,6 @@ struct ConsoleCase {
     int exitCode;
     const char* dll = nullptr;        // a DLL built beside the program, when the program imports from one
     const char* dllSource = nullptr;  // its C source
-    const char16_t* imported = nullptr;  // the importing method's output name, which is also the function's
 };
 
 // Console programs, each generated from its fixture, compiled, linked and run under wine.
@@ -144,13 +129,10 @@ TEST_F(CppRuntime, ConsoleProgramsRunUnderWine) {
         {"copies.tsq", "相同\r\n不同\r\n甲点3甲点4\r\n空\r\n", 3},
         {"static_init.tsq", "静态初始化\r\n42\r\n", 42},
         {"import.tsq", "2 + 40 = 42\r\n", 3, "adder.dll",
-         "__declspec(dllexport) int __stdcall add_numbers (int a, int b) { return a + b; }\n", u"add_numbers"},
+         "__declspec(dllexport) int __stdcall add_numbers (int a, int b) { return a + b; }\n"},
     };
     ASSERT_EQ(EnsureWinePrefix(), "");
     for (const ConsoleCase& c : cases) {
-        compiler.afterWalks = [this, &c] {
-            if (c.imported) MarkDllImport(c.imported, c.dll);
-        };
         ASSERT_TRUE(Generate({{"main.tsq", std::u16string(kConsoleLibrary) + ReadProgram(std::string("console/") + c.program) +
                                                kEntryLines}}))
             << c.program << Messages();

@@ -14,8 +14,10 @@ public:
     CQuarrWinControl ();
     virtual ~CQuarrWinControl ();
 
-    // Creates the control's window in the parent (NULL for a top-level window).
-    virtual BOOL CreateQuarrControl (CQuarrWinControl* pParent);
+    // Creates the control's window in the parent (NULL for a top-level window) at its place, with its
+    // control id and its group (-1 for none).
+    virtual BOOL CreateQuarrControl (CQuarrWinControl* pParent, INT x = 0, INT y = 0, INT cx = 0, INT cy = 0,
+                                     INT nId = 0, INT nGroup = -1);
     HWND GetHWnd () const  { return m_hWnd; }
 
 protected:
