@@ -56,6 +56,8 @@ TEST_F(NewProjectDialogServerTemplate, BuildsAndRunsFromANewSolution) {
     for (std::size_t i = 0; i < form.List().size(); ++i)
         if (form.List()[i].name == u"服务器控制台程序 [文本源码]") form.selected = static_cast<int>(i);
     ASSERT_GE(form.selected, 0) << "the template is listed";
+    // The template shares its type's category: "PC平台" and "服务器系统" below the root, nothing more.
+    EXPECT_EQ(form.Tree().GetItemCount(), 3);
     ASSERT_EQ(form.SolutionChoices(), (std::vector<int>{kNewSolution})) << "no solution is open";
 
     fs::create_directories(folder.OsFile("work"));

@@ -269,7 +269,8 @@ TEST_F(ServerPluginHost, OffersItsTemplateBasicModuleAndSampleSolution) {
     ASSERT_EQ(type->templates.size(), 1u);
     const CProjectWizardTemplate& wizardTemplate = *type->templates[0];
     const fs::path templateFolder = plugin / "wizard/template/server_console/project_tsq";
-    EXPECT_EQ(Utf8(wizardTemplate.name.GetText()), "PC平台/服务器系统/服务器控制台程序");
+    // The template's path lies below the folder of its type's own path.
+    EXPECT_EQ(Utf8(wizardTemplate.name.GetText()), "服务器控制台程序");
     EXPECT_FALSE(wizardTemplate.description.IsEmpty());
     EXPECT_EQ(wizardTemplate.textForm, 1);
     EXPECT_EQ(Utf8(wizardTemplate.projectFolder.GetText()), Utf8(Stored(templateFolder).GetText()));
