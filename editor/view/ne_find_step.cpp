@@ -173,9 +173,12 @@ bool CNEPrgViewerWnd::MatchElementCell(const NEFoundText& found, FindReplaceCont
                 SelectFoundText(*found.element, found.kind, text.c_str(), offset, found.attribute, nullptr, 0);
                 replaced = true;
             }
-            if (c.backward) to = replaced ? offset : offset - 1;
-            else from = replaced ? offset : offset + 1;
-            to = std::min(to, searched);
+            if (c.backward) {
+                to = replaced ? offset : offset - 1;
+            } else {
+                from = replaced ? offset : offset + 1;
+                to = searched;
+            }
         }
     }
     const std::int64_t at = FindPatternIn(c.find, text.c_str(), searched, from, to, c.backward);

@@ -2,8 +2,11 @@
 // around, replacing the selected match, replacing all with one undo step, and whole words.
 #include <gtest/gtest.h>
 
+#include "editor/document/ne_com_lib_plugin.h"
+#include "editor/document/ne_document.h"
 #include "editor/tests/window/editing_fixture.h"
 #include "editor/view/ne_find_walk.h"
+#include "ui/recording_surface.h"
 
 namespace {
 
@@ -135,6 +138,39 @@ TEST_F(EditorFindStep, AReadOnlyDocumentRefusesReplacements) {
     EXPECT_EQ(Step(1, u"xy"), 0);
     EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
     EXPECT_EQ(Step(1), 1);  // finding still works
+}
+
+// The painter marks the document's last find text while its highlight is on, and only then.
+TEST_F(EditorFindStep, ThePainterFollowsTheDocumentsHighlight) {
+    CNEComLibPlugin library;
+    CComQDocument* made = nullptr;
+    ASSERT_EQ(library.GetDocManager().CreateDocument(u"q", &made), 0);
+    auto* document = static_cast<CComNEDocument*>(made);
+    CWString report;
+    document->GetData().Clear();
+    ASSERT_TRUE(document->GetData().LoadFromSourceText(kFindProgram, &report));
+    document->GetData().RenumberLines();
+    host.size = UiSize{800, 1000};  // every row shown
+    CNEPrgViewerWnd window(nullptr, document->GetData(), &owner, setting);
+    ASSERT_TRUE(window.Create(&host));
+    const COLORREF found = setting.GetColour(DRC_T_FINDING_TEXT);
+    const auto marked = [&] {
+        CRecordingSurface surface;
+        window.OnPaint(surface, UiRect{0, 0, host.size.cx, host.size.cy}, nullptr, {});
+        int n = 0;
+        for (const CRecordedDraw& d : surface.GetDraws())
+            n += d.kind == CRecordedDraw::Kind::Text && d.colour == found && d.text == u"ab";
+        return n;
+    };
+    IComDocFindReplace& find = document->GetFindReplace();
+    EXPECT_EQ(find.FindReplace(u"ab", nullptr, 3, kFindMatchCase | kFindWholeWord, 34, nullptr, nullptr, 0, 0, 0), 0);
+    EXPECT_EQ(marked(), 0);  // the text is set, the highlight not asked for
+    find.FindReplace(u"ab", nullptr, 3, kFindMatchCase | kFindWholeWord, 34, nullptr, nullptr, 1, 0, 0);
+    EXPECT_EQ(marked(), 3);  // the statements' three, not the variable's name
+    find.ClearFindHighlight();
+    EXPECT_EQ(marked(), 0);
+    window.OnDestroy();
+    document->Release();
 }
 
 }  // namespace
