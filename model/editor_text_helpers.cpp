@@ -20,15 +20,6 @@ bool MatchesAt(const WCHAR* at, const WCHAR* pattern, std::int64_t n, bool ignor
     return true;
 }
 
-// A match needs a word boundary only on an edge where the pattern itself has a name character.
-bool IsOnWordBoundary(const WCHAR* text, std::int64_t textLength, std::int64_t start, const WCHAR* pattern,
-                      std::int64_t n) {
-    if (IsIdentifierChar(pattern[0]) && start > 0 && IsIdentifierChar(text[start - 1])) return false;
-    if (IsIdentifierChar(pattern[n - 1]) && start + n < textLength && IsIdentifierChar(text[start + n]))
-        return false;
-    return true;
-}
-
 std::int64_t TextLength(const WCHAR* text) {
     std::int64_t n = 0;
     while (text[n]) ++n;
@@ -61,6 +52,14 @@ bool TakeUrlThroughColon(const WCHAR* first, const WCHAR* last, const WCHAR* col
 }
 
 }  // namespace
+
+bool IsOnWordBoundary(const WCHAR* text, std::int64_t textLength, std::int64_t start, const WCHAR* pattern,
+                      std::int64_t n) {
+    if (IsIdentifierChar(pattern[0]) && start > 0 && IsIdentifierChar(text[start - 1])) return false;
+    if (IsIdentifierChar(pattern[n - 1]) && start + n < textLength && IsIdentifierChar(text[start + n]))
+        return false;
+    return true;
+}
 
 const WCHAR* FindTextLine(const WCHAR* text, std::int64_t n, std::int64_t* length) {
     const WCHAR* p = text;

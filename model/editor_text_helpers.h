@@ -18,6 +18,10 @@ const WCHAR* FindTextLine(const WCHAR* text, std::int64_t n, std::int64_t* lengt
 // edge touches another name character.
 const WCHAR* FindTextInBuffer(const WCHAR* text, std::int64_t textLength, const WCHAR* pattern,
                               std::int64_t patternLength, bool ignoreCase, bool wholeWord, bool backward);
+// Whether a match of the pattern (n units) at start in the text is a whole word: a boundary is needed only
+// on an edge where the pattern itself has a name character.
+bool IsOnWordBoundary(const WCHAR* text, std::int64_t textLength, std::int64_t start, const WCHAR* pattern,
+                      std::int64_t n);
 
 // Walks back from pos over name characters: the position just before the name (lowerBound - 1 when the
 // name reaches lowerBound), or null when pos is below lowerBound, is no name character, or the name

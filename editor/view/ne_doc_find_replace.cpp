@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/document/ne_com_lib_plugin.h"
+#include "editor/document/ne_document.h"
 #include "editor/document/ne_find_scope.h"
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/ne_doc_setting.h"
@@ -24,6 +25,16 @@ std::int64_t LineOrdinalOf(const CPrgElement* element) {
 
 }  // namespace
 
+NEFindRequest CNEDocFindReplace::GetLastRequest() const {
+    return NEFindRequest{m_text.GetText(), m_options, m_scope, GetNEDocSetting().find_hidden_attr_value != 0};
+}
+
+CNEDocFindReplace* GetDocFindReplace(const CNEPrgDocData& data) {
+    CComQDocument* document = data.GetOwnerDocument();
+    if (!document || !document->IsKindOf(&CComNEDocument::ClassIdentity())) return nullptr;
+    return &static_cast<CComNEDocument*>(document)->GetFindReplace();
+}
+
 const WCHAR* CNEDocFindReplace::GetFindScopeNames() { return ::GetFindScopeNames(); }
 
 void CNEDocFindReplace::ClearFindHighlight() {
@@ -36,14 +47,13 @@ BOOL CNEDocFindReplace::FindText(const WCHAR* text, std::uint32_t options, int s
     if (IsEmptyText(text)) return 0;
     const NEFindRequest request{text, options, scope, GetNEDocSetting().find_hidden_attr_value != 0};
     // The whole document from the top; the first match is enough.
-    bool found = false;
-    FindAllInProgram(m_data.GetTopGroup(), request, [&found](CPrgElement&, int, const WCHAR*) { found = true; });
-    return found ? 1 : 0;
+    CNEFindWalk walk(request, false, nullptr);
+    return walk.Run(m_data.GetTopGroup(), [](const NEFoundText&) { return false; }) ? 0 : 1;
 }
 
 std::int64_t CNEDocFindReplace::FindAll(NEFindAllCallback callback, INT_PTR userValue) {
     if (m_text.IsEmpty()) return 0;
-    const NEFindRequest request{m_text.GetText(), m_options, m_scope, GetNEDocSetting().find_hidden_attr_value != 0};
+    const NEFindRequest request = GetLastRequest();
     IComPluginOwner* host = GetNEPluginOwner();
     return FindAllInProgram(m_data.GetTopGroup(), request, [&](CPrgElement& element, int, const WCHAR* text) {
         if (callback) callback(text, LineOrdinalOf(&element), element.GetId(), userValue);
@@ -73,7 +83,7 @@ std::int64_t CNEDocFindReplace::FindReplace(const WCHAR* text, const WCHAR* repl
         const auto& viewers = m_data.GetViewers();
         auto* own = static_cast<CComNEDocViewer*>(viewer);
         if (viewer && std::find(viewers.begin(), viewers.end(), own) != viewers.end() && own->GetView())
-            result = own->GetView()->FindAndReplaceStep(mode, replacement, passedEnd);
+            result = own->GetView()->FindOrReplace(GetLastRequest(), mode, replacement, passedEnd);
     }
     const bool visible = m_highlight && showHighlight;
     if (visible != wasVisible || (visible && changed)) m_data.RefreshViews(nullptr, 0, true);

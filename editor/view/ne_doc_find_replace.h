@@ -3,9 +3,14 @@
 #pragma once
 
 #include "base/wstring.h"
+#include "editor/view/ne_find_walk.h"
 #include "plugin_api/doc_find_replace.h"
 
 class CNEPrgDocData;
+class CNEDocFindReplace;
+
+// The find state of the program document that holds the data; null for data without one.
+CNEDocFindReplace* GetDocFindReplace(const CNEPrgDocData& data);
 
 class CNEDocFindReplace : public IComDocFindReplace {
 public:
@@ -22,6 +27,8 @@ public:
     const WCHAR* GetLastFindText() override { return m_text.GetText(); }
 
     bool IsHighlightOn() const { return m_highlight; }
+    // The last text, options and scope as a request (hidden attribute values as the options say).
+    NEFindRequest GetLastRequest() const;
     // Every match of the last text with the last options and scope: each text with a match goes to the
     // callback (or, without one, to the host's find channel); returns the number of occurrences.
     std::int64_t FindAll(NEFindAllCallback callback, INT_PTR userValue);

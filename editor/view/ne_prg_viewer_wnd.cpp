@@ -9,6 +9,7 @@
 #include "editor/ne_global_setting.h"
 #include "editor/ne_look_owner.h"
 #include "editor/ne_setting_groups.h"
+#include "editor/view/ne_doc_find_replace.h"
 #include "editor/view/ne_doc_modifier.h"
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/prg_element.h"
@@ -87,6 +88,12 @@ NEViewPaintState CNEPrgViewerWnd::PaintState() const {
     state.caretElementId = m_caret.elementId;
     state.cellTextOffset = m_caret.cellTextOffset;
     state.highlightedWord = m_highlightedWord.GetText();
+    // The document's find highlight: its last find text with its options and scope.
+    if (CNEDocFindReplace* find = GetDocFindReplace(m_data); find && find->IsHighlightOn()) {
+        state.findText = find->GetLastFindText();
+        state.findOptions = find->GetFindOptions();
+        state.findScope = find->GetFindScopeIndex();
+    }
     return state;
 }
 

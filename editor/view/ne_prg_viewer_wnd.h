@@ -32,6 +32,9 @@ struct CQDocCommandState;
 struct NEPartialSelection;
 struct NESelectionContent;
 class CPrgElementGroup;
+struct FindReplaceContext;
+struct NEFindRequest;
+struct NEFoundText;
 struct NEHitResult;
 class IComViewerOwner;
 class IDrawSurface;
@@ -365,9 +368,18 @@ public:
     // and character packed as cell * 2^24 + character.
     void OnCompletionChosen(const WCHAR* text, std::uint64_t row, std::uint64_t cellAndCharacter, std::uint64_t unused);
 
-    // The find pane's step in this view (mode 0 previous, 1 next, 2 replace all; a replacement replaces
-    // the found text): the number found or replaced; passedEnd tells that the search wrapped.
-    std::int64_t FindAndReplaceStep(int mode, const WCHAR* replacement, BOOL* passedEnd);
+    // Find and replace in this view (ne_find_step.cpp), for the document's last find text, options and
+    // scope: operation 0 finds the previous match, 1 the next (with a replacement, the selected match is
+    // replaced first), 2 counts or replaces all; the match count (occurrences for operation 2), and
+    // wrapped tells that the search passed the document's end.
+    std::int64_t FindOrReplace(const NEFindRequest& find, int operation, const WCHAR* replacement, BOOL* wrapped);
+    // Puts the caret on the element's cell at a character offset of its whole text (attribute cells on
+    // the record's row, multi-line cells on the offset's line), unfolding and showing what hides it;
+    // lines gets the line breaks before the offset.
+    void SelectFoundText(CPrgElement& element, int cellKind, const WCHAR* text, std::int64_t offset,
+                         std::int64_t attribute, std::int64_t* lines, int revealMode);
+    // Writes a cell's text with its undo record (inside an open edit); false when the cell does not exist.
+    bool SetCellTextWithUndo(const WCHAR* text, CPrgElement& element, int cellKind, std::int64_t attribute);
 
     // Cell buttons and value editors (ne_prg_viewer_wnd_value_editors.cpp).
     // The editor of an attribute (0 hidden, else 1 to 4); result gets the attribute's resolution.
@@ -470,6 +482,11 @@ private:
     bool AddEventHandlerElement(const WCHAR* name, CPrgElement* object, CPrgElement& event, CPrgElement* cls);
     CPrgElement* InsertElementOfKind(CPrgElement& element, int kind);
     bool DeleteElement(CPrgElement& element);
+    // The find step's parts: the walk from the caret (or the top) and one found cell of it, false to
+    // stop the walk.
+    std::int64_t RunFindReplace(const RowPos& caret, FindReplaceContext& context, BOOL* wrapped);
+    bool MatchElementCell(const NEFoundText& found, FindReplaceContext& context);
+    bool ReplaceAllInCell(const NEFoundText& found, FindReplaceContext& context);
     // The end of a modifier's bracket: the group closed, the views refreshed once when anything was logged.
     void EndModification(const NEModifyState& state, bool restoreCaret);
     // Whether a typed space runs the caret cell's editor of the kind and detail type.

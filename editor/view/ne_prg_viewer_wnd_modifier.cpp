@@ -38,4 +38,3 @@ bool CNEPrgViewerWnd::AddMemberElement(const WCHAR*, CPrgElement*, CPrgElement&,
 bool CNEPrgViewerWnd::AddEventHandlerElement(const WCHAR*, CPrgElement*, CPrgElement&, CPrgElement*) { return false; }
 CPrgElement* CNEPrgViewerWnd::InsertElementOfKind(CPrgElement&, int) { return nullptr; }
 bool CNEPrgViewerWnd::DeleteElement(CPrgElement&) { return false; }
-std::int64_t CNEPrgViewerWnd::FindAndReplaceStep(int, const WCHAR*, BOOL*) { return 0; }

@@ -1,0 +1,176 @@
+// Find and replace in an editor window: stepping from match to match in both directions, wrapping
+// around, replacing the selected match, replacing all with one undo step, and whole words.
+#include <gtest/gtest.h>
+
+#include "editor/document/ne_com_lib_plugin.h"
+#include "editor/document/ne_document.h"
+#include "editor/tests/window/editing_fixture.h"
+#include "editor/view/ne_find_walk.h"
+#include "ui/recording_surface.h"
+
+namespace {
+
+constexpr WCHAR kFindProgram[] =
+    u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n"
+    u"包 示例.查找\n"
+    u"\n"
+    u"类 样本 {\n"
+    u"    变量 ab 为 整数\n"
+    u"    方法 计算 {\n"
+    u"        ab = ab + ab\n"
+    u"        abc = 1\n"
+    u"    }\n"
+    u"}\n";
+
+class EditorFindStep : public EditorEditingFixture {
+protected:
+    void SetUp() override {
+        EditorViewFixture::SetUp();
+        OpenText(kFindProgram);
+        variable = Find(u"ab", kPrgKindVariable);
+        CPrgElementGroup* body = Find(u"计算", kPrgKindMethod)->GetChildGroup(1);
+        sum = body->GetAt(0);
+        other = body->GetAt(1);
+    }
+    // One request with the pattern in statements (scope 34) unless told, whole words and case.
+    std::int64_t Step(int operation, const WCHAR* replacement = nullptr, int scope = 34) {
+        wrapped = 0;
+        return view->FindOrReplace(NEFindRequest{pattern, kFindMatchCase | kFindWholeWord, scope}, operation,
+                                   replacement, &wrapped);
+    }
+    // The selection as (element row, caret character, anchor character).
+    void ExpectSelected(const CPrgElement& e, std::int64_t caret, std::int64_t anchor, std::int64_t cell = 0) {
+        EXPECT_EQ(Sel().caretRow, GetFirstDataRow(e));
+        EXPECT_EQ(Sel().anchorRow, GetFirstDataRow(e));
+        EXPECT_EQ(Sel().caretCell, cell);
+        EXPECT_EQ(Sel().caretChar, caret);
+        EXPECT_EQ(Sel().anchorChar, anchor);
+    }
+
+    const WCHAR* pattern = u"ab";
+    CPrgElement* variable = nullptr;
+    CPrgElement* sum = nullptr;    // ab = ab + ab
+    CPrgElement* other = nullptr;  // abc = 1
+    BOOL wrapped = 0;
+};
+
+TEST_F(EditorFindStep, NextAndPreviousStepThroughOneCellAndWrapAround) {
+    PutCaret(*other, 0, 7);
+    // Forward from the end of the last statement: around the end to the first match, caret at its start.
+    EXPECT_EQ(Step(1), 1);
+    EXPECT_TRUE(wrapped);
+    ExpectSelected(*sum, 0, 2);
+    EXPECT_EQ(Step(1), 1);
+    EXPECT_FALSE(wrapped);
+    ExpectSelected(*sum, 5, 7);
+    // Back again: the caret at the match's end.
+    EXPECT_EQ(Step(0), 1);
+    ExpectSelected(*sum, 2, 0);
+    // Backward from the first match: around the start to the last one.
+    EXPECT_EQ(Step(0), 1);
+    EXPECT_TRUE(wrapped);
+    ExpectSelected(*sum, 12, 10);
+    // The one match lies before the start in the start cell: found after wrapping, back at the start.
+    PutCaret(*other, 0, 7);
+    pattern = u"1";
+    EXPECT_EQ(Step(1), 1);
+    EXPECT_TRUE(wrapped);
+    ExpectSelected(*other, 6, 7);
+    // Nothing found leaves the selection alone.
+    const ViewSelection before = Sel();
+    pattern = u"zz";
+    EXPECT_EQ(Step(1), 0);
+    EXPECT_EQ(Step(0), 0);
+    EXPECT_TRUE(Sel() == before);
+}
+
+TEST_F(EditorFindStep, DeclarationCellsInEveryScope) {
+    PutCaret(*other, 0, 0);
+    EXPECT_EQ(Step(1, nullptr, -1), 1);
+    EXPECT_TRUE(wrapped);
+    ExpectSelected(*variable, 0, 2, CellOf(*variable, kColumnName));
+    EXPECT_EQ(Step(1, nullptr, -1), 1);
+    ExpectSelected(*sum, 0, 2);
+}
+
+TEST_F(EditorFindStep, ReplacingTheSelectedMatchSelectsTheNext) {
+    // The caret one character before a match: it is only selected.
+    PutCaret(*sum, 0, 4);
+    EXPECT_EQ(Step(1, u"xy"), 1);
+    EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
+    ExpectSelected(*sum, 5, 7);
+    // Now selected: replaced, and the next match selected.
+    EXPECT_EQ(Step(1, u"xy"), 1);
+    EXPECT_EQ(CellText(*sum), u"ab = xy + ab");
+    ExpectSelected(*sum, 10, 12);
+    // Backward with the caret at a match's end replaces it and selects the one before.
+    PutCaret(*sum, 0, 12);
+    EXPECT_EQ(Step(0, u"cd"), 1);
+    EXPECT_EQ(CellText(*sum), u"ab = xy + cd");
+    ExpectSelected(*sum, 2, 0);
+    EXPECT_TRUE(Undo());
+    EXPECT_EQ(CellText(*sum), u"ab = xy + ab");
+    EXPECT_TRUE(Undo());
+    EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
+}
+
+TEST_F(EditorFindStep, ReplaceAllIsOneUndoStepAndCountsOccurrences) {
+    EXPECT_EQ(Step(2), 3);  // counted only
+    EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(Step(2, u"total"), 3);
+    EXPECT_EQ(CellText(*sum), u"total = total + total");
+    EXPECT_EQ(CellText(*other), u"abc = 1");
+    EXPECT_EQ(std::u16string(variable->GetName()), u"ab");  // outside scope 34
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_TRUE(Undo());
+    EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
+    // Every scope: the variable's name too.
+    EXPECT_EQ(Step(2, u"q", -1), 4);
+    EXPECT_EQ(std::u16string(variable->GetName()), u"q");
+    EXPECT_EQ(CellText(*sum), u"q = q + q");
+}
+
+TEST_F(EditorFindStep, AReadOnlyDocumentRefusesReplacements) {
+    data.SetReadOnly(true);
+    PutCaret(*sum, 0, 0);
+    EXPECT_EQ(Step(2, u"xy"), 0);
+    EXPECT_EQ(Step(1, u"xy"), 0);
+    EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
+    EXPECT_EQ(Step(1), 1);  // finding still works
+}
+
+// The painter marks the document's last find text while its highlight is on, and only then.
+TEST_F(EditorFindStep, ThePainterFollowsTheDocumentsHighlight) {
+    CNEComLibPlugin library;
+    CComQDocument* made = nullptr;
+    ASSERT_EQ(library.GetDocManager().CreateDocument(u"q", &made), 0);
+    auto* document = static_cast<CComNEDocument*>(made);
+    CWString report;
+    document->GetData().Clear();
+    ASSERT_TRUE(document->GetData().LoadFromSourceText(kFindProgram, &report));
+    document->GetData().RenumberLines();
+    host.size = UiSize{800, 1000};  // every row shown
+    CNEPrgViewerWnd window(nullptr, document->GetData(), &owner, setting);
+    ASSERT_TRUE(window.Create(&host));
+    const COLORREF found = setting.GetColour(DRC_T_FINDING_TEXT);
+    const auto marked = [&] {
+        CRecordingSurface surface;
+        window.OnPaint(surface, UiRect{0, 0, host.size.cx, host.size.cy}, nullptr, {});
+        int n = 0;
+        for (const CRecordedDraw& d : surface.GetDraws())
+            n += d.kind == CRecordedDraw::Kind::Text && d.colour == found && d.text == u"ab";
+        return n;
+    };
+    IComDocFindReplace& find = document->GetFindReplace();
+    EXPECT_EQ(find.FindReplace(u"ab", nullptr, 3, kFindMatchCase | kFindWholeWord, 34, nullptr, nullptr, 0, 0, 0), 0);
+    EXPECT_EQ(marked(), 0);  // the text is set, the highlight not asked for
+    find.FindReplace(u"ab", nullptr, 3, kFindMatchCase | kFindWholeWord, 34, nullptr, nullptr, 1, 0, 0);
+    EXPECT_EQ(marked(), 3);  // the statements' three, not the variable's name
+    find.ClearFindHighlight();
+    EXPECT_EQ(marked(), 0);
+    window.OnDestroy();
+    document->Release();
+}
+
+}  // namespace
