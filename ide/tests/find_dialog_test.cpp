@@ -8,19 +8,9 @@
 #include "ide/solution/q_project.h"
 #include "plugin_api/function_processor.h"
 #include "ide/tests/documents_fixture.h"
+#include "ide/tests/recording_find_output.h"
 
 namespace {
-
-class RecordingFindOutput : public IFindOutput {
-public:
-    void ClearFindResults(int tab) override { lines.push_back("clear " + std::to_string(tab)); }
-    void WriteFindResult(int tab, const WCHAR* text) override {
-        lines.push_back(std::to_string(tab) + " " + LogText(text));
-    }
-    void SetStatusText(const WCHAR* text) override { status.push_back(LogText(text)); }
-
-    std::vector<std::string> lines, status;
-};
 
 class FindDialog : public DocumentsTest {
 protected:
