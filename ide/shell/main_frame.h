@@ -123,6 +123,10 @@ public:
     // null for none; processor: the document's plug-in's).
     void ShowDocumentCommandMenu(const CProjectTypeRecord* type, IComFunctionProcessor* processor, int x,
                                  int y, const CDocCommandEntry* entries);
+    // That menu, not shown (null when it has no item); an item is a check item only while its command's
+    // state says checked or unchecked.
+    std::unique_ptr<wxMenu> MakeDocumentCommandMenu(const CProjectTypeRecord* type, IComFunctionProcessor* processor,
+                                                    const CDocCommandEntry* entries);
     // The popup of the tool bars, status bar and panes, with the bar list at its place.
     std::unique_ptr<wxMenu> MakeBarsMenu();
     // The status-bar prompt of a command: fixed texts for the windows dialog and the bar list, a plug-in

@@ -3,6 +3,8 @@
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
 
+#include <functional>
+
 #include "ide/documents/document_command_table.h"
 #include "ide/shell/frame_menus.h"
 #include "ide/shell/ide_messages.h"
@@ -14,6 +16,20 @@
 #include "port/wide_crt.h"
 #include "ui/wx_convert.h"
 
+namespace {
+
+// The toolkit draws a box beside every check item: only items whose state can show a check stay one.
+void KeepCheckItemsThatCheck(std::vector<CMenuItem>& items, const std::function<bool(int)>& checks) {
+    for (CMenuItem& item : items) {
+        if (item.popup)
+            KeepCheckItemsThatCheck(item.items, checks);
+        else if (item.checkable)
+            item.checkable = checks(item.id);
+    }
+}
+
+}  // namespace
+
 bool CMainFrame::RunAcceleratorCommand(int code) {
     const int id = m_accelTables.FindCommand(m_host.GetProjectTypes().active, code);
     if (id == 0) return false;
@@ -22,13 +38,23 @@ bool CMainFrame::RunAcceleratorCommand(int code) {
     return ExecuteCommand(id);
 }
 
+std::unique_ptr<wxMenu> CMainFrame::MakeDocumentCommandMenu(const CProjectTypeRecord* type,
+                                                            IComFunctionProcessor* processor,
+                                                            const CDocCommandEntry* entries) {
+    std::vector<CMenuItem> items =
+        BuildDocumentCommandMenu(m_host.GetPluginCommands(), m_host, type, processor, entries);
+    if (items.empty()) return nullptr;
+    KeepCheckItemsThatCheck(items, [this](int id) {
+        CCommandState state;
+        return QueryCommandState(id, state) && (state.flags & (kCommandStateChecked | kCommandStateUnchecked));
+    });
+    return std::unique_ptr<wxMenu>(MakeWxMenu(items));
+}
+
 void CMainFrame::ShowDocumentCommandMenu(const CProjectTypeRecord* type, IComFunctionProcessor* processor,
                                          int x, int y, const CDocCommandEntry* entries) {
-    const std::vector<CMenuItem> items =
-        BuildDocumentCommandMenu(m_host.GetPluginCommands(), m_host, type, processor, entries);
-    if (items.empty()) return;
-    std::unique_ptr<wxMenu> menu(MakeWxMenu(items));
-    PopupMenu(menu.get(), ScreenToClient(wxPoint(x, y)));
+    if (std::unique_ptr<wxMenu> menu = MakeDocumentCommandMenu(type, processor, entries))
+        PopupMenu(menu.get(), ScreenToClient(wxPoint(x, y)));
 }
 
 std::unique_ptr<wxMenu> CMainFrame::MakeBarsMenu() {

@@ -211,6 +211,19 @@ TEST_F(MainFrameTest, CommandStatesReachTheMenu) {
     EXPECT_GE(popups, 2);
 }
 
+TEST_F(MainFrameTest, ADocumentMenuItemShowsACheckBoxOnlyWhenItsStateChecks) {
+    const CDocCommandEntry entries[] = {{u"", &lib, 1, u""}, {u"", nullptr, 0, u""}};
+    for (const auto& [flags, kind] : {std::pair{std::int64_t{0}, wxITEM_NORMAL},
+                                      std::pair{kCommandStateChecked, wxITEM_CHECK},
+                                      std::pair{kCommandStateUnchecked, wxITEM_CHECK}}) {
+        lib.stateFlags = flags;
+        std::unique_ptr<wxMenu> menu = frame->MakeDocumentCommandMenu(nullptr, &lib, entries);
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(menu->GetMenuItemCount(), 1u);
+        EXPECT_EQ(menu->FindItemByPosition(0)->GetKind(), kind) << flags;
+    }
+}
+
 TEST_F(MainFrameTest, PlatformBoundWindowsFollowTheRunAndTheGreedyLibraryGetsNothing) {
     EXPECT_EQ(lib.capacityGiven, kDockWindowCapacity);
     COutputWnd* output = frame->GetOutputWnd();
