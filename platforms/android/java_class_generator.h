@@ -14,6 +14,7 @@
 #include "model/compile/compiling_data.h"
 #include "model/gen_code_writer.h"
 
+class CAndroidWinControl;
 class CPACompiler;
 class CPrgElement;
 
@@ -88,7 +89,11 @@ private:
     void WriteMembers();
     void WriteMethod(CPrgElement* method);
     void WriteEventDispatch(CPrgElement* method, CGenCodeWriter& writer);
-    void WriteLayoutBindingCode();
+    // The layout files of a window or layout view and its method that inflates the layout and binds
+    // every designed control; for any other class the class's event hook-ups and property statements
+    // (java_gen_layout.cpp).
+    void GenerateLayoutBinding();
+    void WriteBindingLines(const CAndroidWinControl& control, bool activity, CGenCodeWriter& writer);
     void WriteHead(CGenCodeWriter& out, CWString suffix, const CWString& prefix);
     void PlaceSections(CGenCodeWriter& out);
     void WriteMultiDexSupport(CGenCodeWriter& out);
