@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/string_sort_array.h"
@@ -93,6 +94,7 @@ private:
     // every designed control; for any other class the class's event hook-ups and property statements
     // (java_gen_layout.cpp).
     void GenerateLayoutBinding();
+    std::u16string ResourceReference(const std::u16string& kind, const std::u16string& name) const;
     void WriteBindingLines(const CAndroidWinControl& control, bool activity, CGenCodeWriter& writer);
     void WriteHead(CGenCodeWriter& out, CWString suffix, const CWString& prefix);
     void PlaceSections(CGenCodeWriter& out);

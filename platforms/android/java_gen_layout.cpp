@@ -2,6 +2,8 @@
 // AndroidLayout) gets its layout files and a method that inflates the default layout and binds every
 // designed control to its member variable; other classes only get their event hook-ups and property
 // statements in the instance initialisers.
+#include <string_view>
+
 #include "model/compile/compiling_data.h"
 #include "model/gen_code_emit.h"
 #include "model/gen_element_facts.h"
@@ -24,11 +26,23 @@ std::u16string Lowered(const WCHAR* text) {
     return out;
 }
 
+// "R.<kind>.<name>", with the application package in front when the generated file lies in another.
+std::u16string ResourceReferenceFrom(const WCHAR* appPackage, const WCHAR* filePackage, const std::u16string& kind,
+                                     const std::u16string& name) {
+    const std::u16string local = u"R." + kind + u"." + name;
+    if (!*appPackage || std::u16string_view(appPackage) == filePackage) return local;
+    return std::u16string(appPackage) + u"." + local;
+}
+
 bool IsLayoutView(const CPrgElement* cls) {
     return IsRuntimeClass(cls, kRtAndroidLayout, true) && !(Flags(cls) & PECD_NO_CREATION);
 }
 
 }  // namespace
+
+std::u16string CJavaClassGenerator::ResourceReference(const std::u16string& kind, const std::u16string& name) const {
+    return ResourceReferenceFrom(m_compiler->GetAppPackageName(), m_packageName, kind, name);
+}
 
 void CJavaClassGenerator::GenerateLayoutBinding() {
     const bool activity = m_compiler->IsRegisteredWindow(m_class);
@@ -58,13 +72,13 @@ void CJavaClassGenerator::GenerateLayoutBinding() {
     }
     CGenCodeWriter& writer = m_sections[kSectionLayoutBinding];
     const std::u16string name = Lowered(OutNameOf(m_class));
-    const std::u16string layoutRef = m_compiler->MakeJavaResourceReference(m_class, u"layout", name);
+    const std::u16string layoutRef = ResourceReference(u"layout", name);
     if (activity) {
         CWString rootClass, containerClass, variable;
         GetClassRef(linearLayout->classElement, true, rootClass);
         GetClassRef(container, true, containerClass);
         variable.Format(u"rp_%d", m_compiler->NextTemporaryNumber());
-        const std::u16string idRef = m_compiler->MakeJavaResourceReference(m_class, u"id", name);
+        const std::u16string idRef = ResourceReference(u"id", name);
         EmitCodeLinesF(writer, m_class,
                        u"protected %s %s;\r\n@Override public %s %s () {\r\n    return %s;\r\n}\r\n\r\n@Override\r\n"
                        u"protected boolean %s () {\r\n    if (super.%s () == false)\r\n        return false;\r\n\r\n"
@@ -94,7 +108,7 @@ void CJavaClassGenerator::WriteBindingLines(const CAndroidWinControl& control, b
     const WCHAR* memberName = OutNameOf(member);
     CWString controlClass;
     GetTypeText(TypeOf(member), true, controlClass);
-    const std::u16string idRef = m_compiler->MakeJavaResourceReference(m_class, u"id", Lowered(memberName));
+    const std::u16string idRef = ResourceReference(u"id", Lowered(memberName));
     const WCHAR* nativeClass = control.setting->nativeClass.c_str();
     const WCHAR* context = RuntimeName(kRtContextMember);
     if (activity)

@@ -344,6 +344,8 @@ public:
     void SetUseGradle(bool use) { m_useGradle = use; }
     const CWString& GetActiveFolder(ActiveBuildFolder which) const { return m_activeFolders[which]; }
     void SetActiveFolder(ActiveBuildFolder which, const WCHAR* path) { m_activeFolders[which].Assign(path); }
+    void SetAppPackageName(const WCHAR* name) { m_appPackageName.Assign(name); }
+    const WCHAR* GetAppPackageName() const { return m_appPackageName.GetText(); }
     const CUniqueStringArray& GetMacroNames() const { return m_macroNames; }
     // The value of a macro; null for a macro without one or a name not in the table.
     const WCHAR* GetMacroValue(const WCHAR* name) const;

@@ -187,8 +187,7 @@ std::u16string CPACompiler::MakeJavaResourceReference(const CPrgElement* element
                                                       const std::u16string& name) const {
     const std::u16string local = u"R." + type + u"." + name;
     const CPrgElement* package = PackageOf(element);
-    if (m_appPackageName.IsEmpty() || (package && m_appPackageName.GetText() == std::u16string(OutNameOf(package))))
-        return local;
+    if (package && m_appPackageName.GetText() == std::u16string(OutNameOf(package))) return local;
     return std::u16string(m_appPackageName.GetText()) + u"." + local;
 }
 
