@@ -46,6 +46,8 @@ enum AndroidRuntimeName : int {
 // The runtime names; they are also the project's convention names, so that "@输出名" = "@AndComActivity"
 // names the class AndComActivity.
 extern const NAME_TABLE_ENTRY AndroidRuntimeNames[kAndroidRuntimeNameCount];
+// The text of a runtime name.
+inline const WCHAR* RuntimeName(int index) { return AndroidRuntimeNames[index].text; }
 extern const NAME_TABLE AndroidRuntimeNameTable;
 // The index of a runtime name (by hash, then text), or -1.
 int FindAndroidRuntimeName(const WCHAR* name);

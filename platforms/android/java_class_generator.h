@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/string_sort_array.h"
@@ -14,6 +15,7 @@
 #include "model/compile/compiling_data.h"
 #include "model/gen_code_writer.h"
 
+class CAndroidWinControl;
 class CPACompiler;
 class CPrgElement;
 
@@ -88,7 +90,12 @@ private:
     void WriteMembers();
     void WriteMethod(CPrgElement* method);
     void WriteEventDispatch(CPrgElement* method, CGenCodeWriter& writer);
-    void WriteLayoutBindingCode();
+    // The layout files of a window or layout view and its method that inflates the layout and binds
+    // every designed control; for any other class the class's event hook-ups and property statements
+    // (java_gen_layout.cpp).
+    void GenerateLayoutBinding();
+    std::u16string ResourceReference(const std::u16string& kind, const std::u16string& name) const;
+    void WriteBindingLines(const CAndroidWinControl& control, bool activity, CGenCodeWriter& writer);
     void WriteHead(CGenCodeWriter& out, CWString suffix, const CWString& prefix);
     void PlaceSections(CGenCodeWriter& out);
     void WriteMultiDexSupport(CGenCodeWriter& out);

@@ -69,11 +69,6 @@ CJavaClassGenerator::CJavaClassGenerator(CPACompiler* compiler, CPrgElement* cla
 
 CJavaClassGenerator::~CJavaClassGenerator() = default;
 
-void CJavaClassGenerator::WriteLayoutBindingCode() {
-    WritePropertyAttributes(m_class, m_sections[kSectionProperties], 0);
-    WriteClassEventHookups(m_sections[kSectionEventHookups], 0);
-}
-
 void CJavaClassGenerator::WriteConstructor() {
     const CPrgElementCompilingData* data = Data(m_class);
     const WCHAR* name = OutNameOf(m_class);
@@ -222,7 +217,7 @@ void CJavaClassGenerator::GenerateClass(CGenCodeWriter& out) {
     if (IsRuntimeClass(m_class, kRtAndComActivity, false) || IsRuntimeClass(m_class, kRtAndroidLayout, false) ||
         IsRuntimeClass(m_class, kRtAndroidView, false))
         for (const WCHAR* name : kViewImports) m_imports.Add(name);
-    WriteLayoutBindingCode();
+    GenerateLayoutBinding();
     WriteConstructor();
     WriteMembers();
     WriteHead(out, CWString(suffix.GetText()), prefix);

@@ -10,6 +10,7 @@
 #include "platforms/android/android_class_tests.h"
 #include "platforms/android/android_message_table.h"
 #include "platforms/android/java_class_generator.h"
+#include "platforms/android/layout/layout_xml_writer.h"
 #include "platforms/android/java_name_tables.h"
 #include "platforms/android/java_out_name.h"
 #include "platforms/android/pa_compiler.h"
@@ -27,8 +28,6 @@ bool IsPseudoMember(const CPrgElement* element) {
     const CPrgElementCompilingData* data = Data(element);
     return data && (data->flags2 & (PECD_INTERFACE_DECLARATION | PECD2_ALIAS_MEMBER));
 }
-
-const WCHAR* RuntimeName(int index) { return AndroidRuntimeNames[index].text; }
 
 }  // namespace
 
@@ -69,6 +68,7 @@ void CJavaClassGenerator::WriteVariable(CPrgElement* element, CGenCodeWriter* wr
     const bool isStatic = element->IsStatic();
     const bool reference = (element->GetModifiers() & PRG_MOD_REFERENCE) != 0;
     const bool movedIntoClass = !member && (isStatic || constant);
+    const bool layoutBound = member && IsLayoutBoundMember(element);
     CWString line;
     if (member)
         line.Append(element->IsPublic() ? u"public " : u"protected ");
@@ -104,6 +104,8 @@ void CJavaClassGenerator::WriteVariable(CPrgElement* element, CGenCodeWriter* wr
         }
     } else if (reference) {
         if (data && (data->flags2 & PECD2_NULL_INITIAL_VALUE)) line.Append(u" = null");
+    } else if (layoutBound) {
+        // The view binding creates the control, with its property statements and hook-ups.
     } else if (!constant && (type.IsArray() || plainClass)) {
         if (type.IsArray()) {
             CDataTypeRef elementType = type;
@@ -129,7 +131,7 @@ void CJavaClassGenerator::WriteVariable(CPrgElement* element, CGenCodeWriter* wr
     if (!componentCall.IsEmpty() && member)
         EmitCodeLines(m_sections[kSectionProperties], element, 0, componentCall.GetText());
 
-    if (element->GetKind() != kPrgKindVariable || reference) return;
+    if (element->GetKind() != kPrgKindVariable || reference || layoutBound) return;
     if (!member && !isStatic) {
         WritePropertyAttributes(element, *writer, indent);
     } else if (isStatic) {

@@ -170,7 +170,7 @@ bool CPACompiler::ApplyPlatformAttribute(CPrgElement* element, const CPrgAttribu
         OutputCatalogueMessage(this, element, kPaMsgJavaTextOnlyOnClassMethod);
         return false;
     case kAttrControlSetting:
-        ApplyLayoutConfiguration(element, AttributeValueOf(record));
+        ApplyLayoutConfiguration(element, AttributeValueOf(record), *m_documents);
         return false;
     case kAttrMainDex:
         if (record->GetBoolValue()) m_mainDexClasses.push_back(element);

@@ -80,6 +80,8 @@ void CPACompiler::ResetState() {
     m_layoutClassWarningGiven = false;
     m_layoutConfigurations.clear();
     m_layoutClassesConfigured[0] = m_layoutClassesConfigured[1] = false;
+    m_linearLayoutSetting = m_frameLayoutSetting = nullptr;
+    m_windowContainerClass = nullptr;
     m_multiDexSupportAdded = false;
     m_environment.Clear();
 }
@@ -105,6 +107,7 @@ void CPACompiler::SetBuildRequest(const ProjectCompileRequest& request, ICompile
     }
     m_useGradle = m_globalUseGradle;
     m_pinyin = services.pinyin;
+    m_helpers = services.helpers;
     m_jdkFolder.Assign(services.jdkFolder ? services.jdkFolder : u"");
     m_sdkFolder.Assign(services.sdkFolder ? services.sdkFolder : u"");
     m_installFolder.Assign(services.installFolder ? services.installFolder : u"");

@@ -35,6 +35,8 @@ class CPrgDocDataGroup;
 class CPrgElementGroup;
 class CPrgAttribute;
 class CMXmlNode;
+class CControlHelperList;
+class CWinControlSetting;
 struct CPrgDocDataGroupEntry;
 class CPrgCompileContext;
 class CPrgGroupDebugInfoObject;
@@ -68,6 +70,7 @@ struct AndroidBuildServices {
     const WCHAR* jdkFolder = nullptr;
     const WCHAR* sdkFolder = nullptr;
     const WCHAR* installFolder = nullptr;
+    const CControlHelperList* helpers = nullptr;  // the registered design helpers; the built-in ones when null
 };
 
 // The leading decimal digits of an API level text, when the text ends there or goes on with a blank or
@@ -219,6 +222,16 @@ public:
     void SetLayoutConfiguration(const CPrgElement* cls, const WCHAR* nativeClass);
     // The native view class of the nearest configuration on the class's base chain; null without one.
     const WCHAR* FindLayoutConfiguration(const CPrgElement* cls) const;
+    // A window component class's layout configuration ("@安卓.窗口组件.布局配置") parsed and attached to
+    // the class; message 237 when it fails (pa_layout_config.cpp).
+    // "@name" rows name classes of the documents.
+    void ApplyLayoutConfiguration(CPrgElement* cls, const std::u16string& value, const CPrgDocDataGroup& documents);
+    // The setting attached to the class or to the nearest base class that has one; null without one.
+    const CWinControlSetting* FindControlSetting(const CPrgElement* cls) const;
+    const CWinControlSetting* GetLinearLayoutSetting() const { return m_linearLayoutSetting; }
+    const CWinControlSetting* GetFrameLayoutSetting() const { return m_frameLayoutSetting; }
+    // The runtime's window container class (output name "AndroidViewGroup"), once configured.
+    const CPrgElement* GetWindowContainerClass() const { return m_windowContainerClass; }
 
     // The Java class generator's share of the build: the "rp_" temporary numbers (from 1 in every
     // build), and the multidex library the application class asked for, imported as a jar library.
@@ -330,6 +343,9 @@ public:
     bool IsUsingGradle() const { return m_useGradle; }
     void SetUseGradle(bool use) { m_useGradle = use; }
     const CWString& GetActiveFolder(ActiveBuildFolder which) const { return m_activeFolders[which]; }
+    void SetActiveFolder(ActiveBuildFolder which, const WCHAR* path) { m_activeFolders[which].Assign(path); }
+    void SetAppPackageName(const WCHAR* name) { m_appPackageName.Assign(name); }
+    const WCHAR* GetAppPackageName() const { return m_appPackageName.GetText(); }
     const CUniqueStringArray& GetMacroNames() const { return m_macroNames; }
     // The value of a macro; null for a macro without one or a name not in the table.
     const WCHAR* GetMacroValue(const WCHAR* name) const;
@@ -354,9 +370,6 @@ protected:
     // The Gradle-dependency pass, which may set the use-Gradle flag, and the platform attribute pass.
     virtual void RunGradleDependencyPass();
     virtual void RunAttributePass();
-    // A window component class's layout configuration ("@安卓.窗口组件.布局配置"); the layout designer's
-    // parser comes with the Android windows, so the value is dropped until then.
-    virtual void ApplyLayoutConfiguration(CPrgElement* cls, const std::u16string& value) {}
     virtual void RunResourceMembersPass();
     // The steps of later stages, each called at its place in the build; they do nothing yet.
     // The class pass over every top-level class; false for a fatal problem that ends generation.
@@ -485,6 +498,10 @@ private:
     bool m_layoutClassWarningGiven = false;
     std::map<const CPrgElement*, std::u16string> m_layoutConfigurations;  // class to native view class
     bool m_layoutClassesConfigured[2] = {};                              // LinearLayout, FrameLayout
+    const CWinControlSetting* m_linearLayoutSetting = nullptr;  // owned by the class's compiling data
+    const CWinControlSetting* m_frameLayoutSetting = nullptr;
+    const CPrgElement* m_windowContainerClass = nullptr;
+    const CControlHelperList* m_helpers = nullptr;
     std::int64_t m_temporaryCounter = 1;
     bool m_multiDexSupportAdded = false;
     EnvTable m_environment;

@@ -10,6 +10,7 @@
 #include "model/prg_element.h"
 #include "platforms/android/android_class_tests.h"
 #include "platforms/android/android_message_table.h"
+#include "platforms/android/layout/win_control_setting.h"
 #include "platforms/android/pa_compiler.h"
 
 bool CPACompiler::RunClassPass() {
@@ -22,8 +23,10 @@ bool CPACompiler::RunClassPass() {
 }
 
 void CPACompiler::RegisterComponentClass(CPrgElement* cls) {
-    const CPrgElementCompilingData* data = cls->GetCompilingData();
+    CPrgElementCompilingData* data = cls->GetCompilingData();
     if (!data || data->IsTemplateBase()) return;
+    if (auto* setting = dynamic_cast<CWinControlSetting*>(data->GetAttachedObject()))
+        setting->baseSetting = data->baseClass ? const_cast<CWinControlSetting*>(FindControlSetting(data->baseClass)) : nullptr;
     if (data->baseClass && IsWindowOrLayoutClass(data->baseClass))
         OutputCatalogueMessage(this, cls, kPaMsgWindowClassAsBase, data->baseClass->GetName());
     if (!IsCreationForbidden(cls)) {

@@ -44,19 +44,30 @@ class CWCHelper_View : public CBuiltInControlHelper {
 public:
     CWCHelper_View() : CBuiltInControlHelper(BuiltInHelperIds[0]) {}
 };
+// Before a layout is written, each helper turns its design-only attributes into the final "@" forms
+// of the layout file: sizes of the children of a ViewGroup into "@layout_width" and "@layout_height",
+// alignments into "@gravity" (own class) and "@layout_gravity" (parent's class).
 class CWCHelper_ViewGroup : public CBuiltInControlHelper {
 public:
     CWCHelper_ViewGroup() : CBuiltInControlHelper(BuiltInHelperIds[1]) {}
+    BOOL LoadDesignAttributes(CAndroidWinControl* control, BOOL ownClass, CWString* error) override;
 };
 class CWCHelper_TextView : public CBuiltInControlHelper {
 public:
     CWCHelper_TextView() : CBuiltInControlHelper(BuiltInHelperIds[2]) {}
+    BOOL LoadDesignAttributes(CAndroidWinControl* control, BOOL ownClass, CWString* error) override;
 };
 class CWCHelper_LinearLayout : public CBuiltInControlHelper {
 public:
     CWCHelper_LinearLayout() : CBuiltInControlHelper(BuiltInHelperIds[3]) {}
+    BOOL LoadDesignAttributes(CAndroidWinControl* control, BOOL ownClass, CWString* error) override;
 };
 class CWCHelper_FrameLayout : public CBuiltInControlHelper {
 public:
     CWCHelper_FrameLayout() : CBuiltInControlHelper(BuiltInHelperIds[4]) {}
+    BOOL LoadDesignAttributes(CAndroidWinControl* control, BOOL ownClass, CWString* error) override;
 };
+
+// One static set of the five built-in helpers, in their order, for a build that was given no helpers
+// of the loaded libraries.
+IComWinControlHelper* const* BuiltInControlHelpers();

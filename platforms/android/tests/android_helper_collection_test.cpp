@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platforms/android/control_helper_list.h"
+#include "platforms/android/layout/android_win_control.h"
 #include "platforms/android/pa_com_lib_plugin.h"
 #include "platforms/android/wc_helpers.h"
 #include "plugin_api/com_query.h"
@@ -82,7 +83,9 @@ TEST(AndroidHelperCollection, BuiltInHelpersNameThemselvesAndLeaveTheRulesOpen) 
         CWString error(u"unchanged");
         EXPECT_EQ(c.helper->CheckAttributeValue(nullptr, nullptr, nullptr, nullptr), 1);
         EXPECT_EQ(c.helper->IsAttributeApplicable(nullptr, nullptr, nullptr), 1);
-        EXPECT_EQ(c.helper->LoadDesignAttributes(nullptr, 1, &error), 1);
+        CAndroidWinControl control;
+        EXPECT_EQ(c.helper->LoadDesignAttributes(&control, 1, &error), 1);
+        EXPECT_EQ(c.helper->LoadDesignAttributes(&control, 0, &error), 1);
         EXPECT_EQ(std::u16string(error.GetText()), u"unchanged");
         EXPECT_EQ(c.helper->Measure(nullptr, nullptr, nullptr, &spec, &spec), 0);
         EXPECT_EQ(c.helper->ArrangeChildren(nullptr, nullptr, nullptr, &rect), 0);

@@ -37,8 +37,9 @@ JavaGeneratorProject::JavaGeneratorProject() {
     project.environment.projectAttributes = AndroidAttributeTable;
     project.environment.conventionNames = &AndroidRuntimeNameTable;
     project.KeepUnused();
+    compiler.SetActiveFolder(kActiveResource, resourceFolder.File("res").c_str());
     for (const char* name : {"object.tsq", "components.tsq", "views.tsq", "resources.tsq"}) {
-        CPrgDocData* document = project.LoadDocument(kLibrary / name, u"sys\\classlib\\" + std::u16string(name, name + std::strlen(name)));
+        CPrgDocData* document = project.LoadDocument(kLibrary / name, u"classlib\\sys\\basic\\" + std::u16string(name, name + std::strlen(name)));
         EXPECT_NE(document, nullptr) << name;
         if (document) m_library.push_back(document);
     }
@@ -56,10 +57,7 @@ void JavaGeneratorProject::RunClassPasses() {
             CWString value;
             if (cls->GetKind() != kPrgKindClass || !cls->GetAttributeValueTextByName(kLayoutConfigAttribute, value))
                 continue;
-            CUniqueTextPropertyTable table;
-            table.LoadFromText(value.GetText());
-            if (const WCHAR* native = table.GetValue(u"native_class", nullptr))
-                compiler.SetLayoutConfiguration(cls, native);
+            compiler.ApplyLayoutConfiguration(cls, value.GetText(), project.documents);
         }
     }
     for (std::int64_t i = 0; i < project.documents.GetCount(); ++i) {

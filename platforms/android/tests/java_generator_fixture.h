@@ -11,6 +11,7 @@
 #include "compiler/tests/test_back_end.h"
 #include "model/gen_code_writer.h"
 #include "platforms/android/pa_compiler.h"
+#include "tests/support/scratch_folder.h"
 
 // The Android compiler with every message recorded.
 class CRecordingAndroidCompiler : public CPACompiler {
@@ -38,8 +39,7 @@ public:
 
     CPrgDocData* Add(const std::u16string& text, const std::u16string& path);
     // The front end, then what the build's attribute and class passes would give the generator: the
-    // layout configurations read from "@安卓.窗口组件.布局配置" (its native_class), and the component
-    // lists.
+    // layout configurations read from "@安卓.窗口组件.布局配置", and the component lists.
     bool Compile();
     // Every generated class of the document in order, as the build's Java writer asks for them.
     std::vector<GeneratedJava> Generate(CPrgDocData* document);
@@ -48,6 +48,7 @@ public:
     // The runtime library's documents.
     const std::vector<CPrgDocData*>& Library() const { return m_library; }
 
+    ScratchFolder resourceFolder;  // the layout files of the generated windows
     CTestProject project;
     CRecordingAndroidCompiler compiler;
 

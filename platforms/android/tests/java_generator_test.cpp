@@ -67,7 +67,7 @@ const GoldenProgram kPrograms[] = {
     {"classes", true},
     {"statements", true},
     {"events", true},
-    {"windows", true},
+    {"windows", false},  // its R class comes from aapt: AndroidViewBinding compiles a window
     {"messages", false},
 };
 
