@@ -5,12 +5,9 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 
 #include "ide/shell/app_messages.h"
-#include "ide/shell/frame_menus.h"
-#include "ide/shell/menu_model.h"
 #include "ide/solution_view/pane_commands.h"
 #include "ide/tests/recording_pane_host.h"
 #include "ide/tests/solution_pane_fixture.h"
@@ -239,35 +236,15 @@ TEST_F(PaneCommands, DocumentToolsTakeProgramDocumentsOnce) {
 }
 
 TEST_F(PaneCommands, ContextMenuItemsShowTheirStates) {
-    // The menu's updates reach the pane through the tree, whatever has the focus.
-    std::vector<int> ids;
-    const std::function<void(const std::vector<CMenuItem>&)> collect = [&](const std::vector<CMenuItem>& items) {
-        for (const CMenuItem& item : items) {
-            if (item.popup) collect(item.items);
-            if (item.id != 0) ids.push_back(item.id);
-        }
-    };
-    collect(LoadIdeMenu(kMenuSolution).front().items);
-    EXPECT_EQ(ids.size(), 26u);
-    const auto enabledItems = [&] {
-        std::vector<int> enabled;
-        for (const int id : ids) {
-            wxUpdateUIEvent update(ToMenuId(id));
-            update.SetEventObject(&Tree());
-            EXPECT_TRUE(Tree().GetEventHandler()->ProcessEvent(update)) << id;
-            if (update.GetEnabled()) enabled.push_back(id);
-        }
-        std::sort(enabled.begin(), enabled.end());
-        return enabled;
-    };
+    EXPECT_EQ(ContextMenuIds().size(), 26u);
     Select({a});  // the first document of its project
     std::vector<int> expected = {kCmdPaneOpen,     kCmdPaneOpenFolder, kCmdPaneRename,   kCmdPaneCut,
                                  kCmdPaneCopy,     kCmdPaneProperties, kCmdPaneDelete,   kCmdPaneSetActive,
                                  kCmdPaneDebugRun, kCmdPaneMoveDown,   kCmdPaneStatistics};
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(enabledItems(), expected);
+    EXPECT_EQ(EnabledContextMenuItems(Tree()), expected);
     Select({plain});
-    const std::vector<int> onFolder = enabledItems();
+    const std::vector<int> onFolder = EnabledContextMenuItems(Tree());
     EXPECT_TRUE(std::count(onFolder.begin(), onFolder.end(), kCmdPaneNewFolder));
     EXPECT_FALSE(std::count(onFolder.begin(), onFolder.end(), kCmdPaneOpen));
 

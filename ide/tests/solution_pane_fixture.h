@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
+#include "ide/shell/frame_menus.h"
+#include "ide/shell/menu_model.h"
 #include "ide/solution/com_doc_list.h"
 #include "ide/solution/q_doc_file.h"
 #include "ide/solution/q_project.h"
@@ -29,9 +34,52 @@ public:
     using CSolutionView::CSolutionView;
     int menusShown = 0;
 
+    // The rebuild the shell asks for when a solution opens, done by the next idle pass.
+    void RebuildFromScratch() {
+        RequestRebuild(kRebuildFromScratch);
+        OnIdleRefresh();
+        ASSERT_EQ(GetPendingRebuild(), kRebuildNone);
+    }
+
 protected:
     void ShowContextMenu(wxMenu&, const wxPoint&) override { ++menusShown; }
 };
+
+// A shown frame holding the pane over the solution; the frame is the caller's to destroy.
+inline TestView* ShowPaneInFrame(CQSolution& solution, IIdleClock& clock, wxFrame*& frame) {
+    frame = new wxFrame(nullptr, wxID_ANY, "pane", wxPoint(0, 0), wxSize(320, 480));
+    auto* view = new TestView(frame, solution, clock);
+    frame->Show();
+    PumpEvents();
+    return view;
+}
+
+// The command ids of the pane's context menu (174), its sub-menus included.
+inline std::vector<int> ContextMenuIds() {
+    std::vector<int> ids;
+    const std::function<void(const std::vector<CMenuItem>&)> collect = [&](const std::vector<CMenuItem>& items) {
+        for (const CMenuItem& item : items) {
+            if (item.popup) collect(item.items);
+            if (item.id != 0) ids.push_back(item.id);
+        }
+    };
+    collect(LoadIdeMenu(kMenuSolution).front().items);
+    return ids;
+}
+
+// The context menu's items the pane enables, sorted: their updates reach the pane through the tree,
+// whatever has the focus.
+inline std::vector<int> EnabledContextMenuItems(CSolutionTreeCtrl& tree) {
+    std::vector<int> enabled;
+    for (const int id : ContextMenuIds()) {
+        wxUpdateUIEvent update(ToMenuId(id));
+        update.SetEventObject(&tree);
+        EXPECT_TRUE(tree.GetEventHandler()->ProcessEvent(update)) << id;
+        if (update.GetEnabled()) enabled.push_back(id);
+    }
+    std::sort(enabled.begin(), enabled.end());
+    return enabled;
+}
 
 class SolutionPane : public GuiTest {
 protected:
@@ -59,10 +107,7 @@ protected:
         readme = app->AddDocFile(folder.File("s/readme.txt").c_str());
         ClassListSpecs()[u"a.q"].records = {{0, u"A"},  {2, u"k"},   {10, u"run"},
                                             {11, u"B"}, {3, u"get"}, {23, u"x"}};
-        frame = new wxFrame(nullptr, wxID_ANY, "pane", wxPoint(0, 0), wxSize(320, 480));
-        view = new TestView(frame, solution, clock);
-        frame->Show();
-        PumpEvents();
+        view = ShowPaneInFrame(solution, clock, frame);
     }
     void TearDown() override {
         if (frame) frame->Destroy();
@@ -100,12 +145,7 @@ protected:
             out.push_back(child);
         return out;
     }
-    // The rebuild the shell asks for when a solution opens, done by the next idle pass.
-    void RebuildFromScratch() {
-        view->RequestRebuild(CSolutionView::kRebuildFromScratch);
-        view->OnIdleRefresh();
-        ASSERT_EQ(view->GetPendingRebuild(), CSolutionView::kRebuildNone);
-    }
+    void RebuildFromScratch() { view->RebuildFromScratch(); }
     void Idle() {
         clock.now += 1000;
         view->OnIdleRefresh();
