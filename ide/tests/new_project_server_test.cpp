@@ -7,8 +7,8 @@
 
 #include "ide/new_items/new_project_form.h"
 #include "ide/new_items/tests/new_item_fixture.h"
-#include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/solution_host_link.h"
+#include "ide/tests/plugin_install.h"
 #include "ide/tests/server_sample_fixture.h"
 #include "port/os_path.h"
 
@@ -16,42 +16,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string Stored(const fs::path& path) { return FromOsPath(path.string()); }
-
 class NewProjectDialogServerTemplate : public ServerSampleFixture {
 protected:
-    // An installation below the scratch folder holding the server plug-in, its data and the pinyin
-    // plug-in it needs, loaded into this process.
+    // An installation holding the server plug-in, its data and the pinyin plug-in it needs, loaded into
+    // this process.
     void SetUp() override {
         ServerSampleFixture::SetUp();
-        const fs::path plugins = folder.OsFile("root/plugins");
-        fs::create_directories(folder.OsFile("root/bin"));
-        fs::create_directories(plugins);
-        fs::copy_file(QUARR_SERVER_PLUGIN, plugins / "qprj_server.tcm_f_64");
-        fs::copy_file(QUARR_PINYIN_PLUGIN, plugins / "qim_cn_py.tcm_f_64");
-        fs::copy(fs::path(QUARR_SERVER_PLUGIN).parent_path() / "qprj_server", plugins / "qprj_server",
-                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-        host.Folders().Init(Stored(folder.OsFile("root/bin")).c_str(), Stored(folder.OsFile("user")).c_str());
-        fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
-        CWString report;
-        host.LoadPlugins(report);
-        ASSERT_EQ(host.GetProjectTypes().size(), 1u) << fake_solution_host::Utf8(report.GetText());
-        app.pluginsFolder = Stored(plugins) + u"\\";
-        app.programFolder = Stored(folder.OsFile("root/bin")) + u"\\";
+        const std::string report = install.Install(QUARR_SERVER_PLUGIN, true);
+        ASSERT_EQ(install.host.GetProjectTypes().size(), 1u) << report;
+        app.pluginsFolder = std::u16string(Stored(install.folder.OsFile("root/plugins")).GetText()) + u"\\";
+        app.programFolder = std::u16string(Stored(install.folder.OsFile("root/bin")).GetText()) + u"\\";
         SetSolutionHost(&link);
     }
-    void TearDown() override {
-        SetSolutionHost(nullptr);
-        host.UnloadPlugins();
-    }
+    void TearDown() override { SetSolutionHost(nullptr); }
 
-    CQuarrDevHost host;
+    CPluginInstall install;
     RecordingNewItemHost app;
-    CSolutionHostLink link{host, app.messages};
+    CSolutionHostLink link{install.host, app.messages};
 };
 
 TEST_F(NewProjectDialogServerTemplate, BuildsAndRunsFromANewSolution) {
-    CNewProjectForm form(host.GetProjectTypes(), app, nullptr);
+    CNewProjectForm form(install.host.GetProjectTypes(), app, nullptr);
     form.FillList(CCategoryTree::kRoot);
     for (std::size_t i = 0; i < form.List().size(); ++i)
         if (form.List()[i].name == u"服务器控制台程序 [文本源码]") form.selected = static_cast<int>(i);
@@ -69,11 +54,11 @@ TEST_F(NewProjectDialogServerTemplate, BuildsAndRunsFromANewSolution) {
     ASSERT_NE(project, nullptr) << app.Boxes();
     const fs::path projectFolder = folder.OsFile("work/first");
     ASSERT_EQ(app.opened.size(), 1u);
-    EXPECT_EQ(app.opened[0], fake_solution_host::Utf8(Stored(projectFolder / "main.tsq").c_str()));
+    EXPECT_EQ(app.opened[0], Utf8(Stored(projectFolder / "main.tsq").GetText()));
 
     CWString error;
     ASSERT_TRUE(app.solution.SaveToFile(app.solution.GetPath(), nullptr, &error))
-        << fake_solution_host::Utf8(error.GetText());
+        << Utf8(error.GetText());
     const fs::path solutionFile = ToOsPath(app.solution.GetPath());
     EXPECT_EQ(solutionFile, folder.OsFile("work/mine.qsln"));
 
