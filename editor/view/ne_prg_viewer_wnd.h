@@ -25,6 +25,7 @@ class CPrgElementMarkInfoArray;
 struct NameLookupResult;
 struct CPrgAttrDef;
 class CComTipListWindow;
+class CComTipLabelWindow;
 class CNEDocModifier;
 struct NEModifyState;
 class CPrgDocDataGroup;
@@ -361,9 +362,10 @@ public:
     void OnEventHandlerChosen(const WCHAR* text, std::uint64_t index, std::uint64_t elementId, std::uint64_t unused);
     void ShowMethodCategoryList(CPrgElement& method, const UiRect& cellRect);
     void OnMethodCategoryChosen(const WCHAR* text, std::uint64_t type, std::uint64_t methodId, std::uint64_t unused);
-    // The completion list's choice: inserted at the caret when it still stands at the row and at the cell
-    // and character packed as cell * 2^24 + character.
-    void OnCompletionChosen(const WCHAR* text, std::uint64_t row, std::uint64_t cellAndCharacter, std::uint64_t unused);
+    // The completion list's choice: replaces the word before the caret, as one undo step with the typing
+    // before it, when the caret still stands at the row and at the cell and character packed as
+    // cell * 2^32 + character.
+    void OnCompletionChosen(const WCHAR* text, std::uint64_t itemData, std::uint64_t row, std::uint64_t cellAndCharacter);
 
     // The find pane's step in this view (mode 0 previous, 1 next, 2 replace all; a replacement replaces
     // the found text): the number found or replaced; passedEnd tells that the search wrapped.
@@ -425,7 +427,9 @@ private:
     void ShowMethodKindList(CPrgElement& method);
     bool OfferCaretCellValueList();
     void UpdateAutoTipList();
+    void CloseAutoTipList();
     bool IsAutoTipListShown();
+    void HideParamTip();
     bool IsParamTipShown();
     void UpdateParamTip(bool force);
     RowPos Caret() const { return RowPos{m_selection.caretRow, m_selection.caretCell, m_selection.caretChar}; }
@@ -514,6 +518,7 @@ private:
     std::uint64_t m_tipDueTick = 0;
     CTipWindowList m_paramTips;
     CComTipListWindow* m_tipList = nullptr;  // one reference
+    CComTipLabelWindow* m_paramTipLabel = nullptr;  // one reference
     std::unique_ptr<CNEDocModifier> m_modifier;
     friend class CNEDocModifier;
     std::uint32_t m_lastKey = 0;
