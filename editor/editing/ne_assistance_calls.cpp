@@ -56,6 +56,8 @@ struct ProjectDocuments {
 
 bool CNEPrgViewerWnd::IsAutoTipListShown() { return m_tipList && m_tipList->GetWindowHandle(); }
 
+CComTipListWindow* CNEPrgViewerWnd::GetShownTipList() { return IsAutoTipListShown() ? m_tipList : nullptr; }
+
 void CNEPrgViewerWnd::CloseAutoTipList() {
     if (m_tipList) m_tipList->CloseList();
 }

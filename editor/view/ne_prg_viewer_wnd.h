@@ -366,6 +366,8 @@ public:
     // before it, when the caret still stands at the row and at the cell and character packed as
     // cell * 2^32 + character.
     void OnCompletionChosen(const WCHAR* text, std::uint64_t itemData, std::uint64_t row, std::uint64_t cellAndCharacter);
+    // The list popup while it is open (the window hands it its keys first), else null.
+    CComTipListWindow* GetShownTipList();
 
     // The find pane's step in this view (mode 0 previous, 1 next, 2 replace all; a replacement replaces
     // the found text): the number found or replaced; passedEnd tells that the search wrapped.
