@@ -10,6 +10,7 @@
 
 #include "base/wstring.h"
 #include "editor/document/ne_prg_doc_data.h"
+#include "editor/assist/element_tip_text.h"
 #include "editor/view/char_advance_cache.h"
 #include "editor/view/ne_renderer.h"
 #include "editor/editing/ne_column_drag.h"
@@ -433,7 +434,16 @@ private:
     bool IsAutoTipListShown();
     void HideParamTip();
     bool IsParamTipShown();
-    void UpdateParamTip(bool force);
+    void UpdateParamTip(bool tabHint);
+    // The call the caret stands in on a statement line, resolved: what the parameter tip describes.
+    struct ParamTipSubject {
+        CPrgElement* context = nullptr;
+        ElementDescription description;
+        std::int64_t argument = -1;
+        bool noDot = false;
+    };
+    bool DescribeCallAtCaret(ParamTipSubject& out);
+    CComTipLabelWindow* GetParamTipLabel();
     RowPos Caret() const { return RowPos{m_selection.caretRow, m_selection.caretCell, m_selection.caretChar}; }
     std::int32_t RowHeightOf(std::int64_t row);
     // The caret row and cell's text when it is its own: null for a fixed text or a missing cell.
