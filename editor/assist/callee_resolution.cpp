@@ -13,17 +13,6 @@ std::int64_t SkipBlanksRight(std::u16string_view text, std::int64_t i) {
     return i;
 }
 
-// The index of the quote opening the string that the quote at end closes, or -1.
-std::int64_t OpeningQuote(std::u16string_view text, std::int64_t end) {
-    for (std::int64_t i = end - 1; i >= 0; --i) {
-        if (text[std::size_t(i)] != text[std::size_t(end)]) continue;
-        std::int64_t slashes = 0;
-        while (i - 1 - slashes >= 0 && text[std::size_t(i - 1 - slashes)] == u'\\') ++slashes;
-        if (slashes % 2 == 0) return i;
-    }
-    return -1;
-}
-
 // The bracket closing the one at open, strings skipped; -1 when none.
 std::int64_t ClosingBracket(std::u16string_view text, std::int64_t open) {
     std::int64_t depth = 0;
@@ -60,7 +49,7 @@ bool FindCallPosition(std::u16string_view text, std::int64_t caret, CallPosition
     for (std::int64_t i = caret - 1; i >= 0; --i) {
         const WCHAR c = text[std::size_t(i)];
         if (c == u'"' || c == u'\'') {
-            i = OpeningQuote(text, i);
+            i = QuoteStartBackward(text.data(), i);
             if (i < 0) return false;
         } else if (c == u')' || c == u']' || c == u'}') {
             ++depth;

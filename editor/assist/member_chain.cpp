@@ -11,17 +11,6 @@ bool IsQuote(WCHAR c) { return c == u'"' || c == u'\''; }
 bool IsOpening(WCHAR c) { return c == u'(' || c == u'[' || c == u'{'; }
 bool IsClosing(WCHAR c) { return c == u')' || c == u']' || c == u'}'; }
 
-// Index of the quote that opens the string whose closing quote is at end, or -1.
-std::int64_t StringStartBackward(const WCHAR* text, std::int64_t end) {
-    for (std::int64_t i = end - 1; i >= 0; --i) {
-        if (text[i] != text[end]) continue;
-        std::int64_t slashes = 0;
-        while (i - 1 - slashes >= 0 && text[i - 1 - slashes] == u'\\') ++slashes;
-        if (slashes % 2 == 0) return i;
-    }
-    return -1;
-}
-
 // Index of the opening bracket that matches the closing one at close, nested pairs of every kind and
 // strings skipped; -1 when there is none.
 std::int64_t MatchOpeningBackward(const WCHAR* text, std::int64_t close) {
@@ -29,7 +18,7 @@ std::int64_t MatchOpeningBackward(const WCHAR* text, std::int64_t close) {
     for (std::int64_t i = close; i >= 0; --i) {
         const WCHAR c = text[i];
         if (IsQuote(c)) {
-            i = StringStartBackward(text, i);
+            i = QuoteStartBackward(text, i);
             if (i < 0) return -1;
         } else if (IsClosing(c)) {
             ++depth;
@@ -87,6 +76,16 @@ std::int64_t SkipBlanksLeft(const WCHAR* text, std::int64_t i) {
 }
 
 }  // namespace
+
+std::int64_t QuoteStartBackward(const WCHAR* text, std::int64_t end) {
+    for (std::int64_t i = end - 1; i >= 0; --i) {
+        if (text[i] != text[end]) continue;
+        std::int64_t slashes = 0;
+        while (i - 1 - slashes >= 0 && text[i - 1 - slashes] == u'\\') ++slashes;
+        if (slashes % 2 == 0) return i;
+    }
+    return -1;
+}
 
 ChainSegment SplitSegmentMarks(const std::u16string& segment) {
     ChainSegment out;

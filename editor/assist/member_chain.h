@@ -28,6 +28,9 @@ struct ChainSegment {
 };
 ChainSegment SplitSegmentMarks(const std::u16string& segment);
 
+// The index of the quote that opens the string whose closing quote is at end (a backslash escapes the
+// next unit), or -1.
+std::int64_t QuoteStartBackward(const WCHAR* text, std::int64_t end);
 // True when the text [start, end) ends inside a '"' or '\'' string (a backslash escapes the next unit).
 bool EndsInsideString(const WCHAR* start, const WCHAR* end);
 
