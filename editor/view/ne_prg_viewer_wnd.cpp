@@ -34,6 +34,11 @@ CNEPrgViewerWnd::CNEPrgViewerWnd(CComNEDocViewer* viewer, CNEPrgDocData& data, I
 CNEPrgViewerWnd::~CNEPrgViewerWnd() { ReleaseTipList(); }
 
 void CNEPrgViewerWnd::ReleaseTipList() {
+    if (m_paramTipLabel) {
+        m_paramTipLabel->HideTip();
+        m_paramTipLabel->Release();
+        m_paramTipLabel = nullptr;
+    }
     if (!m_tipList) return;
     m_tipList->CloseList();
     m_tipList->Release();

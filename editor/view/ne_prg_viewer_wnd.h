@@ -10,6 +10,7 @@
 
 #include "base/wstring.h"
 #include "editor/document/ne_prg_doc_data.h"
+#include "editor/assist/element_tip_text.h"
 #include "editor/view/char_advance_cache.h"
 #include "editor/view/ne_renderer.h"
 #include "editor/editing/ne_column_drag.h"
@@ -25,6 +26,7 @@ class CPrgElementMarkInfoArray;
 struct NameLookupResult;
 struct CPrgAttrDef;
 class CComTipListWindow;
+class CComTipLabelWindow;
 class CNEDocModifier;
 struct NEModifyState;
 class CPrgDocDataGroup;
@@ -364,9 +366,12 @@ public:
     void OnEventHandlerChosen(const WCHAR* text, std::uint64_t index, std::uint64_t elementId, std::uint64_t unused);
     void ShowMethodCategoryList(CPrgElement& method, const UiRect& cellRect);
     void OnMethodCategoryChosen(const WCHAR* text, std::uint64_t type, std::uint64_t methodId, std::uint64_t unused);
-    // The completion list's choice: inserted at the caret when it still stands at the row and at the cell
-    // and character packed as cell * 2^24 + character.
-    void OnCompletionChosen(const WCHAR* text, std::uint64_t row, std::uint64_t cellAndCharacter, std::uint64_t unused);
+    // The completion list's choice: replaces the word before the caret, as one undo step with the typing
+    // before it, when the caret still stands at the row and at the cell and character packed as
+    // cell * 2^32 + character.
+    void OnCompletionChosen(const WCHAR* text, std::uint64_t itemData, std::uint64_t row, std::uint64_t cellAndCharacter);
+    // The list popup while it is open (the window hands it its keys first), else null.
+    CComTipListWindow* GetShownTipList();
 
     // Find and replace in this view (ne_find_step.cpp), for the document's last find text, options and
     // scope: operation 0 finds the previous match, 1 the next (with a replacement, the selected match is
@@ -437,9 +442,20 @@ private:
     void ShowMethodKindList(CPrgElement& method);
     bool OfferCaretCellValueList();
     void UpdateAutoTipList();
+    void CloseAutoTipList();
     bool IsAutoTipListShown();
+    void HideParamTip();
     bool IsParamTipShown();
-    void UpdateParamTip(bool force);
+    void UpdateParamTip(bool tabHint);
+    // The call the caret stands in on a statement line, resolved: what the parameter tip describes.
+    struct ParamTipSubject {
+        CPrgElement* context = nullptr;
+        ElementDescription description;
+        std::int64_t argument = -1;
+        bool noDot = false;
+    };
+    bool DescribeCallAtCaret(ParamTipSubject& out);
+    CComTipLabelWindow* GetParamTipLabel();
     RowPos Caret() const { return RowPos{m_selection.caretRow, m_selection.caretCell, m_selection.caretChar}; }
     std::int32_t RowHeightOf(std::int64_t row);
     // The caret row and cell's text when it is its own: null for a fixed text or a missing cell.
@@ -531,6 +547,7 @@ private:
     std::uint64_t m_tipDueTick = 0;
     CTipWindowList m_paramTips;
     CComTipListWindow* m_tipList = nullptr;  // one reference
+    CComTipLabelWindow* m_paramTipLabel = nullptr;  // one reference
     std::unique_ptr<CNEDocModifier> m_modifier;
     friend class CNEDocModifier;
     std::uint32_t m_lastKey = 0;

@@ -353,7 +353,6 @@ void CNEPrgViewerWnd::ResetFontSize() {
 // --- calls into the value editors and the parameter-name tips that come later ---------------------------
 
 void CNEPrgViewerWnd::OpenMultiLineValueEditor(std::int64_t, std::int64_t) {}
-void CNEPrgViewerWnd::GetParameterTipTabText(CWString& text) { text.Free(); }
 
 void CNEPrgViewerWnd::ShowGotoLineDialog() {
     std::int64_t last = 0;

@@ -152,9 +152,9 @@ void CNEPrgViewerWnd::OnMethodCategoryChosen(const WCHAR*, std::uint64_t type, s
     if (method && method->GetKind() == kPrgKindMethod) OnMethodKindChosen(*method, int(std::int64_t(type)));
 }
 
-void CNEPrgViewerWnd::OnCompletionChosen(const WCHAR* text, std::uint64_t row, std::uint64_t cellAndCharacter,
-                                         std::uint64_t) {
-    const RowPos at{std::int64_t(row), std::int64_t(cellAndCharacter >> 24), std::int64_t(cellAndCharacter & 0xFFFFFF)};
+void CNEPrgViewerWnd::OnCompletionChosen(const WCHAR* text, std::uint64_t, std::uint64_t row,
+                                         std::uint64_t cellAndCharacter) {
+    const RowPos at{std::int64_t(row), std::int64_t(cellAndCharacter >> 32), std::int64_t(cellAndCharacter & 0xFFFFFFFFu)};
     const RowPos caret = Caret();
     if (!text || at.row != caret.row || at.cell != caret.cell || at.character != caret.character) return;
     // One undo step with the previous completion or typed insertion when nothing came in between.
@@ -164,10 +164,10 @@ void CNEPrgViewerWnd::OnCompletionChosen(const WCHAR* text, std::uint64_t row, s
                        m_lastTypingMark.caret.character == caret.character;
     if (!BeginEdit(0)) return;
     const EditStart start = StartEdit(false);
-    DeleteSelectionForEdit();
-    InsertTextAt(Caret(), text);
+    ReplaceWordBeforeCaret(text);
     const bool changed = FinishEdit(start, merge, 1, false);
     if (changed) m_lastTypingMark = TypingMark{log.GetMark(), Caret()};
+    MakeTipDue();
     m_moveFlags |= 1u;  // the status bar's description of the caret element is due
 }
 

@@ -11,6 +11,7 @@
 #include "editor/view/ne_hit_test.h"
 #include "editor/view/ne_glyphs.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
+#include "plugin_api/tip_windows.h"
 #include "plugin_api/viewer_owner.h"
 #include "port/clock.h"
 #include "ui/colour_popup.h"
@@ -278,6 +279,12 @@ void CNEViewerWindow::OnCharHook(wxKeyEvent& event) {
     if (m_view.IsDraggingColumn()) {
         if (event.GetKeyCode() == WXK_ESCAPE) m_view.EndColumnDrag(false);
         return;
+    }
+    if (CComTipListWindow* list = m_view.GetShownTipList()) {
+        // An open list takes its keys (moves, choosing, cancelling) before the editor does.
+        wxKeyEvent down(event);
+        down.SetEventType(wxEVT_KEY_DOWN);
+        if (list->HandleKeyMessage(down)) return;
     }
     const std::uint32_t vk = WxKeyToVirtualKey(event.GetKeyCode());
     if (event.GetKeyCode() == WXK_ESCAPE && m_view.IsDraggingSelection()) {

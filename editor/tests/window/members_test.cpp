@@ -103,10 +103,10 @@ namespace {
 
 class EditorMembersCompletion : public EditorEditingFixture {
 protected:
-    // The completion list's choice at the caret.
+    // The completion list's choice at the caret: it replaces the word before the caret.
     void Complete(const WCHAR* text) {
-        view->OnCompletionChosen(text, std::uint64_t(Caret().row),
-                                 (std::uint64_t(Caret().cell) << 24) | std::uint64_t(Caret().character), 0);
+        view->OnCompletionChosen(text, 0, std::uint64_t(Caret().row),
+                                 (std::uint64_t(Caret().cell) << 32) | std::uint64_t(Caret().character));
     }
     std::u16string Name() { return first->GetName(); }
     CPrgElement* first = nullptr;
@@ -118,7 +118,7 @@ TEST_F(EditorMembersCompletion, ACompletionJoinsTheTypingBeforeItOnlyWhenNothing
     PutCaret(*first, 0, 1);
     const std::int64_t mark = data.GetUndoLog().GetMark();
     view->OnChar(u'a');
-    Complete(u"bc");
+    Complete(u"甲abc");
     EXPECT_EQ(Name(), u"甲abc");
     ASSERT_TRUE(view->RunStandardCommand(2, nullptr));  // one undo removes both
     EXPECT_EQ(Name(), u"甲");
@@ -126,12 +126,12 @@ TEST_F(EditorMembersCompletion, ACompletionJoinsTheTypingBeforeItOnlyWhenNothing
     // The caret moved in between: two steps.
     view->OnChar(u'a');
     PutCaret(*first, 0, 1);
-    Complete(u"x");
+    Complete(u"甲x");
     EXPECT_EQ(Name(), u"甲xa");
     ASSERT_TRUE(view->RunStandardCommand(2, nullptr));
     EXPECT_EQ(Name(), u"甲a");
     // A choice for a position the caret has left is dropped.
-    view->OnCompletionChosen(u"y", std::uint64_t(Caret().row) + 1, 0, 0);
+    view->OnCompletionChosen(u"y", 0, std::uint64_t(Caret().row) + 1, 0);
     EXPECT_EQ(Name(), u"甲a");
 }
 

@@ -1,0 +1,227 @@
+// The member chain read backwards from the caret, and its resolution over the project's documents:
+// marks, arguments and the cast form; calls, subscripts, statics, locals, keywords and value contexts;
+// exact resolution; long chains.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "base/lang_table.h"
+#include "base/prg_element_kind.h"
+#include "editor/assist/member_chain.h"
+#include "editor/assist/member_chain_resolver.h"
+#include "editor/assist/tests/assist_fixture.h"
+
+namespace {
+
+class EditorCandidates : public AssistProject {
+protected:
+    // Resolves the text as typed at the end of the context's line: with the comparator (limit 128) or
+    // exactly (limit 1).
+    MemberChainResolver& Resolve(CPrgElement* context, const std::u16string& text, bool exact = false,
+                                 int kind = kChainStatementLine) {
+        resolver = MemberChainResolver{};
+        resolver.context = context;
+        resolver.contextKind = kind;
+        resolver.group = &group;
+        resolver.comparator = exact ? nullptr : comparator.get();
+        resolver.limit = exact ? 1 : kCompletionLimit;
+        if (text.empty()) {
+            resolver.chain.segments.emplace_back();
+            resolver.chain.arguments.emplace_back();
+        } else {
+            EXPECT_TRUE(ParseMemberChain(text.c_str(), text.c_str() + text.size() - 1, resolver.chain));
+        }
+        resolver.Resolve();
+        return resolver;
+    }
+    std::vector<std::u16string> Names() const {
+        std::vector<std::u16string> names;
+        for (const ChainMatch& m : resolver.results)
+            names.push_back(m.element ? m.element->GetName() : KeywordInfoTable[m.key].name);
+        return names;
+    }
+    const ChainMatch* Match(const std::u16string& name) const {
+        for (const ChainMatch& m : resolver.results)
+            if ((m.element ? m.element->GetName() : KeywordInfoTable[m.key].name) == name) return &m;
+        return nullptr;
+    }
+
+    MemberChainResolver resolver;
+};
+
+TEST_F(EditorCandidates, ParsesChainsBackwards) {
+    const struct {
+        const char16_t* text;
+        bool ok;
+        std::vector<std::u16string> segments;
+        std::vector<const char16_t*> arguments;  // null: not a call
+        bool parenthesis, cast;
+    } cases[] = {
+        {u"甲.乙", true, {u"甲", u"乙"}, {nullptr, nullptr}, false, false},
+        {u"甲.乙(x, 1 + 2, a.b).丙", true, {u"甲", u"(乙", u"丙"}, {nullptr, u"x,,a.b", nullptr}, false, false},
+        {u"甲[1][2].乙", true, {u"[甲", u"乙"}, {nullptr, nullptr}, false, false},
+        {u"甲(\"a,)\", (1, 2))[0].", true, {u"([甲", u""}, {u",", nullptr}, false, false},
+        {u"x = (包.类).成", true, {u"包", u"类", u"成"}, {nullptr, nullptr, nullptr}, false, true},
+        {u"如果 (整", true, {u"整"}, {nullptr}, true, false},
+        {u"(整数).", false, {}, {}, false, false},  // a keyword in parentheses is no cast
+        {u"f(\"甲.乙", false, {}, {}, false, false},  // inside an open string
+        {u"1 + ", false, {}, {}, false, false},
+        {u"a.)", false, {}, {}, false, false},
+    };
+    for (const auto& c : cases) {
+        const std::u16string text(c.text);
+        MemberChain chain;
+        EXPECT_EQ(ParseMemberChain(text.c_str(), text.c_str() + text.size() - 1, chain), c.ok) << int(text.size());
+        if (!c.ok) continue;
+        EXPECT_EQ(chain.segments, c.segments);
+        ASSERT_EQ(chain.arguments.size(), c.arguments.size());
+        for (std::size_t i = 0; i < c.arguments.size(); ++i) {
+            EXPECT_EQ(chain.arguments[i].has_value(), c.arguments[i] != nullptr);
+            if (c.arguments[i] && chain.arguments[i]) EXPECT_EQ(*chain.arguments[i], c.arguments[i]);
+        }
+        EXPECT_EQ(chain.precededByParenthesis, c.parenthesis);
+        EXPECT_EQ(chain.castForm, c.cast);
+    }
+}
+
+TEST_F(EditorCandidates, CallsAndSubscriptsMatchOnlyTheirKindOfMember) {
+    CPrgElement* line = Statement();
+    Resolve(line, u"局甲.取子().子值", true);
+    ASSERT_EQ(resolver.results.size(), 1u);
+    EXPECT_EQ(resolver.results[0].element, Find(u"子值", kPrgKindVariable));
+    Resolve(line, u"局甲.取子.子值", true);  // a method is only taken when it is called
+    EXPECT_TRUE(resolver.results.empty());
+    Resolve(line, u"局甲.列[0].子值", true);  // an array only through a subscript
+    EXPECT_EQ(resolver.results.size(), 1u);
+    Resolve(line, u"局甲.列.子值", true);
+    EXPECT_TRUE(resolver.results.empty());
+}
+
+TEST_F(EditorCandidates, ATrailingDotListsEveryMemberButKeywordNames) {
+    Resolve(Statement(), u"局甲.");
+    const std::vector<std::u16string> names = Names();
+    for (const char16_t* name : {u"子值", u"子常", u"列", u"静方", u"造", u"重写", u"基值", u"私值", u"取子"})
+        EXPECT_TRUE(Has(names, name)) << int(names.size());
+    EXPECT_FALSE(Has(names, u"整数"));  // a member named like a keyword
+    EXPECT_EQ(Match(u"子值")->rank, kRankMember);
+    EXPECT_EQ(Match(u"基值")->rank, kRankMember + 1);
+}
+
+TEST_F(EditorCandidates, AClassNameListsStaticsAndTheCastFormInstanceMembers) {
+    Resolve(Statement(), u"子.");
+    std::vector<std::u16string> names = Names();
+    EXPECT_TRUE(Has(names, u"静方"));
+    EXPECT_TRUE(Has(names, u"子常"));
+    EXPECT_FALSE(Has(names, u"子值"));
+    EXPECT_EQ(Match(u"静方")->qualified, 1);
+    Resolve(Statement(), u"x = (子).");
+    names = Names();
+    EXPECT_TRUE(Has(names, u"子值"));
+    EXPECT_TRUE(Has(names, u"基值"));
+    Resolve(Statement(), u"x = (主.子).子");
+    EXPECT_TRUE(Has(Names(), u"子值"));
+}
+
+TEST_F(EditorCandidates, AStaticMethodHasNeitherObjectWordNorInstanceMembers) {
+    Resolve(Statement(true), u"b");  // 本对象 and 父对象 read "b..." and "f..."
+    EXPECT_FALSE(Has(Names(), u"本对象"));
+    Resolve(Statement(), u"b");
+    EXPECT_TRUE(Has(Names(), u"本对象"));
+    Resolve(Statement(true), u"z");
+    std::vector<std::u16string> names = Names();
+    EXPECT_TRUE(Has(names, u"子常"));
+    EXPECT_FALSE(Has(names, u"子值"));
+    Resolve(Statement(true), u"本对象.");
+    EXPECT_TRUE(resolver.results.empty());
+    Resolve(Statement(), u"父对象.子");
+    EXPECT_TRUE(Has(Names(), u"子值"));
+}
+
+TEST_F(EditorCandidates, TypeKeywordsFollowOnlyAParenthesis) {
+    Resolve(Statement(), u"如果 (整");
+    EXPECT_TRUE(Has(Names(), u"整数"));
+    Resolve(Statement(), u"整");
+    EXPECT_FALSE(Has(Names(), u"整数"));
+    Resolve(Statement(), u"mbl");  // template types come either way
+    EXPECT_TRUE(Has(Names(), u"模板类型1"));
+    Resolve(Statement(), u"ru");  // 如果 from its pinyin, a statement keyword
+    EXPECT_TRUE(Has(Names(), u"如果"));
+}
+
+TEST_F(EditorCandidates, LocalsAboveTheCaretInEnclosingBlocksOnly) {
+    Resolve(Statement(), u"");
+    Resolve(Statement(), u"j");
+    std::vector<std::u16string> names = Names();
+    EXPECT_TRUE(Has(names, u"局甲"));
+    EXPECT_TRUE(Has(names, u"局常"));
+    Resolve(Statement(), u"内");  // in a sibling block
+    EXPECT_FALSE(Has(Names(), u"内"));
+    Resolve(Statement(), u"后");  // below the caret
+    EXPECT_FALSE(Has(Names(), u"后"));
+    Resolve(Statement(), u"参");
+    ASSERT_NE(Match(u"参"), nullptr);
+    EXPECT_EQ(Match(u"参")->rank, kRankLocal + 1);
+    Resolve(Statement(), u"局");
+    EXPECT_EQ(Match(u"局甲")->rank, kRankLocal);
+}
+
+TEST_F(EditorCandidates, ValueCellsGetOnlyPackagesClassesAndConstants) {
+    Resolve(Find(u"成员", kPrgKindVariable), u"", false, kChainValueCell);
+    ASSERT_FALSE(resolver.results.empty());
+    for (const ChainMatch& m : resolver.results) {
+        ASSERT_NE(m.element, nullptr) << "a keyword";
+        const int kind = m.element->GetKind();
+        EXPECT_TRUE(kind == kPrgKindPackage || kind == kPrgKindClass || kind == kPrgKindConstant) << kind;
+    }
+    EXPECT_TRUE(Has(Names(), u"子常"));
+}
+
+TEST_F(EditorCandidates, PackagesAndGlobalClassStatics) {
+    Resolve(Statement(), u"包甲.包乙.");
+    EXPECT_TRUE(Has(Names(), u"乙类"));
+    EXPECT_FALSE(Has(Names(), u"私类"));  // private to its package
+    Resolve(Statement(), u"包甲.b");
+    EXPECT_TRUE(Has(Names(), u"包甲.包乙"));
+    Resolve(Statement(), u"qh");  // 求和 without its class
+    ASSERT_NE(Match(u"求和"), nullptr);
+    EXPECT_EQ(Match(u"求和")->rank, kRankGlobalStatic);
+    Resolve(Statement(), u"造子().子值", true);
+    ASSERT_EQ(resolver.results.size(), 1u);
+}
+
+TEST_F(EditorCandidates, TypesComeFromDataTypeArgumentsAndTemplateImplementations) {
+    Resolve(Statement(), u"子.造(基).基");
+    EXPECT_TRUE(Has(Names(), u"基值"));
+    Resolve(Statement(), u"子.造(中国人).基");
+    EXPECT_FALSE(Has(Names(), u"基值"));
+    Resolve(Statement(), u"(子容器).取().子值", true);
+    EXPECT_EQ(resolver.results.size(), 1u);
+}
+
+TEST_F(EditorCandidates, ExactResolutionFollowsRenames) {
+    CPrgElement* member = Find(u"子值", kPrgKindVariable);
+    Resolve(Statement(), u"局甲.子值", true);
+    ASSERT_EQ(resolver.results.size(), 1u);
+    member->SetName(u"子数");
+    Resolve(Statement(), u"局甲.子值", true);
+    EXPECT_TRUE(resolver.results.empty());
+    Resolve(Statement(), u"局甲.子数", true);
+    ASSERT_EQ(resolver.results.size(), 1u);
+    EXPECT_EQ(resolver.results[0].element, member);
+}
+
+TEST_F(EditorCandidates, LongChainsThroughOverriddenMembersReturnAtOnce) {
+    for (int segments : {60, 5000}) {
+        std::u16string text = u"局甲";
+        for (int i = 0; i < segments; ++i) text += u".重写()";
+        text += u".子";
+        const auto start = std::chrono::steady_clock::now();
+        Resolve(Statement(), text);
+        const auto spent = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(spent, std::chrono::seconds(1)) << segments;
+        // Within the nesting limit the chain resolves; beyond it nothing is offered.
+        EXPECT_EQ(Has(Names(), u"子值"), segments < 1000) << segments;
+    }
+}
+
+}  // namespace
