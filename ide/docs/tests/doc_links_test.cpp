@@ -44,9 +44,9 @@ TEST(DocLinks, ParseDocLinkReadsOneToFourHexadecimalFields) {
 }
 
 // Outline items made by hand, released with the fixture.
-class ItemFixture : public testing::Test {
+class DocLinksItemTest : public testing::Test {
 protected:
-    ~ItemFixture() override {
+    ~DocLinksItemTest() override {
         for (CQDocStructItem* item : m_items) item->Release();
     }
     CQDocStructItem* Item(const WCHAR* name, std::int32_t kind, std::int64_t id = 0, const WCHAR* category = u"") {
@@ -70,7 +70,7 @@ private:
     std::vector<CQDocStructItem*> m_items;
 };
 
-TEST_F(ItemFixture, BothSortArraysOrderByKindThenNameWithoutCase) {
+TEST_F(DocLinksItemTest, BothSortArraysOrderByKindThenNameWithoutCase) {
     CDocStructItemSortArray merged;
     for (CQDocStructItem* item : {Item(u"b", 14), Item(u"Abc", 10), Item(u"a", 14), Item(u"abc", 10)})
         merged.Add(&item, true);
@@ -91,7 +91,7 @@ TEST_F(ItemFixture, BothSortArraysOrderByKindThenNameWithoutCase) {
     EXPECT_EQ(Names(byCategory), (std::vector<std::u16string>{u"z", u"y", u"x"}));
 }
 
-TEST_F(ItemFixture, FindByDataAndIsSameItem) {
+TEST_F(DocLinksItemTest, FindByDataAndIsSameItem) {
     CQDocStructItem* root = Item(u"包", 2, 5);
     CQDocStructItem* cls = Item(u"类", 3, 7);
     CQDocStructItem* member = Item(u"成员", 14, 5);
