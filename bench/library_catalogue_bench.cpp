@@ -58,7 +58,7 @@ private:
 std::vector<std::u16string> WriteLibrary(const fs::path& classLib, int documents) {
     fs::create_directories(classLib);
     std::ofstream module(classLib / "m.qgrp", std::ios::binary);
-    module << "doc_format_version = 1\nproject_identifier = \"b\"\nname = 模块\n";
+    module << "doc_format_version = 1\nproject_identifier = \"b.1\"\nname = 模块\n";
     std::vector<std::u16string> paths;
     for (int d = 0; d < documents; ++d) {
         const std::string name = "d" + std::to_string(d) + ".tsq";
@@ -123,6 +123,8 @@ AnchorMeasure MeasureRebuild(Installation& install, std::int64_t documents, bool
     CLibManualCatalogue catalogue(catalogueHost, images);
     AnchorMeasure measure;
     catalogue.ReloadLibraries(false);  // the files in the system's cache for both measurements
+    if (catalogue.GetLibraryCount() != 1 || std::int64_t(catalogue.GetLibrary(0)->documents.size()) != documents)
+        return measure;  // nothing measured: the goals are not met
     const double rebuild = Seconds([&] { catalogue.ReloadLibraries(false); });
     if (pagesAgainstRebuild) {
         measure.operation = Seconds([&] { BuildEveryPage(*catalogue.GetLibrary(0)); });

@@ -91,6 +91,8 @@ void CLibManualCatalogue::Clear() {
     m_imageRecords.clear();
     m_docsByPath.clear();
     m_entriesByDoc.clear();
+    m_moduleItems.clear();
+    m_mergeCandidates.clear();
     m_images.Clear();
     m_imageCount = 0;
     m_selected = -1;
@@ -161,6 +163,8 @@ void CLibManualCatalogue::AddLibraryOfProjectType(std::int64_t index, CProgress&
                                       kImageProjectType, true, 0, false);
     CLoadedLibraryInfo& record = *library;
     m_libraries.push_back(std::move(library));
+    m_moduleItems.clear();
+    m_mergeCandidates.clear();
     const std::int64_t count = record.instance->GetDocumentCount();
     for (std::int64_t i = 0; i < count; ++i) {
         AddDocumentToTree(record, record.instance->GetDocumentAt(i));
@@ -256,15 +260,18 @@ void CLibManualCatalogue::AddDocumentToTree(CLoadedLibraryInfo& library, CComQDo
         entry->imageRecord = FindOrAddImageRecord(*document);
     }
 
-    CCatalogueTree::Handle mergeInto = 0, moduleItem = 0;
-    for (const auto& earlier : library.documents) {
-        if (earlier->moduleIndex != moduleIndex) continue;
-        if (moduleIndex != -1) moduleItem = m_tree.GetParent(earlier->treeItem);
+    // The earlier entry to merge into: same module, same root item, same document type; the module's
+    // item when the module already has one.
+    CCatalogueTree::Handle mergeInto = 0;
+    const auto moduleFound = m_moduleItems.find(moduleIndex);
+    CCatalogueTree::Handle moduleItem = moduleFound == m_moduleItems.end() ? 0 : moduleFound->second;
+    const std::uint64_t mergeKey = (std::uint64_t(moduleIndex + 1) << 32) | entry->Root()->m_nameHash;
+    std::vector<CLoadedDocStructInfo*>& candidates = m_mergeCandidates[mergeKey];
+    for (const CLoadedDocStructInfo* earlier : candidates)
         if (IsSameItem(earlier->outline, entry->outline) && earlier->GetTypeRow() == row) {
             mergeInto = earlier->treeItem;
             break;
         }
-    }
     if (!mergeInto) {
         CCatalogueTree::Handle parent = library.treeItem;
         bool expandModule = false;
@@ -280,7 +287,9 @@ void CLibManualCatalogue::AddDocumentToTree(CLoadedLibraryInfo& library, CComQDo
         }
         mergeInto = InsertOutlineItem(entry->imageRecord, parent, entry->Root());
         if (expandModule) m_tree.Expand(moduleItem);
+        if (moduleIndex != -1) m_moduleItems.emplace(moduleIndex, moduleItem);
     }
+    candidates.push_back(entry.get());
     document->AddRef();
     entry->document = document;
     entry->moduleIndex = moduleIndex;
