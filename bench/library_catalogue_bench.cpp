@@ -50,8 +50,8 @@ public:
 private:
     CQuarrDevHost& m_host;
     CWString m_folder;
-    const CProjectTypeRecord m_type{u"bench.lib.1", u"b.1", u"b", u"基准", u"1.0", nullptr, 0, 0,
-                                    u"基准", u"", u"tsq", 1, {}};
+    const CProjectTypeRecord m_type{u"bench.lib.1", u"b.1", u"b",   u"基准", u"1.0", nullptr, 0, 0,
+                                    u"基准",        u"",    u"tsq", 1,       {}};
 };
 
 // One module "模块" listing documents d0.tsq ... of package P<i>, each ten classes of twenty members.
@@ -90,7 +90,8 @@ void BuildEveryPage(const CLoadedLibraryInfo& library) {
             const CQDocStructItem* item = stack.back();
             stack.pop_back();
             pages.MakePageHtml({key, std::uint64_t(item->m_elementId), 0, 0}, page, u"");
-            for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i) stack.push_back(item->m_children.GetAt(i));
+            for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i)
+                stack.push_back(item->m_children.GetAt(i));
         }
     }
 }
@@ -115,7 +116,8 @@ struct Installation {
 
 AnchorMeasure MeasureRebuild(Installation& install, std::int64_t documents, bool pagesAgainstRebuild) {
     const std::string name = "lib" + std::to_string(documents);
-    const std::vector<std::u16string> paths = WriteLibrary(install.folder.Path() / name / "classlib", int(documents));
+    const std::vector<std::u16string> paths =
+        WriteLibrary(install.folder.Path() / name / "classlib", int(documents));
     CWString pluginFolder = install.folder.Stored(name);
     pluginFolder.AppendBackslash();
     CBenchCatalogueHost catalogueHost(install.host, pluginFolder.GetText());
@@ -123,7 +125,8 @@ AnchorMeasure MeasureRebuild(Installation& install, std::int64_t documents, bool
     CLibManualCatalogue catalogue(catalogueHost, images);
     AnchorMeasure measure;
     catalogue.ReloadLibraries(false);  // the files in the system's cache for both measurements
-    if (catalogue.GetLibraryCount() != 1 || std::int64_t(catalogue.GetLibrary(0)->documents.size()) != documents)
+    if (catalogue.GetLibraryCount() != 1 ||
+        std::int64_t(catalogue.GetLibrary(0)->documents.size()) != documents)
         return measure;  // nothing measured: the goals are not met
     const double rebuild = Seconds([&] { catalogue.ReloadLibraries(false); });
     if (pagesAgainstRebuild) {

@@ -30,9 +30,9 @@ std::uint64_t ReadHexField(const WCHAR* first, const WCHAR* last) {
 }
 
 const WCHAR* const kKindNames[] = {
-    u"注释行",     u"语句",       u"包",         u"类",         u"系统全局类", u"用户全局类",
-    u"系统类",     u"用户类",     u"成员常量",   u"局部常量",   u"成员变量",   u"属性成员变量",
-    u"局部变量",   u"方法参数",   u"通常方法",   u"静态方法",   u"属性读方法", u"属性写方法",
+    u"注释行",       u"语句",         u"包",       u"类",           u"系统全局类",   u"用户全局类",
+    u"系统类",       u"用户类",       u"成员常量", u"局部常量",     u"成员变量",     u"属性成员变量",
+    u"局部变量",     u"方法参数",     u"通常方法", u"静态方法",     u"属性读方法",   u"属性写方法",
     u"事件定义方法", u"事件接收方法", u"虚拟方法", u"全局静态方法", u"类型转换方法",
 };
 
@@ -68,7 +68,8 @@ bool ParseDocLink(const WCHAR* text, CDocLinkTarget& target) {
 }
 
 const WCHAR* GetDocItemKindName(std::int32_t kindIndex) {
-    return kindIndex >= 0 && kindIndex < std::int32_t(std::size(kKindNames)) ? kKindNames[kindIndex] : nullptr;
+    return kindIndex >= 0 && kindIndex < std::int32_t(std::size(kKindNames)) ? kKindNames[kindIndex]
+                                                                             : nullptr;
 }
 
 int CDocStructItemSortArray::Compare(CQDocStructItem* const* pA, CQDocStructItem* const* pB) const {
@@ -80,8 +81,11 @@ int CDocStructItemSortArray2::Compare(CQDocStructItem* const* pA, CQDocStructIte
     const CQDocStructItem* b = *pB;
     if (m_byCategory)
         if (const int byCategory = CompareTextNoCase(a->m_category, b->m_category)) return byCategory;
-    const auto group = [](std::int32_t kind) { return kind == kPropertyWriterKind ? kPropertyReaderKind : kind; };
-    if (group(a->m_kindIndex) != group(b->m_kindIndex)) return group(a->m_kindIndex) < group(b->m_kindIndex) ? -1 : 1;
+    const auto group = [](std::int32_t kind) {
+        return kind == kPropertyWriterKind ? kPropertyReaderKind : kind;
+    };
+    if (group(a->m_kindIndex) != group(b->m_kindIndex))
+        return group(a->m_kindIndex) < group(b->m_kindIndex) ? -1 : 1;
     return CompareTextNoCase(a->m_name, b->m_name);
 }
 
@@ -94,8 +98,8 @@ const CQDocStructItem* FindByData(const CQDocStructItem* item, std::int64_t elem
 }
 
 bool IsSameItem(const CQDocStructInfo* a, const CQDocStructInfo* b) {
-    if (!a || !b || !(a->m_flags & CQDocStructInfo::kHasRootItem) || !(b->m_flags & CQDocStructInfo::kHasRootItem) ||
-        !a->m_rootItem || !b->m_rootItem)
+    if (!a || !b || !(a->m_flags & CQDocStructInfo::kHasRootItem) ||
+        !(b->m_flags & CQDocStructInfo::kHasRootItem) || !a->m_rootItem || !b->m_rootItem)
         return false;
     return a->m_rootItem->m_nameHash == b->m_rootItem->m_nameHash &&
            std::u16string_view(a->m_rootItem->m_name) == std::u16string_view(b->m_rootItem->m_name);
@@ -138,7 +142,9 @@ const CQDocStructItem* CLoadedDocStructInfo::Root() const {
 
 std::int64_t CLoadedDocStructInfo::GetKey() const { return document ? document->hostValue : 0; }
 
-const WCHAR* CLoadedDocStructInfo::GetPath() const { return document ? document->path.GetText() : kEmptyText; }
+const WCHAR* CLoadedDocStructInfo::GetPath() const {
+    return document ? document->path.GetText() : kEmptyText;
+}
 
 const CQDocTypeRow* CLoadedDocStructInfo::GetTypeRow() const {
     return document ? document->GetDocTypeRow() : nullptr;

@@ -100,7 +100,7 @@ public:
     CQDocStructInfo* outline = nullptr;
     CComQDocument* document = nullptr;
     std::int64_t moduleIndex = -1;
-    std::int64_t treeItem = 0;     // the catalogue's item while it is built, else 0
+    std::int64_t treeItem = 0;      // the catalogue's item while it is built, else 0
     std::int64_t imageRecord = -1;  // index of the document type's image record, or -1
 
     const CQDocStructItem* Root() const;

@@ -40,7 +40,8 @@ void ApplyHtmlViewSettings(CHTMLViewWnd& view, const CQDGlobalSetting& options, 
     style.defaultAttrs.font.colour = options.GetColour(CQDGlobalSetting::kTextNormal);
     style.zoom = options.helpPageFontPrecent / 100.0;
     style.baseFolder.Assign(docFolder ? docFolder : u"");
-    if (!style.baseFolder.IsEmpty() && !style.baseFolder.EndsWithChar(u'\\')) style.baseFolder.AppendBackslash();
+    if (!style.baseFolder.IsEmpty() && !style.baseFolder.EndsWithChar(u'\\'))
+        style.baseFolder.AppendBackslash();
     style.baseFolder.Append(u"help\\");
     style.openChar = u'\u0001';
     style.closeChar = u'\u0002';
@@ -69,7 +70,9 @@ bool CHelpPageWnd::Create(wxWindow* parent) {
 
 void CHelpPageWnd::ApplySettings() { ApplyHtmlViewSettings(*this, m_options, m_docFolder.GetText()); }
 
-void CHelpPageWnd::SetPageText(const WCHAR* text) { CHTMLViewWnd::SetPageText(IsEmptyText(text) ? u"" : text); }
+void CHelpPageWnd::SetPageText(const WCHAR* text) {
+    CHTMLViewWnd::SetPageText(IsEmptyText(text) ? u"" : text);
+}
 
 void CHelpPageWnd::ClearHistory() {
     m_history.clear();
@@ -77,7 +80,8 @@ void CHelpPageWnd::ClearHistory() {
     m_library = nullptr;
 }
 
-bool CHelpPageWnd::OpenTarget(const CDocLinkTarget& target, std::int64_t scrollPosition, std::int64_t historyIndex) {
+bool CHelpPageWnd::OpenTarget(const CDocLinkTarget& target, std::int64_t scrollPosition,
+                              std::int64_t historyIndex) {
     if (!m_library) return false;
     if (target.kind >= kLinkOpenSource && target.kind <= kLinkAddModule) return RunAction(target);
     return ShowPage(target, scrollPosition, historyIndex);
@@ -117,14 +121,16 @@ bool CHelpPageWnd::RunAction(const CDocLinkTarget& target) {
     }
 }
 
-bool CHelpPageWnd::ShowPage(const CDocLinkTarget& target, std::int64_t scrollPosition, std::int64_t historyIndex) {
+bool CHelpPageWnd::ShowPage(const CDocLinkTarget& target, std::int64_t scrollPosition,
+                            std::int64_t historyIndex) {
     if (target.docKey == 0) {
         if (target.value == 0) return false;
         if (target.value <= kLastBookmarkValue) return GotoBookmark(std::int64_t(target.value));
     }
     if (HasCurrent()) {
         const CHelpHistoryEntry& current = m_history[std::size_t(m_current)];
-        if (current.library == m_library && current.project == m_project && current.target == target) return true;
+        if (current.library == m_library && current.project == m_project && current.target == target)
+            return true;
     }
     CQFilter* const keptProject = m_project;
     const CLoadedLibraryInfo* const keptLibrary = m_library;
@@ -139,7 +145,8 @@ bool CHelpPageWnd::ShowPage(const CDocLinkTarget& target, std::int64_t scrollPos
     CWString navigation(GetIdeMessageText(canGoBack ? kMsgHelpBackActive : kMsgHelpBackInactive));
     navigation.Append(GetIdeMessageText(canGoForward ? kMsgHelpForwardActive : kMsgHelpForwardInactive));
     CWString page;
-    if (!CLibraryHelpPages(*m_library, m_host.SolutionHasProject()).MakePageHtml(target, page, navigation.GetText())) {
+    if (!CLibraryHelpPages(*m_library, m_host.SolutionHasProject())
+             .MakePageHtml(target, page, navigation.GetText())) {
         m_project = keptProject;
         m_library = keptLibrary;
         return false;
@@ -171,7 +178,9 @@ bool CHelpPageWnd::GoToHistory(std::int64_t index) {
     return OpenTarget(entry.target, entry.scrollPosition, index);
 }
 
-bool CHelpPageWnd::OnLinkClicked(const WCHAR* target) { return HandleOwnLink(target) || m_host.OpenUrl(target); }
+bool CHelpPageWnd::OnLinkClicked(const WCHAR* target) {
+    return HandleOwnLink(target) || m_host.OpenUrl(target);
+}
 
 bool CHelpPageWnd::HandleOwnLink(const WCHAR* text) {
     if (IsEmptyText(text)) return false;
@@ -209,9 +218,11 @@ wxDC* CHelpPageWnd::GetPaintBuffer(std::int32_t width, std::int32_t height) {
     return m_host.GetScratchDC(width, height);
 }
 
-bool SearchRelatedSamples(IHelpPageHost& host, const CLoadedLibraryInfo* library, const CDocLinkTarget& target) {
+bool SearchRelatedSamples(IHelpPageHost& host, const CLoadedLibraryInfo* library,
+                          const CDocLinkTarget& target) {
     CWString message(GetIdeMessageText(kMsgSampleSearchDefault));
-    const CProjectTypeRecord* type = library && library->instance ? library->instance->GetProjectType() : nullptr;
+    const CProjectTypeRecord* type =
+        library && library->instance ? library->instance->GetProjectType() : nullptr;
     const CLoadedDocStructInfo* entry =
         type && target.docKey ? library->FindDocByKey(std::int64_t(target.docKey)) : nullptr;
     const CQDocStructItem* item =

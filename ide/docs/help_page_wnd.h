@@ -106,4 +106,5 @@ private:
 
 // Searches the sample solutions for the name of the target's element; the library manual's command too.
 // The outcome goes to the status bar; true when the search found samples.
-bool SearchRelatedSamples(IHelpPageHost& host, const CLoadedLibraryInfo* library, const CDocLinkTarget& target);
+bool SearchRelatedSamples(IHelpPageHost& host, const CLoadedLibraryInfo* library,
+                          const CDocLinkTarget& target);

@@ -42,8 +42,8 @@ private:
     CQuarrDevHost& m_host;
 };
 
-CIdeHelp::CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& messages, CScratchSurface& scratch,
-                   const std::string& dataFolder)
+CIdeHelp::CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& messages,
+                   CScratchSurface& scratch, const std::string& dataFolder)
     : m_host(host),
       m_documents(documents),
       m_messages(messages),
@@ -109,8 +109,8 @@ CHelpPageWnd* CIdeHelp::FindHelpView() const {
 CHelpPageDummyDoc* CIdeHelp::OpenHelpPage() {
     IDocumentHost* host = m_documents.GetHost();
     if (!host) return nullptr;
-    auto document = std::make_unique<CHelpPageDummyDoc>(*this, GetGlobalSetting(),
-                                                         m_host.Folders().docFolder.GetText());
+    auto document =
+        std::make_unique<CHelpPageDummyDoc>(*this, GetGlobalSetting(), m_host.Folders().docFolder.GetText());
     CHelpPageDummyDoc* made = document.get();
     m_documents.AddDocument(std::move(document));
     if (!host->CreateDocumentFrame(*made)) {
@@ -149,7 +149,8 @@ bool CIdeHelp::ShowHelpOfElement(IComViewerOwner* viewerOwner, std::int64_t libr
     const CProjectTypeEntry* type = project ? project->GetTypeEntry() : nullptr;
     const CLoadedLibraryInfo* library = type ? m_catalogue.FindLibrary(type->typeRecord) : nullptr;
     const CQuarrComDoc* cached = m_host.DocCache().FindById(libraryDocumentId);
-    const CLoadedDocStructInfo* entry = library && cached ? library->FindDocByPath(cached->GetPath()) : nullptr;
+    const CLoadedDocStructInfo* entry =
+        library && cached ? library->FindDocByPath(cached->GetPath()) : nullptr;
     if (!entry) return false;
     if (testOnly) return true;
     return ShowElementHelp(project, library, entry->GetKey(), elementId, true);
@@ -187,4 +188,6 @@ bool CIdeHelp::SearchSamples(const CProjectTypeRecord*, const WCHAR*, CWString& 
 
 bool CIdeHelp::OpenUrl(const WCHAR* link) { return OpenLink(link); }
 
-wxDC* CIdeHelp::GetScratchDC(std::int32_t width, std::int32_t height) { return m_scratch.GetScratchDC(width, height); }
+wxDC* CIdeHelp::GetScratchDC(std::int32_t width, std::int32_t height) {
+    return m_scratch.GetScratchDC(width, height);
+}

@@ -37,8 +37,8 @@ public:
     void CloseHelpPages() override;
 
     // IElementHelp (the plug-in owner's slot 34)
-    bool ShowHelpOfElement(IComViewerOwner* viewerOwner, std::int64_t libraryDocumentId, std::int64_t elementId,
-                           bool testOnly) override;
+    bool ShowHelpOfElement(IComViewerOwner* viewerOwner, std::int64_t libraryDocumentId,
+                           std::int64_t elementId, bool testOnly) override;
 
     // ICatalogueHost
     std::int64_t GetProjectTypeCount() override;

@@ -112,7 +112,8 @@ void CLibManualCatalogue::ReloadLibraries(bool restore) {
         progress.Report(5);
         const std::int64_t types = m_host.GetProjectTypeCount();
         const double share = types > 0 ? 95.0 / double(types) : 0;
-        for (std::int64_t i = 0; i < types; ++i) AddLibraryOfProjectType(i, progress, 5 + double(i) * share, share);
+        for (std::int64_t i = 0; i < types; ++i)
+            AddLibraryOfProjectType(i, progress, 5 + double(i) * share, share);
         m_selected = m_libraries.empty() ? -1 : 0;
         const CWString& remembered = RememberedProjectType();
         if (restore && !remembered.IsEmpty())
@@ -178,8 +179,8 @@ bool CLibManualCatalogue::LoadProjectTypeLibraries(std::int64_t index, CLoadedLi
                                                    CProgress& progress, double base, double share) {
     const CProjectTypeRecord* type = m_host.GetProjectType(index);
     CWString pluginFolder;
-    if (!type || IsEmptyText(type->documentKinds) || !m_host.GetProjectTypePluginFolder(index, pluginFolder) ||
-        pluginFolder.IsEmpty())
+    if (!type || IsEmptyText(type->documentKinds) ||
+        !m_host.GetProjectTypePluginFolder(index, pluginFolder) || pluginFolder.IsEmpty())
         return false;
     library.instance = new CProjectInstanceInfoAutoReleaseDocImpl(type);
     GetClassLibFolder(pluginFolder.GetText(), library.libraryFolder);
@@ -278,8 +279,8 @@ void CLibManualCatalogue::AddDocumentToTree(CLoadedLibraryInfo& library, CComQDo
         if (moduleIndex != -1) {
             CQComInfo* module = library.modules.GetAt(moduleIndex);
             if (!moduleItem) {
-                moduleItem = m_tree.Insert(library.treeItem, module->name.GetText(), kImageModule, kImageModule,
-                                           module->IsBasic(), moduleIndex + 1, true);
+                moduleItem = m_tree.Insert(library.treeItem, module->name.GetText(), kImageModule,
+                                           kImageModule, module->IsBasic(), moduleIndex + 1, true);
                 expandModule = module->IsBasic();
             }
             if (module->comment.IsEmpty()) module->comment.Assign(entry->Root()->m_comment);
@@ -351,7 +352,8 @@ void CLibManualCatalogue::AddOutlineChildren(std::int64_t imageRecord, const CQD
 }
 
 void CLibManualCatalogue::AddPublicChildren(std::int64_t imageRecord, const CQDocStructItem* item,
-                                            CCatalogueTree::Handle parent, const CUniqueStringArray& categories,
+                                            CCatalogueTree::Handle parent,
+                                            const CUniqueStringArray& categories,
                                             const std::vector<CCatalogueTree::Handle>& folders) {
     for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
         const CQDocStructItem* child = item->m_children.GetAt(i);
@@ -387,17 +389,20 @@ std::vector<CCatalogueTree::Handle> AddCategoryFolders(CCatalogueTree& tree, CCa
     for (std::int64_t i = 0; i < names.GetCount(); ++i) {
         const std::u16string_view name(names.GetAt(i));
         std::int64_t owner = -1;
-        for (std::int64_t r = std::int64_t(records.size()) - 1; r >= 0; r = records[std::size_t(r)].parentRecord) {
+        for (std::int64_t r = std::int64_t(records.size()) - 1; r >= 0;
+             r = records[std::size_t(r)].parentRecord) {
             const std::u16string_view text = records[std::size_t(r)].text;
-            if (text.size() < name.size() && name.substr(0, text.size()) == text && name[text.size()] == u'.') {
+            if (text.size() < name.size() && name.substr(0, text.size()) == text &&
+                name[text.size()] == u'.') {
                 owner = r;
                 break;
             }
         }
-        const std::u16string_view own = owner < 0 ? name : name.substr(records[std::size_t(owner)].text.size() + 1);
+        const std::u16string_view own =
+            owner < 0 ? name : name.substr(records[std::size_t(owner)].text.size() + 1);
         const CCatalogueTree::Handle under = owner < 0 ? parent : folders[std::size_t(owner)];
-        folders.push_back(tree.Insert(under, std::u16string(own).c_str(), kImageFolder, kImageOpenFolder, false, 0,
-                                      false));
+        folders.push_back(
+            tree.Insert(under, std::u16string(own).c_str(), kImageFolder, kImageOpenFolder, false, 0, false));
         records.push_back({owner, name});
     }
     return folders;
@@ -409,7 +414,8 @@ std::u16string GetCatalogueExtension(const WCHAR* path) {
     if (slash != std::u16string_view::npos) name.remove_prefix(slash + 1);
     constexpr std::u16string_view kNinePatch = u".9.png";
     if (name.size() > kNinePatch.size() &&
-        _wcsicmp(std::u16string(name.substr(name.size() - kNinePatch.size())).c_str(), kNinePatch.data()) == 0)
+        _wcsicmp(std::u16string(name.substr(name.size() - kNinePatch.size())).c_str(), kNinePatch.data()) ==
+            0)
         return std::u16string(name.substr(name.size() - kNinePatch.size() + 1));
     const std::size_t dot = name.rfind(u'.');
     return dot == std::u16string_view::npos ? std::u16string() : std::u16string(name.substr(dot + 1));

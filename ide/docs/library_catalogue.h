@@ -106,10 +106,12 @@ private:
     void GroupOutlines(CLoadedLibraryInfo& library, CProgress& progress, double base, double share);
     CCatalogueTree::Handle InsertOutlineItem(std::int64_t imageRecord, CCatalogueTree::Handle parent,
                                              const CQDocStructItem* item);
-    void AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item, CCatalogueTree::Handle parent);
+    void AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
+                            CCatalogueTree::Handle parent);
     // Inserts every public child of item under its category folder (or parent) with its own children.
-    void AddPublicChildren(std::int64_t imageRecord, const CQDocStructItem* item, CCatalogueTree::Handle parent,
-                           const CUniqueStringArray& categories, const std::vector<CCatalogueTree::Handle>& folders);
+    void AddPublicChildren(std::int64_t imageRecord, const CQDocStructItem* item,
+                           CCatalogueTree::Handle parent, const CUniqueStringArray& categories,
+                           const std::vector<CCatalogueTree::Handle>& folders);
 
     ICatalogueHost& m_host;
     ICatalogueImages& m_images;

@@ -25,7 +25,8 @@ constexpr WCHAR kGroupAnchor[] = u"\u0001t_bookmark value=\"%d\" /\u0002";
 constexpr WCHAR kIndexOpening[] = u"[成员分类:";
 constexpr WCHAR kIndexEntry[] = u"\u0001a href=\"doc://0.%X\"\u0002%s\u0001/a\u0002";
 constexpr WCHAR kGroupHeader[] = u"\u0001b\u0002%s\u0001/b\u0002\u0001blockquote\u0002";
-constexpr WCHAR kGroupLine[] = u"%I64d. \u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\u0002%s%s\u0001br /\u0002";
+constexpr WCHAR kGroupLine[] =
+    u"%I64d. \u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\u0002%s%s\u0001br /\u0002";
 constexpr WCHAR kNoKindName[] = u"[无类别]";
 constexpr WCHAR kBasicModule[] = u"[基础模块]";
 constexpr WCHAR kAbandonedModule[] = u"[已废弃]";
@@ -100,10 +101,12 @@ void AppendBlankUnlessEmpty(CWString& text) {
 
 }  // namespace
 
-bool CLibraryHelpPages::MakePageHtml(const CDocLinkTarget& target, CWString& page, const WCHAR* navigation) const {
+bool CLibraryHelpPages::MakePageHtml(const CDocLinkTarget& target, CWString& page,
+                                     const WCHAR* navigation) const {
     page.Assign(u"");
     if (target.docKey != 0) {
-        if (target.kind >= kDescriptionPageKind || target.value != 0) return MakeElementPage(target, page, navigation);
+        if (target.kind >= kDescriptionPageKind || target.value != 0)
+            return MakeElementPage(target, page, navigation);
         return MakeDocumentPage(std::int64_t(target.docKey), page, navigation);
     }
     if (target.value < kModuleListValue) return false;
@@ -121,11 +124,13 @@ void CLibraryHelpPages::MakeModuleListPage(CWString& page, const WCHAR* navigati
     bool started = false;
     std::int64_t line = 1;
     for (const auto& entry : m_library.documents)
-        AppendDocumentLine(*entry, std::int64_t(m_library.documents.size()), previousRow, started, line, page);
+        AppendDocumentLine(*entry, std::int64_t(m_library.documents.size()), previousRow, started, line,
+                           page);
     if (started) page.Append(GetIdeMessageText(kMsgHelpListClosing));
 }
 
-void CLibraryHelpPages::MakeModulePage(std::int64_t moduleIndex, CWString& page, const WCHAR* navigation) const {
+void CLibraryHelpPages::MakeModulePage(std::int64_t moduleIndex, CWString& page,
+                                       const WCHAR* navigation) const {
     if (moduleIndex < 0 || moduleIndex >= m_library.modules.GetCount()) return;
     const CQComInfo& module = *m_library.modules.GetAt(moduleIndex);
     const std::uint64_t ownValue = kFirstModuleValue + std::uint64_t(moduleIndex);
@@ -138,7 +143,9 @@ void CLibraryHelpPages::MakeModulePage(std::int64_t moduleIndex, CWString& page,
         const CQComInfo* found = m_library.FindModuleByPath(module.dependences.GetAt(i), &index);
         if (!found) continue;
         dependences.Append(dependences.IsEmpty() ? kDependencesOpening : u", ");
-        dependences.Append(link.Format(kModuleLink, kFirstModuleValue + std::uint64_t(index), found->name.GetText()).GetText());
+        dependences.Append(
+            link.Format(kModuleLink, kFirstModuleValue + std::uint64_t(index), found->name.GetText())
+                .GetText());
     }
     CWString addLink;
     if (m_hasProject)
@@ -149,9 +156,9 @@ void CLibraryHelpPages::MakeModulePage(std::int64_t moduleIndex, CWString& page,
     CWString text;
     page.Append(FormatIdeMessage(text, kMsgHelpModulePage, kModuleListValue, ownValue,
                                  EscapedPath(module.filePath.GetText(), escaped), addLink.GetText(),
-                                 navigation ? navigation : u"", module.name.GetText(), module.author.GetText(),
-                                 module.version, module.uniqueMark.GetText(), flags.GetText(),
-                                 module.comment.GetText(), dependences.GetText()));
+                                 navigation ? navigation : u"", module.name.GetText(),
+                                 module.author.GetText(), module.version, module.uniqueMark.GetText(),
+                                 flags.GetText(), module.comment.GetText(), dependences.GetText()));
     const CQDocTypeRow* previousRow = nullptr;
     bool started = false;
     std::int64_t line = 1;
@@ -172,7 +179,8 @@ bool CLibraryHelpPages::MakeDocumentPage(std::int64_t docKey, CWString& page, co
     if (root) AppendMemberList(root->m_children, page, &index, false);
 
     CWString header, piece;
-    if (root) header.Append(piece.Format(kItemLink, LinkKey(docKey), root->m_elementId, root->m_name).GetText());
+    if (root)
+        header.Append(piece.Format(kItemLink, LinkKey(docKey), root->m_elementId, root->m_name).GetText());
     if (!index.IsEmpty()) {
         AppendBlankUnlessEmpty(header);
         header.AppendBuffer(index);
@@ -183,9 +191,11 @@ bool CLibraryHelpPages::MakeDocumentPage(std::int64_t docKey, CWString& page, co
     MakeModuleLinkHtml(entry->GetPath(), moduleLink);
     CMMem escaped;
     header.Append(u" ");
-    header.Append(piece.Format(kDocumentActions, LinkKey(docKey), std::uint64_t(0),
-                               EscapedPath(entry->GetPath(), escaped), moduleLink.GetText(),
-                               navigation ? navigation : u"").GetText());
+    header.Append(piece
+                      .Format(kDocumentActions, LinkKey(docKey), std::uint64_t(0),
+                              EscapedPath(entry->GetPath(), escaped), moduleLink.GetText(),
+                              navigation ? navigation : u"")
+                      .GetText());
     InsertTextAt(page, 0, piece.Format(kPageHeader, header.GetText()).GetText());
     return true;
 }
@@ -206,7 +216,8 @@ void CLibraryHelpPages::MakeModuleLinkHtml(const WCHAR* path, CWString& out) con
     }
 }
 
-bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& page, const WCHAR* navigation) const {
+bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& page,
+                                        const WCHAR* navigation) const {
     const CLoadedDocStructInfo* entry = m_library.FindDocByKey(std::int64_t(target.docKey));
     if (!entry) return false;
     const bool describesItem = target.kind < kDescriptionPageKind;
@@ -218,8 +229,8 @@ bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& 
     }
     CWString header, summary, body;
     entry->document->GetElementDescription(m_library.instance, std::int64_t(target.value),
-                                           describesItem ? 0 : std::int64_t(target.kind), std::int64_t(target.extra),
-                                           header, summary, body);
+                                           describesItem ? 0 : std::int64_t(target.kind),
+                                           std::int64_t(target.extra), header, summary, body);
     const std::uint32_t key = LinkKey(std::int64_t(target.docKey));
     CWString piece;
     bool afterBreak = false;  // anything written after the header's line break
@@ -229,10 +240,13 @@ bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& 
         afterBreak = true;
     };
     if (item) {
-        page.Append(piece.Format(kElementTitle, item->m_name, KindName(item),
-                                 IsPublic(item) ? kPublicLabel : kNonPublicLabel, summary.GetText()).GetText());
+        page.Append(piece
+                        .Format(kElementTitle, item->m_name, KindName(item),
+                                IsPublic(item) ? kPublicLabel : kNonPublicLabel, summary.GetText())
+                        .GetText());
         CWString comment;
-        if (!IsEmptyText(PreparedComment(item->m_comment, comment))) page.Append(piece.Format(kComment, comment.GetText()).GetText());
+        if (!IsEmptyText(PreparedComment(item->m_comment, comment)))
+            page.Append(piece.Format(kComment, comment.GetText()).GetText());
         std::vector<const CLoadedDocStructInfo*> others;
         CDocStructItemSortArray merge;
         CWString index;
@@ -286,11 +300,15 @@ bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& 
         }
         CMMem escaped;
         appendAfterBreak(kFilesLabel);
-        header.Append(piece.Format(kFileLink, key, EscapedPath(entry->GetPath(), escaped), FileNameOf(entry->GetPath())).GetText());
+        header.Append(
+            piece.Format(kFileLink, key, EscapedPath(entry->GetPath(), escaped), FileNameOf(entry->GetPath()))
+                .GetText());
         for (const CLoadedDocStructInfo* other : others) {
             header.Append(u" ");
-            header.Append(piece.Format(kFileLink, LinkKey(other->GetKey()), EscapedPath(other->GetPath(), escaped),
-                                       FileNameOf(other->GetPath())).GetText());
+            header.Append(piece
+                              .Format(kFileLink, LinkKey(other->GetKey()),
+                                      EscapedPath(other->GetPath(), escaped), FileNameOf(other->GetPath()))
+                              .GetText());
         }
         header.Append(u"]");
     } else if (!summary.IsEmpty()) {
@@ -301,8 +319,10 @@ bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& 
         CWString moduleLink;
         MakeModuleLinkHtml(entry->GetPath(), moduleLink);
         header.Append(u" ");
-        header.Append(piece.Format(kElementActions, key, target.value, key, target.value, key, target.value,
-                                   moduleLink.GetText(), navigation ? navigation : u"").GetText());
+        header.Append(piece
+                          .Format(kElementActions, key, target.value, key, target.value, key, target.value,
+                                  moduleLink.GetText(), navigation ? navigation : u"")
+                          .GetText());
     }
     if (!body.IsEmpty()) page.Append(piece.Format(kBodyText, body.GetText()).GetText());
     InsertTextAt(page, 0, piece.Format(kPageHeader, header.GetText()).GetText());
@@ -320,23 +340,26 @@ const CSortArray<CQDocStructItem*>& CLibraryHelpPages::GatherMergedMembers(
         const CQDocStructItem* root = other->Root();
         if (other.get() == own || !root || root->m_children.GetCount() == 0 ||
             !IsSameItem(other->outline, own->outline) || other->GetKey() == 0 ||
-            m_library.FindDocByKey(other->GetKey()) != other.get() || other->moduleIndex != own->moduleIndex ||
-            other->GetTypeRow() != own->GetTypeRow())
+            m_library.FindDocByKey(other->GetKey()) != other.get() ||
+            other->moduleIndex != own->moduleIndex || other->GetTypeRow() != own->GetTypeRow())
             continue;
         if (!merged) {
-            for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i) merge.Append(item->m_children.GetAt(i));
+            for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i)
+                merge.Append(item->m_children.GetAt(i));
             merged = true;
         }
         if (documents) documents->push_back(other.get());
-        for (std::int64_t i = 0; i < root->m_children.GetCount(); ++i) merge.Append(root->m_children.GetAt(i));
+        for (std::int64_t i = 0; i < root->m_children.GetCount(); ++i)
+            merge.Append(root->m_children.GetAt(i));
     }
     if (!merged) return item->m_children;
     merge.Sort();
     return merge;
 }
 
-void AppendDocumentLine(const CLoadedDocStructInfo& document, std::int64_t count, const CQDocTypeRow*& previousRow,
-                        bool& started, std::int64_t& lineNumber, CWString& page) {
+void AppendDocumentLine(const CLoadedDocStructInfo& document, std::int64_t count,
+                        const CQDocTypeRow*& previousRow, bool& started, std::int64_t& lineNumber,
+                        CWString& page) {
     const CQDocStructItem* root = document.Root();
     if (!root) return;
     CWString piece;
@@ -352,13 +375,17 @@ void AppendDocumentLine(const CLoadedDocStructInfo& document, std::int64_t count
     }
     CMMem escaped;
     const std::uint32_t key = LinkKey(document.GetKey());
-    page.Append(piece.Format(kDocumentLine, lineNumber, key, EscapedPath(document.GetPath(), escaped),
-                             FileNameOf(document.GetPath()), key, root->m_elementId, root->m_name, group.GetText()).GetText());
+    page.Append(piece
+                    .Format(kDocumentLine, lineNumber, key, EscapedPath(document.GetPath(), escaped),
+                            FileNameOf(document.GetPath()), key, root->m_elementId, root->m_name,
+                            group.GetText())
+                    .GetText());
     ++lineNumber;
     AppendMemberList(root->m_children, page, nullptr, false);
 }
 
-bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page, CWString* index, bool nested) {
+bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page, CWString* index,
+                      bool nested) {
     bool any = false;
     const WCHAR* currentGroup = nullptr;
     int groupNumber = 0;
@@ -383,14 +410,18 @@ bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page,
                 currentGroup = name;
                 numberInGroup = 0;
             }
-            page.Append(piece.Format(kGroupLine, ++numberInGroup, key, item->m_elementId, item->m_name,
-                                     kMemberSeparator, comment.GetText()).GetText());
+            page.Append(piece
+                            .Format(kGroupLine, ++numberInGroup, key, item->m_elementId, item->m_name,
+                                    kMemberSeparator, comment.GetText())
+                            .GetText());
         } else {
             if (!any) page.Append(kFlatListOpening);
             CWString kind;
             if (const WCHAR* name = GetDocItemKindName(item->m_kindIndex)) kind.Format(u"(%s)", name);
-            page.Append(piece.Format(kFlatLine, key, item->m_elementId, item->m_name, kind.GetText(), kMemberSeparator,
-                                     comment.GetText()).GetText());
+            page.Append(piece
+                            .Format(kFlatLine, key, item->m_elementId, item->m_name, kind.GetText(),
+                                    kMemberSeparator, comment.GetText())
+                            .GetText());
         }
         any = true;
         if (nested) AppendMemberList(item->m_children, page, nullptr, true);

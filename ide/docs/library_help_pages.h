@@ -30,9 +30,9 @@ public:
     // The members to show for an item: for a top item, its children merged with those of every other
     // document of the same module and type whose root is the same item (those documents go to
     // documents, when given), sorted; for any other item, or without contributors, its own children.
-    const CSortArray<CQDocStructItem*>& GatherMergedMembers(const CQDocStructItem* item,
-                                                            std::vector<const CLoadedDocStructInfo*>* documents,
-                                                            CDocStructItemSortArray& merge) const;
+    const CSortArray<CQDocStructItem*>& GatherMergedMembers(
+        const CQDocStructItem* item, std::vector<const CLoadedDocStructInfo*>* documents,
+        CDocStructItemSortArray& merge) const;
 
 private:
     const CLoadedLibraryInfo& m_library;
@@ -41,9 +41,11 @@ private:
 
 // One document line of a list: the list opening before the first line (with count), a group header
 // when the document type changes, the line, then the root's members as a flat list.
-void AppendDocumentLine(const CLoadedDocStructInfo& document, std::int64_t count, const CQDocTypeRow*& previousRow,
-                        bool& started, std::int64_t& lineNumber, CWString& page);
+void AppendDocumentLine(const CLoadedDocStructInfo& document, std::int64_t count,
+                        const CQDocTypeRow*& previousRow, bool& started, std::int64_t& lineNumber,
+                        CWString& page);
 // The member lines of public items: grouped by kind name with anchors and an index (when index is
 // given), else a flat list; with nested, each item's children follow as a nested flat list. True when
 // any line was written.
-bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page, CWString* index, bool nested);
+bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page, CWString* index,
+                      bool nested);

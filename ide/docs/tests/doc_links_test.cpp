@@ -49,7 +49,8 @@ protected:
     ~DocLinksItemTest() override {
         for (CQDocStructItem* item : m_items) item->Release();
     }
-    CQDocStructItem* Item(const WCHAR* name, std::int32_t kind, std::int64_t id = 0, const WCHAR* category = u"") {
+    CQDocStructItem* Item(const WCHAR* name, std::int32_t kind, std::int64_t id = 0,
+                          const WCHAR* category = u"") {
         auto* item = new CQDocStructItem;
         item->m_name = name;
         item->m_nameHash = HashWideText(name);
@@ -147,8 +148,8 @@ TEST(DocLinks, InsertTextAt) {
         const WCHAR* text;
         const WCHAR* result;
     } cases[] = {
-        {u"", 5, u"abc", u"abc"},     {u"xy", 0, u"ab", u"abxy"}, {u"xy", 1, u"ab", u"xaby"},
-        {u"xy", 9, u"ab", u"xyab"},   {u"xy", 1, u"", u"xy"},     {u"xy", 1, nullptr, u"xy"},
+        {u"", 5, u"abc", u"abc"},   {u"xy", 0, u"ab", u"abxy"}, {u"xy", 1, u"ab", u"xaby"},
+        {u"xy", 9, u"ab", u"xyab"}, {u"xy", 1, u"", u"xy"},     {u"xy", 1, nullptr, u"xy"},
     };
     for (const auto& c : cases) {
         CWString target;

@@ -140,9 +140,11 @@ TEST_F(HelpPageWindowTest, ActionKindsOpenSourcesAddModulesAndSearchSamples) {
     EXPECT_TRUE(Click(u"doc://0.1000009.7"));  // no such module
     EXPECT_EQ(helpHost.added, std::vector<std::string>{Utf8(library.modules.GetAt(0)->name.GetText())});
     // Kinds 2, 3 and 6 report true and leave the history alone.
-    EXPECT_TRUE(view->OpenTarget({std::uint64_t(first.GetKey()), std::uint64_t(first.Root()->m_elementId), 2, 0}, 0, -1));
+    EXPECT_TRUE(view->OpenTarget(
+        {std::uint64_t(first.GetKey()), std::uint64_t(first.Root()->m_elementId), 2, 0}, 0, -1));
     EXPECT_TRUE(view->OpenTarget({0, 0, 3, 0}, 0, -1));
-    EXPECT_TRUE(view->OpenTarget({std::uint64_t(first.GetKey()), std::uint64_t(first.Root()->m_elementId), 6, 0}, 0, -1));
+    EXPECT_TRUE(view->OpenTarget(
+        {std::uint64_t(first.GetKey()), std::uint64_t(first.Root()->m_elementId), 6, 0}, 0, -1));
     EXPECT_EQ(helpHost.located.size(), 1u);
     EXPECT_EQ(helpHost.manuals, 1);
     EXPECT_EQ(helpHost.searched, std::vector<std::string>{Utf8(first.Root()->m_name)});

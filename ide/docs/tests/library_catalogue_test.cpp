@@ -19,8 +19,9 @@ std::string DumpTree(const CCatalogueTree& tree, CCatalogueTree::Handle item = 0
     std::string out;
     for (CCatalogueTree::Handle child : tree.GetChildren(item)) {
         const CCatalogueTree::Item& entry = tree.Get(child);
-        out += std::string(std::size_t(depth) * 2, ' ') + Utf8(entry.text) + " " + std::to_string(entry.image) + "," +
-               std::to_string(entry.selectedImage) + (entry.bold ? " B" : "") + (entry.expanded ? " +" : "") + "\n";
+        out += std::string(std::size_t(depth) * 2, ' ') + Utf8(entry.text) + " " +
+               std::to_string(entry.image) + "," + std::to_string(entry.selectedImage) +
+               (entry.bold ? " B" : "") + (entry.expanded ? " +" : "") + "\n";
         out += DumpTree(tree, child, depth + 1);
     }
     return out;
@@ -120,7 +121,8 @@ TEST_F(LibraryCatalogueTest, ASharedDocumentIsLoadedOnceAndKeepsOneKeyEverywhere
         }
     EXPECT_EQ(keys, (std::set<std::int64_t>{1, 2, 3, 4, 5}));
     // Two project types: neither root is expanded.
-    for (CCatalogueTree::Handle top : built.Tree().GetChildren(0)) EXPECT_FALSE(built.Tree().Get(top).expanded);
+    for (CCatalogueTree::Handle top : built.Tree().GetChildren(0))
+        EXPECT_FALSE(built.Tree().Get(top).expanded);
 }
 
 TEST_F(LibraryCatalogueTest, DocumentsOfOnePackageInOneModuleShareOneItem) {

@@ -27,13 +27,15 @@ namespace library_fixture {
 inline std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text.data(), text.size()); }
 inline std::string Utf8(const WCHAR* text) { return Utf8(std::u16string(text ? text : u"")); }
 
-inline CWString Stored(const std::filesystem::path& path) { return CWString(FromOsPath(path.string()).c_str()); }
+inline CWString Stored(const std::filesystem::path& path) {
+    return CWString(FromOsPath(path.string()).c_str());
+}
 
 // A project type record of the fixture: identifier and caption; documents of the text form and
 // nine-patch pictures.
 inline CProjectTypeRecord MakeProjectType(const WCHAR* id, const WCHAR* caption) {
-    return CProjectTypeRecord{u"test.plugin.lib.1", id, u"lib", caption, u"1.0", nullptr, 0, 0,
-                              u"测试/类库", u"", u"tsq/9.png", 1, {}};
+    return CProjectTypeRecord{u"test.plugin.lib.1", id,  u"lib",       caption, u"1.0", nullptr, 0, 0,
+                              u"测试/类库",         u"", u"tsq/9.png", 1,       {}};
 }
 
 // Counts what the catalogue adds to its image list: five base images, and eight for a row with a bitmap.
@@ -57,7 +59,9 @@ class FixtureCatalogueHost : public ICatalogueHost {
 public:
     explicit FixtureCatalogueHost(CQuarrDevHost& host) : m_host(host) {}
     std::int64_t GetProjectTypeCount() override { return std::int64_t(types.size()); }
-    const CProjectTypeRecord* GetProjectType(std::int64_t index) override { return &types[std::size_t(index)]; }
+    const CProjectTypeRecord* GetProjectType(std::int64_t index) override {
+        return &types[std::size_t(index)];
+    }
     bool GetProjectTypePluginFolder(std::int64_t, CWString& folder) override {
         folder.Assign(pluginFolder.GetText());
         return !pluginFolder.IsEmpty();
@@ -87,7 +91,8 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
 }
 
 inline std::string Program(const std::string& package, const std::string& body) {
-    return "<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 " + package + " <注释 = \"" + package + "包\">\n\n" + body;
+    return "<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 " + package + " <注释 = \"" + package + "包\">\n\n" +
+           body;
 }
 
 // The class library below <scratch>/lib/classlib/:
@@ -99,19 +104,22 @@ inline void WriteClassLibrary(const ScratchFolder& folder) {
     WriteText(folder.OsFile(lib + "sys/base.qgrp"),
               "doc_format_version = 1\nproject_identifier = \"t.1\"\nname = 基础\nbase = true\n"
               "file.name = base.tsq\nfile.name = \"..\\\\ext\\\\shared.tsq\"\n");
-    WriteText(folder.OsFile(lib + "ext/ext.qgrp"),
-              "doc_format_version = 1\nproject_identifier = \"t.2\"\nname = 扩展模块\nauthor = 测试\n"
-              "file.name = ext1.tsq\nfile.name = ext2.tsq\nfile.name = shared.tsq\nfile.name = \"a.9.png\"\n");
+    WriteText(
+        folder.OsFile(lib + "ext/ext.qgrp"),
+        "doc_format_version = 1\nproject_identifier = \"t.2\"\nname = 扩展模块\nauthor = 测试\n"
+        "file.name = ext1.tsq\nfile.name = ext2.tsq\nfile.name = shared.tsq\nfile.name = \"a.9.png\"\n");
     WriteText(folder.OsFile(lib + "adv/adv.qgrp"),
               "doc_format_version = 1\nproject_identifier = \"t.3\"\nname = 高级\nexplain = 高级功能\n"
               "file.name = adv.tsq\n");
     WriteText(folder.OsFile(lib + "sys/base.tsq"),
-              Program("基础", "类 甲 <公开 注释 = \"甲类\" @文档 = \"category = a\">\n{\n    方法 做 <公开>\n    {\n    }\n}\n\n"
-                              "类 乙 <公开 @文档 = \"category = a.b\">\n{\n}\n\n"
-                              "类 丙 <公开>\n{\n    方法 一 <公开>\n    {\n    }\n    方法 二 <公开>\n    {\n    }\n"
-                              "    方法 三 <公开>\n    {\n    }\n    变量 内部 <类型 = 整数>\n}\n\n"
-                              "类 丁 <公开>\n{\n}\n\n"
-                              "类 私有类\n{\n}\n"));
+              Program("基础",
+                      "类 甲 <公开 注释 = \"甲类\" @文档 = \"category = a\">\n{\n    方法 做 <公开>\n    {\n "
+                      "   }\n}\n\n"
+                      "类 乙 <公开 @文档 = \"category = a.b\">\n{\n}\n\n"
+                      "类 丙 <公开>\n{\n    方法 一 <公开>\n    {\n    }\n    方法 二 <公开>\n    {\n    }\n"
+                      "    方法 三 <公开>\n    {\n    }\n    变量 内部 <类型 = 整数>\n}\n\n"
+                      "类 丁 <公开>\n{\n}\n\n"
+                      "类 私有类\n{\n}\n"));
     WriteText(folder.OsFile(lib + "ext/ext1.tsq"),
               Program("扩展", "类 子一 <公开>\n{\n    方法 开 <公开>\n    {\n    }\n}\n"));
     WriteText(folder.OsFile(lib + "ext/ext2.tsq"), Program("扩展", "类 子二 <公开>\n{\n}\n"));
@@ -132,7 +140,8 @@ protected:
         fs::copy_file(QUARR_EDITOR_PLUGIN, folder.OsFile("root/plugins/qdoc_ne.tcm_f_64"));
         fs::copy(fs::path(QUARR_EDITOR_PLUGIN).replace_extension(""), folder.OsFile("root/plugins/qdoc_ne"),
                  fs::copy_options::recursive);
-        host.Folders().Init(Stored(folder.OsFile("root/bin")).GetText(), Stored(folder.OsFile("user")).GetText());
+        host.Folders().Init(Stored(folder.OsFile("root/bin")).GetText(),
+                            Stored(folder.OsFile("user")).GetText());
         fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
         CWString report;
         host.LoadPlugins(report);

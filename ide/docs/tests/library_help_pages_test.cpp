@@ -53,7 +53,8 @@ protected:
                     *key = entry->GetKey();
                     return item->m_elementId;
                 }
-                for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i) stack.push_back(item->m_children.GetAt(i));
+                for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i)
+                    stack.push_back(item->m_children.GetAt(i));
             }
         }
         ADD_FAILURE() << Utf8(name);
@@ -83,12 +84,13 @@ TEST_F(LibraryHelpPagesTest, EveryLinkFromTheModuleListLeadsToAPageOrABookmark) 
         const std::string page = Page(pages, target, &made);
         if (target.docKey == 0 && target.value >= 1 && target.value <= kLastBookmarkValue) {
             EXPECT_FALSE(made);  // a bookmark of the page it was found on
-            EXPECT_TRUE(HasBookmark(Page(pages, [&] {
-                                        CDocLinkTarget of;
-                                        const std::u16string w(from.begin(), from.end());
-                                        ParseDocLink(w.c_str(), of);
-                                        return of;
-                                    }()),
+            EXPECT_TRUE(HasBookmark(Page(pages,
+                                         [&] {
+                                             CDocLinkTarget of;
+                                             const std::u16string w(from.begin(), from.end());
+                                             ParseDocLink(w.c_str(), of);
+                                             return of;
+                                         }()),
                                     target.value));
             continue;
         }
@@ -131,13 +133,15 @@ TEST_F(LibraryHelpPagesTest, APackageOfTwoDocumentsOfOneModuleListsBothAndNamesB
     const CLoadedDocStructInfo* ext1 = library.FindDocByPath(Path("ext/ext1.tsq").c_str());
     const CLoadedDocStructInfo* adv = library.FindDocByPath(Path("adv/adv.tsq").c_str());
     ASSERT_TRUE(ext1 && adv);
-    const std::string package = Page(pages, {std::uint64_t(ext1->GetKey()), std::uint64_t(ext1->Root()->m_elementId), 0, 0});
+    const std::string package =
+        Page(pages, {std::uint64_t(ext1->GetKey()), std::uint64_t(ext1->Root()->m_elementId), 0, 0});
     const std::size_t one = package.find("子一"), two = package.find("子二");
     EXPECT_TRUE(one != std::string::npos && two != std::string::npos && one < two);
     EXPECT_NE(package.find("ext1.tsq"), std::string::npos);
     EXPECT_NE(package.find("ext2.tsq"), std::string::npos);
     EXPECT_EQ(package.find("adv.tsq"), std::string::npos);  // another module's package is not merged
-    const std::string other = Page(pages, {std::uint64_t(adv->GetKey()), std::uint64_t(adv->Root()->m_elementId), 0, 0});
+    const std::string other =
+        Page(pages, {std::uint64_t(adv->GetKey()), std::uint64_t(adv->Root()->m_elementId), 0, 0});
     EXPECT_NE(other.find("高"), std::string::npos);
     EXPECT_EQ(other.find("子一"), std::string::npos);
 }
@@ -153,7 +157,8 @@ TEST_F(LibraryHelpPagesTest, SiblingLinksOfTheFirstAndTheSecondOfThreeMembers) {
     const std::int64_t third = ElementOf(library, u"二", &key);
     const auto link = [&](const char* title, std::int64_t id) {
         char text[64];
-        std::snprintf(text, sizeof text, "doc://%X.%llX\" title=\"%s", unsigned(key), (unsigned long long)id, title);
+        std::snprintf(text, sizeof text, "doc://%X.%llX\" title=\"%s", unsigned(key), (unsigned long long)id,
+                      title);
         return std::string(text);
     };
     const std::string ofFirst = Page(pages, {std::uint64_t(key), std::uint64_t(first), 0, 0});
