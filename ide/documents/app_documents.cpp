@@ -9,6 +9,8 @@
 #include "base/object_serialize.h"
 #include "base/output_stream.h"
 #include "base/text_property_table.h"
+#include "ide/docs/help_page_doc.h"
+#include "ide/docs/help_page_wnd.h"
 #include "ide/documents/dialog_viewer_owner.h"
 #include "ide/documents/doc_view_helper.h"
 #include "ide/documents/document_command_table.h"
@@ -175,6 +177,9 @@ CQuarrDevDoc* CAppDocuments::GetActivePluginDocument() const {
 
 void CAppDocuments::PushThemeToViews() const {
     for (CQuarrDevDoc* document : ListPluginDocuments()) document->PushTheme();
+    for (const auto& held : m_template.Documents())
+        if (auto* help = dynamic_cast<CHelpPageDummyDoc*>(held.get()))
+            if (CHelpPageWnd* view = help->GetView()) view->ApplySettings();
 }
 
 std::vector<CQuarrDevDoc*> CAppDocuments::ListPluginDocuments() const {
@@ -360,7 +365,9 @@ bool CAppDocuments::ShowPlace(IFrameDocument* document, std::int64_t elementId, 
 }
 
 wxWindow* CAppDocuments::CreateView(IFrameDocument* document, wxWindow* parent, int) {
-    auto* plugin = dynamic_cast<CQuarrDevDoc*>(FindHeld(document));
+    CMBaseDoc* held = FindHeld(document);
+    if (auto* help = dynamic_cast<CHelpPageDummyDoc*>(held)) return help->CreateView(parent);
+    auto* plugin = dynamic_cast<CQuarrDevDoc*>(held);
     return plugin ? new CQuarrDevView(parent, *plugin) : nullptr;
 }
 

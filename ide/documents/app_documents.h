@@ -45,6 +45,8 @@ public:
     const IComDocProvider& Types() const { return m_types; }
     CQSolution& Solution() const { return m_solution; }
     const CMyMultiDocTemplate& Template() const { return m_template; }
+    // Takes a document of the IDE's own (a help page) into the template; its page is the caller's.
+    void AddDocument(std::unique_ptr<CMBaseDoc> document) { m_template.AddDocument(std::move(document)); }
     CNavigationHistory& History() { return m_history; }
     CRecentLists& Recent() { return m_recent; }
 

@@ -9,6 +9,7 @@
 #include "base/text_search.h"
 #include "ide/documents/project_doc_list.h"
 #include "ide/packages/package_maker.h"
+#include "ide/shell/element_help.h"
 #include "ide/shell/ide_command_line.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/main_frame.h"
@@ -338,8 +339,17 @@ const CProjectTypeRecord* CQuarrDevHost::GetProjectTypeInfoOf(const WCHAR* proje
     const CProjectTypeEntry* type = project ? project->GetTypeEntry() : nullptr;
     return type ? type->typeRecord : nullptr;
 }
-// No document shows a viewer owner's view: there is no help to show.
-BOOL CQuarrDevHost::ShowHelpOfElement(IComViewerOwner*, std::int64_t, std::int64_t, BOOL testOnly) {
+namespace {
+IElementHelp* g_elementHelp = nullptr;
+}  // namespace
+
+void SetElementHelp(IElementHelp* help) { g_elementHelp = help; }
+
+// The help pages show it; without them, or when they have none, the status bar says so.
+BOOL CQuarrDevHost::ShowHelpOfElement(IComViewerOwner* viewerOwner, std::int64_t libraryDocumentId,
+                                      std::int64_t elementId, BOOL testOnly) {
+    if (g_elementHelp && g_elementHelp->ShowHelpOfElement(viewerOwner, libraryDocumentId, elementId, testOnly != 0))
+        return 1;
     if (!testOnly) SetStateText(GetIdeMessageText(kMsgNoHelpOfElement));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "ide/build/ask_project_compile_dialog.h"
+#include "ide/docs/ide_help.h"
 #include "ide/find/find_dialog.h"
 #include "ide/shell/app_file_save.h"
 #include "ide/shell/frame_menus.h"
@@ -139,6 +140,8 @@ bool CQuarrDevApp::CreateMainWindow() {
     m_documents.SetHost(&m_frameHost);
     m_documents.SetDialogParent(m_frame);
     m_documents.Recent().Load(RecentListsPath().GetText());
+    m_help = std::make_unique<CIdeHelp>(m_host, m_documents, m_messages, m_scratch, ProgramDataFolder());
+    m_help->Catalogue().ReloadLibraries(true);
     HostFindDialog();
     if (CSolutionView* view = m_frame->GetSolutionView()) {
         view->SetDocumentOpener([this](const WCHAR* path, CQProject* project, std::int64_t elementId) {
@@ -240,6 +243,15 @@ void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
     m_documents.SetDialogParent(nullptr);
     m_frameHost.SetMainFrame(nullptr);
     m_frame = nullptr;
+}
+
+bool CQuarrDevApp::ShowElementHelp(CQFilter* project, const CLoadedLibraryInfo* library, std::int64_t docKey,
+                                   std::int64_t elementId, bool openAllowed) {
+    return m_help && m_help->ShowElementHelp(project, library, docKey, elementId, openAllowed);
+}
+
+void CQuarrDevApp::CloseHelpPages() {
+    if (m_help) m_help->CloseHelpPages();
 }
 
 // The toolkit sends one idle event when its queue has run empty: the first call of an idle period.

@@ -25,6 +25,9 @@
 #include "port/instance_channel.h"
 #include "ui/ui_app.h"
 
+class CIdeHelp;
+class CLoadedLibraryInfo;
+class CQFilter;
 class CTextPropertyTable;
 class CMainFrame;
 
@@ -81,6 +84,14 @@ public:
     // Writes the table to its file through the save with backups (app_file_save.h).
     bool SaveFileWithBackup(const CTextPropertyTable& table, const WCHAR* path, bool quiet, bool noBackup);
 
+    // The library catalogue and help pages (made with the main window; null without one).
+    CIdeHelp* GetHelp() const { return m_help.get(); }
+    // Shows the element of the library's document in the help page (opened when allowed).
+    bool ShowElementHelp(CQFilter* project, const CLoadedLibraryInfo* library, std::int64_t docKey,
+                         std::int64_t elementId, bool openAllowed);
+    // Closes every help page without asking.
+    void CloseHelpPages();
+
 private:
     void BuildAcceleratorTables();
     void HostFindDialog();
@@ -111,4 +122,5 @@ private:
     // Asked before a solution opens (made once the instance folder is known).
     std::unique_ptr<CChannelInstances> m_otherInstances;
     wxTimer m_serveTimer;
+    std::unique_ptr<CIdeHelp> m_help;
 };

@@ -1,0 +1,180 @@
+// The library manual's catalogue over generated class libraries of 100 and 1,000 text-form documents
+// (ten classes of twenty members each, one module), with the real editor plug-in: the rebuild against
+// loading the same documents through the editor's document manager and asking each for its outline
+// (goal 1.3 times), and building every page reachable from the module list against the rebuild
+// (goal 3 times). Needs a display (the editor measures its font on the screen).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/anchor_report.h"
+#include "bench/bench_folder.h"
+#include "bench/bench_toolkit.h"
+#include "ide/docs/library_catalogue.h"
+#include "ide/docs/library_help_pages.h"
+#include "ide/shell/quarr_dev_host.h"
+#include "plugin_api/com_q_document.h"
+#include "plugin_api/platform_interfaces.h"
+#include "plugin_api/q_document_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CNoImages : public ICatalogueImages {
+public:
+    void Clear() override {}
+    bool AddBaseImages() override { return true; }
+    std::int32_t AddRowImages(const CQDocTypeRow&, CComObject*) override { return 8; }
+};
+
+class CBenchCatalogueHost : public ICatalogueHost {
+public:
+    CBenchCatalogueHost(CQuarrDevHost& host, const WCHAR* folder) : m_host(host), m_folder(folder) {}
+    std::int64_t GetProjectTypeCount() override { return 1; }
+    const CProjectTypeRecord* GetProjectType(std::int64_t) override { return &m_type; }
+    bool GetProjectTypePluginFolder(std::int64_t, CWString& folder) override {
+        folder.Assign(m_folder.GetText());
+        return true;
+    }
+    IComQDocManager* FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) override {
+        return m_host.FindDocTypeByExt(extension, row);
+    }
+    void NotifyClassLibraryRefresh() override {}
+    void CloseHelpPages() override {}
+    IStateBar* GetStateBar() override { return nullptr; }
+
+private:
+    CQuarrDevHost& m_host;
+    CWString m_folder;
+    const CProjectTypeRecord m_type{u"bench.lib.1", u"b.1", u"b",   u"基准", u"1.0", nullptr, 0, 0,
+                                    u"基准",        u"",    u"tsq", 1,       {}};
+};
+
+// One module "模块" listing documents d0.tsq ... of package P<i>, each ten classes of twenty members.
+std::vector<std::u16string> WriteLibrary(const fs::path& classLib, int documents) {
+    fs::create_directories(classLib);
+    std::ofstream module(classLib / "m.qgrp", std::ios::binary);
+    module << "doc_format_version = 1\nproject_identifier = \"b.1\"\nname = 模块\n";
+    std::vector<std::u16string> paths;
+    for (int d = 0; d < documents; ++d) {
+        const std::string name = "d" + std::to_string(d) + ".tsq";
+        module << "file.name = " << name << "\n";
+        std::ofstream doc(classLib / name, std::ios::binary);
+        doc << "<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 P" << d << " <注释 = \"包\">\n\n";
+        for (int c = 0; c < 10; ++c) {
+            doc << "类 C" << c << " <公开 注释 = \"类\">\n{\n";
+            for (int m = 0; m < 20; ++m)
+                doc << "    方法 M" << m << " <公开 类型 = 整数 注释 = \"成员\">\n    {\n    }\n";
+            doc << "}\n\n";
+        }
+        paths.push_back(FromOsPath((classLib / name).string()));
+    }
+    return paths;
+}
+
+// Every page reachable from the module list: the list, the module, each document and each outline item.
+void BuildEveryPage(const CLoadedLibraryInfo& library) {
+    const CLibraryHelpPages pages(library, true);
+    CWString page;
+    pages.MakePageHtml({0, kModuleListValue, 0, 0}, page, u"");
+    pages.MakePageHtml({0, kFirstModuleValue, 0, 0}, page, u"");
+    for (const auto& entry : library.documents) {
+        const std::uint64_t key = std::uint64_t(entry->GetKey());
+        pages.MakePageHtml({key, 0, 0, 0}, page, u"");
+        std::vector<const CQDocStructItem*> stack{entry->Root()};
+        while (!stack.empty()) {
+            const CQDocStructItem* item = stack.back();
+            stack.pop_back();
+            pages.MakePageHtml({key, std::uint64_t(item->m_elementId), 0, 0}, page, u"");
+            for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i)
+                stack.push_back(item->m_children.GetAt(i));
+        }
+    }
+}
+
+struct Installation {
+    CBenchFolder folder;
+    CQuarrDevHost host;
+    bool Load() {
+        fs::create_directories(folder.Path() / "root/bin");
+        fs::create_directories(folder.Path() / "root/plugins");
+        fs::copy_file(QUARR_EDITOR_PLUGIN, folder.Path() / "root/plugins/qdoc_ne.tcm_f_64");
+        fs::copy(fs::path(QUARR_EDITOR_PLUGIN).replace_extension(""), folder.Path() / "root/plugins/qdoc_ne",
+                 fs::copy_options::recursive);
+        host.Folders().Init(folder.Stored("root/bin").GetText(), folder.Stored("user").GetText());
+        fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
+        CWString report;
+        host.LoadPlugins(report);
+        return host.FindPluginById(u"tovik.plugin.ne.1") != nullptr;
+    }
+    ~Installation() { host.UnloadPlugins(); }
+};
+
+AnchorMeasure MeasureRebuild(Installation& install, std::int64_t documents, bool pagesAgainstRebuild) {
+    const std::string name = "lib" + std::to_string(documents);
+    const std::vector<std::u16string> paths =
+        WriteLibrary(install.folder.Path() / name / "classlib", int(documents));
+    CWString pluginFolder = install.folder.Stored(name);
+    pluginFolder.AppendBackslash();
+    CBenchCatalogueHost catalogueHost(install.host, pluginFolder.GetText());
+    CNoImages images;
+    CLibManualCatalogue catalogue(catalogueHost, images);
+    AnchorMeasure measure;
+    catalogue.ReloadLibraries(false);  // the files in the system's cache for both measurements
+    if (catalogue.GetLibraryCount() != 1 ||
+        std::int64_t(catalogue.GetLibrary(0)->documents.size()) != documents)
+        return measure;  // nothing measured: the goals are not met
+    const double rebuild = Seconds([&] { catalogue.ReloadLibraries(false); });
+    if (pagesAgainstRebuild) {
+        measure.operation = Seconds([&] { BuildEveryPage(*catalogue.GetLibrary(0)); });
+        measure.anchor = rebuild;
+        return measure;
+    }
+    measure.operation = rebuild;
+    measure.anchor = Seconds([&] {
+        const CQDocTypeRow* row = nullptr;
+        IComQDocManager* manager = install.host.FindDocTypeByExt(u"tsq", &row);
+        CWString error;
+        for (const std::u16string& path : paths) {
+            CComQDocument* document = OpenQDocumentFile(*manager, u"tsq", path.c_str(), error);
+            CQDocStructInfo* outline = nullptr;
+            if (document && document->GetStructInfo(&outline, 1) && outline) outline->Release();
+            if (document) document->Release();
+        }
+    });
+    return measure;
+}
+
+// Both measurements at 100 and 1,000 documents, each in an installation of its own.
+void MeasureAtBothSizes(benchmark::State& state, double goal, bool pagesAgainstRebuild) {
+    if (!StartBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    Installation install;
+    if (!install.Load()) {
+        state.SkipWithError("the editor plug-in did not load");
+        return;
+    }
+    ReportAgainstAnchor(state, goal, {100, 1000}, [&](std::int64_t documents) {
+        return MeasureRebuild(install, documents, pagesAgainstRebuild);
+    });
+}
+
+void BM_LibraryCatalogueRebuild(benchmark::State& state) {
+    MeasureAtBothSizes(state, 1.3, false);
+    state.SetLabel("rebuild / loading the documents and their outlines");
+}
+BENCHMARK(BM_LibraryCatalogueRebuild)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LibraryHelpPages(benchmark::State& state) {
+    MeasureAtBothSizes(state, 3, true);
+    state.SetLabel("every page reachable from the module list / rebuild");
+}
+BENCHMARK(BM_LibraryHelpPages)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

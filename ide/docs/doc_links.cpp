@@ -1,0 +1,201 @@
+// Link targets, the "doc://" grammar, the outline orders and the look-ups of loaded libraries.
+#include "ide/docs/doc_links.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/hashed_text.h"
+#include "base/string_sort_array.h"
+#include "plugin_api/com_q_document.h"
+#include "port/wide_crt.h"
+
+namespace {
+
+constexpr WCHAR kDocLinkPrefix[] = u"doc://";
+constexpr int kMaxLinkFields = 4;
+
+int HexDigit(WCHAR c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+// The field first ... last trimmed of units up to U+0020, read as hexadecimal up to its first other unit.
+std::uint64_t ReadHexField(const WCHAR* first, const WCHAR* last) {
+    while (first < last && *first <= u' ') ++first;
+    std::uint64_t value = 0;
+    for (int digit; first < last && (digit = HexDigit(*first)) >= 0; ++first) value = value * 16 + digit;
+    return value;
+}
+
+const WCHAR* const kKindNames[] = {
+    u"注释行",       u"语句",         u"包",       u"类",           u"系统全局类",   u"用户全局类",
+    u"系统类",       u"用户类",       u"成员常量", u"局部常量",     u"成员变量",     u"属性成员变量",
+    u"局部变量",     u"方法参数",     u"通常方法", u"静态方法",     u"属性读方法",   u"属性写方法",
+    u"事件定义方法", u"事件接收方法", u"虚拟方法", u"全局静态方法", u"类型转换方法",
+};
+
+constexpr std::int32_t kPropertyReaderKind = 16;
+constexpr std::int32_t kPropertyWriterKind = 17;
+
+}  // namespace
+
+bool ParseDocLink(const WCHAR* text, std::uint64_t* docKey, std::uint64_t* value, std::uint64_t* kind,
+                  std::uint64_t* extra) {
+    const std::size_t prefixLength = std::size(kDocLinkPrefix) - 1;
+    if (!text || _wcsnicmp(text, kDocLinkPrefix, prefixLength) != 0) return false;
+    std::uint64_t fields[kMaxLinkFields] = {};
+    int count = 0;
+    const WCHAR* piece = text + prefixLength;
+    if (!*piece) return false;  // no field at all
+    for (;;) {
+        const WCHAR* end = piece;
+        while (*end && *end != u'.') ++end;
+        if (count == kMaxLinkFields) return false;
+        fields[count++] = ReadHexField(piece, end);
+        if (!*end) break;
+        piece = end + 1;
+    }
+    std::uint64_t* outs[kMaxLinkFields] = {docKey, value, kind, extra};
+    for (int i = 0; i < kMaxLinkFields; ++i)
+        if (outs[i]) *outs[i] = fields[i];
+    return true;
+}
+
+bool ParseDocLink(const WCHAR* text, CDocLinkTarget& target) {
+    return ParseDocLink(text, &target.docKey, &target.value, &target.kind, &target.extra);
+}
+
+const WCHAR* GetDocItemKindName(std::int32_t kindIndex) {
+    return kindIndex >= 0 && kindIndex < std::int32_t(std::size(kKindNames)) ? kKindNames[kindIndex]
+                                                                             : nullptr;
+}
+
+int CDocStructItemSortArray::Compare(CQDocStructItem* const* pA, CQDocStructItem* const* pB) const {
+    return CompareDocStructItems(*pA, *pB);
+}
+
+int CDocStructItemSortArray2::Compare(CQDocStructItem* const* pA, CQDocStructItem* const* pB) const {
+    const CQDocStructItem* a = *pA;
+    const CQDocStructItem* b = *pB;
+    if (m_byCategory)
+        if (const int byCategory = CompareTextNoCase(a->m_category, b->m_category)) return byCategory;
+    const auto group = [](std::int32_t kind) {
+        return kind == kPropertyWriterKind ? kPropertyReaderKind : kind;
+    };
+    if (group(a->m_kindIndex) != group(b->m_kindIndex))
+        return group(a->m_kindIndex) < group(b->m_kindIndex) ? -1 : 1;
+    return CompareTextNoCase(a->m_name, b->m_name);
+}
+
+const CQDocStructItem* FindByData(const CQDocStructItem* item, std::int64_t elementId) {
+    if (!item) return nullptr;
+    if (item->m_elementId == elementId) return item;
+    for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i)
+        if (const CQDocStructItem* found = FindByData(item->m_children.GetAt(i), elementId)) return found;
+    return nullptr;
+}
+
+bool IsSameItem(const CQDocStructInfo* a, const CQDocStructInfo* b) {
+    if (!a || !b || !(a->m_flags & CQDocStructInfo::kHasRootItem) ||
+        !(b->m_flags & CQDocStructInfo::kHasRootItem) || !a->m_rootItem || !b->m_rootItem)
+        return false;
+    return a->m_rootItem->m_nameHash == b->m_rootItem->m_nameHash &&
+           std::u16string_view(a->m_rootItem->m_name) == std::u16string_view(b->m_rootItem->m_name);
+}
+
+void InsertTextAt(CWString& target, std::int64_t position, const WCHAR* text) {
+    if (IsEmptyText(text)) return;
+    if (target.IsEmpty()) {
+        target.Append(text);
+        return;
+    }
+    const std::u16string_view whole(target.GetText(), std::size_t(target.GetLength()));
+    const std::size_t at = std::size_t(std::clamp<std::int64_t>(position, 0, target.GetLength()));
+    std::u16string joined(whole.substr(0, at));
+    joined.append(text);
+    joined.append(whole.substr(at));
+    target.Assign(joined.c_str());
+}
+
+void SetLoadedDocSource(CComQDocument* document, const WCHAR* path, std::int64_t key, bool loaded) {
+    if (!document) return;
+    document->isSystem = loaded ? (document->isSystem | 1) : (document->isSystem & ~std::int64_t(1));
+    document->path.Assign(IsEmptyText(path) ? u"" : path);
+    document->hostValue = key;
+}
+
+CProjectInstanceInfoAutoReleaseDocImpl::~CProjectInstanceInfoAutoReleaseDocImpl() {
+    for (std::int64_t i = 0, n = GetDocumentCount(); i < n; ++i)
+        if (CComQDocument* document = GetDocumentAt(i)) document->Release();
+}
+
+CLoadedDocStructInfo::~CLoadedDocStructInfo() {
+    if (outline) outline->Release();
+    if (document) document->Release();
+}
+
+const CQDocStructItem* CLoadedDocStructInfo::Root() const {
+    return outline && (outline->m_flags & CQDocStructInfo::kHasRootItem) ? outline->m_rootItem : nullptr;
+}
+
+std::int64_t CLoadedDocStructInfo::GetKey() const { return document ? document->hostValue : 0; }
+
+const WCHAR* CLoadedDocStructInfo::GetPath() const {
+    return document ? document->path.GetText() : kEmptyText;
+}
+
+const CQDocTypeRow* CLoadedDocStructInfo::GetTypeRow() const {
+    return document ? document->GetDocTypeRow() : nullptr;
+}
+
+CLoadedLibraryInfo::~CLoadedLibraryInfo() {
+    documents.clear();
+    if (instance) instance->Release();
+}
+
+CLoadedDocStructInfo* CLoadedLibraryInfo::FindDocByPath(const WCHAR* path) const {
+    if (IsEmptyText(path)) return nullptr;
+    for (const auto& entry : documents)
+        if (_wcsicmp(entry->GetPath(), path) == 0) return entry.get();
+    return nullptr;
+}
+
+CLoadedDocStructInfo* CLoadedLibraryInfo::FindDocByKey(std::int64_t key) const {
+    if (key == 0) return nullptr;
+    for (const auto& entry : documents)
+        if (entry->GetKey() == key) return entry.get();
+    return nullptr;
+}
+
+CLoadedDocStructInfo* CLoadedLibraryInfo::FindDocOfItem(const CQDocStructItem* item) const {
+    return item ? FindDocByKey(item->GetOutlineDocument()) : nullptr;
+}
+
+CQComInfo* CLoadedLibraryInfo::FindModuleOfFile(const WCHAR* path, std::int64_t* index) const {
+    if (index) *index = -1;
+    if (IsEmptyText(path)) return nullptr;
+    for (std::int64_t i = 0; i < modules.GetCount(); ++i) {
+        CQComInfo* module = modules.GetAt(i);
+        if (module->files.Find(path) >= 0) {
+            if (index) *index = i;
+            return module;
+        }
+    }
+    return nullptr;
+}
+
+CQComInfo* CLoadedLibraryInfo::FindModuleByPath(const WCHAR* path, std::int64_t* index) const {
+    if (index) *index = -1;
+    if (IsEmptyText(path)) return nullptr;
+    const std::uint32_t hash = HashWideTextNoCase(path);
+    for (std::int64_t i = 0; i < modules.GetCount(); ++i) {
+        CQComInfo* module = modules.GetAt(i);
+        if (module->pathHash == hash && _wcsicmp(module->filePath.GetText(), path) == 0) {
+            if (index) *index = i;
+            return module;
+        }
+    }
+    return nullptr;
+}

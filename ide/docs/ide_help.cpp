@@ -1,0 +1,193 @@
+// The IDE's library catalogue and help pages over the application: project types, images, the help
+// page document, slot 34 and the requests of the pages.
+#include "ide/docs/ide_help.h"
+
+#include <wx/imaglist.h>
+
+#include "ide/docs/help_page_doc.h"
+#include "ide/documents/app_documents.h"
+#include "ide/documents/doc_view_helper.h"
+#include "ide/documents/document_host.h"
+#include "ide/documents/quarr_dev_doc.h"
+#include "ide/shell/app_messages.h"
+#include "ide/shell/ide_messages.h"
+#include "ide/shell/scratch_surface.h"
+#include "ide/solution/global_setting.h"
+#include "ide/solution/q_project.h"
+#include "port/os_path.h"
+#include "ui/link_opener.h"
+#include "ui/resource_images.h"
+
+namespace {
+
+constexpr int kCatalogueBitmap = 361;
+constexpr int kImageSize = 16;
+constexpr std::int64_t kRowHostBitmap = 4;  // the row's bitmap is a wxBitmap the host shares
+
+// The status bar of the main window through the plug-in owner's operations.
+}  // namespace
+
+class CIdeHelp::CHostStateBar : public IStateBar {
+public:
+    explicit CHostStateBar(CQuarrDevHost& host) : m_host(host) {}
+    void SetStateText(const WCHAR* text) override { m_host.SetStateText(text); }
+    std::int64_t GetStateText(CWString& text) override { return m_host.GetStateText(text); }
+    BOOL BeginProgress(const WCHAR* text, std::uint32_t delayMs, BOOL flag) override {
+        return m_host.BeginProgress(text, delayMs, flag);
+    }
+    void SetProgress(int percent) override { m_host.SetProgress(percent); }
+    void EndProgress() override { m_host.EndProgress(); }
+
+private:
+    CQuarrDevHost& m_host;
+};
+
+CIdeHelp::CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& messages,
+                   CScratchSurface& scratch, const std::string& dataFolder)
+    : m_host(host),
+      m_documents(documents),
+      m_messages(messages),
+      m_scratch(scratch),
+      m_dataFolder(dataFolder),
+      m_stateBar(std::make_unique<CHostStateBar>(host)),
+      m_images(std::make_unique<wxImageList>(kImageSize, kImageSize, true, 1)) {
+    SetElementHelp(this);
+}
+
+CIdeHelp::~CIdeHelp() { SetElementHelp(nullptr); }
+
+std::int64_t CIdeHelp::GetProjectTypeCount() { return std::int64_t(m_host.GetProjectTypes().size()); }
+
+const CProjectTypeRecord* CIdeHelp::GetProjectType(std::int64_t index) {
+    return m_host.GetProjectTypes()[std::size_t(index)]->typeRecord;
+}
+
+bool CIdeHelp::GetProjectTypePluginFolder(std::int64_t index, CWString& folder) {
+    return m_host.GetPluginFolder(m_host.GetProjectTypes()[std::size_t(index)]->component, folder);
+}
+
+IComQDocManager* CIdeHelp::FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) {
+    return m_host.FindDocTypeByExt(extension, row);
+}
+
+IStateBar* CIdeHelp::GetStateBar() { return m_host.FrameStateBar() ? m_stateBar.get() : nullptr; }
+
+void CIdeHelp::Clear() { m_images->RemoveAll(); }
+
+std::int32_t CIdeHelp::AddStrip(const wxBitmap& strip) {
+    if (!strip.IsOk() || strip.GetHeight() != kImageSize || strip.GetWidth() <= 0 ||
+        strip.GetWidth() % kImageSize != 0)
+        return 0;
+    const std::int32_t count = strip.GetWidth() / kImageSize;
+    for (std::int32_t i = 0; i < count; ++i) {
+        wxBitmap image = CutStripImage(strip, i, kImageSize);
+        if (!image.GetMask() && !image.HasAlpha()) image.SetMask(new wxMask(image, wxColour(255, 0, 255)));
+        m_images->Add(image);
+    }
+    return count;
+}
+
+bool CIdeHelp::AddBaseImages() { return AddStrip(LoadResourceImage(m_dataFolder, kCatalogueBitmap)) == 5; }
+
+std::int32_t CIdeHelp::AddRowImages(const CQDocTypeRow& row, CComObject* component) {
+    if (!row.bitmap) return 0;
+    if (row.flags & kRowHostBitmap) return AddStrip(*reinterpret_cast<const wxBitmap*>(row.bitmap));
+    CWString path;
+    if (!component || !m_host.GetPluginPath(component, path)) return 0;
+    std::string folder = ToOsPath(path.GetText());
+    folder = folder.substr(0, folder.rfind('.'));
+    return AddStrip(LoadResourceImage(folder, std::int64_t(row.bitmap)));
+}
+
+CHelpPageWnd* CIdeHelp::FindHelpView() const {
+    for (const auto& document : m_documents.Template().Documents())
+        if (auto* help = dynamic_cast<CHelpPageDummyDoc*>(document.get()))
+            if (help->GetView()) return help->GetView();
+    return nullptr;
+}
+
+CHelpPageDummyDoc* CIdeHelp::OpenHelpPage() {
+    IDocumentHost* host = m_documents.GetHost();
+    if (!host) return nullptr;
+    auto document =
+        std::make_unique<CHelpPageDummyDoc>(*this, GetGlobalSetting(), m_host.Folders().docFolder.GetText());
+    CHelpPageDummyDoc* made = document.get();
+    m_documents.AddDocument(std::move(document));
+    if (!host->CreateDocumentFrame(*made)) {
+        m_documents.CloseDocument(made, true);
+        return nullptr;
+    }
+    host->PostFrameUpdate();
+    return made;
+}
+
+void CIdeHelp::CloseHelpPages() {
+    std::vector<IFrameDocument*> pages;
+    for (const auto& document : m_documents.Template().Documents())
+        if (document->GetKind() == kDocKindHelp) pages.push_back(document.get());
+    for (IFrameDocument* page : pages) m_documents.CloseDocument(page, true);
+}
+
+bool CIdeHelp::ShowElementHelp(CQFilter* project, const CLoadedLibraryInfo* library, std::int64_t docKey,
+                               std::int64_t elementId, bool openAllowed) {
+    CHelpPageWnd* view = FindHelpView();
+    if (!view && openAllowed)
+        if (CHelpPageDummyDoc* opened = OpenHelpPage()) view = opened->GetView();
+    if (!view || !library) return false;
+    view->SetPageProject(project ? project : view->GetPageProject());
+    view->SetLibrary(library);
+    return view->OpenTarget({std::uint64_t(docKey), std::uint64_t(elementId), 0, 0}, 0, -1);
+}
+
+bool CIdeHelp::ShowHelpOfElement(IComViewerOwner* viewerOwner, std::int64_t libraryDocumentId,
+                                 std::int64_t elementId, bool testOnly) {
+    CQuarrDevDoc* document = nullptr;
+    for (CQuarrDevDoc* open : m_documents.ListPluginDocuments())
+        for (CQuarrDevDocViewHelper* helper : open->GetViewHelpers())
+            if (static_cast<IComViewerOwner*>(helper) == viewerOwner) document = open;
+    CQProject* project = document ? document->GetDocProject() : nullptr;
+    const CProjectTypeEntry* type = project ? project->GetTypeEntry() : nullptr;
+    const CLoadedLibraryInfo* library = type ? m_catalogue.FindLibrary(type->typeRecord) : nullptr;
+    const CQuarrComDoc* cached = m_host.DocCache().FindById(libraryDocumentId);
+    const CLoadedDocStructInfo* entry =
+        library && cached ? library->FindDocByPath(cached->GetPath()) : nullptr;
+    if (!entry) return false;
+    if (testOnly) return true;
+    return ShowElementHelp(project, library, entry->GetKey(), elementId, true);
+}
+
+CQFilter* CIdeHelp::GetActiveProject() { return m_host.Solution().GetActiveProject(); }
+
+bool CIdeHelp::IsProjectInSolution(const CQFilter* project) {
+    return project && m_host.Solution().Root().FindObjectIndex(project, nullptr) >= 0;
+}
+
+bool CIdeHelp::OpenSourceAt(CQFilter* project, const WCHAR* path, std::int64_t elementId) {
+    auto* asProject = dynamic_cast<CQProject*>(project);
+    return m_documents.OpenDocumentInProject(asProject, path, elementId, false) != nullptr;
+}
+
+void CIdeHelp::ShowErrorText(const WCHAR* text) {
+    m_messages.ShowMessageBox(text, GetIdeMessageText(kMsgCaptionError), wxICON_ERROR);
+}
+
+// Kind 2 selects the target in the library manual's tree, which comes with the manual's pane.
+void CIdeHelp::SelectLinkTarget(const CLoadedLibraryInfo*, const CDocLinkTarget&) {}
+
+// Kind 3: the help manual comes with the manual's pane as well.
+void CIdeHelp::OpenHelpManual() {}
+
+void CIdeHelp::AddModuleToActiveProject(const CLoadedLibraryInfo&, std::int64_t) {}
+
+// The sample search (CSampleSearchCache::Search) comes with the manual's pane; until then it finds
+// nothing and the page shows the default message.
+bool CIdeHelp::SearchSamples(const CProjectTypeRecord*, const WCHAR*, CWString& message) {
+    message.Assign(GetIdeMessageText(kMsgSampleSearchDefault));
+    return false;
+}
+
+bool CIdeHelp::OpenUrl(const WCHAR* link) { return OpenLink(link); }
+
+wxDC* CIdeHelp::GetScratchDC(std::int32_t width, std::int32_t height) {
+    return m_scratch.GetScratchDC(width, height);
+}

@@ -1,0 +1,83 @@
+// CIdeHelp: the IDE's side of the library manual's catalogue and the help pages: it builds the
+// catalogue from the bound project types, keeps the tree's images, opens the help page document and
+// shows the help of an element there, and answers the help pages' requests from the application.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "ide/docs/help_page_wnd.h"
+#include "ide/docs/library_catalogue.h"
+#include "ide/shell/element_help.h"
+#include "ide/shell/quarr_dev_host.h"
+
+class CAppDocuments;
+class CAppMessages;
+class CHelpPageDummyDoc;
+class CScratchSurface;
+class wxImageList;
+
+class CIdeHelp : public ICatalogueHost, public ICatalogueImages, public IHelpPageHost, public IElementHelp {
+public:
+    CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& messages, CScratchSurface& scratch,
+             const std::string& dataFolder);
+    ~CIdeHelp();
+
+    CLibManualCatalogue& Catalogue() { return m_catalogue; }
+    // The tree's images (16 × 16).
+    wxImageList* GetImageList() const { return m_images.get(); }
+
+    // Shows the element of the document with that key of the library in the open help page, opening one
+    // when none is and openAllowed; the project defaults to the page's, else the active one.
+    bool ShowElementHelp(CQFilter* project, const CLoadedLibraryInfo* library, std::int64_t docKey,
+                         std::int64_t elementId, bool openAllowed);
+    // A new help page document in a page of the main window; null when none could be made.
+    CHelpPageDummyDoc* OpenHelpPage();
+    // Closes every help page; the module views forget their histories.
+    void CloseHelpPages() override;
+
+    // IElementHelp (the plug-in owner's slot 34)
+    bool ShowHelpOfElement(IComViewerOwner* viewerOwner, std::int64_t libraryDocumentId,
+                           std::int64_t elementId, bool testOnly) override;
+
+    // ICatalogueHost
+    std::int64_t GetProjectTypeCount() override;
+    const CProjectTypeRecord* GetProjectType(std::int64_t index) override;
+    bool GetProjectTypePluginFolder(std::int64_t index, CWString& folder) override;
+    IComQDocManager* FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) override;
+    void NotifyClassLibraryRefresh() override { m_host.NotifyLibraryManualRebuild(); }
+    IStateBar* GetStateBar() override;
+
+    // ICatalogueImages
+    void Clear() override;
+    bool AddBaseImages() override;
+    std::int32_t AddRowImages(const CQDocTypeRow& row, CComObject* component) override;
+
+    // IHelpPageHost
+    void SetStateText(const WCHAR* text) override { m_host.SetStateText(text); }
+    CQFilter* GetActiveProject() override;
+    bool IsProjectInSolution(const CQFilter* project) override;
+    bool SolutionHasProject() override { return GetActiveProject() != nullptr; }
+    bool OpenSourceAt(CQFilter* project, const WCHAR* path, std::int64_t elementId) override;
+    void ShowErrorText(const WCHAR* text) override;
+    void SelectLinkTarget(const CLoadedLibraryInfo* library, const CDocLinkTarget& target) override;
+    void OpenHelpManual() override;
+    void AddModuleToActiveProject(const CLoadedLibraryInfo& library, std::int64_t moduleIndex) override;
+    bool SearchSamples(const CProjectTypeRecord* type, const WCHAR* name, CWString& message) override;
+    bool OpenUrl(const WCHAR* link) override;
+    wxDC* GetScratchDC(std::int32_t width, std::int32_t height) override;
+
+private:
+    class CHostStateBar;
+    CHelpPageWnd* FindHelpView() const;
+    std::int32_t AddStrip(const wxBitmap& strip);
+
+    CQuarrDevHost& m_host;
+    CAppDocuments& m_documents;
+    CAppMessages& m_messages;
+    CScratchSurface& m_scratch;
+    std::string m_dataFolder;
+    std::unique_ptr<CHostStateBar> m_stateBar;
+    std::unique_ptr<wxImageList> m_images;
+    CLibManualCatalogue m_catalogue{*this, *this};
+};

@@ -1,0 +1,422 @@
+// The library manual's catalogue: modules and documents of every project type's class libraries, their
+// outlines and the tree that shows them.
+#include "ide/docs/library_catalogue.h"
+
+#include <algorithm>
+
+#include "base/folder_files.h"
+#include "base/name_rules.h"
+#include "base/text_array.h"
+#include "ide/shell/ide_messages.h"
+#include "plugin_api/com_q_document.h"
+#include "plugin_api/owner_interfaces.h"
+#include "plugin_api/platform_interfaces.h"
+#include "plugin_api/q_document_file.h"
+#include "port/wide_crt.h"
+
+namespace {
+
+enum CatalogueImage : std::int32_t {
+    kImageProjectType = 1,
+    kImageFolder = 2,
+    kImageOpenFolder = 3,
+    kImageModule = 4,
+};
+
+// Files 0-40 %, documents 40-70 %, grouping 70-100 % of a project type's share.
+constexpr double kFilesEnd = 40, kDocumentsEnd = 70;
+
+std::u16string FoldedPath(const WCHAR* path) {
+    std::u16string folded(path ? path : u"");
+    for (char16_t& c : folded)
+        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+    return folded;
+}
+
+bool IsClassKind(std::int32_t kind) { return kind >= 3 && kind <= 7; }
+bool IsPublic(const CQDocStructItem* item) { return (item->m_flags & CQDocStructItem::kPublic) != 0; }
+
+// True when the extension is one of the "/"-separated kinds ("*" alone accepts all), without case.
+bool IsAcceptedExtension(const std::u16string& extension, const WCHAR* kinds) {
+    if (std::u16string_view(kinds) == u"*") return true;
+    const std::u16string_view all(kinds);
+    for (std::size_t start = 0; start <= all.size();) {
+        std::size_t end = all.find(u'/', start);
+        if (end == std::u16string_view::npos) end = all.size();
+        const std::u16string kind(all.substr(start, end - start));
+        if (!kind.empty() && _wcsicmp(kind.c_str(), extension.c_str()) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The status bar's progress while the catalogue is rebuilt, when it was free to take over.
+class CLibManualCatalogue::CProgress {
+public:
+    explicit CProgress(IStateBar* bar) {
+        if (!bar) return;
+        bar->GetStateText(m_keptText);
+        CWString text;
+        if (bar->BeginProgress(FormatIdeMessage(text, kMsgBuildingLibraryCatalogue), 0, 1)) m_bar = bar;
+    }
+    ~CProgress() {
+        if (!m_bar) return;
+        m_bar->EndProgress();
+        m_bar->SetStateText(m_keptText.GetText());
+    }
+    void Report(double percent) {
+        if (m_bar) m_bar->SetProgress(int(std::clamp(percent, 0.0, 100.0)));
+    }
+    void Report(double base, double share, double percent) { Report(base + share * percent / 100); }
+
+private:
+    IStateBar* m_bar = nullptr;
+    CWString m_keptText;
+};
+
+namespace {
+CWString& RememberedProjectType() {
+    static CWString remembered;  // for the program's run only
+    return remembered;
+}
+}  // namespace
+
+CLibManualCatalogue::~CLibManualCatalogue() { Clear(); }
+
+void CLibManualCatalogue::Clear() {
+    m_tree.Clear();
+    m_libraries.clear();
+    m_imageRecords.clear();
+    m_docsByPath.clear();
+    m_entriesByDoc.clear();
+    m_moduleItems.clear();
+    m_mergeCandidates.clear();
+    m_images.Clear();
+    m_imageCount = 0;
+    m_selected = -1;
+    m_nextDocKey = 1;
+}
+
+void CLibManualCatalogue::ReloadLibraries(bool restore) {
+    m_building = true;
+    {
+        CProgress progress(m_host.GetStateBar());
+        progress.Report(2);
+        if (!restore) m_host.NotifyClassLibraryRefresh();
+        m_host.CloseHelpPages();
+        Clear();
+        m_defaultImage = m_images.AddBaseImages() ? 0 : -1;
+        m_imageCount = m_defaultImage == 0 ? 5 : 0;
+        progress.Report(5);
+        const std::int64_t types = m_host.GetProjectTypeCount();
+        const double share = types > 0 ? 95.0 / double(types) : 0;
+        for (std::int64_t i = 0; i < types; ++i)
+            AddLibraryOfProjectType(i, progress, 5 + double(i) * share, share);
+        m_selected = m_libraries.empty() ? -1 : 0;
+        const CWString& remembered = RememberedProjectType();
+        if (restore && !remembered.IsEmpty())
+            for (std::size_t i = 0; i < m_libraries.size(); ++i)
+                if (std::u16string_view(m_libraries[i]->instance->GetProjectType()->projectTypeId) ==
+                    remembered.GetText()) {
+                    m_selected = std::int64_t(i);
+                    break;
+                }
+    }
+    m_building = false;
+}
+
+void CLibManualCatalogue::RememberSelection() const {
+    if (m_selected < 0 || m_selected >= GetLibraryCount()) return;
+    RememberedProjectType().Assign(GetLibrary(m_selected)->instance->GetProjectType()->projectTypeId);
+}
+
+CLoadedLibraryInfo* CLibManualCatalogue::FindLibrary(const CProjectTypeRecord* type) const {
+    for (const auto& library : m_libraries)
+        if (library->instance->GetProjectType() == type) return library.get();
+    return nullptr;
+}
+
+CLoadedLibraryInfo* CLibManualCatalogue::LibraryOfTreeItem(CCatalogueTree::Handle item) const {
+    const CCatalogueTree::Handle top = m_tree.GetTopLevel(item);
+    for (const auto& library : m_libraries)
+        if (top && library->treeItem == top) return library.get();
+    return nullptr;
+}
+
+CComQDocument* CLibManualCatalogue::FindLoadedDocByPath(const WCHAR* path) const {
+    if (IsEmptyText(path)) return nullptr;
+    const auto found = m_docsByPath.find(FoldedPath(path));
+    return found == m_docsByPath.end() ? nullptr : found->second;
+}
+
+CLoadedDocStructInfo* CLibManualCatalogue::FindOutlineEntryOfDoc(const CComQDocument* document) const {
+    const auto found = m_entriesByDoc.find(document);
+    return found == m_entriesByDoc.end() ? nullptr : found->second;
+}
+
+void CLibManualCatalogue::AddLibraryOfProjectType(std::int64_t index, CProgress& progress, double base,
+                                                  double share) {
+    auto library = std::make_unique<CLoadedLibraryInfo>();
+    if (!LoadProjectTypeLibraries(index, *library, progress, base, share)) return;
+    library->treeItem = m_tree.Insert(0, library->instance->GetProjectType()->caption, kImageProjectType,
+                                      kImageProjectType, true, 0, false);
+    CLoadedLibraryInfo& record = *library;
+    m_libraries.push_back(std::move(library));
+    m_moduleItems.clear();
+    m_mergeCandidates.clear();
+    const std::int64_t count = record.instance->GetDocumentCount();
+    for (std::int64_t i = 0; i < count; ++i) {
+        AddDocumentToTree(record, record.instance->GetDocumentAt(i));
+        progress.Report(base, share, kFilesEnd + (kDocumentsEnd - kFilesEnd) * double(i + 1) / double(count));
+    }
+    GroupOutlines(record, progress, base, share);
+    if (m_host.GetProjectTypeCount() < 2) m_tree.Expand(record.treeItem);
+}
+
+bool CLibManualCatalogue::LoadProjectTypeLibraries(std::int64_t index, CLoadedLibraryInfo& library,
+                                                   CProgress& progress, double base, double share) {
+    const CProjectTypeRecord* type = m_host.GetProjectType(index);
+    CWString pluginFolder;
+    if (!type || IsEmptyText(type->documentKinds) ||
+        !m_host.GetProjectTypePluginFolder(index, pluginFolder) || pluginFolder.IsEmpty())
+        return false;
+    library.instance = new CProjectInstanceInfoAutoReleaseDocImpl(type);
+    GetClassLibFolder(pluginFolder.GetText(), library.libraryFolder);
+
+    // Module files in name order (the order a folder walk gives on the original platform).
+    CIStringSortArray moduleFiles;
+    {
+        CMTextArray found;
+        ListFolderFilesByExt(library.libraryFolder.GetText(), true, u".qgrp", found);
+        for (std::int64_t i = 0; i < found.GetCount(); ++i) moduleFiles.InsertSorted(found.GetAt(i), true);
+    }
+    CIUniqueStringArray paths;
+    for (std::int64_t i = 0; i < moduleFiles.GetCount(); ++i) {
+        auto* module = new CQComInfo;
+        if (!LoadQGrpFile(*module, moduleFiles.GetAt(i), library.libraryFolder.GetText(), nullptr) ||
+            !IsNewerOrSameVersionName(type->projectTypeId, module->projectTypeId.GetText())) {
+            module->Destroy();
+            continue;
+        }
+        library.modules.Append(module);
+        for (std::int64_t f = 0; f < module->files.GetCount(); ++f) paths.Add(module->files.GetAt(f));
+    }
+    const std::int64_t count = paths.GetCount();
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (CComQDocument* document = LoadDocument(paths.GetAt(i), type->documentKinds))
+            library.instance->AddDocument(document);
+        progress.Report(base, share, kFilesEnd * double(i + 1) / double(count));
+    }
+    return true;
+}
+
+CComQDocument* CLibManualCatalogue::LoadDocument(const WCHAR* path, const WCHAR* documentKinds) {
+    const std::u16string extension = GetCatalogueExtension(path);
+    if (extension.empty() || !IsAcceptedExtension(extension, documentKinds)) return nullptr;
+    if (CComQDocument* shared = FindLoadedDocByPath(path)) {
+        shared->AddRef();
+        return shared;
+    }
+    const CQDocTypeRow* row = nullptr;
+    IComQDocManager* manager = m_host.FindDocTypeByExt(extension.c_str(), &row);
+    if (!manager) return nullptr;
+    CWString error;
+    CComQDocument* document = OpenQDocumentFile(*manager, extension.c_str(), path, error);
+    if (!document) return nullptr;
+    SetLoadedDocSource(document, path, m_nextDocKey++, true);
+    m_docsByPath.emplace(FoldedPath(path), document);
+    return document;
+}
+
+std::int64_t CLibManualCatalogue::FindOrAddImageRecord(CComQDocument& document) {
+    const CQDocTypeRow* row = document.GetDocTypeRow();
+    if (!row) return -1;
+    for (std::size_t i = 0; i < m_imageRecords.size(); ++i)
+        if (m_imageRecords[i].row == row) return std::int64_t(i);
+    IComQDocManager* manager = document.GetDocManager();
+    const std::int32_t added = m_images.AddRowImages(*row, manager ? manager->GetPluginObject() : nullptr);
+    if (added <= 0) return -1;
+    m_imageRecords.push_back({row, m_imageCount, added});
+    m_imageCount += added;
+    return std::int64_t(m_imageRecords.size() - 1);
+}
+
+void CLibManualCatalogue::AddDocumentToTree(CLoadedLibraryInfo& library, CComQDocument* document) {
+    std::int64_t moduleIndex = -1;
+    library.FindModuleOfFile(document->path.GetText(), &moduleIndex);
+    const CQDocTypeRow* row = document->GetDocTypeRow();
+
+    auto entry = std::make_unique<CLoadedDocStructInfo>();
+    if (const CLoadedDocStructInfo* shared = FindOutlineEntryOfDoc(document)) {
+        shared->outline->AddRef();
+        entry->outline = shared->outline;
+        entry->imageRecord = shared->imageRecord;
+    } else {
+        CQDocStructInfo* outline = nullptr;
+        if (!document->GetStructInfo(&outline, 1) || !outline) return;
+        entry->outline = outline;
+        if (!entry->Root()) return;  // the entry releases the outline
+        entry->imageRecord = FindOrAddImageRecord(*document);
+    }
+
+    // The earlier entry to merge into: same module, same root item, same document type; the module's
+    // item when the module already has one.
+    CCatalogueTree::Handle mergeInto = 0;
+    const auto moduleFound = m_moduleItems.find(moduleIndex);
+    CCatalogueTree::Handle moduleItem = moduleFound == m_moduleItems.end() ? 0 : moduleFound->second;
+    const std::uint64_t mergeKey = (std::uint64_t(moduleIndex + 1) << 32) | entry->Root()->m_nameHash;
+    std::vector<CLoadedDocStructInfo*>& candidates = m_mergeCandidates[mergeKey];
+    for (const CLoadedDocStructInfo* earlier : candidates)
+        if (IsSameItem(earlier->outline, entry->outline) && earlier->GetTypeRow() == row) {
+            mergeInto = earlier->treeItem;
+            break;
+        }
+    if (!mergeInto) {
+        CCatalogueTree::Handle parent = library.treeItem;
+        bool expandModule = false;
+        if (moduleIndex != -1) {
+            CQComInfo* module = library.modules.GetAt(moduleIndex);
+            if (!moduleItem) {
+                moduleItem = m_tree.Insert(library.treeItem, module->name.GetText(), kImageModule,
+                                           kImageModule, module->IsBasic(), moduleIndex + 1, true);
+                expandModule = module->IsBasic();
+            }
+            if (module->comment.IsEmpty()) module->comment.Assign(entry->Root()->m_comment);
+            parent = moduleItem;
+        }
+        mergeInto = InsertOutlineItem(entry->imageRecord, parent, entry->Root());
+        if (expandModule) m_tree.Expand(moduleItem);
+        if (moduleIndex != -1) m_moduleItems.emplace(moduleIndex, moduleItem);
+    }
+    candidates.push_back(entry.get());
+    document->AddRef();
+    entry->document = document;
+    entry->moduleIndex = moduleIndex;
+    entry->treeItem = mergeInto;
+    m_entriesByDoc.emplace(document, entry.get());
+    library.documents.push_back(std::move(entry));
+}
+
+void CLibManualCatalogue::GroupOutlines(CLoadedLibraryInfo& library, CProgress& progress, double base,
+                                        double share) {
+    auto& entries = library.documents;
+    // Entries by tree item, in order, so that a group is gathered without a scan of all later entries.
+    std::unordered_map<CCatalogueTree::Handle, std::vector<CLoadedDocStructInfo*>> groups;
+    for (const auto& entry : entries) groups[entry->treeItem].push_back(entry.get());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CCatalogueTree::Handle item = entries[i]->treeItem;
+        if (!item) continue;
+        const std::vector<CLoadedDocStructInfo*>& group = groups[item];
+        for (CLoadedDocStructInfo* member : group) member->treeItem = 0;
+
+        CUniqueStringArray categories;
+        for (const CLoadedDocStructInfo* member : group) CollectCategoryNames(member->Root(), categories);
+        if (categories.GetCount() > 0) {
+            const std::vector<CCatalogueTree::Handle> folders = AddCategoryFolders(m_tree, item, categories);
+            for (const CLoadedDocStructInfo* member : group)
+                AddPublicChildren(member->imageRecord, member->Root(), item, categories, folders);
+        } else {
+            for (const CLoadedDocStructInfo* member : group)
+                AddOutlineChildren(member->imageRecord, member->Root(), item);
+        }
+        m_tree.Expand(item);
+        progress.Report(base, share,
+                        kDocumentsEnd + (100 - kDocumentsEnd) * double(i + 1) / double(entries.size()));
+    }
+}
+
+CCatalogueTree::Handle CLibManualCatalogue::InsertOutlineItem(std::int64_t imageRecord,
+                                                              CCatalogueTree::Handle parent,
+                                                              const CQDocStructItem* item) {
+    std::int32_t image = m_defaultImage;
+    if (imageRecord >= 0) {
+        const CCatalogueImageRecord& record = m_imageRecords[std::size_t(imageRecord)];
+        if (item->m_iconIndex >= 0 && item->m_iconIndex < record.imageCount)
+            image = record.firstImage + std::int32_t(item->m_iconIndex);
+    }
+    return m_tree.Insert(parent, item->m_name, image, image, false,
+                         std::int64_t(reinterpret_cast<std::intptr_t>(item)), true);
+}
+
+void CLibManualCatalogue::AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
+                                             CCatalogueTree::Handle parent) {
+    CUniqueStringArray categories;
+    std::vector<CCatalogueTree::Handle> folders;
+    if (IsClassKind(item->m_kindIndex)) {
+        CollectCategoryNames(item, categories);
+        folders = AddCategoryFolders(m_tree, parent, categories);
+    }
+    AddPublicChildren(imageRecord, item, parent, categories, folders);
+}
+
+void CLibManualCatalogue::AddPublicChildren(std::int64_t imageRecord, const CQDocStructItem* item,
+                                            CCatalogueTree::Handle parent,
+                                            const CUniqueStringArray& categories,
+                                            const std::vector<CCatalogueTree::Handle>& folders) {
+    for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
+        const CQDocStructItem* child = item->m_children.GetAt(i);
+        if (!IsPublic(child)) continue;
+        const std::int64_t folder = IsEmptyText(child->m_category) ? -1 : categories.Find(child->m_category);
+        const CCatalogueTree::Handle under = folder >= 0 ? folders[std::size_t(folder)] : parent;
+        AddOutlineChildren(imageRecord, child, InsertOutlineItem(imageRecord, under, child));
+    }
+}
+
+void CollectCategoryNames(const CQDocStructItem* item, CUniqueStringArray& names) {
+    if (!item) return;
+    for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
+        const CQDocStructItem* child = item->m_children.GetAt(i);
+        const WCHAR* category = child->m_category;
+        if (!IsPublic(child) || IsEmptyText(category)) continue;
+        const WCHAR* end = category + std::char_traits<char16_t>::length(category);
+        if (SkipDottedNameInRange(category, end) != end) continue;
+        for (const WCHAR* p = category; p < end; ++p)
+            if (*p == u'.') names.Add(std::u16string(category, p).c_str());
+        names.Add(category);
+    }
+}
+
+std::vector<CCatalogueTree::Handle> AddCategoryFolders(CCatalogueTree& tree, CCatalogueTree::Handle parent,
+                                                       const CUniqueStringArray& names) {
+    struct Record {
+        std::int64_t parentRecord;
+        std::u16string_view text;
+    };
+    std::vector<Record> records;
+    std::vector<CCatalogueTree::Handle> folders;
+    for (std::int64_t i = 0; i < names.GetCount(); ++i) {
+        const std::u16string_view name(names.GetAt(i));
+        std::int64_t owner = -1;
+        for (std::int64_t r = std::int64_t(records.size()) - 1; r >= 0;
+             r = records[std::size_t(r)].parentRecord) {
+            const std::u16string_view text = records[std::size_t(r)].text;
+            if (text.size() < name.size() && name.substr(0, text.size()) == text &&
+                name[text.size()] == u'.') {
+                owner = r;
+                break;
+            }
+        }
+        const std::u16string_view own =
+            owner < 0 ? name : name.substr(records[std::size_t(owner)].text.size() + 1);
+        const CCatalogueTree::Handle under = owner < 0 ? parent : folders[std::size_t(owner)];
+        folders.push_back(
+            tree.Insert(under, std::u16string(own).c_str(), kImageFolder, kImageOpenFolder, false, 0, false));
+        records.push_back({owner, name});
+    }
+    return folders;
+}
+
+std::u16string GetCatalogueExtension(const WCHAR* path) {
+    std::u16string_view name(path ? path : u"");
+    const std::size_t slash = name.find_last_of(u"\\/");
+    if (slash != std::u16string_view::npos) name.remove_prefix(slash + 1);
+    constexpr std::u16string_view kNinePatch = u".9.png";
+    if (name.size() > kNinePatch.size() &&
+        _wcsicmp(std::u16string(name.substr(name.size() - kNinePatch.size())).c_str(), kNinePatch.data()) ==
+            0)
+        return std::u16string(name.substr(name.size() - kNinePatch.size() + 1));
+    const std::size_t dot = name.rfind(u'.');
+    return dot == std::u16string_view::npos ? std::u16string() : std::u16string(name.substr(dot + 1));
+}

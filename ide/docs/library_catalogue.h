@@ -1,0 +1,146 @@
+// CLibManualCatalogue: the library manual's catalogue of the installed class libraries of every project
+// type: the modules and documents found below each type's class-library folder, loaded through the
+// editor's document managers, kept as one CLoadedLibraryInfo per type, and shown as a tree of project
+// types, modules, documents, category folders, classes and members. Window-free: the manual mirrors
+// the tree into its control.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/string_sort_array.h"
+#include "ide/docs/catalogue_tree.h"
+#include "ide/docs/doc_links.h"
+
+class CComObject;
+class IComQDocManager;
+class IStateBar;
+struct CProjectTypeRecord;
+struct CQDocTypeRow;
+
+// The tree's image list as the catalogue sees it.
+class ICatalogueImages {
+public:
+    // Empties the list.
+    virtual void Clear() = 0;
+    // Adds the five images of bitmap 361; false when it cannot be loaded.
+    virtual bool AddBaseImages() = 0;
+    // Adds the 16 × 16 images of a document type row's bitmap (owned by the library of component);
+    // the number added, 0 for a row without a bitmap or with one of a wrong size.
+    virtual std::int32_t AddRowImages(const CQDocTypeRow& row, CComObject* component) = 0;
+
+protected:
+    ~ICatalogueImages() = default;
+};
+
+// What the catalogue asks of the IDE.
+class ICatalogueHost {
+public:
+    // The project types in the IDE's binding order.
+    virtual std::int64_t GetProjectTypeCount() = 0;
+    virtual const CProjectTypeRecord* GetProjectType(std::int64_t index) = 0;
+    // The folder of the type's plug-in (ending in "\"); false when it has none.
+    virtual bool GetProjectTypePluginFolder(std::int64_t index, CWString& folder) = 0;
+    virtual IComQDocManager* FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) = 0;
+    // Tells every loaded library that the class libraries are refreshed.
+    virtual void NotifyClassLibraryRefresh() = 0;
+    // Closes every help page: their pages and histories point into the records about to be freed.
+    virtual void CloseHelpPages() = 0;
+    // The main window's status bar, or null.
+    virtual IStateBar* GetStateBar() = 0;
+
+protected:
+    ~ICatalogueHost() = default;
+};
+
+// {document type row, first image, image count}.
+struct CCatalogueImageRecord {
+    const CQDocTypeRow* row;
+    std::int32_t firstImage;
+    std::int32_t imageCount;
+};
+
+class CLibManualCatalogue {
+public:
+    CLibManualCatalogue(ICatalogueHost& host, ICatalogueImages& images) : m_host(host), m_images(images) {}
+    ~CLibManualCatalogue();
+    CLibManualCatalogue(const CLibManualCatalogue&) = delete;
+    CLibManualCatalogue& operator=(const CLibManualCatalogue&) = delete;
+
+    // Rebuilds the whole catalogue and tree; restore selects again the project type remembered when the
+    // manual was last closed (RememberSelection), else the first.
+    void ReloadLibraries(bool restore);
+    // Remembers the selected project type's identifier for the next restoring rebuild of this run.
+    void RememberSelection() const;
+
+    std::int64_t GetLibraryCount() const { return std::int64_t(m_libraries.size()); }
+    CLoadedLibraryInfo* GetLibrary(std::int64_t index) const { return m_libraries[std::size_t(index)].get(); }
+    // The record whose project instance belongs to the project type record (pointer comparison).
+    CLoadedLibraryInfo* FindLibrary(const CProjectTypeRecord* type) const;
+    CLoadedLibraryInfo* LibraryOfTreeItem(CCatalogueTree::Handle item) const;
+    // The first document over all records whose path equals path without case; null when none.
+    CComQDocument* FindLoadedDocByPath(const WCHAR* path) const;
+    // The first outline entry over all records that holds the document.
+    CLoadedDocStructInfo* FindOutlineEntryOfDoc(const CComQDocument* document) const;
+
+    // The selected project type (an index of the libraries), -1 when there is none.
+    std::int64_t GetSelectedLibrary() const { return m_selected; }
+    void SelectLibrary(std::int64_t index) { m_selected = index; }
+    bool IsBuilding() const { return m_building; }
+    const CCatalogueTree& Tree() const { return m_tree; }
+    std::int32_t GetDefaultImage() const { return m_defaultImage; }
+    const std::vector<CCatalogueImageRecord>& ImageRecords() const { return m_imageRecords; }
+
+private:
+    class CProgress;
+    void Clear();
+    void AddLibraryOfProjectType(std::int64_t index, CProgress& progress, double base, double share);
+    bool LoadProjectTypeLibraries(std::int64_t index, CLoadedLibraryInfo& library, CProgress& progress,
+                                  double base, double share);
+    CComQDocument* LoadDocument(const WCHAR* path, const WCHAR* documentKinds);
+    std::int64_t FindOrAddImageRecord(CComQDocument& document);
+    void AddDocumentToTree(CLoadedLibraryInfo& library, CComQDocument* document);
+    void GroupOutlines(CLoadedLibraryInfo& library, CProgress& progress, double base, double share);
+    CCatalogueTree::Handle InsertOutlineItem(std::int64_t imageRecord, CCatalogueTree::Handle parent,
+                                             const CQDocStructItem* item);
+    void AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
+                            CCatalogueTree::Handle parent);
+    // Inserts every public child of item under its category folder (or parent) with its own children.
+    void AddPublicChildren(std::int64_t imageRecord, const CQDocStructItem* item,
+                           CCatalogueTree::Handle parent, const CUniqueStringArray& categories,
+                           const std::vector<CCatalogueTree::Handle>& folders);
+
+    ICatalogueHost& m_host;
+    ICatalogueImages& m_images;
+    bool m_building = false;
+    std::int32_t m_defaultImage = -1;
+    std::int32_t m_imageCount = 0;
+    std::int64_t m_selected = -1;
+    std::int64_t m_nextDocKey = 1;  // one counter over the whole catalogue: a key names one document
+    std::vector<std::unique_ptr<CLoadedLibraryInfo>> m_libraries;
+    std::vector<CCatalogueImageRecord> m_imageRecords;
+    CCatalogueTree m_tree;
+    // Look-ups that stay linear over a rebuild: paths folded by ASCII case, and document objects; the
+    // first entry stays.
+    std::unordered_map<std::u16string, CComQDocument*> m_docsByPath;
+    std::unordered_map<const CComQDocument*, CLoadedDocStructInfo*> m_entriesByDoc;
+    // While one project type is added: its module items by module index, and its entries by module and
+    // root name hash, in order.
+    std::unordered_map<std::int64_t, CCatalogueTree::Handle> m_moduleItems;
+    std::unordered_map<std::uint64_t, std::vector<CLoadedDocStructInfo*>> m_mergeCandidates;
+};
+
+// Every prefix of a dotted category that ends before a "." and the whole text, for each public child of
+// item whose category is a dotted name as a whole ("a.b.c" gives "a", "a.b", "a.b.c").
+void CollectCategoryNames(const CQDocStructItem* item, CUniqueStringArray& names);
+// One folder per name (in the array's order) under the folder of its longest earlier prefix ending
+// before a ".", else under parent, with the rest of the name as its text. The folders' items, parallel
+// to names.
+std::vector<CCatalogueTree::Handle> AddCategoryFolders(CCatalogueTree& tree, CCatalogueTree::Handle parent,
+                                                       const CUniqueStringArray& names);
+// The extension of a file name as the catalogue reads it: after the last ".", except "9.png" for a
+// name ending in ".9.png"; empty when there is none.
+std::u16string GetCatalogueExtension(const WCHAR* path);

@@ -1,0 +1,435 @@
+// The library help pages: the module list, module, document and element pages of a loaded library.
+#include "ide/docs/library_help_pages.h"
+
+#include <string_view>
+
+#include "base/doc_text.h"
+#include "base/text_escape.h"
+#include "ide/shell/ide_messages.h"
+#include "plugin_api/com_q_document.h"
+
+namespace {
+
+// Mark-up of the pages; U+0001 and U+0002 stand for "<" and ">".
+constexpr WCHAR kBreak[] = u"\u0001br /\u0002";
+constexpr WCHAR kBlockEnd[] = u"\u0001/blockquote\u0002";
+constexpr WCHAR kDocumentListOpening[] = u"\u0001br /\u0002共有 %I64d 个文档:\u0001br /\u0002";
+constexpr WCHAR kTypeHeader[] = u"[%s %s %s: %s]";
+constexpr WCHAR kDocumentLine[] =
+    u"%I64d. \u0001a href=\"doc://%X\" title=\"%s\"\u0002\u0001b\u0002%s\u0001/b\u0002\u0001/a\u0002 "
+    u"(\u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\u0002) %s\u0001br /\u0002";
+constexpr WCHAR kMemberSeparator[] = u" - ";
+constexpr WCHAR kFlatListOpening[] = u"\u0001blockquote\u0002";
+constexpr WCHAR kFlatLine[] = u"\u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\u0002%s%s%s\u0001br /\u0002";
+constexpr WCHAR kGroupAnchor[] = u"\u0001t_bookmark value=\"%d\" /\u0002";
+constexpr WCHAR kIndexOpening[] = u"[成员分类:";
+constexpr WCHAR kIndexEntry[] = u"\u0001a href=\"doc://0.%X\"\u0002%s\u0001/a\u0002";
+constexpr WCHAR kGroupHeader[] = u"\u0001b\u0002%s\u0001/b\u0002\u0001blockquote\u0002";
+constexpr WCHAR kGroupLine[] =
+    u"%I64d. \u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\u0002%s%s\u0001br /\u0002";
+constexpr WCHAR kNoKindName[] = u"[无类别]";
+constexpr WCHAR kBasicModule[] = u"[基础模块]";
+constexpr WCHAR kAbandonedModule[] = u"[已废弃]";
+constexpr WCHAR kDependencesOpening[] = u"依赖模块: ";
+constexpr WCHAR kModuleLink[] = u"\u0001a href=\"doc://0.%I64X\"\u0002%s\u0001/a\u0002";
+constexpr WCHAR kAddModuleLink[] = u"\u0001a href=\"doc://0.%I64X.7\"\u0002[加入到当前项目]\u0001/a\u0002";
+constexpr WCHAR kNoProject[] = u"[当前没有可加入模块的项目]";
+constexpr WCHAR kDocumentModuleLink[] = u"\u0001a href=\"doc://0.%I64X\"\u0002[模块: %s]\u0001/a\u0002";
+constexpr WCHAR kItemLink[] = u"\u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\u0002";
+constexpr WCHAR kModuleListLink[] = u"\u0001a href=\"doc://0.1000000\"\u0002[类库文档列表]\u0001/a\u0002";
+constexpr WCHAR kDocumentActions[] =
+    u"\u0001a href=\"doc://%X.%I64X.1\" title=\"%s\"\u0002[打开源文档]\u0001/a\u0002 %s %s";
+constexpr WCHAR kPageHeader[] = u"%s\u0001hr /\u0002";
+constexpr WCHAR kElementTitle[] =
+    u"\u0001font size=big2\u0002\u0001b\u0002%s\u0001/b\u0002\u0001/font\u0002 [%s] [%s] %s\u0001br /\u0002";
+constexpr WCHAR kPublicLabel[] = u"公开";
+constexpr WCHAR kNonPublicLabel[] = u"非公开";
+constexpr WCHAR kComment[] = u"\u0001blockquote\u0002%s\u0001/blockquote\u0002";
+constexpr WCHAR kLocationLabel[] = u"[位置: ";
+constexpr WCHAR kChainSeparator[] = u" -> ";
+constexpr WCHAR kSiblingsLabel[] = u"[兄弟成员: ";
+constexpr WCHAR kFilesLabel[] = u"[所处文件: ";
+constexpr WCHAR kFileLink[] = u"\u0001a href=\"doc://%X\" title=\"%s\"\u0002%s\u0001/a\u0002";
+constexpr WCHAR kElementActions[] =
+    u"\u0001a href=\"doc://%X.%I64X.1\"\u0002[打开源文档]\u0001/a\u0002 "
+    u"\u0001a href=\"doc://%X.%I64X.2\"\u0002[在手册中定位]\u0001/a\u0002 "
+    u"\u0001a href=\"doc://%X.%I64X.6\"\u0002[相关例程]\u0001/a\u0002 %s %s";
+constexpr WCHAR kSummaryPage[] = u"%s\u0001br /\u0002";
+constexpr WCHAR kBodyText[] = u"\u0001br /\u0002%s";
+
+std::uint32_t LinkKey(std::int64_t key) { return std::uint32_t(key); }
+bool IsPublic(const CQDocStructItem* item) { return (item->m_flags & CQDocStructItem::kPublic) != 0; }
+bool IsTopItem(const CQDocStructItem* item) { return (item->m_flags & CQDocStructItem::kTopItem) != 0; }
+
+const WCHAR* FileNameOf(const WCHAR* path) {
+    const std::u16string_view text(path);
+    const std::size_t slash = text.rfind(u'\\');
+    return slash == std::u16string_view::npos ? path : path + slash + 1;
+}
+
+const WCHAR* EscapedPath(const WCHAR* path, CMMem& buffer) {
+    return EscapeCText(path, path + std::char_traits<char16_t>::length(path), buffer);
+}
+
+// A comment ready for the page: unwrapped, without the units that stand for tag delimiters.
+const WCHAR* PreparedComment(const WCHAR* comment, CWString& out) {
+    UnwrapDocText(comment, out);
+    std::u16string text(out.GetText());
+    std::erase_if(text, [](char16_t c) { return c == u'\u0001' || c == u'\u0002'; });
+    out.Assign(text.c_str());
+    return out.GetText();
+}
+
+const WCHAR* KindName(const CQDocStructItem* item) {
+    const WCHAR* name = GetDocItemKindName(item->m_kindIndex);
+    return name ? name : kNoKindName;
+}
+
+// "[category typeId version: display name]" of a document type row.
+const WCHAR* TypeText(const CQDocTypeRow* row, CWString& out) {
+    out.Assign(u"");
+    if (!row) return out.GetText();
+    const WCHAR* display = !IsEmptyText(row->description) ? row->description : row->displayName;
+    out.Format(kTypeHeader, row->category ? row->category : u"", row->typeId ? row->typeId : u"",
+               row->version ? row->version : u"", display ? display : u"");
+    return out.GetText();
+}
+
+void AppendBlankUnlessEmpty(CWString& text) {
+    if (!text.IsEmpty()) text.Append(u" ");
+}
+
+}  // namespace
+
+bool CLibraryHelpPages::MakePageHtml(const CDocLinkTarget& target, CWString& page,
+                                     const WCHAR* navigation) const {
+    page.Assign(u"");
+    if (target.docKey != 0) {
+        if (target.kind >= kDescriptionPageKind || target.value != 0)
+            return MakeElementPage(target, page, navigation);
+        return MakeDocumentPage(std::int64_t(target.docKey), page, navigation);
+    }
+    if (target.value < kModuleListValue) return false;
+    if (target.value == kModuleListValue)
+        MakeModuleListPage(page, navigation);
+    else
+        MakeModulePage(std::int64_t(target.value - kFirstModuleValue), page, navigation);
+    return true;
+}
+
+void CLibraryHelpPages::MakeModuleListPage(CWString& page, const WCHAR* navigation) const {
+    CWString head;
+    page.Append(FormatIdeMessage(head, kMsgHelpModuleListHead, navigation ? navigation : u""));
+    const CQDocTypeRow* previousRow = nullptr;
+    bool started = false;
+    std::int64_t line = 1;
+    for (const auto& entry : m_library.documents)
+        AppendDocumentLine(*entry, std::int64_t(m_library.documents.size()), previousRow, started, line,
+                           page);
+    if (started) page.Append(GetIdeMessageText(kMsgHelpListClosing));
+}
+
+void CLibraryHelpPages::MakeModulePage(std::int64_t moduleIndex, CWString& page,
+                                       const WCHAR* navigation) const {
+    if (moduleIndex < 0 || moduleIndex >= m_library.modules.GetCount()) return;
+    const CQComInfo& module = *m_library.modules.GetAt(moduleIndex);
+    const std::uint64_t ownValue = kFirstModuleValue + std::uint64_t(moduleIndex);
+    CWString flags;
+    if (module.IsBasic()) flags.Append(kBasicModule);
+    if (module.IsAbandoned()) flags.Append(kAbandonedModule);
+    CWString dependences, link;
+    for (std::int64_t i = 0; i < module.dependences.GetCount(); ++i) {
+        std::int64_t index = -1;
+        const CQComInfo* found = m_library.FindModuleByPath(module.dependences.GetAt(i), &index);
+        if (!found) continue;
+        dependences.Append(dependences.IsEmpty() ? kDependencesOpening : u", ");
+        dependences.Append(
+            link.Format(kModuleLink, kFirstModuleValue + std::uint64_t(index), found->name.GetText())
+                .GetText());
+    }
+    CWString addLink;
+    if (m_hasProject)
+        addLink.Format(kAddModuleLink, ownValue);
+    else
+        addLink.Assign(kNoProject);
+    CMMem escaped;
+    CWString text;
+    page.Append(FormatIdeMessage(text, kMsgHelpModulePage, kModuleListValue, ownValue,
+                                 EscapedPath(module.filePath.GetText(), escaped), addLink.GetText(),
+                                 navigation ? navigation : u"", module.name.GetText(),
+                                 module.author.GetText(), module.version, module.uniqueMark.GetText(),
+                                 flags.GetText(), module.comment.GetText(), dependences.GetText()));
+    const CQDocTypeRow* previousRow = nullptr;
+    bool started = false;
+    std::int64_t line = 1;
+    for (std::int64_t i = 0; i < module.files.GetCount(); ++i)
+        if (const CLoadedDocStructInfo* entry = m_library.FindDocByPath(module.files.GetAt(i)))
+            AppendDocumentLine(*entry, module.files.GetCount(), previousRow, started, line, page);
+    if (started) page.Append(GetIdeMessageText(kMsgHelpListClosing));
+}
+
+bool CLibraryHelpPages::MakeDocumentPage(std::int64_t docKey, CWString& page, const WCHAR* navigation) const {
+    const CLoadedDocStructInfo* entry = m_library.FindDocByKey(docKey);
+    if (!entry) return false;
+    CWString typeText, text;
+    page.Append(FormatIdeMessage(text, kMsgHelpDocumentTitle, FileNameOf(entry->GetPath()),
+                                 TypeText(entry->GetTypeRow(), typeText)));
+    CWString index;
+    const CQDocStructItem* root = entry->Root();
+    if (root) AppendMemberList(root->m_children, page, &index, false);
+
+    CWString header, piece;
+    if (root)
+        header.Append(piece.Format(kItemLink, LinkKey(docKey), root->m_elementId, root->m_name).GetText());
+    if (!index.IsEmpty()) {
+        AppendBlankUnlessEmpty(header);
+        header.AppendBuffer(index);
+    }
+    AppendBlankUnlessEmpty(header);
+    header.Append(kModuleListLink);
+    CWString moduleLink;
+    MakeModuleLinkHtml(entry->GetPath(), moduleLink);
+    CMMem escaped;
+    header.Append(u" ");
+    header.Append(piece
+                      .Format(kDocumentActions, LinkKey(docKey), std::uint64_t(0),
+                              EscapedPath(entry->GetPath(), escaped), moduleLink.GetText(),
+                              navigation ? navigation : u"")
+                      .GetText());
+    InsertTextAt(page, 0, piece.Format(kPageHeader, header.GetText()).GetText());
+    return true;
+}
+
+void CLibraryHelpPages::MakeModuleLinkHtml(const WCHAR* path, CWString& out) const {
+    std::int64_t index = -1;
+    const CQComInfo* module = m_library.FindModuleOfFile(path, &index);
+    if (!module) {
+        out.Assign(GetIdeMessageText(kMsgHelpNotInModule));
+        return;
+    }
+    const std::uint64_t value = kFirstModuleValue + std::uint64_t(index);
+    out.Format(kDocumentModuleLink, value, module->name.GetText());
+    if (m_hasProject) {
+        CWString add;
+        out.Append(u" ");
+        out.Append(add.Format(kAddModuleLink, value).GetText());
+    }
+}
+
+bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& page,
+                                        const WCHAR* navigation) const {
+    const CLoadedDocStructInfo* entry = m_library.FindDocByKey(std::int64_t(target.docKey));
+    if (!entry) return false;
+    const bool describesItem = target.kind < kDescriptionPageKind;
+    const CQDocStructItem* item = nullptr;
+    if (describesItem) {
+        if (target.value == 0 || !entry->Root()) return false;
+        item = FindByData(entry->Root(), std::int64_t(target.value));
+        if (!item) return false;
+    }
+    CWString header, summary, body;
+    entry->document->GetElementDescription(m_library.instance, std::int64_t(target.value),
+                                           describesItem ? 0 : std::int64_t(target.kind),
+                                           std::int64_t(target.extra), header, summary, body);
+    const std::uint32_t key = LinkKey(std::int64_t(target.docKey));
+    CWString piece;
+    bool afterBreak = false;  // anything written after the header's line break
+    const auto appendAfterBreak = [&](const WCHAR* text) {
+        if (afterBreak) header.Append(u" ");
+        header.Append(text);
+        afterBreak = true;
+    };
+    if (item) {
+        page.Append(piece
+                        .Format(kElementTitle, item->m_name, KindName(item),
+                                IsPublic(item) ? kPublicLabel : kNonPublicLabel, summary.GetText())
+                        .GetText());
+        CWString comment;
+        if (!IsEmptyText(PreparedComment(item->m_comment, comment)))
+            page.Append(piece.Format(kComment, comment.GetText()).GetText());
+        std::vector<const CLoadedDocStructInfo*> others;
+        CDocStructItemSortArray merge;
+        CWString index;
+        AppendMemberList(GatherMergedMembers(item, &others, merge), page, &index, false);
+
+        if (!IsTopItem(item)) {
+            AppendBlankUnlessEmpty(header);
+            header.Append(kLocationLabel);
+            bool first = true;
+            for (const auto* up = static_cast<const CQDocStructItem*>(item->m_parent); up;
+                 up = IsTopItem(up) ? nullptr : static_cast<const CQDocStructItem*>(up->m_parent)) {
+                if (!first) header.Append(kChainSeparator);
+                header.Append(piece.Format(kItemLink, key, up->m_elementId, up->m_name).GetText());
+                first = false;
+            }
+            header.Append(u"]");
+        }
+        if (!header.IsEmpty()) header.Append(kBreak);
+        if (!index.IsEmpty()) appendAfterBreak(index.GetText());
+
+        if (!IsTopItem(item) && item->m_parent) {
+            const auto& siblings = static_cast<const CQDocStructItem*>(item->m_parent)->m_children;
+            const std::int64_t count = siblings.GetCount();
+            std::int64_t at = 0;
+            while (at < count && siblings.GetAt(at) != item) ++at;
+            if (count >= 2 && at < count) {
+                struct Link {
+                    bool shown;
+                    int message;
+                    std::int64_t sibling;
+                } links[] = {{at > 0, kMsgHelpSiblingPrevious, at - 1},
+                             {at + 1 < count, kMsgHelpSiblingNext, at + 1},
+                             {at > 0, kMsgHelpSiblingFirst, 0},
+                             {at + 1 < count, kMsgHelpSiblingLast, count - 1}};
+                bool firstLink = true;
+                for (const Link& link : links) {
+                    if (!link.shown) continue;
+                    const CQDocStructItem* sibling = siblings.GetAt(link.sibling);
+                    CWString text;
+                    FormatIdeMessage(text, link.message, key, sibling->m_elementId, sibling->m_name);
+                    if (firstLink) {
+                        appendAfterBreak(kSiblingsLabel);
+                        firstLink = false;
+                    } else {
+                        header.Append(u" ");
+                    }
+                    header.AppendBuffer(text);
+                }
+                if (!firstLink) header.Append(u"]");
+            }
+        }
+        CMMem escaped;
+        appendAfterBreak(kFilesLabel);
+        header.Append(
+            piece.Format(kFileLink, key, EscapedPath(entry->GetPath(), escaped), FileNameOf(entry->GetPath()))
+                .GetText());
+        for (const CLoadedDocStructInfo* other : others) {
+            header.Append(u" ");
+            header.Append(piece
+                              .Format(kFileLink, LinkKey(other->GetKey()),
+                                      EscapedPath(other->GetPath(), escaped), FileNameOf(other->GetPath()))
+                              .GetText());
+        }
+        header.Append(u"]");
+    } else if (!summary.IsEmpty()) {
+        page.Append(piece.Format(kSummaryPage, summary.GetText()).GetText());
+    }
+    appendAfterBreak(kModuleListLink);
+    if (item) {
+        CWString moduleLink;
+        MakeModuleLinkHtml(entry->GetPath(), moduleLink);
+        header.Append(u" ");
+        header.Append(piece
+                          .Format(kElementActions, key, target.value, key, target.value, key, target.value,
+                                  moduleLink.GetText(), navigation ? navigation : u"")
+                          .GetText());
+    }
+    if (!body.IsEmpty()) page.Append(piece.Format(kBodyText, body.GetText()).GetText());
+    InsertTextAt(page, 0, piece.Format(kPageHeader, header.GetText()).GetText());
+    return true;
+}
+
+const CSortArray<CQDocStructItem*>& CLibraryHelpPages::GatherMergedMembers(
+    const CQDocStructItem* item, std::vector<const CLoadedDocStructInfo*>* documents,
+    CDocStructItemSortArray& merge) const {
+    if (!IsTopItem(item)) return item->m_children;
+    const CLoadedDocStructInfo* own = m_library.FindDocOfItem(item);
+    if (!own || own->Root() != item) return item->m_children;
+    bool merged = false;
+    for (const auto& other : m_library.documents) {
+        const CQDocStructItem* root = other->Root();
+        if (other.get() == own || !root || root->m_children.GetCount() == 0 ||
+            !IsSameItem(other->outline, own->outline) || other->GetKey() == 0 ||
+            m_library.FindDocByKey(other->GetKey()) != other.get() ||
+            other->moduleIndex != own->moduleIndex || other->GetTypeRow() != own->GetTypeRow())
+            continue;
+        if (!merged) {
+            for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i)
+                merge.Append(item->m_children.GetAt(i));
+            merged = true;
+        }
+        if (documents) documents->push_back(other.get());
+        for (std::int64_t i = 0; i < root->m_children.GetCount(); ++i)
+            merge.Append(root->m_children.GetAt(i));
+    }
+    if (!merged) return item->m_children;
+    merge.Sort();
+    return merge;
+}
+
+void AppendDocumentLine(const CLoadedDocStructInfo& document, std::int64_t count,
+                        const CQDocTypeRow*& previousRow, bool& started, std::int64_t& lineNumber,
+                        CWString& page) {
+    const CQDocStructItem* root = document.Root();
+    if (!root) return;
+    CWString piece;
+    if (!started) {
+        page.Append(piece.Format(kDocumentListOpening, count).GetText());
+        started = true;
+    }
+    CWString group;
+    const CQDocTypeRow* row = document.GetTypeRow();
+    if (row != previousRow) {
+        previousRow = row;
+        TypeText(row, group);
+    }
+    CMMem escaped;
+    const std::uint32_t key = LinkKey(document.GetKey());
+    page.Append(piece
+                    .Format(kDocumentLine, lineNumber, key, EscapedPath(document.GetPath(), escaped),
+                            FileNameOf(document.GetPath()), key, root->m_elementId, root->m_name,
+                            group.GetText())
+                    .GetText());
+    ++lineNumber;
+    AppendMemberList(root->m_children, page, nullptr, false);
+}
+
+bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page, CWString* index,
+                      bool nested) {
+    bool any = false;
+    const WCHAR* currentGroup = nullptr;
+    int groupNumber = 0;
+    std::int64_t numberInGroup = 0;
+    CWString piece, comment;
+    for (std::int64_t i = 0, n = items.GetCount(); i < n; ++i) {
+        const CQDocStructItem* item = items.GetAt(i);
+        if (!IsPublic(item)) continue;
+        const std::uint32_t key = LinkKey(item->GetOutlineDocument());
+        PreparedComment(item->m_comment, comment);
+        if (index) {
+            const WCHAR* name = KindName(item);
+            if (!currentGroup || std::u16string_view(currentGroup) != name) {
+                if (currentGroup) page.Append(kBlockEnd);
+                if (item->m_kindIndex != -1) {
+                    ++groupNumber;
+                    page.Append(piece.Format(kGroupAnchor, groupNumber).GetText());
+                    index->Append(index->IsEmpty() ? kIndexOpening : u" ");
+                    index->Append(piece.Format(kIndexEntry, std::uint32_t(groupNumber), name).GetText());
+                }
+                page.Append(piece.Format(kGroupHeader, name).GetText());
+                currentGroup = name;
+                numberInGroup = 0;
+            }
+            page.Append(piece
+                            .Format(kGroupLine, ++numberInGroup, key, item->m_elementId, item->m_name,
+                                    kMemberSeparator, comment.GetText())
+                            .GetText());
+        } else {
+            if (!any) page.Append(kFlatListOpening);
+            CWString kind;
+            if (const WCHAR* name = GetDocItemKindName(item->m_kindIndex)) kind.Format(u"(%s)", name);
+            page.Append(piece
+                            .Format(kFlatLine, key, item->m_elementId, item->m_name, kind.GetText(),
+                                    kMemberSeparator, comment.GetText())
+                            .GetText());
+        }
+        any = true;
+        if (nested) AppendMemberList(item->m_children, page, nullptr, true);
+    }
+    if (index && !index->IsEmpty()) index->Append(u"]");
+    if (any) {
+        page.Append(kBlockEnd);
+        if (index) page.Append(kBreak);
+    }
+    return any;
+}
