@@ -10,7 +10,8 @@
 // - the JSON and the Markdown interface of the document against writing its text form (goal 1.5);
 // - the class list (slot 20) against numbering the document's lines (goal 1);
 // - the help markup and the help site's fragments of every class of a project of 1,000 and 10,000
-//   classes in base chains, against writing the project's text form once (goal 3).
+//   classes in base chains, against writing the project's text form once (goal 3), with the units the
+//   descriptions write per unit of the text form.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -151,6 +152,11 @@ public:
     }
 };
 
+std::int64_t TextsLength(const CQDocElementHtmlTexts& texts) {
+    return texts.basePath.GetLength() + texts.signature.GetLength() + texts.linkGroups.GetLength() +
+           texts.attributeRows.GetLength() + texts.parameterRows.GetLength() + texts.result.GetLength();
+}
+
 constexpr int kProjectDocuments = 10;
 constexpr int kChainLength = 8;
 
@@ -180,7 +186,7 @@ std::u16string ProjectDocumentText(int document, std::int64_t classes) {
 
 void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
     constexpr std::int64_t kClassCounts[2] = {1000, 10000};
-    ReportAgainstAnchor(state, 3.0, kClassCounts, [](std::int64_t classes) {
+    ReportAgainstAnchor(state, 3.0, kClassCounts, [&state](std::int64_t classes) {
         std::vector<CPrgDocData*> docs;
         CPrgDocDataGroup group;
         for (int d = 0; d < kProjectDocuments; ++d) {
@@ -198,6 +204,7 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
         }
         BenchLinkHelper helper;
         Measure m;
+        std::int64_t written = 0, textForm = 0;
         m.operation = Seconds([&] {
             CWString relations, summary, body;
             CQDocElementHtmlTexts texts;
@@ -212,6 +219,7 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
                     body.Free();
                     BuildElementDescription(context, id, 0, 0, relations, summary, body);
                     BuildElementHtmlDoc(context, id, texts);
+                    written += relations.GetLength() + summary.GetLength() + body.GetLength() + TextsLength(texts);
                 }
             }
         });
@@ -219,8 +227,12 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
             for (CPrgDocData* doc : docs) {
                 CWString text;
                 doc->WriteSourceText(text);
+                textForm += text.GetLength();
             }
         });
+        // What the descriptions write for each unit of the text form: every class lists the members of
+        // its whole base chain, so this grows with the chains' depth, not with the project.
+        state.counters["written_per_text_unit_" + std::to_string(classes)] = double(written) / double(textForm);
         group.Clear();
         for (CPrgDocData* doc : docs) doc->Release();
         return m;

@@ -19,7 +19,6 @@
 #include "compiler/embedded_macros.h"
 #include "compiler/local_scope_index.h"
 #include "compiler/member_name_index.h"
-#include "compiler/package_document_index.h"
 #include "compiler/out_name_registry.h"
 #include "model/compile/compile_helper.h"
 
@@ -492,7 +491,6 @@ public:
     CEmbeddedMacroIndex macros;    // the macros defined so far
     CMemberNameIndex memberIndex;  // members by name, per class
     CLocalScopeIndex localScopes;  // locals by name, per block
-    CPackageDocumentIndex packageDocuments;  // documents by package, for package-qualified chains
     CPrgElement* defaultBaseClass = nullptr;
     CPassTimings* passTimings = nullptr;  // null: the steps are not timed
     std::uint64_t tempNameCounter = 1;

@@ -216,7 +216,6 @@ void CPrgCompileContext::Reset() {
     macros.Clear();
     memberIndex.Clear();
     localScopes.Clear();
-    packageDocuments.Clear();
     for (int i = 0; i < kConversionTypeCount; ++i) toTextMethods[i] = fromTextMethods[i] = nullptr;
 }
 

@@ -73,28 +73,20 @@ bool ChainResolvesFrom(CPrgCompileContext& context, const CHAIN_PARTS& parts, st
 
 // The class of a compiled document whose package spells the leading parts (at least two parts follow);
 // of several, the one of the first document in the group.
-CPrgElement* FindPackageQualifiedClass(const CPrgDocDataGroup& documents, CPackageDocumentIndex& index,
-                                       const CHAIN_PARTS& parts, std::int64_t* partIndex) {
+CPrgElement* FindPackageQualifiedClass(const CPrgDocDataGroup& documents, const CHAIN_PARTS& parts,
+                                       std::int64_t* partIndex) {
     CPrgElement* best = nullptr;
     std::int64_t bestDocument = documents.GetCount();
     std::u16string package;
     for (std::size_t k = 1; k + 2 <= parts.nodes.size(); ++k) {
         if (k > 1) package += u'.';
         package += parts.nodes[k - 1]->GetName();
-        const std::vector<std::int64_t>* holders = index.DocumentsOf(documents, package);
-        if (!holders) continue;
-        const CPrgElement* part = parts.nodes[k];
-        for (const std::int64_t d : *holders) {
-            if (d >= bestDocument) break;
-            CPrgDocData* document = documents.GetAt(d).data;
-            if (CPrgElement* cls = document->GetTopGroup().FindByName(part->GetName(), part->GetNameHash(),
-                                                                      kPrgKindClass, false)) {
-                best = cls;
-                bestDocument = d;
-                *partIndex = static_cast<std::int64_t>(k);
-                break;
-            }
-        }
+        std::int64_t document = 0;
+        CPrgElement* cls = documents.FindClassInPackageNamed(parts.nodes[k]->GetName(), package.c_str(), &document);
+        if (!cls || document >= bestDocument) continue;
+        best = cls;
+        bestDocument = document;
+        *partIndex = static_cast<std::int64_t>(k);
     }
     return best;
 }
@@ -130,7 +122,7 @@ int CPrgCompileContext::FindClassPrefix(CPrgElement* dot, std::int64_t* classInd
     if (CPrgElement* direct = ResolveClassByName(first->GetDocPackageElement(), first->GetName(), nullptr))
         if (ChainResolvesFrom(*this, parts, 1, direct, true, lastMode)) readings.push_back({direct, 0});
     std::int64_t qualifiedIndex = 0;
-    if (CPrgElement* qualified = FindPackageQualifiedClass(*documents, packageDocuments, parts, &qualifiedIndex))
+    if (CPrgElement* qualified = FindPackageQualifiedClass(*documents, parts, &qualifiedIndex))
         if (ChainResolvesFrom(*this, parts, qualifiedIndex + 1, qualified, true, lastMode))
             readings.push_back({qualified, qualifiedIndex});
     if (readings.empty()) return 0;

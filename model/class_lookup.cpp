@@ -1,10 +1,9 @@
 // Class look-up across the documents of a document group: class types by name and package, base
 // classes with template types replaced and the default base class, and derivation tests.
-#include <vector>
-
 #include "base/attr_words.h"
 #include "base/lang_table.h"
 #include "base/text_array.h"
+#include "model/class_index.h"
 #include "model/literal_classify.h"
 #include "model/prg_data_type.h"
 #include "model/prg_doc_data.h"
@@ -19,22 +18,13 @@ struct ClassQuery {
     bool includePrivate;
     PrgClassFilter filter;
     void* filterContext;
-};
 
-// Appends the document's candidates to the query's out array, or returns the first when there is none.
-CPrgElement* SearchDocument(const CPrgDocData& data, bool own, const ClassQuery& query) {
-    const CPrgElementGroup& top = data.GetTopGroup();
-    for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
-        CPrgElement* e = top.GetAt(i);
-        if (e->GetKind() != kPrgKindClass || !e->HasName(query.type.name.GetText(), query.type.nameHash))
-            continue;
-        if (!e->IsPublic() && !own && !query.includePrivate) continue;
-        if (query.filter && query.filter(e, query.filterContext) != 0) continue;
-        if (!query.out) return e;
-        query.out->Append(e);
+    // The class counts as an answer (own: it lies in the requester's package).
+    bool Accepts(const CPrgElement* e, bool own) const {
+        return e->HasName(type.name.GetText(), type.nameHash) && (e->IsPublic() || own || includePrivate) &&
+               !(filter && filter(e, filterContext) != 0);
     }
-    return nullptr;
-}
+};
 
 bool IsNamedAmong(const CPrgElement* package, const CMTextArray& names, const CMPtrArray& hashes) {
     if (!package) return false;
@@ -67,35 +57,38 @@ CPrgElement* CPrgDocDataGroup::FindClassByType(const CPrgElement* package, const
                                                CMPtrArray* out, bool includePrivate, PrgClassFilter filter,
                                                void* filterContext) const {
     if (out) out->SetSize(0);
-    const std::int64_t count = GetCount();
-    if (count == 0 || type.typeIndex != -1 || type.name.IsEmpty()) return nullptr;
+    if (GetCount() == 0 || type.typeIndex != -1 || type.name.IsEmpty()) return nullptr;
     const ClassQuery query{type, out, includePrivate, filter, filterContext};
+    const ClassIndex::List& candidates = GetClassIndex().Named(type.name.GetText());
+    // The candidates stand in document order, so the first accepted one of a pass is the one a walk
+    // over the documents would meet first.
+    const auto take = [&](const CPrgElement* docPackage, CPrgElement* e) {
+        if (!query.Accepts(e, package && package->IsSameName(docPackage))) return false;
+        if (!out) return true;
+        out->Append(e);
+        return false;
+    };
     if (!type.package.IsEmpty()) {
-        for (std::int64_t i = 0; i < count; ++i) {
-            const CPrgDocData& data = *Entries()[i].data;
-            const CPrgElement* docPackage = data.GetPackageElement();
-            if (!docPackage || !docPackage->HasName(type.package.GetText(), type.packageHash)) continue;
-            if (CPrgElement* found = SearchDocument(data, package && package->IsSameName(docPackage), query))
-                return found;
+        for (const ClassIndex::Entry& c : candidates) {
+            const CPrgElement* docPackage = Entries()[c.document].data->GetPackageElement();
+            if (docPackage && docPackage->HasName(type.package.GetText(), type.packageHash) &&
+                take(docPackage, c.element))
+                return c.element;
         }
         return out && out->GetCount() > 0 ? static_cast<CPrgElement*>(out->GetAt(0)) : nullptr;
     }
     CMTextArray externalNames;
     CMPtrArray externalHashes;
     if (package) package->GetExternalPackageNames(externalNames, externalHashes);
-    std::vector<bool> searched(static_cast<std::size_t>(count), false);
+    // 0: the requester's own package, 1: a package its "@外部包" names, 2: any other.
+    const auto passOf = [&](const CPrgElement* docPackage) {
+        if (package && package->IsSameName(docPackage)) return 0;
+        return IsNamedAmong(docPackage, externalNames, externalHashes) ? 1 : 2;
+    };
     for (int pass = 0; pass < 3; ++pass) {
-        if (pass == 1 && externalNames.GetCount() == 0) continue;
-        for (std::int64_t i = 0; i < count; ++i) {
-            if (searched[static_cast<std::size_t>(i)]) continue;
-            const CPrgDocData& data = *Entries()[i].data;
-            const CPrgElement* docPackage = data.GetPackageElement();
-            const bool own = package && package->IsSameName(docPackage);
-            if ((pass == 0 && !own) ||
-                (pass == 1 && !IsNamedAmong(docPackage, externalNames, externalHashes)))
-                continue;
-            searched[static_cast<std::size_t>(i)] = true;
-            if (CPrgElement* found = SearchDocument(data, own, query)) return found;
+        for (const ClassIndex::Entry& c : candidates) {
+            const CPrgElement* docPackage = Entries()[c.document].data->GetPackageElement();
+            if (passOf(docPackage) == pass && take(docPackage, c.element)) return c.element;
         }
         if (pass < 2 && out && out->GetCount() > 0) break;
     }
@@ -138,4 +131,23 @@ bool CPrgDocDataGroup::IsSameOrDerivedClass(CPrgElement* derived, const CPrgElem
     for (CPrgElement* cls = derived; cls; cls = ResolveBaseClass(cls, chain))
         if (cls == base) return true;
     return false;
+}
+
+CPrgElement* CPrgDocDataGroup::FindClassInPackage(const WCHAR* name, const CPrgElement* package) const {
+    return package ? FindClassInPackageNamed(name, package->GetName(), nullptr) : nullptr;
+}
+
+CPrgElement* CPrgDocDataGroup::FindClassInPackageNamed(const WCHAR* name, const WCHAR* packageName,
+                                                       std::int64_t* documentIndex) const {
+    if (IsEmptyText(name) || !packageName || GetCount() == 0) return nullptr;
+    const std::uint32_t hash = HashWideText(name);
+    const std::uint32_t packageHash = HashWideText(packageName);
+    for (const ClassIndex::Entry& c : GetClassIndex().Named(name)) {
+        const CPrgElement* docPackage = Entries()[c.document].data->GetPackageElement();
+        if (!docPackage || !docPackage->HasName(packageName, packageHash) || !c.element->HasName(name, hash))
+            continue;
+        if (documentIndex) *documentIndex = c.document;
+        return c.element;
+    }
+    return nullptr;
 }

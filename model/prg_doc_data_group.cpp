@@ -6,7 +6,7 @@
 #include "base/hashed_text.h"
 #include "base/ptr_array.h"
 #include "model/com_doc_source.h"
-#include "model/derived_class_index.h"
+#include "model/class_index.h"
 #include "model/prg_doc_data.h"
 #include "port/wide_crt.h"
 
@@ -33,6 +33,7 @@ const CPrgDocDataGroupEntry& CPrgDocDataGroup::GetAt(std::int64_t index) const {
 bool CPrgDocDataGroup::AddEntry(const CPrgDocDataGroupEntry& entry, bool findDefault) {
     if (!entry.data || entry.data->GetTopGroup().IsEmpty()) return false;
     m_entries.Append(&entry, sizeof entry);
+    m_classIndex.reset();
     entry.data->AddRef();
     if (entry.document) entry.document->AddRef();
     if (findDefault && !m_defaultBaseClass) FindDefaultBaseClass(*entry.data);
@@ -61,14 +62,14 @@ void CPrgDocDataGroup::Clear() {
     }
     m_entries.Free();
     m_defaultBaseClass = nullptr;
-    m_derivedIndex.reset();
+    m_classIndex.reset();
 }
 
 void CPrgDocDataGroup::RemoveAt(std::int64_t index) {
     CPrgDocDataGroupEntry entry = Entries()[index];
     m_entries.Remove(index * static_cast<std::int64_t>(sizeof entry), sizeof entry);
     if (m_defaultBaseClass && m_defaultBaseClass->GetDocument() == entry.data) m_defaultBaseClass = nullptr;
-    m_derivedIndex.reset();
+    m_classIndex.reset();
     entry.data->Release();
     if (entry.document) entry.document->Release();
 }

@@ -87,27 +87,30 @@ public:
     // The first class of the name in the documents whose package is the given one (the element itself,
     // or one of the same name).
     CPrgElement* FindClassInPackage(const WCHAR* name, const CPrgElement* package) const;
+    // The same by the package's name; documentIndex (when given) receives the position of the class's
+    // document in the group.
+    CPrgElement* FindClassInPackageNamed(const WCHAR* name, const WCHAR* packageName,
+                                         std::int64_t* documentIndex) const;
     // Replaces out's content by the classes, in document order, whose base text names the class: a
     // qualified text by the class's qualified name, a bare one by its name unless another package's
-    // document has its own class of that name. Returns their number. The first call indexes the
-    // documents' classes by their base text; the index is made again when the documents or the change
-    // stamp of a top group differ.
+    // document has its own class of that name. Returns their number.
     std::int64_t FindDerivedClasses(const CPrgElement* cls, CMPtrArray& out) const;
     // Both are classes and base is derived or the same.
     bool IsSameOrDerivedClass(CPrgElement* derived, const CPrgElement* base) const;
 
 private:
     static constexpr std::int64_t kEntryStep = 16;
-    struct DerivedClassIndex;
+    // The documents' top-level classes by name and by base text (model/class_index.h).
+    struct ClassIndex;
 
-    const DerivedClassIndex& GetDerivedClassIndex() const;
+    const ClassIndex& GetClassIndex() const;
 
     CPrgDocDataGroupEntry* Entries() const;
     void FindDefaultBaseClass(const CPrgDocData& data);
 
     CMMem m_entries;                            // CPrgDocDataGroupEntry records
     CPrgElement* m_defaultBaseClass = nullptr;  // not counted
-    mutable std::unique_ptr<DerivedClassIndex> m_derivedIndex;
+    mutable std::unique_ptr<ClassIndex> m_classIndex;
 };
 
 // Adds every document of the list (CComDocSource pointers) that has program data to the group, in list

@@ -12,9 +12,9 @@
 #include "base/text_property_table.h"
 #include "model/literal_classify.h"
 #include "model/name_lookup_result.h"
+#include "model/class_index.h"
 #include "model/prg_data_type.h"
 #include "model/prg_doc_data.h"
-#include "model/derived_class_index.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
 #include "port/wide_crt.h"
@@ -306,40 +306,6 @@ bool IsSamePackage(const CPrgElement* a, const CPrgElement* b) {
 
 }  // namespace
 
-CPrgElement* CPrgDocDataGroup::FindClassInPackage(const WCHAR* name, const CPrgElement* package) const {
-    if (IsEmptyText(name) || !package) return nullptr;
-    const std::uint32_t hash = HashWideText(name);
-    for (std::int64_t d = 0, count = GetCount(); d < count; ++d) {
-        const CPrgDocData* data = GetAt(d).data;
-        if (!data || !IsSamePackage(data->GetPackageElement(), package)) continue;
-        const CPrgElementGroup& top = data->GetTopGroup();
-        for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
-            CPrgElement* e = top.GetAt(i);
-            if (e->GetKind() == kPrgKindClass && e->HasName(name, hash)) return e;
-        }
-    }
-    return nullptr;
-}
-
-const CPrgDocDataGroup::DerivedClassIndex& CPrgDocDataGroup::GetDerivedClassIndex() const {
-    if (m_derivedIndex && m_derivedIndex->Matches(*this)) return *m_derivedIndex;
-    auto index = std::make_unique<DerivedClassIndex>();
-    std::int64_t place = 0;
-    for (std::int64_t d = 0, count = GetCount(); d < count; ++d) {
-        const CPrgDocData* data = GetAt(d).data;
-        index->stamps.push_back({data, data ? data->GetTopGroup().GetChangeStamp() : 0});
-        if (!data) continue;
-        const CPrgElementGroup& top = data->GetTopGroup();
-        for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
-            CPrgElement* e = top.GetAt(i);
-            if (e->GetKind() == kPrgKindClass && !IsEmptyText(e->GetValueText()))
-                index->byBase[e->GetValueText()].push_back({place++, e});
-        }
-    }
-    m_derivedIndex = std::move(index);
-    return *m_derivedIndex;
-}
-
 std::int64_t CPrgDocDataGroup::FindDerivedClasses(const CPrgElement* cls, CMPtrArray& out) const {
     out.SetSize(0);
     const CPrgElement* package = cls ? cls->GetDocPackageElement() : nullptr;
@@ -349,21 +315,18 @@ std::int64_t CPrgDocDataGroup::FindDerivedClasses(const CPrgElement* cls, CMPtrA
     if (packageName == packageEnd || SkipDottedNameInRange(packageName, packageEnd) != packageEnd) return 0;
     CWString qualified;
     cls->GetQualifiedClassName(qualified);
-    const DerivedClassIndex& index = GetDerivedClassIndex();
-    using Entry = DerivedClassIndex::Entry;
-    static const std::vector<Entry> kNone;
-    const auto listOf = [&index](const WCHAR* text) -> const std::vector<Entry>& {
-        const auto found = index.byBase.find(text);
-        return found == index.byBase.end() ? kNone : found->second;
-    };
+    const ClassIndex& index = GetClassIndex();
     // A qualified base text names the class by its qualified name, a bare one by its name: the two lists
     // hold different texts, so no class is in both; they are merged back into document order.
-    const std::vector<Entry>& byQualified = wcschr(qualified.GetText(), u'.') ? listOf(qualified.GetText()) : kNone;
-    const std::vector<Entry>& byName = listOf(cls->GetName());
-    std::vector<Entry> candidates;
+    static const ClassIndex::List kNone;
+    const ClassIndex::List& byQualified =
+        wcschr(qualified.GetText(), u'.') ? index.Deriving(qualified.GetText()) : kNone;
+    const ClassIndex::List& byName = index.Deriving(cls->GetName());
+    ClassIndex::List candidates;
     candidates.reserve(byQualified.size() + byName.size());
     std::merge(byQualified.begin(), byQualified.end(), byName.begin(), byName.end(), std::back_inserter(candidates));
-    for (const auto& [place, e] : candidates) {
+    for (const ClassIndex::Entry& candidate : candidates) {
+        CPrgElement* e = candidate.element;
         if (e == cls) continue;
         const CPrgElement* docPackage = e->GetDocPackageElement();
         if (!docPackage) continue;

@@ -7,6 +7,7 @@
 
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
+#include "model/top_group_changes.h"
 
 namespace {
 
@@ -17,7 +18,11 @@ std::uint64_t NextChangeStamp() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+std::atomic<std::uint64_t> g_topGroupChanges{0};
+
 }  // namespace
+
+std::uint64_t CountTopGroupChanges() { return g_topGroupChanges.load(std::memory_order_relaxed); }
 
 CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
     : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {
@@ -38,7 +43,10 @@ bool CPrgElementGroup::IsKindOf(const CComTypeId* id) const {
     return id && (IsSameComTypeId(*id, ClassIdentity()) || CComObjectFS::IsKindOf(id));
 }
 
-void CPrgElementGroup::NoteChange() { m_changeStamp = NextChangeStamp(); }
+void CPrgElementGroup::NoteChange() {
+    m_changeStamp = NextChangeStamp();
+    if (m_document && this == &m_document->GetTopGroup()) g_topGroupChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 bool CPrgElementGroup::IsInsideEmbeddedBlock(std::int64_t index) const {
     if (m_insideBlockStamp != m_changeStamp || std::int64_t(m_insideBlock.size()) != GetCount()) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "base/ptr_array.h"
@@ -213,6 +214,63 @@ TEST_F(DocGroupTest, SearchPassesAndCandidates) {
     EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"整数"), &out, false), nullptr);
     EXPECT_EQ(out.GetCount(), 0);
     EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"无此类"), &out, true), nullptr);
+}
+
+// The look-up keeps answering as a walk over the documents would while documents come and go and
+// classes are added, renamed, removed or made private after earlier look-ups.
+TEST_F(DocGroupTest, ClassLookUpFollowsChanges) {
+    CPrgDocData* first = NewDocument(u"包.甲");
+    CPrgElement* firstClass = AddClass(first, u"类");
+    Add(first);
+    CPrgElement* secondClass = AddDocumentWithClass(u"包.乙", u"类");
+    CPrgDocData* third = NewDocument(u"包.丙");
+    CPrgElement* early = nullptr;
+    CPrgElement* late = nullptr;
+    CMPtrArray derived;
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        const WCHAR* type;
+        std::function<CPrgElement*()> expected;
+    } steps[] = {
+        {"none", [] {}, u"类", [&] { return firstClass; }},
+        {"a qualified name", [] {}, u"包.乙.类", [&] { return secondClass; }},
+        {"a document added",
+         [&] {
+             late = AddClass(third, u"新类");
+             Add(third);
+         },
+         u"新类", [&] { return late; }},
+        {"the first document removed", [&] { group.RemoveAt(0); }, u"类", [&] { return secondClass; }},
+        {"a class renamed", [&] { secondClass->SetName(u"旧类"); }, u"类", [] { return nullptr; }},
+        {"the renamed class", [] {}, u"旧类", [&] { return secondClass; }},
+        {"a class added in front of one of its name",
+         [&] {
+             CPrgElementGroup& top = third->GetTopGroup();
+             early = top.InsertNewElement(kPrgKindClass, 1);
+             early->SetName(u"新类");
+             early->SetModifiers(PRG_MOD_PUBLIC);
+         },
+         u"新类", [&] { return early; }},
+        {"that class removed", [&] { third->GetTopGroup().RemoveElements(1, 1); }, u"新类", [&] { return late; }},
+        {"a class made private", [&] { late->SetModifiers(0); }, u"新类", [] { return nullptr; }},
+        {"the document added again", [&] { Add(first); }, u"类", [&] { return firstClass; }},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        EXPECT_EQ(group.FindClassByType(nullptr, TypeOf(step.type), nullptr, false), step.expected())
+            << step.change;
+    }
+
+    // The derived classes follow a base text set after the first question.
+    EXPECT_EQ(group.FindDerivedClasses(secondClass, derived), 0);
+    late->SetValueText(u"旧类");
+    ASSERT_EQ(group.FindDerivedClasses(secondClass, derived), 1);
+    EXPECT_EQ(derived.GetAt(0), late);
+    std::int64_t document = -1;
+    EXPECT_EQ(group.FindClassInPackageNamed(u"新类", u"包.丙", &document), late);
+    EXPECT_EQ(document, 1);
+    EXPECT_EQ(group.FindClassInPackageNamed(u"新类", u"包.乙", &document), nullptr);
 }
 
 TEST_F(DocGroupTest, EmptyGroupFindsNothing) {

@@ -8,26 +8,9 @@
 
 #include "model/compile/compile_message_ids.h"
 #include "port/wide_format.h"
+#include "tests/support/format_conversions.h"
 
 namespace {
-
-// The argument letters the placeholders of a format ask for (s, d, L); "?" for any other conversion.
-std::string PlaceholderLetters(const char16_t* text) {
-    std::string letters;
-    for (const char16_t* p = text; *p; ++p) {
-        if (*p != u'%') continue;
-        if (p[1] == u's' || p[1] == u'd') {
-            letters += static_cast<char>(p[1]);
-            ++p;
-        } else if (std::u16string(p + 1, std::char_traits<char16_t>::length(p + 1)).rfind(u"I64d", 0) == 0) {
-            letters += 'L';
-            p += 4;
-        } else {
-            letters += '?';
-        }
-    }
-    return letters;
-}
 
 int KindOfBand(int id) {
     if (id <= 8) return kCompileMessageInfo;
@@ -42,7 +25,7 @@ TEST(CompileMessageCatalogue, EveryEntryMatchesItsNumberBandAndPlaceholders) {
         SCOPED_TRACE(i);
         EXPECT_EQ(entry.id, i);
         EXPECT_EQ(entry.kind, KindOfBand(i));
-        EXPECT_EQ(PlaceholderLetters(entry.text), entry.arguments);
+        EXPECT_EQ(FormatConversions(entry.text), entry.arguments);
         EXPECT_EQ(entry.argumentCount, static_cast<int>(std::string(entry.arguments).size()));
         EXPECT_EQ(entry.length, static_cast<std::int64_t>(std::char_traits<char16_t>::length(entry.text)));
         EXPECT_GT(entry.length, 0);
