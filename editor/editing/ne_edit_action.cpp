@@ -150,6 +150,9 @@ void CNEPrgViewerWnd::RunAction(int action, std::int64_t argument, bool* spaceCo
             InsertTextAt(Caret(), text, -1, spaceConsumed);
             break;
         }
+        case kEditActionDeclareVariables:
+            InsertUndeclaredVariables(*reinterpret_cast<UndeclaredVarList*>(argument));
+            break;
         case kEditActionInsertProperty: InsertPropertyMethods(*reinterpret_cast<NewPropertyInfo*>(argument)); break;
         case kEditActionGeneratedMethod:
             AddOverrideOrEventMethod(*reinterpret_cast<const NEOverrideRequest*>(argument));

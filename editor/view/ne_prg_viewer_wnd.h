@@ -34,6 +34,7 @@ struct NEPartialSelection;
 struct NESelectionContent;
 struct NEOverrideRequest;
 struct NewPropertyInfo;
+struct UndeclaredVarList;
 class CPrgElementGroup;
 struct NEHitResult;
 class IComViewerOwner;
@@ -336,6 +337,8 @@ public:
     void AddOverrideOrEventMethod(const NEOverrideRequest& request);
     // Edit action 15's work: a property's getter and setter inserted into its class.
     void InsertPropertyMethods(NewPropertyInfo& info);
+    // Edit action 13's work: the list's names declared as variables at their chosen places.
+    void InsertUndeclaredVariables(UndeclaredVarList& list);
 
     // Layout in the window.
     // y of the row's top in the client area; -1 above the first shown row, -2 below what is shown.
