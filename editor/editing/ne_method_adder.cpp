@@ -141,15 +141,7 @@ bool CNEPrgViewerWnd::AddEventHandlerElement(const WCHAR* memberName, CPrgElemen
         if (reveal) RevealElement(existing, 0, 0, 0, 2, true, false, -1);
         return true;
     }
-    NEOverrideRequest request;
-    request.targetClass = cls;
-    request.copyDescriptions = option;
-    request.sourceMethod = event;
-    request.eventSourceClass = source;
-    request.sourceObjectName = memberName;
-    request.existingMethod = existing;
-    request.reveal = reveal;
-    return RunGeneratedMethodRequest(request, noOwnGroup);
+    return RunGeneratedMethodRequest({cls, option, event, source, memberName, existing, reveal}, noOwnGroup);
 }
 
 bool CNEPrgViewerWnd::AddMemberElement(CPrgElement* method, CPrgElement* cls, int option, bool noOwnGroup, bool reveal) {
@@ -158,12 +150,7 @@ bool CNEPrgViewerWnd::AddMemberElement(CPrgElement* method, CPrgElement* cls, in
         if (reveal) RevealElement(existing, 0, 0, 0, 2, true, false, -1);
         return true;
     }
-    NEOverrideRequest request;
-    request.targetClass = cls;
-    request.copyDescriptions = option;
-    request.sourceMethod = method;
-    request.reveal = reveal;
-    return RunGeneratedMethodRequest(request, noOwnGroup);
+    return RunGeneratedMethodRequest({cls, option, method, nullptr, nullptr, nullptr, reveal}, noOwnGroup);
 }
 
 bool CNEPrgViewerWnd::RunGeneratedMethodRequest(const NEOverrideRequest& request, bool noOwnGroup) {
