@@ -33,8 +33,8 @@ bool IsNamedAmong(const CPrgElement* package, const CMTextArray& names, const CM
     return false;
 }
 
-// Item i of the nearest "@模板实现类" value in the chain (searched from its end); false when no class
-// of the chain has one or the item is missing or empty.
+}  // namespace
+
 bool FindTemplateArgument(const CMPtrArray& chain, std::int64_t i, CWString& out) {
     for (std::int64_t k = chain.GetCount() - 1; k >= 0; --k) {
         const auto* cls = static_cast<const CPrgElement*>(chain.GetAt(k));
@@ -50,8 +50,6 @@ bool FindTemplateArgument(const CMPtrArray& chain, std::int64_t i, CWString& out
     }
     return false;
 }
-
-}  // namespace
 
 CPrgElement* CPrgDocDataGroup::FindClassByType(const CPrgElement* package, const CPrgDataType& type,
                                                CMPtrArray* out, bool includePrivate, PrgClassFilter filter,

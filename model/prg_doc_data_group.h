@@ -116,3 +116,8 @@ private:
 // Adds every document of the list (CComDocSource pointers) that has program data to the group, in list
 // order, searching each for the default base class.
 void AddProjectDocumentsToGroup(const CMPtrArray& documents, CPrgDocDataGroup& group);
+
+class CWString;
+// Item i of the nearest "@模板实现类" value of the classes (CPrgElement pointers, searched from the last):
+// false when none has the attribute, or the first that has it lacks the item or holds it empty.
+bool FindTemplateArgument(const CMPtrArray& chain, std::int64_t i, CWString& out);

@@ -3,6 +3,7 @@
 // elements between groups and documents.
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "base/output_stream.h"
 #include "model/compact_text.h"
@@ -193,20 +194,30 @@ CPrgElement* CPrgElementGroup::InsertElementWithId(int kind, std::int64_t index,
 
 CPrgElement* CPrgElementGroup::MoveElementToGroup(std::int64_t index, CPrgElementGroup* target,
                                                   std::int64_t position) {
-    if (index < 0 || index >= GetCount() || !target || !target->m_document) return nullptr;
-    CPrgElement* element = GetAt(index);
-    if (IsAncestorOrSelf(element, target->m_parent)) return nullptr;  // would make a cycle
+    return MoveElementsToGroup(index, 1, target, position);
+}
+
+CPrgElement* CPrgElementGroup::MoveElementsToGroup(std::int64_t index, std::int64_t count, CPrgElementGroup* target,
+                                                   std::int64_t position) {
+    if (index < 0 || count <= 0 || count > GetCount() - index || !target || !target->m_document) return nullptr;
+    for (std::int64_t i = index; i < index + count; ++i)
+        if (IsAncestorOrSelf(GetAt(i), target->m_parent)) return nullptr;  // would make a cycle
+    std::vector<CPrgElement*> moved(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) moved[static_cast<std::size_t>(i)] = GetAt(index + i);
     if (m_document)
-        ForEachInSubtree(element, [this](const CPrgElement* e) { m_document->UnregisterElement(e); });
-    MoveElements(index, 1, target, position);
+        for (CPrgElement* element : moved)
+            ForEachInSubtree(element, [this](const CPrgElement* e) { m_document->UnregisterElement(e); });
+    MoveElements(index, count, target, position);
     CPrgDocData* document = target->m_document;
-    ForEachInSubtree(element, [document](CPrgElement* e) {
-        e->m_id = document->NextElementId();
-        document->RegisterElement(e);
-    });
-    for (int which = 0; which < 2; ++which)
-        if (CPrgElementGroup* child = element->GetChildGroupIfAny(which)) child->SetDocumentDeep(document);
-    return element;
+    for (CPrgElement* element : moved) {
+        ForEachInSubtree(element, [document](CPrgElement* e) {
+            e->m_id = document->NextElementId();
+            document->RegisterElement(e);
+        });
+        for (int which = 0; which < 2; ++which)
+            if (CPrgElementGroup* child = element->GetChildGroupIfAny(which)) child->SetDocumentDeep(document);
+    }
+    return moved.front();
 }
 
 bool CPrgElementGroup::SaveLeadingToMemory(CMMem& out, std::int64_t count) {

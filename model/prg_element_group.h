@@ -70,6 +70,9 @@ public:
     // it and every element below it get new ids from target's document, leaving this document's id map.
     // Null, nothing moved, for a bad index, a target without document or one inside the element.
     CPrgElement* MoveElementToGroup(std::int64_t index, CPrgElementGroup* target, std::int64_t position);
+    // The same for the count elements from index, moved at once; the first moved element.
+    CPrgElement* MoveElementsToGroup(std::int64_t index, std::int64_t count, CPrgElementGroup* target,
+                                     std::int64_t position);
     // Which child group of the parent this is: 0 or 1; -1 at the top level or when neither.
     int GetIndexInParent() const;
     // Expanding clears the fold bits of every element below; collapsing folds classes and methods with

@@ -139,6 +139,26 @@ CPrgElement* MoveIn(CNEPrgDocData& data, CPrgElement& pasted, CPrgElementGroup& 
     return e;
 }
 
+// How many of the elements from first (before end) are not text lines and follow each other in one group.
+std::size_t SiblingRunLength(const std::vector<CPrgElement*>& elements, std::size_t first, std::size_t end) {
+    const CPrgElementGroup& from = *elements[first]->GetGroup();
+    const std::int64_t at = from.IndexOf(elements[first]);
+    std::size_t n = 1;
+    while (first + n < end && elements[first + n]->GetKind() != kPrgKindTextLine &&
+           at + std::int64_t(n) < from.GetCount() && from.GetAt(at + std::int64_t(n)) == elements[first + n])
+        ++n;
+    return n;
+}
+
+// Moves a run of sibling elements into the group at the index at once, each recorded as inserted; the last.
+CPrgElement* MoveRunIn(CNEPrgDocData& data, CPrgElement* const* run, std::size_t count, CPrgElementGroup& group,
+                       std::int64_t index) {
+    CPrgElementGroup& from = *run[0]->GetGroup();
+    if (!from.MoveElementsToGroup(from.IndexOf(run[0]), std::int64_t(count), &group, index)) return nullptr;
+    for (std::size_t k = 0; k < count; ++k) Placed(data, *run[k], index + std::int64_t(k));
+    return run[count - 1];
+}
+
 // The statement's rendered text followed, depth first, by those of its block.
 void CollectStatementTexts(const CPrgElement& statement, std::vector<std::u16string>& texts) {
     CWString scratch;
@@ -192,19 +212,24 @@ void PlaceInMethod(CNEPrgDocData& data, CPrgElement* anchor, bool after, Placeme
         CPrgElement* last = nullptr;
         for (std::size_t i = first; i < end; ++i) {
             CPrgElement& e = *p.left[i];
+            if (e.GetKind() != kPrgKindTextLine && !parameters) {
+                const std::size_t count = SiblingRunLength(p.left, i, end);
+                last = MoveRunIn(data, p.left.data() + i, count, group, index);
+                index += std::int64_t(count);
+                i += count - 1;
+                continue;
+            }
             if (e.GetKind() == kPrgKindTextLine && parameters) {
                 last = MoveIn(data, e, group, index, anchor->GetKind());
             } else if (e.GetKind() == kPrgKindTextLine) {
                 const CWString text(e.GetLineText());
                 last = MoveIn(data, e, group, index, kPrgKindStatement,
                               [&](CPrgElement& statement) { WriteCellText(statement, kCellLine, 0, text.GetText()); });
-            } else if (parameters) {
+            } else {
                 last = MoveIn(data, e, group, index, -1, [](CPrgElement& parameter) {
                     parameter.SetValueText(u"");
                     parameter.SetModifiers(parameter.GetModifiers() & ~(PRG_MOD_PUBLIC | PRG_MOD_STATIC | PRG_MOD_REFERENCE));
                 });
-            } else {
-                last = MoveIn(data, e, group, index);
             }
             ++index;
         }

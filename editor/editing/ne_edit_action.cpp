@@ -6,6 +6,7 @@
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/editing/ne_edit_caret_state.h"
 #include "editor/editing/ne_edit_code.h"
+#include "editor/editing/ne_generated_methods.h"
 #include "editor/editing/ne_table_folds.h"
 #include "editor/view/ne_doc_viewer.h"
 #include "editor/view/ne_viewer_window_host.h"
@@ -117,12 +118,12 @@ void CNEPrgViewerWnd::RefreshAfterChange(int revealMode, bool tidy) {
     if (!m_viewer) RefreshView(revealMode, false);
 }
 
-bool CNEPrgViewerWnd::RunEditFrame(const std::function<void()>& change) {
+bool CNEPrgViewerWnd::RunEditFrame(const std::function<void()>& change, int revealMode) {
     if (!BeginEdit(0)) return false;
     const EditStart start = StartEdit(false);
     DeleteSelectionForEdit();
     change();
-    return FinishEdit(start, false, 1, false);
+    return FinishEdit(start, false, revealMode, false);
 }
 
 bool CNEPrgViewerWnd::DoEditAction(int action, std::int64_t argument, bool* spaceConsumed, bool rows) {
@@ -134,7 +135,7 @@ bool CNEPrgViewerWnd::DoEditAction(int action, std::int64_t argument, bool* spac
     const bool merge = action == 6 || (typing && !deleted && m_lastTypingMark.mark >= 0 &&
                                        m_lastTypingMark.mark == log.GetMark() && SamePosition(m_lastTypingMark.caret, Caret()));
     RunAction(action, argument, spaceConsumed, deleted);
-    const bool changed = FinishEdit(start, merge, 1, action == 6);
+    const bool changed = FinishEdit(start, merge, action == kEditActionGeneratedMethod ? 2 : 1, action == 6);
     if (typing && changed) m_lastTypingMark = TypingMark{log.GetMark(), Caret()};
     return changed;
 }
@@ -149,6 +150,13 @@ void CNEPrgViewerWnd::RunAction(int action, std::int64_t argument, bool* spaceCo
             InsertTextAt(Caret(), text, -1, spaceConsumed);
             break;
         }
+        case kEditActionDeclareVariables:
+            InsertUndeclaredVariables(*reinterpret_cast<UndeclaredVarList*>(argument));
+            break;
+        case kEditActionInsertProperty: InsertPropertyMethods(*reinterpret_cast<NewPropertyInfo*>(argument)); break;
+        case kEditActionGeneratedMethod:
+            AddOverrideOrEventMethod(*reinterpret_cast<const NEOverrideRequest*>(argument));
+            break;
         default: break;  // the other actions come with their commands
     }
 }

@@ -9,3 +9,10 @@ enum NEEditCode : int {
     kEditBackspace = 8,
     kEditEnter = 13,
 };
+
+// Numbered edit actions that callers outside the keyboard run through DoEditAction.
+enum NEEditAction : int {
+    kEditActionDeclareVariables = 13,  // argument: the UndeclaredVarList
+    kEditActionInsertProperty = 15,    // argument: the NewPropertyInfo
+    kEditActionGeneratedMethod = 24,   // argument: the NEOverrideRequest
+};

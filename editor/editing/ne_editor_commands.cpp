@@ -167,9 +167,7 @@ bool CNEPrgViewerWnd::RunEditorCommand(std::int64_t id, CQDocCommandState* state
             NameLookupResult::Free(&result);
             return handled;
         }
-        case 35:
-            return Run(state, AddEventReceiversAndVirtualMethods(*this, true),
-                       [&] { AddEventReceiversAndVirtualMethods(*this, false); });
+        case 35: return RunMethodAdderCommand(state);
         case 36: return Run(state, m_data.GetTotalRows() > 0, [&] { ShowGotoLineDialog(); });
         case 37: return Run(state, OpenExternalDesigner(*this), [] {});
         case 38:

@@ -8,4 +8,3 @@ bool CompileAllStatements(CNEPrgViewerWnd&) { return false; }
 bool InsertSpecialContent(CNEPrgViewerWnd&) { return false; }
 bool InsertFilePath(CNEPrgViewerWnd&) { return false; }
 bool OpenExternalDesigner(CNEPrgViewerWnd&) { return false; }
-bool AddEventReceiversAndVirtualMethods(CNEPrgViewerWnd&, bool) { return false; }

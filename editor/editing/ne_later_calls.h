@@ -20,5 +20,3 @@ bool InsertSpecialContent(CNEPrgViewerWnd& view);
 bool InsertFilePath(CNEPrgViewerWnd& view);
 // Command 37: the external designer.
 bool OpenExternalDesigner(CNEPrgViewerWnd& view);
-// Command 35: event receivers and overrides added to the caret's class.
-bool AddEventReceiversAndVirtualMethods(CNEPrgViewerWnd& view, bool query);

@@ -2,10 +2,13 @@
 // or hiding an attribute value, the value editor, writing values with undo records, and the
 // insert-property dialog.
 #include <algorithm>
+#include <string>
 
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/editing/ne_cell_text.h"
-#include "editor/editing/ne_dialog_calls.h"
+#include "editor/dialogs/insert_property_dialog.h"
+#include "editor/dialogs/value_editor_dialog.h"
+#include "editor/dialogs/viewer_dialog_host.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "model/prg_attribute.h"
 #include "model/prg_element.h"
@@ -56,14 +59,17 @@ void CNEPrgViewerWnd::ToggleAttributeValueHidden(CPrgElement& element, std::int6
 
 void CNEPrgViewerWnd::EditValueInDialog(CPrgElement& element, std::int64_t attribute) {
     if (attribute >= element.GetAttributeCount()) return;
-    const NEValueEditorResult result = RunValueEditorDialog(*this, element, attribute);
-    if (!result.accepted) return;
+    std::u16string result;
+    {
+        CNEViewerDialogHost host(*this);
+        if (RunValueEditorDialog(host.GetDialogOwner(), element, attribute, host, result) != 1) return;
+    }
     const WCHAR* current = attribute < 0 ? element.GetValueText() : element.GetAttributeAt(attribute)->GetValue();
-    if (std::u16string(current) == result.text.GetText()) return;
+    if (current == result) return;
     if (!BeginEdit(0)) return;
     const EditStart start = StartEdit(false);
-    if (attribute < 0) SetElementValueText(element, result.text.GetText());
-    else SetAttributeValueText(AttributeValueText{&element, attribute, result.text.GetText()});
+    if (attribute < 0) SetElementValueText(element, result.c_str());
+    else SetAttributeValueText(AttributeValueText{&element, attribute, result.c_str()});
     FinishEdit(start, false, 1, false);
 }
 
@@ -118,5 +124,6 @@ void CNEPrgViewerWnd::OpenInsertPropertyDialog(CPrgElement& element) {
         if (at < 0) return;
         index = at + 1;
     }
-    RunInsertPropertyDialog(*this, *klass, index);
+    CNEViewerDialogHost host(*this);
+    RunInsertPropertyDialog(host.GetDialogOwner(), *klass, index, host);
 }

@@ -1,6 +1,8 @@
 #include "editor/view/ne_doc_modifier.h"
 
 #include "base/mem.h"
+#include "editor/ne_history_setting.h"
+#include "editor/ne_setting_groups.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "model/doc_undo_log.h"
 #include "model/prg_element.h"
@@ -40,9 +42,10 @@ CPrgElement* CNEDocModifier::InsertNewElement(CPrgElement* element, int kind) {
 
 bool CNEDocModifier::AddElement(const WCHAR* name, CPrgElement* object, CPrgElement* templateElement, CPrgElement* cls) {
     if (!templateElement) return false;
+    const int option = GetNEHistorySetting().method_adder_add_remark;
     if (templateElement->GetKind() == kPrgKindMethod && templateElement->GetMethodType() == kPrgMethodEventDefinition)
-        return m_view.AddEventHandlerElement(name, object, *templateElement, cls);
-    return m_view.AddMemberElement(name, object, *templateElement, cls);
+        return m_view.AddEventHandlerElement(name, object, templateElement, cls, option, true, true);
+    return m_view.AddMemberElement(templateElement, cls, option, true, true);
 }
 
 bool CNEDocModifier::DeleteElement(CPrgElement* element) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/wstring.h"
@@ -33,6 +34,9 @@ class CPrgDocDataGroup;
 struct CQDocCommandState;
 struct NEPartialSelection;
 struct NESelectionContent;
+struct NEOverrideRequest;
+struct NewPropertyInfo;
+struct UndeclaredVarList;
 class CPrgElementGroup;
 struct FindReplaceContext;
 struct NEFindRequest;
@@ -235,7 +239,7 @@ public:
     // (optional) tells the keyboard that a typed space was taken for the completion list.
     bool DoEditAction(int action, std::int64_t argument = 0, bool* spaceConsumed = nullptr, bool rows = false);
     // Runs change inside the edit sequence (group, selection deleted, refresh); true when it changed.
-    bool RunEditFrame(const std::function<void()>& change);
+    bool RunEditFrame(const std::function<void()>& change, int revealMode = 1);
     bool InsertTextAtCaret(const WCHAR* text);
     // Inserts a text or one edit code (NEEditCode) at a position: length -1 plain text, -2 program text
     // (plain until pasting program text comes), -3 program text only; inside an open group.
@@ -322,6 +326,24 @@ public:
     void ToggleArgumentLines(CPrgElement* element, bool all);
     // A new element of the insertion kind for the element (onReturnRow: on a method's return row).
     CPrgElement* InsertNewElementOfKind(CPrgElement& element, bool onReturnRow, int insertionKind);
+    // Generated methods. Command 35: the method adder for the caret's class or class-typed variable.
+    bool RunMethodAdderCommand(CQDocCommandState* state);
+    // The chosen (method, source class) pairs: receivers for events, overrides for the rest; only the
+    // first reveals a method the class already has.
+    void AddChosenMethods(CPrgElement& cls, int option, const std::vector<std::pair<CPrgElement*, CPrgElement*>>& chosen,
+                          const WCHAR* memberName);
+    // A receiver of the event raised by objects of source (memberName: the object, may be null), or an
+    // override of the method, added to the class unless it has it; option copies the descriptions. Inside
+    // the open group, else as edit action 24 unless noOwnGroup. True when added or already there.
+    bool AddEventHandlerElement(const WCHAR* memberName, CPrgElement* source, CPrgElement* event, CPrgElement* cls,
+                                int option, bool noOwnGroup, bool reveal);
+    bool AddMemberElement(CPrgElement* method, CPrgElement* cls, int option, bool noOwnGroup, bool reveal);
+    // The method generator (edit action 24's work), inside an open group.
+    void AddOverrideOrEventMethod(const NEOverrideRequest& request);
+    // Edit action 15's work: a property's getter and setter inserted into its class.
+    void InsertPropertyMethods(NewPropertyInfo& info);
+    // Edit action 13's work: the list's names declared as variables at their chosen places.
+    void InsertUndeclaredVariables(UndeclaredVarList& list);
 
     // Layout in the window.
     // y of the row's top in the client area; -1 above the first shown row, -2 below what is shown.
@@ -488,14 +510,13 @@ private:
     void StoreChosenValue(CPrgElement& element, std::int64_t attributeIndex, const WCHAR* text);
     // The project's documents as a new group; null without the owner's list.
     CPrgDocDataGroup* MakeProjectGroup();
+    // The project's documents, or the document alone without a project.
+    std::unique_ptr<CPrgDocDataGroup> MakeProgramDataGroup();
+    bool RunGeneratedMethodRequest(const NEOverrideRequest& request, bool noOwnGroup);
     // The entries of a glyph's member list for a class or a variable (group keeps the documents).
     std::vector<NEMemberEntry> CollectMemberEntries(CPrgElement& element, std::unique_ptr<CPrgDocDataGroup>& group);
-    // The editing part's operations on whole elements, inside an open group: an override of the
-    // template method or another member added to the class (name null: the template's), an event
-    // handler for the event of the object (a variable, or null for the class itself), a new element by
+    // The document modifier's operations on whole elements, inside its open group: a new element by
     // insertion kind, and deleting an element.
-    bool AddMemberElement(const WCHAR* name, CPrgElement* object, CPrgElement& templateElement, CPrgElement* cls);
-    bool AddEventHandlerElement(const WCHAR* name, CPrgElement* object, CPrgElement& event, CPrgElement* cls);
     CPrgElement* InsertElementOfKind(CPrgElement& element, int kind);
     bool DeleteElement(CPrgElement& element);
     // The find step's parts: the walk from the caret (or the top) and one found cell of it, false to

@@ -5,6 +5,7 @@
 #include "editor/dialogs/viewer_dialog_host.h"
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/document/project_doc_data.h"
+#include "editor/editing/ne_edit_code.h"
 #include "editor/view/ne_name_resolution.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "editor/view/ne_viewer_window_host.h"
@@ -15,10 +16,6 @@
 #include "plugin_api/viewer_owner.h"
 
 namespace {
-
-// The edit actions the dialogs run; their record goes as the action's argument.
-constexpr int kEditActionDeclareVariables = 13;
-constexpr int kEditActionInsertProperty = 15;
 
 // The project type's own attribute descriptions; null without one.
 const CPrgAttrDef* ProjectAttributeTable(const CProjectTypeRecord* type) {

@@ -6,6 +6,8 @@
 
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/document/project_doc_data.h"
+#include "editor/ne_history_setting.h"
+#include "editor/ne_setting_groups.h"
 #include "editor/view/ne_class_members.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "editor/view/ne_viewer_window_host.h"
@@ -118,13 +120,14 @@ void CNEPrgViewerWnd::OnEventHandlerChosen(const WCHAR*, std::uint64_t index, st
     if (index >= entries.size()) return;
     const NEMemberEntry& chosen = entries[std::size_t(index)];
     CPrgElement* cls = element->GetKind() == kPrgKindClass ? element : element->GetOwnerClass();
-    CPrgElement* object = element->GetKind() == kPrgKindClass ? nullptr : element;
+    const WCHAR* object = element->GetKind() == kPrgKindClass ? nullptr : element->GetName();
     if (!cls || !BeginEdit(0)) return;
     const EditStart start = StartEdit(false);
-    if (chosen.flags & kMemberOverridable) AddMemberElement(nullptr, nullptr, *chosen.member, cls);
-    else AddEventHandlerElement(nullptr, object, *chosen.member, cls);
+    const int option = GetNEHistorySetting().method_adder_add_remark;
+    if (chosen.flags & kMemberOverridable) AddMemberElement(chosen.member, cls, option, false, true);
+    else AddEventHandlerElement(object, chosen.declaringClass, chosen.member, cls, option, false, true);
     m_editedRows.known = false;
-    FinishEdit(start, false, 1, false);
+    FinishEdit(start, false, 2, false);
 }
 
 void CNEPrgViewerWnd::ShowMethodKindList(CPrgElement& method) {

@@ -32,9 +32,13 @@ void CNEPrgViewerWnd::EndModification(const NEModifyState& state, bool restoreCa
     }
 }
 
-// --- calls into the editing part that comes later ------------------------------------------------------
+// --- the modifier's element operations, inside its open group -------------------------------------------
 
-bool CNEPrgViewerWnd::AddMemberElement(const WCHAR*, CPrgElement*, CPrgElement&, CPrgElement*) { return false; }
-bool CNEPrgViewerWnd::AddEventHandlerElement(const WCHAR*, CPrgElement*, CPrgElement&, CPrgElement*) { return false; }
-CPrgElement* CNEPrgViewerWnd::InsertElementOfKind(CPrgElement&, int) { return nullptr; }
-bool CNEPrgViewerWnd::DeleteElement(CPrgElement&) { return false; }
+CPrgElement* CNEPrgViewerWnd::InsertElementOfKind(CPrgElement& element, int kind) {
+    return InsertNewElementOfKind(element, false, kind);
+}
+
+bool CNEPrgViewerWnd::DeleteElement(CPrgElement& element) {
+    m_editedRows.known = false;
+    return DeleteElementWithUndo(&element, -1, nullptr, nullptr);
+}

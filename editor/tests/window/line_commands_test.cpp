@@ -4,7 +4,9 @@
 
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/document/ne_document.h"
-#include "editor/editing/ne_dialog_calls.h"
+#include "editor/dialogs/editor_dialog_script.h"
+#include "editor/dialogs/insert_property_form.h"
+#include "editor/dialogs/value_editor_form.h"
 #include "editor/tests/window/editing_fixture.h"
 #include "model/prg_attribute.h"
 #include "tests/support/fake_plugin_owner.h"
@@ -20,8 +22,7 @@ protected:
         first = Find(u"甲", kPrgKindVariable);
     }
     void TearDown() override {
-        SetValueEditorDialogRunner(nullptr);
-        SetInsertPropertyDialogRunner(nullptr);
+        SetEditorDialogScript(nullptr);
         SetNEPluginOwner(nullptr);
         EditorEditingFixture::TearDown();
     }
@@ -65,16 +66,15 @@ TEST_F(EditorLineCommands, HidingAValueLeavesNoStep) {
 TEST_F(EditorLineCommands, TheValueEditorWritesOnlyAChange) {
     first->SetValueText(u"1");
     Refresh();
-    CWString answer(u"1");
+    std::u16string answer = u"1";
     int opened = 0;
-    SetValueEditorDialogRunner([&](CNEPrgViewerWnd&, CPrgElement& e, std::int64_t attribute) {
+    SetEditorDialogScript([&](CEditorDialogForm& form) {
         ++opened;
-        EXPECT_EQ(&e, first);
-        EXPECT_EQ(attribute, -1);
-        NEValueEditorResult result;
-        result.accepted = true;
-        result.text.Assign(answer.GetText());
-        return result;
+        auto& editor = dynamic_cast<CValueEditorForm&>(form);
+        EXPECT_FALSE(editor.IsAttributeMode());
+        EXPECT_EQ(editor.EditText(), u"1");
+        editor.SetResult(answer);
+        return 1;
     });
     view->MoveCaretTo(GetFirstDataRow(*first), CellOf(*first, kColumnInitialValue), 0, false, false, 0, false, -1);
     CQDocCommandState state;
@@ -83,7 +83,7 @@ TEST_F(EditorLineCommands, TheValueEditorWritesOnlyAChange) {
     Run(17);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(data.GetUndoLog().GetMark(), 0);  // no change, no step
-    answer.Assign(u"2");
+    answer = u"2";
     Run(17);
     EXPECT_EQ(std::u16string(first->GetValueText()), u"2");
     EXPECT_EQ(Caret().cell, CellOf(*first, kColumnInitialValue));
@@ -93,10 +93,9 @@ TEST_F(EditorLineCommands, TheValueEditorWritesOnlyAChange) {
 
 TEST_F(EditorLineCommands, ThePropertyDialogGetsTheMemberIndex) {
     std::vector<std::int64_t> indexes;
-    SetInsertPropertyDialogRunner([&](CNEPrgViewerWnd&, CPrgElement& klass, std::int64_t index) {
-        EXPECT_EQ(klass.GetKind(), kPrgKindClass);
-        indexes.push_back(index);
-        return NEInsertPropertyResult{true};
+    SetEditorDialogScript([&](CEditorDialogForm& form) {
+        indexes.push_back(dynamic_cast<CInsertPropertyForm&>(form).InsertIndex());
+        return 2;
     });
     CPrgElement* klass = Find(u"样本", kPrgKindClass);
     PutCaret(*klass, 0, 0);

@@ -2,6 +2,8 @@
 // leading local declarations.
 #include <gtest/gtest.h>
 
+#include "editor/dialogs/insert_var_form.h"
+#include "editor/editing/ne_edit_code.h"
 #include "editor/editing/ne_new_elements.h"
 #include "editor/tests/window/editing_fixture.h"
 
@@ -81,4 +83,41 @@ TEST_F(EditorNewElements, InsertionKindsOverCarets) {
         ASSERT_EQ(Text(), before) << n;
     }
     EXPECT_EQ(view->InsertNewElementOfKind(*assignment, false, 7), nullptr);
+}
+
+TEST_F(EditorNewElements, UndeclaredNamesAreDeclaredAtTheirChosenPlaces) {
+    CPrgElement* klass = Find(u"样本", kPrgKindClass);
+    CPrgElementGroup& members = *klass->GetChildGroup(1);
+    CPrgElement* local = body->InsertNewElement(kPrgKindVariable, 0);  // 局, then 和 = 1, then 如果
+    local->SetName(u"局");
+    data.RenumberLines();
+    CPrgElement* inner = condition->GetChildGroup(1)->GetAt(0);
+    CPrgElement* operand = inner->GetChildGroup(0)->GetAt(1);  // 和 + n, an operand of the line
+    // position, the group the names land in, the index of the first
+    const struct {
+        std::int64_t position;
+        CPrgElementGroup* group;
+        std::int64_t index;
+    } cases[] = {
+        {0, condition->GetChildGroup(1), 0}, {1, body, 1}, {2, body, 1},
+        {3, &members, 2}, {4, &members, 2}, {5, &members, members.IndexOf(method)},
+    };
+    for (const auto& c : cases) {
+        const std::u16string before = Text();
+        UndeclaredVarList list;
+        list.statement = operand;
+        list.names = {u"新", u"二"};
+        list.typeTexts = {u"文本型", std::nullopt};
+        list.positions = {c.position, c.position};
+        ASSERT_TRUE(view->DoEditAction(kEditActionDeclareVariables, reinterpret_cast<std::intptr_t>(&list)));
+        ASSERT_EQ(std::u16string(c.group->GetAt(c.index)->GetName()), u"新") << c.position;
+        EXPECT_EQ(std::u16string(c.group->GetAt(c.index)->GetDataTypeText()), u"文本型");
+        EXPECT_EQ(std::u16string(c.group->GetAt(c.index + 1)->GetName()), u"二") << c.position;  // in order
+        ASSERT_TRUE(Undo());  // one step
+        EXPECT_EQ(Text(), before) << c.position;
+    }
+    UndeclaredVarList outside;  // a statement outside a method declares nothing
+    outside.statement = members.GetAt(0);
+    outside.names = {u"新"};
+    EXPECT_FALSE(view->DoEditAction(kEditActionDeclareVariables, reinterpret_cast<std::intptr_t>(&outside)));
 }
