@@ -64,18 +64,18 @@ CPrgElement* FindHelpElement(CNEPrgViewerWnd& view) {
 bool RunInstantHelp(CNEPrgViewerWnd& view, CQDocCommandState* state) {
     IComPluginOwner* host = GetNEPluginOwner();
     CPrgElement* element = FindHelpElement(view);
-    CPrgDocData* document = element ? element->GetDocument() : nullptr;
-    const std::int64_t kind = document ? document->GetKind() : 0;
+    // The host finds the library page through its own number of the element's document.
+    const std::int64_t document = element ? view.GetHostNumberOfDocument(element->GetDocument()) : 0;
     const bool named = element && *element->GetName();
     if (state) {
         if (named) state->text.Format(u"显示\"%s\"的帮助内容(&H)", element->GetName());
         else state->text.Assign(u"即时帮助(&H)");
         return Report(state, host && element &&
-                                 host->ShowHelpOfElement(view.GetViewerOwner(), kind, std::int64_t(element->GetId()), 1));
+                                 host->ShowHelpOfElement(view.GetViewerOwner(), document, std::int64_t(element->GetId()), 1));
     }
     if (!host) return true;
     host->ActivateOutputTab(0, 0);
-    if (named) host->ShowHelpOfElement(view.GetViewerOwner(), kind, std::int64_t(element->GetId()), 0);
+    if (named) host->ShowHelpOfElement(view.GetViewerOwner(), document, std::int64_t(element->GetId()), 0);
     return true;
 }
 

@@ -293,6 +293,8 @@ public:
     // The host's standard commands (0 help ... 2 undo, 3 redo ... 9 print) and the editor's own commands;
     // with a state they only report whether they are enabled. False when not handled.
     bool RunStandardCommand(int index, CQDocCommandState* state);
+    // The host's number of a program document of the project (0 when the project does not list it).
+    std::int64_t GetHostNumberOfDocument(const CPrgDocData* document);
     bool RunEditorCommand(std::int64_t id, CQDocCommandState* state, std::int64_t argument);
     // The clipboard: copying the selection (none: the caret's row), pasting its clip or text (escaped:
     // as an escaped literal; programOnly: only as program text); with a state, only whether paste is

@@ -1,6 +1,7 @@
 // The editor window's member popups: the class glyph's list of event receivers and overrides, the
 // category glyph's list of method categories, the platform plug-ins' member list (INEDocViewer slot
 // 11), and taking a completion chosen in the IDE's list.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,12 @@ CPrgDocDataGroup* CNEPrgViewerWnd::MakeProjectGroup() {
     CollectProjectDocData(*list, nullptr, *group);
     list->Release();  // the group holds the documents' data
     return group;
+}
+
+std::int64_t CNEPrgViewerWnd::GetHostNumberOfDocument(const CPrgDocData* document) {
+    const std::unique_ptr<CPrgDocDataGroup> group(document ? MakeProjectGroup() : nullptr);
+    const CPrgDocDataGroupEntry* entry = group ? group->FindEntryByDocData(document) : nullptr;
+    return entry ? std::int64_t(entry->docWord) : 0;
 }
 
 const NEMemberEntry* CNEPrgViewerWnd::ListClassMembers(CPrgElement* cls, const WCHAR* typeText, CMMem& entries,

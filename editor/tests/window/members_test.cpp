@@ -8,6 +8,7 @@
 #include "editor/tests/window/project_view_fixture.h"
 #include "editor/view/ne_class_members.h"
 #include "model/prg_doc_data_group.h"
+#include "plugin_api/function_processor.h"
 #include "ui/tests/gui_test.h"
 
 namespace {
@@ -52,7 +53,17 @@ protected:
     class CStatusHost : public CPopupPluginHost {
     public:
         void SetStateText(const WCHAR* text) override { states.emplace_back(text); }
+        BOOL ShowHelpOfElement(IComViewerOwner*, std::int64_t document, std::int64_t element, BOOL testOnly) override {
+            helpAsked.push_back({document, element, testOnly != 0});
+            return 1;
+        }
+        struct HelpRequest {
+            std::int64_t document, element;
+            bool testOnly;
+            bool operator==(const HelpRequest&) const = default;
+        };
         std::vector<std::u16string> states;
+        std::vector<HelpRequest> helpAsked;
     } status;
 };
 
@@ -72,6 +83,19 @@ TEST_F(EditorMembers, BaseMethodsAndEventsAreListedUnderTheirClassesAndMarkedOnc
     EXPECT_TRUE(Lines(Element(u"空", kPrgKindClass), nullptr).empty());
     EXPECT_TRUE(Lines(Element(u"持有", kPrgKindClass), u"不存在").empty());
     EXPECT_TRUE(Lines(Element(u"画", kPrgKindMethod), nullptr).empty());
+}
+
+// Instant help names the element's document by the host's own number of it, as the host looks pages up.
+TEST_F(EditorMembers, InstantHelpNamesTheDocumentByTheHostsNumber) {
+    document->hostValue = 77;
+    CPrgElement* cls = Element(u"中", kPrgKindClass);
+    view->MoveCaretTo(GetFirstDataRow(*cls), 0, 0, false, false, 0, false, -1);
+    CQDocCommandState state;
+    ASSERT_TRUE(view->RunStandardCommand(0, &state));
+    EXPECT_FALSE(state.flags & kCommandStateDisabled);
+    ASSERT_TRUE(view->RunStandardCommand(0, nullptr));
+    const std::int64_t id = std::int64_t(cls->GetId());
+    EXPECT_EQ(status.helpAsked, (std::vector<CStatusHost::HelpRequest>{{77, id, true}, {77, id, false}}));
 }
 
 TEST_F(EditorMembers, AClassWithNothingToOfferSaysSoInTheStatusBar) {
