@@ -72,6 +72,8 @@ bool IsBreach(const std::string& file, const std::string& include) {
     const std::string target = LayerOf(include);
     const std::string targetTop = TopFolder(target);
     if (testFile && include.starts_with("tests/support/")) return false;
+    // A plug-in's tests may set up the real input method's comparator that its lists meet at run time.
+    if (testFile && kPluginFolders.count(top) && targetTop == "pinyin") return false;
     if (!IsProjectLayer(targetTop) && targetTop != "tests") return false;  // a library's header
     if (target == layer) return false;
     if (kPluginFolders.count(top)) return !kPluginAllowed.count(targetTop);
