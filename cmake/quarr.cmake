@@ -40,7 +40,7 @@ function(quarr_tests label stem)
   add_executable(${stem}_tests ${Q_UNPARSED_ARGUMENTS})
   target_link_libraries(${stem}_tests PRIVATE ${Q_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${stem}_tests PRIVATE QUARR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  target_precompile_headers(${stem}_tests PRIVATE <gtest/gtest.h>)
+  target_precompile_headers(${stem}_tests REUSE_FROM quarr_test_pch)
   set(environment)
   if(QUARR_TEST_ENVIRONMENT)
     set(environment ENVIRONMENT ${QUARR_TEST_ENVIRONMENT})
@@ -49,6 +49,26 @@ function(quarr_tests label stem)
   # left out of the ctest name.
   gtest_discover_tests(${stem}_tests PROPERTIES LABELS ${label} ${environment} ${Q_PROPERTIES}
                        DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+endfunction()
+
+# A precompiled header takes 100 MB (250 MB with the toolkit's), so the test binaries share two of them:
+# quarr_test_pch holds GoogleTest's, quarr_window_test_pch GoogleTest's and the toolkit's. A holder is a
+# tiny executable so that its code generation flags are those of the test binaries; a header compiled
+# with other flags would be refused (-Winvalid-pch says so) and read as plain text.
+#
+#   quarr_pch_holder(<name> [DEPS ...])
+function(quarr_pch_holder name)
+  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/cmake/pch_holder.cpp)
+  target_link_libraries(${name} PRIVATE ${Q_DEPS} GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+endfunction()
+
+#   quarr_window_tests(<test target>)
+# lets a test binary that uses the toolkit read the shared header that holds it as well.
+function(quarr_window_tests target)
+  set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM quarr_window_test_pch)
+  add_dependencies(${target} quarr_window_test_pch)
 endfunction()
 
 #   quarr_plugin_module(<target>)
