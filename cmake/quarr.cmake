@@ -39,7 +39,8 @@ function(quarr_tests label stem)
   cmake_parse_arguments(Q "" "" "DEPS;PROPERTIES" ${ARGN})
   add_executable(${stem}_tests ${Q_UNPARSED_ARGUMENTS})
   target_link_libraries(${stem}_tests PRIVATE ${Q_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${stem}_tests PRIVATE QUARR_SOURCE_DIR="${PROJECT_SOURCE_DIR}" _FILE_OFFSET_BITS=64)
+  target_compile_definitions(${stem}_tests PRIVATE QUARR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  quarr_toolkit_macros(${stem}_tests)
   target_precompile_headers(${stem}_tests REUSE_FROM quarr_test_pch)
   set(environment)
   if(QUARR_TEST_ENVIRONMENT)
@@ -54,17 +55,23 @@ endfunction()
 # A precompiled header takes 100 MB (250 MB with the toolkit's), so the test binaries share two of them:
 # quarr_test_pch holds GoogleTest's, quarr_window_test_pch GoogleTest's and the toolkit's. A holder is a
 # tiny executable so that its code generation flags are those of the test binaries; a header compiled
-# with other flags would be refused (-Winvalid-pch says so) and read as plain text. The toolkit's flags
-# define _FILE_OFFSET_BITS, which the C library's headers read, so every test binary and holder defines it
-# too (nothing changes on a 64-bit system).
+# with other flags would be refused (-Winvalid-pch says so) and read as plain text.
 #
 #   quarr_pch_holder(<name> [DEPS ...])
 function(quarr_pch_holder name)
   cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
   add_executable(${name} ${PROJECT_SOURCE_DIR}/cmake/pch_holder.cpp)
   target_link_libraries(${name} PRIVATE ${Q_DEPS} GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE _FILE_OFFSET_BITS=64)
+  quarr_toolkit_macros(${name})
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+endfunction()
+
+# The toolkit's flags define _FILE_OFFSET_BITS and (through -pthread) _REENTRANT, which the C library's
+# headers read; every test binary and holder defines them too, so that one header serves binaries with and
+# without the toolkit (neither changes anything on a 64-bit system that links the tests with -pthread).
+function(quarr_toolkit_macros target)
+  target_compile_definitions(${target} PRIVATE _FILE_OFFSET_BITS=64)
+  target_compile_options(${target} PRIVATE -pthread)
 endfunction()
 
 #   quarr_window_tests(<test target>)
