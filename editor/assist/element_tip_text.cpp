@@ -97,6 +97,16 @@ std::vector<std::u16string_view> Lines(std::u16string_view text) {
     return lines;
 }
 
+// Each choice line after its 0-based number, written with the format.
+void AppendChoices(const std::u16string& choices, const char16_t* format, std::u16string& out) {
+    const std::vector<std::u16string_view> lines = Lines(choices);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        CWString number;
+        out += number.Format(format, int(i)).GetText();
+        out += lines[i];
+    }
+}
+
 void AppendAttributeTip(const AttributeDescription& a, bool tabHint, std::u16string& out) {
     out += u"<@p@>";
     AppendAttributeHead(a, tabHint ? kTabHint : u"", u"<@b@>" + a.name + u"<@/b@>", out);
@@ -104,12 +114,7 @@ void AppendAttributeTip(const AttributeDescription& a, bool tabHint, std::u16str
     out += u"<@/p@>";
     if (!a.choices.empty()) {
         out += u"备选文本: ";
-        const std::vector<std::u16string_view> choices = Lines(a.choices);
-        for (std::size_t i = 0; i < choices.size(); ++i) {
-            CWString number;
-            out += number.Format(u"\r\n<@b@>%d<@/b@>. ", int(i)).GetText();
-            out += choices[i];
-        }
+        AppendChoices(a.choices, u"\r\n<@b@>%d<@/b@>. ", out);
         out += u"\r\n";
     }
     if (!a.additional.empty()) out += u"附加文本: \r\n" + a.additional;
@@ -300,12 +305,7 @@ void AppendAttributeText(const AttributeDescription& a, std::u16string& out) {
     if (!a.description.empty()) out += u"\r\n\r\n" + Remark(a.description.c_str());
     if (!a.choices.empty()) {
         out += u"\r\n\r\n    备选文本: ";
-        const std::vector<std::u16string_view> choices = Lines(a.choices);
-        for (std::size_t i = 0; i < choices.size(); ++i) {
-            CWString number;
-            out += number.Format(u"\r\n      %d. ", int(i)).GetText();
-            out += choices[i];
-        }
+        AppendChoices(a.choices, u"\r\n      %d. ", out);
     }
     if (!a.additional.empty()) out += u"\r\n\r\n    附加文本: \r\n" + a.additional;
 }
