@@ -25,6 +25,12 @@ void CNEPrgViewerWnd::UpdateParamNameTips() {
     m_paramTips.Update(records.data(), records.size());
 }
 
+void CNEPrgViewerWnd::CloseTipWindows() {
+    if (m_setting.enable_param_name_tip) m_paramTips.FollowOwner();
+    CloseAutoTipList();
+    HideParamTip();
+}
+
 std::vector<ParamTipRequest> CNEPrgViewerWnd::CollectParamNameTipRecords() {
     if (!m_setting.enable_param_name_tip || !m_host || !m_caret.valid || !m_caret.elementId ||
         !m_caret.parameterOwnerId || !m_host->HasFocusWithin())

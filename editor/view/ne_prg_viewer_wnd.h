@@ -105,6 +105,9 @@ public:
     void UpdateAutoTipList();
     void UpdateParamTip(bool tabHint);
     void UpdateParamNameTips();
+    // The IDE closes its tips: the list popup closes and the parameter tip hides; the parameter-name tips
+    // stay and follow the window to where it now stands.
+    void CloseTipWindows();
 
     // Attaches the toolkit window (null fails) and runs the create handler: the scroll ranges.
     bool Create(INEViewerWindowHost* host);

@@ -173,6 +173,16 @@ TEST_F(EditorParamNameTipsGui, FollowScrollingAndEditsAndGoWithTheFocus) {
     ASSERT_EQ(view->GetParamTips().GetCount(), 2u);
     EXPECT_EQ(Tip(0).GetWindow(), first);
     EXPECT_EQ(Tip(1).GetWindow(), second);
+    // The IDE closing its tips after the frame moved: they stay and follow.
+    const UiRect placed = Tip(1).GetRect();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    frame->Move(frame->GetPosition() + wxPoint(30, 20));
+    PumpEvents();
+    const wxPoint moved = window->ClientToScreen(wxPoint(0, 0)) - origin;
+    viewer->CloseTipWindows();
+    ASSERT_EQ(view->GetParamTips().GetCount(), 2u);
+    EXPECT_EQ(Tip(1).GetRect().left, placed.left + moved.x);
+    EXPECT_EQ(Tip(1).GetRect().top, placed.top + moved.y);
     // The focus going to another window removes them all.
     auto* other = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 420), wxSize(100, 24));
     other->SetFocus();
