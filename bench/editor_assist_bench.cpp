@@ -142,8 +142,11 @@ CompletionTimes MeasureCompletion(std::int64_t names) {
     CompletionTimes out;
     if (!editor.Ok()) return out;
     CNEPrgViewerWnd& view = editor.View();
-    const std::int64_t line = editor.Data().GetTotalRows() - 2;  // 和 = 1
-    view.MoveCaretTo(line, 0, 5, false, false, 0, true, -1);
+    // 和 = 1 in the method of the last class.
+    const CPrgElementGroup& top = editor.Data().GetTopGroup();
+    const CPrgElement* method = top.GetAt(top.GetCount() - 1)->GetChildGroup(1)->GetAt(0);
+    const std::int64_t line = method->GetChildGroupIfAny(1)->GetAt(0)->GetDisplayRow();
+    view.MoveCaretTo(line, 0, 5, false, false, 2, true, -1);
     for (WCHAR c : std::u16string(u" + zgr")) view.OnChar(c);
     CQuarrDevTipListWindow* list = editor.Host().list;
     if (!list || !list->GetWindowHandle()) return out;
