@@ -4,11 +4,14 @@
 
 #include <wx/imaglist.h>
 
+#include "base/system_shell.h"
+
 #include "ide/docs/help_page_doc.h"
 #include "ide/documents/app_documents.h"
 #include "ide/documents/doc_view_helper.h"
 #include "ide/documents/document_host.h"
 #include "ide/documents/quarr_dev_doc.h"
+#include "ide/modules/module_changes.h"
 #include "ide/shell/app_messages.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/scratch_surface.h"
@@ -54,7 +57,24 @@ CIdeHelp::CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& 
     SetElementHelp(this);
 }
 
-CIdeHelp::~CIdeHelp() { SetElementHelp(nullptr); }
+CIdeHelp::~CIdeHelp() {
+    SetElementHelp(nullptr);
+    SetLibraryManualService(nullptr);
+}
+
+void CIdeHelp::SetManual(CLibManualDialog* manual) {
+    m_manual = manual;
+    SetLibraryManualService(manual ? this : nullptr);
+}
+
+bool CIdeHelp::IsFileInBasicModule(const WCHAR* path) {
+    const CQComInfo* module = m_manual ? m_manual->FindModuleOfFile(path) : nullptr;
+    return module && module->IsBasic();
+}
+
+bool CIdeHelp::SearchLibrary(const WCHAR* text, const WCHAR* projectTypeId) {
+    return m_manual && m_manual->SearchLibrary(text, projectTypeId);
+}
 
 std::int64_t CIdeHelp::GetProjectTypeCount() { return std::int64_t(m_host.GetProjectTypes().size()); }
 
@@ -171,13 +191,31 @@ void CIdeHelp::ShowErrorText(const WCHAR* text) {
     m_messages.ShowMessageBox(text, GetIdeMessageText(kMsgCaptionError), wxICON_ERROR);
 }
 
-// Kind 2 selects the target in the library manual's tree, which comes with the manual's pane.
-void CIdeHelp::SelectLinkTarget(const CLoadedLibraryInfo*, const CDocLinkTarget&) {}
+void CIdeHelp::SetFrameServices(std::function<void()> showManualPane, std::function<void()> openHelpManual,
+                                IModuleChangesHost* moduleChanges) {
+    m_showManualPane = std::move(showManualPane);
+    m_openHelpManual = std::move(openHelpManual);
+    m_moduleChanges = moduleChanges;
+}
 
-// Kind 3: the help manual comes with the manual's pane as well.
-void CIdeHelp::OpenHelpManual() {}
+// Kind 2: the target's item in the manual's tree.
+void CIdeHelp::SelectLinkTarget(const CLoadedLibraryInfo* library, const CDocLinkTarget& target) {
+    if (m_manual) m_manual->SelectLinkTarget(library, target);
+}
 
-void CIdeHelp::AddModuleToActiveProject(const CLoadedLibraryInfo&, std::int64_t) {}
+void CIdeHelp::OpenHelpManual() {
+    if (m_openHelpManual) m_openHelpManual();
+}
+
+void CIdeHelp::AddModuleToActiveProject(const CLoadedLibraryInfo& library, std::int64_t moduleIndex) {
+    AddModuleToProject(library, moduleIndex, GetActiveProject());
+}
+
+void CIdeHelp::AddModuleToProject(const CLoadedLibraryInfo& library, std::int64_t moduleIndex, CQFilter* project) {
+    auto* asProject = dynamic_cast<CQProject*>(project);
+    if (!asProject || !m_moduleChanges || moduleIndex < 0 || moduleIndex >= library.modules.GetCount()) return;
+    ::AddModuleToActiveProject(&library.modules, library.modules.GetAt(moduleIndex), asProject, *m_moduleChanges);
+}
 
 // The sample search (CSampleSearchCache::Search) comes with the manual's pane; until then it finds
 // nothing and the page shows the default message.
@@ -185,6 +223,22 @@ bool CIdeHelp::SearchSamples(const CProjectTypeRecord*, const WCHAR*, CWString& 
     message.Assign(GetIdeMessageText(kMsgSampleSearchDefault));
     return false;
 }
+
+void CIdeHelp::SearchRelatedSamples(const CLoadedLibraryInfo& library, const WCHAR* name) {
+    CWString message;
+    const CProjectTypeRecord* type = library.instance ? library.instance->GetProjectType() : nullptr;
+    if (!SearchSamples(type, name, message)) SetStateText(message.GetText());
+}
+
+bool CIdeHelp::ShowFileInExplorer(const WCHAR* path) { return ::ShowFileInExplorer(path); }
+
+CInputMethodComparator* CIdeHelp::GetInputMethodComparator() { return m_host.GetInputMethodComparator(nullptr); }
+
+void CIdeHelp::ShowManualPane() {
+    if (m_showManualPane) m_showManualPane();
+}
+
+wxBitmap CIdeHelp::LoadResourceBitmap(int number) { return LoadResourceImage(m_dataFolder, number); }
 
 bool CIdeHelp::OpenUrl(const WCHAR* link) { return OpenLink(link); }
 
