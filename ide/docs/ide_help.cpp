@@ -7,6 +7,7 @@
 #include "base/system_shell.h"
 
 #include "ide/docs/help_page_doc.h"
+#include "ide/docs/ide_sample_search.h"
 #include "ide/documents/app_documents.h"
 #include "ide/documents/doc_view_helper.h"
 #include "ide/documents/document_host.h"
@@ -53,7 +54,8 @@ CIdeHelp::CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& 
       m_scratch(scratch),
       m_dataFolder(dataFolder),
       m_stateBar(std::make_unique<CHostStateBar>(host)),
-      m_images(std::make_unique<wxImageList>(kImageSize, kImageSize, true, 1)) {
+      m_images(std::make_unique<wxImageList>(kImageSize, kImageSize, true, 1)),
+      m_samples(std::make_unique<CIdeSampleSearch>(host, documents, messages)) {
     SetElementHelp(this);
 }
 
@@ -217,9 +219,9 @@ void CIdeHelp::AddModuleToProject(const CLoadedLibraryInfo& library, std::int64_
     ::AddModuleToActiveProject(&library.modules, library.modules.GetAt(moduleIndex), asProject, *m_moduleChanges);
 }
 
-// The sample search (CSampleSearchCache::Search) comes with the manual's pane; until then it finds
-// nothing and the page shows the default message.
-bool CIdeHelp::SearchSamples(const CProjectTypeRecord*, const WCHAR*, CWString& message) {
+// Without a project type or a name there is nothing to search.
+bool CIdeHelp::SearchSamples(const CProjectTypeRecord* type, const WCHAR* name, CWString& message) {
+    if (type && !IsEmptyText(name)) return m_samples->Search(*type, name, message);
     message.Assign(GetIdeMessageText(kMsgSampleSearchDefault));
     return false;
 }

@@ -17,6 +17,7 @@
 class CAppDocuments;
 class CAppMessages;
 class CHelpPageDummyDoc;
+class CIdeSampleSearch;
 class IModuleChangesHost;
 class CScratchSurface;
 class wxImageList;
@@ -109,6 +110,7 @@ private:
     std::string m_dataFolder;
     std::unique_ptr<CHostStateBar> m_stateBar;
     std::unique_ptr<wxImageList> m_images;
+    std::unique_ptr<CIdeSampleSearch> m_samples;
     CLibManualCatalogue m_catalogue{*this, *this};
     CLibManualDialog* m_manual = nullptr;
     std::function<void()> m_showManualPane;
