@@ -143,15 +143,18 @@ std::vector<CModuleNameMatch> MatchModuleNames(const CLibManualCatalogue& catalo
                                                CInputMethodComparator& comparator, const WCHAR* text) {
     std::vector<CModuleNameMatch> matches;
     if (!comparator.SetInputText(text)) return matches;
-    for (std::int64_t i = 0; i < catalogue.GetLibraryCount(); ++i) {
-        const CQComInfoArray& modules = catalogue.GetLibrary(i)->modules;
-        for (std::int64_t m = 0; m < modules.GetCount(); ++m) {
-            const WCHAR* name = modules.GetAt(m)->name.GetText();
-            int score = 0;
-            if (comparator.MatchChar(name, &score)) matches.push_back({name, score});
-        }
-    }
+    for (std::int64_t i = 0; i < catalogue.GetLibraryCount(); ++i)
+        MatchModuleRecords(catalogue.GetLibrary(i)->modules, comparator, matches);
     return matches;
+}
+
+void MatchModuleRecords(const CQComInfoArray& modules, CInputMethodComparator& comparator,
+                        std::vector<CModuleNameMatch>& matches) {
+    for (std::int64_t m = 0; m < modules.GetCount(); ++m) {
+        const WCHAR* name = modules.GetAt(m)->name.GetText();
+        int score = 0;
+        if (comparator.MatchChar(name, &score)) matches.push_back({name, score});
+    }
 }
 
 CCatalogueTree::Handle FindTreeItemOfLink(const CLibManualCatalogue& catalogue, const CLoadedLibraryInfo& library,

@@ -80,6 +80,9 @@ struct CModuleNameMatch {
 };
 std::vector<CModuleNameMatch> MatchModuleNames(const CLibManualCatalogue& catalogue,
                                                CInputMethodComparator& comparator, const WCHAR* text);
+// Appends the names of the modules that the comparator (its text already set) accepts.
+void MatchModuleRecords(const CQComInfoArray& modules, CInputMethodComparator& comparator,
+                        std::vector<CModuleNameMatch>& matches);
 
 // The item of the library's tree (depth first from its root item) that shows the target; 0 when none.
 CCatalogueTree::Handle FindTreeItemOfLink(const CLibManualCatalogue& catalogue, const CLoadedLibraryInfo& library,
