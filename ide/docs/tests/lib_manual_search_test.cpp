@@ -90,9 +90,9 @@ TEST_F(LibManualSearchTest, MatchTextsNameKindAndClass) {
     Build();
     const CLoadedLibraryInfo& library = *Library(u"t.2");
     // A member: "name (kind/class)"; a root item: "name (kind)".
-    const std::vector<std::string> members = Texts(ListSearchResults(library, -1, 14, u"做"));
+    const std::vector<CLibSearchMatch> members = ListSearchResults(library, -1, kAllKinds, u"做");
     ASSERT_EQ(members.size(), 1u);
-    EXPECT_EQ(members[0], "做 (" + Utf8(GetDocItemKindName(14)) + "/甲)");
+    EXPECT_EQ(Utf8(members[0].text), "做 (" + Utf8(GetDocItemKindName(members[0].item->m_kindIndex)) + "/甲)");
     const std::vector<CLibSearchMatch> roots = ListSearchResults(library, -1, -1, u"共享");
     ASSERT_FALSE(roots.empty());
     const CQDocStructItem* root = roots[0].item;
