@@ -61,12 +61,20 @@ CIdeHelp::CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& 
 
 CIdeHelp::~CIdeHelp() {
     SetElementHelp(nullptr);
-    SetLibraryManualService(nullptr);
+    SetLibraryManualService(nullptr, nullptr);
 }
 
 void CIdeHelp::SetManual(CLibManualDialog* manual) {
     m_manual = manual;
-    SetLibraryManualService(manual ? this : nullptr);
+    SetLibraryManualService(manual ? this : nullptr, manual ? this : nullptr);
+}
+
+void CIdeHelp::ReloadLibraries() {
+    if (m_manual) m_manual->ReloadLibraries(false);
+}
+
+void CIdeHelp::ShowModuleFile(const WCHAR* path, const WCHAR* projectIdentifier) {
+    if (m_manual) m_manual->SelectInstalledModule(projectIdentifier, path);
 }
 
 bool CIdeHelp::IsFileInBasicModule(const WCHAR* path) {

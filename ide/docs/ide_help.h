@@ -10,6 +10,7 @@
 #include "ide/docs/help_page_wnd.h"
 #include "ide/docs/lib_manual_dialog.h"
 #include "ide/docs/library_catalogue.h"
+#include "ide/packages/package_install.h"
 #include "ide/shell/element_help.h"
 #include "ide/shell/library_manual_service.h"
 #include "ide/shell/quarr_dev_host.h"
@@ -27,7 +28,8 @@ class CIdeHelp : public ICatalogueHost,
                  public IHelpPageHost,
                  public IElementHelp,
                  public ILibManualHost,
-                 public ILibraryManualService {
+                 public ILibraryManualService,
+                 public ILibraryManualHook {
 public:
     CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& messages, CScratchSurface& scratch,
              const std::string& dataFolder);
@@ -97,6 +99,10 @@ public:
     // ILibraryManualService (the plug-in owner's slots 20 and 40)
     bool IsFileInBasicModule(const WCHAR* path) override;
     bool SearchLibrary(const WCHAR* text, const WCHAR* projectTypeId) override;
+
+    // ILibraryManualHook (after a package installation): the catalogue again, then the new module.
+    void ReloadLibraries() override;
+    void ShowModuleFile(const WCHAR* path, const WCHAR* projectIdentifier) override;
 
 private:
     class CHostStateBar;

@@ -1,9 +1,11 @@
 // ILibraryManualService: what the plug-in owner asks of the library manual's pane for the plug-ins
-// (slots 20 and 40): whether a file lies in a basic module, and a search on the find page. One per
-// program, set while the main window hosts the manual.
+// (slots 20 and 40): whether a file lies in a basic module, and a search on the find page; and the
+// manual's hook for package installations. One per program, set while the main window hosts the manual.
 #pragma once
 
 #include "port/win_types.h"
+
+class ILibraryManualHook;
 
 class ILibraryManualService {
 public:
@@ -16,5 +18,7 @@ protected:
     ~ILibraryManualService() = default;
 };
 
-// Null (no manual) until the main window sets it and after it goes.
-void SetLibraryManualService(ILibraryManualService* service);
+// Null (no manual) until the main window sets it and after it goes; with it the hook that shows a module
+// a package installed.
+void SetLibraryManualService(ILibraryManualService* service, ILibraryManualHook* installHook);
+ILibraryManualHook* GetLibraryManualHook();

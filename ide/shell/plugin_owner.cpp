@@ -326,9 +326,15 @@ void CQuarrDevHost::RefreshOutputPane(int channel) {
 }
 namespace {
 ILibraryManualService* g_libraryManual = nullptr;
+ILibraryManualHook* g_libraryManualHook = nullptr;
 }  // namespace
 
-void SetLibraryManualService(ILibraryManualService* service) { g_libraryManual = service; }
+void SetLibraryManualService(ILibraryManualService* service, ILibraryManualHook* installHook) {
+    g_libraryManual = service;
+    g_libraryManualHook = installHook;
+}
+
+ILibraryManualHook* GetLibraryManualHook() { return g_libraryManualHook; }
 
 // Bit 0: the file lies in a basic module of the library manual.
 int CQuarrDevHost::GetManualEntryFlag(const WCHAR* name) {

@@ -141,7 +141,7 @@ protected:
     }
     void TearDown() override {
         SetMessageBeepRecorder(nullptr);
-        SetLibraryManualService(nullptr);
+        SetLibraryManualService(nullptr, nullptr);
         if (frame) frame->Destroy();
         PumpEvents();
         LibraryFixture::TearDown();
@@ -267,7 +267,7 @@ TEST_F(LibManualPaneTest, EnterFindsTheNextModuleAndWrapsWithABeep) {
     EXPECT_NE(manualHost.errors[0].find("无此模块"), std::string::npos);
 }
 
-TEST_F(LibManualPaneTest, ALinkTargetSelectsItsItem) {
+TEST_F(LibManualPaneTest, ALinkTargetAndAnInstalledModuleSelectTheirItems) {
     if (!loaded) return;
     const CCatalogueTree::Handle member = Item(u"做", u"t.3");
     CDocLinkTarget target;
@@ -280,13 +280,19 @@ TEST_F(LibManualPaneTest, ALinkTargetSelectsItsItem) {
     // A target the library does not hold changes nothing.
     EXPECT_FALSE(pane->SelectLinkTarget(Library(u"t.3"), {0, kFirstModuleValue + 99, 0, 0}));
     EXPECT_EQ(pane->GetSelectedHandle(), member);
+
+    // A module a package installed: its item in the first fitting library, its page opened.
+    ASSERT_TRUE(pane->SelectInstalledModule(u"t.3", Path("adv/adv.qgrp").c_str()));
+    EXPECT_EQ(pane->GetSelectedHandle(), Item(u"高级", u"t.3"));
+    EXPECT_TRUE(manualHost.shown.back().open);
+    EXPECT_FALSE(pane->SelectInstalledModule(u"t.2", Path("adv/adv.qgrp").c_str()));
 }
 
 TEST_F(LibManualPaneTest, TheOwnerAsksThePaneForBasicModulesAndSearches) {
     if (!loaded) return;
     EXPECT_EQ(host.GetManualEntryFlag(Path("sys/base.tsq").c_str()), 0);  // no pane registered yet
     PaneService service(*pane);
-    SetLibraryManualService(&service);
+    SetLibraryManualService(&service, nullptr);
     EXPECT_EQ(host.GetManualEntryFlag(Path("sys/base.tsq").c_str()), 1);
     EXPECT_EQ(host.GetManualEntryFlag(Path("ext/ext1.tsq").c_str()), 0);
     EXPECT_EQ(host.GetManualEntryFlag(u""), 0);
