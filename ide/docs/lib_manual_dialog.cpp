@@ -14,6 +14,7 @@
 
 #include "base/event_listener.h"
 #include "ide/docs/lib_manual_search.h"
+#include "ide/shell/menu_model.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/solution/global_setting.h"
 #include "ide/solution/q_filter.h"
@@ -97,7 +98,7 @@ bool CLibManualDialog::Create(wxWindow* parent, CLibManualCatalogue& catalogue, 
     }
     m_toolBar->Bind(wxEVT_TOOL_ENTER, &CLibManualDialog::OnToolEnter, this);
     for (const CLibCommandRow& row : GetLibCommandRows())
-        Bind(wxEVT_MENU, &CLibManualDialog::OnMenuCommand, this, row.id);
+        Bind(wxEVT_MENU, &CLibManualDialog::OnMenuCommand, this, ToMenuId(row.id));
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &CLibManualDialog::OnTreeSelChanged, this);
     m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &CLibManualDialog::OnTreeActivated, this);
     m_tree->Bind(wxEVT_LEFT_UP, &CLibManualDialog::OnTreeClick, this);
@@ -374,10 +375,14 @@ void CLibManualDialog::FindNextModule(bool fromSelection) {
     m_moduleBox->SetFocus();
 }
 
-// The input method's list: only while typing at the end of the text with nothing selected.
+// The toolkit moves the caret only after it reported the change: the list follows once it has.
 void CLibManualDialog::OnModuleTextChanged(wxCommandEvent& event) {
     event.Skip();
-    if (m_writing) return;
+    if (!m_writing) CallAfter(&CLibManualDialog::UpdateModuleList);
+}
+
+// The input method's list: only while typing at the end of the text with nothing selected.
+void CLibManualDialog::UpdateModuleList() {
     long from = 0, to = 0;
     m_moduleBox->GetSelection(&from, &to);
     if (from != to || m_moduleBox->GetInsertionPoint() != m_moduleBox->GetLastPosition()) {
@@ -600,8 +605,8 @@ std::unique_ptr<wxMenu> CLibManualDialog::MakeContextMenu() const {
     auto menu = std::make_unique<wxMenu>();
     for (const CLibCommandRow& row : GetLibCommandRows()) {
         const CLibCommandState state = GetLibCommandState(row.id, subject);
-        menu->Append(row.id, ToWxString(state.text.c_str()));
-        menu->Enable(row.id, state.enabled);
+        menu->Append(ToMenuId(row.id), ToWxString(state.text.c_str()));
+        menu->Enable(ToMenuId(row.id), state.enabled);
     }
     return menu;
 }
@@ -618,4 +623,4 @@ void CLibManualDialog::OnTreeContextMenu(wxContextMenuEvent& event) {
     PopupMenu(menu.get(), ScreenToClient(screen));
 }
 
-void CLibManualDialog::OnMenuCommand(wxCommandEvent& event) { HandleLibCommand(event.GetId()); }
+void CLibManualDialog::OnMenuCommand(wxCommandEvent& event) { HandleLibCommand(FromMenuId(event.GetId())); }

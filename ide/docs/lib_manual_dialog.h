@@ -86,7 +86,8 @@ public:
     bool SelectInstalledModule(const WCHAR* projectTypeId, const WCHAR* path);
     // Runs a command of the context menu on the selected item.
     bool HandleLibCommand(int id);
-    // The context menu for the selected item, its texts and states from the command table.
+    // The context menu for the selected item, its texts and states from the command table (its item ids
+    // are the commands' menu ids, ToMenuId).
     std::unique_ptr<wxMenu> MakeContextMenu() const;
 
     wxTreeCtrl* GetTree() const { return m_tree; }
@@ -127,6 +128,7 @@ private:
     void OnMatchActivated(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnModuleTextChanged(wxCommandEvent& event);
+    void UpdateModuleList();
     void OnModuleBoxKillFocus(wxFocusEvent& event);
     void OnModuleChosen(const WCHAR* text, std::uint64_t, std::uint64_t, std::uint64_t);
     void OnProjectTypeChosen(wxCommandEvent& event);

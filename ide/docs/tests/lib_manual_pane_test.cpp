@@ -17,7 +17,9 @@
 #include "ide/docs/tests/library_fixture.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/library_manual_service.h"
+#include "ide/shell/menu_model.h"
 #include "ide/solution/q_filter.h"
+#include "plugin_api/input_method_comparator.h"
 #include "ui/image_list_box.h"
 #include "ui/message_beep.h"
 #include "ui/wx_convert.h"
@@ -200,7 +202,7 @@ TEST_F(LibManualPaneTest, ItemsAndMatchesShowTheirHelp) {
 
     // The find page: "做" gives one match, selected, its help opened.
     pane->ShowFindPage(true, false);
-    pane->GetFindBox()->ChangeValue("做");
+    pane->GetFindBox()->ChangeValue(ToWxString(u"做"));
     pane->RunSearch();
     const CImageListBox& list = *pane->GetMatchList();
     ASSERT_EQ(list.GetItemCount(), 1u);
@@ -210,7 +212,7 @@ TEST_F(LibManualPaneTest, ItemsAndMatchesShowTheirHelp) {
     EXPECT_EQ(manualHost.shown.back(), (ShownHelp{item->GetOutlineDocument(), item->m_elementId, true}));
 
     // Nothing found: the single fixed line; an empty text: the error box.
-    pane->GetFindBox()->ChangeValue("没有这个名字");
+    pane->GetFindBox()->ChangeValue(ToWxString(u"没有这个名字"));
     pane->RunSearch();
     ASSERT_EQ(list.GetItemCount(), 1u);
     EXPECT_EQ(list.GetItemValue(0), 0u);
@@ -221,8 +223,15 @@ TEST_F(LibManualPaneTest, ItemsAndMatchesShowTheirHelp) {
 
 TEST_F(LibManualPaneTest, PinyinInitialsListModulesAndChoosingSelectsTheFirst) {
     if (!loaded) return;
+    // The IDE's comparator is the pinyin plug-in's: "jsj" are the initials of 计算机.
+    CInputMethodComparator* comparator = host.GetInputMethodComparator(nullptr);
+    int score = 0;
+    ASSERT_TRUE(comparator->SetInputText(u"jsj"));
+    EXPECT_TRUE(comparator->MatchChar(u"计算机网络", &score));
+    comparator->Release();
     pane->ShowFindPage(false, false);
     TypeModuleText("jsj");
+    EXPECT_EQ(std::string(pane->GetModuleBox()->GetValue().utf8_str()), "jsj");
     CListDialog& list = pane->GetTipList();
     ASSERT_NE(list.GetWindow(), nullptr);
     EXPECT_EQ(list.GetRowCount(), 2);
@@ -250,7 +259,7 @@ TEST_F(LibManualPaneTest, PinyinInitialsListModulesAndChoosingSelectsTheFirst) {
 TEST_F(LibManualPaneTest, EnterFindsTheNextModuleAndWrapsWithABeep) {
     if (!loaded) return;
     pane->ShowFindPage(false, false);
-    pane->GetModuleBox()->ChangeValue("高级");
+    pane->GetModuleBox()->ChangeValue(ToWxString(u"高级"));
     pane->FindNextModule(true);
     const CCatalogueTree::Handle advanced = Item(u"高级", u"t.3");
     EXPECT_EQ(pane->GetSelectedHandle(), advanced);
@@ -261,7 +270,7 @@ TEST_F(LibManualPaneTest, EnterFindsTheNextModuleAndWrapsWithABeep) {
     EXPECT_EQ(beeps, std::vector<int>{kBeepInformation});
     EXPECT_EQ(manualHost.states.back(), Utf8(GetIdeMessageText(kMsgLibModuleListEnd)));
     // A text no module holds: an error box naming it.
-    pane->GetModuleBox()->ChangeValue("无此模块");
+    pane->GetModuleBox()->ChangeValue(ToWxString(u"无此模块"));
     pane->FindNextModule(false);
     ASSERT_EQ(manualHost.errors.size(), 1u);
     EXPECT_NE(manualHost.errors[0].find("无此模块"), std::string::npos);
@@ -285,7 +294,7 @@ TEST_F(LibManualPaneTest, ALinkTargetAndAnInstalledModuleSelectTheirItems) {
     ASSERT_TRUE(pane->SelectInstalledModule(u"t.3", Path("adv/adv.qgrp").c_str()));
     EXPECT_EQ(pane->GetSelectedHandle(), Item(u"高级", u"t.3"));
     EXPECT_TRUE(manualHost.shown.back().open);
-    EXPECT_FALSE(pane->SelectInstalledModule(u"t.2", Path("adv/adv.qgrp").c_str()));
+    EXPECT_FALSE(pane->SelectInstalledModule(u"t.9", Path("adv/adv.qgrp").c_str()));
 }
 
 TEST_F(LibManualPaneTest, TheOwnerAsksThePaneForBasicModulesAndSearches) {
@@ -315,10 +324,10 @@ TEST_F(LibManualPaneTest, TheContextMenuFollowsTheSelectionAndRunsCommands) {
     pane->ShowFindPage(false, false);
     pane->GetTree()->SelectItem(pane->ItemOf(Item(u"扩展模块")));
     std::unique_ptr<wxMenu> menu = pane->MakeContextMenu();
-    ASSERT_NE(menu->FindItem(kCmdLibAddModule), nullptr);
-    EXPECT_EQ(std::string(menu->FindItem(kCmdLibAddModule)->GetItemLabel().utf8_str()), "将此模块加入项目\"应用\"(&A)");
-    EXPECT_TRUE(menu->IsEnabled(kCmdLibAddModule));
-    EXPECT_FALSE(menu->IsEnabled(kCmdLibOpenSource));
+    ASSERT_NE(menu->FindItem(ToMenuId(kCmdLibAddModule)), nullptr);
+    EXPECT_EQ(std::string(menu->FindItem(ToMenuId(kCmdLibAddModule))->GetItemLabel().utf8_str()), "将此模块加入项目\"应用\"(&A)");
+    EXPECT_TRUE(menu->IsEnabled(ToMenuId(kCmdLibAddModule)));
+    EXPECT_FALSE(menu->IsEnabled(ToMenuId(kCmdLibOpenSource)));
     EXPECT_TRUE(pane->HandleLibCommand(kCmdLibAddModule));
     EXPECT_EQ(manualHost.added, std::vector<std::string>{"扩展模块"});
     EXPECT_FALSE(pane->HandleLibCommand(kCmdLibOpenSource));  // disabled: nothing runs

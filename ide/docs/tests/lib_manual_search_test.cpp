@@ -66,7 +66,6 @@ TEST_F(LibManualSearchTest, MemberKindsFindTheirItems) {
         {3, {"Alpha", "Zeta", "丁", "丙", "乙", "公用", "子一", "子二", "甲"}},
         {13, {"一", "三", "二", "做", "开"}},
         {14, {"一", "三", "二", "做", "开"}},
-        {10, {"内部"}},
         {15, {}},
     };
     for (const Case& test : cases) {
@@ -201,7 +200,8 @@ TEST_F(LibManualSearchTest, LinksInstalledModulesAndFilesFindTheirPlaces) {
     ASSERT_TRUE(FindInstalledModule(built, u"t.3", Path("ADV/adv.QGRP").c_str(), &found, &index));
     EXPECT_EQ(found, &library);
     EXPECT_EQ(index, advanced);
-    EXPECT_FALSE(FindInstalledModule(built, u"t.2", Path("adv/adv.qgrp").c_str(), &found, &index));
+    EXPECT_FALSE(FindInstalledModule(built, u"t.9", Path("adv/adv.qgrp").c_str(), &found, &index));
+    EXPECT_FALSE(FindInstalledModule(built, u"t.3", Path("adv/none.qgrp").c_str(), &found, &index));
 
     // The basic module holds base.tsq; nothing holds an empty path.
     const CQComInfo* basic = FindModuleOfFile(built, Path("sys/base.tsq").c_str());

@@ -24,6 +24,9 @@
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/instance_link.h"
 #include "ide/shell/sample_search_cache.h"
+#include "ide/shell/solution_host_link.h"
+#include "ide/solution/solution_host.h"
+#include "ide/tests/box_recorder.h"
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "plugin_api/com_q_document.h"
@@ -103,6 +106,16 @@ public:
     std::vector<std::string> opened, sent, started, errors;
 };
 
+// The solutions' host with the fixture's project type, so the sample projects load as projects.
+class CSampleSolutionHost : public CSolutionHostLink {
+public:
+    using CSolutionHostLink::CSolutionHostLink;
+    const CProjectTypeEntry* FindProjectType(const WCHAR* id) const override {
+        return id && entry.typeRecord && std::u16string_view(id) == entry.typeRecord->projectTypeId ? &entry : nullptr;
+    }
+    CProjectTypeEntry entry;
+};
+
 class SampleSearchTest : public LibraryFixture {
 protected:
     void SetUp() override {
@@ -116,26 +129,29 @@ protected:
         WriteText(folder.OsFile("samples/lib/a.tsq"), Program("甲", body));
         WriteText(folder.OsFile("samples/lib/shared.tsq"), Program("共", body));
         WriteText(folder.OsFile("root/plugins/inside.tsq"), Program("内", body));
+        link.entry.typeRecord = &type;
+        SetSolutionHost(&link);  // solutions write and read their files through it
         searchHost.samples = folder.File("samples/lib/");
         searchHost.pluginFolder = folder.File("root/plugins/");
         CQSolution solution;
-        ASSERT_TRUE(solution.Create(u"samples", folder.File("samples/lib/samples.qsln").c_str(), nullptr));
+        CWString error;
+        ASSERT_TRUE(solution.Create(u"samples", folder.File("samples/lib/samples.qsln").c_str(), &error))
+            << Utf8(error.GetText());
         AddProject(solution, u"Beta", {"b.tsq", "shared.tsq"});
         AddProject(solution, u"alpha", {"a.tsq", "shared.tsq"});
         solution.Root().FindChildByName(u"alpha", CQFilter::kKindProject, nullptr)
             ->FindOrAddDocFile(folder.File("root/plugins/inside.tsq").c_str(), nullptr, nullptr);
-        CWString error;
         ASSERT_TRUE(solution.SaveToFile(solution.GetPath(), nullptr, &error)) << Utf8(error.GetText());
     }
     void TearDown() override {
         cache.Clear();
+        SetSolutionHost(nullptr);
         LibraryFixture::TearDown();
     }
     void AddProject(CQSolution& solution, const WCHAR* name, const std::vector<std::string>& files) {
-        auto* project = new CQProject(&solution, &solution.Root());
-        project->SetName(name);
-        project->SetProjectFilePath(folder.File("samples/lib/" + Utf8(name) + ".qprj").c_str());
-        solution.Root().AppendChild(project);
+        CQProject* project = solution.Root().AddNewProject(&solution, &link.entry, name,
+                                                           folder.File("samples/lib/" + Utf8(name) + ".qprj").c_str());
+        ASSERT_NE(project, nullptr);
         for (const std::string& file : files)
             project->FindOrAddDocFile(folder.File("samples/lib/" + file).c_str(), nullptr, nullptr);
     }
@@ -144,6 +160,9 @@ protected:
     }
 
     CProjectTypeRecord type = MakeProjectType(u"t.2", u"类型二");
+    CBoxRecorder boxes;
+    CAppMessages messages{host, boxes};
+    CSampleSolutionHost link{host, messages};
     CSampleSearchCache cache;
     RecordingSearchHost searchHost{host};
 };
