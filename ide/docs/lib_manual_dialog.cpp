@@ -3,6 +3,7 @@
 #include "ide/docs/lib_manual_dialog.h"
 
 #include <wx/choice.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
@@ -10,6 +11,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/event_listener.h"
@@ -48,6 +50,14 @@ constexpr ToolRow kTools[] = {{CLibManualDialog::kIdToolContents, kMsgLibToolCon
 wxString ToolText(int message, bool tip) {
     const wxString text = ToWxString(GetIdeMessageText(message));
     return tip ? text.AfterFirst('\n') : text.BeforeFirst('\n');
+}
+
+// A transparent button picture for a missing resource.
+wxBitmap BlankToolImage() {
+    wxImage image(kToolWidth, kToolHeight);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), kToolWidth * kToolHeight, 0);
+    return wxBitmap(image);
 }
 
 std::u16string TextOf(const wxTextCtrl* box) {
@@ -143,7 +153,7 @@ void CLibManualDialog::MakeToolBar() {
         const int left = int(i) * kToolWidth;
         const bool drawn = strip.IsOk() && strip.GetWidth() >= left + kToolWidth && strip.GetHeight() >= kToolHeight;
         const wxBitmap image =
-            drawn ? strip.GetSubBitmap(wxRect(left, 0, kToolWidth, kToolHeight)) : wxBitmap(kToolWidth, kToolHeight);
+            drawn ? strip.GetSubBitmap(wxRect(left, 0, kToolWidth, kToolHeight)) : BlankToolImage();
         const ToolRow& tool = kTools[i];
         if (tool.id == kIdToolRefresh)
             m_toolBar->AddTool(tool.id, ToolText(tool.message, true), image, ToolText(tool.message, true));

@@ -22,6 +22,7 @@
 #include "plugin_api/input_method_comparator.h"
 #include "ui/image_list_box.h"
 #include "ui/message_beep.h"
+#include "ui/resource_images.h"
 #include "ui/wx_convert.h"
 
 using namespace library_fixture;
@@ -62,7 +63,7 @@ public:
     CInputMethodComparator* GetInputMethodComparator() override { return m_host.GetInputMethodComparator(nullptr); }
     CQFilter* GetActiveProject() override { return project; }
     void ShowManualPane() override { ++paneShown; }
-    wxBitmap LoadResourceBitmap(int) override { return wxBitmap(); }
+    wxBitmap LoadResourceBitmap(int number) override { return LoadResourceImage(QUARR_DATA_DIR, number); }
 
     CQFilter* project = nullptr;
     std::vector<ShownHelp> shown;
