@@ -18,7 +18,10 @@
 #include "base/text_search.h"
 #include "ide/docs/lib_manual_search.h"
 #include "ide/docs/sample_search.h"
+#include "ide/shell/app_messages.h"
 #include "ide/shell/sample_search_cache.h"
+#include "ide/shell/solution_host_link.h"
+#include "ide/solution/solution_host.h"
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "plugin_api/com_q_document.h"
@@ -166,6 +169,23 @@ private:
     std::u16string m_samples;
 };
 
+// Message boxes that show nothing, and the solutions' host with the bench's project type, so the sample
+// project loads as a project.
+class CNoBoxes : public IMessageBoxHost {
+public:
+    int ShowSystemMessageBox(const WCHAR*, const WCHAR*, long) override { return 0; }
+    void ShowDetailMessageBox(const WCHAR*, const WCHAR*, int) override {}
+};
+
+class CBenchSolutionHost : public CSolutionHostLink {
+public:
+    using CSolutionHostLink::CSolutionHostLink;
+    const CProjectTypeEntry* FindProjectType(const WCHAR* id) const override {
+        return id && std::u16string_view(id) == entry.typeRecord->projectTypeId ? &entry : nullptr;
+    }
+    CProjectTypeEntry entry;
+};
+
 void CountMatch(const WCHAR*, std::int64_t, std::uint64_t, INT_PTR count) { ++*reinterpret_cast<std::size_t*>(count); }
 
 AnchorMeasure MeasureCachedSampleSearch(Installation& install, std::int64_t documents) {
@@ -173,21 +193,27 @@ AnchorMeasure MeasureCachedSampleSearch(Installation& install, std::int64_t docu
     const std::vector<std::u16string> paths = WriteLibrary(install.folder.Path() / name, int(documents));
     CWString folder = install.folder.Stored(name);
     folder.AppendBackslash();
+    const CProjectTypeRecord type{u"bench.lib.1", u"b.1", u"b", u"基准", u"1.0", nullptr, 0, 0, u"基准", u"", u"tsq", 1, {}};
+    CNoBoxes boxes;
+    CAppMessages messages(install.host, boxes);
+    CBenchSolutionHost solutionHost(install.host, messages);
+    solutionHost.entry.typeRecord = &type;
+    SetSolutionHost(&solutionHost);
+    struct HostReset {
+        ~HostReset() { SetSolutionHost(nullptr); }
+    } reset;
     {
         CQSolution solution;
         CWString path(folder.GetText());
         path.Append(u"samples.qsln");
         if (!solution.Create(u"samples", path.GetText(), nullptr)) return {};
-        auto* project = new CQProject(&solution, &solution.Root());
-        project->SetName(u"p");
         CWString projectFile(folder.GetText());
         projectFile.Append(u"p.qprj");
-        project->SetProjectFilePath(projectFile.GetText());
-        solution.Root().AppendChild(project);
+        CQProject* project = solution.Root().AddNewProject(&solution, &solutionHost.entry, u"p", projectFile.GetText());
+        if (!project) return {};
         for (const std::u16string& document : paths) project->FindOrAddDocFile(document.c_str(), nullptr, nullptr);
         if (!solution.SaveToFile(solution.GetPath(), nullptr, nullptr)) return {};
     }
-    const CProjectTypeRecord type{u"bench.lib.1", u"b.1", u"b", u"基准", u"1.0", nullptr, 0, 0, u"基准", u"", u"tsq", 1, {}};
     CSampleSearchCache cache;
     CBenchSampleHost host(install.host, folder.GetText());
     CWString error;

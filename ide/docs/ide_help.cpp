@@ -55,7 +55,7 @@ CIdeHelp::CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& 
       m_dataFolder(dataFolder),
       m_stateBar(std::make_unique<CHostStateBar>(host)),
       m_images(std::make_unique<wxImageList>(kImageSize, kImageSize, true, 1)),
-      m_samples(std::make_unique<CIdeSampleSearch>(host, documents, messages)) {
+      m_samples(std::make_unique<CIdeSampleSearch>(host, documents, messages, dataFolder)) {
     SetElementHelp(this);
 }
 

@@ -12,10 +12,12 @@
 #include "port/os_path.h"
 #include "port/process.h"
 #include "port/text_codec.h"
+#include "ui/resource_images.h"
 
 namespace {
 
 constexpr std::int64_t kGraceMs = 1000;
+constexpr int kResultDialogIcon = 400;
 
 wxWindow* DialogParent() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 
@@ -51,6 +53,12 @@ void CIdeSampleSearch::ClearStateText() { m_host.SetStateText(u""); }
 void CIdeSampleSearch::ShowResults(const WCHAR* projectTypeId, const WCHAR* name,
                                    const std::vector<CSampleMatch>& matches) {
     CSampleSearchDialog dialog(DialogParent(), *this, projectTypeId, name, matches);
+    const wxBitmap picture = LoadResourceImage(m_dataFolder, kResultDialogIcon);
+    if (picture.IsOk()) {
+        wxIcon icon;
+        icon.CopyFromBitmap(picture);
+        dialog.SetIcon(icon);
+    }
     dialog.ShowModal();
 }
 

@@ -15,8 +15,8 @@ class CQuarrDevHost;
 
 class CIdeSampleSearch : public ISampleSearchHost, public ISampleResultHost {
 public:
-    CIdeSampleSearch(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& messages)
-        : m_host(host), m_documents(documents), m_messages(messages) {}
+    CIdeSampleSearch(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& messages, std::string dataFolder)
+        : m_host(host), m_documents(documents), m_messages(messages), m_dataFolder(std::move(dataFolder)) {}
 
     // Searches the project type's samples for the name; false with the reason in message.
     bool Search(const CProjectTypeRecord& type, const WCHAR* name, CWString& message);
@@ -42,6 +42,7 @@ private:
     CQuarrDevHost& m_host;
     CAppDocuments& m_documents;
     CAppMessages& m_messages;
+    std::string m_dataFolder;  // the IDE's pictures (the result dialog's icon)
     CSteadyIdleClock m_clock;  // the idle pass's clock, which expires the cache
 };
 
