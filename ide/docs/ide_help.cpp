@@ -4,11 +4,15 @@
 
 #include <wx/imaglist.h>
 
+#include "base/system_shell.h"
+
 #include "ide/docs/help_page_doc.h"
+#include "ide/docs/ide_sample_search.h"
 #include "ide/documents/app_documents.h"
 #include "ide/documents/doc_view_helper.h"
 #include "ide/documents/document_host.h"
 #include "ide/documents/quarr_dev_doc.h"
+#include "ide/modules/module_changes.h"
 #include "ide/shell/app_messages.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/scratch_surface.h"
@@ -50,11 +54,37 @@ CIdeHelp::CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& 
       m_scratch(scratch),
       m_dataFolder(dataFolder),
       m_stateBar(std::make_unique<CHostStateBar>(host)),
-      m_images(std::make_unique<wxImageList>(kImageSize, kImageSize, true, 1)) {
+      m_images(std::make_unique<wxImageList>(kImageSize, kImageSize, true, 1)),
+      m_samples(std::make_unique<CIdeSampleSearch>(host, documents, messages, dataFolder)) {
     SetElementHelp(this);
 }
 
-CIdeHelp::~CIdeHelp() { SetElementHelp(nullptr); }
+CIdeHelp::~CIdeHelp() {
+    SetElementHelp(nullptr);
+    SetLibraryManualService(nullptr, nullptr);
+}
+
+void CIdeHelp::SetManual(CLibManualDialog* manual) {
+    m_manual = manual;
+    SetLibraryManualService(manual ? this : nullptr, manual ? this : nullptr);
+}
+
+void CIdeHelp::ReloadLibraries() {
+    if (m_manual) m_manual->ReloadLibraries(false);
+}
+
+void CIdeHelp::ShowModuleFile(const WCHAR* path, const WCHAR* projectIdentifier) {
+    if (m_manual) m_manual->SelectInstalledModule(projectIdentifier, path);
+}
+
+bool CIdeHelp::IsFileInBasicModule(const WCHAR* path) {
+    const CQComInfo* module = m_manual ? m_manual->FindModuleOfFile(path) : nullptr;
+    return module && module->IsBasic();
+}
+
+bool CIdeHelp::SearchLibrary(const WCHAR* text, const WCHAR* projectTypeId) {
+    return m_manual && m_manual->SearchLibrary(text, projectTypeId);
+}
 
 std::int64_t CIdeHelp::GetProjectTypeCount() { return std::int64_t(m_host.GetProjectTypes().size()); }
 
@@ -171,20 +201,54 @@ void CIdeHelp::ShowErrorText(const WCHAR* text) {
     m_messages.ShowMessageBox(text, GetIdeMessageText(kMsgCaptionError), wxICON_ERROR);
 }
 
-// Kind 2 selects the target in the library manual's tree, which comes with the manual's pane.
-void CIdeHelp::SelectLinkTarget(const CLoadedLibraryInfo*, const CDocLinkTarget&) {}
+void CIdeHelp::SetFrameServices(std::function<void()> showManualPane, std::function<void()> openHelpManual,
+                                IModuleChangesHost* moduleChanges) {
+    m_showManualPane = std::move(showManualPane);
+    m_openHelpManual = std::move(openHelpManual);
+    m_moduleChanges = moduleChanges;
+}
 
-// Kind 3: the help manual comes with the manual's pane as well.
-void CIdeHelp::OpenHelpManual() {}
+// Kind 2: the target's item in the manual's tree.
+void CIdeHelp::SelectLinkTarget(const CLoadedLibraryInfo* library, const CDocLinkTarget& target) {
+    if (m_manual) m_manual->SelectLinkTarget(library, target);
+}
 
-void CIdeHelp::AddModuleToActiveProject(const CLoadedLibraryInfo&, std::int64_t) {}
+void CIdeHelp::OpenHelpManual() {
+    if (m_openHelpManual) m_openHelpManual();
+}
 
-// The sample search (CSampleSearchCache::Search) comes with the manual's pane; until then it finds
-// nothing and the page shows the default message.
-bool CIdeHelp::SearchSamples(const CProjectTypeRecord*, const WCHAR*, CWString& message) {
+void CIdeHelp::AddModuleToActiveProject(const CLoadedLibraryInfo& library, std::int64_t moduleIndex) {
+    AddModuleToProject(library, moduleIndex, GetActiveProject());
+}
+
+void CIdeHelp::AddModuleToProject(const CLoadedLibraryInfo& library, std::int64_t moduleIndex, CQFilter* project) {
+    auto* asProject = dynamic_cast<CQProject*>(project);
+    if (!asProject || !m_moduleChanges || moduleIndex < 0 || moduleIndex >= library.modules.GetCount()) return;
+    ::AddModuleToActiveProject(&library.modules, library.modules.GetAt(moduleIndex), asProject, *m_moduleChanges);
+}
+
+// Without a project type or a name there is nothing to search.
+bool CIdeHelp::SearchSamples(const CProjectTypeRecord* type, const WCHAR* name, CWString& message) {
+    if (type && !IsEmptyText(name)) return m_samples->Search(*type, name, message);
     message.Assign(GetIdeMessageText(kMsgSampleSearchDefault));
     return false;
 }
+
+void CIdeHelp::SearchRelatedSamples(const CLoadedLibraryInfo& library, const WCHAR* name) {
+    CWString message;
+    const CProjectTypeRecord* type = library.instance ? library.instance->GetProjectType() : nullptr;
+    if (!SearchSamples(type, name, message)) SetStateText(message.GetText());
+}
+
+bool CIdeHelp::ShowFileInExplorer(const WCHAR* path) { return ::ShowFileInExplorer(path); }
+
+CInputMethodComparator* CIdeHelp::GetInputMethodComparator() { return m_host.GetInputMethodComparator(nullptr); }
+
+void CIdeHelp::ShowManualPane() {
+    if (m_showManualPane) m_showManualPane();
+}
+
+wxBitmap CIdeHelp::LoadResourceBitmap(int number) { return LoadResourceImage(m_dataFolder, number); }
 
 bool CIdeHelp::OpenUrl(const WCHAR* link) { return OpenLink(link); }
 

@@ -4,33 +4,50 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "ide/docs/help_page_wnd.h"
+#include "ide/docs/lib_manual_dialog.h"
 #include "ide/docs/library_catalogue.h"
+#include "ide/packages/package_install.h"
 #include "ide/shell/element_help.h"
+#include "ide/shell/library_manual_service.h"
 #include "ide/shell/quarr_dev_host.h"
 
 class CAppDocuments;
 class CAppMessages;
 class CHelpPageDummyDoc;
+class CIdeSampleSearch;
+class IModuleChangesHost;
 class CScratchSurface;
 class wxImageList;
 
-class CIdeHelp : public ICatalogueHost, public ICatalogueImages, public IHelpPageHost, public IElementHelp {
+class CIdeHelp : public ICatalogueHost,
+                 public ICatalogueImages,
+                 public IHelpPageHost,
+                 public IElementHelp,
+                 public ILibManualHost,
+                 public ILibraryManualService,
+                 public ILibraryManualHook {
 public:
     CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& messages, CScratchSurface& scratch,
              const std::string& dataFolder);
     ~CIdeHelp();
 
     CLibManualCatalogue& Catalogue() { return m_catalogue; }
+    // The manual's pane (null until the main window hosts it) and what it needs of the main window.
+    void SetManual(CLibManualDialog* manual);
+    CLibManualDialog* GetManual() const { return m_manual; }
+    void SetFrameServices(std::function<void()> showManualPane, std::function<void()> openHelpManual,
+                          IModuleChangesHost* moduleChanges);
     // The tree's images (16 × 16).
     wxImageList* GetImageList() const { return m_images.get(); }
 
     // Shows the element of the document with that key of the library in the open help page, opening one
     // when none is and openAllowed; the project defaults to the page's, else the active one.
     bool ShowElementHelp(CQFilter* project, const CLoadedLibraryInfo* library, std::int64_t docKey,
-                         std::int64_t elementId, bool openAllowed);
+                         std::int64_t elementId, bool openAllowed) override;
     // A new help page document in a page of the main window; null when none could be made.
     CHelpPageDummyDoc* OpenHelpPage();
     // Closes every help page; the module views forget their histories.
@@ -67,6 +84,26 @@ public:
     bool OpenUrl(const WCHAR* link) override;
     wxDC* GetScratchDC(std::int32_t width, std::int32_t height) override;
 
+    // ILibManualHost (SetStateText, GetActiveProject, OpenSourceAt, ShowErrorText and OpenHelpManual
+    // serve both)
+    bool ShowFileInExplorer(const WCHAR* path) override;
+    void AddModuleToProject(const CLoadedLibraryInfo& library, std::int64_t moduleIndex, CQFilter* project) override;
+    void SearchRelatedSamples(const CLoadedLibraryInfo& library, const WCHAR* name) override;
+    // The help-site generator is not in this program yet: disabled, and running it does nothing.
+    bool CanMakeHtmlHelpDoc() override { return false; }
+    void MakeHtmlHelpDoc(const CLoadedLibraryInfo&, std::int64_t) override {}
+    CInputMethodComparator* GetInputMethodComparator() override;
+    void ShowManualPane() override;
+    wxBitmap LoadResourceBitmap(int number) override;
+
+    // ILibraryManualService (the plug-in owner's slots 20 and 40)
+    bool IsFileInBasicModule(const WCHAR* path) override;
+    bool SearchLibrary(const WCHAR* text, const WCHAR* projectTypeId) override;
+
+    // ILibraryManualHook (after a package installation): the catalogue again, then the new module.
+    void ReloadLibraries() override;
+    void ShowModuleFile(const WCHAR* path, const WCHAR* projectIdentifier) override;
+
 private:
     class CHostStateBar;
     CHelpPageWnd* FindHelpView() const;
@@ -79,5 +116,10 @@ private:
     std::string m_dataFolder;
     std::unique_ptr<CHostStateBar> m_stateBar;
     std::unique_ptr<wxImageList> m_images;
+    std::unique_ptr<CIdeSampleSearch> m_samples;
     CLibManualCatalogue m_catalogue{*this, *this};
+    CLibManualDialog* m_manual = nullptr;
+    std::function<void()> m_showManualPane;
+    std::function<void()> m_openHelpManual;
+    IModuleChangesHost* m_moduleChanges = nullptr;
 };

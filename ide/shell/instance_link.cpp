@@ -73,6 +73,14 @@ bool ActivateRunningInstance(const std::string& folder) {
            answer != 0;
 }
 
+bool SendSampleRequest(const std::string& folder, int process, const std::u16string& request) {
+    std::int64_t answer = 0;
+    return !folder.empty() && process > 0 &&
+           SendInstanceRequest(folder, kInstanceSocketPrefix, process, Utf8Name(kOpenSampleMessageName), request,
+                               kQueryTimeoutMs, answer) &&
+           answer != 0;
+}
+
 bool ActivateInstance(const std::string& folder, int process) {
     std::int64_t answer = 0;
     return !folder.empty() && process > 0 &&

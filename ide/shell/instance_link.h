@@ -31,6 +31,9 @@ int QueryHighestInstanceNumber(const std::string& folder);
 int FindInstanceWithSolution(const std::string& folder, const WCHAR* path, const WCHAR* currentFolder);
 // Asks the first running instance that answers to bring its main window forward.
 bool ActivateRunningInstance(const std::string& folder);
+// Sends a sample request text ("@sample:...") to the instance of the process; true when it showed the
+// element.
+bool SendSampleRequest(const std::string& folder, int process, const std::u16string& request);
 // Asks the instance of the process to bring its main window forward; true when it did.
 bool ActivateInstance(const std::string& folder, int process);
 

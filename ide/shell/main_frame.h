@@ -78,6 +78,8 @@ public:
     // The find bar's pane and the find dialog it hosts (null until the application gives one).
     CMDialogBar* GetFindBar() const { return m_findBar; }
     CMFindDialog* GetFindDialog() const;
+    // The library manual's pane (empty until the application hosts the manual in it).
+    CMDialogBar* GetManualBar() const { return m_manualBar; }
     // The IDE's tool bar of window id 59392, 32980 or 32981; null for another id.
     wxAuiToolBar* GetIdeToolbar(int id) const;
     // Plug-in tool bars first, then plug-in panes.

@@ -11,6 +11,7 @@
 #include "ide/packages/rsa_keys.h"
 #include "ide/packages/wx_package_prompter.h"
 #include "ide/shell/ide_messages.h"
+#include "ide/shell/library_manual_service.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/global_setting.h"
 #include "plugin_api/platform_interfaces.h"
@@ -62,6 +63,7 @@ int InstallPackageFile(const CQuarrDevHost& host, const WCHAR* path, wxWindow* p
     context.issuer_key = issuerKey.c_str();
     context.project_types = PackageProjectTypes(host);
     context.prompter = &prompter;
+    context.manual = GetLibraryManualHook();
     return InstallQComPackage(path, context);
 }
 

@@ -18,6 +18,7 @@ public:
     CSolutionPaneHost(CIdeFrameHost& frameHost, CQuarrDevHost& host, CAppMessages& messages,
                       CProjectBuilder& builder);
     CTreeOperations& TreeOperations() { return m_tree; }
+    IModuleChangesHost& ModuleChanges() { return m_modules; }
 
     CAppMessages& Messages() override { return m_messages; }
     bool IsEditingForbidden() override;

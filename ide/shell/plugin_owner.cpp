@@ -12,6 +12,7 @@
 #include "ide/shell/element_help.h"
 #include "ide/shell/ide_command_line.h"
 #include "ide/shell/ide_messages.h"
+#include "ide/shell/library_manual_service.h"
 #include "ide/shell/main_frame.h"
 #include "ide/shell/output_wnd.h"
 #include "ide/shell/quarr_dev_host.h"
@@ -323,7 +324,22 @@ const wxBitmap* CQuarrDevHost::GetSharedIconBitmap(int index) { return m_sharedI
 void CQuarrDevHost::RefreshOutputPane(int channel) {
     if (CMOuputEdit* edit = FrameOutputEdit(channel)) edit->GetLog().Refresh(true);
 }
-int CQuarrDevHost::GetManualEntryFlag(const WCHAR*) { return 0; }
+namespace {
+ILibraryManualService* g_libraryManual = nullptr;
+ILibraryManualHook* g_libraryManualHook = nullptr;
+}  // namespace
+
+void SetLibraryManualService(ILibraryManualService* service, ILibraryManualHook* installHook) {
+    g_libraryManual = service;
+    g_libraryManualHook = installHook;
+}
+
+ILibraryManualHook* GetLibraryManualHook() { return g_libraryManualHook; }
+
+// Bit 0: the file lies in a basic module of the library manual.
+int CQuarrDevHost::GetManualEntryFlag(const WCHAR* name) {
+    return g_libraryManual && g_libraryManual->IsFileInBasicModule(name) ? 1 : 0;
+}
 BOOL CQuarrDevHost::GetProjectDocList(const WCHAR* projectName, CProjectInstanceInfoSimpleImpl** list) {
     if (!list) return 0;
     CQProject* project = IsEmptyText(projectName)
@@ -353,7 +369,9 @@ BOOL CQuarrDevHost::ShowHelpOfElement(IComViewerOwner* viewerOwner, std::int64_t
     if (!testOnly) SetStateText(GetIdeMessageText(kMsgNoHelpOfElement));
     return 0;
 }
-BOOL CQuarrDevHost::SearchLibraryManual(const WCHAR*, const WCHAR*) { return 0; }
+BOOL CQuarrDevHost::SearchLibraryManual(const WCHAR* text, const WCHAR* libraryId) {
+    return g_libraryManual && g_libraryManual->SearchLibrary(text, libraryId) ? 1 : 0;
+}
 const WCHAR* CQuarrDevHost::GetActiveProjectName() { return m_solution.DebugProjectName().GetText(); }
 void CQuarrDevHost::QueueCompileMessage(const WCHAR* document, int kind, const WCHAR* text, std::int64_t line,
                                         std::int64_t reserved, std::int64_t element) {

@@ -141,7 +141,7 @@ bool CQuarrDevApp::CreateMainWindow() {
     m_documents.SetDialogParent(m_frame);
     m_documents.Recent().Load(RecentListsPath().GetText());
     m_help = std::make_unique<CIdeHelp>(m_host, m_documents, m_messages, m_scratch, ProgramDataFolder());
-    m_help->Catalogue().ReloadLibraries(true);
+    HostLibraryManual();
     HostFindDialog();
     if (CSolutionView* view = m_frame->GetSolutionView()) {
         view->SetDocumentOpener([this](const WCHAR* path, CQProject* project, std::int64_t elementId) {
@@ -153,6 +153,23 @@ bool CQuarrDevApp::CreateMainWindow() {
         m_channel.Open(m_startup.GetInstanceFolder(), kInstanceSocketPrefix))
         m_serveTimer.Start(kServeIntervalMs);
     return true;
+}
+
+// The library manual's pane shows the catalogue, built here with the selection of the last run.
+void CQuarrDevApp::HostLibraryManual() {
+    CMDialogBar* bar = m_frame->GetManualBar();
+    auto* manual = new CLibManualDialog;
+    if (!manual->Create(bar, m_help->Catalogue(), m_help->GetImageList(), *m_help)) {
+        delete manual;
+        m_help->Catalogue().ReloadLibraries(true);
+        return;
+    }
+    bar->SetHostedWindow(manual);
+    m_help->SetManual(manual);
+    m_help->SetFrameServices([this] { m_frame->ShowLeftPage(kPaneManual, true); },
+                             [this] { m_frameHost.GetAppCommands().OnHelpManual(); },
+                             &m_frameHost.GetPaneHost().ModuleChanges());
+    manual->ReloadLibraries(true);
 }
 
 // The find bar searches the open documents and, per project type with samples, its sample solutions.
@@ -242,6 +259,10 @@ void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
     m_documents.SetHost(nullptr);
     m_documents.SetDialogParent(nullptr);
     m_frameHost.SetMainFrame(nullptr);
+    if (m_help) {
+        m_help->SetManual(nullptr);
+        m_help->SetFrameServices({}, {}, nullptr);
+    }
     m_frame = nullptr;
 }
 

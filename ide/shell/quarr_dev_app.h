@@ -95,6 +95,7 @@ public:
 private:
     void BuildAcceleratorTables();
     void HostFindDialog();
+    void HostLibraryManual();
     static std::string ProgramDataFolder();
     // The recent lists' file in the per-user root.
     CWString RecentListsPath();

@@ -7,4 +7,5 @@ void CSampleSearchCache::Clear() {
     texts.RemoveAll();
     for (CCommonRefBase* object : objects) object->Release();
     objects.clear();
+    incomplete = false;
 }

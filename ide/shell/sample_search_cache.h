@@ -1,5 +1,6 @@
-// CSampleSearchCache: what the help page's sample search keeps loaded between searches, and when it
-// was last used; the idle pass empties it once it has lain unused for the configured time.
+// CSampleSearchCache: the sample documents the sample search keeps loaded between searches of one
+// project type, and when it was last used; the idle pass empties it once it has lain unused for the
+// configured time.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,8 @@ struct CSampleSearchCache {
     void Clear();
 
     std::uint64_t lastUse = 0;  // 64-bit milliseconds; 0: empty
-    CWString key;
-    CMTextArray texts;
-    std::vector<CCommonRefBase*> objects;
+    CWString key;               // the project type identifier
+    CMTextArray texts;          // project names, sorted without case
+    std::vector<CCommonRefBase*> objects;  // the documents, one reference each, parallel to texts
+    bool incomplete = false;    // a stopped load left documents of the samples unloaded
 };

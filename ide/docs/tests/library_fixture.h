@@ -140,6 +140,7 @@ protected:
         fs::copy_file(QUARR_EDITOR_PLUGIN, folder.OsFile("root/plugins/qdoc_ne.tcm_f_64"));
         fs::copy(fs::path(QUARR_EDITOR_PLUGIN).replace_extension(""), folder.OsFile("root/plugins/qdoc_ne"),
                  fs::copy_options::recursive);
+        if (withPinyin) fs::copy_file(QUARR_PINYIN_PLUGIN, folder.OsFile("root/plugins/qim_cn_py.tcm_f_64"));
         host.Folders().Init(Stored(folder.OsFile("root/bin")).GetText(),
                             Stored(folder.OsFile("user")).GetText());
         fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
@@ -169,6 +170,7 @@ protected:
     }
     std::u16string Path(const std::string& name) const { return folder.File("lib/classlib/" + name); }
 
+    bool withPinyin = false;  // the pinyin plug-in is loaded too (set before SetUp)
     ScratchFolder folder;
     CQuarrDevHost host;
     bool loaded = false;

@@ -1,0 +1,91 @@
+// What the library manual's benchmarks share: an installation with the real editor plug-in (and the
+// pinyin plug-in when asked), a catalogue host of one project type "b.1" over a plug-in folder, and
+// generated class libraries of one module whose documents hold ten classes of twenty members.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_folder.h"
+#include "ide/docs/library_catalogue.h"
+#include "ide/shell/quarr_dev_host.h"
+#include "plugin_api/platform_interfaces.h"
+#include "port/os_path.h"
+
+namespace fs = std::filesystem;
+
+class CNoImages : public ICatalogueImages {
+public:
+    void Clear() override {}
+    bool AddBaseImages() override { return true; }
+    std::int32_t AddRowImages(const CQDocTypeRow&, CComObject*) override { return 8; }
+};
+
+class CBenchCatalogueHost : public ICatalogueHost {
+public:
+    CBenchCatalogueHost(CQuarrDevHost& host, const WCHAR* folder) : m_host(host), m_folder(folder) {}
+    std::int64_t GetProjectTypeCount() override { return 1; }
+    const CProjectTypeRecord* GetProjectType(std::int64_t) override { return &m_type; }
+    bool GetProjectTypePluginFolder(std::int64_t, CWString& folder) override {
+        folder.Assign(m_folder.GetText());
+        return true;
+    }
+    IComQDocManager* FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) override {
+        return m_host.FindDocTypeByExt(extension, row);
+    }
+    void NotifyClassLibraryRefresh() override {}
+    void CloseHelpPages() override {}
+    IStateBar* GetStateBar() override { return nullptr; }
+
+private:
+    CQuarrDevHost& m_host;
+    CWString m_folder;
+    const CProjectTypeRecord m_type{u"bench.lib.1", u"b.1", u"b",   u"基准", u"1.0", nullptr, 0, 0,
+                                    u"基准",        u"",    u"tsq", 1,       {}};
+};
+
+// One module "模块" listing documents d0.tsq ... of package P<i>, each ten classes of twenty members.
+inline std::vector<std::u16string> WriteLibrary(const fs::path& classLib, int documents) {
+    fs::create_directories(classLib);
+    std::ofstream module(classLib / "m.qgrp", std::ios::binary);
+    module << "doc_format_version = 1\nproject_identifier = \"b.1\"\nname = 模块\n";
+    std::vector<std::u16string> paths;
+    for (int d = 0; d < documents; ++d) {
+        const std::string name = "d" + std::to_string(d) + ".tsq";
+        module << "file.name = " << name << "\n";
+        std::ofstream doc(classLib / name, std::ios::binary);
+        doc << "<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 P" << d << " <注释 = \"包\">\n\n";
+        for (int c = 0; c < 10; ++c) {
+            doc << "类 C" << c << " <公开 注释 = \"类\">\n{\n";
+            for (int m = 0; m < 20; ++m)
+                doc << "    方法 M" << m << " <公开 类型 = 整数 注释 = \"成员\">\n    {\n    }\n";
+            doc << "}\n\n";
+        }
+        paths.push_back(FromOsPath((classLib / name).string()));
+    }
+    return paths;
+}
+
+struct Installation {
+    CBenchFolder folder;
+    CQuarrDevHost host;
+    // withPinyin: the pinyin plug-in too, whose comparator the IDE then hands out.
+    bool Load(bool withPinyin = false) {
+        fs::create_directories(folder.Path() / "root/bin");
+        fs::create_directories(folder.Path() / "root/plugins");
+        fs::copy_file(QUARR_EDITOR_PLUGIN, folder.Path() / "root/plugins/qdoc_ne.tcm_f_64");
+        fs::copy(fs::path(QUARR_EDITOR_PLUGIN).replace_extension(""), folder.Path() / "root/plugins/qdoc_ne",
+                 fs::copy_options::recursive);
+        if (withPinyin) fs::copy_file(QUARR_PINYIN_PLUGIN, folder.Path() / "root/plugins/qim_cn_py.tcm_f_64");
+        host.Folders().Init(folder.Stored("root/bin").GetText(), folder.Stored("user").GetText());
+        fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
+        CWString report;
+        host.LoadPlugins(report);
+        return host.FindPluginById(u"tovik.plugin.ne.1") != nullptr &&
+               (!withPinyin || host.FindPluginById(u"tovik.plugin.im.cn.pinyin.1") != nullptr);
+    }
+    ~Installation() { host.UnloadPlugins(); }
+};
+
