@@ -288,9 +288,8 @@ void CAppCommands::OnOptions(int, CCommandState* state) {
     if (!state) m_ui.ShowOptions();
 }
 
-// Rows whose dialog or service is not in this program (the project type's settings, component programs,
-// format conversions, the library documentation, the program structure, uninstalling), and the
-// document rows only documents answer.
+// Rows whose dialog or service is not in this program (the project type's settings, the library
+// documentation, the program structure, uninstalling), and the document rows only documents answer.
 void CAppCommands::OnAlwaysDisabled(int, CCommandState* state) { SetCommandDisabled(state, true); }
 
 // The project rows need a project; none of the rows runs while a build runs.
