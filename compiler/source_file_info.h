@@ -96,6 +96,11 @@ public:
     // The record of that path, compared without regard to case; null when there is none.
     CQuarrSourceFileAIInfo* FindByPath(const WCHAR* path) const;
     void Append(CQuarrSourceFileAIInfo* record) { m_records.Append(record); }
+    // Moves every record into out, which must be empty; the list is left empty and out owns them.
+    void TakeAll(CMPtrArray& out) {
+        out.SwapBlock(m_records);
+        m_records.Free();
+    }
 
 private:
     CMCriticalSection m_lock;

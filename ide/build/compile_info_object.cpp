@@ -237,7 +237,7 @@ void CIdeCompileInfoObject::FillRecord(CQuarrDevHost& host, const CQProject& pro
     r.texts[0] = m_projectName.GetText();
     r.texts[1] = m_baseName.GetText();
     r.words[0] = flags.rebuild ? 1 : 0;
-    r.words[1] = 0;
+    r.words[1] = reinterpret_cast<std::uint64_t>(flags.sourceInfoList);
     r.words[2] = flags.quiet ? 1 : 0;
     r.words[3] = flags.debugRun ? 1 : 0;
     r.finalCount = flags.fullBuild ? 1 : 0;

@@ -24,12 +24,17 @@ struct CProjectTypeRecord;
 inline constexpr const WCHAR* kConfigurationFolderNames[] = {u"debug", u"release"};
 
 // The build flags of one request.
+class CSourceFileInfoList;
+
 struct CBuildFlags {
     int configuration = 1;
     bool rebuild = false;
     bool quiet = false;
     bool debugRun = false;
     bool fullBuild = true;
+    // The list that an analysis-only build fills with a record per compiled document (request word 1);
+    // null for every other build.
+    CSourceFileInfoList* sourceInfoList = nullptr;
 };
 
 // The project file's name without folder, cut at its first "." (empty when the name starts with it).

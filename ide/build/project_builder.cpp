@@ -86,6 +86,8 @@ void CProjectBuilder::ResetBuildState() {
     m_current = 0;
     m_succeeded = 0;
     m_debugger = nullptr;
+    m_then = nullptr;
+    m_thenProject = nullptr;
 }
 
 // The steps every build command begins with: a cleared build channel with zeroed counters, the
@@ -128,17 +130,29 @@ bool CProjectBuilder::BuildSolution(bool rebuild) {
     if (!BeginCommand(kMsgSolutionBuildStart, solution.GetName())) return false;
     std::vector<CQProject*> projects;
     solution.GetProjectsInBuildOrder(projects);
-    return StartSeries(kBuildWholeSolution, projects, 1, rebuild);
+    return StartSeries(kBuildWholeSolution, projects, CBuildFlags{1, rebuild, false, false, true});
+}
+
+bool CProjectBuilder::StartAIAnalysisBuild(const WCHAR* source, const WCHAR* destination, bool split) {
+    CQSolution& solution = m_host.Solution();
+    if (!BeginCommand(kMsgAiBuildStart, solution.GetPath())) return false;
+    m_exportSource.Assign(source);
+    m_exportDestination.Assign(destination);
+    m_exportSplit = split;
+    std::vector<CQProject*> projects;
+    solution.GetProjectsInBuildOrder(projects);
+    return StartSeries(kBuildAnalysisSeries, projects,
+                       CBuildFlags{1, false, false, false, false, &m_sourceInfo});
 }
 
 bool CProjectBuilder::BuildProjects(const std::vector<CQProject*>& projects, int configuration) {
     if (!BeginCommand(kMsgProjectsBuildStart)) return false;
-    return StartSeries(kBuildChosenSet, projects, configuration, false);
+    return StartSeries(kBuildChosenSet, projects, CBuildFlags{configuration, false, false, false, true});
 }
 
-bool CProjectBuilder::StartSeries(int state, const std::vector<CQProject*>& projects, int configuration,
-                                  bool rebuild) {
-    m_flags = CBuildFlags{configuration, rebuild, false, false, true};
+bool CProjectBuilder::StartSeries(int state, const std::vector<CQProject*>& projects,
+                                  const CBuildFlags& flags) {
+    m_flags = flags;
     m_state = state;  // the summary and the series' own messages follow the state
     const auto count = static_cast<std::int64_t>(projects.size());
     for (std::int64_t i = 0; i < count; ++i) {
@@ -297,7 +311,17 @@ void CProjectBuilder::DrainCompileQueue() {
 void CProjectBuilder::FinishSingle(int result, const CCompileStateInfo& info) {
     if (result == kCompileSucceeded && m_flags.fullBuild && m_state == kBuildThenDebug && m_debugger)
         StartDebugger(info);
+    const auto then = std::move(m_then);
+    CQProject* project = m_thenProject;
     ResetBuildState();
+    if (then && result == kCompileSucceeded && IsStillInSolution(project)) then(*project);
+}
+
+bool CProjectBuilder::BuildProjectThen(CQProject& project, std::function<void(CQProject&)> then) {
+    if (!BuildProject(project, 1, false, false, false)) return false;
+    m_then = std::move(then);
+    m_thenProject = &project;
+    return true;
 }
 
 void CProjectBuilder::StartDebugger(const CCompileStateInfo& info) {
@@ -351,6 +375,14 @@ void CProjectBuilder::ContinueSeries(int result) {
     }
     if (m_commandLineResult && *m_commandLineResult == kCmdBuildRunning && m_succeeded == count)
         *m_commandLineResult = kCmdBuildSucceeded;
+    if (m_state == kBuildAnalysisSeries) {
+        m_messages.OutputMessage(kMsgAiBuildDone, m_host.Solution().GetName(), static_cast<int>(count));
+        const CWString source(m_exportSource.GetText()), destination(m_exportDestination.GetText());
+        const bool split = m_exportSplit;
+        ResetBuildState();
+        if (m_analysisExport) m_analysisExport(source.GetText(), destination.GetText(), split, m_sourceInfo);
+        return;
+    }
     if (!quiet) OutputSeriesSummary(count, m_succeeded);
     ResetBuildState();
 }
@@ -358,7 +390,9 @@ void CProjectBuilder::ContinueSeries(int result) {
 void CProjectBuilder::OutputSeriesSummary(std::int64_t count, std::int64_t succeeded) {
     const int n = static_cast<int>(count);
     const int ok = static_cast<int>(succeeded);
-    if (m_state == kBuildChosenSet)
+    if (m_state == kBuildAnalysisSeries)  // only when no build of the series started
+        m_messages.OutputMessage(kMsgAiBuildNothing, m_host.Solution().GetPath(), n);
+    else if (m_state == kBuildChosenSet)
         m_messages.OutputMessage(kMsgProjectsBuildSummary, n, ok, n - ok);
     else
         m_messages.OutputMessage(kMsgSolutionBuildSummary, m_host.Solution().GetName(), n, ok, n - ok);

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/wstring.h"
+#include "compiler/source_file_info.h"
 #include "ide/build/compile_info_object.h"
 
 class CAppMessages;
@@ -61,6 +63,17 @@ public:
     bool BuildSolution(bool rebuild);
     bool BuildProjects(const std::vector<CQProject*>& projects, int configuration);
     bool BuildAndDebug(CQProject& project);
+    // The AI knowledge-base export's series: every project of the solution in build order, each in an
+    // analysis-only build that fills the source-information list; a failed build ends the series. After
+    // the last one the export handler runs with the stored folders, the split flag and the list.
+    using AnalysisExport = std::function<void(const WCHAR* source, const WCHAR* destination, bool split,
+                                              CSourceFileInfoList& list)>;
+    void SetAnalysisExport(AnalysisExport handler) { m_analysisExport = std::move(handler); }
+    bool StartAIAnalysisBuild(const WCHAR* source, const WCHAR* destination, bool split);
+    CSourceFileInfoList& SourceInfoList() { return m_sourceInfo; }
+    // Builds the project for a syntax check; when that succeeds and the project is still in the
+    // solution, then runs with it on the idle pass that drains the result.
+    bool BuildProjectThen(CQProject& project, std::function<void(CQProject&)> then);
     // The running one-project build becomes one whose success starts the project type's debugger.
     void ContinueWithDebugger(CQProject& project);
     // Asks the running compiler to stop; it then reports the stopped result.
@@ -89,7 +102,7 @@ private:
     template <typename... A>
     bool BeginCommand(int startMessage, const A&... args);
     void Keep(const Started& started);
-    bool StartSeries(int state, const std::vector<CQProject*>& projects, int configuration, bool rebuild);
+    bool StartSeries(int state, const std::vector<CQProject*>& projects, const CBuildFlags& flags);
     void OutputSeriesSummary(std::int64_t count, std::int64_t succeeded);
     void FinishSingle(int result, const CCompileStateInfo& info);
     void StartDebugger(const CCompileStateInfo& info);
@@ -110,4 +123,12 @@ private:
     std::int64_t m_current = 0;
     std::int64_t m_succeeded = 0;
     IComProjectDebuggerBase* m_debugger = nullptr;
+    // What a successful one-project build runs afterwards, and its project.
+    std::function<void(CQProject&)> m_then;
+    CQProject* m_thenProject = nullptr;
+    // The AI export's pending folders and split flag, its handler and the list its builds fill.
+    CWString m_exportSource, m_exportDestination;
+    bool m_exportSplit = false;
+    AnalysisExport m_analysisExport;
+    CSourceFileInfoList m_sourceInfo;
 };

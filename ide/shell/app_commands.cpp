@@ -8,6 +8,7 @@
 
 #include "base/folder_files.h"
 #include "ide/build/project_builder.h"
+#include "ide/doctools/doc_tools.h"
 #include "ide/documents/app_documents.h"
 #include "ide/documents/document_host.h"
 #include "ide/documents/nav_history.h"
@@ -103,8 +104,8 @@ const std::vector<CAppCommands::Row>& CAppCommands::Table() {
         {kCmdStopBuild, &CAppCommands::OnBuildCommand},
         {57603, &CAppCommands::OnAlwaysDisabled},
         {57604, &CAppCommands::OnAlwaysDisabled},
-        {33035, &CAppCommands::OnAlwaysDisabled},
-        {33054, &CAppCommands::OnAlwaysDisabled},
+        {33035, &CAppCommands::OnDocTool},
+        {33054, &CAppCommands::OnDocTool},
         {33053, &CAppCommands::OnProjectStatistics},
         {kCmdBuildActiveProject, &CAppCommands::OnBuildCommand},
         {kCmdBuildActiveProjectCode, &CAppCommands::OnBuildCommand},
@@ -124,9 +125,9 @@ const std::vector<CAppCommands::Row>& CAppCommands::Table() {
         {kCmdNavigateBack, &CAppCommands::OnNavigation},
         {kCmdNavigateForward, &CAppCommands::OnNavigation},
         {33000, &CAppCommands::OnNavigation},
-        {33055, &CAppCommands::OnAlwaysDisabled},
-        {33060, &CAppCommands::OnAlwaysDisabled},
-        {33057, &CAppCommands::OnAlwaysDisabled},
+        {33055, &CAppCommands::OnDocTool},
+        {33060, &CAppCommands::OnDocTool},
+        {33057, &CAppCommands::OnDocTool},
         {kCmdExit, &CAppCommands::OnExit},
     };
     return table;
@@ -287,10 +288,24 @@ void CAppCommands::OnOptions(int, CCommandState* state) {
     if (!state) m_ui.ShowOptions();
 }
 
-// Rows whose dialog or service is not in this program (the project type's settings, component programs,
-// format conversions, the library documentation, the program structure, uninstalling), and the
-// document rows only documents answer.
+// Rows whose dialog or service is not in this program (the project type's settings, the library
+// documentation, the program structure, uninstalling), and the document rows only documents answer.
 void CAppCommands::OnAlwaysDisabled(int, CCommandState* state) { SetCommandDisabled(state, true); }
+
+// The project rows need a project; none of the rows runs while a build runs.
+void CAppCommands::OnDocTool(int id, CCommandState* state) {
+    const bool needsProject = id == 33035 || id == 33054;
+    SetCommandDisabled(state, !m_docTools || (needsProject && !m_docTools->HasProject()));
+    if (state || !m_docTools || RefuseWhileBuilding(nullptr)) return;
+    switch (id) {
+    case 33035: return m_docTools->MakeProjectComponentPrograms();
+    case 33054: return m_docTools->ConvertProjectProgramFormat();
+    case 33055: return m_docTools->RunProgramFormatConversion(nullptr);
+    case 33060: return m_docTools->BatchConvertDocumentFormat();
+    case 33057: return m_docTools->ExportForAI();
+    default: return;
+    }
+}
 
 // The program documents of the active project outside the plug-ins folder.
 void CAppCommands::OnProjectStatistics(int, CCommandState* state) {

@@ -12,6 +12,7 @@
 #include "ide/shell/build_commands.h"
 
 class CAppDocuments;
+class CDocTools;
 class CAppMessages;
 class CProjectBuilder;
 class CQuarrDevHost;
@@ -69,6 +70,7 @@ public:
         m_documents = documents;
         m_tree = tree;
     }
+    void SetDocTools(CDocTools* tools) { m_docTools = tools; }
 
     // False for the plug-ins' ids (0x4000 to 0x7FFF), for ids outside the table, and for the next
     // bookmark (F2) while the solution tree has a selection and the focus.
@@ -107,6 +109,8 @@ private:
     void OnOptions(int id, CCommandState* state);
     void OnAlwaysDisabled(int id, CCommandState* state);
     void OnProjectStatistics(int id, CCommandState* state);
+    // Component programs, format conversions and the AI knowledge-base export.
+    void OnDocTool(int id, CCommandState* state);
     void OnBuildCommand(int id, CCommandState* state);
     void OnRun(int id, CCommandState* state);
     void OnTerminate(int id, CCommandState* state);
@@ -125,6 +129,7 @@ private:
     CSolutionSession* m_session = nullptr;
     CAppDocuments* m_documents = nullptr;
     CTreeOperations* m_tree = nullptr;
+    CDocTools* m_docTools = nullptr;
     // The folders of the last solution and the last files opened, for the next dialogs.
     CWString m_solutionFolder;
     CWString m_fileFolder;

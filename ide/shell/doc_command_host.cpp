@@ -77,3 +77,7 @@ bool CDocCommandHost::CopyTextToClipboard(const WCHAR* text) {
 }
 
 bool CDocCommandHost::ShowFileInExplorer(const WCHAR* path) { return ::ShowFileInExplorer(path); }
+
+bool CDocCommandHost::MakeComponentProgram(CComQDocument& document) {
+    return m_frameHost.DocTools().MakeComponentProgram(document);
+}

@@ -25,8 +25,7 @@ public:
     CSolutionView* ShowSolutionPane() override;
     bool CopyTextToClipboard(const WCHAR* text) override;
     bool ShowFileInExplorer(const WCHAR* path) override;
-    // Component programs are made by a service that does not answer yet: nothing is made.
-    bool MakeComponentProgram(CComQDocument&) override { return false; }
+    bool MakeComponentProgram(CComQDocument& document) override;
 
 private:
     CIdeFrameHost& m_frameHost;

@@ -123,6 +123,12 @@ void CIdeFrameHost::SetDocumentServices(CAppDocuments* documents, CSolutionSessi
     m_scratch = scratch;
     m_paneHost.TreeOperations().SetDocuments(documents);
     m_appCommands.SetServices(session, documents, &m_paneHost.TreeOperations());
+    m_appCommands.SetDocTools(&m_docTools);
+}
+
+void CIdeFrameHost::SetMainFrame(CMainFrame* frame) {
+    m_frame = frame;
+    m_docTools.SetParent(frame);
 }
 
 IFrameDocumentSource& CIdeFrameHost::GetDocuments() {

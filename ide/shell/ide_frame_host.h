@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "ide/doctools/doc_tools.h"
 #include "ide/documents/document_host.h"
 #include "ide/shell/app_command_ui.h"
 #include "ide/shell/app_commands.h"
@@ -33,13 +34,14 @@ public:
 
     // The open documents, the solution they belong to and the shared off-screen surface.
     void SetDocumentServices(CAppDocuments* documents, CSolutionSession* session, CScratchSurface* scratch);
-    void SetMainFrame(CMainFrame* frame) { m_frame = frame; }
+    void SetMainFrame(CMainFrame* frame);
     CMainFrame* GetMainFrame() const { return m_frame; }
     CAppDocuments* GetAppDocuments() const { return m_documents; }
     IDocumentCommandHost& GetDocumentCommandHost() { return m_documentCommands; }
     CSolutionPaneHost& GetPaneHost() { return m_paneHost; }
     CNewItemCommands& NewItems() { return m_newItems; }
     CAppCommands& GetAppCommands() { return m_appCommands; }
+    CDocTools& DocTools() { return m_docTools; }
 
     // Collects the providers of the loaded libraries.
     void CollectPluginCommands();
@@ -103,6 +105,7 @@ private:
     CScratchSurface* m_scratch = nullptr;
     CMainFrame* m_frame = nullptr;
     const void* m_statusTipOwner = nullptr;
+    CDocTools m_docTools{m_host, m_messages, m_builder};
     CDocCommandHost m_documentCommands{*this, m_host, m_messages};
     CNewItemCommands m_newItems{*this, m_host, m_messages};
     CSolutionPaneHost m_paneHost{*this, m_host, m_messages, m_builder};

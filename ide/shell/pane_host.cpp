@@ -126,7 +126,20 @@ bool CSolutionPaneHost::ChooseProjectFile(const WCHAR* folder, CWString& path) {
 bool CSolutionPaneHost::HasService(Service service) {
     return service == Service::kNewDocument || service == Service::kExistingDocuments ||
            service == Service::kNewProject || service == Service::kModuleSelection ||
-           service == Service::kModuleReload;
+           service == Service::kModuleReload || service == Service::kComponentPrograms ||
+           service == Service::kFormatConversion;
+}
+
+void CSolutionPaneHost::RunDocumentService(Service service, const std::vector<CQDocFile*>& documents,
+                                           CQProject* project) {
+    std::vector<CComQDocument*> objects;
+    for (CQDocFile* entry : documents)
+        if (entry->GetBoundDoc() && entry->GetBoundDoc()->GetDocument())
+            objects.push_back(entry->GetBoundDoc()->GetDocument());
+    if (service == Service::kComponentPrograms)
+        m_frameHost.DocTools().ChooseAndMakeComponentPrograms(objects, project);
+    else if (service == Service::kFormatConversion)
+        m_frameHost.DocTools().ConvertProgramFilesFormat(objects);
 }
 
 // The dialog opens again in the project's class-library folder as often as its button asks for it.

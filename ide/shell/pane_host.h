@@ -43,10 +43,13 @@ public:
     }
     bool HasService(Service service) override;
     bool RunFilterService(Service service, CQFilter& filter) override;
-    void RunDocumentService(Service, const std::vector<CQDocFile*>&, CQProject*) override {}
+    // Component programs and program-format conversion of the chosen documents.
+    void RunDocumentService(Service service, const std::vector<CQDocFile*>& documents,
+                            CQProject* project) override;
     bool RenameProject(CQProject& project) override;
     bool ChooseProjectFile(const WCHAR* folder, CWString& path) override;
-    bool ChooseExistingFiles(CQFilter& filter, const WCHAR* folder, std::vector<std::u16string>& paths) override;
+    bool ChooseExistingFiles(CQFilter& filter, const WCHAR* folder,
+                             std::vector<std::u16string>& paths) override;
 
 private:
     bool ShowSettingDialog(CEditingPropTable& table, const WCHAR* title, const WCHAR* baseFolder);

@@ -183,6 +183,9 @@ bool CPSCompiler::RunFrontEnd() {
         environment.folders[i] = m_request.pathTexts[i].GetText();
     environment.conditionMacroCount = m_macroNames.GetCount();
     environment.conditionMacros = reinterpret_cast<const WCHAR* const*>(m_macroNames.Texts().GetBlock());
+    // An analysis-only build (request word 1) carries the host's source-information list there, which
+    // the front end fills with a record of every compiled document.
+    if (IsAnalysisOnly()) environment.sourceInfoList = reinterpret_cast<CSourceFileInfoList*>(m_request.words[1]);
 
     CPrgCompileContext context(m_stopFlag, m_documents, &environment);
     context.outNames.Init(this, &GoTargetLanguage, environment.namingOptions, nullptr);

@@ -1,0 +1,268 @@
+// The AI knowledge-base export over a folder tree (program texts and interface descriptions).
+#include "ide/doctools/ai_export_texts.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/file_name_parts.h"
+#include "base/folder_files.h"
+#include "base/string_sort_array.h"
+#include "base/output_stream.h"
+#include "base/text_convert.h"
+#include "base/text_property_table.h"
+#include "ide/doctools/doc_tools_context.h"
+#include "ide/doctools/program_text.h"
+#include "plugin_api/com_q_document.h"
+#include "port/file_system.h"
+#include "port/os_path.h"
+#include "port/wide_crt.h"
+#include "ui/edit_log_buffer.h"
+
+namespace {
+
+// Growth steps of the merge buffers and the interface texts.
+constexpr std::int64_t kMergeStep = 16384;
+constexpr std::int64_t kInterfaceStep = 8192;
+
+bool IsProgramFileName(const WCHAR* name) {
+    return TextEndsWithNoCase(nullptr, name, u".tsq") || TextEndsWithNoCase(nullptr, name, u".q");
+}
+
+// The (file name, module name) pairs of the folder's own module definition files that are not basic.
+void CollectModulePairs(const WCHAR* folder, std::vector<std::pair<CWString, CWString>>& pairs) {
+    CMTextArray found;
+    ListFolderFilesByExt(folder, false, u"qgrp", found);
+    // In name order, so that the first pair that names a file is the same on every run.
+    CMStringSortArray moduleFiles;
+    for (std::int64_t i = 0; i < found.GetCount(); ++i) moduleFiles.Add(found.GetAt(i));
+    for (std::int64_t i = 0; i < moduleFiles.GetCount(); ++i) {
+        CNotSortedTextPropertyTable table;
+        if (!table.LoadFile(moduleFiles.GetAt(i)) || table.GetBool(u"base")) continue;
+        const WCHAR* name = table.GetValue(u"name", kEmptyText);
+        if (IsEmptyText(name)) continue;
+        const CTableStore& store = *table.GetStore();
+        for (std::int64_t k = 0; k < store.GetCount(); ++k)
+            if (wcscmp(store.GetKeyAt(k), u"file.name") == 0 && !IsEmptyText(store.GetValueAt(k)))
+                pairs.emplace_back(CWString(store.GetValueAt(k)), CWString(name));
+    }
+}
+
+// The UTF-8 bytes of a text, without the terminating zero.
+void AppendUtf8(CMMem& out, const WCHAR* text, std::int64_t n) {
+    CMMem utf8;
+    std::int64_t length = 0;
+    ConvertWideToUtf8(text, n, utf8, &length);
+    if (length > 0) out.Append(utf8.GetBlock(), length);
+}
+
+// The header of an output file: CR LF, the prefix, the module note, CR LF CR LF; nothing when both are
+// empty.
+void AppendHeader(CWString& out, const CWString& prefix, const WCHAR* moduleName) {
+    if (prefix.IsEmpty() && IsEmptyText(moduleName)) return;
+    out.Append(u"\r\n");
+    out.Append(prefix.GetText());
+    if (!IsEmptyText(moduleName)) {
+        CWString note;
+        out.Append(FormatIdeMessage(note, kMsgAiExportModuleNote, moduleName));
+    }
+    out.Append(u"\r\n\r\n");
+}
+
+// Writes the UTF-8 bytes of the text to a new file and feeds the merge buffer; false for an empty text
+// or a failed write.
+bool WriteExportFile(const WCHAR* path, const CWString& text, const CMMem& separator, CMMem* merge) {
+    CMMem bytes;
+    AppendUtf8(bytes, text.GetText(), text.GetLength());
+    if (bytes.GetSize() == 0 || !WriteToolFile(path, bytes.GetBlock(), bytes.GetSize(), true)) return false;
+    if (merge) {
+        if (merge->GetSize() > 0) merge->Append(separator.GetBlock(), separator.GetSize());
+        merge->Append(bytes.GetBlock(), bytes.GetSize());
+    }
+    return true;
+}
+
+// The program text of a document: a text-form file as it is stored, a structured one in text form.
+bool ReadProgramText(CComQDocument* document, const WCHAR* source, bool textForm, CWString& text) {
+    CMMem bytes;
+    if (textForm) {
+        if (bytes.LoadFile(source) < 0) return false;
+    } else {
+        CMemoryOutputStream stream(bytes);
+        CWString error;
+        if (!document->SaveToStream(&stream, u"tsq", error) || !stream.Flush()) return false;
+    }
+    DecodeProgramText(bytes.GetBlock(), bytes.GetSize(), text);
+    return true;
+}
+
+// The first free output name of the base: destination + base + (l > 0 ? l : ""), neither of whose files
+// exists.
+void ChooseOutputName(const CWString& destination, const WCHAR* base, bool withInterface,
+                      CWString& programPath, CWString& interfacePath) {
+    for (std::int64_t l = 0;; ++l) {
+        CWString candidate(destination.GetText());
+        candidate.Append(base);
+        if (l > 0) candidate.AppendFormat(u"%I64d", l);
+        programPath.Assign(candidate.GetText());
+        programPath.Append(u"_p.txt");
+        interfacePath.Assign(u"");
+        if (withInterface) {
+            interfacePath.Assign(candidate.GetText());
+            interfacePath.Append(u"_j.txt");
+        }
+        if (!PathExists(programPath.GetText()) && (!withInterface || !PathExists(interfacePath.GetText())))
+            return;
+    }
+}
+
+}  // namespace
+
+void CollectModuleSourceFiles(const WCHAR* folder, CMTextArray& paths, CMTextArray& moduleNames) {
+    std::vector<std::pair<CWString, CWString>> pairs;
+    CollectModulePairs(folder, pairs);
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(ToOsPath(folder), entries)) return;
+    // Names in ordinal order, so that every run sees the same order.
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    for (const FolderEntry& entry : entries) {
+        const std::u16string name = FromOsPath(entry.name);
+        CWString path(folder);
+        path.Append(name.c_str());
+        if (entry.kind == FileKind::Folder) {
+            path.AddChar(u'\\');
+            CollectModuleSourceFiles(path.GetText(), paths, moduleNames);
+        } else if (entry.kind == FileKind::File && IsProgramFileName(name.c_str())) {
+            const WCHAR* module = kEmptyText;
+            for (const auto& pair : pairs)
+                if (IsSameTextNoCase(pair.first.GetText(), name.c_str())) {
+                    module = pair.second.GetText();
+                    break;
+                }
+            paths.Add(path.GetText());
+            moduleNames.Add(module);
+        }
+    }
+}
+
+const WCHAR* MakeAIExportBaseName(const WCHAR* path, CWString& out) {
+    const WCHAR* start = path;
+    int separators = 0;
+    for (const WCHAR* p = path + wcslen(path); p > path; --p)
+        if (p[-1] == u'\\' || p[-1] == u':') {
+            if (++separators == 3) {
+                start = p;
+                break;
+            }
+        }
+    const WCHAR* end = start;
+    while (*end && *end != u'.') ++end;
+    out.AssignN(start, end - start);
+    out.ReplaceAll(u"\\", u"_");
+    if (out.IsEmpty()) out.Assign(u"quarrprg");
+    return out.GetText();
+}
+
+bool ExportOneProgramForAI(CDocToolsContext& context, const WCHAR* source, const WCHAR* moduleName,
+                           const WCHAR* programPath, const WCHAR* interfacePath,
+                           const CAIExportTextsRequest& request, const CMMem& separator, CMMem* mergeP,
+                           CMMem* mergeJ) {
+    const bool textForm = TextEndsWithNoCase(nullptr, source, u".tsq");
+    CComQDocumentHolder holder;
+    CComQDocument* document = nullptr;
+    if (!textForm || !IsEmptyText(interfacePath)) {
+        document = OpenComDocument(context, source, holder, nullptr);
+        if (!document) return false;
+    }
+    CWString program, text;
+    AppendHeader(text, request.programPrefix, moduleName);
+    if (!ReadProgramText(document, source, textForm, program)) return false;
+    text.Append(program.GetText());
+    if (!WriteExportFile(programPath, text, separator, mergeP)) return false;
+    if (IsEmptyText(interfacePath)) return true;
+    CWString description;
+    description.SetStep(kInterfaceStep);
+    document->GetInterfaceDescription(description, nullptr);
+    if (description.IsEmpty()) return true;
+    CWString json;
+    json.SetStep(kInterfaceStep);
+    AppendHeader(json, request.interfacePrefix, moduleName);
+    json.Append(description.GetText());
+    return WriteExportFile(interfacePath, json, separator, mergeJ);
+}
+
+void ExportProgramTextsForAI(CDocToolsContext& context, const CAIExportTextsRequest& request,
+                             const bool* stop, const std::function<void()>& yield, CEditLogBuffer* log) {
+    if (log) log->Clear();
+    if (request.sourceFolder.IsEmpty() || request.destinationFolder.IsEmpty()) {
+        AddLogMessage(log, kMsgAiFoldersEmpty);
+        return;
+    }
+    CWString destination(request.destinationFolder.GetText());
+    EnsureTrailingBackslash(destination);
+    CWString mergePathP, mergePathJ;
+    if (!request.mergeName.IsEmpty()) {
+        mergePathP.Format(u"%s%s_p.txt", destination.GetText(), request.mergeName.GetText());
+        if (request.withInterface)
+            mergePathJ.Format(u"%s%s_j.txt", destination.GetText(), request.mergeName.GetText());
+    }
+    if (IsExistingFolder(destination.GetText())) {
+        if (!IsEmptyFolder(destination.GetText()) &&
+            !context.messages.AskYesNoDefaultNo(kMsgAiDestinationNotEmpty, destination.GetText()))
+            return;
+    } else if (!CreateFolderTree(destination.GetText())) {
+        AddLogMessage(log, kMsgAiFolderNotCreated, destination.GetText());
+        return;
+    }
+    for (const CWString* merge : {&mergePathP, &mergePathJ})
+        if (!merge->IsEmpty() && PathExists(merge->GetText())) {
+            AddLogMessage(log, kMsgAiMergeFileExists, merge->GetText());
+            return;
+        }
+    CMMem mergeP, mergeJ;
+    mergeP.SetStep(kMergeStep);
+    mergeJ.SetStep(kMergeStep);
+    CWString source(request.sourceFolder.GetText());
+    EnsureTrailingBackslash(source);
+    CMTextArray paths, modules;
+    CollectModuleSourceFiles(source.GetText(), paths, modules);
+    const int total = static_cast<int>(paths.GetCount());
+    AddLogMessage(log, kMsgAiExportStart, total, source.GetText(), destination.GetText());
+    CMMem separator;
+    if (!request.separator.IsEmpty()) {
+        separator.Append("\r\n", 2);
+        AppendUtf8(separator, request.separator.GetText(), request.separator.GetLength());
+        separator.Append("\r\n\r\n", 4);
+    }
+    int succeeded = 0, failed = 0;
+    CWString base, programPath, interfacePath;
+    for (std::int64_t i = 0; i < paths.GetCount() && !(stop && *stop); ++i) {
+        MakeAIExportBaseName(paths.GetAt(i), base);
+        ChooseOutputName(destination, base.GetText(), request.withInterface, programPath, interfacePath);
+        if (ExportOneProgramForAI(context, paths.GetAt(i), modules.GetAt(i), programPath.GetText(),
+                                  interfacePath.GetText(), request, separator,
+                                  mergePathP.IsEmpty() ? nullptr : &mergeP,
+                                  mergePathJ.IsEmpty() ? nullptr : &mergeJ)) {
+            ++succeeded;
+            AddLogMessage(log, kMsgAiExportFileDone, int(i + 1), total, paths.GetAt(i));
+        } else {
+            ++failed;
+            AddLogMessage(log, kMsgAiExportFileFailed, int(i + 1), total, paths.GetAt(i));
+        }
+        if (yield) yield();
+    }
+    if (stop && *stop) {
+        AddLogMessage(log, kMsgAiExportStopped);
+        return;
+    }
+    const std::pair<const CWString*, const CMMem*> merges[] = {{&mergePathP, &mergeP},
+                                                               {&mergePathJ, &mergeJ}};
+    for (const auto& [path, bytes] : merges) {
+        if (path->IsEmpty()) continue;
+        const bool written = WriteToolFile(path->GetText(), bytes->GetBlock(), bytes->GetSize(), true);
+        AddLogMessage(log, written ? kMsgAiExportMergeWritten : kMsgAiMergeWriteFailed, path->GetText());
+    }
+    AddLogMessage(log, kMsgAiExportFinished, total, succeeded, failed);
+}

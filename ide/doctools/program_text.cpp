@@ -1,0 +1,57 @@
+// Decoding a program file's bytes by mark, by UTF-8 validity, else by the system's character set.
+#include "ide/doctools/program_text.h"
+
+#include <string>
+
+#include "port/text_codec.h"
+
+bool IsValidUtf8(const BYTE* bytes, std::int64_t n) {
+    std::int64_t i = 0;
+    while (i < n) {
+        const BYTE lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        std::uint32_t value = 0, minimum = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2, value = lead & 0x1F, minimum = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, value = lead & 0x0F, minimum = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, value = lead & 0x07, minimum = 0x10000;
+        } else {
+            return false;
+        }
+        if (n - i < length) return false;
+        for (int k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) return false;
+            value = (value << 6) | (bytes[i + k] & 0x3F);
+        }
+        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+const WCHAR* DecodeProgramText(const BYTE* bytes, std::int64_t n, CWString& out) {
+    out.Assign(u"");
+    if (n >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        const bool little = bytes[0] == 0xFF;
+        std::u16string text;
+        text.reserve(std::size_t((n - 2) / 2));
+        for (std::int64_t i = 2; i + 1 < n; i += 2)
+            text.push_back(little ? char16_t(bytes[i] | bytes[i + 1] << 8)
+                                  : char16_t(bytes[i] << 8 | bytes[i + 1]));
+        out.AssignN(text.data(), std::int64_t(text.size()));
+        return out.GetText();
+    }
+    if (n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) bytes += 3, n -= 3;
+    const char* narrow = reinterpret_cast<const char*>(bytes);
+    std::u16string text;
+    if (IsValidUtf8(bytes, n) || !SystemNarrowToUtf16(narrow, std::size_t(n), text))
+        text = Utf8ToUtf16(narrow, std::size_t(n));
+    out.AssignN(text.data(), std::int64_t(text.size()));
+    return out.GetText();
+}

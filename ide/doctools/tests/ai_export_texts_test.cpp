@@ -1,0 +1,222 @@
+// The AI knowledge-base export over a folder (program texts and JSON interfaces) through the real
+// editor plug-in: base names and counters, headers, UTF-8 texts that read back as the documents, JSON
+// that jq accepts, merged files, refusals and the stop.
+#include "ide/doctools/ai_export_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ide/doctools/ai_anchor_names.h"
+#include "ide/doctools/program_text.h"
+#include "ide/doctools/tests/doc_tools_fixture.h"
+#include "ui/edit_log_buffer.h"
+
+using namespace doc_tools_fixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kModuleNote[] = " - 访问本程序中的接口需要引用模块\"模块甲\".";
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (fs::exists(folder))
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(AIExportTexts, BaseNamesTakeTheLastThreeComponents) {
+    const struct {
+        const char16_t* path;
+        const char* base;
+    } cases[] = {
+        {u"\\r\\a\\src\\ui\\main.tsq", "src_ui_main"},
+        {u"\\r\\a\\src\\ui\\main.x.q", "src_ui_main"},
+        {u"C:\\main.tsq", "C:_main"},  // the drive colon counts as a separator
+        {u"\\main.tsq", "_main"},
+        {u"\\a\\.tsq", "_a_"},
+        {u".tsq", "quarrprg"},
+        {u"\\r\\a\\b.c\\d.q", "a_b"},
+    };
+    CWString out;
+    for (const auto& c : cases) EXPECT_EQ(Utf8(MakeAIExportBaseName(c.path, out)), c.base) << Utf8(c.path);
+}
+
+TEST(AIExportTexts, AnchorNamesKeepLettersAndDropSigns) {
+    const struct {
+        const char16_t* text;
+        const char16_t* anchor;
+    } cases[] = {
+        {u"quarr-Hello-World-main", u"quarr-hello-world-main"},
+        {u"quarr-例程-hello-主程序", u"quarr-例程-hello-主程序"},
+        {u"a b.c_d", u"abc_d"},  // space and '.' dropped, '_' kept
+        {u"x[1]{2}|~\u007f^`\\", u"x12"},
+        {u"全\u3000角\uFF21\uFF3F\uFF11\uFF0E",
+         u"全角\uFF21\uFF3F"},  // full-width letter and underscore stay
+        {u"@#$%", u"unknown"},
+        {u"", u"unknown"},
+    };
+    CWString out;
+    for (const auto& c : cases)
+        EXPECT_EQ(std::u16string(MakeAIAnchorName(c.text, out)), c.anchor) << Utf8(c.text);
+}
+
+TEST(AIExportTexts, ProgramTextsDecodeByMarkUtf8OrTheSystemSet) {
+    const std::string utf8 = "类 甲";
+    const std::string utf16 = Utf16File(utf8);
+    const std::string utf8Marked = "\xEF\xBB\xBF" + utf8;
+    CWString out;
+    for (const std::string& bytes : {utf8, utf16, utf8Marked})
+        EXPECT_EQ(Utf8(DecodeProgramText(reinterpret_cast<const BYTE*>(bytes.data()),
+                                         std::int64_t(bytes.size()), out)),
+                  utf8);
+    const struct {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"abc", true},       {"\xE4\xB8\xAD", true},      {"\xC0\xAF", false},       {"\xED\xA0\x80", false},
+        {"\xE4\xB8", false}, {"\xF4\x90\x80\x80", false}, {"\xF0\x9F\x98\x80", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidUtf8(reinterpret_cast<const BYTE*>(c.bytes.data()), std::int64_t(c.bytes.size())),
+                  c.valid);
+}
+
+class AIExportTextsTest : public DocToolsTest {
+protected:
+    // Two src\ui\main.tsq below two roots (UTF-8 and UTF-16), a structured document listed by a basic
+    // module, a text document listed by a module, and one in a sub-folder that no module lists.
+    void WriteFolder() {
+        WriteBytes(Os("in/a/src/ui/main.tsq"), Program("甲", "主甲"));
+        WriteBytes(Os("in/b/src/ui/main.tsq"), Utf16File(Program("乙", "主乙")));
+        WriteBytes(Os("in/m/mod.qgrp"), "doc_format_version = 1\nname = 模块甲\nfile.name = k.tsq\n");
+        WriteBytes(Os("in/m/base.qgrp"),
+                   "doc_format_version = 1\nname = 基础\nbase = true\nfile.name = j.q\n");
+        WriteBytes(Os("in/m/k.tsq"), Program("模", "模类"));
+        WriteDocument("in/m/j.q", Program("基", "基类"));
+    }
+    CAIExportTextsRequest Request(const std::string& destination) {
+        CAIExportTextsRequest request;
+        request.sourceFolder.Assign(Stored("in").c_str());
+        request.destinationFolder.Assign(Stored(destination).c_str());
+        return request;
+    }
+    void Run(const CAIExportTextsRequest& request, const bool* stop = nullptr,
+             std::function<void()> yield = {}) {
+        log.Clear();
+        ExportProgramTextsForAI(context, request, stop, yield, &log);
+    }
+    std::string Log() const { return Utf8(log.GetText()); }
+    std::string Out(const std::string& destination, const std::string& name) {
+        return ReadBytes(Os(destination + "/" + name));
+    }
+
+    CEditLogBuffer log{false, nullptr, 0};
+};
+
+TEST_F(AIExportTextsTest, WritesEveryDocumentAsUtf8WithHeadersAndCounters) {
+    WriteFolder();
+    CAIExportTextsRequest request = Request("out");
+    request.programPrefix.Assign(u"程序:");
+    Run(request);
+    EXPECT_EQ(FilesIn(Os("out")), (std::vector<std::string>{"in_m_j_p.txt", "in_m_k_p.txt",
+                                                            "src_ui_main1_p.txt", "src_ui_main_p.txt"}))
+        << Log();
+    EXPECT_NE(Log().find("共处理 4 个,其中成功 4 个,失败 0 个."), std::string::npos) << Log();
+    // Every text is UTF-8 that reads back as its document, after its header.
+    EXPECT_EQ(Out("out", "src_ui_main_p.txt"), "\r\n程序:\r\n\r\n" + Program("甲", "主甲"));
+    EXPECT_EQ(Out("out", "src_ui_main1_p.txt"), "\r\n程序:\r\n\r\n" + Program("乙", "主乙"));
+    EXPECT_EQ(Out("out", "in_m_k_p.txt"),
+              "\r\n程序:" + std::string(kModuleNote) + "\r\n\r\n" + Program("模", "模类"));
+    std::string structured = TextForm("in/m/j.q");
+    if (structured.rfind("\xEF\xBB\xBF", 0) == 0) structured.erase(0, 3);
+    EXPECT_EQ(Out("out", "in_m_j_p.txt"), "\r\n程序:\r\n\r\n" + structured);  // a basic module names none
+    for (const std::string& name : FilesIn(Os("out"))) {
+        const std::string bytes = Out("out", name);
+        EXPECT_TRUE(IsValidUtf8(reinterpret_cast<const BYTE*>(bytes.data()), std::int64_t(bytes.size())))
+            << name;
+    }
+
+    // No prefix: only a module writes a header. The destination is not empty now: asked, and Yes goes on
+    // with counted names beside the existing files.
+    boxes.answers = {wxID_YES};
+    Run(Request("out"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(Out("out", "src_ui_main2_p.txt"), Program("甲", "主甲"));
+    EXPECT_EQ(Out("out", "in_m_k1_p.txt"),
+              "\r\n" + std::string(kModuleNote) + "\r\n\r\n" + Program("模", "模类"));
+    boxes.answers = {wxID_NO};
+    boxes.next = 0;
+    Run(Request("out"));
+    EXPECT_EQ(FilesIn(Os("out")).size(), 8u);
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(AIExportTextsTest, InterfacesAreJsonThatJqAccepts) {
+    WriteBytes(Os("in/a/x.tsq"), Program("甲", "类甲"));
+    WriteDocument("in/b/y.q", Program("乙", "类乙"));
+    CAIExportTextsRequest request = Request("out");
+    request.withInterface = true;
+    Run(request);
+    int checked = 0;
+    for (const std::string& name : FilesIn(Os("out"))) {
+        if (name.find("_j.txt") == std::string::npos) continue;
+        ASSERT_FALSE(Out("out", name).empty()) << name;
+        const std::string command = "jq -e . '" + Os("out/" + name).string() + "' > /dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << name << ": " << Out("out", name);
+        ++checked;
+    }
+    EXPECT_GE(checked, 2) << Log();
+    EXPECT_NE(Log().find("失败 0 个"), std::string::npos) << Log();
+}
+
+TEST_F(AIExportTextsTest, MergesWithAndWithoutASeparatorAndRefusesAnExistingMergeFile) {
+    WriteBytes(Os("in/a/x.tsq"), Program("甲", "类甲"));
+    WriteBytes(Os("in/b/y.tsq"), Program("乙", "类乙"));
+    CAIExportTextsRequest request = Request("joined");
+    request.mergeName.Assign(u"all");
+    Run(request);
+    const std::string first = Out("joined", "in_a_x_p.txt"), second = Out("joined", "in_b_y_p.txt");
+    EXPECT_EQ(Out("joined", "all_p.txt"), first + second);
+    EXPECT_NE(Log().find("写出所组合内容到文件"), std::string::npos);
+
+    request = Request("separated");
+    request.mergeName.Assign(u"all");
+    request.separator.Assign(u"=====");
+    Run(request);
+    EXPECT_EQ(Out("separated", "all_p.txt"), first + "\r\n=====\r\n\r\n" + second);
+
+    // The merge file exists: nothing is written at all.
+    boxes.answers = {wxID_YES};
+    Run(request);
+    EXPECT_NE(Log().find("已经存在"), std::string::npos) << Log();
+    EXPECT_EQ(FilesIn(Os("separated")).size(), 3u);
+}
+
+TEST_F(AIExportTextsTest, StopsAfterTheFirstFileWithoutMergeFiles) {
+    WriteFolder();
+    CAIExportTextsRequest request = Request("out");
+    request.mergeName.Assign(u"all");
+    bool stop = false;
+    int yields = 0;
+    Run(request, &stop, [&] {
+        ++yields;
+        stop = true;
+    });
+    EXPECT_EQ(yields, 1);
+    EXPECT_EQ(FilesIn(Os("out")).size(), 1u);
+    EXPECT_NE(Log().find("AI知识库文档生成被中止"), std::string::npos) << Log();
+}
+
+TEST_F(AIExportTextsTest, EmptyFoldersAreRefused) {
+    CAIExportTextsRequest request = Request("out");
+    request.sourceFolder.Assign(u"");
+    Run(request);
+    EXPECT_EQ(Log(), "所提供的待处理源目录或生成到的目的目录为空\r\n");
+}
