@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/anchor_report.h"
-#include "bench/bench_folder.h"
 #include "bench/bench_toolkit.h"
+#include "bench/editor_installation.h"
 #include "ide/docs/library_catalogue.h"
 #include "ide/docs/library_help_pages.h"
 #include "ide/shell/quarr_dev_host.h"
@@ -23,13 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class CNoImages : public ICatalogueImages {
-public:
-    void Clear() override {}
-    bool AddBaseImages() override { return true; }
-    std::int32_t AddRowImages(const CQDocTypeRow&, CComObject*) override { return 8; }
-};
 
 class CBenchCatalogueHost : public ICatalogueHost {
 public:
@@ -96,25 +89,7 @@ void BuildEveryPage(const CLoadedLibraryInfo& library) {
     }
 }
 
-struct Installation {
-    CBenchFolder folder;
-    CQuarrDevHost host;
-    bool Load() {
-        fs::create_directories(folder.Path() / "root/bin");
-        fs::create_directories(folder.Path() / "root/plugins");
-        fs::copy_file(QUARR_EDITOR_PLUGIN, folder.Path() / "root/plugins/qdoc_ne.tcm_f_64");
-        fs::copy(fs::path(QUARR_EDITOR_PLUGIN).replace_extension(""), folder.Path() / "root/plugins/qdoc_ne",
-                 fs::copy_options::recursive);
-        host.Folders().Init(folder.Stored("root/bin").GetText(), folder.Stored("user").GetText());
-        fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
-        CWString report;
-        host.LoadPlugins(report);
-        return host.FindPluginById(u"tovik.plugin.ne.1") != nullptr;
-    }
-    ~Installation() { host.UnloadPlugins(); }
-};
-
-AnchorMeasure MeasureRebuild(Installation& install, std::int64_t documents, bool pagesAgainstRebuild) {
+AnchorMeasure MeasureRebuild(CEditorInstallation& install, std::int64_t documents, bool pagesAgainstRebuild) {
     const std::string name = "lib" + std::to_string(documents);
     const std::vector<std::u16string> paths =
         WriteLibrary(install.folder.Path() / name / "classlib", int(documents));
@@ -155,7 +130,7 @@ void MeasureAtBothSizes(benchmark::State& state, double goal, bool pagesAgainstR
         state.SkipWithError("no display");
         return;
     }
-    Installation install;
+    CEditorInstallation install;
     if (!install.Load()) {
         state.SkipWithError("the editor plug-in did not load");
         return;

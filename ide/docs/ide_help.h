@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ide/docs/doc_tree_images.h"
 #include "ide/docs/help_page_wnd.h"
 #include "ide/docs/library_catalogue.h"
 #include "ide/shell/element_help.h"
@@ -17,7 +18,7 @@ class CHelpPageDummyDoc;
 class CScratchSurface;
 class wxImageList;
 
-class CIdeHelp : public ICatalogueHost, public ICatalogueImages, public IHelpPageHost, public IElementHelp {
+class CIdeHelp : public ICatalogueHost, public IHelpPageHost, public IElementHelp {
 public:
     CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& messages, CScratchSurface& scratch,
              const std::string& dataFolder);
@@ -25,7 +26,7 @@ public:
 
     CLibManualCatalogue& Catalogue() { return m_catalogue; }
     // The tree's images (16 × 16).
-    wxImageList* GetImageList() const { return m_images.get(); }
+    wxImageList* GetImageList() const { return m_images.GetImageList(); }
 
     // Shows the element of the document with that key of the library in the open help page, opening one
     // when none is and openAllowed; the project defaults to the page's, else the active one.
@@ -48,11 +49,6 @@ public:
     void NotifyClassLibraryRefresh() override { m_host.NotifyLibraryManualRebuild(); }
     IStateBar* GetStateBar() override;
 
-    // ICatalogueImages
-    void Clear() override;
-    bool AddBaseImages() override;
-    std::int32_t AddRowImages(const CQDocTypeRow& row, CComObject* component) override;
-
     // IHelpPageHost
     void SetStateText(const WCHAR* text) override { m_host.SetStateText(text); }
     CQFilter* GetActiveProject() override;
@@ -70,14 +66,12 @@ public:
 private:
     class CHostStateBar;
     CHelpPageWnd* FindHelpView() const;
-    std::int32_t AddStrip(const wxBitmap& strip);
 
     CQuarrDevHost& m_host;
     CAppDocuments& m_documents;
     CAppMessages& m_messages;
     CScratchSurface& m_scratch;
-    std::string m_dataFolder;
     std::unique_ptr<CHostStateBar> m_stateBar;
-    std::unique_ptr<wxImageList> m_images;
-    CLibManualCatalogue m_catalogue{*this, *this};
+    CDocTreeImages m_images;
+    CLibManualCatalogue m_catalogue{*this, m_images};
 };
