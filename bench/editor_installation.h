@@ -1,10 +1,13 @@
 // What the documentation benchmarks share: a scratch installation whose plug-ins folder holds the real
-// editor plug-in, loaded by a host, and an image list that only counts.
+// editor plug-in, loaded by a host, an image list that only counts, and measuring at two sizes with it.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
+#include "bench/anchor_report.h"
 #include "bench/bench_folder.h"
+#include "bench/bench_toolkit.h"
 #include "ide/docs/library_catalogue.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "port/os_path.h"
@@ -35,3 +38,20 @@ struct CEditorInstallation {
     }
     ~CEditorInstallation() { host.UnloadPlugins(); }
 };
+
+// Starts the toolkit and the editor, then measures at both sizes against the goal; skips without a
+// display or without the editor.
+inline void MeasureWithEditor(
+    benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
+    const std::function<AnchorMeasure(CEditorInstallation&, std::int64_t)>& measure) {
+    if (!StartBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    CEditorInstallation install;
+    if (!install.Load()) {
+        state.SkipWithError("the editor plug-in did not load");
+        return;
+    }
+    ReportAgainstAnchor(state, goal, sizes, [&](std::int64_t size) { return measure(install, size); });
+}

@@ -126,16 +126,7 @@ AnchorMeasure MeasureRebuild(CEditorInstallation& install, std::int64_t document
 
 // Both measurements at 100 and 1,000 documents, each in an installation of its own.
 void MeasureAtBothSizes(benchmark::State& state, double goal, bool pagesAgainstRebuild) {
-    if (!StartBenchToolkit()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    CEditorInstallation install;
-    if (!install.Load()) {
-        state.SkipWithError("the editor plug-in did not load");
-        return;
-    }
-    ReportAgainstAnchor(state, goal, {100, 1000}, [&](std::int64_t documents) {
+    MeasureWithEditor(state, goal, {100, 1000}, [&](CEditorInstallation& install, std::int64_t documents) {
         return MeasureRebuild(install, documents, pagesAgainstRebuild);
     });
 }

@@ -78,7 +78,8 @@ std::int64_t WalkOutlines(const std::vector<CQDocStructInfo*>& outlines) {
             const CQDocStructItem* item = stack.back();
             stack.pop_back();
             if (FindTextNoCase(item->m_name, kSearchText)) ++found;
-            for (std::int64_t i = item->m_children.GetCount(); i-- > 0;) stack.push_back(item->m_children.GetAt(i));
+            for (std::int64_t i = item->m_children.GetCount(); i-- > 0;)
+                stack.push_back(item->m_children.GetAt(i));
         }
     }
     return found;
@@ -138,17 +139,9 @@ AnchorMeasure Measure(CEditorInstallation& install, std::int64_t documents, bool
 }
 
 void MeasureAtBothSizes(benchmark::State& state, double goal, bool search) {
-    if (!StartBenchToolkit()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    CEditorInstallation install;
-    if (!install.Load()) {
-        state.SkipWithError("the editor plug-in did not load");
-        return;
-    }
-    ReportAgainstAnchor(state, goal, {1000, 10000},
-                        [&](std::int64_t documents) { return Measure(install, documents, search); });
+    MeasureWithEditor(state, goal, {1000, 10000}, [&](CEditorInstallation& install, std::int64_t documents) {
+        return Measure(install, documents, search);
+    });
 }
 
 void BM_StructureViewerTree(benchmark::State& state) {

@@ -17,7 +17,9 @@ constexpr std::int64_t kRowHostBitmap = 4;  // the row's bitmap is a wxBitmap th
 }  // namespace
 
 CDocTreeImages::CDocTreeImages(CQuarrDevHost& host, const std::string& dataFolder)
-    : m_host(host), m_dataFolder(dataFolder), m_images(std::make_unique<wxImageList>(kImageSize, kImageSize, true, 1)) {}
+    : m_host(host),
+      m_dataFolder(dataFolder),
+      m_images(std::make_unique<wxImageList>(kImageSize, kImageSize, true, 1)) {}
 
 CDocTreeImages::~CDocTreeImages() = default;
 

@@ -95,7 +95,8 @@ void CLibManualCatalogue::ReloadLibraries(bool restore) {
     m_building = true;
     {
         CWString text;
-        CStateBarProgress progress(m_host.GetStateBar(), FormatIdeMessage(text, kMsgBuildingLibraryCatalogue));
+        CStateBarProgress progress(m_host.GetStateBar(),
+                                   FormatIdeMessage(text, kMsgBuildingLibraryCatalogue));
         progress.Report(2);
         if (!restore) m_host.NotifyClassLibraryRefresh();
         m_host.CloseHelpPages();
@@ -149,8 +150,8 @@ CLoadedDocStructInfo* CLibManualCatalogue::FindOutlineEntryOfDoc(const CComQDocu
     return found == m_entriesByDoc.end() ? nullptr : found->second;
 }
 
-void CLibManualCatalogue::AddLibraryOfProjectType(std::int64_t index, CStateBarProgress& progress, double base,
-                                                  double share) {
+void CLibManualCatalogue::AddLibraryOfProjectType(std::int64_t index, CStateBarProgress& progress,
+                                                  double base, double share) {
     auto library = std::make_unique<CLoadedLibraryInfo>();
     if (!LoadProjectTypeLibraries(index, *library, progress, base, share)) return;
     library->treeItem = m_tree.Insert(0, library->instance->GetProjectType()->caption, kImageProjectType,
@@ -306,7 +307,8 @@ void CLibManualCatalogue::GroupOutlines(CLoadedLibraryInfo& library, CStateBarPr
         for (CLoadedDocStructInfo* member : group) member->treeItem = 0;
 
         CUniqueStringArray categories;
-        for (const CLoadedDocStructInfo* member : group) CollectCategoryNames(true, member->Root(), categories);
+        for (const CLoadedDocStructInfo* member : group)
+            CollectCategoryNames(true, member->Root(), categories);
         const COutlineTreeInserter inserter = Inserter();
         if (categories.GetCount() > 0) {
             const std::vector<CCatalogueTree::Handle> folders = AddCategoryFolders(m_tree, item, categories);

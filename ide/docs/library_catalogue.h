@@ -95,7 +95,10 @@ class COutlineTreeInserter {
 public:
     COutlineTreeInserter(CCatalogueTree& tree, const std::vector<CCatalogueImageRecord>& imageRecords,
                          std::int32_t defaultImage, bool publicOnly)
-        : m_tree(tree), m_imageRecords(imageRecords), m_defaultImage(defaultImage), m_publicOnly(publicOnly) {}
+        : m_tree(tree),
+          m_imageRecords(imageRecords),
+          m_defaultImage(defaultImage),
+          m_publicOnly(publicOnly) {}
 
     CCatalogueTree::Handle InsertOutlineItem(std::int64_t imageRecord, CCatalogueTree::Handle parent,
                                              const CQDocStructItem* item) const;
@@ -149,8 +152,8 @@ public:
 private:
     void Clear();
     void AddLibraryOfProjectType(std::int64_t index, CStateBarProgress& progress, double base, double share);
-    bool LoadProjectTypeLibraries(std::int64_t index, CLoadedLibraryInfo& library, CStateBarProgress& progress,
-                                  double base, double share);
+    bool LoadProjectTypeLibraries(std::int64_t index, CLoadedLibraryInfo& library,
+                                  CStateBarProgress& progress, double base, double share);
     CComQDocument* LoadDocument(const WCHAR* path, const WCHAR* documentKinds);
     void AddDocumentToTree(CLoadedLibraryInfo& library, CComQDocument* document);
     void GroupOutlines(CLoadedLibraryInfo& library, CStateBarProgress& progress, double base, double share);

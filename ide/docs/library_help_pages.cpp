@@ -183,7 +183,8 @@ void CPageHeader::AppendFileList(std::int64_t key, const WCHAR* path,
     CMMem escaped;
     CWString piece;
     AppendAfterBreak(kFilesLabel);
-    m_text.Append(piece.Format(kFileLink, LinkKey(key), EscapedDocPath(path, escaped), DocFileName(path)).GetText());
+    m_text.Append(
+        piece.Format(kFileLink, LinkKey(key), EscapedDocPath(path, escaped), DocFileName(path)).GetText());
     for (const auto& [otherKey, otherPath] : others) {
         m_text.Append(u" ");
         m_text.Append(piece
@@ -347,7 +348,8 @@ bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& 
         if (!index.IsEmpty()) header.AppendAfterBreak(index.GetText());
         header.AppendSiblingLinks(item, key);
         std::vector<std::pair<std::int64_t, const WCHAR*>> files;
-        for (const CLoadedDocStructInfo* other : others) files.emplace_back(other->GetKey(), other->GetPath());
+        for (const CLoadedDocStructInfo* other : others)
+            files.emplace_back(other->GetKey(), other->GetPath());
         header.AppendFileList(key, entry->GetPath(), files);
     } else {
         AppendSummaryPage(summary.GetText(), page);
@@ -394,7 +396,8 @@ const CSortArray<CQDocStructItem*>& MergeMembers(const CQDocStructItem* item,
     if (contributors.empty()) return item->m_children;
     for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i) merge.Append(item->m_children.GetAt(i));
     for (const CQDocStructItem* root : contributors)
-        for (std::int64_t i = 0; i < root->m_children.GetCount(); ++i) merge.Append(root->m_children.GetAt(i));
+        for (std::int64_t i = 0; i < root->m_children.GetCount(); ++i)
+            merge.Append(root->m_children.GetAt(i));
     merge.Sort();
     return merge;
 }
@@ -449,16 +452,16 @@ bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page,
                 numberInGroup = 0;
             }
             page.Append(piece
-                            .Format(kGroupLine, ++numberInGroup, key, item->m_elementId, item->m_name,
-                                    label, kMemberSeparator, comment.GetText())
+                            .Format(kGroupLine, ++numberInGroup, key, item->m_elementId, item->m_name, label,
+                                    kMemberSeparator, comment.GetText())
                             .GetText());
         } else {
             if (!any) page.Append(kFlatListOpening);
             CWString kind;
             if (const WCHAR* name = GetDocItemKindName(item->m_kindIndex)) kind.Format(u"(%s)", name);
             page.Append(piece
-                            .Format(kFlatLine, key, item->m_elementId, item->m_name, kind.GetText(),
-                                    label, kMemberSeparator, comment.GetText())
+                            .Format(kFlatLine, key, item->m_elementId, item->m_name, kind.GetText(), label,
+                                    kMemberSeparator, comment.GetText())
                             .GetText());
         }
         any = true;

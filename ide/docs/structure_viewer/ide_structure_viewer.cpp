@@ -38,8 +38,9 @@ const WCHAR* FileNameOf(const WCHAR* path) {
 void SetProgramStructure(IProgramStructure* viewer) { g_programStructure = viewer; }
 IProgramStructure* GetProgramStructure() { return g_programStructure; }
 
-CIdeStructureViewer::CIdeStructureViewer(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& messages,
-                                         CScratchSurface& scratch, CIdeHelp* help, const std::string& dataFolder)
+CIdeStructureViewer::CIdeStructureViewer(CQuarrDevHost& host, CAppDocuments& documents,
+                                         CAppMessages& messages, CScratchSurface& scratch, CIdeHelp* help,
+                                         const std::string& dataFolder)
     : m_host(host),
       m_documents(documents),
       m_messages(messages),
@@ -88,7 +89,8 @@ bool CIdeStructureViewer::ShowProgramStructure(CQDocFile* entry, CQProject* proj
     CProjectInstanceInfoSimpleImpl* list = MakeProjectDocList(project, preselected);
     if (!list) return false;
     bool listed = false;
-    for (std::int64_t i = 0; i < list->GetDocumentCount(); ++i) listed |= list->GetDocumentAt(i) == preselected;
+    for (std::int64_t i = 0; i < list->GetDocumentCount(); ++i)
+        listed |= list->GetDocumentAt(i) == preselected;
     if (preselected && listed) {
         CPrgStructViewState& state = GetHistorySetting().prgStructViewState;
         state.currentPage = {std::uint64_t(preselected->hostValue), 0, 0, 0};

@@ -112,8 +112,8 @@ bool CPrgStructPages::MakeElementPage(const CDocLinkTarget& target, CWString& pa
         header.AppendFileList(key, document->path.GetText(), files);
         header.AppendAfterBreak(FormatIdeMessage(piece, kMsgPrgOverviewLink, kOwnDocumentsPage));
         header.AppendRaw(u" ");
-        header.AppendRaw(FormatIdeMessage(piece, kMsgPrgElementActions, LinkKey(key), target.value, LinkKey(key),
-                                          target.value));
+        header.AppendRaw(FormatIdeMessage(piece, kMsgPrgElementActions, LinkKey(key), target.value,
+                                          LinkKey(key), target.value));
     } else {
         AppendSummaryPage(summary.GetText(), page);
         header.Append(FormatIdeMessage(piece, kMsgPrgOverviewLink, kOwnDocumentsPage));
@@ -140,8 +140,7 @@ const CSortArray<CQDocStructItem*>& CPrgStructPages::GatherMergedMembers(
             !IsSameItem(other->outline, own->outline))
             continue;
         CComQDocument* otherDocument = m_tree.Host().FindDocumentById(other->GetKey());
-        if (!otherDocument || otherDocument->GetDocTypeRow() != row ||
-            IsLibrary(otherDocument) != library)
+        if (!otherDocument || otherDocument->GetDocTypeRow() != row || IsLibrary(otherDocument) != library)
             continue;
         if (documents) documents->push_back(other.get());
         contributors.push_back(root);

@@ -42,7 +42,8 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     m_images.Clear();
     m_defaultImage = m_images.AddBaseImages() ? 0 : -1;
     m_imageCount = m_defaultImage == 0 ? 5 : 0;
-    m_rootItem = m_tree.Insert(0, GetIdeMessageText(kMsgPrgStructRootText), kImageRoot, kImageRoot, true, 0, false);
+    m_rootItem =
+        m_tree.Insert(0, GetIdeMessageText(kMsgPrgStructRootText), kImageRoot, kImageRoot, true, 0, false);
 
     // The first record of each package key, so that a document finds its package without a scan.
     std::unordered_map<std::u16string, CPrgStructDocRecord*> packages;
@@ -59,14 +60,13 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
             continue;  // the record releases the outline
         record->library = (document->isSystem & 1) != 0;
         record->imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
-        const auto [found, added] =
-            packages.emplace(PackageKey(record->Root(), document->GetDocTypeRow(), record->library), record.get());
+        const auto [found, added] = packages.emplace(
+            PackageKey(record->Root(), document->GetDocTypeRow(), record->library), record.get());
         if (!added) {
             record->packageItem = found->second->packageItem;
         } else if (!record->library) {
-            record->packageItem =
-                COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
-                    .InsertOutlineItem(record->imageRecord, m_rootItem, record->Root());
+            record->packageItem = COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
+                                      .InsertOutlineItem(record->imageRecord, m_rootItem, record->Root());
         }
         m_records.push_back(std::move(record));
     }
@@ -162,7 +162,8 @@ std::vector<CPrgStructSearchMatch> CPrgStructTree::Search(const WCHAR* text) con
     if (IsEmptyText(text)) return matches;
     for (const auto& record : m_records) {
         bool found = false;
-        if (!IsLibraryDocument(record->GetKey(), &found) && found) AddSearchMatches(record->Root(), text, matches);
+        if (!IsLibraryDocument(record->GetKey(), &found) && found)
+            AddSearchMatches(record->Root(), text, matches);
     }
     if (matches.empty()) {
         matches.push_back({GetIdeMessageText(kMsgPrgStructNoMatch), nullptr});

@@ -56,8 +56,9 @@ wxDC* CPrgItemViewWnd::GetPaintBuffer(std::int32_t width, std::int32_t height) {
     return m_host.GetScratchDC(width, height);
 }
 
-CPrgStructViewDialog::CPrgStructViewDialog(IPrgStructViewHost& host, CProjectInstanceInfoSimpleImpl& documents,
-                                           CQFilter* project, const WCHAR* title)
+CPrgStructViewDialog::CPrgStructViewDialog(IPrgStructViewHost& host,
+                                           CProjectInstanceInfoSimpleImpl& documents, CQFilter* project,
+                                           const WCHAR* title)
     : m_host(host),
       m_documents(documents),
       m_project(project),
@@ -84,8 +85,8 @@ std::int32_t CPrgStructViewDialog::Scaled(double value) const {
 }
 
 bool CPrgStructViewDialog::Create(wxWindow* owner) {
-    if (!CMBaseDialog::Create(owner, wxID_ANY, ToWxString(m_title.GetText()), wxDefaultPosition, wxDefaultSize,
-                              wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX))
+    if (!CMBaseDialog::Create(owner, wxID_ANY, ToWxString(m_title.GetText()), wxDefaultPosition,
+                              wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX))
         return false;
     m_initialising = true;
     const wxIcon icon = m_host.GetViewerIcon();
@@ -133,12 +134,14 @@ void CPrgStructViewDialog::CreateControls() {
     ApplyHtmlViewSettings(*m_detail, options, m_host.GetDocFolder());
     m_status = new CMColorEdit(this, kIdStatusEdit, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                wxTE_READONLY | wxTE_MULTILINE | wxVSCROLL);
-    m_divider = new CTrackBar(this, wxID_ANY);  // the toolkit's ids end below 32767: the id is the bar's value
+    m_divider =
+        new CTrackBar(this, wxID_ANY);  // the toolkit's ids end below 32767: the id is the bar's value
     m_divider->SetListener(this);
     m_divider->SetUserValue(kIdDivider);
     const wxCursor cursor = m_host.GetDividerCursor();
     m_divider->SetBarCursor(cursor.IsOk() ? cursor : wxCursor(wxCURSOR_SIZEWE));
-    m_divider->SetBackgroundColour(ToWxColour(ScaleColor(FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)), 0.7)));
+    m_divider->SetBackgroundColour(
+        ToWxColour(ScaleColor(FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)), 0.7)));
 
     m_back = new wxButton(this, kIdBack, ToWxString(u"后退(&P)"));
     m_forward = new wxButton(this, kIdForward, ToWxString(u"前进(&P)"));
@@ -191,7 +194,8 @@ void CPrgStructViewDialog::MirrorTree(CPrgStructTree::Handle item, const wxTreeI
 }
 
 wxTreeItemId CPrgStructViewDialog::TreeItemOf(CPrgStructTree::Handle item) const {
-    return item > 0 && std::size_t(item) < m_treeItems.size() ? m_treeItems[std::size_t(item)] : wxTreeItemId();
+    return item > 0 && std::size_t(item) < m_treeItems.size() ? m_treeItems[std::size_t(item)]
+                                                              : wxTreeItemId();
 }
 
 CPrgStructTree::Handle CPrgStructViewDialog::ModelItemOf(const wxTreeItemId& item) const {
@@ -330,7 +334,8 @@ bool CPrgStructViewDialog::ShowSelectedItem() {
     if (!item) return false;
     if (item == m_model.GetRootItem()) return ShowItem({0, kOwnDocumentsPage, 0, 0}, 0, -1);
     CPrgStructItemInfo key;
-    if (!CPrgStructTree::GetOutlineItemKey(CPrgStructTree::ItemOf(m_model.Tree().Get(item)), key)) return false;
+    if (!CPrgStructTree::GetOutlineItemKey(CPrgStructTree::ItemOf(m_model.Tree().Get(item)), key))
+        return false;
     return ShowItem({key.docKey, key.elementId, 0, 0}, 0, -1);
 }
 

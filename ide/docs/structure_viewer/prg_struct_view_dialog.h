@@ -69,7 +69,8 @@ struct CPrgStructHistoryEntry {
 // The detail view: links go to the dialog first, the hovered link to the status edit.
 class CPrgItemViewWnd : public CHTMLViewWnd {
 public:
-    CPrgItemViewWnd(CPrgStructViewDialog& dialog, IPrgStructViewHost& host) : m_dialog(dialog), m_host(host) {}
+    CPrgItemViewWnd(CPrgStructViewDialog& dialog, IPrgStructViewHost& host)
+        : m_dialog(dialog), m_host(host) {}
 
     bool OnLinkClicked(const WCHAR* target) override;
     void ShowHoverText(const WCHAR* text) override;
@@ -100,8 +101,8 @@ public:
 
     // documents: the project's program documents (the caller keeps its reference until the dialog is
     // gone); project: the project node, or null for a document outside any project.
-    CPrgStructViewDialog(IPrgStructViewHost& host, CProjectInstanceInfoSimpleImpl& documents, CQFilter* project,
-                         const WCHAR* title);
+    CPrgStructViewDialog(IPrgStructViewHost& host, CProjectInstanceInfoSimpleImpl& documents,
+                         CQFilter* project, const WCHAR* title);
     ~CPrgStructViewDialog() override;
 
     // A viewer exists in this process.

@@ -69,7 +69,8 @@ void SaveViewState(const CPrgStructTree& tree, const CPrgStructTreePlace& place,
 
 CPrgStructTreePlace RestoreTreeState(CPrgStructTree& tree, const CPrgStructViewState& state) {
     std::unordered_set<std::u16string> paths;
-    for (std::int64_t i = 0; i < state.expandedPaths.GetCount(); ++i) paths.insert(state.expandedPaths.GetAt(i));
+    for (std::int64_t i = 0; i < state.expandedPaths.GetCount(); ++i)
+        paths.insert(state.expandedPaths.GetAt(i));
     const std::u16string_view firstPath(state.firstVisible.path.GetText());
     const std::u16string_view selectedPath(state.selected.path.GetText());
 

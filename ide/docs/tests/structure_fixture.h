@@ -26,7 +26,8 @@ using namespace library_fixture;
 // folder as the plug-ins folder.
 class FixtureDocProvider : public IComDocProvider {
 public:
-    FixtureDocProvider(CQuarrDevHost& host, const WCHAR* pluginsFolder) : m_host(host), m_plugins(pluginsFolder) {}
+    FixtureDocProvider(CQuarrDevHost& host, const WCHAR* pluginsFolder)
+        : m_host(host), m_plugins(pluginsFolder) {}
     IComQDocManager* FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) const override {
         return m_host.FindDocTypeByExt(extension, row);
     }
@@ -64,14 +65,17 @@ protected:
                           "    变量 计数 <类型 = 整数>\n}\n\n"
                           "类 内部类\n{\n}\n"));
         WriteText(folder.OsFile("proj/b.tsq"),
-                  Program("程序", "类 aB <公开 @文档 = \"category = \\\"x y\\\"\">\n{\n}\n\n"
-                                  "类 乙 <公开 @文档 = \"category = a\">\n{\n}\n"));
+                  Program("程序",
+                          "类 aB <公开 @文档 = \"category = \\\"x y\\\"\">\n{\n}\n\n"
+                          "类 乙 <公开 @文档 = \"category = a\">\n{\n}\n"));
         WriteText(folder.OsFile("proj/c.tsq"),
-                  Program("程序", "类 丙 <公开>\n{\n    方法 一 <公开>\n    {\n    }\n    方法 二 <公开>\n    {\n"
-                                  "    }\n    方法 三 <公开>\n    {\n    }\n}\n"));
+                  Program("程序",
+                          "类 丙 <公开>\n{\n    方法 一 <公开>\n    {\n    }\n    方法 二 <公开>\n    {\n"
+                          "    }\n    方法 三 <公开>\n    {\n    }\n}\n"));
         WriteText(folder.OsFile("lib/classlib/my/mylib.tsq"),
-                  Program("类库", "类 公开类 <公开>\n{\n    方法 甲 <公开>\n    {\n    }\n    方法 乙\n    {\n"
-                                  "    }\n}\n\n类 隐藏类\n{\n}\n"));
+                  Program("类库",
+                          "类 公开类 <公开>\n{\n    方法 甲 <公开>\n    {\n    }\n    方法 乙\n    {\n"
+                          "    }\n}\n\n类 隐藏类\n{\n}\n"));
         ConvertToBinary(folder.File("proj/c.tsq"), folder.File("proj/c.q"));
 
         pluginsFolder = Stored(folder.OsFile("lib"));
@@ -79,8 +83,9 @@ protected:
         provider = std::make_unique<FixtureDocProvider>(host, pluginsFolder.GetText());
         documents.SetProvider(provider.get());
         instance = new CProjectInstanceInfoSimpleImpl(nullptr);
-        for (const std::u16string& path : {folder.File("proj/a.tsq"), folder.File("proj/b.tsq"),
-                                           folder.File("proj/c.q"), folder.File("lib/classlib/my/mylib.tsq")}) {
+        for (const std::u16string& path :
+             {folder.File("proj/a.tsq"), folder.File("proj/b.tsq"), folder.File("proj/c.q"),
+              folder.File("lib/classlib/my/mylib.tsq")}) {
             CQuarrComDoc* entry = nullptr;
             CWString error;
             ASSERT_TRUE(documents.GetOrCreate(path.c_str(), &entry, &error)) << Utf8(error.GetText());

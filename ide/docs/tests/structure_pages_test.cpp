@@ -1,8 +1,6 @@
 // The program-structure pages over the fixture project: every link reachable from the overview, the
 // public-only rule of class-library documents, merged packages, sibling links, the class-library
 // overview without class-library documents, the description page and targets without a page.
-#include "ide/docs/structure_viewer/prg_struct_pages.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -10,6 +8,7 @@
 #include <regex>
 #include <set>
 
+#include "ide/docs/structure_viewer/prg_struct_pages.h"
 #include "ide/docs/tests/structure_fixture.h"
 
 using namespace structure_fixture;
@@ -43,7 +42,8 @@ protected:
         return out.str();
     }
     std::string ItemLink(int document, const std::u16string& name) {
-        return "doc://" + Hex(std::uint64_t(Key(document))) + "." + Hex(std::uint64_t(ElementOf(document, name)));
+        return "doc://" + Hex(std::uint64_t(Key(document))) + "." +
+               Hex(std::uint64_t(ElementOf(document, name)));
     }
 };
 
@@ -102,7 +102,8 @@ TEST_F(StructurePagesTest, ClassLibraryDocumentsListPublicMembersOwnDocumentsAll
     const std::string libraryDocument = Page({std::uint64_t(Key(3)), 0, 0, 0});
     EXPECT_TRUE(Has(libraryDocument, "公开类"));
     EXPECT_FALSE(Has(libraryDocument, "隐藏类"));
-    const std::string libraryClass = Page({std::uint64_t(Key(3)), std::uint64_t(ElementOf(3, u"公开类")), 0, 0});
+    const std::string libraryClass =
+        Page({std::uint64_t(Key(3)), std::uint64_t(ElementOf(3, u"公开类")), 0, 0});
     EXPECT_TRUE(Has(libraryClass, Linked("甲")));
     EXPECT_FALSE(Has(libraryClass, Linked("乙"))) << "a non-public method of a class-library class";
     const std::string ownClass = Page({std::uint64_t(Key(0)), std::uint64_t(ElementOf(0, u"AB")), 0, 0});
@@ -115,8 +116,8 @@ TEST_F(StructurePagesTest, APackageOfTwoDocumentsOfOneTypeMergesTheirMembersAndN
     BuildModel();
     const std::string page = Page({std::uint64_t(Key(0)), std::uint64_t(ElementOf(0, u"程序")), 0, 0});
     // Merged from a.tsq and b.tsq, sorted by kind and then name without case: AB, aB, 乙, 内部类.
-    const std::size_t ab = page.find(Linked("AB")), aB = page.find(Linked("aB")), yi = page.find(Linked("乙")),
-                      inner = page.find(Linked("内部类"));
+    const std::size_t ab = page.find(Linked("AB")), aB = page.find(Linked("aB")),
+                      yi = page.find(Linked("乙")), inner = page.find(Linked("内部类"));
     ASSERT_NE(ab, std::string::npos);
     ASSERT_NE(aB, std::string::npos);
     ASSERT_NE(yi, std::string::npos);
@@ -168,7 +169,8 @@ TEST_F(StructurePagesTest, WithoutClassLibraryDocumentsTheirOverviewIsItsHeadAlo
     CWString page;
     ASSERT_TRUE(CPrgStructPages(tree, ownOnly).MakePageHtml({0, kLibraryDocumentsPage, 0, 0}, page));
     CWString head;
-    EXPECT_EQ(Utf8(page.GetText()), Utf8(FormatIdeMessage(head, kMsgPrgLibraryOverviewHead, kOwnDocumentsPage)));
+    EXPECT_EQ(Utf8(page.GetText()),
+              Utf8(FormatIdeMessage(head, kMsgPrgLibraryOverviewHead, kOwnDocumentsPage)));
     ownOnly->Release();
 }
 
@@ -205,7 +207,10 @@ TEST_F(StructurePagesTest, TargetsWithoutAPageGiveFalseAndAnEmptyPage) {
     if (!loaded) return;
     BuildModel();
     const CDocLinkTarget targets[] = {
-        {0, 0, 0, 0},   {0, 5, 0, 0},   {0, 0x1000002, 0, 0}, {0x7777, 0, 0, 0},
+        {0, 0, 0, 0},
+        {0, 5, 0, 0},
+        {0, 0x1000002, 0, 0},
+        {0x7777, 0, 0, 0},
         {std::uint64_t(Key(0)), 0xDEAD, 0, 0},
     };
     for (const CDocLinkTarget& target : targets) {

@@ -2,8 +2,6 @@
 // item keys and folder paths, the search, and the dialog under a display: links, history and scroll
 // positions, the jump button, tabs, the divider's limits, a second viewer restoring the first one's view,
 // a viewer opened at a document, one viewer at a time, and a screenshot.
-#include "ide/docs/structure_viewer/prg_struct_view_dialog.h"
-
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/imaglist.h>
@@ -14,6 +12,7 @@
 #include <set>
 
 #include "ide/docs/doc_tree_images.h"
+#include "ide/docs/structure_viewer/prg_struct_view_dialog.h"
 #include "ide/docs/tests/structure_fixture.h"
 #include "ide/shell/scratch_surface.h"
 #include "ide/solution/global_setting.h"
@@ -28,7 +27,8 @@ namespace {
 // The viewer's view of the IDE: the fixture's documents and images, recorded requests.
 class FixtureViewHost : public IPrgStructViewHost {
 public:
-    FixtureViewHost(CComDocList& list, CQuarrDevHost& host) : m_structHost(list), m_images(host, QUARR_IDE_DATA) {
+    FixtureViewHost(CComDocList& list, CQuarrDevHost& host)
+        : m_structHost(list), m_images(host, QUARR_IDE_DATA) {
         options.helpPageFontPrecent = 400;  // pages long enough to scroll
     }
     CComQDocument* FindDocumentById(std::int64_t key) override { return m_structHost.FindDocumentById(key); }
@@ -43,7 +43,9 @@ public:
         urls.push_back(Utf8(link));
         return true;
     }
-    wxDC* GetScratchDC(std::int32_t width, std::int32_t height) override { return m_scratch.GetScratchDC(width, height); }
+    wxDC* GetScratchDC(std::int32_t width, std::int32_t height) override {
+        return m_scratch.GetScratchDC(width, height);
+    }
     IDpiScaleHost* GetScaleHost() override { return nullptr; }
     const CQDGlobalSetting& GetOptions() override { return options; }
     const WCHAR* GetDocFolder() override { return u""; }
@@ -116,7 +118,9 @@ protected:
         ADD_FAILURE() << Utf8(text);
         return 0;
     }
-    bool IsExpanded(CPrgStructTree::Handle item) const { return dialog->GetTree()->IsExpanded(dialog->TreeItemOf(item)); }
+    bool IsExpanded(CPrgStructTree::Handle item) const {
+        return dialog->GetTree()->IsExpanded(dialog->TreeItemOf(item));
+    }
     std::int64_t Scroll() const { return dialog->GetDetailView()->GetScrollAxis(wxVERTICAL).position; }
 
     std::unique_ptr<FixtureViewHost> viewHost;
@@ -280,8 +284,8 @@ TEST_F(StructureViewerTest, LinksOfEveryKind) {
 TEST_F(StructureViewerTest, HistoryDropsTheForwardEntriesAndRestoresScrollPositions) {
     if (!loaded) return;
     Open();
-    const CDocLinkTarget a{0, kOwnDocumentsPage, 0, 0}, b = ElementTarget(0, u"AB"), c = ElementTarget(2, u"丙"),
-                         d = ElementTarget(1, u"aB");
+    const CDocLinkTarget a{0, kOwnDocumentsPage, 0, 0},
+        b = ElementTarget(0, u"AB"), c = ElementTarget(2, u"丙"), d = ElementTarget(1, u"aB");
     dialog->GetDetailView()->SetVScrollPos(3);
     const std::int64_t scrolled = Scroll();
     EXPECT_GT(scrolled, 0) << "the overview is long enough to scroll";
@@ -364,8 +368,9 @@ TEST_F(StructureViewerTest, TheLeftPaneAndTheDividerStayWithinTheirLimits) {
     EXPECT_EQ(dialog->GetTree()->GetSize().GetWidth(), 100);
     dialog->OnTrackBarMoved(true, 0, 100000, CPrgStructViewDialog::kIdDivider);
     EXPECT_EQ(dialog->GetLeftPanelWidth(), dialog->GetClientSize().GetWidth() - 100);
-    dialog->OnTrackBarMoved(true, 0, -100000, 1) ;
-    EXPECT_EQ(dialog->GetLeftPanelWidth(), dialog->GetClientSize().GetWidth() - 100) << "other ids are ignored";
+    dialog->OnTrackBarMoved(true, 0, -100000, 1);
+    EXPECT_EQ(dialog->GetLeftPanelWidth(), dialog->GetClientSize().GetWidth() - 100)
+        << "other ids are ignored";
     dialog->OnTrackBarMoved(true, 0, -100000, CPrgStructViewDialog::kIdDivider);
     EXPECT_EQ(dialog->GetLeftPanelWidth(), 100);
 }
@@ -377,7 +382,8 @@ TEST_F(StructureViewerTest, ASecondViewerRestoresTheFirstOnesView) {
     CPrgStructTree::Handle package = Child(root, u"程序"), a = Child(package, u"a"), b = Child(a, u"b"),
                            ab = Child(b, u"AB"), operations = Child(ab, u"操作");
     CPrgStructTree::Handle other = dialog->Model().Tree().GetChildren(root)[1];
-    for (CPrgStructTree::Handle item : {a, b, ab, operations, other}) dialog->GetTree()->Expand(dialog->TreeItemOf(item));
+    for (CPrgStructTree::Handle item : {a, b, ab, operations, other})
+        dialog->GetTree()->Expand(dialog->TreeItemOf(item));
     dialog->GetTree()->SelectItem(dialog->TreeItemOf(Child(operations, u"开始")));
     EXPECT_TRUE(dialog->ShowItem(ElementTarget(2, u"丙"), 0, -1));
     dialog->GetDetailView()->SetVScrollPos(2);
