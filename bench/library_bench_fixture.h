@@ -1,6 +1,5 @@
-// What the library manual's benchmarks share: an installation with the real editor plug-in (and the
-// pinyin plug-in when asked), a catalogue host of one project type "b.1" over a plug-in folder, and
-// generated class libraries of one module whose documents hold ten classes of twenty members.
+// What the library manual's benchmarks share: a catalogue host of one project type "b.1" over a plug-in
+// folder, and generated class libraries of one module whose documents hold ten classes of twenty members.
 #pragma once
 
 #include <filesystem>
@@ -8,20 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_folder.h"
+#include "bench/editor_installation.h"
 #include "ide/docs/library_catalogue.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "plugin_api/platform_interfaces.h"
 #include "port/os_path.h"
 
 namespace fs = std::filesystem;
-
-class CNoImages : public ICatalogueImages {
-public:
-    void Clear() override {}
-    bool AddBaseImages() override { return true; }
-    std::int32_t AddRowImages(const CQDocTypeRow&, CComObject*) override { return 8; }
-};
 
 class CBenchCatalogueHost : public ICatalogueHost {
 public:
@@ -67,25 +59,4 @@ inline std::vector<std::u16string> WriteLibrary(const fs::path& classLib, int do
     }
     return paths;
 }
-
-struct Installation {
-    CBenchFolder folder;
-    CQuarrDevHost host;
-    // withPinyin: the pinyin plug-in too, whose comparator the IDE then hands out.
-    bool Load(bool withPinyin = false) {
-        fs::create_directories(folder.Path() / "root/bin");
-        fs::create_directories(folder.Path() / "root/plugins");
-        fs::copy_file(QUARR_EDITOR_PLUGIN, folder.Path() / "root/plugins/qdoc_ne.tcm_f_64");
-        fs::copy(fs::path(QUARR_EDITOR_PLUGIN).replace_extension(""), folder.Path() / "root/plugins/qdoc_ne",
-                 fs::copy_options::recursive);
-        if (withPinyin) fs::copy_file(QUARR_PINYIN_PLUGIN, folder.Path() / "root/plugins/qim_cn_py.tcm_f_64");
-        host.Folders().Init(folder.Stored("root/bin").GetText(), folder.Stored("user").GetText());
-        fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
-        CWString report;
-        host.LoadPlugins(report);
-        return host.FindPluginById(u"tovik.plugin.ne.1") != nullptr &&
-               (!withPinyin || host.FindPluginById(u"tovik.plugin.im.cn.pinyin.1") != nullptr);
-    }
-    ~Installation() { host.UnloadPlugins(); }
-};
 

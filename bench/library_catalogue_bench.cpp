@@ -5,17 +5,23 @@
 // (goal 3 times). Needs a display (the editor measures its font on the screen).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/anchor_report.h"
-#include "bench/bench_folder.h"
 #include "bench/bench_toolkit.h"
+#include "bench/editor_installation.h"
 #include "bench/library_bench_fixture.h"
+#include "ide/docs/library_catalogue.h"
 #include "ide/docs/library_help_pages.h"
+#include "ide/shell/quarr_dev_host.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/platform_interfaces.h"
 #include "plugin_api/q_document_file.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,7 +45,7 @@ void BuildEveryPage(const CLoadedLibraryInfo& library) {
     }
 }
 
-AnchorMeasure MeasureRebuild(Installation& install, std::int64_t documents, bool pagesAgainstRebuild) {
+AnchorMeasure MeasureRebuild(CEditorInstallation& install, std::int64_t documents, bool pagesAgainstRebuild) {
     const std::string name = "lib" + std::to_string(documents);
     const std::vector<std::u16string> paths =
         WriteLibrary(install.folder.Path() / name / "classlib", int(documents));
@@ -76,16 +82,7 @@ AnchorMeasure MeasureRebuild(Installation& install, std::int64_t documents, bool
 
 // Both measurements at 100 and 1,000 documents, each in an installation of its own.
 void MeasureAtBothSizes(benchmark::State& state, double goal, bool pagesAgainstRebuild) {
-    if (!StartBenchToolkit()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    Installation install;
-    if (!install.Load()) {
-        state.SkipWithError("the editor plug-in did not load");
-        return;
-    }
-    ReportAgainstAnchor(state, goal, {100, 1000}, [&](std::int64_t documents) {
+    MeasureWithEditor(state, goal, {100, 1000}, [&](CEditorInstallation& install, std::int64_t documents) {
         return MeasureRebuild(install, documents, pagesAgainstRebuild);
     });
 }

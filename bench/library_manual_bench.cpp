@@ -33,7 +33,7 @@ namespace {
 
 constexpr const WCHAR* kKeystrokes[] = {u"j", u"js", u"jsj"};
 
-bool StartInstallation(benchmark::State& state, Installation& install, bool withPinyin) {
+bool StartInstallation(benchmark::State& state, CEditorInstallation& install, bool withPinyin) {
     if (!StartBenchToolkit()) {
         state.SkipWithError("no display");
         return false;
@@ -86,7 +86,7 @@ AnchorMeasure MeasureModuleSearch(CQuarrDevHost& host, std::int64_t count) {
 }
 
 void BM_LibraryManualModuleSearch(benchmark::State& state) {
-    Installation install;
+    CEditorInstallation install;
     if (!StartInstallation(state, install, true)) return;
     ReportAgainstAnchor(state, 2, {5000, 50000},
                         [&](std::int64_t count) { return MeasureModuleSearch(install.host, count); });
@@ -109,7 +109,7 @@ std::size_t WalkEveryItem(const CLoadedLibraryInfo& library, const WCHAR* text) 
     return found;
 }
 
-AnchorMeasure MeasureFindPage(Installation& install, std::int64_t documents) {
+AnchorMeasure MeasureFindPage(CEditorInstallation& install, std::int64_t documents) {
     const std::string name = "find" + std::to_string(documents);
     WriteLibrary(install.folder.Path() / name / "classlib", int(documents));
     CWString pluginFolder = install.folder.Stored(name);
@@ -129,7 +129,7 @@ AnchorMeasure MeasureFindPage(Installation& install, std::int64_t documents) {
 }
 
 void BM_LibraryManualFindPage(benchmark::State& state) {
-    Installation install;
+    CEditorInstallation install;
     if (!StartInstallation(state, install, false)) return;
     ReportAgainstAnchor(state, 2, {100, 1000},
                         [&](std::int64_t documents) { return MeasureFindPage(install, documents); });
@@ -188,7 +188,7 @@ public:
 
 void CountMatch(const WCHAR*, std::int64_t, std::uint64_t, INT_PTR count) { ++*reinterpret_cast<std::size_t*>(count); }
 
-AnchorMeasure MeasureCachedSampleSearch(Installation& install, std::int64_t documents) {
+AnchorMeasure MeasureCachedSampleSearch(CEditorInstallation& install, std::int64_t documents) {
     const std::string name = "samples" + std::to_string(documents);
     const std::vector<std::u16string> paths = WriteLibrary(install.folder.Path() / name, int(documents));
     CWString folder = install.folder.Stored(name);
@@ -237,7 +237,7 @@ AnchorMeasure MeasureCachedSampleSearch(Installation& install, std::int64_t docu
 }
 
 void BM_SampleSearchCached(benchmark::State& state) {
-    Installation install;
+    CEditorInstallation install;
     if (!StartInstallation(state, install, false)) return;
     ReportAgainstAnchor(state, 1.2, {100, 1000},
                         [&](std::int64_t documents) { return MeasureCachedSampleSearch(install, documents); });

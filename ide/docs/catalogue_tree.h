@@ -28,6 +28,7 @@ public:
     Handle Insert(Handle parent, const WCHAR* text, std::int32_t image, std::int32_t selectedImage, bool bold,
                   std::int64_t value, bool sorted);
     void Expand(Handle item) { At(item).expanded = true; }
+    void SetExpanded(Handle item, bool expanded) { At(item).expanded = expanded; }
     void Clear();
 
     const Item& Get(Handle item) const { return item ? m_items[std::size_t(item - 1)] : m_root; }

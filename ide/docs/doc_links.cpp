@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/hashed_text.h"
+#include "base/name_rules.h"
 #include "base/string_sort_array.h"
 #include "plugin_api/com_q_document.h"
 #include "port/wide_crt.h"
@@ -65,6 +66,11 @@ bool ParseDocLink(const WCHAR* text, std::uint64_t* docKey, std::uint64_t* value
 
 bool ParseDocLink(const WCHAR* text, CDocLinkTarget& target) {
     return ParseDocLink(text, &target.docKey, &target.value, &target.kind, &target.extra);
+}
+
+bool IsLinkAddress(const WCHAR* text) {
+    const WCHAR* end = SkipAsciiIdentifier(text);
+    return end && end > text && end[0] == u':' && end[1] == u'/' && end[2] == u'/';
 }
 
 const WCHAR* GetDocItemKindName(std::int32_t kindIndex) {

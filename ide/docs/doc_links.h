@@ -48,6 +48,10 @@ bool ParseDocLink(const WCHAR* text, std::uint64_t* docKey, std::uint64_t* value
                   std::uint64_t* extra);
 bool ParseDocLink(const WCHAR* text, CDocLinkTarget& target);
 
+// True when the text begins with an ASCII identifier directly followed by "://" (an address a link may
+// open).
+bool IsLinkAddress(const WCHAR* text);
+
 // The name of an outline kind index (0 to 22); null for any other index.
 const WCHAR* GetDocItemKindName(std::int32_t kindIndex);
 

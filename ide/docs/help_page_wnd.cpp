@@ -3,7 +3,6 @@
 
 #include <wx/dcmemory.h>
 
-#include "base/name_rules.h"
 #include "ide/docs/library_help_pages.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/solution/global_setting.h"
@@ -16,12 +15,6 @@ namespace {
 
 // The IDE's interface colours 0 to 12 fill the first thirteen entries of the colour table.
 constexpr int kInterfaceColours = 13;
-
-// True when the text begins with an ASCII identifier directly followed by "://".
-bool IsAddress(const WCHAR* text) {
-    const WCHAR* end = SkipAsciiIdentifier(text);
-    return end && end > text && end[0] == u':' && end[1] == u'/' && end[2] == u'/';
-}
 
 // The status bar's first pane: a leading U+0007 beeps and is dropped.
 void ShowStateText(IHelpPageHost& host, const WCHAR* text) {
@@ -75,8 +68,7 @@ void CHelpPageWnd::SetPageText(const WCHAR* text) {
 }
 
 void CHelpPageWnd::ClearHistory() {
-    m_history.clear();
-    m_current = -1;
+    m_history.Clear();
     m_library = nullptr;
 }
 
@@ -103,10 +95,10 @@ bool CHelpPageWnd::RunAction(const CDocLinkTarget& target) {
             m_host.OpenHelpManual();
             return true;
         case kLinkBack:
-            if (HasCurrent()) GoToHistory(m_current - 1);
+            if (m_history.HasCurrent()) GoToHistory(m_history.GetCurrentIndex() - 1);
             return true;
         case kLinkForward:
-            if (HasCurrent()) GoToHistory(m_current + 1);
+            if (m_history.HasCurrent()) GoToHistory(m_history.GetCurrentIndex() + 1);
             return true;
         case kLinkRelatedSamples:
             SearchRelatedSamples(m_host, m_library, target);
@@ -127,20 +119,18 @@ bool CHelpPageWnd::ShowPage(const CDocLinkTarget& target, std::int64_t scrollPos
         if (target.value == 0) return false;
         if (target.value <= kLastBookmarkValue) return GotoBookmark(std::int64_t(target.value));
     }
-    if (HasCurrent()) {
-        const CHelpHistoryEntry& current = m_history[std::size_t(m_current)];
-        if (current.library == m_library && current.project == m_project && current.target == target)
+    if (const CHelpHistoryEntry* current = m_history.Current())
+        if (current->library == m_library && current->project == m_project && current->target == target)
             return true;
-    }
     CQFilter* const keptProject = m_project;
     const CLoadedLibraryInfo* const keptLibrary = m_library;
-    bool canGoBack = HasCurrent(), canGoForward = false;
+    bool canGoBack = m_history.HasCurrent(), canGoForward = false;
     if (historyIndex >= 0) {
-        const CHelpHistoryEntry& entry = m_history[std::size_t(historyIndex)];
+        const CHelpHistoryEntry& entry = m_history.GetAt(historyIndex);
         m_project = entry.project;
         m_library = entry.library;
         canGoBack = historyIndex > 0;
-        canGoForward = historyIndex + 1 < std::int64_t(m_history.size());
+        canGoForward = historyIndex + 1 < m_history.GetCount();
     }
     CWString navigation(GetIdeMessageText(canGoBack ? kMsgHelpBackActive : kMsgHelpBackInactive));
     navigation.Append(GetIdeMessageText(canGoForward ? kMsgHelpForwardActive : kMsgHelpForwardInactive));
@@ -151,30 +141,24 @@ bool CHelpPageWnd::ShowPage(const CDocLinkTarget& target, std::int64_t scrollPos
         m_library = keptLibrary;
         return false;
     }
-    if (HasCurrent()) m_history[std::size_t(m_current)].scrollPosition = GetScrollAxis(wxVERTICAL).position;
+    m_history.StoreScrollPosition(GetScrollAxis(wxVERTICAL).position);
     CWString shown(GetIdeMessageText(kMsgHelpPagePrologue));
     shown.AppendBuffer(page);
     shown.Append(GetIdeMessageText(kMsgHelpPageEpilogue));
     SetPageText(shown.GetText());
     if (scrollPosition > 0) SetVScrollPos(std::int32_t(scrollPosition));
-    if (historyIndex < 0) {
-        m_history.resize(std::size_t(m_current + 1));
-        m_history.push_back({target, m_project, m_library, 0});
-        m_current = std::int64_t(m_history.size()) - 1;
-    } else {
-        m_current = historyIndex;
-    }
+    m_history.Record({target, m_project, m_library, 0}, historyIndex);
     m_host.SetStateText(u"");
     return true;
 }
 
 bool CHelpPageWnd::GoToHistory(std::int64_t index) {
-    if (!HasCurrent()) {
+    if (!m_history.HasCurrent()) {
         MessageBeep(kBeepInformation);
         return false;
     }
-    if (index < 0 || index >= std::int64_t(m_history.size())) return false;
-    const CHelpHistoryEntry entry = m_history[std::size_t(index)];
+    if (!m_history.IsValidIndex(index)) return false;
+    const CHelpHistoryEntry entry = m_history.GetAt(index);
     return OpenTarget(entry.target, entry.scrollPosition, index);
 }
 
@@ -184,7 +168,7 @@ bool CHelpPageWnd::OnLinkClicked(const WCHAR* target) {
 
 bool CHelpPageWnd::HandleOwnLink(const WCHAR* text) {
     if (IsEmptyText(text)) return false;
-    if (!IsAddress(text)) {
+    if (!IsLinkAddress(text)) {
         CWString message;
         ShowStateText(m_host, FormatIdeMessage(message, kMsgHelpNotAnAddress, text));
         return true;
@@ -204,7 +188,7 @@ CQFilter* CHelpPageWnd::GetPageProject() {
 
 bool CHelpPageWnd::PreTranslateKey(int hotKey) {
     if (hotKey != kHotKeyBack && hotKey != kHotKeyForward) return false;
-    if (HasCurrent()) GoToHistory(m_current + (hotKey == kHotKeyBack ? -1 : 1));
+    if (m_history.HasCurrent()) GoToHistory(m_history.GetCurrentIndex() + (hotKey == kHotKeyBack ? -1 : 1));
     return true;
 }
 

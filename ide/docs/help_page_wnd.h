@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ide/docs/doc_links.h"
+#include "ide/docs/page_history.h"
 #include "ui/html_view_wnd.h"
 
 class CQDGlobalSetting;
@@ -77,8 +78,8 @@ public:
     void SetPageProject(CQFilter* project) { m_project = project; }
     void SetLibrary(const CLoadedLibraryInfo* library) { m_library = library; }
     const CLoadedLibraryInfo* GetLibrary() const { return m_library; }
-    const std::vector<CHelpHistoryEntry>& GetHistory() const { return m_history; }
-    std::int64_t GetCurrentIndex() const { return m_current; }
+    const std::vector<CHelpHistoryEntry>& GetHistory() const { return m_history.Entries(); }
+    std::int64_t GetCurrentIndex() const { return m_history.GetCurrentIndex(); }
     // Forgets the history and the library: the records they point into are about to be freed.
     void ClearHistory();
 
@@ -90,7 +91,6 @@ protected:
     IHelpPageHost& Host() { return m_host; }
 
 private:
-    bool HasCurrent() const { return m_current >= 0 && m_current < std::int64_t(m_history.size()); }
     bool RunAction(const CDocLinkTarget& target);
     bool ShowPage(const CDocLinkTarget& target, std::int64_t scrollPosition, std::int64_t historyIndex);
     void OnKeyDown(wxKeyEvent& event);
@@ -100,8 +100,7 @@ private:
     CWString m_docFolder;
     CQFilter* m_project = nullptr;
     const CLoadedLibraryInfo* m_library = nullptr;
-    std::vector<CHelpHistoryEntry> m_history;
-    std::int64_t m_current = -1;
+    CPageHistory<CHelpHistoryEntry> m_history;
 };
 
 // Searches the sample solutions for the name of the target's element; the library manual's command too.

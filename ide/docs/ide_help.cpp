@@ -2,8 +2,6 @@
 // page document, slot 34 and the requests of the pages.
 #include "ide/docs/ide_help.h"
 
-#include <wx/imaglist.h>
-
 #include "base/system_shell.h"
 
 #include "ide/docs/help_page_doc.h"
@@ -18,19 +16,9 @@
 #include "ide/shell/scratch_surface.h"
 #include "ide/solution/global_setting.h"
 #include "ide/solution/q_project.h"
-#include "port/os_path.h"
 #include "ui/link_opener.h"
-#include "ui/resource_images.h"
-
-namespace {
-
-constexpr int kCatalogueBitmap = 361;
-constexpr int kImageSize = 16;
-constexpr std::int64_t kRowHostBitmap = 4;  // the row's bitmap is a wxBitmap the host shares
 
 // The status bar of the main window through the plug-in owner's operations.
-}  // namespace
-
 class CIdeHelp::CHostStateBar : public IStateBar {
 public:
     explicit CHostStateBar(CQuarrDevHost& host) : m_host(host) {}
@@ -54,7 +42,7 @@ CIdeHelp::CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& 
       m_scratch(scratch),
       m_dataFolder(dataFolder),
       m_stateBar(std::make_unique<CHostStateBar>(host)),
-      m_images(std::make_unique<wxImageList>(kImageSize, kImageSize, true, 1)),
+      m_images(host, dataFolder),
       m_samples(std::make_unique<CIdeSampleSearch>(host, documents, messages, dataFolder)) {
     SetElementHelp(this);
 }
@@ -101,33 +89,6 @@ IComQDocManager* CIdeHelp::FindDocTypeByExt(const WCHAR* extension, const CQDocT
 }
 
 IStateBar* CIdeHelp::GetStateBar() { return m_host.FrameStateBar() ? m_stateBar.get() : nullptr; }
-
-void CIdeHelp::Clear() { m_images->RemoveAll(); }
-
-std::int32_t CIdeHelp::AddStrip(const wxBitmap& strip) {
-    if (!strip.IsOk() || strip.GetHeight() != kImageSize || strip.GetWidth() <= 0 ||
-        strip.GetWidth() % kImageSize != 0)
-        return 0;
-    const std::int32_t count = strip.GetWidth() / kImageSize;
-    for (std::int32_t i = 0; i < count; ++i) {
-        wxBitmap image = CutStripImage(strip, i, kImageSize);
-        if (!image.GetMask() && !image.HasAlpha()) image.SetMask(new wxMask(image, wxColour(255, 0, 255)));
-        m_images->Add(image);
-    }
-    return count;
-}
-
-bool CIdeHelp::AddBaseImages() { return AddStrip(LoadResourceImage(m_dataFolder, kCatalogueBitmap)) == 5; }
-
-std::int32_t CIdeHelp::AddRowImages(const CQDocTypeRow& row, CComObject* component) {
-    if (!row.bitmap) return 0;
-    if (row.flags & kRowHostBitmap) return AddStrip(*reinterpret_cast<const wxBitmap*>(row.bitmap));
-    CWString path;
-    if (!component || !m_host.GetPluginPath(component, path)) return 0;
-    std::string folder = ToOsPath(path.GetText());
-    folder = folder.substr(0, folder.rfind('.'));
-    return AddStrip(LoadResourceImage(folder, std::int64_t(row.bitmap)));
-}
 
 CHelpPageWnd* CIdeHelp::FindHelpView() const {
     for (const auto& document : m_documents.Template().Documents())

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "ide/docs/doc_tree_images.h"
 #include "ide/docs/help_page_wnd.h"
 #include "ide/docs/lib_manual_dialog.h"
 #include "ide/docs/library_catalogue.h"
@@ -24,7 +25,6 @@ class CScratchSurface;
 class wxImageList;
 
 class CIdeHelp : public ICatalogueHost,
-                 public ICatalogueImages,
                  public IHelpPageHost,
                  public IElementHelp,
                  public ILibManualHost,
@@ -42,7 +42,7 @@ public:
     void SetFrameServices(std::function<void()> showManualPane, std::function<void()> openHelpManual,
                           IModuleChangesHost* moduleChanges);
     // The tree's images (16 × 16).
-    wxImageList* GetImageList() const { return m_images.get(); }
+    wxImageList* GetImageList() const { return m_images.GetImageList(); }
 
     // Shows the element of the document with that key of the library in the open help page, opening one
     // when none is and openAllowed; the project defaults to the page's, else the active one.
@@ -64,11 +64,6 @@ public:
     IComQDocManager* FindDocTypeByExt(const WCHAR* extension, const CQDocTypeRow** row) override;
     void NotifyClassLibraryRefresh() override { m_host.NotifyLibraryManualRebuild(); }
     IStateBar* GetStateBar() override;
-
-    // ICatalogueImages
-    void Clear() override;
-    bool AddBaseImages() override;
-    std::int32_t AddRowImages(const CQDocTypeRow& row, CComObject* component) override;
 
     // IHelpPageHost
     void SetStateText(const WCHAR* text) override { m_host.SetStateText(text); }
@@ -107,7 +102,6 @@ public:
 private:
     class CHostStateBar;
     CHelpPageWnd* FindHelpView() const;
-    std::int32_t AddStrip(const wxBitmap& strip);
 
     CQuarrDevHost& m_host;
     CAppDocuments& m_documents;
@@ -115,9 +109,9 @@ private:
     CScratchSurface& m_scratch;
     std::string m_dataFolder;
     std::unique_ptr<CHostStateBar> m_stateBar;
-    std::unique_ptr<wxImageList> m_images;
+    CDocTreeImages m_images;
     std::unique_ptr<CIdeSampleSearch> m_samples;
-    CLibManualCatalogue m_catalogue{*this, *this};
+    CLibManualCatalogue m_catalogue{*this, m_images};
     CLibManualDialog* m_manual = nullptr;
     std::function<void()> m_showManualPane;
     std::function<void()> m_openHelpManual;

@@ -52,29 +52,21 @@ bool IsAcceptedExtension(const std::u16string& extension, const WCHAR* kinds) {
 
 }  // namespace
 
-// The status bar's progress while the catalogue is rebuilt, when it was free to take over.
-class CLibManualCatalogue::CProgress {
-public:
-    explicit CProgress(IStateBar* bar) {
-        if (!bar) return;
-        bar->GetStateText(m_keptText);
-        CWString text;
-        if (bar->BeginProgress(FormatIdeMessage(text, kMsgBuildingLibraryCatalogue), 0, 1)) m_bar = bar;
-    }
-    ~CProgress() {
-        if (!m_bar) return;
-        m_bar->EndProgress();
-        m_bar->SetStateText(m_keptText.GetText());
-    }
-    void Report(double percent) {
-        if (m_bar) m_bar->SetProgress(int(std::clamp(percent, 0.0, 100.0)));
-    }
-    void Report(double base, double share, double percent) { Report(base + share * percent / 100); }
+CStateBarProgress::CStateBarProgress(IStateBar* bar, const WCHAR* text) {
+    if (!bar) return;
+    bar->GetStateText(m_keptText);
+    if (bar->BeginProgress(text, 0, 1)) m_bar = bar;
+}
 
-private:
-    IStateBar* m_bar = nullptr;
-    CWString m_keptText;
-};
+CStateBarProgress::~CStateBarProgress() {
+    if (!m_bar) return;
+    m_bar->EndProgress();
+    m_bar->SetStateText(m_keptText.GetText());
+}
+
+void CStateBarProgress::Report(double percent) {
+    if (m_bar) m_bar->SetProgress(int(std::clamp(percent, 0.0, 100.0)));
+}
 
 namespace {
 CWString& RememberedProjectType() {
@@ -102,7 +94,9 @@ void CLibManualCatalogue::Clear() {
 void CLibManualCatalogue::ReloadLibraries(bool restore) {
     m_building = true;
     {
-        CProgress progress(m_host.GetStateBar());
+        CWString text;
+        CStateBarProgress progress(m_host.GetStateBar(),
+                                   FormatIdeMessage(text, kMsgBuildingLibraryCatalogue));
         progress.Report(2);
         if (!restore) m_host.NotifyClassLibraryRefresh();
         m_host.CloseHelpPages();
@@ -156,8 +150,8 @@ CLoadedDocStructInfo* CLibManualCatalogue::FindOutlineEntryOfDoc(const CComQDocu
     return found == m_entriesByDoc.end() ? nullptr : found->second;
 }
 
-void CLibManualCatalogue::AddLibraryOfProjectType(std::int64_t index, CProgress& progress, double base,
-                                                  double share) {
+void CLibManualCatalogue::AddLibraryOfProjectType(std::int64_t index, CStateBarProgress& progress,
+                                                  double base, double share) {
     auto library = std::make_unique<CLoadedLibraryInfo>();
     if (!LoadProjectTypeLibraries(index, *library, progress, base, share)) return;
     library->treeItem = m_tree.Insert(0, library->instance->GetProjectType()->caption, kImageProjectType,
@@ -176,7 +170,7 @@ void CLibManualCatalogue::AddLibraryOfProjectType(std::int64_t index, CProgress&
 }
 
 bool CLibManualCatalogue::LoadProjectTypeLibraries(std::int64_t index, CLoadedLibraryInfo& library,
-                                                   CProgress& progress, double base, double share) {
+                                                   CStateBarProgress& progress, double base, double share) {
     const CProjectTypeRecord* type = m_host.GetProjectType(index);
     CWString pluginFolder;
     if (!type || IsEmptyText(type->documentKinds) ||
@@ -230,17 +224,18 @@ CComQDocument* CLibManualCatalogue::LoadDocument(const WCHAR* path, const WCHAR*
     return document;
 }
 
-std::int64_t CLibManualCatalogue::FindOrAddImageRecord(CComQDocument& document) {
+std::int64_t FindOrAddImageRecord(ICatalogueImages& images, std::vector<CCatalogueImageRecord>& records,
+                                  std::int32_t& imageCount, CComQDocument& document) {
     const CQDocTypeRow* row = document.GetDocTypeRow();
     if (!row) return -1;
-    for (std::size_t i = 0; i < m_imageRecords.size(); ++i)
-        if (m_imageRecords[i].row == row) return std::int64_t(i);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].row == row) return std::int64_t(i);
     IComQDocManager* manager = document.GetDocManager();
-    const std::int32_t added = m_images.AddRowImages(*row, manager ? manager->GetPluginObject() : nullptr);
+    const std::int32_t added = images.AddRowImages(*row, manager ? manager->GetPluginObject() : nullptr);
     if (added <= 0) return -1;
-    m_imageRecords.push_back({row, m_imageCount, added});
-    m_imageCount += added;
-    return std::int64_t(m_imageRecords.size() - 1);
+    records.push_back({row, imageCount, added});
+    imageCount += added;
+    return std::int64_t(records.size() - 1);
 }
 
 void CLibManualCatalogue::AddDocumentToTree(CLoadedLibraryInfo& library, CComQDocument* document) {
@@ -258,7 +253,7 @@ void CLibManualCatalogue::AddDocumentToTree(CLoadedLibraryInfo& library, CComQDo
         if (!document->GetStructInfo(&outline, 1) || !outline) return;
         entry->outline = outline;
         if (!entry->Root()) return;  // the entry releases the outline
-        entry->imageRecord = FindOrAddImageRecord(*document);
+        entry->imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
     }
 
     // The earlier entry to merge into: same module, same root item, same document type; the module's
@@ -286,7 +281,7 @@ void CLibManualCatalogue::AddDocumentToTree(CLoadedLibraryInfo& library, CComQDo
             if (module->comment.IsEmpty()) module->comment.Assign(entry->Root()->m_comment);
             parent = moduleItem;
         }
-        mergeInto = InsertOutlineItem(entry->imageRecord, parent, entry->Root());
+        mergeInto = Inserter().InsertOutlineItem(entry->imageRecord, parent, entry->Root());
         if (expandModule) m_tree.Expand(moduleItem);
         if (moduleIndex != -1) m_moduleItems.emplace(moduleIndex, moduleItem);
     }
@@ -299,7 +294,7 @@ void CLibManualCatalogue::AddDocumentToTree(CLoadedLibraryInfo& library, CComQDo
     library.documents.push_back(std::move(entry));
 }
 
-void CLibManualCatalogue::GroupOutlines(CLoadedLibraryInfo& library, CProgress& progress, double base,
+void CLibManualCatalogue::GroupOutlines(CLoadedLibraryInfo& library, CStateBarProgress& progress, double base,
                                         double share) {
     auto& entries = library.documents;
     // Entries by tree item, in order, so that a group is gathered without a scan of all later entries.
@@ -312,14 +307,16 @@ void CLibManualCatalogue::GroupOutlines(CLoadedLibraryInfo& library, CProgress& 
         for (CLoadedDocStructInfo* member : group) member->treeItem = 0;
 
         CUniqueStringArray categories;
-        for (const CLoadedDocStructInfo* member : group) CollectCategoryNames(member->Root(), categories);
+        for (const CLoadedDocStructInfo* member : group)
+            CollectCategoryNames(true, member->Root(), categories);
+        const COutlineTreeInserter inserter = Inserter();
         if (categories.GetCount() > 0) {
             const std::vector<CCatalogueTree::Handle> folders = AddCategoryFolders(m_tree, item, categories);
             for (const CLoadedDocStructInfo* member : group)
-                AddPublicChildren(member->imageRecord, member->Root(), item, categories, folders);
+                inserter.AddChildren(member->imageRecord, member->Root(), item, categories, folders);
         } else {
             for (const CLoadedDocStructInfo* member : group)
-                AddOutlineChildren(member->imageRecord, member->Root(), item);
+                inserter.AddOutlineChildren(member->imageRecord, member->Root(), item);
         }
         m_tree.Expand(item);
         progress.Report(base, share,
@@ -327,9 +324,9 @@ void CLibManualCatalogue::GroupOutlines(CLoadedLibraryInfo& library, CProgress& 
     }
 }
 
-CCatalogueTree::Handle CLibManualCatalogue::InsertOutlineItem(std::int64_t imageRecord,
-                                                              CCatalogueTree::Handle parent,
-                                                              const CQDocStructItem* item) {
+CCatalogueTree::Handle COutlineTreeInserter::InsertOutlineItem(std::int64_t imageRecord,
+                                                               CCatalogueTree::Handle parent,
+                                                               const CQDocStructItem* item) const {
     std::int32_t image = m_defaultImage;
     if (imageRecord >= 0) {
         const CCatalogueImageRecord& record = m_imageRecords[std::size_t(imageRecord)];
@@ -340,36 +337,35 @@ CCatalogueTree::Handle CLibManualCatalogue::InsertOutlineItem(std::int64_t image
                          std::int64_t(reinterpret_cast<std::intptr_t>(item)), true);
 }
 
-void CLibManualCatalogue::AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
-                                             CCatalogueTree::Handle parent) {
+void COutlineTreeInserter::AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
+                                              CCatalogueTree::Handle parent) const {
     CUniqueStringArray categories;
     std::vector<CCatalogueTree::Handle> folders;
     if (IsClassKind(item->m_kindIndex)) {
-        CollectCategoryNames(item, categories);
+        CollectCategoryNames(m_publicOnly, item, categories);
         folders = AddCategoryFolders(m_tree, parent, categories);
     }
-    AddPublicChildren(imageRecord, item, parent, categories, folders);
+    AddChildren(imageRecord, item, parent, categories, folders);
 }
 
-void CLibManualCatalogue::AddPublicChildren(std::int64_t imageRecord, const CQDocStructItem* item,
-                                            CCatalogueTree::Handle parent,
-                                            const CUniqueStringArray& categories,
-                                            const std::vector<CCatalogueTree::Handle>& folders) {
+void COutlineTreeInserter::AddChildren(std::int64_t imageRecord, const CQDocStructItem* item,
+                                       CCatalogueTree::Handle parent, const CUniqueStringArray& categories,
+                                       const std::vector<CCatalogueTree::Handle>& folders) const {
     for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
         const CQDocStructItem* child = item->m_children.GetAt(i);
-        if (!IsPublic(child)) continue;
+        if (m_publicOnly && !IsPublic(child)) continue;
         const std::int64_t folder = IsEmptyText(child->m_category) ? -1 : categories.Find(child->m_category);
         const CCatalogueTree::Handle under = folder >= 0 ? folders[std::size_t(folder)] : parent;
         AddOutlineChildren(imageRecord, child, InsertOutlineItem(imageRecord, under, child));
     }
 }
 
-void CollectCategoryNames(const CQDocStructItem* item, CUniqueStringArray& names) {
+void CollectCategoryNames(bool publicOnly, const CQDocStructItem* item, CUniqueStringArray& names) {
     if (!item) return;
     for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
         const CQDocStructItem* child = item->m_children.GetAt(i);
         const WCHAR* category = child->m_category;
-        if (!IsPublic(child) || IsEmptyText(category)) continue;
+        if ((publicOnly && !IsPublic(child)) || IsEmptyText(category)) continue;
         const WCHAR* end = category + std::char_traits<char16_t>::length(category);
         if (SkipDottedNameInRange(category, end) != end) continue;
         for (const WCHAR* p = category; p < end; ++p)

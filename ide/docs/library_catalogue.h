@@ -56,11 +56,66 @@ protected:
     ~ICatalogueHost() = default;
 };
 
+// The status bar's progress during a long build, when the bar was free to take over: its text is kept
+// and put back at the end.
+class CStateBarProgress {
+public:
+    CStateBarProgress(IStateBar* bar, const WCHAR* text);
+    ~CStateBarProgress();
+    CStateBarProgress(const CStateBarProgress&) = delete;
+    CStateBarProgress& operator=(const CStateBarProgress&) = delete;
+    bool IsShown() const { return m_bar != nullptr; }
+    void Report(double percent);
+    // percent of a share that starts at base.
+    void Report(double base, double share, double percent) { Report(base + share * percent / 100); }
+
+private:
+    IStateBar* m_bar = nullptr;
+    CWString m_keptText;
+};
+
 // {document type row, first image, image count}.
 struct CCatalogueImageRecord {
     const CQDocTypeRow* row;
     std::int32_t firstImage;
     std::int32_t imageCount;
+};
+
+// The index of the image record of the document's type row (compared by identity); a new record, with
+// the row's images added to the list after imageCount images, on the row's first use; -1 when the row
+// brings no images.
+std::int64_t FindOrAddImageRecord(ICatalogueImages& images, std::vector<CCatalogueImageRecord>& records,
+                                  std::int32_t& imageCount, CComQDocument& document);
+
+// Puts outline items into a tree: each at its place by text with its document type's image (the
+// default image when the type has none or the item's icon index lies outside the type's images) and the
+// item as its value, class items with category folders for their members; with publicOnly, children
+// that are not public are left out. The library manual and the program-structure viewer share it.
+class COutlineTreeInserter {
+public:
+    COutlineTreeInserter(CCatalogueTree& tree, const std::vector<CCatalogueImageRecord>& imageRecords,
+                         std::int32_t defaultImage, bool publicOnly)
+        : m_tree(tree),
+          m_imageRecords(imageRecords),
+          m_defaultImage(defaultImage),
+          m_publicOnly(publicOnly) {}
+
+    CCatalogueTree::Handle InsertOutlineItem(std::int64_t imageRecord, CCatalogueTree::Handle parent,
+                                             const CQDocStructItem* item) const;
+    // The children of item below parent (a class item's under its category folders), depth first.
+    void AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
+                            CCatalogueTree::Handle parent) const;
+    // Inserts every child of item that is shown under the folder of its category (or parent, for a
+    // category not in categories) with its own children; folders parallel categories.
+    void AddChildren(std::int64_t imageRecord, const CQDocStructItem* item, CCatalogueTree::Handle parent,
+                     const CUniqueStringArray& categories,
+                     const std::vector<CCatalogueTree::Handle>& folders) const;
+
+private:
+    CCatalogueTree& m_tree;
+    const std::vector<CCatalogueImageRecord>& m_imageRecords;
+    std::int32_t m_defaultImage;
+    bool m_publicOnly;
 };
 
 class CLibManualCatalogue {
@@ -95,23 +150,14 @@ public:
     const std::vector<CCatalogueImageRecord>& ImageRecords() const { return m_imageRecords; }
 
 private:
-    class CProgress;
     void Clear();
-    void AddLibraryOfProjectType(std::int64_t index, CProgress& progress, double base, double share);
-    bool LoadProjectTypeLibraries(std::int64_t index, CLoadedLibraryInfo& library, CProgress& progress,
-                                  double base, double share);
+    void AddLibraryOfProjectType(std::int64_t index, CStateBarProgress& progress, double base, double share);
+    bool LoadProjectTypeLibraries(std::int64_t index, CLoadedLibraryInfo& library,
+                                  CStateBarProgress& progress, double base, double share);
     CComQDocument* LoadDocument(const WCHAR* path, const WCHAR* documentKinds);
-    std::int64_t FindOrAddImageRecord(CComQDocument& document);
     void AddDocumentToTree(CLoadedLibraryInfo& library, CComQDocument* document);
-    void GroupOutlines(CLoadedLibraryInfo& library, CProgress& progress, double base, double share);
-    CCatalogueTree::Handle InsertOutlineItem(std::int64_t imageRecord, CCatalogueTree::Handle parent,
-                                             const CQDocStructItem* item);
-    void AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
-                            CCatalogueTree::Handle parent);
-    // Inserts every public child of item under its category folder (or parent) with its own children.
-    void AddPublicChildren(std::int64_t imageRecord, const CQDocStructItem* item,
-                           CCatalogueTree::Handle parent, const CUniqueStringArray& categories,
-                           const std::vector<CCatalogueTree::Handle>& folders);
+    void GroupOutlines(CLoadedLibraryInfo& library, CStateBarProgress& progress, double base, double share);
+    COutlineTreeInserter Inserter() { return {m_tree, m_imageRecords, m_defaultImage, true}; }
 
     ICatalogueHost& m_host;
     ICatalogueImages& m_images;
@@ -133,9 +179,10 @@ private:
     std::unordered_map<std::uint64_t, std::vector<CLoadedDocStructInfo*>> m_mergeCandidates;
 };
 
-// Every prefix of a dotted category that ends before a "." and the whole text, for each public child of
-// item whose category is a dotted name as a whole ("a.b.c" gives "a", "a.b", "a.b.c").
-void CollectCategoryNames(const CQDocStructItem* item, CUniqueStringArray& names);
+// Every prefix of a dotted category that ends before a "." and the whole text, for each child of item
+// (only the public ones with publicOnly) whose category is a dotted name as a whole ("a.b.c" gives "a",
+// "a.b", "a.b.c").
+void CollectCategoryNames(bool publicOnly, const CQDocStructItem* item, CUniqueStringArray& names);
 // One folder per name (in the array's order) under the folder of its longest earlier prefix ending
 // before a ".", else under parent, with the rest of the name as its text. The folders' items, parallel
 // to names.

@@ -20,13 +20,14 @@ constexpr WCHAR kDocumentLine[] =
     u"(\u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\u0002) %s\u0001br /\u0002";
 constexpr WCHAR kMemberSeparator[] = u" - ";
 constexpr WCHAR kFlatListOpening[] = u"\u0001blockquote\u0002";
-constexpr WCHAR kFlatLine[] = u"\u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\u0002%s%s%s\u0001br /\u0002";
+constexpr WCHAR kFlatLine[] =
+    u"\u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\u0002%s %s%s%s\u0001br /\u0002";
 constexpr WCHAR kGroupAnchor[] = u"\u0001t_bookmark value=\"%d\" /\u0002";
 constexpr WCHAR kIndexOpening[] = u"[成员分类:";
 constexpr WCHAR kIndexEntry[] = u"\u0001a href=\"doc://0.%X\"\u0002%s\u0001/a\u0002";
 constexpr WCHAR kGroupHeader[] = u"\u0001b\u0002%s\u0001/b\u0002\u0001blockquote\u0002";
 constexpr WCHAR kGroupLine[] =
-    u"%I64d. \u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\u0002%s%s\u0001br /\u0002";
+    u"%I64d. \u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\u0002 %s%s%s\u0001br /\u0002";
 constexpr WCHAR kNoKindName[] = u"[无类别]";
 constexpr WCHAR kBasicModule[] = u"[基础模块]";
 constexpr WCHAR kAbandonedModule[] = u"[已废弃]";
@@ -61,16 +62,6 @@ std::uint32_t LinkKey(std::int64_t key) { return std::uint32_t(key); }
 bool IsPublic(const CQDocStructItem* item) { return (item->m_flags & CQDocStructItem::kPublic) != 0; }
 bool IsTopItem(const CQDocStructItem* item) { return (item->m_flags & CQDocStructItem::kTopItem) != 0; }
 
-const WCHAR* FileNameOf(const WCHAR* path) {
-    const std::u16string_view text(path);
-    const std::size_t slash = text.rfind(u'\\');
-    return slash == std::u16string_view::npos ? path : path + slash + 1;
-}
-
-const WCHAR* EscapedPath(const WCHAR* path, CMMem& buffer) {
-    return EscapeCText(path, path + std::char_traits<char16_t>::length(path), buffer);
-}
-
 // A comment ready for the page: unwrapped, without the units that stand for tag delimiters.
 const WCHAR* PreparedComment(const WCHAR* comment, CWString& out) {
     UnwrapDocText(comment, out);
@@ -85,8 +76,19 @@ const WCHAR* KindName(const CQDocStructItem* item) {
     return name ? name : kNoKindName;
 }
 
-// "[category typeId version: display name]" of a document type row.
-const WCHAR* TypeText(const CQDocTypeRow* row, CWString& out) {
+}  // namespace
+
+const WCHAR* DocFileName(const WCHAR* path) {
+    const std::u16string_view text(path);
+    const std::size_t slash = text.rfind(u'\\');
+    return slash == std::u16string_view::npos ? path : path + slash + 1;
+}
+
+const WCHAR* EscapedDocPath(const WCHAR* path, CMMem& buffer) {
+    return EscapeCText(path, path + std::char_traits<char16_t>::length(path), buffer);
+}
+
+const WCHAR* DocTypeText(const CQDocTypeRow* row, CWString& out) {
     out.Assign(u"");
     if (!row) return out.GetText();
     const WCHAR* display = !IsEmptyText(row->description) ? row->description : row->displayName;
@@ -95,11 +97,120 @@ const WCHAR* TypeText(const CQDocTypeRow* row, CWString& out) {
     return out.GetText();
 }
 
-void AppendBlankUnlessEmpty(CWString& text) {
-    if (!text.IsEmpty()) text.Append(u" ");
+const WCHAR* FormatItemLink(std::int64_t key, const CQDocStructItem* item, CWString& out) {
+    return out.Format(kItemLink, LinkKey(key), item->m_elementId, item->m_name).GetText();
 }
 
-}  // namespace
+void AppendDocumentTitle(const WCHAR* path, const CQDocTypeRow* row, CWString& page) {
+    CWString typeText, text;
+    page.Append(FormatIdeMessage(text, kMsgHelpDocumentTitle, DocFileName(path), DocTypeText(row, typeText)));
+}
+
+void AppendElementTitle(const CQDocStructItem* item, const WCHAR* summary, CWString& page) {
+    CWString piece;
+    page.Append(piece
+                    .Format(kElementTitle, item->m_name, KindName(item),
+                            IsPublic(item) ? kPublicLabel : kNonPublicLabel, summary ? summary : u"")
+                    .GetText());
+    CWString comment;
+    if (!IsEmptyText(PreparedComment(item->m_comment, comment)))
+        page.Append(piece.Format(kComment, comment.GetText()).GetText());
+}
+
+void CPageHeader::Append(const WCHAR* text) {
+    if (!m_text.IsEmpty()) m_text.Append(u" ");
+    m_text.Append(text);
+}
+
+void CPageHeader::Break() {
+    if (!m_text.IsEmpty()) m_text.Append(kBreak);
+}
+
+void CPageHeader::AppendAfterBreak(const WCHAR* text) {
+    if (m_afterBreak) m_text.Append(u" ");
+    m_text.Append(text);
+    m_afterBreak = true;
+}
+
+void CPageHeader::AppendLocation(const CQDocStructItem* item, std::int64_t key) {
+    if (IsTopItem(item)) return;
+    Append(kLocationLabel);
+    CWString link;
+    bool first = true;
+    for (const auto* up = static_cast<const CQDocStructItem*>(item->m_parent); up;
+         up = IsTopItem(up) ? nullptr : static_cast<const CQDocStructItem*>(up->m_parent)) {
+        if (!first) m_text.Append(kChainSeparator);
+        m_text.Append(FormatItemLink(key, up, link));
+        first = false;
+    }
+    m_text.Append(u"]");
+}
+
+void CPageHeader::AppendSiblingLinks(const CQDocStructItem* item, std::int64_t key) {
+    if (IsTopItem(item) || !item->m_parent) return;
+    const auto& siblings = static_cast<const CQDocStructItem*>(item->m_parent)->m_children;
+    const std::int64_t count = siblings.GetCount();
+    std::int64_t at = 0;
+    while (at < count && siblings.GetAt(at) != item) ++at;
+    if (count < 2 || at >= count) return;
+    struct Link {
+        bool shown;
+        int message;
+        std::int64_t sibling;
+    } links[] = {{at > 0, kMsgHelpSiblingPrevious, at - 1},
+                 {at + 1 < count, kMsgHelpSiblingNext, at + 1},
+                 {at > 0, kMsgHelpSiblingFirst, 0},
+                 {at + 1 < count, kMsgHelpSiblingLast, count - 1}};
+    bool firstLink = true;
+    for (const Link& link : links) {
+        if (!link.shown) continue;
+        const CQDocStructItem* sibling = siblings.GetAt(link.sibling);
+        CWString text;
+        FormatIdeMessage(text, link.message, LinkKey(key), sibling->m_elementId, sibling->m_name);
+        if (firstLink) {
+            AppendAfterBreak(kSiblingsLabel);
+            firstLink = false;
+        } else {
+            m_text.Append(u" ");
+        }
+        m_text.AppendBuffer(text);
+    }
+    if (!firstLink) m_text.Append(u"]");
+}
+
+void CPageHeader::AppendFileList(std::int64_t key, const WCHAR* path,
+                                 const std::vector<std::pair<std::int64_t, const WCHAR*>>& others) {
+    CMMem escaped;
+    CWString piece;
+    AppendAfterBreak(kFilesLabel);
+    m_text.Append(
+        piece.Format(kFileLink, LinkKey(key), EscapedDocPath(path, escaped), DocFileName(path)).GetText());
+    for (const auto& [otherKey, otherPath] : others) {
+        m_text.Append(u" ");
+        m_text.Append(piece
+                          .Format(kFileLink, LinkKey(otherKey), EscapedDocPath(otherPath, escaped),
+                                  DocFileName(otherPath))
+                          .GetText());
+    }
+    m_text.Append(u"]");
+}
+
+void CPageHeader::PutInFront(CWString& page) {
+    CWString wrapped;
+    InsertTextAt(page, 0, wrapped.Format(kPageHeader, m_text.GetText()).GetText());
+}
+
+void AppendBodyText(const WCHAR* body, CWString& page) {
+    if (IsEmptyText(body)) return;
+    CWString piece;
+    page.Append(piece.Format(kBodyText, body).GetText());
+}
+
+void AppendSummaryPage(const WCHAR* summary, CWString& page) {
+    if (IsEmptyText(summary)) return;
+    CWString piece;
+    page.Append(piece.Format(kSummaryPage, summary).GetText());
+}
 
 bool CLibraryHelpPages::MakePageHtml(const CDocLinkTarget& target, CWString& page,
                                      const WCHAR* navigation) const {
@@ -120,13 +231,12 @@ bool CLibraryHelpPages::MakePageHtml(const CDocLinkTarget& target, CWString& pag
 void CLibraryHelpPages::MakeModuleListPage(CWString& page, const WCHAR* navigation) const {
     CWString head;
     page.Append(FormatIdeMessage(head, kMsgHelpModuleListHead, navigation ? navigation : u""));
-    const CQDocTypeRow* previousRow = nullptr;
-    bool started = false;
-    std::int64_t line = 1;
+    CDocumentListState list;
+    list.count = std::int64_t(m_library.documents.size());
     for (const auto& entry : m_library.documents)
-        AppendDocumentLine(*entry, std::int64_t(m_library.documents.size()), previousRow, started, line,
+        AppendDocumentLine(entry->Root(), entry->GetKey(), entry->GetPath(), entry->GetTypeRow(), true, list,
                            page);
-    if (started) page.Append(GetIdeMessageText(kMsgHelpListClosing));
+    if (list.started) page.Append(GetIdeMessageText(kMsgHelpListClosing));
 }
 
 void CLibraryHelpPages::MakeModulePage(std::int64_t moduleIndex, CWString& page,
@@ -155,48 +265,41 @@ void CLibraryHelpPages::MakeModulePage(std::int64_t moduleIndex, CWString& page,
     CMMem escaped;
     CWString text;
     page.Append(FormatIdeMessage(text, kMsgHelpModulePage, kModuleListValue, ownValue,
-                                 EscapedPath(module.filePath.GetText(), escaped), addLink.GetText(),
+                                 EscapedDocPath(module.filePath.GetText(), escaped), addLink.GetText(),
                                  navigation ? navigation : u"", module.name.GetText(),
                                  module.author.GetText(), module.version, module.uniqueMark.GetText(),
                                  flags.GetText(), module.comment.GetText(), dependences.GetText()));
-    const CQDocTypeRow* previousRow = nullptr;
-    bool started = false;
-    std::int64_t line = 1;
+    CDocumentListState list;
+    list.count = module.files.GetCount();
     for (std::int64_t i = 0; i < module.files.GetCount(); ++i)
         if (const CLoadedDocStructInfo* entry = m_library.FindDocByPath(module.files.GetAt(i)))
-            AppendDocumentLine(*entry, module.files.GetCount(), previousRow, started, line, page);
-    if (started) page.Append(GetIdeMessageText(kMsgHelpListClosing));
+            AppendDocumentLine(entry->Root(), entry->GetKey(), entry->GetPath(), entry->GetTypeRow(), true,
+                               list, page);
+    if (list.started) page.Append(GetIdeMessageText(kMsgHelpListClosing));
 }
 
 bool CLibraryHelpPages::MakeDocumentPage(std::int64_t docKey, CWString& page, const WCHAR* navigation) const {
     const CLoadedDocStructInfo* entry = m_library.FindDocByKey(docKey);
     if (!entry) return false;
-    CWString typeText, text;
-    page.Append(FormatIdeMessage(text, kMsgHelpDocumentTitle, FileNameOf(entry->GetPath()),
-                                 TypeText(entry->GetTypeRow(), typeText)));
+    AppendDocumentTitle(entry->GetPath(), entry->GetTypeRow(), page);
     CWString index;
     const CQDocStructItem* root = entry->Root();
-    if (root) AppendMemberList(root->m_children, page, &index, false);
+    if (root) AppendMemberList(root->m_children, page, &index, true, false);
 
-    CWString header, piece;
-    if (root)
-        header.Append(piece.Format(kItemLink, LinkKey(docKey), root->m_elementId, root->m_name).GetText());
-    if (!index.IsEmpty()) {
-        AppendBlankUnlessEmpty(header);
-        header.AppendBuffer(index);
-    }
-    AppendBlankUnlessEmpty(header);
+    CPageHeader header;
+    CWString piece;
+    if (root) header.Append(FormatItemLink(docKey, root, piece));
+    if (!index.IsEmpty()) header.Append(index.GetText());
     header.Append(kModuleListLink);
     CWString moduleLink;
     MakeModuleLinkHtml(entry->GetPath(), moduleLink);
     CMMem escaped;
-    header.Append(u" ");
     header.Append(piece
                       .Format(kDocumentActions, LinkKey(docKey), std::uint64_t(0),
-                              EscapedPath(entry->GetPath(), escaped), moduleLink.GetText(),
+                              EscapedDocPath(entry->GetPath(), escaped), moduleLink.GetText(),
                               navigation ? navigation : u"")
                       .GetText());
-    InsertTextAt(page, 0, piece.Format(kPageHeader, header.GetText()).GetText());
+    header.PutInFront(page);
     return true;
 }
 
@@ -227,105 +330,43 @@ bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& 
         item = FindByData(entry->Root(), std::int64_t(target.value));
         if (!item) return false;
     }
-    CWString header, summary, body;
+    CPageHeader header;
+    CWString summary, body;
     entry->document->GetElementDescription(m_library.instance, std::int64_t(target.value),
                                            describesItem ? 0 : std::int64_t(target.kind),
-                                           std::int64_t(target.extra), header, summary, body);
-    const std::uint32_t key = LinkKey(std::int64_t(target.docKey));
+                                           std::int64_t(target.extra), header.Text(), summary, body);
+    const std::int64_t key = std::int64_t(target.docKey);
     CWString piece;
-    bool afterBreak = false;  // anything written after the header's line break
-    const auto appendAfterBreak = [&](const WCHAR* text) {
-        if (afterBreak) header.Append(u" ");
-        header.Append(text);
-        afterBreak = true;
-    };
     if (item) {
-        page.Append(piece
-                        .Format(kElementTitle, item->m_name, KindName(item),
-                                IsPublic(item) ? kPublicLabel : kNonPublicLabel, summary.GetText())
-                        .GetText());
-        CWString comment;
-        if (!IsEmptyText(PreparedComment(item->m_comment, comment)))
-            page.Append(piece.Format(kComment, comment.GetText()).GetText());
+        AppendElementTitle(item, summary.GetText(), page);
         std::vector<const CLoadedDocStructInfo*> others;
         CDocStructItemSortArray merge;
         CWString index;
-        AppendMemberList(GatherMergedMembers(item, &others, merge), page, &index, false);
-
-        if (!IsTopItem(item)) {
-            AppendBlankUnlessEmpty(header);
-            header.Append(kLocationLabel);
-            bool first = true;
-            for (const auto* up = static_cast<const CQDocStructItem*>(item->m_parent); up;
-                 up = IsTopItem(up) ? nullptr : static_cast<const CQDocStructItem*>(up->m_parent)) {
-                if (!first) header.Append(kChainSeparator);
-                header.Append(piece.Format(kItemLink, key, up->m_elementId, up->m_name).GetText());
-                first = false;
-            }
-            header.Append(u"]");
-        }
-        if (!header.IsEmpty()) header.Append(kBreak);
-        if (!index.IsEmpty()) appendAfterBreak(index.GetText());
-
-        if (!IsTopItem(item) && item->m_parent) {
-            const auto& siblings = static_cast<const CQDocStructItem*>(item->m_parent)->m_children;
-            const std::int64_t count = siblings.GetCount();
-            std::int64_t at = 0;
-            while (at < count && siblings.GetAt(at) != item) ++at;
-            if (count >= 2 && at < count) {
-                struct Link {
-                    bool shown;
-                    int message;
-                    std::int64_t sibling;
-                } links[] = {{at > 0, kMsgHelpSiblingPrevious, at - 1},
-                             {at + 1 < count, kMsgHelpSiblingNext, at + 1},
-                             {at > 0, kMsgHelpSiblingFirst, 0},
-                             {at + 1 < count, kMsgHelpSiblingLast, count - 1}};
-                bool firstLink = true;
-                for (const Link& link : links) {
-                    if (!link.shown) continue;
-                    const CQDocStructItem* sibling = siblings.GetAt(link.sibling);
-                    CWString text;
-                    FormatIdeMessage(text, link.message, key, sibling->m_elementId, sibling->m_name);
-                    if (firstLink) {
-                        appendAfterBreak(kSiblingsLabel);
-                        firstLink = false;
-                    } else {
-                        header.Append(u" ");
-                    }
-                    header.AppendBuffer(text);
-                }
-                if (!firstLink) header.Append(u"]");
-            }
-        }
-        CMMem escaped;
-        appendAfterBreak(kFilesLabel);
-        header.Append(
-            piece.Format(kFileLink, key, EscapedPath(entry->GetPath(), escaped), FileNameOf(entry->GetPath()))
-                .GetText());
-        for (const CLoadedDocStructInfo* other : others) {
-            header.Append(u" ");
-            header.Append(piece
-                              .Format(kFileLink, LinkKey(other->GetKey()),
-                                      EscapedPath(other->GetPath(), escaped), FileNameOf(other->GetPath()))
-                              .GetText());
-        }
-        header.Append(u"]");
-    } else if (!summary.IsEmpty()) {
-        page.Append(piece.Format(kSummaryPage, summary.GetText()).GetText());
+        AppendMemberList(GatherMergedMembers(item, &others, merge), page, &index, true, false);
+        header.AppendLocation(item, key);
+        header.Break();
+        if (!index.IsEmpty()) header.AppendAfterBreak(index.GetText());
+        header.AppendSiblingLinks(item, key);
+        std::vector<std::pair<std::int64_t, const WCHAR*>> files;
+        for (const CLoadedDocStructInfo* other : others)
+            files.emplace_back(other->GetKey(), other->GetPath());
+        header.AppendFileList(key, entry->GetPath(), files);
+    } else {
+        AppendSummaryPage(summary.GetText(), page);
     }
-    appendAfterBreak(kModuleListLink);
+    header.AppendAfterBreak(kModuleListLink);
     if (item) {
         CWString moduleLink;
         MakeModuleLinkHtml(entry->GetPath(), moduleLink);
-        header.Append(u" ");
-        header.Append(piece
-                          .Format(kElementActions, key, target.value, key, target.value, key, target.value,
-                                  moduleLink.GetText(), navigation ? navigation : u"")
-                          .GetText());
+        header.AppendRaw(u" ");
+        header.AppendRaw(piece
+                             .Format(kElementActions, LinkKey(key), target.value, LinkKey(key), target.value,
+                                     LinkKey(key), target.value, moduleLink.GetText(),
+                                     navigation ? navigation : u"")
+                             .GetText());
     }
-    if (!body.IsEmpty()) page.Append(piece.Format(kBodyText, body.GetText()).GetText());
-    InsertTextAt(page, 0, piece.Format(kPageHeader, header.GetText()).GetText());
+    AppendBodyText(body.GetText(), page);
+    header.PutInFront(page);
     return true;
 }
 
@@ -335,7 +376,7 @@ const CSortArray<CQDocStructItem*>& CLibraryHelpPages::GatherMergedMembers(
     if (!IsTopItem(item)) return item->m_children;
     const CLoadedDocStructInfo* own = m_library.FindDocOfItem(item);
     if (!own || own->Root() != item) return item->m_children;
-    bool merged = false;
+    std::vector<const CQDocStructItem*> contributors;
     for (const auto& other : m_library.documents) {
         const CQDocStructItem* root = other->Root();
         if (other.get() == own || !root || root->m_children.GetCount() == 0 ||
@@ -343,49 +384,48 @@ const CSortArray<CQDocStructItem*>& CLibraryHelpPages::GatherMergedMembers(
             m_library.FindDocByKey(other->GetKey()) != other.get() ||
             other->moduleIndex != own->moduleIndex || other->GetTypeRow() != own->GetTypeRow())
             continue;
-        if (!merged) {
-            for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i)
-                merge.Append(item->m_children.GetAt(i));
-            merged = true;
-        }
         if (documents) documents->push_back(other.get());
+        contributors.push_back(root);
+    }
+    return MergeMembers(item, contributors, merge);
+}
+
+const CSortArray<CQDocStructItem*>& MergeMembers(const CQDocStructItem* item,
+                                                 const std::vector<const CQDocStructItem*>& contributors,
+                                                 CDocStructItemSortArray& merge) {
+    if (contributors.empty()) return item->m_children;
+    for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i) merge.Append(item->m_children.GetAt(i));
+    for (const CQDocStructItem* root : contributors)
         for (std::int64_t i = 0; i < root->m_children.GetCount(); ++i)
             merge.Append(root->m_children.GetAt(i));
-    }
-    if (!merged) return item->m_children;
     merge.Sort();
     return merge;
 }
 
-void AppendDocumentLine(const CLoadedDocStructInfo& document, std::int64_t count,
-                        const CQDocTypeRow*& previousRow, bool& started, std::int64_t& lineNumber,
-                        CWString& page) {
-    const CQDocStructItem* root = document.Root();
+void AppendDocumentLine(const CQDocStructItem* root, std::int64_t key, const WCHAR* path,
+                        const CQDocTypeRow* row, bool publicOnly, CDocumentListState& list, CWString& page) {
     if (!root) return;
     CWString piece;
-    if (!started) {
-        page.Append(piece.Format(kDocumentListOpening, count).GetText());
-        started = true;
+    if (!list.started) {
+        page.Append(piece.Format(kDocumentListOpening, list.count).GetText());
+        list.started = true;
     }
     CWString group;
-    const CQDocTypeRow* row = document.GetTypeRow();
-    if (row != previousRow) {
-        previousRow = row;
-        TypeText(row, group);
+    if (row != list.previousRow) {
+        list.previousRow = row;
+        DocTypeText(row, group);
     }
     CMMem escaped;
-    const std::uint32_t key = LinkKey(document.GetKey());
     page.Append(piece
-                    .Format(kDocumentLine, lineNumber, key, EscapedPath(document.GetPath(), escaped),
-                            FileNameOf(document.GetPath()), key, root->m_elementId, root->m_name,
-                            group.GetText())
+                    .Format(kDocumentLine, list.lineNumber, LinkKey(key), EscapedDocPath(path, escaped),
+                            DocFileName(path), LinkKey(key), root->m_elementId, root->m_name, group.GetText())
                     .GetText());
-    ++lineNumber;
-    AppendMemberList(root->m_children, page, nullptr, false);
+    ++list.lineNumber;
+    AppendMemberList(root->m_children, page, nullptr, publicOnly, false);
 }
 
 bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page, CWString* index,
-                      bool nested) {
+                      bool publicOnly, bool nested) {
     bool any = false;
     const WCHAR* currentGroup = nullptr;
     int groupNumber = 0;
@@ -393,8 +433,9 @@ bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page,
     CWString piece, comment;
     for (std::int64_t i = 0, n = items.GetCount(); i < n; ++i) {
         const CQDocStructItem* item = items.GetAt(i);
-        if (!IsPublic(item)) continue;
+        if (publicOnly && !IsPublic(item)) continue;
         const std::uint32_t key = LinkKey(item->GetOutlineDocument());
+        const WCHAR* label = IsPublic(item) ? kPublicLabel : kNonPublicLabel;
         PreparedComment(item->m_comment, comment);
         if (index) {
             const WCHAR* name = KindName(item);
@@ -411,7 +452,7 @@ bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page,
                 numberInGroup = 0;
             }
             page.Append(piece
-                            .Format(kGroupLine, ++numberInGroup, key, item->m_elementId, item->m_name,
+                            .Format(kGroupLine, ++numberInGroup, key, item->m_elementId, item->m_name, label,
                                     kMemberSeparator, comment.GetText())
                             .GetText());
         } else {
@@ -419,12 +460,12 @@ bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page,
             CWString kind;
             if (const WCHAR* name = GetDocItemKindName(item->m_kindIndex)) kind.Format(u"(%s)", name);
             page.Append(piece
-                            .Format(kFlatLine, key, item->m_elementId, item->m_name, kind.GetText(),
+                            .Format(kFlatLine, key, item->m_elementId, item->m_name, kind.GetText(), label,
                                     kMemberSeparator, comment.GetText())
                             .GetText());
         }
         any = true;
-        if (nested) AppendMemberList(item->m_children, page, nullptr, true);
+        if (nested) AppendMemberList(item->m_children, page, nullptr, publicOnly, true);
     }
     if (index && !index->IsEmpty()) index->Append(u"]");
     if (any) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/wstring.h"
@@ -39,13 +40,78 @@ private:
     bool m_hasProject;
 };
 
-// One document line of a list: the list opening before the first line (with count), a group header
-// when the document type changes, the line, then the root's members as a flat list.
-void AppendDocumentLine(const CLoadedDocStructInfo& document, std::int64_t count,
-                        const CQDocTypeRow*& previousRow, bool& started, std::int64_t& lineNumber,
-                        CWString& page);
-// The member lines of public items: grouped by kind name with anchors and an index (when index is
-// given), else a flat list; with nested, each item's children follow as a nested flat list. True when
-// any line was written.
+// What the library help pages and the program-structure pages build their pages from.
+
+// The file name of a path: the part after the last backslash.
+const WCHAR* DocFileName(const WCHAR* path);
+// The path escaped C-style, kept in buffer.
+const WCHAR* EscapedDocPath(const WCHAR* path, CMMem& buffer);
+// "[category typeId version: display name]" of a document type row; empty without a row.
+const WCHAR* DocTypeText(const CQDocTypeRow* row, CWString& out);
+
+// A list of documents being written: the number it lists, the type of the previous line, and the
+// number of the next line.
+struct CDocumentListState {
+    std::int64_t count = 0;
+    const CQDocTypeRow* previousRow = nullptr;
+    bool started = false;
+    std::int64_t lineNumber = 1;
+};
+// One document line of a list: the list opening before the first line (with the count), a group header
+// when the document type changes, the line, then the root's members as a flat list (public ones only
+// with publicOnly). Nothing without a root.
+void AppendDocumentLine(const CQDocStructItem* root, std::int64_t key, const WCHAR* path,
+                        const CQDocTypeRow* row, bool publicOnly, CDocumentListState& list, CWString& page);
+// The member lines of items (public ones only with publicOnly): grouped by kind name with anchors and an
+// index (when index is given), else a flat list; with nested, each item's children follow as a nested
+// flat list. True when any line was written.
 bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page, CWString* index,
-                      bool nested);
+                      bool publicOnly, bool nested);
+// The children of item followed by those of every contributor root, sorted into merge; the item's own
+// children when there is no contributor.
+const CSortArray<CQDocStructItem*>& MergeMembers(const CQDocStructItem* item,
+                                                 const std::vector<const CQDocStructItem*>& contributors,
+                                                 CDocStructItemSortArray& merge);
+
+// The head of an element page: the title line (name, kind, public label, summary), then the comment.
+void AppendElementTitle(const CQDocStructItem* item, const WCHAR* summary, CWString& page);
+// A document page's title line.
+void AppendDocumentTitle(const WCHAR* path, const CQDocTypeRow* row, CWString& page);
+// The body text, and a description page's summary, in their wrappers; nothing for an empty text.
+void AppendBodyText(const WCHAR* body, CWString& page);
+void AppendSummaryPage(const WCHAR* summary, CWString& page);
+// The link to an outline item.
+const WCHAR* FormatItemLink(std::int64_t key, const CQDocStructItem* item, CWString& out);
+
+// The header line of a document or element page as it is put together: pieces before the line break
+// and pieces after it, each after a blank once something precedes it on its side.
+class CPageHeader {
+public:
+    explicit CPageHeader(const WCHAR* start = nullptr) : m_text(start ? start : u"") {}
+    CWString& Text() { return m_text; }
+    bool IsEmpty() const { return m_text.IsEmpty(); }
+    // Before the break: a blank when the header is not empty, then the text.
+    void Append(const WCHAR* text);
+    // The line break, when the header is not empty.
+    void Break();
+    // After the break: a blank when something follows the break already, then the text.
+    void AppendAfterBreak(const WCHAR* text);
+    // Appended as it is.
+    void AppendRaw(const WCHAR* text) { m_text.Append(text); }
+    bool HasAfterBreak() const { return m_afterBreak; }
+
+    // The chain of the item's ancestors up to its top item, for an item that is not a top item.
+    void AppendLocation(const CQDocStructItem* item, std::int64_t key);
+    // The previous, next, first and last sibling links of an item that is not a top item and has
+    // siblings.
+    void AppendSiblingLinks(const CQDocStructItem* item, std::int64_t key);
+    // The file list: the item's own document, then every other one.
+    void AppendFileList(std::int64_t key, const WCHAR* path,
+                        const std::vector<std::pair<std::int64_t, const WCHAR*>>& others);
+    // Wraps the header and puts it in front of the page.
+    void PutInFront(CWString& page);
+
+private:
+    CWString m_text;
+    bool m_afterBreak = false;
+};

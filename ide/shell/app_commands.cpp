@@ -17,6 +17,7 @@
 #include "ide/shell/command_state.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/package_commands.h"
+#include "ide/shell/program_structure.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/solution_session.h"
 #include "ide/shell/tree_operations.h"
@@ -115,7 +116,7 @@ const std::vector<CAppCommands::Row>& CAppCommands::Table() {
         {kCmdCleanSolution, &CAppCommands::OnBuildCommand},
         {32911, &CAppCommands::OnHelp},
         {33064, &CAppCommands::OnAlwaysDisabled},
-        {32917, &CAppCommands::OnAlwaysDisabled},
+        {32917, &CAppCommands::OnProgramStructure},
         {kCmdRunProject, &CAppCommands::OnRun},
         {kCmdTerminate, &CAppCommands::OnTerminate},
         {kCmdInstallModule, &CAppCommands::OnPackageCommand},
@@ -362,6 +363,13 @@ void CAppCommands::OnTerminate(int, CCommandState* state) {
 }
 
 // ---- help, tools, history ----
+
+void CAppCommands::OnProgramStructure(int, CCommandState* state) {
+    IProgramStructure* viewer = GetProgramStructure();
+    const bool available = viewer && viewer->ShowProgramStructure(nullptr, nullptr, true);
+    SetCommandDisabled(state, !available);
+    if (!state && available) viewer->ShowProgramStructure(nullptr, nullptr, false);
+}
 
 void CAppCommands::OnHelp(int, CCommandState* state) {
     if (!state) OnHelpManual();

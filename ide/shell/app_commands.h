@@ -114,6 +114,7 @@ private:
     void OnBuildCommand(int id, CCommandState* state);
     void OnRun(int id, CCommandState* state);
     void OnTerminate(int id, CCommandState* state);
+    void OnProgramStructure(int id, CCommandState* state);
     void OnHelp(int id, CCommandState* state);
     void OnPackageCommand(int id, CCommandState* state);
     void OnNavigation(int id, CCommandState* state);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ide/shell/module_commands.h"
+#include "ide/shell/program_structure.h"
 #include "ide/shell/tree_operations.h"
 #include "ide/solution_view/solution_pane_host.h"
 
@@ -36,8 +37,10 @@ public:
     void RunProject(CQProject& project) override;
     bool RemoveTreeItem(CQFilter& filter) override { return m_tree.RemoveTreeItem(filter); }
     bool ReloadModuleNode(CQFilter& node, CWString& error) override { return m_tree.ReloadModuleNode(node, error); }
-    // The program-structure viewer is not in this program: never available.
-    bool ShowProgramStructure(CQDocFile*, CQProject*, bool) override { return false; }
+    bool ShowProgramStructure(CQDocFile* entry, CQProject* project, bool testOnly) override {
+        IProgramStructure* viewer = GetProgramStructure();
+        return viewer && viewer->ShowProgramStructure(entry, project, testOnly);
+    }
     void ShowProjectStatistics(const std::vector<CQDocFile*>& documents) override {
         m_tree.ShowProjectStatistics(documents);
     }

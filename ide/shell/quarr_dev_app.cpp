@@ -9,6 +9,7 @@
 
 #include "ide/build/ask_project_compile_dialog.h"
 #include "ide/docs/ide_help.h"
+#include "ide/docs/structure_viewer/ide_structure_viewer.h"
 #include "ide/find/find_dialog.h"
 #include "ide/shell/app_file_save.h"
 #include "ide/shell/frame_menus.h"
@@ -142,6 +143,8 @@ bool CQuarrDevApp::CreateMainWindow() {
     m_documents.Recent().Load(RecentListsPath().GetText());
     m_help = std::make_unique<CIdeHelp>(m_host, m_documents, m_messages, m_scratch, ProgramDataFolder());
     HostLibraryManual();
+    m_structureViewer = std::make_unique<CIdeStructureViewer>(m_host, m_documents, m_messages, m_scratch,
+                                                              m_help.get(), ProgramDataFolder());
     HostFindDialog();
     if (CSolutionView* view = m_frame->GetSolutionView()) {
         view->SetDocumentOpener([this](const WCHAR* path, CQProject* project, std::int64_t elementId) {

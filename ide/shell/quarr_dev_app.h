@@ -26,6 +26,7 @@
 #include "ui/ui_app.h"
 
 class CIdeHelp;
+class CIdeStructureViewer;
 class CLoadedLibraryInfo;
 class CQFilter;
 class CTextPropertyTable;
@@ -124,4 +125,5 @@ private:
     std::unique_ptr<CChannelInstances> m_otherInstances;
     wxTimer m_serveTimer;
     std::unique_ptr<CIdeHelp> m_help;
+    std::unique_ptr<CIdeStructureViewer> m_structureViewer;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/field_prop_table.h"
+#include "ide/docs/structure_viewer/prg_struct_view_state.h"
 #include "plugin_api/lib_interfaces.h"
 #include "ui/log_font.h"
 
@@ -169,6 +170,8 @@ public:
     std::int32_t bookmarkWindowHeight = 600;
     std::int32_t bookmarkColWidthName = 0;
     std::int32_t bookmarkColWidthFileName = 0;
+    // The program-structure viewer's tree and page for the next viewer of this run; no key, no file.
+    CPrgStructViewState prgStructViewState;
 };
 
 // The one object of each group.

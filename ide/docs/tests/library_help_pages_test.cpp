@@ -182,12 +182,12 @@ TEST(LibraryHelpPages, AListOfOnlyNonPublicItemsWritesNothing) {
         items.Append(item);
     }
     CWString page, index;
-    EXPECT_FALSE(AppendMemberList(items, page, &index, true));
-    EXPECT_FALSE(AppendMemberList(items, page, nullptr, false));
+    EXPECT_FALSE(AppendMemberList(items, page, &index, true, true));
+    EXPECT_FALSE(AppendMemberList(items, page, nullptr, true, false));
     EXPECT_TRUE(page.IsEmpty());
     EXPECT_TRUE(index.IsEmpty());
     items.GetAt(1)->m_flags |= CQDocStructItem::kPublic;
-    EXPECT_TRUE(AppendMemberList(items, page, &index, false));
+    EXPECT_TRUE(AppendMemberList(items, page, &index, true, false));
     const std::u16string text(page.GetText());
     EXPECT_NE(text.find(u"乙"), std::u16string::npos);
     EXPECT_EQ(text.find(u"甲"), std::u16string::npos);

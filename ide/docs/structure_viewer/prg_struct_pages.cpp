@@ -1,0 +1,149 @@
+// The program-structure viewer's pages.
+#include "ide/docs/structure_viewer/prg_struct_pages.h"
+
+#include "ide/docs/library_help_pages.h"
+#include "ide/shell/ide_messages.h"
+#include "plugin_api/com_q_document.h"
+
+namespace {
+
+std::uint32_t LinkKey(std::int64_t key) { return std::uint32_t(key); }
+bool IsTopItem(const CQDocStructItem* item) { return (item->m_flags & CQDocStructItem::kTopItem) != 0; }
+bool IsLibrary(const CComQDocument* document) { return (document->isSystem & 1) != 0; }
+
+}  // namespace
+
+const CPrgStructDocRecord* CPrgStructPages::FindRecord(std::int64_t key, CComQDocument** document) const {
+    *document = key ? m_tree.Host().FindDocumentById(key) : nullptr;
+    if (!*document) return nullptr;
+    for (const auto& record : m_tree.Records())
+        if (record->GetKey() == key) return record.get();
+    return nullptr;
+}
+
+bool CPrgStructPages::MakePageHtml(const CDocLinkTarget& target, CWString& page) const {
+    page.Assign(u"");
+    if (target.docKey != 0) {
+        if (target.kind >= kDescriptionPageKind || target.value != 0) return MakeElementPage(target, page);
+        return MakeDocumentPage(std::int64_t(target.docKey), page);
+    }
+    if (target.value != kOwnDocumentsPage && target.value != kLibraryDocumentsPage) return false;
+    MakeOverviewPage(target.value, page);
+    return true;
+}
+
+void CPrgStructPages::MakeOverviewPage(std::uint64_t value, CWString& page) const {
+    const bool library = value == kLibraryDocumentsPage;
+    CWString head;
+    page.Append(library ? FormatIdeMessage(head, kMsgPrgLibraryOverviewHead, kOwnDocumentsPage)
+                        : GetIdeMessageText(kMsgPrgOwnOverviewHead));
+    struct Listed {
+        const CPrgStructDocRecord* record;
+        CComQDocument* document;
+    };
+    std::vector<Listed> listed;
+    for (const auto& record : m_tree.Records()) {
+        CComQDocument* document = m_tree.Host().FindDocumentById(record->GetKey());
+        if (document && IsLibrary(document) == library) listed.push_back({record.get(), document});
+    }
+    CDocumentListState list;
+    list.count = std::int64_t(listed.size());
+    for (const Listed& entry : listed)
+        AppendDocumentLine(entry.record->Root(), entry.record->GetKey(), entry.document->path.GetText(),
+                           entry.document->GetDocTypeRow(), library, list, page);
+    if (list.started) page.Append(GetIdeMessageText(kMsgHelpListClosing));
+}
+
+bool CPrgStructPages::MakeDocumentPage(std::int64_t docKey, CWString& page) const {
+    CComQDocument* document = nullptr;
+    const CPrgStructDocRecord* record = FindRecord(docKey, &document);
+    if (!record) return false;
+    const WCHAR* path = document->path.GetText();
+    AppendDocumentTitle(path, document->GetDocTypeRow(), page);
+    CWString index;
+    const CQDocStructItem* root = record->Root();
+    AppendMemberList(root->m_children, page, &index, record->library, false);
+
+    CPageHeader header;
+    CWString piece;
+    header.Append(FormatItemLink(docKey, root, piece));
+    if (!index.IsEmpty()) header.Append(index.GetText());
+    header.Append(FormatIdeMessage(piece, kMsgPrgOverviewLink, kOwnDocumentsPage));
+    CMMem escaped;
+    header.Append(FormatIdeMessage(piece, kMsgPrgDocumentLink, LinkKey(docKey), std::uint64_t(0),
+                                   EscapedDocPath(path, escaped)));
+    header.PutInFront(page);
+    return true;
+}
+
+bool CPrgStructPages::MakeElementPage(const CDocLinkTarget& target, CWString& page) const {
+    const std::int64_t key = std::int64_t(target.docKey);
+    CComQDocument* document = nullptr;
+    const CPrgStructDocRecord* record = FindRecord(key, &document);
+    if (!record) return false;
+    const bool describesItem = target.kind < kDescriptionPageKind;
+    const CQDocStructItem* item = nullptr;
+    if (describesItem) {
+        if (target.value == 0 || !record->Root()) return false;
+        item = FindByData(record->Root(), std::int64_t(target.value));
+        if (!item) return false;
+    }
+    CPageHeader header;
+    CWString summary, body;
+    document->GetElementDescription(m_instance, std::int64_t(target.value),
+                                    describesItem ? 0 : std::int64_t(target.kind), std::int64_t(target.extra),
+                                    header.Text(), summary, body);
+    CWString piece;
+    if (item) {
+        AppendElementTitle(item, summary.GetText(), page);
+        std::vector<const CPrgStructDocRecord*> others;
+        CDocStructItemSortArray merge;
+        CWString index;
+        AppendMemberList(GatherMergedMembers(item, &others, merge), page, &index, IsLibrary(document), false);
+        header.AppendLocation(item, key);
+        header.Break();
+        if (!index.IsEmpty()) header.AppendAfterBreak(index.GetText());
+        header.AppendSiblingLinks(item, key);
+        std::vector<std::pair<std::int64_t, const WCHAR*>> files;
+        for (const CPrgStructDocRecord* other : others) {
+            const CComQDocument* otherDocument = m_tree.Host().FindDocumentById(other->GetKey());
+            files.emplace_back(other->GetKey(), otherDocument ? otherDocument->path.GetText() : u"");
+        }
+        header.AppendFileList(key, document->path.GetText(), files);
+        header.AppendAfterBreak(FormatIdeMessage(piece, kMsgPrgOverviewLink, kOwnDocumentsPage));
+        header.AppendRaw(u" ");
+        header.AppendRaw(FormatIdeMessage(piece, kMsgPrgElementActions, LinkKey(key), target.value,
+                                          LinkKey(key), target.value));
+    } else {
+        AppendSummaryPage(summary.GetText(), page);
+        header.Append(FormatIdeMessage(piece, kMsgPrgOverviewLink, kOwnDocumentsPage));
+    }
+    AppendBodyText(body.GetText(), page);
+    header.PutInFront(page);
+    return true;
+}
+
+const CSortArray<CQDocStructItem*>& CPrgStructPages::GatherMergedMembers(
+    const CQDocStructItem* item, std::vector<const CPrgStructDocRecord*>* documents,
+    CDocStructItemSortArray& merge) const {
+    if (documents) documents->clear();
+    if (!IsTopItem(item)) return item->m_children;
+    CComQDocument* document = nullptr;
+    const CPrgStructDocRecord* own = FindRecord(item->GetOutlineDocument(), &document);
+    if (!own || own->Root() != item) return item->m_children;
+    const CQDocTypeRow* row = document->GetDocTypeRow();
+    const bool library = IsLibrary(document);
+    std::vector<const CQDocStructItem*> contributors;
+    for (const auto& other : m_tree.Records()) {
+        const CQDocStructItem* root = other->Root();
+        if (other.get() == own || !root || root->m_children.GetCount() == 0 ||
+            !IsSameItem(other->outline, own->outline))
+            continue;
+        CComQDocument* otherDocument = m_tree.Host().FindDocumentById(other->GetKey());
+        if (!otherDocument || otherDocument->GetDocTypeRow() != row || IsLibrary(otherDocument) != library)
+            continue;
+        if (documents) documents->push_back(other.get());
+        contributors.push_back(root);
+    }
+    return MergeMembers(item, contributors, merge);
+}

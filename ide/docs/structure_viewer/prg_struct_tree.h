@@ -1,0 +1,117 @@
+// CPrgStructTree: the program-structure viewer's model of one project, window-free: a record per
+// program document that has an outline which leads back to it through the IDE's document list, and
+// the tree of packages (documents of one package name, document type and library kind share one item),
+// category folders, classes and members built from those outlines; the name search over the project's
+// own documents, the keys and folder paths of tree items, and the visible order of the items.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/wstring.h"
+#include "ide/docs/catalogue_tree.h"
+#include "ide/docs/doc_links.h"
+#include "ide/docs/library_catalogue.h"
+#include "ide/docs/structure_viewer/prg_struct_view_state.h"
+
+class CComQDocument;
+class CProjectInstanceInfoSimpleImpl;
+class IStateBar;
+
+// What the viewer's model asks of the IDE.
+class IPrgStructHost {
+public:
+    // The document object the IDE's document list holds under the key; null when none.
+    virtual CComQDocument* FindDocumentById(std::int64_t key) = 0;
+    // The main window's status bar, or null.
+    virtual IStateBar* GetStateBar() = 0;
+
+protected:
+    ~IPrgStructHost() = default;
+};
+
+// One document of the viewer: its outline (one reference, released with the record), the tree item of
+// its package while the tree is built (0 for a class-library document), its library flag and the index
+// of its document type's image record (-1 for none).
+struct CPrgStructDocRecord {
+    CPrgStructDocRecord() = default;
+    CPrgStructDocRecord(const CPrgStructDocRecord&) = delete;
+    CPrgStructDocRecord& operator=(const CPrgStructDocRecord&) = delete;
+    ~CPrgStructDocRecord();
+
+    CQDocStructInfo* outline = nullptr;
+    CCatalogueTree::Handle packageItem = 0;
+    bool library = false;
+    std::int64_t imageRecord = -1;
+
+    const CQDocStructItem* Root() const { return outline ? outline->m_rootItem : nullptr; }
+    std::int64_t GetKey() const { return outline ? outline->m_docKey : 0; }
+};
+
+// One entry of the search's result list: its text and the outline item it opens (null for the entry
+// that says nothing matched).
+struct CPrgStructSearchMatch {
+    std::u16string text;
+    const CQDocStructItem* item = nullptr;
+};
+
+class CPrgStructTree {
+public:
+    using Handle = CCatalogueTree::Handle;
+
+    CPrgStructTree(IPrgStructHost& host, ICatalogueImages& images) : m_host(host), m_images(images) {}
+    CPrgStructTree(const CPrgStructTree&) = delete;
+    CPrgStructTree& operator=(const CPrgStructTree&) = delete;
+
+    // Builds the records, the images and the tree from the documents of the list, in its order.
+    void Build(CProjectInstanceInfoSimpleImpl& documents);
+
+    const CCatalogueTree& Tree() const { return m_tree; }
+    CCatalogueTree& Tree() { return m_tree; }
+    Handle GetRootItem() const { return m_rootItem; }
+    std::int32_t GetDefaultImage() const { return m_defaultImage; }
+    const std::vector<std::unique_ptr<CPrgStructDocRecord>>& Records() const { return m_records; }
+    IPrgStructHost& Host() const { return m_host; }
+
+    // The outline item a tree item shows; null for the root item and folders.
+    static const CQDocStructItem* ItemOf(const CCatalogueTree::Item& item) {
+        return reinterpret_cast<const CQDocStructItem*>(static_cast<std::intptr_t>(item.value));
+    }
+    // An outline item's key; false (key zeroed) when its document key or element id is 0.
+    static bool GetOutlineItemKey(const CQDocStructItem* item, CPrgStructItemInfo& key);
+    // A tree item's key (items with an outline item), or the path of a folder when path is given; false
+    // for the root item, 0, an outline item without a key and a folder without path.
+    bool GetItemKey(Handle item, CPrgStructItemInfo& key, CWString* path) const;
+    // The first item from start (itself, then its children depth first) whose key has the document key
+    // and element id; 0 when none.
+    Handle FindTreeItem(Handle start, std::uint64_t docKey, std::uint64_t elementId) const;
+
+    // The document object of a key when it is a class-library document (loaded flag bit 0), false when
+    // it is not; found false when the IDE's list has no document under the key.
+    bool IsLibraryDocument(std::int64_t key, bool* found) const;
+    // The name search over the outlines of the own documents: matches sorted by text; the single
+    // no-match entry when nothing matched; nothing for an empty text.
+    std::vector<CPrgStructSearchMatch> Search(const WCHAR* text) const;
+
+    // Items in the order the tree shows them: top-level items and the children of expanded items.
+    std::int64_t GetVisibleItemIndex(Handle item) const;
+    // The item at a visible position; the last visible one past the end, 0 for an empty tree.
+    Handle GetVisibleItemAt(std::int64_t position) const;
+
+private:
+    void AddDocument(CComQDocument* document);
+    void GroupPackages(CStateBarProgress& progress);
+    void AddSearchMatches(const CQDocStructItem* item, const WCHAR* text,
+                          std::vector<CPrgStructSearchMatch>& matches) const;
+    void AppendFolderPath(Handle item, CWString& path) const;
+
+    IPrgStructHost& m_host;
+    ICatalogueImages& m_images;
+    CCatalogueTree m_tree;
+    Handle m_rootItem = 0;
+    std::int32_t m_defaultImage = -1;
+    std::int32_t m_imageCount = 0;
+    std::vector<CCatalogueImageRecord> m_imageRecords;
+    std::vector<std::unique_ptr<CPrgStructDocRecord>> m_records;
+};

@@ -1,0 +1,104 @@
+// The remembered view of the program-structure viewer: saving it from a tree and restoring it into one.
+#include "ide/docs/structure_viewer/prg_struct_view_state.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "ide/docs/structure_viewer/prg_struct_tree.h"
+
+int CPrgStructItemInfoArray::Compare(const CPrgStructItemInfo* pA, const CPrgStructItemInfo* pB) const {
+    const std::uint64_t a[] = {pA->docKey, pA->elementId, pA->reserved1, pA->reserved2};
+    const std::uint64_t b[] = {pB->docKey, pB->elementId, pB->reserved1, pB->reserved2};
+    for (int i = 0; i < 4; ++i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+std::int64_t CPrgStructItemInfoArray::Find(const CPrgStructItemInfo& key) const {
+    std::int64_t found = -1;
+    FindSortedPlace(Elements(), &key, EqualElement::kStop, &found);
+    return found;
+}
+
+void CPrgStructViewState::Reset() {
+    firstVisible = {};
+    selected = {};
+    expandedKeys.FreeStorage();
+    expandedPaths.RemoveAll();
+    currentPage = {};
+    currentScroll = 0;
+}
+
+namespace {
+
+void Remember(const CPrgStructTree& tree, CPrgStructTree::Handle item, CPrgStructRememberedItem& out) {
+    tree.GetItemKey(item, out.key, &out.path);
+    out.visibleIndex = item ? std::max<std::int64_t>(tree.GetVisibleItemIndex(item), 0) : 0;
+}
+
+}  // namespace
+
+void SaveViewState(const CPrgStructTree& tree, const CPrgStructTreePlace& place, const CDocLinkTarget* page,
+                   std::int32_t scroll, CPrgStructViewState& state) {
+    state.Reset();
+    Remember(tree, place.firstVisible, state.firstVisible);
+    Remember(tree, place.selected, state.selected);
+    const CCatalogueTree& model = tree.Tree();
+    std::vector<CPrgStructTree::Handle> stack{tree.GetRootItem()};
+    CPrgStructItemInfo key;
+    CWString path;
+    while (!stack.empty()) {
+        const CPrgStructTree::Handle item = stack.back();
+        stack.pop_back();
+        if (!item || !model.Get(item).expanded) continue;
+        const bool hasKey = tree.GetItemKey(item, key, &path);
+        if (!path.IsEmpty())
+            state.expandedPaths.Add(path.GetText());
+        else if (hasKey)
+            state.expandedKeys.AddUnique(&key);
+        const std::vector<CPrgStructTree::Handle>& children = model.GetChildren(item);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    if (page) {
+        state.currentPage = *page;
+        state.currentScroll = scroll;
+    }
+}
+
+CPrgStructTreePlace RestoreTreeState(CPrgStructTree& tree, const CPrgStructViewState& state) {
+    std::unordered_set<std::u16string> paths;
+    for (std::int64_t i = 0; i < state.expandedPaths.GetCount(); ++i)
+        paths.insert(state.expandedPaths.GetAt(i));
+    const std::u16string_view firstPath(state.firstVisible.path.GetText());
+    const std::u16string_view selectedPath(state.selected.path.GetText());
+
+    CPrgStructTreePlace noted;
+    CCatalogueTree& model = tree.Tree();
+    std::vector<CPrgStructTree::Handle> stack{tree.GetRootItem()};
+    CPrgStructItemInfo key;
+    CWString path;
+    while (!stack.empty()) {
+        const CPrgStructTree::Handle item = stack.back();
+        stack.pop_back();
+        if (!item) continue;
+        if (tree.GetItemKey(item, key, &path)) {
+            if (!path.IsEmpty()) {
+                const std::u16string_view own(path.GetText());
+                if (paths.count(std::u16string(own))) model.Expand(item);
+                if (own == firstPath) noted.firstVisible = item;
+                if (own == selectedPath) noted.selected = item;
+            } else {
+                if (state.expandedKeys.Find(key) >= 0) model.Expand(item);
+                if (key == state.firstVisible.key) noted.firstVisible = item;
+                if (key == state.selected.key) noted.selected = item;
+            }
+        }
+        const std::vector<CPrgStructTree::Handle>& children = model.GetChildren(item);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    if (!noted.selected) noted.selected = tree.GetVisibleItemAt(state.selected.visibleIndex);
+    if (!noted.firstVisible) noted.firstVisible = tree.GetVisibleItemAt(state.firstVisible.visibleIndex);
+    return noted;
+}
