@@ -17,6 +17,7 @@
 #include "ide/solution/global_setting.h"
 #include "ide/solution/q_project.h"
 #include "ui/link_opener.h"
+#include "ui/resource_images.h"
 
 // The status bar of the main window through the plug-in owner's operations.
 class CIdeHelp::CHostStateBar : public IStateBar {
