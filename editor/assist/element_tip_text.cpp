@@ -2,10 +2,12 @@
 
 #include <string_view>
 
+#include "base/attr_table.h"
 #include "base/attr_words.h"
 #include "base/doc_text.h"
 #include "base/lang_table.h"
 #include "base/prg_element_kind.h"
+#include "model/literal_text.h"
 #include "model/prg_data_type.h"
 #include "model/prg_element.h"
 
@@ -24,28 +26,98 @@ bool IsClassTyped(const CPrgElement& element) {
     return type.ParseText(element.GetDataTypeText()) == 0 && type.typeIndex == -1;
 }
 
-std::vector<const CPrgElement*> TipParameters(const CPrgElement& method) {
-    std::vector<const CPrgElement*> parameters;
-    for (std::int64_t i = 0; i < method.GetGroup0Count(); ++i) {
-        const CPrgElement* parameter = method.GetGroup0ElementAt(i);
-        if (!parameter->IsCommentOrNoName()) parameters.push_back(parameter);
-    }
-    return parameters;
+void AppendOperandFlags(std::uint64_t flags, std::u16string& out) {
+    static const struct {
+        std::uint64_t flag;
+        const char16_t* text;
+    } kFlags[] = {{KWOF_OPTIONAL, u", 可以被省略"}, {0x10, u", 需求基本数据类型名称"},
+                  {0x20, u", 需求类数据类型名称"}, {KWOF_REPEATABLE, u", 可以被扩展"}};
+    if (flags & KWOF_VARIABLE) out += u", 必须提供可写入变量";
+    else if (flags & KWOF_IMMEDIATE) out += u", 必须提供立即数";
+    for (const auto& f : kFlags)
+        if (flags & f.flag) out += f.text;
 }
 
-bool ObjectSuppliesFirstParameter(const CPrgElement* context, const CPrgElement& method, bool staticAccess,
-                                  bool noDot) {
-    if (staticAccess || method.GetKind() != kPrgKindMethod || !method.IsStatic()) return false;
-    const std::vector<const CPrgElement*> parameters = TipParameters(method);
-    const CPrgElement* cls = method.GetOwnerClass();
-    if (parameters.empty() || !cls) return false;
-    const WCHAR* type = parameters[0]->GetDataTypeText();
-    const bool own = cls->HasName(type) || LookupLangTableEntryByKey(type, HashWideText(type), kLangIdFirstTemplateType,
-                                                                      kLangIdLastTemplateType);
-    if (!own) return false;
-    if (!noDot) return true;
-    const CPrgElement* enclosing = context ? context->FindEnclosingMethod() : nullptr;
-    return enclosing && !enclosing->IsStatic();
+void AppendAttributeFlags(std::uint32_t flags, std::u16string& out) {
+    if (flags & 1) out += u" [可附加后缀]";
+    if (flags & (2 | 0x20)) out += u" [不允许提供常量]";
+    if (flags & 4) out += u" [允许多个属性设置项]";
+    if (flags & 8) out += u" [允许逗号或换行分隔的多个子属性值]";
+}
+
+const char16_t* ValueKindName(int kind) {
+    static const char16_t* const kNames[] = {u"", u"整数", u"长整数", u"双精度小数", u"逻辑型", u"文本型"};
+    return kind > 0 && kind < 6 ? kNames[kind] : u"";
+}
+
+// Constants and variables other than property variables show their value.
+bool ShowsValue(const CPrgElement& e) {
+    const int category = e.GetMemberCategory();
+    return category == kPrgCatMemberConstant || category == kPrgCatLocalConstant ||
+           ((category == kPrgCatMemberVariable || category == kPrgCatLocalVariable) && !e.IsPropertyVariable());
+}
+
+// A class's base class, or the class a member lies in, and the document's package; empty for a member
+// of something that is not a class.
+std::u16string PlaceLine(const CPrgElement& e) {
+    std::u16string place;
+    if (e.GetKind() == kPrgKindClass) {
+        place = std::u16string(u"基础类: ") + (e.GetValueText()[0] ? e.GetValueText() : u"无");
+    } else if (const CPrgElement* cls = e.GetParent(); cls && cls->GetKind() == kPrgKindClass && cls->GetName()[0]) {
+        place = std::u16string(u"所处类: ") + cls->GetName();
+    }
+    const WCHAR* package = e.GetDocPackageName();
+    const bool member = e.GetParent() && e.GetParent()->GetKind() != kPrgKindClass;
+    if (!member && package && package[0]) place += (place.empty() ? u"" : u"; ") + std::u16string(u"所处包: ") + package;
+    return place;
+}
+
+// The type and name part that both attribute texts begin with: "[detail] ", the value kind or the
+// data type (with the hint between them and the blank), then name as given.
+void AppendAttributeHead(const AttributeDescription& a, const std::u16string_view hint, const std::u16string& name,
+                         std::u16string& out) {
+    if (a.detailKind) out += std::u16string(u"[") + GetValueDetailWord(a.detailKind) + u"] ";
+    if (a.valueKind) out += std::u16string(ValueKindName(a.valueKind)) + u" ";
+    else if (!a.dataType.empty()) out += a.dataType + std::u16string(hint) + u" ";
+    else if (a.detailKind) out += u" ";
+    out += name;
+    AppendAttributeFlags(a.flags, out);
+}
+
+std::vector<std::u16string_view> Lines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find(u'\n');
+        std::u16string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::u16string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// Each choice line after its 0-based number, written with the format.
+void AppendChoices(const std::u16string& choices, const char16_t* format, std::u16string& out) {
+    const std::vector<std::u16string_view> lines = Lines(choices);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        CWString number;
+        out += number.Format(format, int(i)).GetText();
+        out += lines[i];
+    }
+}
+
+void AppendAttributeTip(const AttributeDescription& a, bool tabHint, std::u16string& out) {
+    out += u"<@p@>";
+    AppendAttributeHead(a, tabHint ? kTabHint : u"", u"<@b@>" + a.name + u"<@/b@>", out);
+    if (!a.description.empty()) out += u"\r\n<@c=remark@>" + Remark(a.description.c_str()) + u"<@/c@>";
+    out += u"<@/p@>";
+    if (!a.choices.empty()) {
+        out += u"备选文本: ";
+        AppendChoices(a.choices, u"\r\n<@b@>%d<@/b@>. ", out);
+        out += u"\r\n";
+    }
+    if (!a.additional.empty()) out += u"附加文本: \r\n" + a.additional;
 }
 
 void AppendKeywordTip(const KEYWORD_INFO& keyword, std::int64_t argument, std::u16string& out) {
@@ -72,11 +144,6 @@ void AppendKeywordTip(const KEYWORD_INFO& keyword, std::int64_t argument, std::u
     if (keyword.description && keyword.description[0])
         out += u"\r\n<@c=remark@>" + Remark(keyword.description) + u"<@/c@>";
     out += u"<@/p@>";
-    static const struct {
-        std::uint64_t flag;
-        const char16_t* text;
-    } kFlags[] = {{KWOF_OPTIONAL, u", 可以被省略"}, {0x10, u", 需求基本数据类型名称"},
-                  {0x20, u", 需求类数据类型名称"}, {KWOF_REPEATABLE, u", 可以被扩展"}};
     for (std::int64_t i = 0; i < keyword.operandCount; ++i) {
         const KEYWORD_OPERAND_INFO& p = keyword.operands[i];
         out += u"\r\n";
@@ -85,10 +152,7 @@ void AppendKeywordTip(const KEYWORD_INFO& keyword, std::int64_t argument, std::u
         out += number.Format(u"参数%d: ", int(i + 1)).GetText();
         out += p.name;
         if (p.typeName && p.typeName[0]) out += std::u16string(u", 数据类型: ") + p.typeName;
-        if (p.flags & KWOF_VARIABLE) out += u", 必须提供可写入变量";
-        else if (p.flags & KWOF_IMMEDIATE) out += u", 必须提供立即数";
-        for (const auto& f : kFlags)
-            if (p.flags & f.flag) out += f.text;
+        AppendOperandFlags(p.flags, out);
         if (p.description && p.description[0]) out += u"\r\n<@c=remark@>" + Remark(p.description) + u"<@/c@>";
         if (i == argument) out += u"<@/c@>";
     }
@@ -110,12 +174,9 @@ void AppendElementTip(const ElementDescription& d, std::int64_t argument, bool t
     if (nameHighlighted) out += u"<@c=highlight@>";
     out += e.GetName();
     if (nameHighlighted) out += u"<@/c@>";
-    const int category = e.GetMemberCategory();
-    const bool valued = category == kPrgCatMemberConstant || category == kPrgCatLocalConstant ||
-                        ((category == kPrgCatMemberVariable || category == kPrgCatLocalVariable) && !e.IsPropertyVariable());
     const std::vector<const CPrgElement*> parameters =
         kind == kPrgKindMethod ? TipParameters(e) : std::vector<const CPrgElement*>{};
-    if (valued && e.GetValueText()[0]) out += std::u16string(u" = ") + e.GetValueText();
+    if (ShowsValue(e) && e.GetValueText()[0]) out += std::u16string(u" = ") + e.GetValueText();
     if (kind == kPrgKindMethod) {
         out += u" (";
         for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -130,15 +191,7 @@ void AppendElementTip(const ElementDescription& d, std::int64_t argument, bool t
         }
         out += u")";
     }
-    std::u16string place;
-    if (kind == kPrgKindClass) {
-        place = std::u16string(u"基础类: ") + (e.GetValueText()[0] ? e.GetValueText() : u"无");
-    } else if (const CPrgElement* cls = e.GetParent(); cls && cls->GetKind() == kPrgKindClass && cls->GetName()[0]) {
-        place = std::u16string(u"所处类: ") + cls->GetName();
-    }
-    const WCHAR* package = e.GetDocPackageName();
-    const bool member = e.GetParent() && e.GetParent()->GetKind() != kPrgKindClass;
-    if (!member && package && package[0]) place += (place.empty() ? u"" : u"; ") + std::u16string(u"所处包: ") + package;
+    const std::u16string place = PlaceLine(e);
     if (!place.empty()) out += u"\r\n" + place;
     if (e.GetLineText()[0]) out += u"\r\n<@c=remark@>" + Remark(e.GetLineText()) + u"<@/c@>";
     if (kind == kPrgKindMethod && e.GetValueText()[0]) out += u"\r\n<@c=remark@>" + Remark(e.GetValueText()) + u"<@/c@>";
@@ -176,9 +229,159 @@ void AppendLinkTip(const std::u16string& link, std::u16string& out) {
     out += text.GetText();
 }
 
+// The first line of a description or remark that holds more than blanks, trimmed.
+std::u16string_view FirstTextLine(const WCHAR* text) {
+    for (std::u16string_view line : Lines(text ? text : u"")) {
+        const std::size_t first = line.find_first_not_of(u" \t\x3000");
+        if (first == std::u16string_view::npos) continue;
+        const std::size_t last = line.find_last_not_of(u" \t\x3000");
+        return line.substr(first, last - first + 1);
+    }
+    return {};
+}
+
+void AppendParamHead(std::int64_t index, const WCHAR* name, const WCHAR* type, std::u16string& out) {
+    CWString line;
+    const WCHAR* shownType = type && type[0] ? type : u"<无>";
+    if (index < 0) line.Format(u"    参数名称为\"%s\", 类型为\"%s\"", name, shownType);
+    else line.Format(u"    参数<%d>的名称为\"%s\", 类型为\"%s\"", int(index + 1), name, shownType);
+    out += line.GetText();
+}
+
+void AppendKeywordText(const KEYWORD_INFO& keyword, std::u16string& out) {
+    out += u"    [关键字]";
+    if (keyword.resultType && keyword.resultType[0]) out += std::u16string(u" ") + keyword.resultType;
+    out += std::u16string(u" ") + keyword.name;
+    if (keyword.operandCount > 0) {
+        out += u" (";
+        for (std::int64_t i = 0; i < keyword.operandCount; ++i) {
+            const KEYWORD_OPERAND_INFO& p = keyword.operands[i];
+            if (i) out += u", ";
+            out += std::u16string(p.typeName && p.typeName[0] ? p.typeName : u"<无>") + u" " + p.name;
+        }
+        out += u")";
+    }
+    if (keyword.description && keyword.description[0]) out += u"\r\n\r\n" + Remark(keyword.description);
+    if (keyword.operandCount > 0) out += u"\r\n";
+    for (std::int64_t i = 0; i < keyword.operandCount; ++i) {
+        out += u"\r\n";
+        AppendKeywordParamDescription(keyword.operands[i], i, out);
+    }
+}
+
+void AppendElementText(const CPrgElement& e, std::u16string& out) {
+    const bool method = e.GetKind() == kPrgKindMethod;
+    out += std::u16string(u"    [") + GetMemberCategoryWord(e.GetMemberCategory()) + u"]";
+    if (e.GetDataTypeText()[0]) out += std::u16string(u" <") + e.GetDataTypeText() + u">";
+    else if (method) out += u" <无返回值>";
+    out += std::u16string(u" ") + e.GetName();
+    const std::vector<const CPrgElement*> parameters = method ? TipParameters(e) : std::vector<const CPrgElement*>{};
+    if (ShowsValue(e) && e.GetValueText()[0]) out += std::u16string(u" = ") + e.GetValueText();
+    if (method) {
+        out += u" (";
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            const CPrgElement& p = *parameters[i];
+            if (i) out += u", ";
+            out += std::u16string(p.GetDataTypeText()[0] ? p.GetDataTypeText() : u"<无>") + u" " + p.GetName();
+            if (p.GetInitialValueText()[0]) out += std::u16string(u" = ") + p.GetInitialValueText();
+        }
+        out += u")";
+    }
+    const std::u16string place = PlaceLine(e);
+    if (!place.empty()) out += u"\r\n    " + place;
+    const bool remark = e.GetLineText()[0] != 0;
+    if (remark) out += u"\r\n\r\n" + Remark(e.GetLineText());
+    if (method && e.GetValueText()[0]) out += (remark ? u"\r\n" : u"\r\n\r\n") + Remark(e.GetValueText());
+    if (!parameters.empty()) out += u"\r\n";
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        out += u"\r\n";
+        AppendMethodParamDescription(*parameters[i], std::int64_t(i), out);
+    }
+}
+
+void AppendAttributeText(const AttributeDescription& a, std::u16string& out) {
+    out += u"    ";
+    AppendAttributeHead(a, u"", a.name, out);
+    if (!a.description.empty()) out += u"\r\n\r\n" + Remark(a.description.c_str());
+    if (!a.choices.empty()) {
+        out += u"\r\n\r\n    备选文本: ";
+        AppendChoices(a.choices, u"\r\n      %d. ", out);
+    }
+    if (!a.additional.empty()) out += u"\r\n\r\n    附加文本: \r\n" + a.additional;
+}
+
 }  // namespace
 
-std::int64_t CountTipParameters(const CPrgElement& method) { return std::int64_t(TipParameters(method).size()); }
+void AppendKeywordParamDescription(const KEYWORD_OPERAND_INFO& parameter, std::int64_t index, std::u16string& out) {
+    AppendParamHead(index, parameter.name, parameter.typeName, out);
+    AppendOperandFlags(parameter.flags, out);
+    out += u".";
+    const std::u16string_view description = FirstTextLine(parameter.description);
+    if (!description.empty()) out += std::u16string(u" ") + std::u16string(description);
+}
+
+void AppendMethodParamDescription(const CPrgElement& parameter, std::int64_t index, std::u16string& out) {
+    AppendParamHead(index, parameter.GetName(), parameter.GetDataTypeText(), out);
+    if (parameter.GetInitialValueText()[0]) out += std::u16string(u", 默认值") + parameter.GetInitialValueText();
+    out += u".";
+    if (parameter.GetLineText()[0]) out += u" " + Remark(parameter.GetLineText());
+}
+
+AttributeDescription DescribeAttributeDef(const CPrgAttrDef& row) {
+    AttributeDescription a;
+    a.name = row.name ? row.name : u"";
+    a.flags = row.flags;
+    a.description = row.description ? row.description : u"";
+    a.valueKind = row.valueKind;
+    a.dataType = row.valueTypeName ? row.valueTypeName : u"";
+    a.detailKind = int(row.reserved1);
+    a.choices = row.choices ? row.choices : u"";
+    a.additional = row.reserved2 ? row.reserved2 : u"";
+    return a;
+}
+
+void BuildElementTipText(const ElementDescription& d, CWString& out) {
+    out.Free();
+    std::u16string text;
+    switch (d.kind) {
+        case kDescribeKeyword:
+            if (d.keyword >= 0 && d.keyword < kLangTableSize) AppendKeywordText(KeywordInfoTable[d.keyword], text);
+            break;
+        case kDescribeElement:
+            if (d.element) AppendElementText(*d.element, text);
+            break;
+        case kDescribeAttribute:
+            if (!d.attribute.name.empty()) AppendAttributeText(d.attribute, text);
+            break;
+        case kDescribeLink: AppendLinkTip(d.link, text); break;
+        default: break;
+    }
+    out.Assign(text.c_str());
+}
+
+bool ObjectSuppliesFirstParameter(const CPrgElement* context, const CPrgElement& method, bool staticAccess,
+                                  bool noDot) {
+    if (staticAccess || method.GetKind() != kPrgKindMethod || !method.IsStatic()) return false;
+    const std::vector<const CPrgElement*> parameters = TipParameters(method);
+    const CPrgElement* cls = method.GetOwnerClass();
+    if (parameters.empty() || !cls) return false;
+    const WCHAR* type = parameters[0]->GetDataTypeText();
+    const bool own = cls->HasName(type) || LookupLangTableEntryByKey(type, HashWideText(type), kLangIdFirstTemplateType,
+                                                                      kLangIdLastTemplateType);
+    if (!own) return false;
+    if (!noDot) return true;
+    const CPrgElement* enclosing = context ? context->FindEnclosingMethod() : nullptr;
+    return enclosing && !enclosing->IsStatic();
+}
+
+std::vector<const CPrgElement*> TipParameters(const CPrgElement& method) {
+    std::vector<const CPrgElement*> parameters;
+    for (std::int64_t i = 0; i < method.GetGroup0Count(); ++i) {
+        const CPrgElement* parameter = method.GetGroup0ElementAt(i);
+        if (!parameter->IsCommentOrNoName()) parameters.push_back(parameter);
+    }
+    return parameters;
+}
 
 std::int64_t AdjustCurrentArgument(const CPrgElement* context, const ElementDescription& d, std::int64_t argument,
                                    bool noDot) {
@@ -205,6 +408,9 @@ void BuildElementTipRichText(const CPrgElement* context, const ElementDescriptio
             if (d.element) AppendElementTip(d, argument >= 0 && current < 0 ? kPastTheParameters : current, tabHint, text);
             break;
         }
+        case kDescribeAttribute:
+            if (!d.attribute.name.empty()) AppendAttributeTip(d.attribute, tabHint, text);
+            break;
         case kDescribeLink: AppendLinkTip(d.link, text); break;
         default: break;
     }

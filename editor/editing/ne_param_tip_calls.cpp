@@ -1,15 +1,14 @@
 // The parameter tip of the call being typed on a statement line, shown in the tip label the IDE lends,
 // and the quick-input text that Tab enters for the argument at the caret.
 #include "editor/assist/callee_resolution.h"
+#include "editor/assist/param_line_info.h"
 #include "editor/document/ne_com_lib_plugin.h"
-#include "editor/document/project_doc_data.h"
 #include "editor/editing/ne_cell_text.h"
 #include "editor/ne_doc_setting.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
-#include "plugin_api/project_doc_list.h"
 #include "plugin_api/tip_windows.h"
 #include "plugin_api/viewer_owner.h"
 
@@ -31,23 +30,26 @@ CComTipLabelWindow* CNEPrgViewerWnd::GetParamTipLabel() {
 bool CNEPrgViewerWnd::DescribeCallAtCaret(ParamTipSubject& out) {
     ElementRowPos pos;
     if (!m_caret.valid || !m_data.FindRow(m_selection.caretRow, pos) || pos.rowKind != kRowStatement) return false;
-    // A parameter line of a multi-line statement is left to the parameter-name tips.
-    if (pos.element->GetKind() != kPrgKindStatement || pos.element->IsInParentGroup0()) return false;
-    CWString scratch;
-    const std::u16string text = GetCellText(*pos.element, kCellLine, 0, scratch);
+    if (pos.element->GetKind() != kPrgKindStatement) return false;
+    // On a parameter line the caret counts in the whole statement's text, its lines joined in.
+    std::u16string text;
+    std::int64_t caret = m_selection.caretChar;
+    if (pos.element->IsInParentGroup0()) {
+        std::int64_t start = -1;
+        text = StatementTextWithParamLines(*pos.element, start);
+        if (start < 0) return false;
+        caret += start;
+    } else {
+        CWString scratch;
+        text = GetCellText(*pos.element, kCellLine, 0, scratch);
+    }
     CallPosition call;
-    if (!FindCallPosition(text, m_selection.caretChar, call)) return false;
+    if (!FindCallPosition(text, caret, call)) return false;
     std::int64_t end = call.opener - 1;
     while (end >= 0 && (text[std::size_t(end)] == u' ' || text[std::size_t(end)] == u'\t')) --end;
     if (end < 0) return false;
-    CPrgDocDataGroup group;
-    CProjectInstanceInfoSimpleImpl* list = nullptr;
-    if (m_owner && m_owner->GetProjectDocList(&list) && list) {
-        CollectProjectDocData(*list, nullptr, group);
-        list->Release();
-    }
-    if (!ResolveCallee(text, end, pos.element, kChainStatementLine, &group, KeywordAvailability{}, out.description,
-                       &out.noDot))
+    if (!ResolveCallee(text, end, pos.element, kChainStatementLine, MakeProgramDataGroup().get(), KeywordAvailability{},
+                       out.description, &out.noDot))
         return false;
     out.context = pos.element;
     out.argument = call.commas;

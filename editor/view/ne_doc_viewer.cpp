@@ -66,8 +66,7 @@ bool CComNEDocViewer::InsertDocumentContent(CComQDocument* document, std::int64_
     return view && view->ReplaceContentFromDocument(document);
 }
 void CComNEDocViewer::CloseTipWindows() {
-    CNEPrgViewerWnd* view = GetView();
-    if (view && view->GetSetting().enable_param_name_tip) view->GetParamTips().DestroyAll();
+    if (CNEPrgViewerWnd* view = GetView()) view->CloseTipWindows();
 }
 wxWindow* CComNEDocViewer::GetWindowHandle() { return m_container; }
 CComQDocument* CComNEDocViewer::GetDocument() { return m_data ? m_data->GetOwnerDocument() : nullptr; }

@@ -12,6 +12,7 @@
 #include "editor/view/ne_doc_find_replace.h"
 #include "editor/view/ne_doc_modifier.h"
 #include "editor/view/ne_viewer_window_host.h"
+#include "editor/view/param_name_tip_window.h"
 #include "model/prg_element.h"
 #include "plugin_api/tip_windows.h"
 #include "plugin_api/viewer_owner.h"
@@ -50,6 +51,9 @@ bool CNEPrgViewerWnd::Create(INEViewerWindowHost* host) {
     m_host = host;
     m_measure = std::make_unique<CCharAdvanceCache>(host->GetMeasuringDevice());
     m_paramTips.SetOwner([host] { return host->GetClientOriginOnScreen(); });
+    m_paramTips.SetTipMaker([this, host](const ParamTipRequest& request) {
+        return std::make_unique<CParamNameTipWindow>(*host, m_setting, request);
+    });
     if (m_owner) {
         m_owner->SetScrollRange(kViewerBarHorizontal, 0, 1000, true);
         SetVerticalRange();
@@ -268,7 +272,8 @@ void CNEPrgViewerWnd::ScrollVertically(int code, std::int32_t position, std::int
     if (amount == 0 || !m_caret.valid) {
         if (amount == 0) SetCaretPoint(nullptr, true);
         UpdateCaret(0, false, true, caretNotify);
-        m_paramTips.MoveAll(0, amount);
+        if (amount == 0) UpdateParamNameTips();
+        else m_paramTips.MoveAll(0, amount);
         return;
     }
     NECaretPlacement moved = m_caret;
@@ -480,6 +485,9 @@ bool CNEPrgViewerWnd::ComputeCaretPosition(std::int64_t row, std::int64_t cell, 
     out.rowKind = std::int32_t(pos.rowKind);
     out.columnKind = c.columnKind;
     out.elementId = pos.element->GetId();
+    // A parameter line concerns the statement whose arguments it supplies.
+    if (pos.element->GetKind() == kPrgKindStatement)
+        if (const CPrgElement* owner = pos.element->GetParentIfInGroup0()) out.parameterOwnerId = owner->GetId();
     for (const CPrgElement* e = pos.element; e && !out.lineNumber; e = e->GetParent())
         out.lineNumber = std::uint64_t(std::max<std::int64_t>(0, e->GetOrdinal()));
     if (!m_host) return true;

@@ -104,6 +104,15 @@ public:
     bool IsPositionInRemark();
     // The viewer's idle tick: the follow-ups of caret moves, the parameter-name tip, stale tips.
     void OnIdleTick(std::uint64_t tick);
+    // The code assistance that typing and the idle tick run: the completion list of the caret cell, the
+    // parameter tip of the call at the caret, and the parameter-name tips of the parameter line at the
+    // caret (rebuilt, moved or removed).
+    void UpdateAutoTipList();
+    void UpdateParamTip(bool tabHint);
+    void UpdateParamNameTips();
+    // The IDE closes its tips: the list popup closes and the parameter tip hides; the parameter-name tips
+    // stay and follow the window to where it now stands.
+    void CloseTipWindows();
 
     // Attaches the toolkit window (null fails) and runs the create handler: the scroll ranges.
     bool Create(INEViewerWindowHost* host);
@@ -522,12 +531,10 @@ private:
     // the completion list and the parameter tip.
     void ShowMethodKindList(CPrgElement& method);
     bool OfferCaretCellValueList();
-    void UpdateAutoTipList();
     void CloseAutoTipList();
     bool IsAutoTipListShown();
     void HideParamTip();
     bool IsParamTipShown();
-    void UpdateParamTip(bool tabHint);
     // The call the caret stands in on a statement line, resolved: what the parameter tip describes.
     struct ParamTipSubject {
         CPrgElement* context = nullptr;
@@ -561,9 +568,15 @@ private:
     void RememberTopElement();
     void RestoreTopElement();
     void CollectSelectedElements(std::vector<CPrgElement*>& elements);
-    // Calls into the cell buttons, look-up and tips of later stages.
-    void UpdateParameterNameTip();
-    void BuildElementText(const CPrgElement& element, CWString& text);
+    // One record per parameter line of the statement the caret concerns; none when no tips are wanted.
+    std::vector<ParamTipRequest> CollectParamNameTipRecords();
+    // Calls into the look-up and tips of later stages.
+    // The caret information: the plain description of the caret line's element (what a parameter line
+    // supplies), then that of the name at the caret.
+    void BuildElementText(CPrgElement& element, CWString& text);
+    void BuildCaretInformation(const ElementRowPos& pos, const RowPos& caret, CWString& text);
+    // What the name at a position refers to, as the tip texts describe it; false for nothing.
+    bool DescribeNameAt(const ElementRowPos& rowPos, const RowPos& position, ElementDescription& out);
     // The value of a button's editor stored as one edit (attribute index -1: the element's value);
     // nothing for an unchanged text.
     void StoreChosenValue(CPrgElement& element, std::int64_t attributeIndex, const WCHAR* text);
@@ -581,6 +594,7 @@ private:
     void RunCompileSelection(std::int64_t argument);
     void ReportCompiled();
     void RemoveNamesInScope(CPrgElement& line, UndeclaredVarList& list);
+    void CollectNamesIn(CPrgElement& statement, UndeclaredVarList* list, bool complete, const CPrgDocDataGroup* program);
     // The designer's parts: the caret's class and the designer its chain names; the returned content
     // and generated members written as one modification; a generated type seen from the class.
     bool FindExternalDesigner(CPrgElement*& cls, ExternalDesignerInfo& info);

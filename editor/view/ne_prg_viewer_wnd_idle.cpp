@@ -34,7 +34,7 @@ void CNEPrgViewerWnd::OnIdleTick(std::uint64_t tick) {
         m_caretMoveTick = 0;
         m_moveFlags = 0;
     }
-    if (m_setting.enable_param_name_tip && m_tipDueTick && tick >= m_tipDueTick) UpdateParameterNameTip();
+    if (m_setting.enable_param_name_tip && m_tipDueTick && tick >= m_tipDueTick) UpdateParamNameTips();
 }
 
 void CNEPrgViewerWnd::ShowCaretElementStatus(std::int64_t row) {
@@ -42,7 +42,7 @@ void CNEPrgViewerWnd::ShowCaretElementStatus(std::int64_t row) {
     ElementRowPos pos;
     if (!m_data.FindRow(row, pos)) return;
     CWString text;
-    BuildElementText(*pos.element, text);
+    BuildCaretInformation(pos, RowPos{row, m_selection.caretCell, m_selection.caretChar}, text);
     if (m_owner && m_host && m_host->HasFocus()) m_owner->ShowStatusTip(text.GetText());
 }
 
@@ -75,8 +75,3 @@ void CNEPrgViewerWnd::SyncNavigationBar(CPrgElement* element) {
     bar->GetBar().SetBox(1, -1, m_navSelection.memberName.GetText());
     bar->Refresh(false);
 }
-
-// --- calls into the editing part's tips and texts that come later ---------------------------------------
-
-void CNEPrgViewerWnd::UpdateParameterNameTip() { m_tipDueTick = 0; }
-void CNEPrgViewerWnd::BuildElementText(const CPrgElement& element, CWString& text) { text.Assign(element.GetName()); }

@@ -218,9 +218,3 @@ bool CNEPrgViewerWnd::ResolveNameInProject(CPrgElement& element, const WCHAR* te
     return found;
 }
 
-// --- calls into the editing part that come later ----------
-
-bool CNEPrgViewerWnd::ResolveExpressionName(const WCHAR*, std::int64_t, CPrgElement&, int, NameLookupResult& result) {
-    result.Reset();
-    return false;
-}

@@ -212,7 +212,7 @@ void CNEPrgViewerWnd::OnRButtonUp(std::int32_t x, std::int32_t y) {
 
 void CNEPrgViewerWnd::OnSize() {
     if (!m_host) return;
-    UpdateParameterNameTip();
+    UpdateParamNameTips();
     NECaretPlacement placement;
     if (ComputeCaretPosition(m_selection.caretRow, m_selection.caretCell, m_selection.caretChar, m_caret.cellTextOffset,
                              0, placement))
@@ -303,7 +303,11 @@ bool CNEPrgViewerWnd::GetLinkOrNameAt(std::int32_t x, std::int32_t y, RowPos& po
 
 // The hover tip of text: what the platform plug-ins say about the expression there.
 void CNEPrgViewerWnd::BuildExpressionTip(const NEHitResult& hit, CWString& text) {
-    GetExpressionTipAt(hit.pos, RowPos{hit.row, hit.cell, hit.character}, text);
+    const RowPos at{hit.row, hit.cell, hit.character};
+    if (GetExpressionTipAt(hit.pos, at, text)) return;
+    // No debugger value: the description of the name under the pointer, its own name highlighted.
+    ElementDescription d;
+    if (DescribeNameAt(hit.pos, at, d)) BuildElementTipRichText(hit.pos.element, d, -1, false, false, text);
 }
 
 const WCHAR* CNEPrgViewerWnd::GetCaretCellText(CWString& buffer, std::int64_t* length) {

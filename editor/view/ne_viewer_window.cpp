@@ -73,6 +73,12 @@ void CNEViewerWindow::ScrollContents(std::int32_t dx, std::int32_t dy, const UiR
 
 bool CNEViewerWindow::HasFocus() { return wxWindow::HasFocus(); }
 
+bool CNEViewerWindow::HasFocusWithin() {
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == this) return true;
+    return false;
+}
+
 void CNEViewerWindow::CreateCaret(std::int32_t width, std::int32_t height) { SetCaret(new wxCaret(this, width, height)); }
 
 void CNEViewerWindow::DestroyCaret() { SetCaret(nullptr); }

@@ -25,6 +25,7 @@ public:
     void Invalidate(const UiRect* rect) override;
     void ScrollContents(std::int32_t dx, std::int32_t dy, const UiRect* area) override;
     bool HasFocus() override;
+    bool HasFocusWithin() override;
     void CreateCaret(std::int32_t width, std::int32_t height) override;
     void DestroyCaret() override;
     void SetCaretPos(std::int32_t x, std::int32_t y) override;

@@ -24,6 +24,8 @@ public:
     // uncovered for repainting.
     virtual void ScrollContents(std::int32_t dx, std::int32_t dy, const UiRect* area) = 0;
     virtual bool HasFocus() = 0;
+    // The focus is on the window or on a window of its own (a child, the list popup it lends).
+    virtual bool HasFocusWithin() { return HasFocus(); }
     virtual void CreateCaret(std::int32_t width, std::int32_t height) = 0;
     virtual void DestroyCaret() = 0;
     virtual void SetCaretPos(std::int32_t x, std::int32_t y) = 0;

@@ -263,3 +263,22 @@ TEST_F(EditorDraftCompile, CommandSevenSplitsTheLineInOneStep) {
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Text(), typed);
 }
+
+TEST_F(EditorDraftCompile, NamesAreTypedByTheCallee) {
+    SetMode(CNEGlobalSetting::kInsertWithoutAsking);
+    const struct {
+        const WCHAR* line;
+        const WCHAR* name;
+        const WCHAR* type;
+    } cases[] = {
+        {u"新值 = \"文本\"", u"新值", u"文本型"},  // an assignment types its target by the literal
+        {u"无人.做(丁名)", u"丁名", u"整数"},         // an unresolved callee
+    };
+    for (const auto& c : cases) {
+        TypeLine(c.line);
+        Enter();
+        CPrgElement* declared = Find(c.name, kPrgKindVariable);
+        ASSERT_NE(declared, nullptr) << std::u16string(c.line).size();
+        EXPECT_EQ(std::u16string(declared->GetDataTypeText()), c.type);
+    }
+}
