@@ -1,4 +1,5 @@
-// CMemberNameIndex: member positions by name hash per class, checked against the member group on use.
+// CMemberNameIndex: member positions by name hash per class, checked against the member group's change
+// stamp on use.
 #include "compiler/member_name_index.h"
 
 #include <algorithm>
@@ -9,9 +10,9 @@
 
 void CMemberNameIndex::Build(const CPrgElementGroup* members, ClassIndex& index) {
     index.members = members;
-    index.count = members ? members->GetCount() : 0;
+    index.stamp = members ? members->GetChangeStamp() : 0;
     index.positions.clear();
-    for (std::int64_t i = 0; i < index.count; ++i)
+    for (std::int64_t i = 0, n = members ? members->GetCount() : 0; i < n; ++i)
         index.positions.emplace(members->GetAt(i)->GetNameHash(), i);
 }
 
@@ -19,7 +20,7 @@ CPrgElement* CMemberNameIndex::Find(const CPrgElement* cls, const WCHAR* name, s
                                     const std::function<bool(const CPrgElement*)>& accept) {
     const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);
     ClassIndex& index = m_classes[cls];
-    if (index.members != members || index.count != (members ? members->GetCount() : 0)) Build(members, index);
+    if (index.members != members || index.stamp != (members ? members->GetChangeStamp() : 0)) Build(members, index);
     if (!members) return nullptr;
     std::vector<std::int64_t> named;
     const auto [begin, end] = index.positions.equal_range(hash);

@@ -1,6 +1,7 @@
 // CMemberNameIndex: the members of each class by name hash, built once per class and compile, so that
 // look-ups of many names in one class stay linear in its size. An index notices a member group that
-// changed size since it was built and builds itself again.
+// changed (its change stamp moved) since it was built and builds itself again, so an editor may keep
+// one between keystrokes.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
 private:
     struct ClassIndex {
         const CPrgElementGroup* members = nullptr;
-        std::int64_t count = -1;
+        std::uint64_t stamp = 0;
         std::unordered_multimap<std::uint32_t, std::int64_t> positions;  // hash to member position
     };
     static void Build(const CPrgElementGroup* members, ClassIndex& index);

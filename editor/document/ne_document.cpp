@@ -14,6 +14,7 @@
 #include "editor/info/element_type_link.h"
 #include "editor/info/interface_description.h"
 #include "editor/view/ne_doc_viewer.h"
+#include "editor/view/ne_prg_viewer_wnd.h"
 #include "editor/info/doc_struct_info.h"
 #include "editor/ne_setting_groups.h"
 #include "model/prg_doc_data_group.h"
@@ -256,5 +257,6 @@ CComDocData* CComNEDocument::GetDocDataOfType(const WCHAR* typeId) {
 }
 
 void CComNEDocument::ShowInFirstViewer() {
-    if (!m_data.GetViewers().empty()) m_data.GetViewers().front()->ExecuteCommand(16, nullptr, 0);
+    if (m_data.GetViewers().empty()) return;
+    if (CNEPrgViewerWnd* view = m_data.GetViewers().front()->GetView()) view->CompileAllStatementsAsEdit();
 }

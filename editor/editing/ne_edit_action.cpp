@@ -142,12 +142,17 @@ bool CNEPrgViewerWnd::DoEditAction(int action, std::int64_t argument, bool* spac
 
 void CNEPrgViewerWnd::RunAction(int action, std::int64_t argument, bool* spaceConsumed, bool deleted) {
     switch (action) {
+        case kEditActionIndent: IndentLines(); break;
+        case kEditActionUnindent: UnindentLines(); break;
+        case kEditActionLineKind: CommentOrEmbedLines(int(argument)); break;
+        case kEditActionCompileSelection: RunCompileSelection(argument); break;
         case 6: TidyEditedCell(); break;
         case 12: {
             if (deleted && (argument == kEditDeleteForward || argument == kEditBackspace)) break;
             if (argument >= 32 && ToggleCheckCell(Caret())) break;
             const WCHAR text[2] = {argument == u'\t' ? u' ' : WCHAR(argument), 0};
             InsertTextAt(Caret(), text, -1, spaceConsumed);
+            DeclareLineNamesInEdit();
             break;
         }
         case kEditActionDeclareVariables:

@@ -12,6 +12,10 @@ enum NEEditCode : int {
 
 // Numbered edit actions that callers outside the keyboard run through DoEditAction.
 enum NEEditAction : int {
+    kEditActionIndent = 1,
+    kEditActionUnindent = 2,
+    kEditActionLineKind = 3,            // argument: the command, 11 to 14
+    kEditActionCompileSelection = 4,    // argument: the compile request
     kEditActionDeclareVariables = 13,  // argument: the UndeclaredVarList
     kEditActionInsertProperty = 15,    // argument: the NewPropertyInfo
     kEditActionGeneratedMethod = 24,   // argument: the NEOverrideRequest

@@ -7,7 +7,6 @@
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/editing/ne_cell_text.h"
 #include "editor/editing/ne_edit_code.h"
-#include "editor/editing/ne_later_calls.h"
 #include "editor/editing/ne_new_elements.h"
 #include "editor/editing/ne_text_conversion.h"
 #include "editor/editing/ne_window_calls.h"
@@ -38,6 +37,11 @@ bool Run(CQDocCommandState* state, bool enabled, Work work) {
 }
 
 bool IsDeclarationRow(std::int64_t rowKind) { return rowKind >= kRowFirstData && rowKind <= kRowLastData; }
+
+// A constant, or a variable that is not a parameter: lines the indentation commands move.
+bool IsLocalOrMemberData(const CPrgElement& e) {
+    return e.GetKind() == kPrgKindConstant || (e.GetKind() == kPrgKindVariable && !e.IsParameter());
+}
 
 // The caret's cell: a value cell of a declaration row, or an attribute value cell of an existing record
 // in an unfolded attribute table; attribute -1 for the element's value.
@@ -87,7 +91,11 @@ bool CNEPrgViewerWnd::RunEditorCommand(std::int64_t id, CQDocCommandState* state
     switch (id) {
         case 1: return Run(state, true, [&] { CopyRowsAsPicture(*this); });
         case 2:
-        case 3: return Run(state, !refused && IndentLines(*this, id == 2), [] {});
+        case 3: {
+            const bool line = rowKind >= kRowComment || (element && IsLocalOrMemberData(*element));
+            return Run(state, !refused && (selected || line),
+                       [&] { DoEditAction(id == 2 ? kEditActionIndent : kEditActionUnindent, 0); });
+        }
         case 4:
         case 5:
         case 6: return Run(state, element != nullptr, [&] { GotoSiblingElement(element, int(id)); });
@@ -100,7 +108,7 @@ bool CNEPrgViewerWnd::RunEditorCommand(std::int64_t id, CQDocCommandState* state
                 else if (refused) state->text.Assign(u"同步修改名称(&N)");
                 else state->text.Format(u"同步修改\"%s\"的名称(&N)", info.element->GetName());
             }
-            return Run(state, !refused && !nameCell && SplitLineIndented(*this), [] {});
+            return Run(state, !refused && !nameCell, [&] { SplitLineIndented(); });
         }
         case 8:
         case 10: return Run(state, true, [&] { FoldAtCaret(id == 8 ? 2 : 1); });
@@ -109,9 +117,9 @@ bool CNEPrgViewerWnd::RunEditorCommand(std::int64_t id, CQDocCommandState* state
         case 11:
         case 12:
         case 13:
-        case 14: return Run(state, !refused && SetLineKind(*this, int(id)), [] {});
-        case 15: return Run(state, !refused && CompileCaretStatement(*this, argument), [] {});
-        case 16: return Run(state, !refused && CompileAllStatements(*this), [] {});
+        case 14: return Run(state, !refused, [&] { DoEditAction(kEditActionLineKind, id); });
+        case 15: return Run(state, !refused, [&] { CompileCaretStatements(); });
+        case 16: return Run(state, !refused, [&] { CompileAllStatementsCommand(); });
         case 17:
         case 20: {
             const ValueCell cell = FindValueCell(m_data, m_selection, id == 20);
@@ -142,8 +150,8 @@ bool CNEPrgViewerWnd::RunEditorCommand(std::int64_t id, CQDocCommandState* state
             return Run(state, !refused && InsideMethod(element),
                        [&] { InsertNewElementWithUndo(*this, kInsertParameter); });
         case 30: return Run(state, !refused && TakesMembers(element), [&] { OpenInsertPropertyDialog(*element); });
-        case 31: return Run(state, !refused && InsertSpecialContent(*this), [] {});
-        case 32: return Run(state, !refused && InsertFilePath(*this), [] {});
+        case 31: return Run(state, !refused, [&] { InsertSpecificContent(); });
+        case 32: return Run(state, !refused, [&] { InsertFilePaths(); });
         case 33: {
             const bool row = (IsDeclarationRow(rowKind) && rowKind != kRowReturnValue) || rowKind >= kRowComment;
             return Run(state, !refused && (selected || row), [&] {
@@ -169,7 +177,7 @@ bool CNEPrgViewerWnd::RunEditorCommand(std::int64_t id, CQDocCommandState* state
         }
         case 35: return RunMethodAdderCommand(state);
         case 36: return Run(state, m_data.GetTotalRows() > 0, [&] { ShowGotoLineDialog(); });
-        case 37: return Run(state, OpenExternalDesigner(*this), [] {});
+        case 37: OpenExternalDesigner(state); return true;
         case 38:
         case 39: {
             CPrgElement* owner = ArgumentLinesOwner(element);

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/dialogs/insert_var_form.h"
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/document/ne_row_cells.h"
 #include "editor/document/ne_undo_records.h"
 #include "editor/editing/ne_cell_text.h"
 #include "editor/editing/ne_edit_code.h"
 #include "editor/ne_doc_setting.h"
+#include "editor/ne_global_setting.h"
+#include "editor/ne_setting_groups.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "model/prg_element.h"
 
@@ -96,7 +99,16 @@ void CNEPrgViewerWnd::OnChar(WCHAR character, std::int32_t, std::uint32_t flags)
     }
     if (character < 32 && character != kEditBackspace && character != u'\t' && character != kEditEnter) return;
     bool listWanted = false;
-    const bool changed = DoEditAction(12, character == u'\t' ? u' ' : character, &listWanted);
+    bool changed = false;
+    const auto type = [&] { changed = DoEditAction(12, character == u'\t' ? u' ' : character, &listWanted); };
+    if (character == kEditEnter) {
+        // The line the caret leaves is compiled; its undeclared names are offered.
+        const CNEGlobalSetting& global = GetNEGlobalSetting();
+        UndeclaredVarList names;
+        RunWithLineNames(global.auto_insert_var_ask_mode != 0 ? &names : nullptr, global.auto_complement_arg != 0, type);
+    } else {
+        type();
+    }
     RunTypingAssistance(character, changed, listWanted);
 }
 

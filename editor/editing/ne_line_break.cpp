@@ -7,7 +7,6 @@
 #include "editor/editing/ne_edit_code.h"
 #include "editor/editing/ne_typed_cell.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
-#include "model/compile/compile_message_texts.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 
@@ -84,7 +83,7 @@ void BreakLine(NETypedCell& cell, int code) {
         data.LogElementChange(element, snapshot, statement);
     }
     CPrgElement* caretLine = cell.offset == 0 ? &element : line;
-    if (caretLine != &element && statement) view.CompileStatement(element);
+    if (caretLine != &element && statement) view.CompileLeftLine(element);
     CPrgElement* owner = group.GetParent();
     if (code == kEditRowOuter && statement && owner && owner->GetKind() == kPrgKindStatement && target == &group) {
         // The new line and the lines after it leave the block and follow its statement.
@@ -116,15 +115,4 @@ void InsertLinesBefore(CNEPrgViewerWnd& view, const ElementRowPos& pos, const WC
     }
     if (data.TakeChangedFlag()) data.RenumberLines();
     view.RevealElement(&element, 0, 0, 0, 1, true, false, -1);
-}
-
-bool CNEPrgViewerWnd::CompileStatement(CPrgElement& statement) {
-    if (statement.GetKind() != kPrgKindStatement || statement.GetMethodType() != kPrgStatementRawText) return false;
-    CMMem snapshot;
-    m_data.SnapshotElement(statement, snapshot);
-    if (const int message = statement.ReparseStatement()) {
-        m_data.ReportElementMessage(GetNEPluginOwner(), 0, 3, GetCompileMessageText(message), &statement);
-        return false;
-    }
-    return m_data.LogElementChange(statement, snapshot, true);
 }

@@ -5,6 +5,7 @@
 
 #include "editor/dialogs/insert_var_form.h"
 #include "editor/document/ne_prg_doc_data.h"
+#include "editor/editing/ne_draft_statement.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
@@ -22,14 +23,6 @@ enum UndeclaredPosition : std::int64_t {
 };
 
 bool IsVariable(const CPrgElement* e) { return e->GetKind() == kPrgKindVariable; }
-
-// The line that holds the statement: an operand climbs to the statement it belongs to.
-CPrgElement* StatementLine(CPrgElement* statement) {
-    while (statement->GetGroup() && statement->GetGroup()->GetIndexInParent() == 0 && statement->GetParent() &&
-           statement->GetParent()->GetKind() == kPrgKindStatement)
-        statement = statement->GetParent();
-    return statement;
-}
 
 // The variable declared nearest before the line, in its block and the blocks around it up to the body.
 CPrgElement* NearestLocalVariable(CPrgElement* line, const CPrgElement* method) {
@@ -64,9 +57,16 @@ std::int64_t AfterLeadingVariables(const CPrgElementGroup& members) {
 
 }  // namespace
 
+CPrgElement* GetStatementLine(CPrgElement* statement) {
+    while (statement->GetGroup() && statement->GetGroup()->GetIndexInParent() == 0 && statement->GetParent() &&
+           statement->GetParent()->GetKind() == kPrgKindStatement)
+        statement = statement->GetParent();
+    return statement;
+}
+
 void CNEPrgViewerWnd::InsertUndeclaredVariables(UndeclaredVarList& list) {
     if (!list.statement) return;
-    CPrgElement* line = StatementLine(list.statement);
+    CPrgElement* line = GetStatementLine(list.statement);
     CPrgElement* method = line->GetOwnerMethod(false);
     CPrgElement* cls = method ? method->GetOwnerClass() : nullptr;
     if (!cls) return;

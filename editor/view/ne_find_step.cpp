@@ -246,7 +246,7 @@ bool CNEPrgViewerWnd::SetCellTextWithUndo(const WCHAR* text, CPrgElement& elemen
     }
     if (!m_data.LogElementChange(element, snapshot, element.GetKind() == kPrgKindStatement)) return false;
     m_editedRows.known = false;
-    if (element.GetKind() == kPrgKindStatement) CompileStatement(element);
+    if (element.GetKind() == kPrgKindStatement) CompileStatement(element, true, false, nullptr, false);
     if (m_data.TakeChangedFlag()) m_data.RenumberLines();
     return true;
 }

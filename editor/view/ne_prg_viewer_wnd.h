@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "base/wstring.h"
+#include "compiler/local_scope_index.h"
+#include "compiler/member_name_index.h"
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/assist/element_tip_text.h"
 #include "editor/view/char_advance_cache.h"
@@ -37,6 +40,8 @@ struct NESelectionContent;
 struct NEOverrideRequest;
 struct NewPropertyInfo;
 struct UndeclaredVarList;
+struct FragmentInsertRequest;
+struct ExternalDesignerInfo;
 class CPrgElementGroup;
 struct FindReplaceContext;
 struct NEFindRequest;
@@ -277,8 +282,13 @@ public:
     void ReplaceWordBeforeCaret(const WCHAR* text);
     // Trims the declaration cell the caret leaves when this group's records changed its element.
     bool TidyEditedCell();
-    // Parses a draft statement's text into it (change logged); a failure is reported and leaves the draft.
-    bool CompileStatement(CPrgElement& statement);
+    // Parses a draft statement into its operand tree (change logged); 0, or the compile message number,
+    // reported unless quiet (naming the element when asked), the draft left as it was. With a list or
+    // complete, the names nothing may declare are collected into the list (it takes the statement) and
+    // missing arguments appended.
+    int CompileStatement(CPrgElement& statement, bool withElement, bool quiet, UndeclaredVarList* list, bool complete);
+    // The draft the caret leaves on a line break, compiled with the names list of the key in progress.
+    void CompileLeftLine(CPrgElement& statement);
     // A new row after or before the position's row (inside: into the element for Enter).
     void InsertRowAt(const RowPos& position, bool after, bool inside);
     // A new element of the kind at the index with its insertion record, the caret revealed on it.
@@ -355,6 +365,47 @@ public:
     void InsertPropertyMethods(NewPropertyInfo& info);
     // Edit action 13's work: the list's names declared as variables at their chosen places.
     void InsertUndeclaredVariables(UndeclaredVarList& list);
+    // The statement's plain names in order, each once, with the type its place expects; complete appends
+    // empty arguments up to the callee's parameters.
+    void CollectUndeclaredNames(CPrgElement& statement, UndeclaredVarList* list, bool complete);
+    // Drops the names declared in scope and declares the rest as the ask mode says (nothing in mode 0,
+    // after the variable dialog in mode 1); inside an open edit, or as edit action 13.
+    void OfferUndeclaredVariables(UndeclaredVarList& list);
+    // Command 15: the selection's statements (or the caret's) compiled; one statement also offers its
+    // names. Edit action 4 runs the compile inside its edit.
+    void CompileCaretStatements();
+    void CompileSelectedStatements(UndeclaredVarList* list, bool complete);
+    // Command 16 (its own edit; the caret moves on by the setting) and the document's request to compile
+    // every draft, read-only or not, quietly.
+    void CompileAllStatementsCommand();
+    void CompileAllStatementsAsEdit();
+    void CompileAllStatements(bool quiet, bool moveCaret);
+    void CompileDraftStatementTree(CPrgElement& element, bool quiet);
+    void CompileDraftStatementsInGroup(CPrgElementGroup& group, bool quiet);
+    // Command 7 off a name cell: the line split at the caret, the new line indented one step.
+    void SplitLineIndented();
+    // Runs a key's edit with the names list its line break collects into (null: none); mode 2 declares
+    // them inside the edit (DeclareLineNamesInEdit), mode 1 offers them after it.
+    void RunWithLineNames(UndeclaredVarList* list, bool complete, const std::function<void()>& edit);
+    void DeclareLineNamesInEdit();
+    // Specific content (command 31): the dialog's choice inserted as one edit each: a special method of
+    // the caret's class (an existing one is revealed), a derived class, a fragment, a typed constant or
+    // variable. The bodies run inside the edit and place the element by the caret's row.
+    void InsertSpecificContent();
+    void InsertSpecialMethod(const WCHAR* name, bool isPublic);
+    void InsertDerivedClass(const WCHAR* baseName, const WCHAR* className);
+    void InsertTypedConstOrVar(bool constant, const WCHAR* name, const WCHAR* typeText, const WCHAR* valueText);
+    // Command 32: the chosen files' quoted paths at the caret, relative to the document's folder when asked.
+    void InsertFilePaths();
+    // The fragment class's members copied into the caret's class (its nameless method's statements into
+    // the caret's method) as one edit; CopyFragmentMembers is that edit's work.
+    void InsertCodeFragment(CPrgElement& caretElement, CPrgElement& fragmentClass);
+    void CopyFragmentMembers(const FragmentInsertRequest& request);
+    // Line kinds and indentation, inside the edit that runs them (actions 1 to 3): commands 11 to 14 set
+    // or clear comment and embedded text lines; the selected lines (or the caret's) go one level in or out.
+    void CommentOrEmbedLines(int command);
+    void IndentLines();
+    void UnindentLines();
 
     // Layout in the window.
     // y of the row's top in the client area; -1 above the first shown row, -2 below what is shown.
@@ -443,6 +494,12 @@ public:
     // the library is not trusted, or the function returns nothing.
     bool RunLibraryEditor(const WCHAR* editorLines, const WCHAR* moduleFolder, const WCHAR* current,
                           CWString& result);
+    // The export of a library at an absolute path, when the library is trusted (or the user agrees) and
+    // loads; null after the error box that names what failed.
+    void* LoadTrustedLibraryFunction(const WCHAR* path, const WCHAR* exportName);
+    // Command 37: the caret class's external designer (with a state: whether it is available, and its
+    // caption naming the designer).
+    bool OpenExternalDesigner(CQDocCommandState* state);
 
 private:
     NELayout Layout();
@@ -534,6 +591,28 @@ private:
     // insertion kind, and deleting an element.
     CPrgElement* InsertElementOfKind(CPrgElement& element, int kind);
     bool DeleteElement(CPrgElement& element);
+    void RunCompileSelection(std::int64_t argument);
+    void ReportCompiled();
+    void RemoveNamesInScope(CPrgElement& line, UndeclaredVarList& list);
+    void CollectNamesIn(CPrgElement& statement, UndeclaredVarList* list, bool complete, const CPrgDocDataGroup* program);
+    // The designer's parts: the caret's class and the designer its chain names; the returned content
+    // and generated members written as one modification; a generated type seen from the class.
+    bool FindExternalDesigner(CPrgElement*& cls, ExternalDesignerInfo& info);
+    void ApplyDesignerResult(CPrgElement& cls, const ExternalDesignerInfo& info, const char16_t* content,
+                             const char16_t* generated);
+    std::u16string DesignerTypeText(CPrgElement& cls, const std::u16string& typeText);
+    // A new element of the insertion kind at the caret's row, filled and logged as one change.
+    CPrgElement* InsertFilledElement(int insertionKind, const std::function<void(CPrgElement&)>& fill);
+    // The line commands' parts: a line's new text written with its undo records (a statement becomes a
+    // draft and is parsed again), a line made or removed in a body (null parent: the top group), one
+    // line moved in or out (the element that stands for it afterwards, null when nothing moved), and
+    // the end: rows renumbered, the element handled last revealed.
+    void WriteLineWithUndo(CPrgElement& element, const std::u16string& text);
+    CPrgElement* InsertLineWithUndo(CPrgElement* parent, std::int64_t index, int kind, const std::u16string& text);
+    void RemoveLineWithUndo(CPrgElement& element);
+    CPrgElement* IndentLine(CPrgElement& element);
+    CPrgElement* UnindentLine(CPrgElement& element);
+    void FinishLineCommand(CPrgElement* handled);
     // The find step's parts: the walk from the caret (or the top) and one found cell of it, false to
     // stop the walk.
     std::int64_t RunFindReplace(const RowPos& caret, FindReplaceContext& context, BOOL* wrapped);
@@ -610,4 +689,12 @@ private:
         std::uint64_t lastStepTick = 0;
     } m_drag;
     NavSelection m_navSelection;
+    // The names list of the key in progress and whether it completes arguments.
+    struct LineNames {
+        UndeclaredVarList* list = nullptr;
+        bool complete = false;
+    } m_lineNames;
+    // Declarations by name, kept between keystrokes; each rebuilds what changed.
+    CLocalScopeIndex m_localScope;
+    CMemberNameIndex m_memberNames;
 };

@@ -350,36 +350,39 @@ bool CNEPrgViewerWnd::ChooseFileNames(int detailType, const WCHAR* filter, bool 
     return true;
 }
 
+void* CNEPrgViewerWnd::LoadTrustedLibraryFunction(const WCHAR* path, const WCHAR* exportName) {
+    wxWindow* window = m_host ? m_host->GetToolkitWindow() : nullptr;
+    const std::u16string shown = ToOsPathText(path);
+    if (!IsAbsolutePath(path)) {
+        ErrorBoxFormat(window, u"载入所指定的DLL文件\"%s\"失败", shown.c_str());
+        return nullptr;
+    }
+    if (!IsLibraryLoadAllowed(path, GetLibraryTrustFolders(), window)) return nullptr;
+    HMODULE module = NEPlugin().GetLoadedLibraries().Use(path, std::uint32_t(m_host ? m_host->GetTick() : 0));
+    if (!module) {
+        ErrorBoxFormat(window, u"载入所指定的DLL文件\"%s\"失败", shown.c_str());
+        return nullptr;
+    }
+    CMMem name = WideToUtf8(exportName);
+    const std::string symbol(reinterpret_cast<const char*>(name.GetBlock()), std::size_t(name.GetSize()));
+    void* function = GetModuleSymbol(module, symbol.c_str());
+    if (!function)
+        ErrorBoxFormat(window, u"在所指定DLL文件\"%s\"中未找到名称为\"%s\"的输出函数", shown.c_str(), exportName);
+    return function;
+}
+
 bool CNEPrgViewerWnd::RunLibraryEditor(const WCHAR* editorLines, const WCHAR* moduleFolder, const WCHAR* current,
                                        CWString& result) {
     result.Free();
     LibraryEditorSpec spec;
     if (!ParseLibraryEditorSpec(editorLines, spec)) return false;
-    wxWindow* window = m_host ? m_host->GetToolkitWindow() : nullptr;
     // A relative path is the declaring module's, never one for the loader's search path.
     CWString path;
     MakeAbsolutePath(moduleFolder ? moduleFolder : u"", spec.library.c_str(), path);
-    const std::u16string shown = ToOsPathText(path.GetText());
-    if (!IsAbsolutePath(path.GetText())) {
-        ErrorBoxFormat(window, u"载入所指定的DLL文件\"%s\"失败", shown.c_str());
-        return false;
-    }
-    if (!IsLibraryLoadAllowed(path.GetText(), GetLibraryTrustFolders(), window)) return false;
-    HMODULE module = NEPlugin().GetLoadedLibraries().Use(path.GetText(), std::uint32_t(m_host ? m_host->GetTick() : 0));
-    if (!module) {
-        ErrorBoxFormat(window, u"载入所指定的DLL文件\"%s\"失败", shown.c_str());
-        return false;
-    }
-    CMMem name = WideToUtf8(spec.exportName.c_str());
-    const std::string exportName(reinterpret_cast<const char*>(name.GetBlock()), std::size_t(name.GetSize()));
     using Editor = const char16_t* (*)(const char16_t* current, void* window, std::int64_t parameter);
-    auto editor = reinterpret_cast<Editor>(GetModuleSymbol(module, exportName.c_str()));
-    if (!editor) {
-        ErrorBoxFormat(window, u"在所指定DLL文件\"%s\"中未找到名称为\"%s\"的输出函数", shown.c_str(),
-                       spec.exportName.c_str());
-        return false;
-    }
-    const char16_t* text = editor(current ? current : u"", window, spec.parameter);
+    auto editor = reinterpret_cast<Editor>(LoadTrustedLibraryFunction(path.GetText(), spec.exportName.c_str()));
+    if (!editor) return false;
+    const char16_t* text = editor(current ? current : u"", m_host ? m_host->GetToolkitWindow() : nullptr, spec.parameter);
     if (!text) return false;
     result.Assign(text);  // the returned text stays the library's
     return true;

@@ -120,8 +120,10 @@ TEST_F(EditorCommands, StatesCaptionsAndRefusals) {
     const CQDocCommandState definition = State(34);
     EXPECT_TRUE(definition.flags & kCommandStateDisabled);
     EXPECT_EQ(std::u16string(definition.text.GetText()), u"跳到定义位置(&G)");
-    // Commands of a later editing stage answer disabled.
-    for (int command : {2, 3, 11, 12, 13, 14, 15, 16, 31, 32, 37}) EXPECT_TRUE(State(command).flags & kCommandStateDisabled) << command;
+    // On a statement line the line, compile and insertion commands are offered; the designer needs a
+    // class that names one.
+    for (int command : {2, 3, 11, 12, 13, 14, 15, 16, 31, 32}) EXPECT_FALSE(State(command).flags & kCommandStateDisabled) << command;
+    EXPECT_TRUE(State(37).flags & kCommandStateDisabled);
     EXPECT_FALSE(view->RunEditorCommand(50, nullptr, 0));
     EXPECT_FALSE(view->RunEditorCommand(0, nullptr, 0));
     // A read-only document: editing commands are disabled and beep, and change nothing.
@@ -129,7 +131,7 @@ TEST_F(EditorCommands, StatesCaptionsAndRefusals) {
     PutCaret(*first, CellOf(*first, kColumnName), 0);
     EXPECT_EQ(std::u16string(State(7).text.GetText()), u"同步修改名称(&N)");
     const std::u16string before = Text();
-    for (int command : {21, 23, 24, 25, 26, 33}) {
+    for (int command : {2, 3, 11, 15, 16, 21, 23, 24, 25, 26, 31, 32, 33}) {
         EXPECT_TRUE(State(command).flags & kCommandStateDisabled) << command;
         beeps.clear();
         Run(command);

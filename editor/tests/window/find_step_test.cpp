@@ -5,6 +5,8 @@
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/document/ne_document.h"
 #include "editor/tests/window/editing_fixture.h"
+#include "editor/tests/window/viewer_gui_fixture.h"
+#include "editor/view/ne_doc_viewer.h"
 #include "editor/view/ne_find_walk.h"
 #include "ui/recording_surface.h"
 
@@ -22,7 +24,7 @@ constexpr WCHAR kFindProgram[] =
     u"    }\n"
     u"}\n";
 
-class EditorFindStep : public EditorEditingFixture {
+class EditorViewFindReplace : public EditorEditingFixture {
 protected:
     void SetUp() override {
         EditorViewFixture::SetUp();
@@ -54,7 +56,7 @@ protected:
     BOOL wrapped = 0;
 };
 
-TEST_F(EditorFindStep, NextAndPreviousStepThroughOneCellAndWrapAround) {
+TEST_F(EditorViewFindReplace, NextAndPreviousStepThroughOneCellAndWrapAround) {
     PutCaret(*other, 0, 7);
     // Forward from the end of the last statement: around the end to the first match, caret at its start.
     EXPECT_EQ(Step(1), 1);
@@ -84,7 +86,7 @@ TEST_F(EditorFindStep, NextAndPreviousStepThroughOneCellAndWrapAround) {
     EXPECT_TRUE(Sel() == before);
 }
 
-TEST_F(EditorFindStep, DeclarationCellsInEveryScope) {
+TEST_F(EditorViewFindReplace, DeclarationCellsInEveryScope) {
     PutCaret(*other, 0, 0);
     EXPECT_EQ(Step(1, nullptr, -1), 1);
     EXPECT_TRUE(wrapped);
@@ -93,7 +95,7 @@ TEST_F(EditorFindStep, DeclarationCellsInEveryScope) {
     ExpectSelected(*sum, 0, 2);
 }
 
-TEST_F(EditorFindStep, ReplacingTheSelectedMatchSelectsTheNext) {
+TEST_F(EditorViewFindReplace, ReplacingTheSelectedMatchSelectsTheNext) {
     // The caret one character before a match: it is only selected.
     PutCaret(*sum, 0, 4);
     EXPECT_EQ(Step(1, u"xy"), 1);
@@ -114,7 +116,7 @@ TEST_F(EditorFindStep, ReplacingTheSelectedMatchSelectsTheNext) {
     EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
 }
 
-TEST_F(EditorFindStep, ReplaceAllIsOneUndoStepAndCountsOccurrences) {
+TEST_F(EditorViewFindReplace, ReplaceAllIsOneUndoStepAndCountsOccurrences) {
     EXPECT_EQ(Step(2), 3);  // counted only
     EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
     EXPECT_EQ(Steps(), 0);
@@ -131,7 +133,7 @@ TEST_F(EditorFindStep, ReplaceAllIsOneUndoStepAndCountsOccurrences) {
     EXPECT_EQ(CellText(*sum), u"q = q + q");
 }
 
-TEST_F(EditorFindStep, AReadOnlyDocumentRefusesReplacements) {
+TEST_F(EditorViewFindReplace, AReadOnlyDocumentRefusesReplacements) {
     data.SetReadOnly(true);
     PutCaret(*sum, 0, 0);
     EXPECT_EQ(Step(2, u"xy"), 0);
@@ -141,7 +143,7 @@ TEST_F(EditorFindStep, AReadOnlyDocumentRefusesReplacements) {
 }
 
 // The painter marks the document's last find text while its highlight is on, and only then.
-TEST_F(EditorFindStep, ThePainterFollowsTheDocumentsHighlight) {
+TEST_F(EditorViewFindReplace, ThePainterFollowsTheDocumentsHighlight) {
     CNEComLibPlugin library;
     CComQDocument* made = nullptr;
     ASSERT_EQ(library.GetDocManager().CreateDocument(u"q", &made), 0);
@@ -174,3 +176,35 @@ TEST_F(EditorFindStep, ThePainterFollowsTheDocumentsHighlight) {
 }
 
 }  // namespace
+
+namespace {
+
+class EditorViewFindReplacePane : public EditorViewerGuiFixture {
+protected:
+    void SetUp() override {
+        statements = 3;
+        EditorViewerGuiFixture::SetUp();
+    }
+};
+
+}  // namespace
+
+TEST_F(EditorViewFindReplacePane, ReplaceAllThroughTheFindPaneIsOneStep) {
+    if (IsSkipped()) return;
+    CComQDocViewer* viewer = document->CreateViewer(frame, &owner);
+    ASSERT_TRUE(viewer);
+    const auto text = [this] {
+        CWString out;
+        document->GetData().WriteSourceText(out);
+        return std::u16string(out.GetText());
+    };
+    const std::u16string before = text();
+    IComDocFindReplace& find = document->GetFindReplace();
+    BOOL passed = 0;
+    EXPECT_EQ(find.FindReplace(u"和", u"总", 2, kFindMatchCase, 34, viewer, &passed, 0, 0, 0), 3);
+    EXPECT_EQ(text().find(u"和"), std::u16string::npos);
+    auto* own = static_cast<CComNEDocViewer*>(viewer);
+    ASSERT_TRUE(own->GetView()->RunStandardCommand(2, nullptr));
+    EXPECT_EQ(text(), before);
+    static_cast<CComNEDocViewer*>(viewer)->DetachFromDocument();
+}

@@ -12,7 +12,9 @@
 
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/ne_doc_setting.h"
+#include "editor/ne_global_setting.h"
 #include "editor/ne_look_device.h"
+#include "editor/ne_setting_groups.h"
 #include "editor/tests/window/recording_viewer_owner.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "editor/view/ne_viewer_window_host.h"
@@ -142,8 +144,24 @@ inline std::u16string ProgramWithStatements(std::int64_t statements) {
     return text;
 }
 
+// Enter and command 7 offer the undeclared names of the line they leave after the variable dialog by
+// default; the window tests declare none (and open no dialog) unless they set the mode themselves.
+class NoVariableOffers {
+public:
+    NoVariableOffers() : m_saved(GetNEGlobalSetting().auto_insert_var_ask_mode) {
+        GetNEGlobalSetting().auto_insert_var_ask_mode = CNEGlobalSetting::kAskNoCheck;
+    }
+    ~NoVariableOffers() { GetNEGlobalSetting().auto_insert_var_ask_mode = m_saved; }
+    NoVariableOffers(const NoVariableOffers&) = delete;
+    NoVariableOffers& operator=(const NoVariableOffers&) = delete;
+
+private:
+    std::int32_t m_saved;
+};
+
 class EditorViewFixture : public ::testing::Test {
 protected:
+    NoVariableOffers noVariableOffers;
     void SetUp() override {
         UseNELookDevice(&device);
         setting.SetFontHeight(16);

@@ -47,4 +47,5 @@ protected:
     CComNEDocument* document = nullptr;
     wxFrame* frame = nullptr;
     CRecordingViewerOwner owner;
+    NoVariableOffers noVariableOffers;
 };
