@@ -1,7 +1,11 @@
-// The editor's command records and its default context-menu table.
+// The editor's command table (the binding table and the host's command records, from one row table)
+// and its default context-menu table.
 #include "editor/document/ne_command_table.h"
 
 namespace {
+
+// The host's standard edit commands come first, as their complement numbers.
+constexpr int kClipboardRowCount = 10;
 
 struct CommandRow {
     std::int64_t id;
@@ -14,6 +18,16 @@ struct CommandRow {
 };
 
 constexpr CommandRow kRows[] = {
+    {~0, 9, -1, 0, u"即时帮助(&H)", u"", u""},
+    {~1, 9, -1, 0, u"在类库中查找(&M)", u"", u""},
+    {~2, 9, -1, 0, u"撤消(&U)", u"", u""},
+    {~3, 9, -1, 0, u"重做(&R)", u"", u""},
+    {~4, 9, -1, 0, u"剪切(&X)", u"", u""},
+    {~5, 9, -1, 0, u"复制(&C)", u"", u""},
+    {~6, 9, -1, 0, u"粘贴(&P)", u"", u""},
+    {~7, 9, -1, 0, u"删除(&D)", u"", u""},
+    {~8, 9, -1, 0, u"全选(&A)", u"", u""},
+    {~9, 9, -1, 0, u"打印(&P)", u"", u""},
     {1, 9, 1, 0xA043, u"复制图像(&P)", u"", u"将当前行或者当前选择区域的内容以图像方式复制进系统剪贴板."},
     {42, 9, 1, 0xA056, u"粘贴文本程序内容(&X)", u"",
      u"将系统剪贴板中的当前Quarr文本程序内容粘贴到当前编辑位置,"
@@ -94,15 +108,27 @@ constexpr CommandRow kRows[] = {
 };
 constexpr int kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
-struct CommandTable {
-    CComCommandRecord records[kRowCount + 1];
-    CommandTable() : records{} {
+// The records the host merges into its menus: the editor's own commands only.
+struct CommandRecords {
+    CComCommandRecord records[kRowCount - kClipboardRowCount + 1];
+    CommandRecords() : records{} {
+        for (int i = kClipboardRowCount; i < kRowCount; ++i) {
+            const CommandRow& row = kRows[i];
+            records[i - kClipboardRowCount] = CComCommandRecord{
+                row.id, u"", row.flags, row.caption, row.prompt, row.menuIndex, row.submenu, -1, row.shortcut, 0};
+        }
+        records[kRowCount - kClipboardRowCount] = CComCommandRecord{0, u"", 0, u"", u"", -1, u"", -1, 0, 0};
+    }
+};
+
+struct BindingTable {
+    CommandBindingEntry entries[kRowCount + 1];
+    BindingTable() : entries{} {
         for (int i = 0; i < kRowCount; ++i) {
             const CommandRow& row = kRows[i];
-            records[i] = CComCommandRecord{row.id,        u"",         row.flags, row.caption,  row.prompt,
-                                           row.menuIndex, row.submenu, -1,        row.shortcut, 0};
+            entries[i] = CommandBindingEntry{row.id, row.flags, row.caption, row.prompt, row.submenu, row.shortcut};
         }
-        records[kRowCount] = CComCommandRecord{0, u"", 0, u"", u"", -1, u"", -1, 0, 0};
+        entries[kRowCount] = CommandBindingEntry{0, 0, u"", u"", u"", 0};
     }
 };
 
@@ -166,8 +192,13 @@ constexpr CNEFunctionEntry kDefaultEntries[] = {
 }  // namespace
 
 const CComCommandRecord* GetNECommandRecords() {
-    static const CommandTable table;
+    static const CommandRecords table;
     return table.records;
+}
+
+const CommandBindingEntry* GetEditCommandTable() {
+    static const BindingTable table;
+    return table.entries;
 }
 
 const CNEFunctionEntry* GetNEDefaultFunctionEntries() { return kDefaultEntries; }

@@ -20,6 +20,9 @@ enum NERowKind : int {
     kRowStatement = 18,
 };
 
+// A data row of a declaration table.
+inline bool IsDeclarationRow(std::int64_t rowKind) { return rowKind >= kRowFirstData && rowKind <= kRowLastData; }
+
 // Column kinds of table cells.
 enum NEColumnKind : int {
     kColumnName = 0,

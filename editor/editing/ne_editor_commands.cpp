@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/name_rules.h"
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/editing/ne_cell_text.h"
@@ -17,6 +18,7 @@
 #include "model/prg_element_group.h"
 #include "plugin_api/com_q_doc_viewer.h"
 #include "plugin_api/owner_interfaces.h"
+#include "port/wide_crt.h"
 #include "ui/message_beep.h"
 #include "plugin_api/function_processor.h"
 
@@ -35,8 +37,6 @@ bool Run(CQDocCommandState* state, bool enabled, Work work) {
     else MessageBeep(kBeepInformation);
     return true;
 }
-
-bool IsDeclarationRow(std::int64_t rowKind) { return rowKind >= kRowFirstData && rowKind <= kRowLastData; }
 
 // A constant, or a variable that is not a parameter: lines the indentation commands move.
 bool IsLocalOrMemberData(const CPrgElement& e) {
@@ -104,9 +104,13 @@ bool CNEPrgViewerWnd::RunEditorCommand(std::int64_t id, CQDocCommandState* state
             const bool nameCell = m_data.GetCaretCellInfo(m_selection.caretRow, m_selection.caretCell, info) &&
                                   IsDeclarationRow(info.rowKind) && info.columnKind == kColumnName;
             if (state) {
+                const WCHAR* entered = nameCell ? GetEnteredName(info.element->GetId()) : nullptr;
+                const WCHAR* name = nameCell ? info.element->GetName() : u"";
                 if (!nameCell) state->text.Assign(u"换行内缩(&N)");
                 else if (refused) state->text.Assign(u"同步修改名称(&N)");
-                else state->text.Format(u"同步修改\"%s\"的名称(&N)", info.element->GetName());
+                else if (entered && *entered && IsValidName(name) && wcscmp(entered, name) != 0)
+                    state->text.Format(u"更新名称\"%s\"到\"%s\"(&N)", entered, name);
+                else state->text.Format(u"同步修改\"%s\"的名称(&N)", name);
             }
             return Run(state, !refused && !nameCell, [&] { SplitLineIndented(); });
         }

@@ -157,3 +157,36 @@ TEST(EditorPluginComponent, CommandRecordsFollowTheTablesRules) {
     EXPECT_EQ(*ids.rbegin(), 49);
     EXPECT_EQ(ids.count(22), 0u);
 }
+
+TEST(EditorPluginComponent, BindingTableListsTheStandardCommandsThenTheCommandRecords) {
+    const CommandBindingEntry* table = GetEditCommandTable();
+    const std::u16string standard[] = {u"即时帮助(&H)", u"在类库中查找(&M)", u"撤消(&U)", u"重做(&R)", u"剪切(&X)",
+                                       u"复制(&C)",     u"粘贴(&P)",         u"删除(&D)", u"全选(&A)", u"打印(&P)"};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(table[i].command, ~std::int64_t(i));
+        EXPECT_EQ(table[i].caption, standard[i]);
+        EXPECT_EQ(table[i].shortcut, 0);
+    }
+    int n = 10;
+    for (const CComCommandRecord* r = GetNECommandRecords(); r->caption[0]; ++r, ++n) {
+        const CommandBindingEntry& e = table[n];
+        EXPECT_EQ(e.command, r->commandId);
+        EXPECT_EQ(e.flags, r->flags);
+        EXPECT_EQ(std::u16string(e.caption), r->caption);
+        EXPECT_EQ(std::u16string(e.description), r->prompt);
+        EXPECT_EQ(std::u16string(e.submenu), r->submenu);
+        EXPECT_EQ(e.shortcut, r->shortcut);
+    }
+    EXPECT_EQ(n, 58);
+    EXPECT_EQ(table[58].command, 0);
+    // A few rows against the table the IDE shows: the first editor command, a submenu row, one without
+    // a menu entry, the last.
+    EXPECT_EQ(table[10].command, 1);
+    EXPECT_EQ(table[10].shortcut, 0xA043);
+    EXPECT_EQ(table[13].command, 43);
+    EXPECT_EQ(std::u16string(table[13].submenu), u"转换(&T)");
+    EXPECT_EQ(table[13].shortcut, 0x20DE);
+    EXPECT_EQ(table[22].command, 7);
+    EXPECT_EQ(table[22].shortcut, 0x200D);
+    EXPECT_EQ(table[57].command, 37);
+}

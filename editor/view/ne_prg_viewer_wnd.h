@@ -145,6 +145,8 @@ public:
     void SetCaretAndAnchor(const RowPos& position, bool keepAnchor, bool rowMode, bool redraw);
     void DropSelection(bool redraw);
     // selMode 1 keeps the anchor, 2 moves it with the caret, 0 only when the row or cell changes.
+    // Remembers the declaration's name when the caret enters a name cell, for renaming commands.
+    void RememberEnteredName(const RowPos& caret);
     void ApplyCaretPlacement(const NECaretPlacement& placement, int selMode, bool rowMode, bool redraw,
                              bool notifyTips, std::int64_t navigate);
     void MoveCaretTo(std::int64_t row, std::int64_t cell, std::int64_t character, bool extend, bool rowMode,
@@ -431,6 +433,11 @@ public:
     std::uint64_t GetCaretLineNumber() const { return m_caret.lineNumber; }
     std::uint64_t GetCaretElementId() const { return m_caret.elementId; }
     std::int64_t GetRememberedX() const { return m_rememberedX; }
+    // The name the declaration had when the caret entered its name cell; null when the caret did not
+    // enter that element's name cell last.
+    const WCHAR* GetEnteredName(std::uint64_t elementId) const {
+        return elementId && elementId == m_enteredNameElementId ? m_enteredName.GetText() : nullptr;
+    }
     std::uint64_t GetTipDueTick() const { return m_tipDueTick; }
     void SetCaretShown(bool shown) { m_caretShown = shown; }
     bool IsCaretShown() const { return m_caretShown; }
@@ -659,6 +666,8 @@ private:
     bool m_caretShown = false;
     CWString m_highlightedWord;
     std::int64_t m_rememberedX = -1;
+    std::uint64_t m_enteredNameElementId = 0;
+    CWString m_enteredName;
     std::uint64_t m_tipDueTick = 0;
     CTipWindowList m_paramTips;
     CComTipListWindow* m_tipList = nullptr;  // one reference

@@ -103,6 +103,15 @@ bool CNEPrgViewerWnd::BlockColourMayChange(const RowPos& caret) {
     return !e.IsInParentGroup0() && e.HasChildrenInGroup(1);
 }
 
+void CNEPrgViewerWnd::RememberEnteredName(const RowPos& caret) {
+    CNEPrgDocData::CaretCellInfo info{};
+    const bool nameCell = m_data.GetCaretCellInfo(caret.row, caret.cell, info) && info.element &&
+                          IsDeclarationRow(info.rowKind) && info.columnKind == kColumnName;
+    m_enteredNameElementId = nameCell ? info.element->GetId() : 0;
+    if (nameCell) m_enteredName.Assign(info.element->GetName());
+    else m_enteredName.Free();
+}
+
 void CNEPrgViewerWnd::ApplyCaretPlacement(const NECaretPlacement& placement, int selMode, bool rowMode, bool redraw,
                                           bool notifyTips, std::int64_t navigate) {
     const NECaretPlacement old = m_caret;
@@ -137,6 +146,7 @@ void CNEPrgViewerWnd::ApplyCaretPlacement(const NECaretPlacement& placement, int
         if (notifyTips && !m_data.IsEditRefused(GetNEPluginOwner()) && !m_data.GetUndoLog().IsGroupOpen())
             DoEditAction(6);
         SetCaretAndAnchor(next, selMode == 1, rowMode, partialRedraw);
+        RememberEnteredName(next);
     } else if (charChanged || (selMode == 1 && rowMode != m_selection.rowMode) || (selMode == 2 && HasSelection())) {
         SetCaretAndAnchor(next, selMode == 1, rowMode, partialRedraw);
     }

@@ -115,6 +115,12 @@ TEST_F(EditorCommands, StatesCaptionsAndRefusals) {
     CPrgElement* first = Find(u"甲", kPrgKindVariable);
     PutCaret(*first, CellOf(*first, kColumnName), 0);
     EXPECT_EQ(std::u16string(State(7).text.GetText()), u"同步修改\"甲\"的名称(&N)");
+    // Typing in the name cell offers to carry the change over; a name that is not valid does not.
+    Type(u"乙");
+    EXPECT_EQ(std::u16string(State(7).text.GetText()), u"更新名称\"甲\"到\"乙甲\"(&N)");
+    PutCaret(*first, CellOf(*first, kColumnName), 0);
+    Type(u"1");
+    EXPECT_EQ(std::u16string(State(7).text.GetText()), u"同步修改\"1乙甲\"的名称(&N)");
     PutCaret(*assignment, 0, 0);
     EXPECT_EQ(std::u16string(State(7).text.GetText()), u"换行内缩(&N)");
     const CQDocCommandState definition = State(34);
