@@ -339,6 +339,7 @@ CCatalogueTree::Handle COutlineTreeInserter::InsertOutlineItem(std::int64_t imag
 
 void COutlineTreeInserter::AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
                                               CCatalogueTree::Handle parent) const {
+    if (item->m_children.GetCount() == 0) return;  // most items are members without children
     CUniqueStringArray categories;
     std::vector<CCatalogueTree::Handle> folders;
     if (IsClassKind(item->m_kindIndex)) {
