@@ -61,13 +61,15 @@ AnchorMeasure MeasureModuleSearch(CQuarrDevHost& host, std::int64_t count) {
         module->name.Assign(names.back().c_str());
         modules.Append(module);
     }
+    CModuleNameList moduleNames;  // as the catalogue keeps them for each library
+    moduleNames.Assign(modules);
     CInputMethodComparator* comparator = host.GetInputMethodComparator(nullptr);
     AnchorMeasure measure;
     std::size_t found = 0, anchorFound = 0;
     measure.operation = MedianSeconds(5, [&] {
         for (const WCHAR* text : kKeystrokes) {
             std::vector<CModuleNameMatch> matches;
-            if (comparator->SetInputText(text)) MatchModuleRecords(modules, *comparator, matches);
+            if (comparator->SetInputText(text)) MatchModuleNameList(moduleNames, *comparator, matches);
             found += matches.size();
         }
     });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,5 @@ private:
     Item& At(Handle item) { return item ? m_items[std::size_t(item - 1)] : m_root; }
 
     Item m_root;
-    std::vector<Item> m_items;
+    std::deque<Item> m_items;  // grows without moving the items it holds
 };

@@ -144,14 +144,14 @@ std::vector<CModuleNameMatch> MatchModuleNames(const CLibManualCatalogue& catalo
     std::vector<CModuleNameMatch> matches;
     if (!comparator.SetInputText(text)) return matches;
     for (std::int64_t i = 0; i < catalogue.GetLibraryCount(); ++i)
-        MatchModuleRecords(catalogue.GetLibrary(i)->modules, comparator, matches);
+        MatchModuleNameList(catalogue.GetModuleNames(i), comparator, matches);
     return matches;
 }
 
-void MatchModuleRecords(const CQComInfoArray& modules, CInputMethodComparator& comparator,
-                        std::vector<CModuleNameMatch>& matches) {
-    for (std::int64_t m = 0; m < modules.GetCount(); ++m) {
-        const WCHAR* name = modules.GetAt(m)->name.GetText();
+void MatchModuleNameList(const CModuleNameList& names, CInputMethodComparator& comparator,
+                         std::vector<CModuleNameMatch>& matches) {
+    for (std::int64_t m = 0; m < names.GetCount(); ++m) {
+        const WCHAR* name = names.GetAt(m);
         int score = 0;
         if (comparator.MatchChar(name, &score)) matches.push_back({name, score});
     }

@@ -13,6 +13,7 @@
 
 class CInputMethodComparator;
 class CLibManualCatalogue;
+class CModuleNameList;
 
 // Values of the member kind list: -1 for every kind, else an outline kind index.
 inline constexpr std::int32_t kAllKinds = -1;
@@ -80,13 +81,13 @@ struct CModuleNameMatch {
 };
 std::vector<CModuleNameMatch> MatchModuleNames(const CLibManualCatalogue& catalogue,
                                                CInputMethodComparator& comparator, const WCHAR* text);
-// Appends the names of the modules that the comparator (its text already set) accepts.
-void MatchModuleRecords(const CQComInfoArray& modules, CInputMethodComparator& comparator,
-                        std::vector<CModuleNameMatch>& matches);
+// Appends the names of the list that the comparator (its text already set) accepts.
+void MatchModuleNameList(const CModuleNameList& names, CInputMethodComparator& comparator,
+                         std::vector<CModuleNameMatch>& matches);
 
 // The item of the library's tree (depth first from its root item) that shows the target; 0 when none.
-CCatalogueTree::Handle FindTreeItemOfLink(const CLibManualCatalogue& catalogue, const CLoadedLibraryInfo& library,
-                                          const CDocLinkTarget& target);
+CCatalogueTree::Handle FindTreeItemOfLink(const CLibManualCatalogue& catalogue,
+                                          const CLoadedLibraryInfo& library, const CDocLinkTarget& target);
 // The index of the first library whose project type fits the identifier (the library's identifier is
 // the same name of the same or a newer version); -1 when none or when the identifier is not a dotted
 // ASCII identifier.

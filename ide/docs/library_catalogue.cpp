@@ -75,11 +75,23 @@ CWString& RememberedProjectType() {
 }
 }  // namespace
 
+void CModuleNameList::Assign(const CQComInfoArray& modules) {
+    m_text.clear();
+    m_starts.clear();
+    m_starts.reserve(std::size_t(modules.GetCount()));
+    for (std::int64_t i = 0; i < modules.GetCount(); ++i) {
+        m_starts.push_back(m_text.size());
+        m_text.append(modules.GetAt(i)->name.GetText());
+        m_text.push_back(u'\0');
+    }
+}
+
 CLibManualCatalogue::~CLibManualCatalogue() { Clear(); }
 
 void CLibManualCatalogue::Clear() {
     m_tree.Clear();
     m_libraries.clear();
+    m_moduleNames.clear();
     m_imageRecords.clear();
     m_docsByPath.clear();
     m_entriesByDoc.clear();
@@ -158,6 +170,7 @@ void CLibManualCatalogue::AddLibraryOfProjectType(std::int64_t index, CStateBarP
                                       kImageProjectType, true, 0, false);
     CLoadedLibraryInfo& record = *library;
     m_libraries.push_back(std::move(library));
+    m_moduleNames.emplace_back().Assign(record.modules);
     m_moduleItems.clear();
     m_mergeCandidates.clear();
     const std::int64_t count = record.instance->GetDocumentCount();
@@ -339,6 +352,7 @@ CCatalogueTree::Handle COutlineTreeInserter::InsertOutlineItem(std::int64_t imag
 
 void COutlineTreeInserter::AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
                                               CCatalogueTree::Handle parent) const {
+    if (item->m_children.GetCount() == 0) return;  // most items are members without children
     CUniqueStringArray categories;
     std::vector<CCatalogueTree::Handle> folders;
     if (IsClassKind(item->m_kindIndex)) {

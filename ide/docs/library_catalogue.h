@@ -118,6 +118,20 @@ private:
     bool m_publicOnly;
 };
 
+// The module names of one library in one block, in module order, each ending in a NUL: the module
+// search reads every name at each keystroke, and one block stays in the cache where the module records,
+// each an allocation of its own, do not.
+class CModuleNameList {
+public:
+    void Assign(const CQComInfoArray& modules);
+    std::int64_t GetCount() const { return std::int64_t(m_starts.size()); }
+    const WCHAR* GetAt(std::int64_t index) const { return m_text.c_str() + m_starts[std::size_t(index)]; }
+
+private:
+    std::u16string m_text;
+    std::vector<std::size_t> m_starts;
+};
+
 class CLibManualCatalogue {
 public:
     CLibManualCatalogue(ICatalogueHost& host, ICatalogueImages& images) : m_host(host), m_images(images) {}
@@ -133,6 +147,10 @@ public:
 
     std::int64_t GetLibraryCount() const { return std::int64_t(m_libraries.size()); }
     CLoadedLibraryInfo* GetLibrary(std::int64_t index) const { return m_libraries[std::size_t(index)].get(); }
+    // The names of the library's modules, parallel to its module records.
+    const CModuleNameList& GetModuleNames(std::int64_t index) const {
+        return m_moduleNames[std::size_t(index)];
+    }
     // The record whose project instance belongs to the project type record (pointer comparison).
     CLoadedLibraryInfo* FindLibrary(const CProjectTypeRecord* type) const;
     CLoadedLibraryInfo* LibraryOfTreeItem(CCatalogueTree::Handle item) const;
@@ -167,6 +185,7 @@ private:
     std::int64_t m_selected = -1;
     std::int64_t m_nextDocKey = 1;  // one counter over the whole catalogue: a key names one document
     std::vector<std::unique_ptr<CLoadedLibraryInfo>> m_libraries;
+    std::vector<CModuleNameList> m_moduleNames;  // parallel to m_libraries
     std::vector<CCatalogueImageRecord> m_imageRecords;
     CCatalogueTree m_tree;
     // Look-ups that stay linear over a rebuild: paths folded by ASCII case, and document objects; the

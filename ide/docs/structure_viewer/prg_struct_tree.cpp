@@ -18,18 +18,36 @@ enum StructureImage : std::int32_t { kImageRoot = 1 };
 // Documents 0-50 %, package groups 50-100 %.
 constexpr double kDocumentsShare = 50;
 
-// Documents whose packages share one tree item: the root's name, the document type row and the
-// library flag.
-std::u16string PackageKey(const CQDocStructItem* root, const CQDocTypeRow* row, bool library) {
-    std::u16string key(root->m_name);
-    const auto bits = std::uint64_t(reinterpret_cast<std::uintptr_t>(row));
-    key.push_back(u'\0');
-    for (int shift = 0; shift < 64; shift += 16) key.push_back(char16_t((bits >> shift) & 0xFFFF));
-    key.push_back(library ? u'1' : u'0');
-    return key;
-}
-
 }  // namespace
+
+// Own documents whose packages share one tree item have the same root name and document type row: the
+// groups of each root name hash and row, by index.
+class CPrgStructPackageIndex {
+public:
+    std::vector<std::size_t>& Candidates(const CQDocStructItem* root, const CQDocTypeRow* row) {
+        return m_groups[{root->m_nameHash, row}];
+    }
+
+private:
+    struct Key {
+        std::uint32_t nameHash;
+        const CQDocTypeRow* row;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<const void*>()(key.row) ^ (std::size_t(key.nameHash) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<Key, std::vector<std::size_t>, KeyHash> m_groups;
+};
+
+// The documents of one package item, in record order, and the index of its first record.
+struct CPrgStructTree::PackageGroup {
+    Handle item;
+    std::size_t firstRecord;
+    std::vector<CPrgStructDocRecord*> members;
+};
 
 CPrgStructDocRecord::~CPrgStructDocRecord() {
     if (outline) outline->Release();
@@ -45,8 +63,10 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     m_rootItem =
         m_tree.Insert(0, GetIdeMessageText(kMsgPrgStructRootText), kImageRoot, kImageRoot, true, 0, false);
 
-    // The first record of each package key, so that a document finds its package without a scan.
-    std::unordered_map<std::u16string, CPrgStructDocRecord*> packages;
+    // Package groups in the order of their first records, and the groups by package key. A class-library
+    // document gets no package item: it shares one only with other library documents, which have none.
+    std::vector<PackageGroup> groups;
+    CPrgStructPackageIndex groupsByKey;
     const std::int64_t count = documents.GetDocumentCount();
     for (std::int64_t i = 0; i < count; ++i) {
         progress.Report(double(std::int64_t(i * 50 / count)));
@@ -60,46 +80,49 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
             continue;  // the record releases the outline
         record->library = (document->isSystem & 1) != 0;
         record->imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
-        const auto [found, added] = packages.emplace(
-            PackageKey(record->Root(), document->GetDocTypeRow(), record->library), record.get());
-        if (!added) {
-            record->packageItem = found->second->packageItem;
-        } else if (!record->library) {
-            record->packageItem = COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
-                                      .InsertOutlineItem(record->imageRecord, m_rootItem, record->Root());
-        }
+        if (!record->library) AddToPackageGroup(*record, document->GetDocTypeRow(), groups, groupsByKey);
         m_records.push_back(std::move(record));
     }
-    GroupPackages(progress);
+    GroupPackages(groups, progress);
     m_tree.Expand(m_rootItem);
 }
 
-void CPrgStructTree::GroupPackages(CStateBarProgress& progress) {
-    // Records by package item, in order, so that a group is gathered without a scan of all later ones.
-    std::unordered_map<Handle, std::vector<CPrgStructDocRecord*>> groups;
-    for (const auto& record : m_records)
-        if (record->packageItem) groups[record->packageItem].push_back(record.get());
-    const std::size_t count = m_records.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        progress.Report(kDocumentsShare + double(std::int64_t(i * 50 / count)));
-        const Handle item = m_records[i]->packageItem;
-        if (!item) continue;
-        const std::vector<CPrgStructDocRecord*>& group = groups[item];
-        for (CPrgStructDocRecord* member : group) member->packageItem = 0;
+void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
+                                       std::vector<PackageGroup>& groups,
+                                       CPrgStructPackageIndex& groupsByKey) {
+    const CQDocStructItem* root = record.Root();
+    std::vector<std::size_t>& candidates = groupsByKey.Candidates(root, row);
+    for (std::size_t index : candidates) {
+        PackageGroup& group = groups[index];
+        if (std::u16string_view(group.members.front()->Root()->m_name) == std::u16string_view(root->m_name)) {
+            record.packageItem = group.item;
+            group.members.push_back(&record);
+            return;
+        }
+    }
+    record.packageItem = COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
+                             .InsertOutlineItem(record.imageRecord, m_rootItem, root);
+    candidates.push_back(groups.size());
+    groups.push_back({record.packageItem, m_records.size(), {&record}});
+}
 
+void CPrgStructTree::GroupPackages(std::vector<PackageGroup>& groups, CStateBarProgress& progress) {
+    const std::size_t count = m_records.size();
+    for (PackageGroup& group : groups) {
+        progress.Report(kDocumentsShare + double(std::int64_t(group.firstRecord * 50 / count)));
+        for (CPrgStructDocRecord* member : group.members) member->packageItem = 0;
         CUniqueStringArray categories;
-        for (const CPrgStructDocRecord* member : group)
-            CollectCategoryNames(member->library, member->Root(), categories);
+        for (const CPrgStructDocRecord* member : group.members)
+            CollectCategoryNames(false, member->Root(), categories);
+        const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false);
         if (categories.GetCount() > 0) {
-            const std::vector<Handle> folders = AddCategoryFolders(m_tree, item, categories);
-            for (const CPrgStructDocRecord* member : group)
-                COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, member->library)
-                    .AddChildren(member->imageRecord, member->Root(), item, categories, folders);
-            m_tree.Expand(item);
+            const std::vector<Handle> folders = AddCategoryFolders(m_tree, group.item, categories);
+            for (const CPrgStructDocRecord* member : group.members)
+                inserter.AddChildren(member->imageRecord, member->Root(), group.item, categories, folders);
+            m_tree.Expand(group.item);
         } else {
-            for (const CPrgStructDocRecord* member : group)
-                COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, member->library)
-                    .AddOutlineChildren(member->imageRecord, member->Root(), item);
+            for (const CPrgStructDocRecord* member : group.members)
+                inserter.AddOutlineChildren(member->imageRecord, member->Root(), group.item);
         }
     }
 }
@@ -160,10 +183,11 @@ bool CPrgStructTree::IsLibraryDocument(std::int64_t key, bool* found) const {
 std::vector<CPrgStructSearchMatch> CPrgStructTree::Search(const WCHAR* text) const {
     std::vector<CPrgStructSearchMatch> matches;
     if (IsEmptyText(text)) return matches;
+    std::vector<const CQDocStructItem*> stack;  // one walk's pending items, reused for every record
     for (const auto& record : m_records) {
         bool found = false;
         if (!IsLibraryDocument(record->GetKey(), &found) && found)
-            AddSearchMatches(record->Root(), text, matches);
+            AddSearchMatches(record->Root(), text, stack, matches);
     }
     if (matches.empty()) {
         matches.push_back({GetIdeMessageText(kMsgPrgStructNoMatch), nullptr});
@@ -176,18 +200,23 @@ std::vector<CPrgStructSearchMatch> CPrgStructTree::Search(const WCHAR* text) con
 }
 
 void CPrgStructTree::AddSearchMatches(const CQDocStructItem* item, const WCHAR* text,
+                                      std::vector<const CQDocStructItem*>& stack,
                                       std::vector<CPrgStructSearchMatch>& matches) const {
-    std::vector<const CQDocStructItem*> stack{item};
+    stack.assign(1, item);
     while (!stack.empty()) {
         const CQDocStructItem* at = stack.back();
         stack.pop_back();
         if (!at) continue;
         if (FindTextNoCase(at->m_name, text)) {
-            std::u16string entry(at->m_name);
-            if (const WCHAR* kind = at->m_kindIndex != -1 ? GetDocItemKindName(at->m_kindIndex) : nullptr) {
+            const WCHAR* kind = at->m_kindIndex != -1 ? GetDocItemKindName(at->m_kindIndex) : nullptr;
+            const std::u16string_view name(at->m_name), kindName(kind ? kind : u"");
+            std::u16string entry;
+            entry.reserve(name.size() + (kind ? kindName.size() + 3 : 0));
+            entry += name;
+            if (kind) {
                 entry += u" (";
-                entry += kind;
-                entry += u")";
+                entry += kindName;
+                entry += u')';
             }
             matches.push_back({std::move(entry), at});
         }

@@ -17,6 +17,7 @@
 
 class CComQDocument;
 class CProjectInstanceInfoSimpleImpl;
+class CPrgStructPackageIndex;
 class IStateBar;
 
 // What the viewer's model asks of the IDE.
@@ -100,9 +101,12 @@ public:
     Handle GetVisibleItemAt(std::int64_t position) const;
 
 private:
-    void AddDocument(CComQDocument* document);
-    void GroupPackages(CStateBarProgress& progress);
+    struct PackageGroup;
+    void AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
+                           std::vector<PackageGroup>& groups, CPrgStructPackageIndex& groupsByKey);
+    void GroupPackages(std::vector<PackageGroup>& groups, CStateBarProgress& progress);
     void AddSearchMatches(const CQDocStructItem* item, const WCHAR* text,
+                          std::vector<const CQDocStructItem*>& stack,
                           std::vector<CPrgStructSearchMatch>& matches) const;
     void AppendFolderPath(Handle item, CWString& path) const;
 
