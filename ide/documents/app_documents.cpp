@@ -25,6 +25,7 @@
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "ide/solution/stored_doc_path.h"
+#include "ide/welcome/welcome_page_doc.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/com_q_doc_viewer.h"
 #include "plugin_api/function_processor.h"
@@ -180,6 +181,8 @@ void CAppDocuments::PushThemeToViews() const {
     for (const auto& held : m_template.Documents())
         if (auto* help = dynamic_cast<CHelpPageDummyDoc*>(held.get()))
             if (CHelpPageWnd* view = help->GetView()) view->ApplySettings();
+    for (const auto& held : m_template.Documents())
+        if (auto* welcome = dynamic_cast<CWelcomePageDummyDoc*>(held.get())) welcome->PushTheme();
 }
 
 std::vector<CQuarrDevDoc*> CAppDocuments::ListPluginDocuments() const {
@@ -367,6 +370,7 @@ bool CAppDocuments::ShowPlace(IFrameDocument* document, std::int64_t elementId, 
 wxWindow* CAppDocuments::CreateView(IFrameDocument* document, wxWindow* parent, int) {
     CMBaseDoc* held = FindHeld(document);
     if (auto* help = dynamic_cast<CHelpPageDummyDoc*>(held)) return help->CreateView(parent);
+    if (auto* welcome = dynamic_cast<CWelcomePageDummyDoc*>(held)) return welcome->CreateView(parent);
     auto* plugin = dynamic_cast<CQuarrDevDoc*>(held);
     return plugin ? new CQuarrDevView(parent, *plugin) : nullptr;
 }
@@ -379,6 +383,8 @@ void CAppDocuments::SetDocumentActive(IFrameDocument* document, bool active) {
 }
 
 bool CAppDocuments::RouteDocumentCommand(IFrameDocument* active, int id, CCommandState* state) {
+    if (auto* welcome = dynamic_cast<CWelcomePageDummyDoc*>(FindHeld(active)))
+        return welcome->HandleCommand(id, state);
     auto* plugin = dynamic_cast<CQuarrDevDoc*>(FindHeld(active));
     CQuarrDevDocViewHelper* helper = plugin ? plugin->FindEditorView() : nullptr;
     if (!plugin) return false;

@@ -31,7 +31,7 @@ IComFunctionProcessor* ProcessorOf(CComQDocument* document) {
 
 CQuarrDevDocViewHelper::CQuarrDevDocViewHelper(CQuarrDevDoc& document, wxWindow* view, wxScrollBar* horizontal,
                                                wxScrollBar* vertical)
-    : m_document(&document), m_view(view), m_bars{horizontal, vertical} {
+    : CBaseViewHelper(view), m_document(&document), m_bars{horizontal, vertical} {
     document.AddViewHelper(this);
 }
 
@@ -46,7 +46,7 @@ bool CQuarrDevDocViewHelper::CreateViewer() {
     if (m_viewerAsked || !m_document) return m_viewer != nullptr;
     m_viewerAsked = true;
     CComQDocument* document = m_document->GetPluginDocument();
-    m_viewer = document ? document->CreateViewer(m_view, this) : nullptr;
+    m_viewer = document ? document->CreateViewer(GetView(), this) : nullptr;
     // The document's list owns the creation reference; the view keeps one of its own.
     if (m_viewer) m_viewer->AddRef();
     return m_viewer != nullptr;
@@ -114,7 +114,7 @@ void CQuarrDevDocViewHelper::ShowStatusTip(const WCHAR* text) {
 bool CQuarrDevDocViewHelper::IsActiveViewer() {
     IDocumentHost* host = m_document ? m_document->App().GetHost() : nullptr;
     CMBaseDoc* active = host ? host->GetActiveDocument() : nullptr;
-    if (!active) return m_view == nullptr;
+    if (!active) return GetView() == nullptr;
     auto* document = dynamic_cast<CQuarrDevDoc*>(active);
     return document && document->FindEditorView() == this;
 }
@@ -167,10 +167,10 @@ void CQuarrDevDocViewHelper::UpdateScrollBar(int bar, int code, std::int32_t pos
     static const wxEventType kScrollTypes[] = {
         wxEVT_SCROLLWIN_LINEUP,       wxEVT_SCROLLWIN_LINEDOWN,   wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
         wxEVT_SCROLLWIN_THUMBRELEASE, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_TOP,    wxEVT_SCROLLWIN_BOTTOM};
-    if (!m_view || code < 0 || code >= static_cast<int>(std::size(kScrollTypes))) return;
+    if (!GetView() || code < 0 || code >= static_cast<int>(std::size(kScrollTypes))) return;
     wxScrollWinEvent event(kScrollTypes[code], position, bar == kViewerBarHorizontal ? wxHORIZONTAL : wxVERTICAL);
-    event.SetEventObject(m_view);
-    m_view->GetEventHandler()->ProcessEvent(event);
+    event.SetEventObject(GetView());
+    GetView()->GetEventHandler()->ProcessEvent(event);
 }
 
 void CQuarrDevDocViewHelper::EnableScrollBar(int bar, int arrows) {
@@ -206,5 +206,5 @@ void CQuarrDevDocViewHelper::RecordNavigationPosition(std::int64_t elementId, st
 void CQuarrDevDocViewHelper::EditBookmark() {
     CComQDocument* document = m_document ? m_document->GetPluginDocument() : nullptr;
     if (document && m_viewer)
-        EditElementBookmark(*document, m_viewer->GetCaretElementId(nullptr), m_document->App().Messages(), m_view);
+        EditElementBookmark(*document, m_viewer->GetCaretElementId(nullptr), m_document->App().Messages(), GetView());
 }

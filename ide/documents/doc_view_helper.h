@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "ide/documents/base_view_helper.h"
 #include "plugin_api/com_q_doc_viewer.h"
 #include "plugin_api/viewer_owner.h"
 
@@ -13,17 +14,17 @@ class wxScrollBar;
 class wxWindow;
 struct CCommandState;
 
-class CQuarrDevDocViewHelper : public IComViewerOwner {
+class CQuarrDevDocViewHelper : public CBaseViewHelper, public IComViewerOwner {
 public:
     // view: the window the viewer is placed in; bars: the view's horizontal and vertical bar (or null).
     CQuarrDevDocViewHelper(CQuarrDevDoc& document, wxWindow* view, wxScrollBar* horizontal,
                            wxScrollBar* vertical);
     ~CQuarrDevDocViewHelper();
-    CQuarrDevDocViewHelper(const CQuarrDevDocViewHelper&) = delete;
-    CQuarrDevDocViewHelper& operator=(const CQuarrDevDocViewHelper&) = delete;
+
+    int GetViewKind() const override { return 2; }
+    bool HandleCommand(int id, CCommandState* state) override { return RunViewerCommand(id, state); }
 
     CQuarrDevDoc* GetDocument() const { return m_document; }
-    wxWindow* GetView() const { return m_view; }
     CComQDocViewer* GetViewer() const { return m_viewer; }
     // Once only: asks the plug-in document for its viewer; false when it gave none.
     bool CreateViewer();
@@ -62,7 +63,6 @@ private:
     bool PassToViewer(std::int64_t code, CCommandState* state);
 
     CQuarrDevDoc* m_document;
-    wxWindow* m_view;
     wxScrollBar* m_bars[2];
     CComQDocViewer* m_viewer = nullptr;
     bool m_viewerAsked = false;

@@ -32,6 +32,15 @@ void CRecentLists::Remove(std::vector<std::u16string>& list, const WCHAR* path) 
                list.end());
 }
 
+bool CRecentLists::RemoveLastSolution(const WCHAR* path) {
+    for (std::size_t i = m_solutions.size(); i-- > 0;) {
+        if (_wcsicmp(m_solutions[i].c_str(), path) != 0) continue;
+        m_solutions.erase(m_solutions.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+    }
+    return false;
+}
+
 void CRecentLists::Add(std::vector<std::u16string>& list, const WCHAR* path, std::size_t limit) {
     if (IsEmptyText(path)) return;
     Remove(list, path);

@@ -21,6 +21,9 @@ public:
     // The path (without case) leaves its list: an entry that no longer opens.
     void RemoveFile(const WCHAR* path) { Remove(m_files, path); }
     void RemoveSolution(const WCHAR* path) { Remove(m_solutions, path); }
+    void ClearSolutions() { m_solutions.clear(); }
+    // The oldest entry equal to the path without case leaves the list; false when none is.
+    bool RemoveLastSolution(const WCHAR* path);
     const std::vector<std::u16string>& Files() const { return m_files; }
     const std::vector<std::u16string>& Solutions() const { return m_solutions; }
 

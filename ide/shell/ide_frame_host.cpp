@@ -17,6 +17,7 @@
 #include "ide/shell/package_commands.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/shell/solution_session.h"
+#include "ide/welcome/welcome_page.h"
 #include "port/os_path.h"
 #include "port/wide_crt.h"
 #include "ui/resource_images.h"
@@ -147,3 +148,9 @@ std::vector<std::u16string> CIdeFrameHost::GetRecentPaths(bool solutions) {
 }
 
 const WCHAR* CIdeFrameHost::GetInputMethodName() { return m_host.GetInputMethodName(); }
+
+bool CIdeFrameHost::CanShowWelcomePage() { return m_welcome && m_welcome->CanShow(); }
+
+void CIdeFrameHost::ShowWelcomePage() {
+    if (m_welcome) m_welcome->Show();
+}

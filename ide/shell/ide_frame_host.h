@@ -16,6 +16,7 @@
 #include "ide/shell/main_frame_host.h"
 #include "ide/shell/new_item_commands.h"
 #include "ide/shell/pane_host.h"
+#include "ide/welcome/welcome_page_actions.h"
 
 class CAppDocuments;
 class CMainFrame;
@@ -24,6 +25,7 @@ class CAppMessages;
 class CProjectBuilder;
 class CScratchSurface;
 class CSolutionSession;
+class CWelcomePage;
 
 class CIdeFrameHost : public IMainFrameHost,
                       public IFrameDocumentSource,
@@ -35,6 +37,8 @@ public:
     // The open documents, the solution they belong to and the shared off-screen surface.
     void SetDocumentServices(CAppDocuments* documents, CSolutionSession* session, CScratchSurface* scratch);
     void SetMainFrame(CMainFrame* frame);
+    // The welcome page the View menu shows; none until the application gives it.
+    void SetWelcomePage(CWelcomePage* welcome) { m_welcome = welcome; }
     CMainFrame* GetMainFrame() const { return m_frame; }
     CAppDocuments* GetAppDocuments() const { return m_documents; }
     IDocumentCommandHost& GetDocumentCommandHost() { return m_documentCommands; }
@@ -73,6 +77,9 @@ public:
     bool GotoSampleElement(const WCHAR* reference) override;
     const WCHAR* GetInputMethodName() override;
     std::vector<std::u16string> GetRecentPaths(bool solutions) override;
+    bool CanShowWelcomePage() override;
+    void ShowWelcomePage() override;
+    IWelcomePageActions* GetWelcomePageActions() override { return &m_welcomeActions; }
     // IFrameDocumentSource without documents: none.
     std::vector<IFrameDocument*> ListDocuments() override { return {}; }
     bool CloseDocument(IFrameDocument*, bool) override { return true; }
@@ -111,4 +118,6 @@ private:
     CSolutionPaneHost m_paneHost{*this, m_host, m_messages, m_builder};
     CAppCommandWindows m_appWindows{*this, m_host};
     CAppCommands m_appCommands{m_host, m_messages, m_builder, m_appWindows};
+    CAppWelcomeActions m_welcomeActions{m_appCommands, *this};
+    CWelcomePage* m_welcome = nullptr;
 };

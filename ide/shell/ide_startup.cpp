@@ -146,6 +146,8 @@ void CIdeStartup::ActOnCommandLine() {
             m_windows.OpenDocumentFile(m_commandLine.argument.GetText());
             break;
         case IdeCommand::kNone:
+            m_windows.ShowWelcomePage();
+            break;
         case IdeCommand::kIgnored:
             break;
     }

@@ -33,6 +33,8 @@ public:
     // The open hook of the command line: a solution or project file, a package or a document; the
     // opening reports its own failures. False when nothing opened.
     virtual bool OpenDocumentFile(const WCHAR* path) = 0;
+    // The welcome page, shown when the command line has no argument; nothing when there is none.
+    virtual void ShowWelcomePage() {}
     // True when there is no display: "@compile_sln:" then builds on the console as "@compile" does.
     virtual bool IsWindowless() const { return false; }
 

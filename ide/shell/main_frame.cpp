@@ -70,6 +70,7 @@ CMainFrame::CMainFrame(IMainFrameHost& host, bool interactive, const CMainFrameL
     Bind(wxEVT_DPI_CHANGED, &CMainFrame::OnDpiChanged, this);
     Bind(wxEVT_MENU_HIGHLIGHT, &CMainFrame::OnMenuHighlight, this);
     BindInstanceRequests();
+    BindWelcomePageCommand();
 }
 
 CMainFrame::~CMainFrame() {

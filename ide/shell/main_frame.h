@@ -19,6 +19,7 @@
 #include "ide/shell/output_lines.h"
 #include "ui/hot_key.h"
 #include "ui/log_font.h"
+#include "ide/welcome/welcome_page_commands.h"
 #include "ui/pane_divider.h"
 
 class CChildFrame;
@@ -158,6 +159,11 @@ public:
     // The recent-file and recent-solution entries in place of their menu items.
     void UpdateRecentMenu(wxMenu& menu);
 
+    // The welcome page's hand-over: the command becomes the pending page command (replacing one not yet
+    // run) and its run is posted, so that it happens after the page's message has returned.
+    void PostWelcomePageCommand(const std::u16string& command, const std::u16string& argument);
+    const CWelcomePagePending& GetPendingPageCommand() const { return m_pendingPageCommand; }
+
     // The text of output tab index (0-4).
     wxString GetOutputText(int tab) const;
 
@@ -198,6 +204,9 @@ private:
     void OnToggleLeftPage(int id, CCommandState* state);
     void OnToggleOutputPane(int id, CCommandState* state);
     void OnWelcomePage(int id, CCommandState* state);
+    // main_frame_welcome.cpp
+    void BindWelcomePageCommand();
+    void OnWelcomePageCommand(wxCommandEvent& event);
     void TogglePane(wxWindow* window);
     bool IsCommandId(int id) const;
     bool RunFrameCommand(int id);
@@ -246,4 +255,5 @@ private:
     bool m_closing = false;
     // The active document at the last idle pass: the find bar follows its changes.
     IFrameDocument* m_lastActiveDocument = nullptr;
+    CWelcomePagePending m_pendingPageCommand;
 };

@@ -16,6 +16,7 @@ class IComLibInfo;
 class IUIWindowColorProvider;
 class IFrameDocumentSource;
 class IIdleClock;
+class IWelcomePageActions;
 class CQSolution;
 struct CCommandState;
 
@@ -62,6 +63,8 @@ public:
     // one.
     virtual bool CanShowWelcomePage() { return false; }
     virtual void ShowWelcomePage() {}
+    // What the welcome page's commands do; null when they do nothing.
+    virtual IWelcomePageActions* GetWelcomePageActions() { return nullptr; }
     // The recently opened files or solutions, newest first; none without documents.
     virtual std::vector<std::u16string> GetRecentPaths(bool solutions) { return {}; }
 

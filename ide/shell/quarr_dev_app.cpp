@@ -45,6 +45,7 @@ CQuarrDevApp::CQuarrDevApp(std::chrono::steady_clock::time_point startTime)
     m_host.SetDocuments(&m_documents);
     m_frameHost.SetDocumentServices(&m_documents, &m_session, &m_scratch);
     m_documents.SetCommandHost(&m_frameHost.GetDocumentCommandHost());
+    m_frameHost.SetWelcomePage(&m_welcome);
 }
 
 bool CQuarrDevApp::OnInit() {
@@ -138,6 +139,9 @@ bool CQuarrDevApp::CreateMainWindow() {
     m_host.SetMainWindow(m_frame);
     m_solutionHost.SetMainFrame(m_frame);
     m_frameHost.SetMainFrame(m_frame);
+    m_welcome.SetCommandTarget([frame = m_frame](const std::u16string& command, const std::u16string& argument) {
+        frame->PostWelcomePageCommand(command, argument);
+    });
     m_documents.SetHost(&m_frameHost);
     m_documents.SetDialogParent(m_frame);
     m_documents.Recent().Load(RecentListsPath().GetText());
@@ -262,6 +266,7 @@ void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
     m_documents.SetHost(nullptr);
     m_documents.SetDialogParent(nullptr);
     m_frameHost.SetMainFrame(nullptr);
+    m_welcome.SetCommandTarget({});
     if (m_help) {
         m_help->SetManual(nullptr);
         m_help->SetFrameServices({}, {}, nullptr);

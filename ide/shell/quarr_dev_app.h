@@ -22,6 +22,7 @@
 #include "ide/shell/scratch_surface.h"
 #include "ide/shell/solution_host_link.h"
 #include "ide/shell/solution_session.h"
+#include "ide/welcome/welcome_page.h"
 #include "port/instance_channel.h"
 #include "ui/ui_app.h"
 
@@ -52,6 +53,7 @@ public:
     bool AskYesNo(const WCHAR* text) override;
     void CloseMainWindow() override;
     bool OpenDocumentFile(const WCHAR* path) override { return m_frameHost.OpenHandedOverDocument(path); }
+    void ShowWelcomePage() override { m_welcome.Show(); }
 
     // IMessageBoxHost
     int ShowSystemMessageBox(const WCHAR* text, const WCHAR* caption, long style) override;
@@ -117,6 +119,7 @@ private:
     CSteadyIdleClock m_clock;
     CIdlePass m_idle{m_host, m_startup, m_clock};
     CIdeFrameHost m_frameHost{m_host, m_messages, m_builder};
+    CWelcomePage m_welcome{m_host, m_documents};
     CMainFrame* m_frame = nullptr;
     std::unique_ptr<CFrameFindOutput> m_findOutput;
     bool m_started = false;
