@@ -248,8 +248,6 @@ const WCHAR* CPACompiler::GetDebugInfoPath(CWString& out) const {
     return out.GetText();
 }
 
-bool CPACompiler::BuildApk(EnvTable&) { return false; }
-
 void CPACompiler::FinishBuild(bool linked, EnvTable& variables) {
     const int warnings = static_cast<int>(GetWarningCount());
     if (IsAborted()) {

@@ -31,6 +31,9 @@ void CPACompiler::ResetBuildFlags() {
     m_targetApiLevel = 0;
     m_requiredJdkVersion = 1.8;
     m_useD8 = false;
+    m_useApksigner = false;
+    m_compileJdkVersion = 1.8;
+    m_compileJdkText.Free();
     m_multiDex = false;
     m_gradleRequired = m_androidX = false;
     m_temporaryCounter = 1;

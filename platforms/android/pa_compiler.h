@@ -23,6 +23,7 @@
 #include "model/compile/compile_helper.h"
 #include "platforms/android/imm_value_res_table.h"
 #include "model/compile/project_build_request.h"
+#include "platforms/android/android_sdk_discovery.h"
 #include "plugin_api/build_folders.h"
 #include "plugin_api/owner_interfaces.h"
 #include "system/env_table.h"
@@ -42,6 +43,7 @@ class CPrgCompileContext;
 class CPrgGroupDebugInfoObject;
 class IComPYHelper;
 struct ProcessWatchInfo;
+struct CAndroidSdkBuildRequest;
 
 // The six folders a build fills, in the order of the build folder table's SDK entries.
 enum ActiveBuildFolder : int {
@@ -83,6 +85,9 @@ class CMXmlAttr;
 // overrides its bases'; unrelated sources (or one without a class) must agree. 0 replace, 1 must be
 // equal, 2 keep.
 int ResolveManifestAttribute(CMXmlAttr& existing, const CMXmlAttr& incoming);
+
+// The path with "aar_", the archive name and "_" put before its file name.
+const WCHAR* MakeAarItemPath(const WCHAR* path, CWString& out, const WCHAR* archiveName);
 
 class CPACompiler : public ICompileHelper {
 public:
@@ -327,6 +332,35 @@ public:
     // The APK stage; a build that links ends with its result.
     virtual bool BuildApk(EnvTable& environment);
 
+    // The platform's android.jar for the compile API level (or the project's explicit level), with
+    // message 10; messages 221, 224, or 222/223 followed by the elements that ask for the level (73,
+    // 74) when there is none (pa_android_jar.cpp).
+    bool FindAndroidJar(CWString& path);
+    // The element with its level when its "@安卓.系统需求" or "@安卓.编译时系统需求" asks for the level
+    // or more.
+    void CollectApiLevelElements(CPrgElement* element, std::int64_t level,
+                                 std::vector<std::pair<CPrgElement*, std::int64_t>>& found);
+
+    // The AAR libraries of the SDK tool pipeline, unpacked, merged and spread over the build folders,
+    // with the resource folders they add (nothing to do with Gradle); stops at the first failure
+    // (pa_aar_libraries.cpp).
+    bool ProcessAarLibraries(std::vector<std::u16string>& extraResourceFolders);
+    bool ProcessAarLibrary(CPrgElement* element, const std::u16string& path,
+                           std::vector<std::u16string>& extraResourceFolders);
+
+    // The key store that signs the build with its alias and passwords (pa_signing_keys.cpp): the
+    // project's own for a release build (or "project.debug_ver_sign"), the per-user release key for a
+    // system project without one (156 for any other project), the per-user random debug key store (the
+    // data folder's fixed one when it cannot be made, 122/123) for a debug build.
+    struct SigningKey {
+        CWString store, alias, storePassword, keyPassword;
+    };
+    bool ChooseSigningKey(SigningKey& key);
+    // The project lies below the installation root (the parent of the IDE's program folder).
+    bool IsSystemProject() const;
+    // The JDK and SDK tools found by the last discovery, kept across builds.
+    const CAndroidToolSet& GetToolSet() const { return m_toolSet; }
+
     bool IsRelease() const { return m_request.firstCount != 0; }
     bool IsLinking() const { return m_request.finalCount != 0 && !IsAnalysisOnly(); }
     bool IsAnalysisOnly() const { return m_request.words[1] != 0; }
@@ -418,6 +452,25 @@ private:
     int ImportFromSiblingFolders(const ResourceImport& import, const std::u16string& source);
     bool ImportQualifiedSiblings(const ResourceImport& import, const std::u16string& source);
     void ReadApiLevelSetting();
+    void ListApiLevelElements(std::int64_t level);
+    // The APK stage's parts (pa_apk_stage.cpp).
+    bool EmptyIntermediateFolder();
+    bool RaiseApiLevelForJdk();
+    void ChooseCompileJdkVersion();
+    bool BuildWithSdkTools();
+    void CollectMainDexClasses(CAndroidSdkBuildRequest& apk);
+    void AddProjectClosure(const CPrgElement* element, std::set<const CPrgElement*>& visited,
+                           std::vector<const CPrgElement*>& classes);
+    void FillCompileState();
+    // Signing keys' parts: a key store made by keytool with the default password (mode 0600).
+    bool MakeKeyStore(const CWString& path, const WCHAR* alias);
+    void ChooseDebugKeyStore(SigningKey& key);
+    // AAR parts.
+    bool AddAarRClass(CPrgElement* element, const CWString& content, const std::u16string& shownPath);
+    bool MergeAarManifest(CPrgElement* element, const CWString& libraryFolder, const CWString& content,
+                          const std::u16string& shownPath);
+    bool SpreadAarContent(CPrgElement* element, const CWString& content, const CWString& jar,
+                          const std::u16string& name, std::vector<std::u16string>& extraResourceFolders);
     // One import statement after its "import" word; the position after its ";" (the line's end after a
     // message).
     void RegisterApplicationClass(CPrgElement* cls);
@@ -506,4 +559,9 @@ private:
     bool m_multiDexSupportAdded = false;
     EnvTable m_environment;
     CCompileStateInfo m_compileState;
+    bool m_useApksigner = false;
+    double m_compileJdkVersion = 1.8;
+    CWString m_compileJdkText;
+    // Survives builds: a second build with the same request runs no discovery.
+    CAndroidToolSet m_toolSet;
 };

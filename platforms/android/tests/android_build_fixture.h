@@ -19,7 +19,8 @@
 #include "tests/support/scratch_build_request.h"
 #include "tests/support/scratch_folder.h"
 
-// The compiler with the APK stage replaced: it succeeds or fails as the test says and counts its calls.
+// The compiler with the APK stage replaced: it succeeds or fails as the test says (or as the test's own
+// stage answers) and counts its calls.
 // Its attribute pass configures the two layout classes, as a class library that has them does.
 class TestAndroidCompiler : public CPACompiler {
 public:
@@ -27,10 +28,12 @@ public:
     int apkCalls = 0;
     // Called where the Java files are written, with the compiler, to stand in for the Java writer.
     void (*javaWriter)(CPACompiler&) = nullptr;
+    // Called in place of the APK stage when set.
+    bool (*apkStage)(CPACompiler&, EnvTable&) = nullptr;
 
-    bool BuildApk(EnvTable&) override {
+    bool BuildApk(EnvTable& environment) override {
         ++apkCalls;
-        return apkSucceeds;
+        return apkStage ? apkStage(*this, environment) : apkSucceeds;
     }
 
 protected:

@@ -42,7 +42,7 @@ public:
 }  // namespace
 
 TEST(AndroidMessages, RowsKindsAndConversionsAgree) {
-    EXPECT_EQ(kAndroidMessageCount, 379);
+    EXPECT_EQ(kAndroidMessageCount, 380);
     for (int id = 0; id < kAndroidMessageCount; ++id) {
         const AndroidMessageRow& row = AndroidMessageTable[id];
         EXPECT_EQ(FormatConversions(row.text), row.placeholders) << id;
@@ -52,11 +52,11 @@ TEST(AndroidMessages, RowsKindsAndConversionsAgree) {
     EXPECT_EQ(AndroidMessageTable[0].length, 0);
     EXPECT_EQ(std::u16string(AndroidMessageTable[1].text), u"%s");
     EXPECT_EQ(AndroidMessageTable[1].length, 2);
-    EXPECT_EQ(std::u16string(GetAndroidMessageText(379)), u"");
+    EXPECT_EQ(std::u16string(GetAndroidMessageText(380)), u"");
     EXPECT_EQ(std::u16string(GetAndroidMessageText(-1)), u"");
     const struct {
         int id, kind;
-    } bands[] = {{0, 0}, {8, 0}, {120, 0}, {121, 2}, {137, 2}, {138, 3}, {377, 3}, {378, 3}, {379, 0}, {-1, 0}};
+    } bands[] = {{0, 0}, {8, 0}, {120, 0}, {121, 2}, {137, 2}, {138, 3}, {377, 3}, {378, 3}, {379, 3}, {380, 0}, {-1, 0}};
     for (const auto& band : bands) EXPECT_EQ(GetAndroidMessageKind(band.id), band.kind) << band.id;
 }
 
