@@ -18,7 +18,15 @@
 // Goals: every view step no slower than the control's; V <= M; the keystroke median no slower than the
 // control's and its p90 at most 1.5 times the control's; from 10k to 100k lines the view steps grow at
 // most 1.5 times and the memory at most 11 times. goals_met is 1 when all hold.
+//
+// BM_EditorFoldingAndPrinting, at the same two sizes: collapse all, expand all and the unfold of one
+// statement's parameter table (which folds every other one), each against one RenumberLines of the same
+// document; and printing every row to a PDF file at 300 dpi on A4, against the control printing the same
+// text with FormatRange onto the same kind of page target. Goals: each fold within 2 times the
+// renumber, printing within 2 times the control, and from 10k to 100k lines every step growing at most
+// 11 times. goals_met is 1 when all hold.
 #include <benchmark/benchmark.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/stc/stc.h>
 
@@ -41,11 +49,16 @@
 #include "editor/tests/window/recording_viewer_owner.h"
 #include "editor/view/ne_doc_viewer.h"
 #include "editor/view/ne_hit_test.h"
+#include "editor/view/ne_print_job.h"
 #include "editor/view/ne_viewer_window.h"
 #include "editor/view/prg_viewer_container_wnd.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
 #include "plugin_api/q_document_file.h"
 #include "port/process_memory.h"
 #include "ui/growing_mem_dc.h"
+#include "ui/page_target.h"
+#include "ui/wx_draw_surface.h"
 
 namespace {
 
@@ -268,13 +281,18 @@ private:
     std::int64_t m_viewPaints = 0, m_controlPaints = 0;
 };
 
-void BM_EditorViewAgainstTextControl(benchmark::State& state) {
-    if (!StartBenchToolkit()) return state.SkipWithError("no display");
+// The editor's font for both sides: Noto Sans Mono CJK SC 11 pt.
+void UseBenchFont() {
     CNEDocSetting& setting = GetNEDocSetting();
     CPropValue font;
     font.SetText(u"Noto Sans Mono CJK SC, 11");
     setting.SetFontValue(0, font);
     setting.ApplyLook();
+}
+
+void BM_EditorViewAgainstTextControl(benchmark::State& state) {
+    if (!StartBenchToolkit()) return state.SkipWithError("no display");
+    UseBenchFont();
     const std::int64_t sizes[2] = {10000, 100000};
     SizeResult at[2];
     for (auto _ : state)
@@ -318,5 +336,147 @@ void BM_EditorViewAgainstTextControl(benchmark::State& state) {
     state.counters["goals_met"] = met && memoryGrowth <= 11 ? 1 : 0;
 }
 BENCHMARK(BM_EditorViewAgainstTextControl)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Folding and printing at one size: the document in a viewer, the control with the same text.
+class FoldAndPrint {
+public:
+    static constexpr int kFoldRepetitions = 5;
+    static constexpr std::int32_t kPrintDpi = 300;
+    static constexpr std::int32_t kPageMargin = 12;
+
+    explicit FoldAndPrint(std::int64_t lines) : m_text(GenerateProgramText(lines)) {
+        std::ofstream(m_folder.Path() / "program.tsq", std::ios::binary).write(m_text.data(), m_text.size());
+        m_frame = ShowBenchFrame("folding and printing");
+        m_control = new wxStyledTextCtrl(m_frame, wxID_ANY, wxPoint(600, 0), wxSize(600, 800));
+        m_control->StyleSetFont(wxSTC_STYLE_DEFAULT,
+                                wxFont(wxFontInfo(11).FaceName("Noto Sans Mono CJK SC")));
+        m_control->StyleClearAll();
+        m_control->SetText(wxString::FromUTF8(m_text.data(), m_text.size()));
+    }
+    ~FoldAndPrint() {
+        if (m_viewer) m_viewer->DetachFromDocument();
+        if (m_document) m_document->Release();
+        m_frame->Destroy();
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+    }
+
+    // Medians in seconds: renumber, collapse, expand, unfold, print and the control's print; false when
+    // the document did not open or a print failed.
+    bool Measure(std::map<std::string, double>& out) {
+        CWString error;
+        const CWString path = m_folder.Stored("program.tsq");
+        m_document = OpenQDocumentFile(m_plugin.GetDocManager(), u"tsq", path.GetText(), error);
+        if (!m_document) return false;
+        m_viewer = static_cast<CComNEDocViewer*>(m_document->CreateViewer(m_frame, &m_owner));
+        m_viewer->GetWindowHandle()->SetSize(0, 0, 600, 800);
+        CNEPrgDocData& data = *m_viewer->GetDocData();
+        CPrgElement* statement = AddParameterTable(data);
+        if (!statement) return false;
+        std::map<std::string, std::vector<double>> times;
+        for (int rep = 0; rep < kFoldRepetitions; ++rep) {
+            times["renumber"].push_back(Seconds([&] { data.RenumberLines(); }));
+            times["collapse_all"].push_back(Seconds([&] { View().ExpandOrCollapseAll(false); }));
+            times["expand_all"].push_back(Seconds([&] { View().ExpandOrCollapseAll(true); }));
+            times["unfold_params"].push_back(
+                Seconds([&] { View().FoldStatementParams(statement, 2, false); }));
+            View().FoldStatementParams(statement, 1, false);
+        }
+        for (const auto& [name, values] : times) out[name] = Median(values);
+        bool printed = false;
+        out["print"] = Seconds([&] { printed = PrintView(); });
+        bool controlPrinted = false;
+        out["print_anchor"] = Seconds([&] { controlPrinted = PrintControl(); });
+        return printed && controlPrinted;
+    }
+
+private:
+    // Always goes on.
+    class GoOn : public INEPrintProgress {
+    public:
+        bool UpdateProgress(std::int32_t, std::int32_t) override { return true; }
+    };
+
+    CNEPrgViewerWnd& View() { return *m_viewer->GetView(); }
+    std::unique_ptr<IPageTarget> Target() {
+        return MakePdfPageTarget(FromOsPath((m_folder.Path() / "print.pdf").string()), kPrintDpi, 210, 297);
+    }
+    // The middle statement of the document gets a folded parameter table of three lines.
+    static CPrgElement* AddParameterTable(CNEPrgDocData& data) {
+        std::vector<CPrgElement*> statements;
+        for (CPrgElement* e = data.GetTopGroup().GetCount() ? data.GetTopGroup().GetAt(0) : nullptr; e;
+             e = e->NextInTreeOrder())
+            if (e->GetKind() == kPrgKindStatement && !e->IsInParentGroup0()) statements.push_back(e);
+        if (statements.empty()) return nullptr;
+        CPrgElement* statement = statements[statements.size() / 2];
+        for (int i = 0; i < 3; ++i)
+            statement->GetChildGroup(0)->InsertNewElement(kPrgKindStatement, i)->SetName(u"参");
+        statement->SetEditFlags(statement->GetEditFlags() | PRG_EDIT_FOLDED);
+        data.RenumberLines();
+        return statement;
+    }
+    bool PrintView() {
+        std::unique_ptr<IPageTarget> target = Target();
+        GoOn progress;
+        NEPrintJob job;
+        job.endRow = m_viewer->GetDocData()->GetTotalRows();
+        return View().PrintJobPages(job, *target, progress);
+    }
+    // The control's text paged by FormatRange on the same page body the view prints on.
+    bool PrintControl() {
+        std::unique_ptr<IPageTarget> target = Target();
+        const PageGeometry page = target->GetGeometry();
+        const std::int32_t screenDpi = wxScreenDC().GetPPI().y;
+        const double scale = double(page.dpiY) / screenDpi;
+        const wxRect body(0, 0, std::int32_t(page.width / scale) - 2 * kPageMargin,
+                          std::int32_t(page.height / scale) - 2 * kPageMargin);
+        if (!target->StartDocument()) return false;
+        const int end = m_control->GetLength();
+        for (int at = 0; at < end;) {
+            auto* surface = dynamic_cast<CWxDrawSurface*>(
+                target->StartPage(scale, kPageMargin * scale, kPageMargin * scale));
+            if (!surface) return false;
+            const int next =
+                m_control->FormatRange(true, at, end, &surface->GetDC(), &surface->GetDC(), body, body);
+            if (!target->EndPage() || next <= at) return false;
+            at = next;
+        }
+        return target->EndDocument();
+    }
+
+    std::string m_text;
+    CBenchFolder m_folder;
+    CNEComLibPlugin m_plugin;
+    CRecordingViewerOwner m_owner;
+    wxFrame* m_frame = nullptr;
+    wxStyledTextCtrl* m_control = nullptr;
+    CComQDocument* m_document = nullptr;
+    CComNEDocViewer* m_viewer = nullptr;
+};
+
+void BM_EditorFoldingAndPrinting(benchmark::State& state) {
+    if (!StartBenchToolkit()) return state.SkipWithError("no display");
+    UseBenchFont();
+    const std::int64_t sizes[2] = {10000, 100000};
+    std::map<std::string, double> at[2];
+    bool measured = true;
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) measured = FoldAndPrint(sizes[k]).Measure(at[k]) && measured;
+    bool met = measured;
+    for (int k = 0; k < 2; ++k) {
+        const std::string size = "_" + std::to_string(sizes[k]);
+        for (const auto& [name, seconds] : at[k]) state.counters[name + "_s" + size] = seconds;
+        for (const char* fold : {"collapse_all", "expand_all", "unfold_params"})
+            met = met && at[k][fold] <= 2 * at[k]["renumber"];
+        met = met && at[k]["print"] <= 2 * at[k]["print_anchor"];
+    }
+    for (const auto& [name, seconds] : at[1]) {
+        const double growth = seconds / std::max(at[0][name], 1e-9);
+        state.counters[name + "_growth"] = growth;
+        met = met && growth <= 11;
+    }
+    state.counters["measured"] = measured ? 1 : 0;
+    state.counters["goals_met"] = met ? 1 : 0;
+}
+BENCHMARK(BM_EditorFoldingAndPrinting)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

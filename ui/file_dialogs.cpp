@@ -14,10 +14,12 @@ wxString Wildcard(const WCHAR* filter) {
 }
 
 bool RunFileDialog(wxWindow* parent, const WCHAR* filter, const WCHAR* folder, long style,
-                   std::vector<std::u16string>& paths, const WCHAR* name = nullptr) {
+                   std::vector<std::u16string>& paths, const WCHAR* name = nullptr,
+                   const WCHAR* title = nullptr) {
     paths.clear();
-    wxFileDialog dialog(parent, wxFileSelectorPromptStr, wxString::FromUTF8(ToOsPath(folder ? folder : u"")),
-                        ToWxString(name ? name : u""), Wildcard(filter), style);
+    wxFileDialog dialog(parent, title ? ToWxString(title) : wxString(wxFileSelectorPromptStr),
+                        wxString::FromUTF8(ToOsPath(folder ? folder : u"")), ToWxString(name ? name : u""),
+                        Wildcard(filter), style);
     if (dialog.ShowModal() != wxID_OK) return false;
     wxArrayString chosen;
     if (style & wxFD_MULTIPLE)
@@ -79,5 +81,6 @@ std::u16string ToToolkitWildcard(const WCHAR* filter) {
 bool ChooseFiles(wxWindow* parent, const FileDialogRequest& request, std::vector<std::u16string>& paths) {
     const long style = request.save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT
                                     : wxFD_OPEN | wxFD_FILE_MUST_EXIST | (request.multiple ? wxFD_MULTIPLE : 0);
-    return RunFileDialog(parent, request.filter, request.initialFolder, style, paths, request.initialName);
+    return RunFileDialog(parent, request.filter, request.initialFolder, style, paths, request.initialName,
+                         request.title);
 }

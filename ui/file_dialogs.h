@@ -26,6 +26,7 @@ struct FileDialogRequest {
     const WCHAR* initialName = nullptr;
     bool save = false;
     bool multiple = false;
+    const WCHAR* title = nullptr;  // null: the toolkit's own
 };
 // The chosen paths, in the dialog's order; false when cancelled.
 bool ChooseFiles(wxWindow* parent, const FileDialogRequest& request, std::vector<std::u16string>& paths);

@@ -139,7 +139,7 @@ bool CNEPrgViewerWnd::RunStandardCommand(int index, CQDocCommandState* state) {
         }
         case kCommandPrint:
             if (state) return Report(state, true);
-            PrintDocument(*this);
+            PrintDocument();
             return true;
         default: return false;
     }

@@ -89,7 +89,7 @@ bool CNEPrgViewerWnd::RunEditorCommand(std::int64_t id, CQDocCommandState* state
     const int rowKind = GetCaretRowKind(&element);
     const bool selected = HasSelection();
     switch (id) {
-        case 1: return Run(state, true, [&] { CopyRowsAsPicture(*this); });
+        case 1: return Run(state, true, [&] { CopyRowsAsBitmap(); });
         case 2:
         case 3: {
             const bool line = rowKind >= kRowComment || (element && IsLocalOrMemberData(*element));

@@ -4,10 +4,6 @@
 
 class CNEPrgViewerWnd;
 
-// The document print.
-bool PrintDocument(CNEPrgViewerWnd& view);
-// The caret's row or the selected rows as a picture on the clipboard.
-bool CopyRowsAsPicture(CNEPrgViewerWnd& view);
 // The argument lines of every statement shown.
 bool ShowAllArgumentLines(CNEPrgViewerWnd& view);
 // Opens the project document holding the found declaration at its row.

@@ -50,6 +50,9 @@ struct NEHitResult;
 class IComViewerOwner;
 class IDrawSurface;
 class INEViewerWindowHost;
+class INEPrintProgress;
+class IPageTarget;
+struct NEPrintJob;
 class NEGlyphs;
 
 // Scroll codes: horizontal below kVerticalScroll, vertical as kVerticalScroll + code.
@@ -79,6 +82,9 @@ struct NECaretPlacement {
 
 // Clears the parameter-table fold (bit 0) of the element and of everything its parameter table holds.
 void ClearParamFoldRecursive(CPrgElement& element);
+// Unfolds everything in the group and below, as expand-all does (statements keep their parameter-table
+// fold); true when anything changed.
+bool UnfoldAllElements(CPrgElementGroup& group);
 
 class CNEPrgViewerWnd : public INEDocViewer {
 public:
@@ -225,6 +231,13 @@ public:
     // The hover tip of a client point: 1 with the text and the vertical offset, else 0.
     int OnTipQuery(std::int32_t x, std::int32_t y, CWString& text, std::int32_t& offset);
     bool OpenLink(const WCHAR* text);
+
+    // Printing (the print command: the dialog, the job's pages on the chosen target) and the copy of the
+    // caret's row or the selected rows as an image on the clipboard. False when nothing was printed or
+    // copied (after an error box for a failure).
+    bool PrintDocument();
+    bool PrintJobPages(const NEPrintJob& job, IPageTarget& target, INEPrintProgress& progress);
+    bool CopyRowsAsBitmap();
 
     // Keys (codes: virtual key + 0x2000 Ctrl, 0x8000 Shift, 0x4000 Alt).
     bool DispatchKey(std::uint32_t code);
@@ -510,6 +523,11 @@ public:
 
 private:
     NELayout Layout();
+    // The row routine's context for images and pages: no glyphs, no view state.
+    NEPaintContext ImageContext(const NELayout& layout, IDrawSurface& surface);
+    // One page: the rows clipped to the body, then the page number below it.
+    void PrintPageRows(const NELayout& layout, IDrawSurface& surface, const std::vector<ElementRowPos>& rows,
+                       std::int32_t width, std::int32_t body, std::int32_t page);
     std::int32_t RowHeight(const ElementRowPos& pos, std::int32_t clientWidth);
     // Heights of rows [from, to]; false when the row chain ends early.
     bool MeasureRows(std::int64_t from, std::int64_t to, std::int32_t clientWidth, std::vector<std::int32_t>& heights);

@@ -2,14 +2,15 @@
 #include "editor/view/ne_viewer_window.h"
 
 #include <wx/caret.h>
+#include <wx/cmndata.h>
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
 
 #include "editor/dialogs/line_number_dialog.h"
 #include "editor/ne_doc_setting.h"
 #include "editor/ne_qdoc_app.h"
-#include "editor/view/ne_hit_test.h"
 #include "editor/view/ne_glyphs.h"
+#include "editor/view/ne_hit_test.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "plugin_api/tip_windows.h"
 #include "plugin_api/viewer_owner.h"

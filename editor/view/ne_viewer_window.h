@@ -14,6 +14,7 @@
 class CNEPrgViewerWnd;
 class CWxDrawSurface;
 class CColourPopupEvent;
+class wxPrintDialogData;
 
 class CNEViewerWindow : public wxWindow, public INEViewerWindowHost {
 public:
@@ -49,6 +50,9 @@ public:
     int TrackFileNameMenu(bool withFile) override;
     bool ChooseFontText(CWString& fontText, bool fixedPitchOnly) override;
     bool ChooseFiles(const FileDialogRequest& request, std::vector<std::u16string>& paths) override;
+    bool ChoosePrint(bool hasSelection, NEPrintChoice& choice) override;
+    std::unique_ptr<IPageTarget> OpenPageTarget(const NEPrintChoice& choice) override;
+    std::unique_ptr<INEPrintProgress> OpenPrintProgress() override;
 
     // Tests put their own clock in place.
     void SetTickSource(std::function<std::uint64_t()> source) { m_tickSource = std::move(source); }
@@ -86,6 +90,8 @@ private:
     wxRect m_dragLine;
     // The value the open colour popup chooses for: the element id travels with the popup, the index here.
     std::int64_t m_colourAttribute = -1;
+    // What the last print dialog chose: the printer, paper and quality.
+    std::unique_ptr<wxPrintDialogData> m_printData;
 };
 
 // The scroll code of a wx scroll event type (0-5; vertical ones plus 0x1000), or -1 for other types.

@@ -4,16 +4,19 @@
 #pragma once
 
 #include <cstdint>
-
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/wstring.h"
 #include "ui/ui_geometry.h"
 
+class INEPrintProgress;
+class IPageTarget;
 class ITextMetrics;
 class wxWindow;
 struct FileDialogRequest;
+struct NEPrintChoice;
 
 class INEViewerWindowHost {
 public:
@@ -68,6 +71,15 @@ public:
     virtual bool ChooseFontText(CWString& fontText, bool fixedPitchOnly) = 0;
     // The file dialog; the chosen paths (stored form). False when cancelled.
     virtual bool ChooseFiles(const FileDialogRequest& request, std::vector<std::u16string>& paths) = 0;
+
+    // Printing.
+    // The print dialog (pages 1 to 32,767, copies, print to file, the selection offered only with one);
+    // false when cancelled.
+    virtual bool ChoosePrint(bool hasSelection, NEPrintChoice& choice) = 0;
+    // Where the chosen print goes: its output file, else the dialog's printer; null when it cannot be made.
+    virtual std::unique_ptr<IPageTarget> OpenPageTarget(const NEPrintChoice& choice) = 0;
+    // The progress dialog of one print, shown while it lives.
+    virtual std::unique_ptr<INEPrintProgress> OpenPrintProgress() = 0;
 
 protected:
     ~INEViewerWindowHost() = default;

@@ -17,14 +17,31 @@
 #include "editor/ne_setting_groups.h"
 #include "editor/tests/window/recording_viewer_owner.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
+#include "editor/view/ne_print_job.h"
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/prg_element.h"
 #include "ui/file_dialogs.h"
 #include "ui/fixed_text_metrics.h"
 #include "ui/message_beep.h"
 #include "ui/message_box.h"
+#include "ui/page_target.h"
 
 // A window that records what it is asked to repaint and move.
+// A print progress that records each (copy, page) it is shown and cancels at a given call.
+class CRecordingPrintProgress : public INEPrintProgress {
+public:
+    CRecordingPrintProgress(std::vector<std::pair<std::int32_t, std::int32_t>>& shown, int cancelAt)
+        : m_shown(shown), m_cancelAt(cancelAt) {}
+    bool UpdateProgress(std::int32_t copy, std::int32_t page) override {
+        m_shown.emplace_back(copy, page);
+        return int(m_shown.size()) != m_cancelAt;
+    }
+
+private:
+    std::vector<std::pair<std::int32_t, std::int32_t>>& m_shown;
+    int m_cancelAt;
+};
+
 class CRecordingHost : public INEViewerWindowHost {
 public:
     UiSize GetViewSize() override { return size; }
@@ -37,7 +54,7 @@ public:
     void ShowCaret(bool shown) override { caretShown = shown; }
     void CaptureMouse(bool capture) override { captured = capture; }
     bool IsCapturingMouse() override { return captured; }
-    std::int32_t GetScreenDpiY() override { return 96; }
+    std::int32_t GetScreenDpiY() override { return screenDpi; }
     UiPoint GetClientOriginOnScreen() override { return origin; }
     std::int64_t AskLineNumber(std::int64_t) override { return -1; }
     void SetPointer(int) override {}
@@ -67,6 +84,22 @@ public:
         fileDialogs.push_back({request.filter, request.initialFolder, request.initialName, request.save, request.multiple});
         paths = fileAnswer;
         return !paths.empty();
+    }
+
+    // Printing: the dialog answers printChoice (none: cancelled) and the pages go to a PDF file at
+    // printDpi on printPaperMm paper (the choice's output file, else printFile).
+    bool ChoosePrint(bool hasSelection, NEPrintChoice& choice) override {
+        printDialogs.push_back(hasSelection);
+        if (!printChoice) return false;
+        choice = *printChoice;
+        return true;
+    }
+    std::unique_ptr<IPageTarget> OpenPageTarget(const NEPrintChoice& choice) override {
+        return MakePdfPageTarget(choice.toFile ? choice.outputPath : printFile, printDpi, printPaperMm.cx,
+                                 printPaperMm.cy);
+    }
+    std::unique_ptr<INEPrintProgress> OpenPrintProgress() override {
+        return std::make_unique<CRecordingPrintProgress>(progressShown, cancelAtProgress);
     }
 
     void Clear() {
@@ -115,6 +148,14 @@ public:
     std::u16string fontAnswer;      // empty: cancelled
     std::vector<FileDialogShown> fileDialogs;
     std::vector<std::u16string> fileAnswer;  // empty: cancelled
+    std::int32_t screenDpi = 96;
+    std::vector<bool> printDialogs;  // hasSelection of each print dialog
+    std::optional<NEPrintChoice> printChoice;
+    std::u16string printFile;
+    std::int32_t printDpi = 300;
+    UiSize printPaperMm{210, 297};
+    std::vector<std::pair<std::int32_t, std::int32_t>> progressShown;  // (copy, page) of each progress call
+    int cancelAtProgress = 0;  // the progress call (1-based) that cancels; 0 for none
 };
 
 // A class with two variables and a method with a parameter, a statement and a condition.

@@ -1,0 +1,27 @@
+// CMPrintingDialog: the progress of one print ("打印进度"): which copy and page are printing, and a
+// button that cancels. The rest of the program is disabled while it stands; waiting events run between
+// pages, and closing it or quitting the program cancels too.
+#pragma once
+
+#include <memory>
+
+#include "editor/view/ne_print_job.h"
+
+class wxDialog;
+class wxStaticText;
+class wxWindow;
+class wxWindowDisabler;
+
+class CMPrintingDialog : public INEPrintProgress {
+public:
+    explicit CMPrintingDialog(wxWindow* parent);
+    ~CMPrintingDialog() override;
+    bool UpdateProgress(std::int32_t copy, std::int32_t page) override;
+
+private:
+    wxDialog* m_dialog;
+    wxStaticText* m_label;
+    std::unique_ptr<wxWindowDisabler> m_disabler;
+    std::int32_t m_copy = -1, m_page = -1;
+    bool m_continue = true;
+};
