@@ -161,6 +161,11 @@ TEST_F(HelpSiteGeneratorTest, ClassPagesHoldMembersDescriptionsAndAnchors) {
     const std::string derivedPage = ReadFile(pages / ("rich_tsq-" + Hex(derived->m_ordinal) + ".html"));
     EXPECT_NE(derivedPage.find("<a href=\"rich_tsq-" + Hex(base->m_ordinal) + ".html\">基类</a>"), std::string::npos)
         << derivedPage;
+    // Its inherited constant links the base's page at the constant's row.
+    EXPECT_NE(derivedPage.find("<a href=\"rich_tsq-" + Hex(base->m_ordinal) + ".html#qcv_" + Hex(constant->m_ordinal) +
+                               "\">上限</a>"),
+              std::string::npos)
+        << derivedPage;
     // A static method's page: its signature, parameters with the basic type's link, and its breadcrumb.
     const CQDocStructItem* use = ChildNamed(derived, u"用");
     ASSERT_NE(use, nullptr);
