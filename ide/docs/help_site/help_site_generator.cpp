@@ -91,6 +91,7 @@ bool CHelpSiteGenerator::Run(const WCHAR* templateFolder, const WCHAR* rootFolde
     m_error = false;
     m_pageItems.clear();
     m_pageItemSet.clear();
+    m_madeFolders.clear();
     if (m_moduleIndex >= 0)
         LogMessage(kMsgSiteStartModule, Caption(), ModuleName(m_moduleIndex));
     else
@@ -366,18 +367,16 @@ bool CHelpSiteGenerator::WriteHtmlFile(const CWString& page, const WCHAR* file) 
 
 bool CHelpSiteGenerator::WriteUtf8File(const char* data, std::size_t size, const WCHAR* file) {
     if (m_error) return false;
-    if (PathExists(file)) {
-        LogMessage(kMsgSiteFileExists, file);
-        m_error = true;
-        return false;
-    }
-    CWString folder;
+    // Each folder is made once per run; the exclusive create refuses an existing file.
     const WCHAR* slash = wcsrchr(file, u'\\');
-    folder.AssignN(file, slash ? slash - file : 0);
-    if (!folder.IsEmpty() && !CreateFolderTree(folder.GetText())) {
-        LogMessage(kMsgSiteFolderNotCreated, folder.GetText());
-        m_error = true;
-        return false;
+    const std::u16string folder(file, slash ? std::size_t(slash - file) : 0);
+    if (!folder.empty() && !m_madeFolders.count(folder)) {
+        if (!CreateFolderTree(folder.c_str())) {
+            LogMessage(kMsgSiteFolderNotCreated, folder.c_str());
+            m_error = true;
+            return false;
+        }
+        m_madeFolders.insert(folder);
     }
     if (WriteNewFileExclusive(ToOsPath(file), data, std::int64_t(size), 0644)) return true;
     LogMessage(PathExists(file) ? kMsgSiteFileExists : kMsgSiteWriteFailed, file);

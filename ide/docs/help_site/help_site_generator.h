@@ -117,5 +117,6 @@ private:
     std::unordered_set<const CQDocStructItem*> m_pageItemSet;
     const Components* m_pageFolder = nullptr;  // the components of the page being written
     std::unordered_map<std::int64_t, const CLoadedDocStructInfo*> m_entriesByKey;
+    std::unordered_set<std::u16string> m_madeFolders;  // the page folders made in this run
     CPrgDocDataGroup* m_docGroup = nullptr;  // made by the first item page, released at the end
 };
