@@ -1,5 +1,6 @@
 // What the library manual's benchmarks share: a catalogue host of one project type "b.1" over a plug-in
-// folder, and generated class libraries of one module whose documents hold ten classes of twenty members.
+// folder, generated class libraries of one module whose documents hold ten classes of twenty members, and
+// building every help page of such a library.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "bench/editor_installation.h"
 #include "ide/docs/library_catalogue.h"
+#include "ide/docs/library_help_pages.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "plugin_api/platform_interfaces.h"
 #include "port/os_path.h"
@@ -60,3 +62,22 @@ inline std::vector<std::u16string> WriteLibrary(const fs::path& classLib, int do
     return paths;
 }
 
+// Every page reachable from the module list: the list, the module, each document and each outline item.
+inline void BuildEveryPage(const CLoadedLibraryInfo& library) {
+    const CLibraryHelpPages pages(library, true);
+    CWString page;
+    pages.MakePageHtml({0, kModuleListValue, 0, 0}, page, u"");
+    pages.MakePageHtml({0, kFirstModuleValue, 0, 0}, page, u"");
+    for (const auto& entry : library.documents) {
+        const std::uint64_t key = std::uint64_t(entry->GetKey());
+        pages.MakePageHtml({key, 0, 0, 0}, page, u"");
+        std::vector<const CQDocStructItem*> stack{entry->Root()};
+        while (!stack.empty()) {
+            const CQDocStructItem* item = stack.back();
+            stack.pop_back();
+            pages.MakePageHtml({key, std::uint64_t(item->m_elementId), 0, 0}, page, u"");
+            for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i)
+                stack.push_back(item->m_children.GetAt(i));
+        }
+    }
+}

@@ -25,26 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every page reachable from the module list: the list, the module, each document and each outline item.
-void BuildEveryPage(const CLoadedLibraryInfo& library) {
-    const CLibraryHelpPages pages(library, true);
-    CWString page;
-    pages.MakePageHtml({0, kModuleListValue, 0, 0}, page, u"");
-    pages.MakePageHtml({0, kFirstModuleValue, 0, 0}, page, u"");
-    for (const auto& entry : library.documents) {
-        const std::uint64_t key = std::uint64_t(entry->GetKey());
-        pages.MakePageHtml({key, 0, 0, 0}, page, u"");
-        std::vector<const CQDocStructItem*> stack{entry->Root()};
-        while (!stack.empty()) {
-            const CQDocStructItem* item = stack.back();
-            stack.pop_back();
-            pages.MakePageHtml({key, std::uint64_t(item->m_elementId), 0, 0}, page, u"");
-            for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i)
-                stack.push_back(item->m_children.GetAt(i));
-        }
-    }
-}
-
 AnchorMeasure MeasureRebuild(CEditorInstallation& install, std::int64_t documents, bool pagesAgainstRebuild) {
     const std::string name = "lib" + std::to_string(documents);
     const std::vector<std::u16string> paths =

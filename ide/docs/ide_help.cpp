@@ -5,6 +5,8 @@
 #include "base/system_shell.h"
 
 #include "ide/docs/help_page_doc.h"
+#include "ide/docs/help_site/help_site_generator.h"
+#include "ide/docs/help_site/make_html_help_doc_dialog.h"
 #include "ide/docs/ide_sample_search.h"
 #include "ide/documents/app_documents.h"
 #include "ide/documents/doc_view_helper.h"
@@ -203,6 +205,18 @@ void CIdeHelp::SearchRelatedSamples(const CLoadedLibraryInfo& library, const WCH
 }
 
 bool CIdeHelp::ShowFileInExplorer(const WCHAR* path) { return ::ShowFileInExplorer(path); }
+
+void CIdeHelp::ShowHelpSiteDialog(const CLoadedLibraryInfo* library, std::int64_t moduleIndex) {
+    if (m_catalogue.IsBuilding()) return;
+    std::vector<const CLoadedLibraryInfo*> libraries;
+    for (std::int64_t i = 0; i < m_catalogue.GetLibraryCount(); ++i) libraries.push_back(m_catalogue.GetLibrary(i));
+    CWString templateFolder(m_host.Folders().programFolder.GetText());
+    templateFolder.Append(kHelpSiteTemplateFolder);
+    CHelpSiteForm form(std::move(libraries), m_catalogue.Tree(), *this, templateFolder.GetText(), library,
+                       moduleIndex);
+    CMakeHtmlHelpDocDialog dialog(m_host.GetMainWindowHandle(), form);
+    dialog.ShowModal();
+}
 
 CInputMethodComparator* CIdeHelp::GetInputMethodComparator() { return m_host.GetInputMethodComparator(nullptr); }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ide/docs/doc_tree_images.h"
+#include "ide/docs/help_site/help_site_form.h"
 #include "ide/docs/help_page_wnd.h"
 #include "ide/docs/lib_manual_dialog.h"
 #include "ide/docs/library_catalogue.h"
@@ -29,7 +30,8 @@ class CIdeHelp : public ICatalogueHost,
                  public IElementHelp,
                  public ILibManualHost,
                  public ILibraryManualService,
-                 public ILibraryManualHook {
+                 public ILibraryManualHook,
+                 public IHelpSiteHost {
 public:
     CIdeHelp(CQuarrDevHost& host, CAppDocuments& documents, CAppMessages& messages, CScratchSurface& scratch,
              const std::string& dataFolder);
@@ -84,9 +86,10 @@ public:
     bool ShowFileInExplorer(const WCHAR* path) override;
     void AddModuleToProject(const CLoadedLibraryInfo& library, std::int64_t moduleIndex, CQFilter* project) override;
     void SearchRelatedSamples(const CLoadedLibraryInfo& library, const WCHAR* name) override;
-    // The help-site generator is not in this program yet: disabled, and running it does nothing.
-    bool CanMakeHtmlHelpDoc() override { return false; }
-    void MakeHtmlHelpDoc(const CLoadedLibraryInfo&, std::int64_t) override {}
+    bool CanMakeHtmlHelpDoc() override { return true; }
+    void MakeHtmlHelpDoc(const CLoadedLibraryInfo& library, std::int64_t moduleIndex) override {
+        ShowHelpSiteDialog(&library, moduleIndex);
+    }
     CInputMethodComparator* GetInputMethodComparator() override;
     void ShowManualPane() override;
     wxBitmap LoadResourceBitmap(int number) override;
@@ -98,6 +101,13 @@ public:
     // ILibraryManualHook (after a package installation): the catalogue again, then the new module.
     void ReloadLibraries() override;
     void ShowModuleFile(const WCHAR* path, const WCHAR* projectIdentifier) override;
+
+    // The help site generator's dialog, modal, for the library (null: the manual's first) and its module
+    // (-1: every module).
+    void ShowHelpSiteDialog(const CLoadedLibraryInfo* library, std::int64_t moduleIndex);
+    // IHelpSiteHost
+    void ShowErrorBox(const WCHAR* text) override { ShowErrorText(text); }
+    bool ShowFolder(const WCHAR* path) override { return ShowFileInExplorer(path); }
 
 private:
     class CHostStateBar;

@@ -115,7 +115,7 @@ const std::vector<CAppCommands::Row>& CAppCommands::Table() {
         {kCmdRebuildAllProjects, &CAppCommands::OnBuildCommand},
         {kCmdCleanSolution, &CAppCommands::OnBuildCommand},
         {32911, &CAppCommands::OnHelp},
-        {33064, &CAppCommands::OnAlwaysDisabled},
+        {33064, &CAppCommands::OnMakeHelpSite},
         {32917, &CAppCommands::OnProgramStructure},
         {kCmdRunProject, &CAppCommands::OnRun},
         {kCmdTerminate, &CAppCommands::OnTerminate},
@@ -289,9 +289,15 @@ void CAppCommands::OnOptions(int, CCommandState* state) {
     if (!state) m_ui.ShowOptions();
 }
 
-// Rows whose dialog or service is not in this program (the project type's settings, the library
-// documentation, the program structure, uninstalling), and the document rows only documents answer.
+// Rows whose dialog or service is not in this program (the project type's settings, the program
+// structure, uninstalling), and the document rows only documents answer.
 void CAppCommands::OnAlwaysDisabled(int, CCommandState* state) { SetCommandDisabled(state, true); }
+
+// Disabled only while no main window hosts the library manual.
+void CAppCommands::OnMakeHelpSite(int, CCommandState* state) {
+    SetCommandDisabled(state, !m_makeHelpSite);
+    if (!state && m_makeHelpSite) m_makeHelpSite();
+}
 
 // The project rows need a project; none of the rows runs while a build runs.
 void CAppCommands::OnDocTool(int id, CCommandState* state) {

@@ -5,6 +5,7 @@
 // desktop come through IAppCommandUi, so that the rows can be driven without windows.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
         m_tree = tree;
     }
     void SetDocTools(CDocTools* tools) { m_docTools = tools; }
+    // Opens the help site generator for the first library of the manual, every module.
+    void SetHelpSiteMaker(std::function<void()> maker) { m_makeHelpSite = std::move(maker); }
 
     // False for the plug-ins' ids (0x4000 to 0x7FFF), for ids outside the table, and for the next
     // bookmark (F2) while the solution tree has a selection and the focus.
@@ -109,6 +112,7 @@ private:
     void OnOptions(int id, CCommandState* state);
     void OnAlwaysDisabled(int id, CCommandState* state);
     void OnProjectStatistics(int id, CCommandState* state);
+    void OnMakeHelpSite(int id, CCommandState* state);
     // Component programs, format conversions and the AI knowledge-base export.
     void OnDocTool(int id, CCommandState* state);
     void OnBuildCommand(int id, CCommandState* state);
@@ -131,6 +135,7 @@ private:
     CAppDocuments* m_documents = nullptr;
     CTreeOperations* m_tree = nullptr;
     CDocTools* m_docTools = nullptr;
+    std::function<void()> m_makeHelpSite;
     // The folders of the last solution and the last files opened, for the next dialogs.
     CWString m_solutionFolder;
     CWString m_fileFolder;

@@ -176,6 +176,7 @@ void CQuarrDevApp::HostLibraryManual() {
     m_help->SetFrameServices([this] { m_frame->ShowLeftPage(kPaneManual, true); },
                              [this] { m_frameHost.GetAppCommands().OnHelpManual(); },
                              &m_frameHost.GetPaneHost().ModuleChanges());
+    m_frameHost.GetAppCommands().SetHelpSiteMaker([this] { m_help->ShowHelpSiteDialog(nullptr, -1); });
     manual->ReloadLibraries(true);
 }
 
@@ -271,6 +272,7 @@ void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
         m_help->SetManual(nullptr);
         m_help->SetFrameServices({}, {}, nullptr);
     }
+    m_frameHost.GetAppCommands().SetHelpSiteMaker({});
     m_frame = nullptr;
 }
 

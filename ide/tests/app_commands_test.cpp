@@ -163,6 +163,19 @@ TEST_F(AppCommands, NewItemAndUninstallRowsOpenTheirDialogs) {
     }
 }
 
+// The help site row opens the generator the application hands over, and stays disabled without one.
+TEST_F(AppCommands, HelpSiteRowRunsTheGeneratorOnceThereIsOne) {
+    EXPECT_FALSE(Enabled(33064));
+    int opened = 0;
+    commands.SetHelpSiteMaker([&opened] { ++opened; });
+    EXPECT_TRUE(Enabled(33064));
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(commands.Dispatch(33064, nullptr));
+    EXPECT_EQ(opened, 1);
+    commands.SetHelpSiteMaker({});
+    EXPECT_FALSE(Enabled(33064));
+}
+
 TEST_F(AppCommands, PluginIdsAndTheTreesF2AreNotTaken) {
     for (const int id : {0x4000, 0x5123, 0x7FFF}) EXPECT_FALSE(commands.Dispatch(id, nullptr)) << id;
     EXPECT_FALSE(commands.Dispatch(12345, nullptr));
