@@ -1,9 +1,10 @@
 // The checks of a statement line the caret leaves, and replace all, in a shown editor window on the
 // generated programs of 10,000 and 100,000 lines (needs a display; skipped without one):
 // - the re-check of the statement at line 50,000 (its middle at 10,000 lines), a call of another class's
-//   method with an undeclared name: CompileStatement with a names list and argument completion, then
-//   OfferUndeclaredVariables in ask mode 2, against ReparseStatement of the same line; goals: at most 10
-//   times the parse, growth from 10,000 to 100,000 lines at most 1.5 times. The whole Enter keystroke
+//   method (through a local object declared first in the method) with an undeclared name and one argument
+//   too few: CompileStatement with a names list and argument completion, then OfferUndeclaredVariables
+//   in ask mode 2, against ReparseStatement of the same line; goals: at most 10 times the parse, growth
+//   from 10,000 to 100,000 lines at most 1.5 times, and the callee resolved. The whole Enter keystroke
 //   on that line with the window's Update() is printed (enter_s_<size>);
 // - replace all of a frequent name against the find-all walk of it; goals: at most 3 times, growth at
 //   most 11 times.
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr std::int64_t kCheckedLine = 50000;
-constexpr WCHAR kCallText[] = u"长.计算(未声明名)";
+constexpr WCHAR kObjectName[] = u"对象";
 constexpr WCHAR kFrequentName[] = u"和";
 
 // The first statement line at or after the row (its middle row in a smaller program).
@@ -38,12 +39,38 @@ CPrgElement* StatementAtOrAfter(CNEPrgDocData& data, std::int64_t row) {
     return nullptr;
 }
 
+// The call of another class's method through a local object declared first in the statement's method:
+// "对象.<method>(未声明名)", the method's first parameter typing the name. Empty when the program has no
+// other class with a method.
+std::u16string DeclareObjectOfAnotherClass(CNEPrgDocData& data, CPrgElement& statement) {
+    const CPrgElement* own = statement.GetOwnerClass();
+    CPrgElement* method = statement.FindEnclosingMethod();
+    const CPrgElementGroup& top = data.GetTopGroup();
+    for (std::int64_t i = 0; method && i < top.GetCount(); ++i) {
+        const CPrgElement* cls = top.GetAt(i);
+        const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);
+        if (cls == own || cls->GetKind() != kPrgKindClass || !members) continue;
+        for (std::int64_t m = 0; m < members->GetCount(); ++m) {
+            if (members->GetAt(m)->GetKind() != kPrgKindMethod) continue;
+            CPrgElement* object = method->GetChildGroup(1)->InsertNewElement(kPrgKindVariable, 0);
+            object->SetName(kObjectName);
+            object->SetDataTypeText(cls->GetName());
+            data.RenumberLines();
+            return std::u16string(kObjectName) + u"." + members->GetAt(m)->GetName() + u"(未声明名)";
+        }
+    }
+    return {};
+}
+
 // Restores the statement's line as a draft of the call (the undo of each run keeps the document as it was).
-void MakeDraft(CPrgElement& statement) { WriteCellText(statement, kCellLine, 0, kCallText); }
+void MakeDraft(CPrgElement& statement, const std::u16string& call) {
+    WriteCellText(statement, kCellLine, 0, call.c_str());
+}
 
 struct RecheckMeasure {
     AnchorMeasure measure;
     double enter = 0;
+    bool resolved = false;
 };
 
 RecheckMeasure Recheck(std::int64_t lines) {
@@ -53,29 +80,34 @@ RecheckMeasure Recheck(std::int64_t lines) {
     CNEPrgDocData& data = editor.Data();
     CPrgElement* statement = StatementAtOrAfter(data, kCheckedLine);
     if (!statement) return {};
+    const std::u16string call = DeclareObjectOfAnotherClass(data, *statement);
+    if (call.empty()) return {};
     CNEGlobalSetting& global = GetNEGlobalSetting();
     const std::int32_t savedMode = global.auto_insert_var_ask_mode;
     global.auto_insert_var_ask_mode = CNEGlobalSetting::kInsertWithoutAsking;
     RecheckMeasure out;
     out.measure.operation = MedianSeconds(5, [&] {
-        MakeDraft(*statement);
+        MakeDraft(*statement, call);
         view.BeginEdit(0);
         UndeclaredVarList list;
         view.CompileStatement(*statement, true, true, &list, true);
+        // The callee resolved when completion gave the call its second argument.
+        const CPrgElement* called = statement->GetGroup0Count() == 2 ? statement->GetGroup0ElementAt(1) : nullptr;
+        out.resolved = called && called->GetGroup0Count() == 2;
         view.OfferUndeclaredVariables(list);
         view.EndEditGroup(false, 0);
         view.RunStandardCommand(2, nullptr);
     });
     out.measure.anchor = MedianSeconds(5, [&] {
-        MakeDraft(*statement);
+        MakeDraft(*statement, call);
         benchmark::DoNotOptimize(statement->ReparseStatement());
     });
     // The whole key: the line typed as a draft, the caret at its end, Enter and the window's update.
-    MakeDraft(*statement);
+    MakeDraft(*statement, call);
     data.RenumberLines();
     view.RefreshView(0, false);
     const std::int64_t row = GetFirstDataRow(*statement);
-    view.MoveCaretTo(row, 0, std::int64_t(std::char_traits<WCHAR>::length(kCallText)), false, false, 2, true, -1);
+    view.MoveCaretTo(row, 0, std::int64_t(call.size()), false, false, 2, true, -1);
     editor.Paint();
     out.enter = Seconds([&] {
         view.OnChar(13);
@@ -99,7 +131,8 @@ void BM_EditorRecheckAgainstParse(benchmark::State& state) {
         state.counters["anchor_s_" + size] = at[k].measure.anchor;
         state.counters["ratio_" + size] = ratio;
         state.counters["enter_s_" + size] = at[k].enter;
-        met = met && ratio <= 10;
+        state.counters["callee_resolved_" + size] = at[k].resolved ? 1 : 0;
+        met = met && ratio <= 10 && at[k].resolved;
     }
     const double growth = at[1].measure.operation / at[0].measure.operation;
     state.counters["growth"] = growth;

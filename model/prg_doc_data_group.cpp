@@ -45,9 +45,10 @@ void CPrgDocDataGroup::FindDefaultBaseClass(const CPrgDocData& data) {
     for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
         CPrgElement* e = top.GetAt(i);
         bool isDefault = false;
-        if (e->GetKind() == kPrgKindClass && IsEmptyText(e->GetValueText()) &&
-            e->GetBoolAttribute(kAttrNameDefaultBaseClass.text, &isDefault) && isDefault &&
-            !e->IsConstantClass()) {
+        // The hashed look-up first: hashing the name for every class of the project is the slow part.
+        const HASHED_TEXT& mark = kAttrNameDefaultBaseClass;
+        if (e->GetKind() == kPrgKindClass && IsEmptyText(e->GetValueText()) && e->FindAttribute(mark.text, mark.hash) &&
+            e->GetBoolAttribute(mark.text, &isDefault) && isDefault && !e->IsConstantClass()) {
             m_defaultBaseClass = e;
             return;
         }

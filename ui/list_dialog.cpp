@@ -11,6 +11,9 @@
 #include <wx/vlbox.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "ui/hot_key.h"
 #include "ui/ui_app.h"
@@ -53,7 +56,14 @@ public:
         m_images = images;
         m_iconSize = {0, 0};
         if (images && images->GetImageCount() > 0) images->GetSize(0, m_iconSize.cx, m_iconSize.cy);
-        SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        if (!m_measured || font != GetFont()) {
+            // Measuring text is slow: the character height and the texts' widths are kept per font.
+            SetFont(font);
+            m_charHeight = GetCharHeight();
+            m_textWidths.clear();
+            m_measured = true;
+        }
         if (keepColours) {
             m_colours = {FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT)),
                          FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HOTLIGHT))};
@@ -66,17 +76,19 @@ public:
         }
         Refresh();
     }
-    std::int32_t RowHeight() const {
-        return std::max<std::int32_t>(GetCharHeight(), m_iconSize.cy) + kExtraItemHeight;
-    }
-    // The width the rows need.
+    std::int32_t RowHeight() const { return std::max<std::int32_t>(m_charHeight, m_iconSize.cy) + kExtraItemHeight; }
+    // The width the rows need; only texts not measured before are measured.
     std::int32_t RowsWidth() {
-        wxClientDC dc(this);
-        dc.SetFont(GetFont());
+        std::optional<wxClientDC> dc;
         std::int32_t widest = 0;
         for (std::size_t row = 0; row < GetItemCount(); ++row) {
             const CChooseItem item = Row(row);
-            widest = std::max(widest, dc.GetTextExtent(ToWxString(item.text)).x);
+            const auto [known, added] = m_textWidths.try_emplace(item.text, 0);
+            if (added) {
+                if (!dc) dc.emplace(this).SetFont(GetFont());
+                known->second = dc->GetTextExtent(ToWxString(item.text)).x;
+            }
+            widest = std::max(widest, known->second);
         }
         return widest + TextLeft() + 2 * kItemMargin;
     }
@@ -142,6 +154,9 @@ private:
     COLORREF m_selectedText = 0;
     UiPoint m_rememberedPointer;
     bool m_pointerMoved = false;
+    bool m_measured = false;
+    std::int32_t m_charHeight = 0;
+    std::unordered_map<std::u16string, std::int32_t> m_textWidths;
 };
 
 CListDialog::CListDialog(bool keepColours) : m_keepColours(keepColours) {}

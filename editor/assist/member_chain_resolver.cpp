@@ -23,7 +23,7 @@ bool TypeTextIsArray(const CPrgElement& element) {
 
 bool BoolAttribute(const CPrgElement& element, const HASHED_TEXT& name) {
     bool value = false;
-    return element.GetBoolAttribute(name.text, &value) && value;
+    return element.FindAttribute(name.text, name.hash) && element.GetBoolAttribute(name.text, &value) && value;
 }
 
 // Entry n of the nearest "@模板实现类" (the latest class first) that has one.
@@ -255,8 +255,7 @@ bool MemberChainResolver::AddClassMembers(std::size_t index, CPrgElement* cls, b
         for (std::int64_t i = 0, n = members ? members->GetCount() : 0; i < n; ++i) {
             CPrgElement* m = members->GetAt(i);
             const int kind = m->GetKind();
-            if ((kind != kPrgKindConstant && kind != kPrgKindVariable && kind != kPrgKindMethod) || !IsOfferedName(*m))
-                continue;
+            if (kind != kPrgKindConstant && kind != kPrgKindVariable && kind != kPrgKindMethod) continue;
             const int type = m->GetMethodType();
             const bool accessor = kind == kPrgKindMethod && (type == kPrgMethodPropertyGetter || type == kPrgMethodPropertySetter);
             const bool property = accessor || (kind == kPrgKindMethod && type == kPrgMethodEventDefinition) ||
@@ -266,7 +265,9 @@ bool MemberChainResolver::AddClassMembers(std::size_t index, CPrgElement* cls, b
             if (last && assignment > 0 && m->IsPropertyGetter()) continue;
             if (last && assignment < 0 && kind == kPrgKindMethod && type == kPrgMethodPropertySetter) continue;
             int score = 0;
-            if (!MatchSegment(index, m->GetName(), kind == kPrgKindMethod && !accessor, TypeTextIsArray(*m), &score))
+            // The keyword test of the name is the dearer one: it comes after the match.
+            if (!MatchSegment(index, m->GetName(), kind == kPrgKindMethod && !accessor, TypeTextIsArray(*m), &score) ||
+                !IsOfferedName(*m))
                 continue;
             if (last) {
                 if (!AddMatch(-1, m, staticOnly, rank, score)) return false;
@@ -294,10 +295,10 @@ bool MemberChainResolver::AddGlobalClassStatics(std::size_t index) {
             for (std::int64_t i = 0, n = members ? members->GetCount() : 0; i < n; ++i) {
                 CPrgElement* m = members->GetAt(i);
                 if (m->GetKind() != kPrgKindMethod || m->GetMethodType() != kPrgMethodTypeNone || !m->IsStatic() ||
-                    !m->IsPublic() || !IsOfferedName(*m))
+                    !m->IsPublic())
                     continue;
                 int score = 0;
-                if (!MatchSegment(index, m->GetName(), true, TypeTextIsArray(*m), &score)) continue;
+                if (!MatchSegment(index, m->GetName(), true, TypeTextIsArray(*m), &score) || !IsOfferedName(*m)) continue;
                 if (IsLast(index)) {
                     if (!AddMatch(-1, m, true, kRankGlobalStatic, score)) return false;
                     continue;

@@ -26,12 +26,25 @@ constexpr WCHAR kDraftProgram[] =
     u"    变量 基值 为 整数\n"
     u"}\n"
     u"\n"
+    u"类 其他 {\n"
+    u"    方法 做 <公开> {\n"
+    u"        参数 文 为 文本型\n"
+    u"        参数 数 为 小数\n"
+    u"    }\n"
+    u"}\n"
+    u"\n"
     u"类 样本 {\n"
     u"    变量 甲 为 整数\n"
     u"    方法 计算 {\n"
     u"        参数 n 为 整数\n"
+    u"        参数 另 为 其他\n"
+    u"        参数 物 为 样本\n"
     u"        变量 局 为 整数\n"
     u"        局 = 1\n"
+    u"    }\n"
+    u"    方法 比 <公开 静态> {\n"
+    u"        参数 对象 为 样本\n"
+    u"        参数 名 为 逻辑型\n"
     u"    }\n"
     u"}\n";
 
@@ -273,12 +286,43 @@ TEST_F(EditorDraftCompile, NamesAreTypedByTheCallee) {
     } cases[] = {
         {u"新值 = \"文本\"", u"新值", u"文本型"},  // an assignment types its target by the literal
         {u"无人.做(丁名)", u"丁名", u"整数"},         // an unresolved callee
+        {u"另.做(戊名, 己名)", u"戊名", u"文本型"},   // another class's method: its parameters in order
+        {u"另.做(子名, 丑名)", u"丑名", u"小数"},
+        {u"物.比(庚名)", u"庚名", u"逻辑型"},         // the object supplies the static method's first parameter
+        {u"样本.比(物, 辛名)", u"辛名", u"逻辑型"},   // through the class name it does not
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.line)));
         TypeLine(c.line);
         Enter();
         CPrgElement* declared = Find(c.name, kPrgKindVariable);
-        ASSERT_NE(declared, nullptr) << std::u16string(c.line).size();
+        ASSERT_NE(declared, nullptr);
         EXPECT_EQ(std::u16string(declared->GetDataTypeText()), c.type);
+    }
+}
+
+TEST_F(EditorDraftCompile, CompletionAppendsEmptyArguments) {
+    SetMode(CNEGlobalSetting::kAskNoCheck);
+    const struct {
+        std::int32_t complete;
+        const WCHAR* line;
+        std::int64_t arguments;  // of the called member after Enter
+    } cases[] = {
+        {1, u"另.做()", 2},
+        {1, u"另.做(1)", 2},
+        {1, u"另.做(1, 2)", 2},
+        {1, u"物.比()", 1},  // the object is the first parameter
+        {0, u"另.做()", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.line)) + " " + std::to_string(c.complete));
+        GetNEGlobalSetting().auto_complement_arg = c.complete;
+        CPrgElement* line = TypeLine(c.line);
+        Enter();
+        ASSERT_EQ(line->GetGroup0Count(), 2);  // the object and the call
+        const CPrgElement& call = *line->GetGroup0ElementAt(1);
+        EXPECT_EQ(call.GetGroup0Count(), c.arguments);
+        for (std::int64_t i = 0; i < call.GetGroup0Count(); ++i)
+            EXPECT_EQ(call.GetGroup0ElementAt(i)->GetKind(), kPrgKindStatement);
     }
 }
