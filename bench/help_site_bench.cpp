@@ -19,11 +19,8 @@ namespace {
 AnchorMeasure MeasureHelpSite(CEditorInstallation& install, std::int64_t documents) {
     const std::string name = "site" + std::to_string(documents);
     WriteLibrary(install.folder.Path() / name / "classlib", int(documents));
-    CWString pluginFolder = install.folder.Stored(name);
-    pluginFolder.AppendBackslash();
-    CBenchCatalogueHost catalogueHost(install.host, pluginFolder.GetText());
-    CNoImages images;
-    CLibManualCatalogue catalogue(catalogueHost, images);
+    CBenchLibraryCatalogue written(install, name);
+    CLibManualCatalogue& catalogue = written.catalogue;
     catalogue.ReloadLibraries(false);
     if (catalogue.GetLibraryCount() != 1) return {};  // nothing measured: the goals are not met
     const CLoadedLibraryInfo& library = *catalogue.GetLibrary(0);

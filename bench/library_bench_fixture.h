@@ -40,6 +40,21 @@ private:
                                     u"基准",        u"",    u"tsq", 1,       {}};
 };
 
+// The catalogue over the plug-in folder "name" of the installation, where the benchmark wrote its library
+// (below "name/classlib"); loaded by the caller.
+struct CBenchLibraryCatalogue {
+    CBenchLibraryCatalogue(CEditorInstallation& install, const std::string& name)
+        : host(install.host, PluginFolder(install, name).GetText()), catalogue(host, images) {}
+    static CWString PluginFolder(CEditorInstallation& install, const std::string& name) {
+        CWString folder = install.folder.Stored(name);
+        folder.AppendBackslash();
+        return folder;
+    }
+    CBenchCatalogueHost host;
+    CNoImages images;
+    CLibManualCatalogue catalogue;
+};
+
 // One module "模块" listing documents d0.tsq ... of package P<i>, each ten classes of twenty members.
 inline std::vector<std::u16string> WriteLibrary(const fs::path& classLib, int documents) {
     fs::create_directories(classLib);

@@ -29,11 +29,8 @@ AnchorMeasure MeasureRebuild(CEditorInstallation& install, std::int64_t document
     const std::string name = "lib" + std::to_string(documents);
     const std::vector<std::u16string> paths =
         WriteLibrary(install.folder.Path() / name / "classlib", int(documents));
-    CWString pluginFolder = install.folder.Stored(name);
-    pluginFolder.AppendBackslash();
-    CBenchCatalogueHost catalogueHost(install.host, pluginFolder.GetText());
-    CNoImages images;
-    CLibManualCatalogue catalogue(catalogueHost, images);
+    CBenchLibraryCatalogue written(install, name);
+    CLibManualCatalogue& catalogue = written.catalogue;
     AnchorMeasure measure;
     catalogue.ReloadLibraries(false);  // the files in the system's cache for both measurements
     if (catalogue.GetLibraryCount() != 1 ||

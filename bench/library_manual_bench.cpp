@@ -114,11 +114,8 @@ std::size_t WalkEveryItem(const CLoadedLibraryInfo& library, const WCHAR* text) 
 AnchorMeasure MeasureFindPage(CEditorInstallation& install, std::int64_t documents) {
     const std::string name = "find" + std::to_string(documents);
     WriteLibrary(install.folder.Path() / name / "classlib", int(documents));
-    CWString pluginFolder = install.folder.Stored(name);
-    pluginFolder.AppendBackslash();
-    CBenchCatalogueHost catalogueHost(install.host, pluginFolder.GetText());
-    CNoImages images;
-    CLibManualCatalogue catalogue(catalogueHost, images);
+    CBenchLibraryCatalogue written(install, name);
+    CLibManualCatalogue& catalogue = written.catalogue;
     catalogue.ReloadLibraries(false);
     if (catalogue.GetLibraryCount() != 1) return {};
     const CLoadedLibraryInfo& library = *catalogue.GetLibrary(0);
