@@ -1,5 +1,6 @@
 // Text metrics with exact, predictable numbers for layout tests and benchmarks: every character is
-// half the font's pixel height wide, the ascent is the pixel height and a line a quarter more.
+// half the font's pixel height wide (an East Asian wide one twice that), the ascent is the pixel height
+// and a line a quarter more.
 #pragma once
 
 #include "ui/text_metrics.h"
@@ -21,6 +22,8 @@ public:
     const LOGFONTW& GetSelectedFont() const { return m_font; }
     std::int32_t PixelHeight() const;
     std::int32_t CharWidth() const { return PixelHeight() / 2 > 0 ? PixelHeight() / 2 : 1; }
+    // The width of the character starting at text[0].
+    std::int32_t CharWidthAt(const WCHAR* text, std::int64_t n) const;
     std::int32_t LineHeight() const { return PixelHeight() + PixelHeight() / 4; }
 
 private:

@@ -74,7 +74,7 @@ TEST_F(EditorOptionsLook, SetFontHeightChangesOnlyFontsAndMetrics) {
         EXPECT_EQ(owner.relayouts, s.refreshes);
         EXPECT_EQ(owner.viewRefreshes, s.refreshes);
     }
-    EXPECT_EQ(doc.GetTextMetrics().maxCharWidth, 8);
+    EXPECT_EQ(doc.GetTextMetrics().maxCharWidth, 16);  // an ideograph of the 16-pixel font
     EXPECT_TRUE(doc.GetFlags() & CEditingPropTable::kFlagChangedByUser);  // the height is saved
     EXPECT_FALSE(doc.GetBrush(0).has_value());                            // brushes are not made
     EXPECT_EQ(DumpGroup(doc, true)[u"ne_doc.font"], u"Fixed, 12, 0, 0, 0, 0, 0");
@@ -85,15 +85,15 @@ TEST_F(EditorOptionsLook, MetricsFollowLineNumbersAndTheIdeScale) {
         double scale;
         bool lineNumbers;
         std::int64_t lineNumberCol;
-        std::int64_t flagCols;  // 12 + 4 x gap + 44 + 12 + 2
+        std::int64_t flagCols;  // 24 + 4 x gap + 68 + 24 + 2
         std::int64_t returnRemark;
         std::int32_t maxAdjusting;
     } cases[] = {
-        {1.0, true, 34, 86, 63, 768},                                     // "99999": 5 x 6 + 4
-        {1.0, false, 0, 86, 63, 768},     {1.05, true, 34, 86, 63, 768},  // below 1.1: unscaled
-        {1.2, true, 34, 90, 65, 922},                                     // gap 4 x 1.2 + 0.5 = 5
-        {2.0, true, 34, 94, 67, 1536},                                    // the gap's scale is capped at 1.5
-        {150.0, true, 34, 94, 67, 76800},
+        {1.0, true, 34, 134, 81, 768},                                      // "99999": 5 x 6 + 4
+        {1.0, false, 0, 134, 81, 768},     {1.05, true, 34, 134, 81, 768},  // below 1.1: unscaled
+        {1.2, true, 34, 138, 83, 922},                                      // gap 4 x 1.2 + 0.5 = 5
+        {2.0, true, 34, 142, 85, 1536},                                     // the gap's scale is capped at 1.5
+        {150.0, true, 34, 142, 85, 76800},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);
@@ -102,19 +102,19 @@ TEST_F(EditorOptionsLook, MetricsFollowLineNumbersAndTheIdeScale) {
         LoadGroupText(doc, c.lineNumbers ? u"" : u"ne_doc.draw_line_number = \"false\"");
         doc.ApplyLook();
         const EditorTextMetrics& m = doc.GetTextMetrics();
-        EXPECT_EQ(m.maxCharWidth, 6);
+        EXPECT_EQ(m.maxCharWidth, 12);  // an ideograph: two cells of 6
         EXPECT_EQ(m.charHeight, 15);
         EXPECT_EQ(m.lineNumberColWidth, c.lineNumberCol);
         EXPECT_EQ(m.flagColsWidth, c.flagCols);
-        EXPECT_EQ(m.categoryColWidth, 44);  // "定义事件" 24 + 20
-        EXPECT_EQ(m.methodNameColWidth, 36);
-        EXPECT_EQ(m.labelWidths[kLabelAttrName], 24);   // widened to "[隐藏]"
-        EXPECT_EQ(m.labelWidths[kLabelAttrValue], 30);  // widened to 6 + 24
-        EXPECT_EQ(m.labelWidths[kLabelRemark], 36);
-        EXPECT_EQ(m.labelWidths[kLabelInitialValue], 26);
-        EXPECT_EQ(m.labelWidths[kLabelReturnRemark], c.returnRemark);
-        EXPECT_EQ(m.attrValueWidth, 30);
-        EXPECT_EQ(m.labelWidths[kLabelStatic], 12);
+        EXPECT_EQ(m.categoryColWidth, 68);    // "定义事件" 48 + 20
+        EXPECT_EQ(m.methodNameColWidth, 66);  // "返回值类型:" 5 x 12 + 6
+        EXPECT_EQ(m.labelWidths[kLabelAttrName], 36);
+        EXPECT_EQ(m.labelWidths[kLabelAttrValue], 36);  // "[隐藏]" and 12 + 24 are no wider
+        EXPECT_EQ(m.labelWidths[kLabelRemark], 60);     // widened to "[多行备注]"
+        EXPECT_EQ(m.labelWidths[kLabelInitialValue], 36);
+        EXPECT_EQ(m.labelWidths[kLabelReturnRemark], c.returnRemark);  // 36 + 36 + 2 x gap + 1
+        EXPECT_EQ(m.attrValueWidth, 36);
+        EXPECT_EQ(m.labelWidths[kLabelStatic], 24);
         EXPECT_EQ(doc.GetScaledMaxAdjustingColWidth(), c.maxAdjusting);
     }
     SetNELookOwner(nullptr);
@@ -131,14 +131,14 @@ TEST_F(EditorOptionsLook, StoresDraggedColumnWidths) {
         double scale;
         std::uint32_t first, second;  // the element's two slots afterwards (7: untouched)
     } cases[] = {
-        {kPrgKindMethod, 2, 10, 1.0, 7, 81918},  // 1.25 characters of 8 pixels
-        {kPrgKindClass, 5, 10, 1.0, 81918, 7},
-        {kPrgKindVariable, 2, 3, 1.0, 7, 0},  // below half a character
-        {kPrgKindConstant, 2, 4, 1.0, 7, 0},  // exactly half
+        {kPrgKindMethod, 2, 20, 1.0, 7, 81918},  // 1.25 characters of 16 pixels (an ideograph's)
+        {kPrgKindClass, 5, 20, 1.0, 81918, 7},
+        {kPrgKindVariable, 2, 7, 1.0, 7, 0},  // below half a character
+        {kPrgKindConstant, 2, 8, 1.0, 7, 0},  // exactly half
         {kPrgKindPackage, 1, 0, 1.0, 0, 7},
         {kPrgKindMethod, 2, -5, 1.0, 7, 0},
-        {kPrgKindMethod, 2, 5000, 1.0, 7, 96 * 65535},   // capped at 768 pixels
-        {kPrgKindMethod, 2, 5000, 2.0, 7, 192 * 65535},  // at 1536 pixels
+        {kPrgKindMethod, 2, 5000, 1.0, 7, 48 * 65535},  // capped at 768 pixels
+        {kPrgKindMethod, 2, 5000, 2.0, 7, 96 * 65535},  // at 1536 pixels
         {kPrgKindStatement, 2, 10, 1.0, 7, 7},
         {kPrgKindTextLine, 5, 10, 1.0, 7, 7},
     };
@@ -158,10 +158,10 @@ TEST_F(EditorOptionsLook, StoresDraggedColumnWidths) {
     owner.scale = 1.0;
     LoadGroupText(doc, u"ne_doc.max_adjusting_col_width = \"1024\"");
     doc.SetFontHeight(2);
-    ASSERT_EQ(doc.GetTextMetrics().maxCharWidth, 1);
+    ASSERT_EQ(doc.GetTextMetrics().maxCharWidth, 2);
     CPrgElement* element = top.InsertNewElement(kPrgKindVariable, 0);
-    doc.StoreAdjustedColumnWidth(element, 2, 300);
+    doc.StoreAdjustedColumnWidth(element, 2, 600);
     EXPECT_EQ(element->GetEditInfo()[1], 0xFEFF01u);
-    doc.StoreAdjustedColumnWidth(element, 2, 200);
+    doc.StoreAdjustedColumnWidth(element, 2, 400);
     EXPECT_EQ(element->GetEditInfo()[1], 200u * 65535u);
 }

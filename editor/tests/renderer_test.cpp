@@ -1,5 +1,6 @@
-// The renderer on the recording surface with fixed metrics (16-pixel font: 8-pixel characters, 20-pixel
-// lines) and a colour table whose every slot is its own colour, so a draw names the slot it used.
+// The renderer on the recording surface with fixed metrics (16-pixel font: 8-pixel characters, 16 for an
+// ideograph, 20-pixel lines) and a colour table whose every slot is its own colour, so a draw names the
+// slot it used.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -331,6 +332,85 @@ TEST_F(EditorRenderer, ClassicBlockLines) {
     // The 否则 after a 如果 with a block joins its line from the row's top; the 如果 starts at its middle.
     EXPECT_EQ(verticalFromTop(elseStatement), 0);
     EXPECT_GT(verticalFromTop(ifStatement), 0);
+}
+
+// A local declared inside a block: the enclosing statement's line crosses its table rows at the first
+// cell's left border less one indent, from below the gap on the header row; where the declaration ends
+// the block, the modes end the line as on statement rows.
+TEST_F(EditorRenderer, BlockLinesCrossTablesInsideBlocks) {
+    const auto program = [](const char16_t* afterLocal) {
+        return std::u16string(u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n包 示例.绘制\n\n类 样本 <公开> {\n"
+                              u"    方法 计算 <公开> {\n        参数 n 为 整数\n        如果 (n > 0) {\n"
+                              u"            变量 临时 为 整数\n") +
+               afterLocal + u"        }\n    }\n}\n";
+    };
+    // Vertical lines left of the table's content x on each of the local's rows: (x, top, bottom) and
+    // whether an L's foot is drawn.
+    struct Vertical {
+        std::int32_t x = -1, top = -1, bottom = -1;
+        bool foot = false;
+    };
+    const auto rowsOfLocal = [&] {
+        std::vector<Vertical> out;
+        CPrgElement* local = Find(u"临时", kPrgKindVariable);
+        for (std::int64_t r = 0; r < data.GetTotalRows(); ++r) {
+            ElementRowPos pos;
+            if (!data.FindRow(r, pos) || pos.element != local) continue;
+            surface.ClearDraws();
+            const NELayout layout = Layout();
+            NEColumnWidths widths;
+            ComputeColumnWidths(layout, pos, widths);
+            NEPaintContext context{layout, surface, nullptr, nullptr, data.GetKind()};
+            NERowDrawArgs args;
+            args.width = 800;
+            args.pos = pos;
+            args.widths = &widths;
+            args.clip = UiRect{0, 0, 800, 200};
+            std::int32_t textX = 0;
+            args.outTextX = &textX;
+            DrawRow(context, args);
+            Vertical v;
+            for (const CRecordedDraw& d : Draws(Kind::Line)) {
+                const int slot = Slot(d.colour);
+                if (slot != DRC_SL_ODD_FLOW_LINE && slot != DRC_SL_EVEN_FLOW_LINE) continue;
+                if (d.rect.left == d.rect.right && d.rect.left < textX) v = {textX - d.rect.left, d.rect.top, d.rect.bottom, v.foot};
+                if (d.rect.top == d.rect.bottom) v.foot = true;
+            }
+            out.push_back(v);
+        }
+        return out;
+    };
+    Load(program(u"            临时 = n\n").c_str());
+    setting.body_block_line_draw_mode = CNEDocSetting::kBlockLineNormal;
+    std::vector<Vertical> rows = rowsOfLocal();
+    ASSERT_EQ(rows.size(), 2u);  // the table's header and the local's row
+    EXPECT_EQ(rows[0].x, setting.indent_width);
+    EXPECT_GT(rows[0].top, 0);  // below the header's gap
+    EXPECT_EQ(rows[1].x, setting.indent_width);
+    EXPECT_EQ(rows[1].top, 0);
+    EXPECT_FALSE(rows[1].foot);
+    setting.body_block_line_draw_mode = CNEDocSetting::kBlockLineClassic;
+    EXPECT_EQ(rowsOfLocal()[1].x, setting.indent_width + 14);
+
+    Load(program(u"").c_str());  // the local ends the block
+    const struct {
+        int mode;
+        bool foot;
+    } ends[] = {{CNEDocSetting::kBlockLineNormal, true},
+                {CNEDocSetting::kBlockLineClassic, true},
+                {CNEDocSetting::kBlockLineBar, false}};
+    for (const auto& end : ends) {
+        setting.body_block_line_draw_mode = end.mode;
+        rows = rowsOfLocal();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_GE(rows[1].x, setting.indent_width) << end.mode;
+        EXPECT_EQ(rows[1].foot, end.foot) << end.mode;
+        EXPECT_FALSE(rows[0].foot) << end.mode;  // the header row lies inside the block still
+    }
+    setting.body_block_line_draw_mode = CNEDocSetting::kBlockLineNone;
+    rows = rowsOfLocal();
+    EXPECT_EQ(rows[0].x, -1);
+    EXPECT_EQ(rows[1].x, -1);
 }
 
 TEST_F(EditorRenderer, FoldedRunOfVariables) {

@@ -1,5 +1,5 @@
-// Display-row geometry with fixed metrics (16-pixel font: 8-pixel characters, 20-pixel lines): the row
-// walk, top gaps, indents, row heights, statement wrapping and the display scale.
+// Display-row geometry with fixed metrics (16-pixel font: 8-pixel characters, 16 for an ideograph,
+// 20-pixel lines): the row walk, top gaps, indents, row heights, statement wrapping and the display scale.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -184,8 +184,9 @@ TEST_F(EditorLayout, StatementLinesWrapByRuns) {
     const std::int32_t indent = GetElementIndent(layout, *line, nullptr, nullptr);
     ASSERT_EQ(indent, 132);
     std::vector<std::int64_t> starts;
-    // 340 pixels of room past the indent and one character: 42 characters fit, 8 whole words.
-    WrapStatementLine(layout, indent + 8 + 340, *line, cell, starts);
+    // 340 pixels of room past the indent and one widest (ideograph) character: 42 characters fit, 8 whole
+    // words.
+    WrapStatementLine(layout, indent + 16 + 340, *line, cell, starts);
     EXPECT_EQ(starts, (std::vector<std::int64_t>{0, 40, 80, 100, 142}));
     // However narrow the window, 300 pixels (37 characters: 7 words) are kept.
     WrapStatementLine(layout, 10, *line, cell, starts);
@@ -289,12 +290,13 @@ TEST_F(EditorLayout, ColumnWidthsOfTheSampleClass) {
     ComputeColumnWidths(layout, Row(a->GetDisplayRow()), widths);
     EXPECT_EQ(widths.key, a);
     const std::int32_t* w = widths.widths;
-    EXPECT_EQ(w[kColumnName], 5 * 8 + 20);        // "成员变量名" and room for the icon
-    EXPECT_EQ(w[kColumnDataType], 2 * 8 + 26);    // "整数" and the glyph
+    // Ideographs take two cells of 8 pixels.
+    EXPECT_EQ(w[kColumnName], 5 * 16 + 20);      // "成员变量名" and room for the icon
+    EXPECT_EQ(w[kColumnDataType], 2 * 16 + 26);  // "整数" and the glyph
     EXPECT_EQ(w[kColumnInitialValue], 40 + 26);
-    EXPECT_EQ(w[kColumnRemark], 12 * 8);
-    EXPECT_EQ(w[kColumnAttributeName], 4 * 8);  // "[隐藏]" is wider than "@属性" and the caption
-    EXPECT_EQ(w[kColumnAttributeValue], 8 + 26);  // the value and its button
+    EXPECT_EQ(w[kColumnRemark], 12 * 16);
+    EXPECT_EQ(w[kColumnAttributeName], 8 + 2 * 16 + 8);  // "[隐藏]" (and the caption) wider than "@属性"
+    EXPECT_EQ(w[kColumnAttributeValue], 3 * 16);         // the caption "属性值", wider than the value and its button
 
     // Every row of the run asks for the same table: nothing is recomputed.
     widths.widths[kColumnRemark] = -7;
@@ -312,7 +314,7 @@ TEST_F(EditorLayout, ColumnWidthsOfTheSampleClass) {
     CNEPrgDocData::SetUserColumnWidth(*a, kUndoWidthInitialValue, 10 * 65535);
     folded.key = nullptr;
     ComputeColumnWidths(layout, Row(a->GetDisplayRow()), folded);
-    EXPECT_EQ(folded.widths[kColumnInitialValue], 10 * 8);
+    EXPECT_EQ(folded.widths[kColumnInitialValue], 10 * 16);  // ten of the widest characters
 
     // A method and its parameters share one set: labels span their columns.
     CPrgElement* method = Find(u"计算", kPrgKindMethod);

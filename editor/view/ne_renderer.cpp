@@ -223,36 +223,41 @@ void DrawOwnBlockStub(const RowPaint& rp, std::int32_t u, std::int32_t bottom, s
     rp.Line(u, joins ? rp.args.y : mid, u, bottom, colour);
 }
 
+// The last display row of an element's own rows: its last data row for a declaration.
+std::int64_t LastOwnRow(const CPrgElement& element) {
+    if (GetTableKind(element) < 0) return element.GetDisplayRow();
+    const std::int64_t first = GetFirstDataRow(element);
+    return first < 0 ? -1 : first + GetDataRowCount(element) - 1;
+}
+
 // Block lines of the statements whose blocks hold the row's element: a level's line crosses the row
-// while its block goes on below, ends in an L on the block's last row, and is absent after it.
-void DrawBlockLines(const RowPaint& rp, std::int32_t bottom, std::int32_t mid) {
+// while its block goes on below, ends in an L on the block's last row, and is absent after it. x is
+// where the levels start (each is one indent further left); openTop is where the line of the immediate
+// parent's level starts on the row of the first element of its block.
+void DrawBlockLines(const RowPaint& rp, std::int32_t x, std::int32_t openTop, std::int32_t bottom,
+                    std::int32_t mid) {
     const int mode = rp.setting.body_block_line_draw_mode;
-    if (mode < CNEDocSetting::kBlockLineNormal || mode > CNEDocSetting::kBlockLineBar) return;
     const CPrgElement& e = rp.element;
-    const std::int32_t u = mode == CNEDocSetting::kBlockLineClassic ? rp.contentX - 12 : rp.contentX + 2;
-    if (mode == CNEDocSetting::kBlockLineClassic && e.GetKind() == kPrgKindStatement && !IsParameterLine(e) &&
-        HasBlock(e))
-        DrawOwnBlockStub(rp, u, bottom, mid);
     // Levels: a parameter line starts at the statement that owns its operands, two indents left.
     const CPrgElement* inner = &e;
-    std::int32_t x = u;
     const CPrgElement* s = e.GetParent();
     if (IsParameterLine(e)) {
         while (s && IsParameterLine(*s)) s = s->GetParent();
         x -= rp.Indent();
         inner = nullptr;
     }
+    const std::int64_t row = rp.args.pos.row;
     for (; s && s->GetKind() == kPrgKindStatement; inner = s, s = s->GetParent()) {
         x -= rp.Indent();
         if (!HasBlock(*s)) continue;
         const CPrgElement* last = FindLastShownDescendant(*s, mode == CNEDocSetting::kBlockLineClassic);
-        if (!last || last->GetDisplayRow() < rp.args.pos.row) continue;
+        const std::int64_t lastRow = last ? LastOwnRow(*last) : -1;
+        if (lastRow < row) continue;
         std::int32_t top = rp.args.y;
         const bool paramsShown = s->HasChildrenInGroup(0) && !(s->GetEditFlags() & PRG_EDIT_FOLDED);
-        if (mode != CNEDocSetting::kBlockLineClassic && inner == &e && e.IsFirstInGroup() && !paramsShown)
-            top = rp.textTop;
+        if (inner == &e && e.IsFirstInGroup() && !paramsShown) top = openTop;
         const int colour = BlockPen(rp, *s);
-        if (last->GetDisplayRow() > rp.args.pos.row || mode == CNEDocSetting::kBlockLineBar ||
+        if (lastRow > row || mode == CNEDocSetting::kBlockLineBar ||
             (mode == CNEDocSetting::kBlockLineNormal && FollowedByContent(*s))) {
             rp.Line(x, top, x, bottom, colour);
         } else {
@@ -260,6 +265,33 @@ void DrawBlockLines(const RowPaint& rp, std::int32_t bottom, std::int32_t mid) {
             rp.Line(x, mid, x + 10, mid, colour);
         }
     }
+}
+
+bool DrawsBlockLines(const CNEDocSetting& setting) {
+    return setting.body_block_line_draw_mode >= CNEDocSetting::kBlockLineNormal &&
+           setting.body_block_line_draw_mode <= CNEDocSetting::kBlockLineBar;
+}
+
+// A line row's block lines: its own block's stub in the classic mode, then the enclosing levels from
+// the text start.
+void DrawLineBlockLines(const RowPaint& rp, std::int32_t bottom, std::int32_t mid) {
+    if (!DrawsBlockLines(rp.setting)) return;
+    const CPrgElement& e = rp.element;
+    const bool classic = rp.setting.body_block_line_draw_mode == CNEDocSetting::kBlockLineClassic;
+    const std::int32_t u = classic ? rp.contentX - 12 : rp.contentX + 2;
+    if (classic && e.GetKind() == kPrgKindStatement && !IsParameterLine(e) && HasBlock(e))
+        DrawOwnBlockStub(rp, u, bottom, mid);
+    DrawBlockLines(rp, u, classic ? rp.args.y : rp.textTop, bottom, mid);
+}
+
+// A table row inside a block (a local declaration): the enclosing levels from the first cell's left
+// border, the first row under a statement's line starting below its gap.
+void DrawTableBlockLines(const RowPaint& rp, std::int32_t cellTop, std::int32_t bottom) {
+    if (!DrawsBlockLines(rp.setting)) return;
+    const bool classic = rp.setting.body_block_line_draw_mode == CNEDocSetting::kBlockLineClassic;
+    const bool header = rp.args.pos.rowKind < kRowReturnValue;
+    DrawBlockLines(rp, rp.contentX - (classic ? 14 : 0), header ? cellTop : rp.args.y, bottom,
+                   rp.textTop + rp.lineHeight / 2);
 }
 
 // Text of a line row without its own text: a label, a selected row's blank, or the empty-line mark.
@@ -331,7 +363,7 @@ std::int32_t DrawLineRow(RowPaint& rp) {
     if (rp.args.outRightX) *rp.args.outRightX = right;
     const std::int32_t height = gap + std::int32_t(starts.size()) * (h + 3) - 3;
     DrawParameterLinker(rp, y + height, mid);
-    DrawBlockLines(rp, y + height, mid);
+    DrawLineBlockLines(rp, y + height, mid);
     return height;
 }
 
@@ -519,6 +551,7 @@ std::int32_t DrawTableRow(RowPaint& rp) {
         left = right + 1;
     }
     rp.Fill(left, top, a.clip.right, bottom, DRC_B_NORMAL);
+    DrawTableBlockLines(rp, top, bottom);
     if (a.outRightX) *a.outRightX = left;
     return bottom - a.y;
 }

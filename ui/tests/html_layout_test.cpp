@@ -53,11 +53,11 @@ TEST(HtmlLayout, LineBreaking) {
          {{u"one two ", Chars(0, 0, 8)}, {u"three four", Chars(1, 0, 10)}}},
         {u"<p>one,two-three</p>", 8 * W, {{u"one,two-", Chars(0, 0, 8)}, {u"three", Chars(1, 0, 5)}}},
         {u"<p>ab     cd</p>", 4 * W, {{u"ab  ", Chars(0, 0, 4)}, {u"cd", Chars(1, 0, 2)}}},
-        // Chinese breaks between any two characters; a surrogate pair stays whole.
+        // Chinese (two cells a character) breaks between any two characters; a surrogate pair stays whole.
         {u"<p>中文中文中文中文中文中文</p>",
          10 * W,
-         {{u"中文中文中文中文中文", Chars(0, 0, 10)}, {u"中文", Chars(1, 0, 2)}}},
-        {u"<p>一二𠀀三</p>", 2 * W + 3, {{u"一二", Chars(0, 0, 2)}, {u"𠀀三", Chars(1, 0, 2)}}},
+         {{u"中文中文中", Chars(0, 0, 10)}, {u"文中文中文", Chars(1, 0, 10)}, {u"中文", Chars(2, 0, 4)}}},
+        {u"<p>一二𠀀三</p>", 4 * W + 3, {{u"一二", Chars(0, 0, 4)}, {u"𠀀三", Chars(1, 0, 4)}}},
         // Nothing fits: one character all the same.
         {u"<p>ab</p>", 1, {{u"a", Chars(0, 0, 1)}, {u"b", Chars(1, 0, 1)}}},
         // Line feeds end lines; a carriage return before one is dropped; spaces stay.
