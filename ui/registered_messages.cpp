@@ -1,6 +1,7 @@
 // The process's table of registered message names.
 #include "ui/registered_messages.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -20,6 +21,18 @@ MessageTable& Table() {
     return table;
 }
 
+// The program and every plug-in link their own copy of this table, so a name's type cannot be handed out
+// in order of registration: it is a hash of the name (FNV-1a over its units) in the upper half of the
+// positive types, which the toolkit's sequential new types never reach.
+wxEventType TypeOfName(const WCHAR* name) {
+    std::uint32_t hash = 2166136261u;
+    for (const WCHAR* c = name; *c; ++c) {
+        hash = (hash ^ (std::uint32_t(*c) & 0xFF)) * 16777619u;
+        hash = (hash ^ (std::uint32_t(*c) >> 8)) * 16777619u;
+    }
+    return wxEventType(0x40000000u | (hash & 0x3FFFFFFFu));
+}
+
 }  // namespace
 
 wxEventType RegisterWindowMessageName(const WCHAR* name) {
@@ -28,7 +41,7 @@ wxEventType RegisterWindowMessageName(const WCHAR* name) {
     std::lock_guard<std::mutex> hold(table.lock);
     auto [it, added] = table.types.emplace(name, 0);
     if (added) {
-        it->second = wxNewEventType();
+        it->second = TypeOfName(name);
         table.names.emplace(it->second, name);
     }
     return it->second;

@@ -1,5 +1,5 @@
 // Window messages known by name: inside one process each name becomes one custom event type, the same
-// for every caller that registers the name. (Messages between IDE instances travel over the instance
+// for every caller and every module (the program and its plug-ins) that registers the name. (Messages between IDE instances travel over the instance
 // channel, which carries the same names.)
 #pragma once
 

@@ -17,6 +17,8 @@
 #include "port/clock.h"
 #include "ui/colour_popup.h"
 #include "ui/hot_key.h"
+#include "ui/registered_messages.h"
+#include "ui/tip_wnd.h"
 #include "ui/window_monitor.h"
 #include "ui/wx_draw_surface.h"
 
@@ -45,6 +47,7 @@ CNEViewerWindow::CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view)
     Bind(wxEVT_MOTION, &CNEViewerWindow::OnMotion, this);
     Bind(wxEVT_CHAR_HOOK, &CNEViewerWindow::OnCharHook, this);
     Bind(wxEVT_CHAR, &CNEViewerWindow::OnCharEvent, this);
+    Bind(RegisteredMessageTag(g_msgTipWnd), &CNEViewerWindow::OnTipRequest, this);
 }
 
 CNEViewerWindow::~CNEViewerWindow() {
@@ -301,6 +304,11 @@ void CNEViewerWindow::OnCharHook(wxKeyEvent& event) {
     const int code = vk ? MakeHotKeyCodeWith(vk, event.ControlDown(), event.ShiftDown(), event.AltDown()) : 0;
     if (code && m_view.DispatchKey(std::uint32_t(code))) return;
     event.Skip();  // on to the host's keys and the character event
+}
+
+void CNEViewerWindow::OnTipRequest(CRegisteredMessageEvent& event) {
+    auto* request = reinterpret_cast<CTipRequest*>(event.GetWParam());
+    if (request) event.SetResult(m_view.OnTipQuery(request->point.x, request->point.y, request->text, request->offset));
 }
 
 void CNEViewerWindow::OnCharEvent(wxKeyEvent& event) {

@@ -12,6 +12,7 @@
 #include "editor/view/ne_viewer_window_host.h"
 
 class CNEPrgViewerWnd;
+class CRegisteredMessageEvent;
 class CWxDrawSurface;
 class CColourPopupEvent;
 class wxPrintDialogData;
@@ -78,6 +79,8 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnCharEvent(wxKeyEvent& event);
     void OnColourAccepted(CColourPopupEvent& event);
+    // The hover tip's question for the text at a point of this window.
+    void OnTipRequest(CRegisteredMessageEvent& event);
 
     CNEPrgViewerWnd& m_view;
     wxBitmap m_measureBitmap;

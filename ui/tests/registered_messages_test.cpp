@@ -1,6 +1,7 @@
 // Registered messages: one event type per name, found again by name, delivered to bound handlers.
 #include "ui/registered_messages.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/event.h>
 
@@ -27,4 +28,19 @@ TEST(RegisteredMessages, HandlersGetTheParametersAndAnswer) {
     EXPECT_EQ(event.GetResult(), 42);
     CRegisteredMessageEvent other(g_msgOpenSample);
     EXPECT_FALSE(handler.ProcessEvent(other));
+}
+
+// A plug-in links its own copy of the table; a name must still mean the same type there, whatever was
+// registered before in either copy.
+TEST(RegisteredMessages, AModuleWithItsOwnTableAgrees) {
+    EXPECT_NE(RegisterWindowMessageName(u"RegisteredBeforeTheModule"), 0);
+    void* module = dlopen(QUARR_REGISTERED_MESSAGE_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(module) << dlerror();
+    using TypeOf = int (*)(const WCHAR*);
+    auto typeOf = reinterpret_cast<TypeOf>(dlsym(module, "RegisteredMessageTypeOf"));
+    ASSERT_TRUE(typeOf);
+    EXPECT_EQ(typeOf(kTipWndMessageName), g_msgTipWnd);
+    EXPECT_EQ(typeOf(u"RegisteredInTheModuleFirst"), RegisterWindowMessageName(u"RegisteredInTheModuleFirst"));
+    EXPECT_EQ(typeOf(u"OpenQuarrDevDocument"), g_msgOpenDocument);
+    dlclose(module);
 }

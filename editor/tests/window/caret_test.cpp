@@ -491,8 +491,8 @@ TEST_F(EditorHitTest, UpFromTheSecondVisualLineOfAWrappedStatement) {
     }
     ASSERT_GT(second, 0);
     view->MoveCaretTo(row, 0, second + 2, false, false, 0, false, -1);
-    EXPECT_TRUE(view->DispatchKey(0x26));  // Up
-    EXPECT_EQ(Caret(), (RowPos{row, 0, 2}));
+    EXPECT_TRUE(view->DispatchKey(0x26));  // Up: two narrow characters' x is past the wide "和"
+    EXPECT_EQ(Caret(), (RowPos{row, 0, 1}));
     EXPECT_TRUE(view->DispatchKey(0x28));  // Down comes back to the kept x
     EXPECT_EQ(Caret(), (RowPos{row, 0, second + 2}));
 }

@@ -136,7 +136,7 @@ TEST_F(EditorKeys, RepeatedDownKeepsTheFirstX) {
     Key(kDown);  // the condition, a longer line
     EXPECT_EQ(Sel().caretRow, Row(*condition));
     EXPECT_EQ(view->GetRememberedX(), kept);
-    EXPECT_EQ(Sel().caretChar, 3);  // the same x on a line of the same indent
+    EXPECT_EQ(Sel().caretChar, 2);  // the same x on a line of the same indent: "如果" is as wide as "和 ="
     EXPECT_EQ(view->GetCaret().x, x);
     Key(kUp);
     Key(kUp);

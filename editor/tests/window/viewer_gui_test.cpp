@@ -1,7 +1,10 @@
 // The editor's viewer on real windows under Xvfb: clicks, keys and typing through the toolkit, a
-// screenshot with a selection, and the viewer's and the editor window's operation tables.
+// screenshot with a selection, the answer to the hover tip's message, and the viewer's and the editor
+// window's operation tables.
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
+
+#include <optional>
 
 #include "editor/editing/ne_cell_text.h"
 #include "editor/ne_colour_table.h"
@@ -14,6 +17,8 @@
 #include "model/prg_element_group.h"
 #include "plugin_api/com_q_doc_viewer.h"
 #include "plugin_api/function_processor.h"
+#include "ui/registered_messages.h"
+#include "ui/tip_wnd.h"
 
 namespace {
 
@@ -71,6 +76,37 @@ using EditorViewerTables = EditorViewerGui;
 using EditorColumnDragGui = EditorViewerGui;
 
 }  // namespace
+
+// The IDE's hover tip asks the window under a resting pointer through the registered tip message; the
+// window answers what the view's tip query gives at that point, and nothing with tips switched off.
+TEST_F(EditorViewerGui, AnswersTheHoverTipMessage) {
+    const auto ask = [&](wxPoint at, std::u16string& text) {
+        CTipRequest request;
+        request.point = {at.x, at.y};
+        CRegisteredMessageEvent event(g_msgTipWnd, reinterpret_cast<UINT_PTR>(&request), 0);
+        window->GetEventHandler()->ProcessEvent(event);
+        text = request.text.GetLength() > 0 ? request.text.GetText() : u"";
+        return event.GetResult();
+    };
+    // The first point of the method's rows (its fold glyph, its cells) that has a tip.
+    std::optional<wxPoint> tipped;
+    CWString direct;
+    std::int32_t offset = 0;
+    const std::int32_t bottom = view->GetRowTop(firstStatement);
+    for (std::int32_t y = 0; y < bottom && !tipped; y += 3)
+        for (std::int32_t x = 0; x < 400 && !tipped; x += 2)
+            if (view->OnTipQuery(x, y, direct, offset) == 1) tipped = wxPoint(x, y);
+    ASSERT_TRUE(tipped);
+    std::u16string text;
+    EXPECT_EQ(ask(*tipped, text), 1);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text, std::u16string(direct.GetText()));
+    CNEDocSetting& setting = GetNEDocSetting();
+    const auto saved = setting.enable_mouse_tip;
+    setting.enable_mouse_tip = 0;
+    EXPECT_EQ(ask(*tipped, text), 0);
+    setting.enable_mouse_tip = saved;
+}
 
 TEST_F(EditorCaretGui, ClicksKeysAndTyping) {
     const std::int64_t s = firstStatement + 1;
