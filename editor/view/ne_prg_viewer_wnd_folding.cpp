@@ -82,7 +82,7 @@ void CNEPrgViewerWnd::RefoldKeepingPositions(const std::function<bool()>& change
     m_data.RowPosToElementPos(Caret(), caret);
     for (CNEPrgViewerWnd* view : views) view->RememberTopElement();
     if (!change()) return;
-    m_data.RenumberLines();
+    m_data.RenumberChangedLines();
     for (CNEPrgViewerWnd* view : views) {
         view->RestoreTopElement();
         view->RefreshView(0, false);
