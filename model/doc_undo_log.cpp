@@ -1,7 +1,7 @@
 // The undo log of an edited document and the saved state its owner keeps beside it.
 #include "model/doc_undo_log.h"
 
-#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -55,8 +55,6 @@ std::int32_t CDocUndoLog::TakeSerial() {
 
 void CDocUndoLog::AppendRecord(CMMem& buffer, std::int32_t kind, const void* data, std::int64_t length) {
     if (!data || length < 0) length = 0;
-    // Growth by half the size held: a step that writes thousands of records stays linear.
-    buffer.SetStep(std::max(kLogStep, (buffer.GetSize() + length) / 2));
     const UndoRecordHeader header{TakeSerial(), kind, static_cast<std::int32_t>(length)};
     buffer.Append(&header, kHeaderSize);
     if (length > 0) buffer.Append(data, length);
@@ -110,15 +108,16 @@ bool CDocUndoLog::CloseGroup(const void* after, std::int32_t length, bool join) 
     return true;
 }
 
-// Offers each pair of adjacent records from previous to the log's end to the owner for merging: the record
-// that later ones may still join is built apart and the records kept before it are copied once, so a step
-// of many records merges in linear time.
+// Offers each pair of adjacent records from previous to the log's end to the owner for merging. The record
+// that later ones may still join is built apart; the records kept are written back in place (a merged
+// record is never longer than the two it replaces, so writing never overtakes reading), so a step of many
+// records merges in linear time.
 std::int64_t CDocUndoLog::MergeFrom(std::int64_t previous) {
     const std::int64_t end = m_log.GetSize();
     std::int64_t next = RecordEnd(previous);
     if (next >= end) return previous;
-    CMMem kept, joining, merged, mergedData;
-    kept.SetStep(std::max(kLogStep, end - previous));  // merging never makes the records longer
+    std::int64_t write = previous;
+    CMMem joining, merged, mergedData;
     joining.Append(m_log.GetBlock() + previous, next - previous);
     for (; next < end; next = RecordEnd(next)) {
         mergedData.Free();
@@ -129,16 +128,15 @@ std::int64_t CDocUndoLog::MergeFrom(std::int64_t previous) {
             AppendRecord(merged, kind, mergedData.GetBlock(), mergedData.GetSize());
             joining.SwapBlock(merged);
         } else {
-            kept.Append(joining.GetBlock(), joining.GetSize());
+            std::memmove(m_log.GetBlock() + write, joining.GetBlock(), std::size_t(joining.GetSize()));
+            write += joining.GetSize();
             joining.Free();
             joining.Append(m_log.GetBlock() + next, RecordEnd(next) - next);
         }
     }
-    const std::int64_t last = previous + kept.GetSize();
-    m_log.SetSize(previous);
-    m_log.Append(kept.GetBlock(), kept.GetSize());
-    m_log.Append(joining.GetBlock(), joining.GetSize());
-    return last;
+    std::memmove(m_log.GetBlock() + write, joining.GetBlock(), std::size_t(joining.GetSize()));
+    m_log.SetSize(write + joining.GetSize());
+    return write;
 }
 
 // Drops the oldest groups while the log exceeds the limit; the newest group always stays.

@@ -149,7 +149,7 @@ private:
     friend class PrgRecordCodec;
     friend class PrgPackedCodec;
 
-    // The index hint of an element that left its group: no group holds it at any index.
+    // The index hint of an element no group holds: made and not inserted yet, or removed.
     static constexpr std::uint32_t kLeftGroupHint = 0xFFFFFFFFu;
     static void RememberIndex(const CPrgElement* element, std::int64_t index);
     static bool HasLeftGroup(const CPrgElement* element);
