@@ -1,6 +1,7 @@
 // The undo log of an edited document and the saved state its owner keeps beside it.
 #include "model/doc_undo_log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -55,6 +56,8 @@ std::int32_t CDocUndoLog::TakeSerial() {
 
 void CDocUndoLog::AppendRecord(CMMem& buffer, std::int32_t kind, const void* data, std::int64_t length) {
     if (!data || length < 0) length = 0;
+    // Growth by half the size held: a step that writes thousands of records stays linear.
+    buffer.SetStep(std::max(kLogStep, (buffer.GetSize() + length) / 2));
     const UndoRecordHeader header{TakeSerial(), kind, static_cast<std::int32_t>(length)};
     buffer.Append(&header, kHeaderSize);
     if (length > 0) buffer.Append(data, length);
