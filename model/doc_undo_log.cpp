@@ -1,6 +1,8 @@
 // The undo log of an edited document and the saved state its owner keeps beside it.
 #include "model/doc_undo_log.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,8 @@ std::int32_t CDocUndoLog::TakeSerial() {
 
 void CDocUndoLog::AppendRecord(CMMem& buffer, std::int32_t kind, const void* data, std::int64_t length) {
     if (!data || length < 0) length = 0;
+    // Growth by half the size held: a step that writes thousands of records stays linear.
+    buffer.SetStep(std::max(kLogStep, (buffer.GetSize() + length) / 2));
     const UndoRecordHeader header{TakeSerial(), kind, static_cast<std::int32_t>(length)};
     buffer.Append(&header, kHeaderSize);
     if (length > 0) buffer.Append(data, length);
@@ -107,22 +111,35 @@ bool CDocUndoLog::CloseGroup(const void* after, std::int32_t length, bool join) 
     return true;
 }
 
-// Offers each pair of adjacent records from previous to the log's end to the owner for merging.
+// Offers each pair of adjacent records from previous to the log's end to the owner for merging. The record
+// that later ones may still join is built apart; the records kept are written back in place (a merged
+// record is never longer than the two it replaces, so writing never overtakes reading), so a step of many
+// records merges in linear time.
 std::int64_t CDocUndoLog::MergeFrom(std::int64_t previous) {
-    CMMem mergedData;
-    CMMem merged;
-    for (std::int64_t next = RecordEnd(previous); next < m_log.GetSize(); next = RecordEnd(previous)) {
+    const std::int64_t end = m_log.GetSize();
+    std::int64_t next = RecordEnd(previous);
+    if (next >= end) return previous;
+    std::int64_t write = previous;
+    CMMem joining, merged, mergedData;
+    joining.Append(m_log.GetBlock() + previous, next - previous);
+    for (; next < end; next = RecordEnd(next)) {
         mergedData.Free();
-        const std::int32_t kind = m_owner.MergeUndoRecords(HeaderAt(previous), HeaderAt(next), mergedData);
-        if (kind <= 0) {
-            previous = next;
-            continue;
+        const auto* first = reinterpret_cast<const UndoRecordHeader*>(joining.GetBlock());
+        const std::int32_t kind = m_owner.MergeUndoRecords(first, HeaderAt(next), mergedData);
+        if (kind > 0) {
+            merged.Free();
+            AppendRecord(merged, kind, mergedData.GetBlock(), mergedData.GetSize());
+            joining.SwapBlock(merged);
+        } else {
+            std::memmove(m_log.GetBlock() + write, joining.GetBlock(), std::size_t(joining.GetSize()));
+            write += joining.GetSize();
+            joining.Free();
+            joining.Append(m_log.GetBlock() + next, RecordEnd(next) - next);
         }
-        merged.Free();
-        AppendRecord(merged, kind, mergedData.GetBlock(), mergedData.GetSize());
-        m_log.Replace(previous, RecordEnd(next) - previous, merged.GetBlock(), merged.GetSize());
     }
-    return previous;
+    std::memmove(m_log.GetBlock() + write, joining.GetBlock(), std::size_t(joining.GetSize()));
+    m_log.SetSize(write + joining.GetSize());
+    return write;
 }
 
 // Drops the oldest groups while the log exceeds the limit; the newest group always stays.

@@ -1,17 +1,10 @@
-// Program documents: making and clearing them, element ids and the id map, the package, the structure
-// check, and the line numbering that gives elements their ordinals and display rows.
+// Program documents: making and clearing them, element ids and the id map, the package and the structure
+// check. The line numbering is in prg_doc_numbering.cpp.
 #include "model/prg_doc_data.h"
 
 #include <algorithm>
 
 namespace {
-
-std::int64_t CountLines(const WCHAR* text) {
-    std::int64_t lines = 1;
-    for (; *text; ++text)
-        if (*text == u'\n') ++lines;
-    return lines;
-}
 
 std::uint64_t LargestIssuableId(const CPrgElementGroup& group) {
     std::uint64_t largest = 0;
@@ -47,6 +40,7 @@ bool CPrgDocData::IsKindOf(const CComTypeId* id) const {
 
 void CPrgDocData::Clear() {
     m_clearing = 1;
+    m_numbering = NumberingState::kStaleWhole;
     m_topGroup.RemoveElements(0, m_topGroup.GetCount());
     m_attachedData.Free();
     m_idMap.RemoveAll();
@@ -110,72 +104,4 @@ void CPrgDocData::SetCompilingData(CDocCompilingData* data) {
     CDocCompilingData* old = m_compilingData;
     m_compilingData = data;
     if (old && old != data) old->Destroy();
-}
-
-// ---- line numbering ----
-
-void CPrgDocData::RenumberLines() {
-    NumberingCounters counters;
-    NumberElementLines(m_topGroup, false, false, counters);
-    m_totalRows = counters.row;
-    m_ordinalCount = counters.ordinal - 1;
-}
-
-void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, bool hidden, bool noOrdinal,
-                                     NumberingCounters& counters) {
-    int previousKind = -1;
-    bool collapsedRun = false;
-    for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i) {
-        CPrgElement* e = group.GetAt(i);
-        const int kind = e->GetKind();
-        const std::uint32_t flags = e->GetEditFlags();
-        const bool folded = (flags & PRG_EDIT_FOLDED) != 0;
-        e->SetOrdinal(noOrdinal ? 0 : counters.ordinal++);
-        if (hidden) {
-            e->SetDisplayRow(-1);
-        } else {
-            e->SetDisplayRow(counters.row);
-            if (kind == kPrgKindConstant || kind == kPrgKindVariable) {
-                if (previousKind == kind) {
-                    if (collapsedRun)
-                        e->SetDisplayRow(-1);
-                    else
-                        counters.row += 1;
-                } else {
-                    // The run's header row and the element's own row.
-                    collapsedRun = (flags & PRG_EDIT_RUN_COLLAPSED) && i + 1 < n &&
-                                   group.GetAt(i + 1)->GetKind() == kind;
-                    counters.row += 2;
-                }
-            } else {
-                collapsedRun = false;
-                if (kind == kPrgKindPackage || kind == kPrgKindClass)
-                    counters.row += 2;
-                else if (kind == kPrgKindMethod)
-                    counters.row += folded ? 2 : 3;
-                else
-                    counters.row += 1;
-            }
-            if (e->GetDisplayRow() != -1 && IsPrgDeclarationKind(kind)) {
-                std::int64_t attributeRows = (flags & PRG_EDIT_ONE_ROW) ? 0 : e->GetAttributeCount();
-                std::int64_t rows = std::max(attributeRows, e->GetTextLineCount());
-                if (rows > 1) counters.row += rows - 1;
-                if (kind == kPrgKindMethod && !folded) counters.row += CountLines(e->GetValueText()) - 1;
-            }
-        }
-        const CPrgElementGroup* group0 = e->GetChildGroupIfAny(0);
-        const CPrgElementGroup* group1 = e->GetChildGroupIfAny(1);
-        if (kind == kPrgKindStatement) {
-            if (group0) NumberElementLines(*group0, hidden || folded, true, counters);
-            if (group1)
-                NumberElementLines(*group1, hidden || (flags & PRG_EDIT_BLOCK_COLLAPSED), noOrdinal,
-                                   counters);
-        } else if (kind == kPrgKindClass) {
-            if (group1) NumberElementLines(*group1, hidden || folded, noOrdinal, counters);
-        } else if (kind == kPrgKindMethod) {
-            if (group0) NumberElementLines(*group0, hidden || folded, noOrdinal, counters);
-            if (group1) NumberElementLines(*group1, hidden || folded, noOrdinal, counters);
-        }
-        previousKind = kind;
-    }
 }

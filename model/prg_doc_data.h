@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/mem.h"
 #include "model/com_object.h"
@@ -82,6 +83,10 @@ public:
     // Numbers the whole document: ordinals in depth-first order (statement operands get 0) and the first
     // display row of every visible element (-1 when hidden).
     void RenumberLines();
+    // The same result, numbering only from the earliest place that changed since the last numbering (the
+    // groups and elements tell the document of every change that moves rows or ordinals); nothing when
+    // nothing changed, the whole document when that place cannot be told.
+    void RenumberChangedLines();
     std::int64_t GetTotalRows() const { return m_totalRows; }
     std::int64_t GetOrdinalCount() const { return m_ordinalCount; }
 
@@ -157,8 +162,17 @@ private:
         std::int64_t row = 0;
         std::int64_t ordinal = 1;
     };
-    static void NumberElementLines(const CPrgElementGroup& group, bool hidden, bool noOrdinal,
-                                   NumberingCounters& counters);
+    // Numbers the group's elements from first on (the elements before it hold their numbers).
+    static void NumberElementLines(const CPrgElementGroup& group, std::int64_t first, bool hidden,
+                                   bool noOrdinal, NumberingCounters& counters);
+    // How far the stored numbering is stale.
+    enum class NumberingState { kCurrent, kStaleFromPlace, kStaleWhole };
+    bool IsNoteOfChangesWanted() const { return m_numbering != NumberingState::kStaleWhole; }
+    // Records that the numbering is stale from the place before the element at index of the group on,
+    // keeping the earliest such place.
+    void NoteChangedPlace(const CPrgElementGroup& group, std::int64_t index);
+    // The element whose stored numbers the renumbering can start from, or null.
+    const CPrgElement* FindRenumberStart() const;
     // Id map upkeep of the groups of this document.
     void RegisterElement(CPrgElement* element);
     void UnregisterElement(const CPrgElement* element);
@@ -170,6 +184,12 @@ private:
     std::uint64_t m_options = 0;
     std::uint64_t m_clearing = 0;
     CMPtrHashMap<CPrgElement> m_idMap;
+    // The earliest changed place as a path from the top group: the index there, then for each level
+    // below the child group (0 or 1) and the index in it. Indexes only, so nothing it holds can dangle;
+    // changes after it in depth-first order leave its indexes valid, changes before it replace it.
+    std::vector<std::int64_t> m_changedPlace;
+    std::vector<std::int64_t> m_placeScratch;
+    NumberingState m_numbering = NumberingState::kStaleWhole;
     std::int64_t m_totalRows = 0;
     std::int64_t m_ordinalCount = 0;
     std::uint32_t m_secondFlags = 0;

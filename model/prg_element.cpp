@@ -72,6 +72,9 @@ bool CPrgElement::IsKindOf(const CComTypeId* id) const {
 CPrgElement::CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group)
     : m_id(id), m_group(group), m_kind(kind), m_editFlags(kind == kPrgKindStatement ? PRG_EDIT_FOLDED : 0) {
     m_attributes.SetStep(kAttributeStep * kAttributeSize);
+    // Not in the group until the group inserts it (readers fill elements first): changes to it till then
+    // need no search of the group.
+    m_indexHint.store(CPrgElementGroup::kLeftGroupHint, std::memory_order_relaxed);
 }
 
 CPrgElement::~CPrgElement() {
@@ -119,13 +122,27 @@ void CPrgElement::SetDataTypeText(const WCHAR* text) {
 
 bool CPrgElement::HasNoDataType() const { return !IsPrgTypedKind(m_kind) || IsEmptyText(m_typeText); }
 
+void CPrgElement::SetEditFlags(std::uint32_t flags) {
+    if (flags == m_editFlags) return;
+    m_editFlags = flags;
+    NoteNumberingChange();
+}
+
+void CPrgElement::NoteNumberingChange() const {
+    if (m_group) m_group->NoteElementNumberingChange(this);
+}
+
 void CPrgElement::SetValueText(const WCHAR* text) {
+    // A method's value text (its return comment) takes rows.
+    if (m_kind == kPrgKindMethod) NoteNumberingChange();
     AssignCompactText(m_value, text);  // an element's texts live as long as its document
     // A class's base text: look-ups of derived classes keyed on the group's stamp must see it.
     if (m_kind == kPrgKindClass && m_group) m_group->NoteChange();
 }
 
 void CPrgElement::SetLineText(const WCHAR* text) {
+    // A declaration's comment lines take rows.
+    if (IsPrgDeclarationKind(m_kind)) NoteNumberingChange();
     AssignCompactText(m_lineText, text);
     UpdateEmbeddedBlockMark();
 }
@@ -183,7 +200,10 @@ CPrgElementGroup* CPrgElement::GetChildGroup(int which) {
     return slot;
 }
 
-void CPrgElement::ReleaseChildGroup(int which) { SafeReleaseRef(m_children[which & 1]); }
+void CPrgElement::ReleaseChildGroup(int which) {
+    if (GetChildGroupCount(which) > 0) NoteNumberingChange();
+    SafeReleaseRef(m_children[which & 1]);
+}
 
 void CPrgElement::ReleaseEmptyChildGroup(int which) {
     if (m_children[which & 1] && m_children[which & 1]->IsEmpty()) ReleaseChildGroup(which);

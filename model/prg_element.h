@@ -74,7 +74,8 @@ public:
 
     // Plain fields.
     std::uint32_t GetEditFlags() const { return m_editFlags; }
-    void SetEditFlags(std::uint32_t flags) { m_editFlags = flags; }
+    // A change of the flags tells the document that the numbering from this element on is stale.
+    void SetEditFlags(std::uint32_t flags);
     std::uint32_t* GetEditInfo() { return m_editInfo; }
     const std::uint32_t* GetEditInfo() const { return m_editInfo; }
     // Few elements carry marks: the array is made when first asked for; the const form gives an empty
@@ -445,6 +446,9 @@ private:
     ~CPrgElement() override;
 
     void DestroyParts();
+    // Tells the document that something the line numbering reads of this element (its flags, text line
+    // counts, attribute count or child groups) may have changed.
+    void NoteNumberingChange() const;
     // Releases a child group and clears the slot.
     void ReleaseChildGroup(int which);
     // The element was let go by a group that goes away: it no longer has a group, and its subtree no

@@ -36,6 +36,7 @@ CPrgAttribute* CPrgElement::GetAttributeAt(std::int64_t index) const {
 CPrgAttribute* CPrgElement::InsertAttributeAt(std::int64_t index) {
     std::int64_t count = GetAttributeCount();
     if (index < 0 || index > count) index = count;
+    NoteNumberingChange();
     // Room for a few records at first, then growth by half the records held.
     m_attributes.SetStep(std::max(kAttributeStep, (count + 1) / 2) * kAttributeSize);
     m_attributes.Insert(index * kAttributeSize, nullptr, kAttributeSize);
@@ -58,6 +59,7 @@ void CPrgElement::RemoveAttributes(std::int64_t first, std::int64_t count) {
     std::int64_t total = GetAttributeCount();
     if (first < 0 || first >= total || count <= 0) return;
     if (count > total - first) count = total - first;
+    NoteNumberingChange();
     for (std::int64_t i = first; i < first + count; ++i) GetAttributeAt(i)->~CPrgAttribute();
     m_attributes.Remove(first * kAttributeSize, count * kAttributeSize);
 }

@@ -111,6 +111,7 @@ bool CPrgElement::CheckTree(bool topLevel, CMPtrArray* report) const {
 }
 
 void CPrgElement::ResetContent() {
+    NoteNumberingChange();
     m_methodType = kPrgMethodTypeNone;
     m_modifiers = 0;
     SetPooledText(&m_typeText, nullptr);
@@ -142,6 +143,7 @@ void CPrgElement::ResetWithName(const WCHAR* name) {
 
 void CPrgElement::CopyFrom(const CPrgElement* source, std::uint32_t attributeMask) {
     if (!source || source == this) return;
+    NoteNumberingChange();
     m_methodType = source->m_methodType;
     m_editFlags = source->m_editFlags;
     for (int i = 0; i < kPrgEditInfoWords; ++i) m_editInfo[i] = source->m_editInfo[i];
@@ -170,6 +172,7 @@ void CPrgElement::MoveBodyTo(CPrgElement* destination) {
 }
 
 void CPrgElement::TrimTexts() {
+    NoteNumberingChange();
     if (m_typeText) {
         CWString type(m_typeText);
         if (type.Trim()) {

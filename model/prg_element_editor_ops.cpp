@@ -99,6 +99,7 @@ CPrgAttribute* CPrgElement::InsertAttributes(std::int64_t index, std::int64_t co
     const std::int64_t total = GetAttributeCount();
     if (index < 0 || index > total) return nullptr;
     if (count <= 0) return index < total ? GetAttributeAt(index) : nullptr;
+    NoteNumberingChange();
     m_attributes.SetStep(std::max(kAttributeStep, (total + count) / 2) * kAttributeSize);
     m_attributes.Insert(index * kAttributeSize, nullptr, count * kAttributeSize);
     for (std::int64_t i = index; i < index + count; ++i) new (GetAttributeAt(i)) CPrgAttribute;
@@ -142,6 +143,7 @@ void CPrgElement::ConvertToRawTextStatement() {
     const WCHAR terminator = 0;
     buffer.Append(&terminator, sizeof terminator);
     ResetStatement();
+    NoteNumberingChange();
     m_editFlags |= PRG_EDIT_FOLDED;
     m_methodType = kPrgStatementRawText;
     SetValueText(reinterpret_cast<const WCHAR*>(buffer.GetBlock()));
@@ -156,6 +158,7 @@ void CPrgElement::DeepCopyFrom(const CPrgElement* src, int excludedKind) {
 }
 
 void CPrgElement::DeepCopyLevel(const CPrgElement* src, int excludedKind, int level) {
+    NoteNumberingChange();
     m_editFlags = src->m_editFlags;
     for (int i = 0; i < kPrgEditInfoWords; ++i) m_editInfo[i] = src->m_editInfo[i];
     m_modifiers = src->m_modifiers;

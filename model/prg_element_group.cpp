@@ -64,7 +64,35 @@ bool CPrgElementGroup::IsInsideEmbeddedBlock(std::int64_t index) const {
 
 void CPrgElementGroup::RememberIndex(const CPrgElement* element, std::int64_t index) {
     // Past 2^32 elements a group only loses the shortcut.
-    element->m_indexHint.store(static_cast<std::uint32_t>(index), std::memory_order_relaxed);
+    const auto hint = static_cast<std::uint32_t>(std::min<std::int64_t>(index, kLeftGroupHint - 1));
+    element->m_indexHint.store(hint, std::memory_order_relaxed);
+}
+
+bool CPrgElementGroup::HasLeftGroup(const CPrgElement* element) {
+    return element->m_indexHint.load(std::memory_order_relaxed) == kLeftGroupHint;
+}
+
+// The top group knows the document: a group's own document pointer is not changed when elements move in
+// from a group of no document.
+CPrgDocData* CPrgElementGroup::GetNumberingDocument() const {
+    const CPrgElementGroup* group = this;
+    while (group->m_parent)
+        if (!(group = group->m_parent->m_group)) return nullptr;
+    CPrgDocData* document = group->m_document;
+    return document && group == &document->GetTopGroup() && document->IsNoteOfChangesWanted() ? document : nullptr;
+}
+
+void CPrgElementGroup::NoteNumberingChange(std::int64_t index) {
+    if (CPrgDocData* document = GetNumberingDocument()) document->NoteChangedPlace(*this, index);
+}
+
+// An element that left its group (held by an undo record, say) is not in the document's numbering; the
+// mark answers that without searching the group.
+void CPrgElementGroup::NoteElementNumberingChange(const CPrgElement* element) {
+    if (HasLeftGroup(element)) return;
+    CPrgDocData* document = GetNumberingDocument();
+    const std::int64_t index = document ? IndexOf(element) : -1;
+    if (index >= 0) document->NoteChangedPlace(*this, index);
 }
 
 std::int64_t CPrgElementGroup::IndexOf(const CPrgElement* element) const {
@@ -88,6 +116,7 @@ void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* el
     m_elements.SetStep(std::max(kDefaultStep, bytes / 2 / CMPtrArray::kItemSize * CMPtrArray::kItemSize));
     m_elements.CMMem::Insert(index * CMPtrArray::kItemSize, elements, count * CMPtrArray::kItemSize);
     NoteChange();
+    NoteNumberingChange(index);
     for (std::int64_t i = 0; i < count; ++i) RememberIndex(elements[i], index + i);
 }
 
@@ -131,9 +160,11 @@ void CPrgElementGroup::ReleaseRange(std::int64_t first, std::int64_t count, bool
                            count * CMPtrArray::kItemSize);
     m_elements.Remove(first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
     NoteChange();
+    NoteNumberingChange(first);
     const bool clearing = m_document && m_document->IsClearing();
     for (std::int64_t i = 0; i < count; ++i) {
         auto* element = static_cast<CPrgElement*>(released.GetAt(i));
+        element->m_indexHint.store(kLeftGroupHint, std::memory_order_relaxed);
         if (m_document && !clearing) m_document->UnregisterElement(element);
         // An element held elsewhere outlives this release: it must not keep pointers to a group or
         // document that is going away.
@@ -151,6 +182,7 @@ void CPrgElementGroup::MoveElements(std::int64_t first, std::int64_t count, CPrg
     CMPtrArray run;
     run.CMMem::Append(m_elements.GetBlock() + first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
     auto* moved = reinterpret_cast<CPrgElement* const*>(run.GetBlock());
+    NoteNumberingChange(first);
     if (destination != this)
         for (std::int64_t i = 0; i < count; ++i) moved[i]->m_group = destination;
     destination->InsertElements(destinationIndex, moved, count);

@@ -149,7 +149,17 @@ private:
     friend class PrgRecordCodec;
     friend class PrgPackedCodec;
 
+    // The index hint of an element no group holds: made and not inserted yet, or removed.
+    static constexpr std::uint32_t kLeftGroupHint = 0xFFFFFFFFu;
     static void RememberIndex(const CPrgElement* element, std::int64_t index);
+    static bool HasLeftGroup(const CPrgElement* element);
+    // The document whose tree holds this group and that wants to hear of numbering changes, or null.
+    CPrgDocData* GetNumberingDocument() const;
+    // Tells the document that the numbering is stale from the place before the element at index on (no-op
+    // for a group outside a document).
+    void NoteNumberingChange(std::int64_t index);
+    // The same for a change of the element itself, when it is still in this group.
+    void NoteElementNumberingChange(const CPrgElement* element);
     void ReleaseRange(std::int64_t first, std::int64_t count, bool groupGoing);
     void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
     // Sets the document of this group and of every group below it.

@@ -330,7 +330,7 @@ void CNEPrgViewerWnd::InsertClipContentAt(const RowPos& position, NEClipContent&
         for (std::int64_t i = 0; i < count; ++i) anchor->GetAttributeAt(pos.subRow + i)->CopyFrom(*holder.GetAttributeAt(i));
         anchor->SetEditFlags(anchor->GetEditFlags() & ~PRG_EDIT_ONE_ROW);
         m_data.LogElementChange(*anchor, snapshot, false);
-        if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+        if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
         const std::int64_t firstRow = GetFirstDataRow(*anchor);
         caretRow = RowPos{firstRow + std::min(pos.subRow + count, GetDataRowCount(*anchor) - 1), 0, 0};
     }
@@ -346,7 +346,7 @@ void CNEPrgViewerWnd::InsertClipContentAt(const RowPos& position, NEClipContent&
             PlaceInClass(m_data, *anchor, content.partialFirst, p);
         if (!p.left.empty()) PlaceAtTopLevel(m_data, *anchor, content.partialFirst, p);
     }
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     if (p.caretTo) RevealElement(p.caretTo, 0, 0, 0, 2, true, false, -1);
     else if (caretRow.row >= 0) MoveCaretTo(caretRow.row, 0, 0, false, false, 2, false, -1);
 }

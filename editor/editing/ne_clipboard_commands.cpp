@@ -157,7 +157,7 @@ bool CNEPrgViewerWnd::RunUndoCommand(bool undo, CQDocCommandState* state) {
     m_lastTypingMark = TypingMark{};
     CMMem saved;
     if (!(undo ? log.Undo(nullptr, &saved) : log.Redo(nullptr, &saved))) return true;
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     m_data.RefreshViews(nullptr, 0, false);
     if (!m_viewer) RefreshView(0, false);
     if (saved.GetSize() != sizeof(EditCaretState)) return true;

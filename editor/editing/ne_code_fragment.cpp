@@ -177,6 +177,6 @@ void CNEPrgViewerWnd::CopyFragmentMembers(const FragmentInsertRequest& request) 
         if (!firstMoved) firstMoved = statement;
     }
     if (dropped) ShowStateText(u"\a欲插入程序类中的语句片段部分无法被插入到当前位置");
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     if (firstMoved) RevealElement(firstMoved, 0, 0, 0, 2, true, false, -1);
 }

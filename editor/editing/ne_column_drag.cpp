@@ -129,7 +129,7 @@ void CNEPrgViewerWnd::EndColumnDrag(bool accept) {
             changed.push_back(id);
         }
     std::sort(changed.begin(), changed.end());
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     const bool merge = ContinuesLastDrag(m_data.GetUndoLog(), drag.border, changed);
     EndEditGroup(merge, drag.ids.front());
     m_data.RefreshViews(nullptr, 0, true);

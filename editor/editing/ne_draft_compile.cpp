@@ -107,7 +107,7 @@ void CNEPrgViewerWnd::CompileAllStatements(bool quiet, bool moveCaret) {
     const bool onStatement = moveCaret && m_data.FindRow(m_selection.caretRow, before) && before.rowKind == kRowStatement;
     const std::uint64_t caretId = onStatement ? before.element->GetId() : 0;
     CompileDraftStatementsInGroup(m_data.GetTopGroup(), quiet);
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     if (!caretId) return;
     CPrgElement* caretElement = m_data.FindElementById(caretId);
     if (!caretElement) return;

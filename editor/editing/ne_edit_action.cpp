@@ -113,7 +113,9 @@ void CNEPrgViewerWnd::RefreshAfterChange(int revealMode, bool tidy) {
         return;
     }
     if (!tidy) NormaliseTableFoldsOfLastGroup(m_data);
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    // The flag may have been taken just above; the document itself knows whether any row moved.
+    m_data.TakeChangedFlag();
+    m_data.RenumberChangedLines();
     m_data.RefreshViews(tidy ? nullptr : m_viewer, revealMode, true);
     if (!m_viewer) RefreshView(revealMode, false);
 }

@@ -232,7 +232,7 @@ void CNEPrgViewerWnd::ToggleArgumentLines(CPrgElement* element, bool all) {
     if (element->GetKind() != kPrgKindStatement) {
         // A declaration's attribute table folds or unfolds.
         element->SetEditFlags(element->GetEditFlags() ^ PRG_EDIT_ONE_ROW);
-        m_data.RenumberLines();
+        m_data.RenumberChangedLines();
         m_data.RefreshViews(nullptr, 0, true);
         if (!m_viewer) RefreshView(0, false);
         return;

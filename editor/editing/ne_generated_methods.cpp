@@ -170,7 +170,7 @@ void CNEPrgViewerWnd::AddOverrideOrEventMethod(const NEOverrideRequest& request)
         m_data.LogElementInserted(*method->GetChildGroup(1)->GetAt(0), 0);
     }
     m_editedRows.known = false;
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     if (request.reveal) RevealElement(caretTarget, 0, 0, 0, 2, true, false, -1);
 }
 

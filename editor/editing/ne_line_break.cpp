@@ -91,7 +91,7 @@ void BreakLine(NETypedCell& cell, int code) {
         MoveFollowers(data, owner, at - 1, owner->GetParent(), ownerIndex + 1);
     }
     if (moveOut && owner && owner->GetKind() == kPrgKindStatement) MoveOutOfBlock(data, element);
-    if (data.TakeChangedFlag()) data.RenumberLines();
+    if (data.TakeChangedFlag()) data.RenumberChangedLines();
     view.RevealElement(caretLine, 0, 0, 0, 1, true, false, -1);
 }
 
@@ -113,6 +113,6 @@ void InsertLinesBefore(CNEPrgViewerWnd& view, const ElementRowPos& pos, const WC
             piece += *p;
         }
     }
-    if (data.TakeChangedFlag()) data.RenumberLines();
+    if (data.TakeChangedFlag()) data.RenumberChangedLines();
     view.RevealElement(&element, 0, 0, 0, 1, true, false, -1);
 }

@@ -34,14 +34,14 @@ void CNEPrgViewerWnd::DeleteCaretLine(const RowPos& caret) {
         m_data.SnapshotElement(e, snapshot);
         e.RemoveAttributes(pos.subRow, 1);
         m_data.LogElementChange(e, snapshot, false);
-        if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+        if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
         const std::int64_t rows = GetDataRowCount(e);
         if (pos.subRow >= rows) MoveCaretTo(GetFirstDataRow(e) + rows - 1, caret.cell, 0, false, false, 1, false, -1);
         return;
     }
     CPrgElement* next = nullptr;
     if (!DeleteElementWithUndo(&e, pos.index, nullptr, &next)) return;
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     if (!next || !RevealElement(next, 0, 0, 0, 2, true, false, -1)) {
         RowPos last{std::max<std::int64_t>(m_data.GetTotalRows() - 1, 0), 0, 0};
         MoveCaretTo(last.row, 0, 0, false, false, 2, false, -1);
@@ -52,7 +52,7 @@ void CNEPrgViewerWnd::ToggleAttributeValueHidden(CPrgElement& element, std::int6
     if (attribute < 0 || attribute >= element.GetAttributeCount()) return;
     CPrgAttribute& record = *element.GetAttributeAt(attribute);
     record.SetFlags(record.GetFlags() ^ PRG_ATTR_RECORD_HIDDEN);
-    m_data.RenumberLines();
+    m_data.RenumberChangedLines();
     m_data.RefreshViews(nullptr, 0, true);
     if (!m_viewer) RefreshView(0, false);
 }
@@ -91,7 +91,7 @@ bool CNEPrgViewerWnd::SetElementValueText(CPrgElement& element, const WCHAR* tex
     element.SetValueText(text);
     if (!m_data.LogElementChange(element, snapshot, false)) return false;
     m_editedRows.known = false;
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     RevealValueCell(*this, element, kColumnInitialValue, 0);
     return true;
 }
@@ -104,7 +104,7 @@ bool CNEPrgViewerWnd::SetAttributeValueText(const AttributeValueText& value) {
     element.GetAttributeAt(value.attribute)->SetValue(value.text);
     if (!m_data.LogElementChange(element, snapshot, false)) return false;
     m_editedRows.known = false;
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     RevealValueCell(*this, element, kColumnAttributeValue, value.attribute);
     return true;
 }

@@ -104,6 +104,6 @@ void CNEPrgViewerWnd::CommentOrEmbedLines(int command) {
 void CNEPrgViewerWnd::FinishLineCommand(CPrgElement* handled) {
     // A selection stays while its rows do; moved rows put the caret on the element handled last.
     const bool renumbered = m_data.TakeChangedFlag();
-    if (renumbered) m_data.RenumberLines();
+    if (renumbered) m_data.RenumberChangedLines();
     if (handled && (renumbered || !HasSelection())) RevealElement(handled, 0, 0, 0, 1, true, false, -1);
 }

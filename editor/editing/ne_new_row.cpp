@@ -28,7 +28,7 @@ CPrgElement* CNEPrgViewerWnd::CreateElementInGroup(CPrgElementGroup& group, std:
     if (kind == kPrgKindClass) element->GetChildGroup(1)->InsertNewElement(kPrgKindTextLine, 0);
     if (kind == kPrgKindMethod) element->GetChildGroup(1)->InsertNewElement(kPrgKindStatement, 0);
     m_data.LogElementInserted(*element, index);
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     RevealElement(element, 0, 0, 0, 2, true, false, -1);
     return element;
 }
@@ -42,7 +42,7 @@ void CNEPrgViewerWnd::InsertRowAt(const RowPos& position, bool after, bool insid
     const bool dataRow = pos.rowKind >= kRowReturnValue && pos.rowKind <= kRowLastData;
     if (dataRow && (cellKind == kCellAttributeName || cellKind == kCellAttributeValue)) {
         const std::int64_t record = InsertAttributeRecord(m_data, e, pos.subRow, after);
-        if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+        if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
         RevealElement(&e, record, position.cell, 0, 2, true, false, -1);
         return;
     }

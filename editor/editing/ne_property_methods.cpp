@@ -70,6 +70,6 @@ void CNEPrgViewerWnd::InsertPropertyMethods(NewPropertyInfo& info) {
     }
     info.insertIndex = index;
     m_editedRows.known = false;
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     RevealElement(last, 0, 0, 0, 2, true, false, -1);
 }

@@ -150,7 +150,7 @@ bool CNEPrgViewerWnd::DeleteSelection() {
         m_data.RowPosToElementPos(Caret(), caret);
         for (CPrgElement* element : content.elements)
             if (!DeleteElementWithUndo(element, -1, &caret, nullptr)) break;
-        if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+        if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
         m_editedRows.known = false;
         RowPos moved;
         if (caret.elementId && m_data.ElementPosToRowPos(caret, moved))
@@ -234,7 +234,7 @@ void CNEPrgViewerWnd::DeleteAttributeRecords(const NEPartialSelection& part) {
     e.RemoveAttributes(part.start, part.end - part.start);
     if (!m_data.LogElementChange(e, snapshot, false)) return;
     m_editedRows.known = false;
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     const std::int64_t firstRow = GetFirstDataRow(e);
     MoveCaretTo(firstRow + std::min(part.start, GetDataRowCount(e) - 1), m_selection.caretCell, 0, false, false, 1,
                 false, -1);

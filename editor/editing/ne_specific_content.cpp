@@ -42,7 +42,7 @@ CPrgElement* CNEPrgViewerWnd::InsertFilledElement(int insertionKind, const std::
     m_data.SnapshotElement(*made, snapshot);
     fill(*made);
     m_data.LogElementChange(*made, snapshot, false);
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     return made;
 }
 

@@ -65,7 +65,7 @@ void JoinLines(NETypedCell& cell, bool backspace) {
         if (!cell.text.empty()) return;
         const std::int64_t row = cell.pos.row;
         if (!view.DeleteElementWithUndo(&element, cell.pos.index, nullptr, nullptr)) return;
-        if (data.TakeChangedFlag()) data.RenumberLines();
+        if (data.TakeChangedFlag()) data.RenumberChangedLines();
         view.MoveCaretTo(backspace && row > 0 ? row - 1 : row, 0, backspace ? INT64_MAX : 0, false, false, 1, false, -1);
         return;
     }
@@ -81,7 +81,7 @@ void JoinLines(NETypedCell& cell, bool backspace) {
     WriteCellText(keeper, kCellLine, 0, joined.c_str());
     data.LogElementChange(keeper, snapshot, keeper.GetKind() == kPrgKindStatement);
     view.DeleteElementWithUndo(&removed, -1, nullptr, nullptr);
-    if (data.TakeChangedFlag()) data.RenumberLines();
+    if (data.TakeChangedFlag()) data.RenumberChangedLines();
     view.RevealElement(&keeper, 0, 0, std::int64_t(earlierText.size()), 1, true, false, -1);
 }
 

@@ -181,7 +181,7 @@ bool CNEPrgViewerWnd::SetCellText(const WCHAR* text, CPrgElement& element, int c
     ElementPos kept;
     m_data.RowPosToElementPos(RowPos{row, cell, 0}, kept);
     kept.character = character;
-    if (!m_editedRows.known && m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (!m_editedRows.known && m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     RowPos caret{row, cell, character};
     if (kept.elementId) m_data.ElementPosToRowPos(kept, caret);
     MoveCaretTo(caret.row, caret.cell, caret.character, false, false, 0, false, -1);

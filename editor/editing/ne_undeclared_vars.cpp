@@ -101,7 +101,7 @@ void CNEPrgViewerWnd::InsertUndeclaredVariables(UndeclaredVarList& list) {
         if (position == kAfterNearestLocal && nearest) nearest = variable;  // the next one follows it
     }
     m_editedRows.known = false;
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+    if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
     RowPos back;
     if (caret.elementId && m_data.ElementPosToRowPos(caret, back))
         MoveCaretTo(back.row, back.cell, back.character, false, false, 1, false, -1);

@@ -169,6 +169,7 @@ bool CNEPrgViewerWnd::MatchElementCell(const NEFoundText& found, FindReplaceCont
                 text.replace(std::size_t(at), std::size_t(c.findLength), c.replacement);
                 searched += c.replacementLength - c.findLength;
                 if (!SetCellTextWithUndo(text.c_str(), *found.element, found.kind, found.attribute)) return false;
+                if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
                 offset = c.backward ? at : at + c.replacementLength;
                 SelectFoundText(*found.element, found.kind, text.c_str(), offset, found.attribute, nullptr, 0);
                 replaced = true;
@@ -227,7 +228,7 @@ void CNEPrgViewerWnd::SelectFoundText(CPrgElement& element, int cellKind, const 
         if (lines) *lines = breaks;
     }
     if (relayout) {
-        m_data.RenumberLines();
+        m_data.RenumberChangedLines();
         m_data.RefreshViews(nullptr, 0, true);
         if (!m_viewer) RefreshView(0, false);
     }
@@ -247,6 +248,5 @@ bool CNEPrgViewerWnd::SetCellTextWithUndo(const WCHAR* text, CPrgElement& elemen
     if (!m_data.LogElementChange(element, snapshot, element.GetKind() == kPrgKindStatement)) return false;
     m_editedRows.known = false;
     if (element.GetKind() == kPrgKindStatement) CompileStatement(element, true, false, nullptr, false);
-    if (m_data.TakeChangedFlag()) m_data.RenumberLines();
     return true;
 }

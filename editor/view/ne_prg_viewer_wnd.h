@@ -488,6 +488,7 @@ public:
     void SelectFoundText(CPrgElement& element, int cellKind, const WCHAR* text, std::int64_t offset,
                          std::int64_t attribute, std::int64_t* lines, int revealMode);
     // Writes a cell's text with its undo record (inside an open edit); false when the cell does not exist.
+    // The caller renumbers: a replace all does it once, at the end of its edit.
     bool SetCellTextWithUndo(const WCHAR* text, CPrgElement& element, int cellKind, std::int64_t attribute);
 
     // Cell buttons and value editors (ne_prg_viewer_wnd_value_editors.cpp).

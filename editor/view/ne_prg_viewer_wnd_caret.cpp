@@ -283,7 +283,7 @@ bool CNEPrgViewerWnd::RevealElement(CPrgElement* element, std::int64_t rowOffset
                                     std::int64_t navigate) {
     if (!element) return false;
     if (unfold && UnfoldToShow(*element, rowOffset)) {
-        m_data.RenumberLines();
+        m_data.RenumberChangedLines();
         m_data.RefreshViews(nullptr, 0, true);
     }
     const CPrgElement* shown = element;

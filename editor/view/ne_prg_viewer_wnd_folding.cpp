@@ -28,8 +28,10 @@ bool SetFoldBit(CPrgElement& element, std::uint32_t bit, int type) {
     return true;
 }
 
-// Calls visit on every element of the group and, depth first, of both child groups of each.
-void ForEachElement(CPrgElementGroup* group, const std::function<void(CPrgElement&)>& visit) {
+// Calls visit on every element of the group and, depth first, of both child groups of each. The visitor
+// is called directly, not through a std::function: whole-document folds walk every element.
+template <typename Visit>
+void ForEachElement(CPrgElementGroup* group, const Visit& visit) {
     if (!group) return;
     for (std::int64_t i = 0; i < group->GetCount(); ++i) {
         CPrgElement& e = *group->GetAt(i);
@@ -82,7 +84,7 @@ void CNEPrgViewerWnd::RefoldKeepingPositions(const std::function<bool()>& change
     m_data.RowPosToElementPos(Caret(), caret);
     for (CNEPrgViewerWnd* view : views) view->RememberTopElement();
     if (!change()) return;
-    m_data.RenumberLines();
+    m_data.RenumberChangedLines();
     for (CNEPrgViewerWnd* view : views) {
         view->RestoreTopElement();
         view->RefreshView(0, false);

@@ -18,7 +18,7 @@ void CNEPrgViewerWnd::EndModification(const NEModifyState& state, bool restoreCa
     const std::int64_t pending = log.GetPendingLength();
     EndEditGroup(false, 0);
     if (pending != state.undoMark) {
-        if (m_data.TakeChangedFlag()) m_data.RenumberLines();
+        if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
         RowPos caret;
         if (restoreCaret && m_data.ElementPosToRowPos(state.caret, caret))
             MoveCaretTo(caret.row, caret.cell, caret.character, false, false, 2, false, -1);

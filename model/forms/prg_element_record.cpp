@@ -155,6 +155,7 @@ bool PrgRecordCodec::SaveRecordBody(CPrgElement& e, CBaseOutputStream& stream, i
 }
 
 bool PrgRecordCodec::LoadRecord(CPrgElement& e, CBaseInputStream& stream, PrgRecordContext& context) {
+    e.NoteNumberingChange();
     const int k2 = context.k2;
     e.ResetStatement();
     std::int32_t methodWord = 0, countWord = 0;

@@ -161,6 +161,7 @@ bool PrgPackedCodec::LoadAttributes(CPrgElement& e, std::int64_t count, CBaseInp
 }
 
 bool PrgPackedCodec::LoadElement(CPrgElement& e, CBaseInputStream& stream, Context& context) {
+    e.NoteNumberingChange();
     std::uint32_t modifiers = 0;
     std::int32_t methodType = 0, count = 0, blockMark = 0;
     if (!stream.ReadUInt32(&modifiers) || !stream.ReadInt32(&methodType) || !stream.ReadInt32(&count) ||

@@ -1,0 +1,202 @@
+// The line numbering of program documents: ordinals in depth-first order and the first display row of
+// every visible element, over the whole document or from the earliest place changed since it was last
+// numbered.
+#include <algorithm>
+
+#include "model/prg_doc_data.h"
+
+namespace {
+
+std::int64_t CountLines(const WCHAR* text) {
+    std::int64_t lines = 1;
+    for (; *text; ++text)
+        if (*text == u'\n') ++lines;
+    return lines;
+}
+
+bool IsDeclarationRunKind(int kind) { return kind == kPrgKindConstant || kind == kPrgKindVariable; }
+
+// The index of the first element of the constant or variable run the element at index belongs to (its
+// own index for any other kind): a run's later members take their rows from its first, and are hidden
+// when it collapses the run.
+std::int64_t RunStart(const CPrgElementGroup& group, std::int64_t index) {
+    const int kind = group.GetAt(index)->GetKind();
+    if (!IsDeclarationRunKind(kind)) return index;
+    while (index > 0 && group.GetAt(index - 1)->GetKind() == kind) --index;
+    return index;
+}
+
+// Whether the numbering walks the group of the element's parent, counting ordinals there.
+bool IsNumberedGroup(const CPrgElement& parent, const CPrgElementGroup& group) {
+    const int kind = parent.GetKind();
+    if (&group == parent.GetChildGroupIfAny(1))
+        return kind == kPrgKindMethod || kind == kPrgKindClass || kind == kPrgKindStatement;
+    return &group == parent.GetChildGroupIfAny(0) && kind == kPrgKindMethod;
+}
+
+// Whether the element's stored numbers can start a renumbering: it is shown and carries an ordinal, so
+// every group up to the top is numbered, shown and ordinal-bearing as well, which is checked here too.
+bool IsNumberingStart(const CPrgElement& element) {
+    if (element.GetDisplayRow() < 0 || element.GetOrdinal() <= 0) return false;
+    for (const CPrgElementGroup* group = element.GetGroup();;) {
+        const CPrgElement* parent = group->GetParent();
+        if (!parent) return true;
+        const CPrgElementGroup* above = parent->GetGroup();
+        if (!above || !IsNumberedGroup(*parent, *group) || above->IndexOf(parent) < 0) return false;
+        group = above;
+    }
+}
+
+}  // namespace
+
+void CPrgDocData::RenumberLines() {
+    NumberingCounters counters;
+    NumberElementLines(m_topGroup, 0, false, false, counters);
+    m_totalRows = counters.row;
+    m_ordinalCount = counters.ordinal - 1;
+    m_numbering = NumberingState::kCurrent;
+}
+
+// From the start element to the end of its group, then, level by level upward, what follows the group in
+// depth-first order: a method's body after its parameters, then the parent's later siblings. Every group
+// on the way is shown and ordinal-bearing, since the start element is.
+void CPrgDocData::RenumberChangedLines() {
+    if (m_numbering == NumberingState::kCurrent) return;
+    const CPrgElement* start = m_numbering == NumberingState::kStaleFromPlace ? FindRenumberStart() : nullptr;
+    if (!start) {
+        RenumberLines();
+        return;
+    }
+    NumberingCounters counters{start->GetDisplayRow(), start->GetOrdinal()};
+    const CPrgElementGroup* group = start->GetGroup();
+    NumberElementLines(*group, group->IndexOf(start), false, false, counters);
+    while (const CPrgElement* parent = group->GetParent()) {
+        if (parent->GetKind() == kPrgKindMethod && group == parent->GetChildGroupIfAny(0))
+            if (const CPrgElementGroup* body = parent->GetChildGroupIfAny(1))
+                NumberElementLines(*body, 0, false, false, counters);
+        group = parent->GetGroup();
+        NumberElementLines(*group, group->IndexOf(parent) + 1, false, false, counters);
+    }
+    m_totalRows = counters.row;
+    m_ordinalCount = counters.ordinal - 1;
+    m_numbering = NumberingState::kCurrent;
+}
+
+void CPrgDocData::NoteChangedPlace(const CPrgElementGroup& group, std::int64_t index) {
+    std::vector<std::int64_t>& place = m_placeScratch;
+    place.assign(1, index);
+    for (const CPrgElementGroup* at = &group; at != &m_topGroup;) {
+        const CPrgElement* parent = at->GetParent();
+        const CPrgElementGroup* above = parent ? parent->GetGroup() : nullptr;
+        // A group outside the document's tree (below an element that left it, or a free group) is not
+        // numbered.
+        if (!above || CPrgElementGroup::HasLeftGroup(parent)) return;
+        const int which = at == parent->GetChildGroupIfAny(0) ? 0 : 1;
+        const std::int64_t parentIndex = above->IndexOf(parent);
+        if (at != parent->GetChildGroupIfAny(which) || parentIndex < 0) return;
+        place.push_back(which);
+        place.push_back(parentIndex);
+        at = above;
+    }
+    std::reverse(place.begin(), place.end());
+    // Before the top group's second element only its first precedes: the whole document is numbered, and
+    // later notes need no more looking at.
+    if (place.size() == 1 && index <= 1) {
+        m_numbering = NumberingState::kStaleWhole;
+        return;
+    }
+    if (m_numbering == NumberingState::kStaleFromPlace &&
+        !std::lexicographical_compare(place.begin(), place.end(), m_changedPlace.begin(), m_changedPlace.end()))
+        return;
+    m_changedPlace.swap(place);
+    m_numbering = NumberingState::kStaleFromPlace;
+}
+
+// Before the changed place in depth-first order lie the element before it in its group (stepping back to
+// its run's first) or, at a group's start, the group's parent; when that element's numbers cannot be
+// trusted, the same is asked of its parent, up to the top.
+const CPrgElement* CPrgDocData::FindRenumberStart() const {
+    if (m_changedPlace.empty()) return nullptr;
+    const CPrgElementGroup* group = &m_topGroup;
+    const std::size_t last = m_changedPlace.size() - 1;
+    for (std::size_t level = 0; level < last; level += 2) {
+        const std::int64_t at = m_changedPlace[level];
+        if (at < 0 || at >= group->GetCount()) return nullptr;
+        group = group->GetAt(at)->GetChildGroupIfAny(int(m_changedPlace[level + 1]));
+        if (!group) return nullptr;
+    }
+    std::int64_t index = std::min(m_changedPlace[last], group->GetCount());
+    if (index < 0) return nullptr;
+    for (;;) {
+        if (index == 0) {
+            const CPrgElement* parent = group->GetParent();
+            if (!parent || !parent->GetGroup()) return nullptr;
+            group = parent->GetGroup();
+            index = group->IndexOf(parent) + 1;
+            if (index == 0) return nullptr;
+        }
+        const CPrgElement* candidate = group->GetAt(RunStart(*group, index - 1));
+        if (IsNumberingStart(*candidate)) return candidate;
+        index = 0;
+    }
+}
+
+void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t first, bool hidden,
+                                     bool noOrdinal, NumberingCounters& counters) {
+    // The caller starts at a run's first element, so the run state begins empty.
+    int previousKind = first > 0 ? group.GetAt(first - 1)->GetKind() : -1;
+    bool collapsedRun = false;
+    for (std::int64_t i = first, n = group.GetCount(); i < n; ++i) {
+        CPrgElement* e = group.GetAt(i);
+        const int kind = e->GetKind();
+        const std::uint32_t flags = e->GetEditFlags();
+        const bool folded = (flags & PRG_EDIT_FOLDED) != 0;
+        e->SetOrdinal(noOrdinal ? 0 : counters.ordinal++);
+        if (hidden) {
+            e->SetDisplayRow(-1);
+        } else {
+            e->SetDisplayRow(counters.row);
+            if (kind == kPrgKindConstant || kind == kPrgKindVariable) {
+                if (previousKind == kind) {
+                    if (collapsedRun)
+                        e->SetDisplayRow(-1);
+                    else
+                        counters.row += 1;
+                } else {
+                    // The run's header row and the element's own row.
+                    collapsedRun = (flags & PRG_EDIT_RUN_COLLAPSED) && i + 1 < n &&
+                                   group.GetAt(i + 1)->GetKind() == kind;
+                    counters.row += 2;
+                }
+            } else {
+                collapsedRun = false;
+                if (kind == kPrgKindPackage || kind == kPrgKindClass)
+                    counters.row += 2;
+                else if (kind == kPrgKindMethod)
+                    counters.row += folded ? 2 : 3;
+                else
+                    counters.row += 1;
+            }
+            if (e->GetDisplayRow() != -1 && IsPrgDeclarationKind(kind)) {
+                std::int64_t attributeRows = (flags & PRG_EDIT_ONE_ROW) ? 0 : e->GetAttributeCount();
+                std::int64_t rows = std::max(attributeRows, e->GetTextLineCount());
+                if (rows > 1) counters.row += rows - 1;
+                if (kind == kPrgKindMethod && !folded) counters.row += CountLines(e->GetValueText()) - 1;
+            }
+        }
+        const CPrgElementGroup* group0 = e->GetChildGroupIfAny(0);
+        const CPrgElementGroup* group1 = e->GetChildGroupIfAny(1);
+        if (kind == kPrgKindStatement) {
+            if (group0) NumberElementLines(*group0, 0, hidden || folded, true, counters);
+            if (group1)
+                NumberElementLines(*group1, 0, hidden || (flags & PRG_EDIT_BLOCK_COLLAPSED), noOrdinal,
+                                   counters);
+        } else if (kind == kPrgKindClass) {
+            if (group1) NumberElementLines(*group1, 0, hidden || folded, noOrdinal, counters);
+        } else if (kind == kPrgKindMethod) {
+            if (group0) NumberElementLines(*group0, 0, hidden || folded, noOrdinal, counters);
+            if (group1) NumberElementLines(*group1, 0, hidden || folded, noOrdinal, counters);
+        }
+        previousKind = kind;
+    }
+}

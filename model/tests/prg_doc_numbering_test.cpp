@@ -1,0 +1,186 @@
+// Renumbering from the earliest changed place: after any mix of edits it must give exactly what a
+// numbering of the whole document gives, and leave what lies before the change alone.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/prg_doc_data.h"
+#include "model/tests/sample_document.h"
+
+namespace {
+
+struct Numbers {
+    std::vector<std::int64_t> rowsAndOrdinals;
+    std::int64_t totalRows = 0, ordinalCount = 0;
+    bool operator==(const Numbers&) const = default;
+};
+
+// Failures show the rows and ordinals in tree order.
+void PrintTo(const Numbers& numbers, std::ostream* out) {
+    *out << "rows " << numbers.totalRows << ", ordinals " << numbers.ordinalCount << ":";
+    for (std::size_t i = 0; i < numbers.rowsAndOrdinals.size(); i += 2)
+        *out << " " << numbers.rowsAndOrdinals[i] << "/" << numbers.rowsAndOrdinals[i + 1];
+}
+
+void CollectNumbers(const CPrgElementGroup& group, std::vector<std::int64_t>& out) {
+    for (std::int64_t i = 0; i < group.GetCount(); ++i) {
+        const CPrgElement* e = group.GetAt(i);
+        out.push_back(e->GetDisplayRow());
+        out.push_back(e->GetOrdinal());
+        for (int which = 0; which < 2; ++which)
+            if (const CPrgElementGroup* child = e->GetChildGroupIfAny(which)) CollectNumbers(*child, out);
+    }
+}
+
+Numbers NumbersOf(const CPrgDocData& doc) {
+    Numbers numbers{{}, doc.GetTotalRows(), doc.GetOrdinalCount()};
+    CollectNumbers(doc.GetTopGroup(), numbers.rowsAndOrdinals);
+    return numbers;
+}
+
+void CollectGroups(CPrgElementGroup& group, std::vector<CPrgElementGroup*>& groups,
+                   std::vector<CPrgElement*>& elements) {
+    groups.push_back(&group);
+    for (std::int64_t i = 0; i < group.GetCount(); ++i) {
+        CPrgElement* e = group.GetAt(i);
+        elements.push_back(e);
+        for (int which = 0; which < 2; ++which)
+            if (CPrgElementGroup* child = e->GetChildGroupIfAny(which)) CollectGroups(*child, groups, elements);
+    }
+}
+
+// Random edits on a small document, every kind of change that moves rows or ordinals: insertions,
+// removals, runs taken out and put back carrying their old numbers (as an undo does), folds, run and
+// block collapses, attribute counts, text line counts, whole-group folds and cleared children.
+class NumberingEdits {
+public:
+    explicit NumberingEdits(unsigned seed) : m_random(seed) {}
+    ~NumberingEdits() {
+        for (CPrgElementGroup* kept : m_kept) kept->Release();
+    }
+
+    // One random edit; returns its name for the failure message.
+    std::string Edit(CPrgDocData& doc) {
+        std::vector<CPrgElementGroup*> groups;
+        std::vector<CPrgElement*> elements;
+        CollectGroups(doc.GetTopGroup(), groups, elements);
+        CPrgElementGroup& group = *groups[Pick(groups.size())];
+        CPrgElement* element = elements.empty() ? nullptr : elements[Pick(elements.size())];
+        const std::int64_t count = group.GetCount();
+        switch (Pick(12)) {
+        case 0:
+        case 1: {
+            static const int kinds[] = {kPrgKindStatement, kPrgKindStatement, kPrgKindVariable, kPrgKindVariable,
+                                        kPrgKindConstant,  kPrgKindTextLine,  kPrgKindMethod,   kPrgKindClass};
+            const int kind = kinds[Pick(std::size(kinds))];
+            CPrgElement* added = group.InsertNewElement(kind, Pick(count + 1));
+            if (kind == kPrgKindStatement && Pick(2)) added->GetChildGroup(0)->InsertNewElement(kPrgKindStatement, 0);
+            if (kind != kPrgKindTextLine && Pick(2)) added->GetChildGroup(1)->InsertNewElement(kPrgKindStatement, 0);
+            if (kind == kPrgKindMethod && Pick(2)) added->GetChildGroup(0)->InsertNewElement(kPrgKindVariable, 0);
+            return "insert kind " + std::to_string(kind);
+        }
+        case 2:
+            if (count == 0 || &group == &doc.GetTopGroup()) return "nothing";
+            group.RemoveElements(Pick(count), 1 + Pick(2));
+            return "remove";
+        case 3: {
+            if (count == 0 || &group == &doc.GetTopGroup()) return "nothing";
+            auto* kept = new CPrgElementGroup(nullptr, nullptr);
+            group.MoveElements(Pick(count), 1 + Pick(3), kept, 0);
+            m_kept.push_back(kept);
+            return "take out";
+        }
+        case 4: {
+            if (m_kept.empty()) return "nothing";
+            CPrgElementGroup* kept = m_kept.back();
+            m_kept.pop_back();
+            kept->MoveElements(0, kept->GetCount(), &group, Pick(count + 1));
+            kept->Release();
+            return "put back";
+        }
+        case 5:
+        case 6: {
+            static const std::uint32_t bits[] = {PRG_EDIT_FOLDED, PRG_EDIT_RUN_COLLAPSED, PRG_EDIT_BLOCK_COLLAPSED,
+                                                 PRG_EDIT_ONE_ROW};
+            const std::uint32_t bit = bits[Pick(std::size(bits))];
+            if (element) element->SetEditFlags(element->GetEditFlags() ^ bit);
+            return "flag " + std::to_string(bit);
+        }
+        case 7:
+            if (!element) return "nothing";
+            if (Pick(2) && element->GetAttributeCount() > 0)
+                element->RemoveAttributes(0, 1);
+            else
+                element->AddAttribute(u"@文档", u"a");
+            return "attribute";
+        case 8:
+            if (!element) return "nothing";
+            element->SetLineText(Pick(2) ? u"一\n二" : u"一");
+            element->SetValueText(Pick(2) ? u"甲\n乙\n丙" : u"");
+            return "texts";
+        case 9:
+            group.ExpandOrCollapseAll(Pick(2) != 0);
+            return "expand or collapse all";
+        case 10:
+            if (!element) return "nothing";
+            element->ReleaseChildren();
+            return "release children";
+        default:
+            // Edits below an element that left the document change nothing of its numbering.
+            if (m_kept.empty() || m_kept.back()->IsEmpty()) return "nothing";
+            m_kept.back()->GetAt(0)->GetChildGroup(1)->InsertNewElement(kPrgKindStatement, 0);
+            m_kept.back()->GetAt(0)->SetEditFlags(m_kept.back()->GetAt(0)->GetEditFlags() ^ PRG_EDIT_FOLDED);
+            return "edit a taken-out element";
+        }
+    }
+
+private:
+    std::int64_t Pick(std::size_t n) { return std::int64_t(m_random() % n); }
+    std::mt19937 m_random;
+    std::vector<CPrgElementGroup*> m_kept;
+};
+
+TEST(IncrementalNumbering, RandomEditsNumberAsTheWholeDocument) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SampleDocument s;
+        s.doc->RenumberLines();
+        NumberingEdits edits(seed);
+        for (int step = 0; step < 150; ++step) {
+            // One to three edits between numberings, so places noted before later edits are tested too.
+            std::string done;
+            for (int k = 0, n = 1 + step % 3; k < n; ++k) done += edits.Edit(*s.doc) + "; ";
+            s.doc->RenumberChangedLines();
+            const Numbers incremental = NumbersOf(*s.doc);
+            s.doc->RenumberLines();
+            ASSERT_EQ(incremental, NumbersOf(*s.doc)) << "seed " << seed << " step " << step << ": " << done;
+        }
+    }
+}
+
+TEST(IncrementalNumbering, NumbersOnlyFromTheChangeAndNothingWhenUnchanged) {
+    SampleDocument s;
+    s.method->SetEditFlags(0);
+    s.doc->RenumberLines();
+    // A stored row changed by hand before the change stays as it is: nothing before the change is written.
+    s.comment->SetDisplayRow(1000);
+    s.lastStatement->GetGroup()->AddStatementFormat(u"输出(%d)", 2);
+    s.doc->RenumberChangedLines();
+    EXPECT_EQ(s.comment->GetDisplayRow(), 1000);
+    EXPECT_EQ(s.classB->GetDisplayRow(), s.lastStatement->GetDisplayRow() + 2);
+    s.doc->RenumberChangedLines();  // nothing changed since
+    EXPECT_EQ(s.comment->GetDisplayRow(), 1000);
+
+    // A change at the document's start numbers it whole, as does a cleared document.
+    s.doc->GetTopGroup().InsertNewElement(kPrgKindTextLine, 0);
+    s.doc->RenumberChangedLines();
+    EXPECT_EQ(s.comment->GetDisplayRow(), 5);
+    s.doc->Clear();
+    s.doc->RenumberChangedLines();
+    EXPECT_EQ(s.doc->GetTotalRows(), 0);
+    EXPECT_EQ(s.doc->GetOrdinalCount(), 0);
+}
+
+}  // namespace
