@@ -393,7 +393,7 @@ bool SdkPipeline::Run() {
 
 bool BuildApkWithSdkTools(const CAndroidToolSet& set, const CAndroidSdkBuildRequest& request, CWString& log,
                           std::int64_t& errorStart, bool verbose, ToolProgressRecord* progress,
-                          const std::atomic<std::intptr_t>* stopFlag) {
+                          const std::atomic<std::intptr_t>* stopFlag, double* toolSeconds) {
     log.Free();
     errorStart = -1;
     SdkStepContext context;
@@ -401,5 +401,6 @@ bool BuildApkWithSdkTools(const CAndroidToolSet& set, const CAndroidSdkBuildRequ
     context.verbose = verbose;
     context.progress = progress;
     context.stopFlag = stopFlag;
+    context.toolSeconds = toolSeconds;
     return SdkPipeline(set, request, log, errorStart, context).Run();
 }

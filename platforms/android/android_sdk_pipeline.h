@@ -38,9 +38,10 @@ extern const WCHAR* const kMultiDexSupportClasses[15];
 inline constexpr WCHAR kStorePasswordVariable[] = u"QUARR_STORE_PASSWORD";
 inline constexpr WCHAR kKeyPasswordVariable[] = u"QUARR_KEY_PASSWORD";
 
+// toolSeconds, when given, receives the sum of the tools' run times.
 bool BuildApkWithSdkTools(const CAndroidToolSet& set, const CAndroidSdkBuildRequest& request, CWString& log,
                           std::int64_t& errorStart, bool verbose, ToolProgressRecord* progress,
-                          const std::atomic<std::intptr_t>* stopFlag);
+                          const std::atomic<std::intptr_t>* stopFlag, double* toolSeconds = nullptr);
 
 // Every '.' of the text becomes the character; whether any did.
 bool ReplaceDotsInText(std::u16string& text, char16_t with);

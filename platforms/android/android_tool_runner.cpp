@@ -2,6 +2,7 @@
 #include "platforms/android/android_tool_runner.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "port/command_line.h"
 #include "port/os_path.h"
@@ -99,9 +100,12 @@ bool RunSdkStep(SdkStepContext& context, const SdkStepRun& run) {
     if (context.progress) watch.interval = std::max(watch.interval, context.progress->interval);
     CWString out, err;
     std::uint32_t exitCode = kExitCodeNone;
+    const auto started = std::chrono::steady_clock::now();
     const int ran = RunArgsCaptureOutput(environment.empty() ? nullptr : environment.c_str(), args, run.folder,
                                          run.encoding, context.verbose ? &out : nullptr, context.log ? &err : nullptr,
                                          false, &exitCode, &watch);
+    if (context.toolSeconds)
+        *context.toolSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (ran != 0) {
         log.AppendFormat(u"执行工具软件\"%s\"失败", ToOsPathText(run.tool).c_str());
         return false;

@@ -28,6 +28,7 @@ struct SdkStepContext {
     bool verbose = false;
     ToolProgressRecord* progress = nullptr;
     const std::atomic<std::intptr_t>* stopFlag = nullptr;
+    double* toolSeconds = nullptr;  // when set, each tool's run time in seconds is added to it
 
     bool IsStopped() const { return stopFlag && stopFlag->load(std::memory_order_relaxed) != 0; }
 };

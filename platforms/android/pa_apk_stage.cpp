@@ -63,7 +63,7 @@ bool CPACompiler::EmptyIntermediateFolder() {
     return false;
 }
 
-bool CPACompiler::BuildApk(EnvTable&) {
+bool CPACompiler::BuildApk(EnvTable& environment) {
     if (!EmptyIntermediateFolder()) return false;
     if (m_jdkFolder.IsEmpty()) OutputCatalogueMessage(this, nullptr, kPaMsgJdkNotFound);
     if (m_sdkFolder.IsEmpty()) OutputCatalogueMessage(this, nullptr, kPaMsgSdkNotFound);
@@ -78,8 +78,7 @@ bool CPACompiler::BuildApk(EnvTable&) {
     if ((m_useApksigner || m_useD8) && m_requiredJdkVersion < 1.8) m_requiredJdkVersion = 1.8;
     if (!RaiseApiLevelForJdk()) return false;
     ChooseCompileJdkVersion();
-    // The Gradle route is not built yet: a Gradle build ends here as not built.
-    bool built = !m_useGradle && BuildWithSdkTools();
+    bool built = m_useGradle ? BuildWithGradle(environment) : BuildWithSdkTools();
     if (IsAborted()) return false;
     if (built && IsLinking()) built = PathExists(m_outputFile.GetText());
     if (!IsLinking() && built) return true;

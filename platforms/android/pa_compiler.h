@@ -361,6 +361,19 @@ public:
     // The JDK and SDK tools found by the last discovery, kept across builds.
     const CAndroidToolSet& GetToolSet() const { return m_toolSet; }
 
+    // The Gradle route (pa_gradle_project.cpp). The Gradle user home: the "gradle_cache_path" option or
+    // ~/.QuarrDevGradle, seeded from the installation's tools/.QuarrDevGradle when missing or empty
+    // (118), checked for wrapper/dists and caches (301); 300 without a home folder.
+    bool PrepareGradleHome(CWString& path);
+    // The template of the name (relative, with backslashes) from the project's gradle\ folder, else the
+    // data folder's (302), written to the source folder when its bytes changed (199): byte for byte
+    // without values, else with its placeholder lines replaced by the values and the program's script
+    // additions.
+    bool ProcessGradleTemplate(const WCHAR* name, const std::vector<std::pair<std::string, std::string>>* values);
+    // The wrapper and the build scripts of the project for the JDK version; the signing passwords go
+    // to the environment, proxy credentials to the Gradle home's properties.
+    bool WriteGradleProject(double jdkVersion, EnvTable& environment);
+
     bool IsRelease() const { return m_request.firstCount != 0; }
     bool IsLinking() const { return m_request.finalCount != 0 && !IsAnalysisOnly(); }
     bool IsAnalysisOnly() const { return m_request.words[1] != 0; }
@@ -458,6 +471,10 @@ private:
     bool RaiseApiLevelForJdk();
     void ChooseCompileJdkVersion();
     bool BuildWithSdkTools();
+    bool BuildWithGradle(EnvTable& environment);
+    bool RunGradleWrapper(EnvTable& environment);
+    bool WriteGradleProperties();
+    bool WriteGradleSigning(std::vector<std::pair<std::string, std::string>>& values, EnvTable& environment);
     void CollectMainDexClasses(CAndroidSdkBuildRequest& apk);
     void AddProjectClosure(const CPrgElement* element, std::set<const CPrgElement*>& visited,
                            std::vector<const CPrgElement*>& classes);
@@ -562,6 +579,7 @@ private:
     bool m_useApksigner = false;
     double m_compileJdkVersion = 1.8;
     CWString m_compileJdkText;
+    CWString m_gradleHome;  // of the current Gradle build
     // Survives builds: a second build with the same request runs no discovery.
     CAndroidToolSet m_toolSet;
 };

@@ -106,6 +106,18 @@ TEST_F(AndroidApkStage, WhenKeytoolFailsTheFixedDebugKeySigns) {
     EXPECT_FALSE(compiler.GetToolSet().tools[kToolSlotApksigner].IsEmpty());  // target 30: apksigner
 }
 
+TEST_F(AndroidApkStage, WhenTheKeyFolderCannotBeMadeTheFixedDebugKeySigns) {
+    // The per-user data folder is a file: no key folder can be made below it.
+    fs::path data = Folder(kBuildFolderClassLibraryData);
+    if (data.filename().empty()) data = data.parent_path();
+    fs::remove_all(data);
+    std::ofstream(data) << "a file";
+    ASSERT_TRUE(BuildProgram()) << Messages();
+    const std::string fallback = (Folder(kBuildFolderPluginData) / "keys/qdebug.keystore").string();
+    EXPECT_TRUE(caller.Has(AndroidMessage(122, (data / "key").string().c_str(), fallback.c_str()))) << Messages();
+    EXPECT_FALSE(caller.Has(AndroidMessage(117))) << "no key store is attempted";
+}
+
 TEST_F(AndroidApkStage, ReleaseKeys) {
     request.firstCount = 1;  // a release build
     request.words[3] = 1;    // start after the build
