@@ -301,6 +301,16 @@ TEST(AndroidControlSettingsHostileRecords, NestingPastTheModelsLimitFailsWithIts
         int depth = 1;
         for (const CAndroidWinControl* c = &read; !c->children.empty(); c = c->children[0].get()) ++depth;
         EXPECT_EQ(depth, deepest ? kMaxNestingDepth : levels);
+        if (deepest) continue;
+        // The writer makes no record the reader refuses: one level more is not written.
+        CMMem again;
+        CMemoryOutputStream rewrite(again);
+        EXPECT_TRUE(read.WriteRecord(rewrite));
+        CAndroidWinControl* last = &read;
+        while (!last->children.empty()) last = last->children[0].get();
+        last->AddChild(std::make_unique<CAndroidWinControl>());
+        CMemoryOutputStream deeper(again);
+        EXPECT_FALSE(read.WriteRecord(deeper));
     }
 }
 
