@@ -1,8 +1,6 @@
 // The layout configurations of the program's window component classes: each class's
 // "@安卓.窗口组件.布局配置" parsed into a CWinControlSetting that the class's compiling data keeps for the
 // layout files and the view binding, the two layout classes and the window container class remembered.
-#include <algorithm>
-
 #include "base/file_path.h"
 #include "compiler/type_helpers.h"
 #include "model/compile/compiling_data.h"
@@ -12,6 +10,7 @@
 #include "platforms/android/android_class_tests.h"
 #include "platforms/android/android_message_table.h"
 #include "platforms/android/control_helper_list.h"
+#include "platforms/android/layout/control_setting_set.h"
 #include "platforms/android/layout/layout_config_parser.h"
 #include "platforms/android/pa_compiler.h"
 #include "platforms/android/wc_helpers.h"
@@ -37,14 +36,6 @@ public:
 private:
     const CPrgDocDataGroup& m_documents;
 };
-
-// A document below the "sys\" folder of a class library is a basic module.
-bool IsBasicModulePath(std::u16string path) {
-    std::replace(path.begin(), path.end(), u'/', u'\\');
-    for (char16_t& c : path)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-    return path.find(u"classlib\\sys\\") != std::u16string::npos;
-}
 
 }  // namespace
 

@@ -14,6 +14,9 @@
 #include "platforms/android/layout/win_control_setting.h"
 
 class CAndroidWinLayout;
+class CAutoDestroyWinControlSettingArray;
+class CBaseInputStream;
+class CBaseOutputStream;
 class CPrgElement;
 
 class CAndroidWinControl : public CCommonBaseWithDestroyer {
@@ -50,6 +53,17 @@ public:
     void PurgeInvalidValues();
     bool IsRoot() const { return parent == nullptr; }
     CAndroidWinControl* AddChild(std::unique_ptr<CAndroidWinControl> child);
+
+    // The save record of the control and its subtree, the clipboard's and the stream form's unit: the
+    // class by package and name. False when a class cannot be named or the tree nests too deep.
+    bool WriteRecord(CBaseOutputStream& stream) const;
+    // Reads a save record (outside input: every count and text is checked against what remains before
+    // anything is made of it, and nesting past the program model's limit fails); the classes are looked
+    // up among the settings. The control keeps its layout, which the children join.
+    bool ReadRecord(CBaseInputStream& stream, const CAutoDestroyWinControlSettingArray& settings, CWString* error);
+    // The in-process record (undo data of one running designer): element and setting by address.
+    bool WriteMemoryRecord(CBaseOutputStream& stream) const;
+    bool ReadMemoryRecord(CBaseInputStream& stream, CAndroidWinLayout* owner);
 
     std::int32_t flags = 0;
     std::u16string name;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/hashed_text.h"
+#include "platforms/android/android_message_table.h"
 #include "platforms/android/tests/java_compile_check.h"
 #include "platforms/android/tests/layout_test_fixture.h"
 #include "port/os_path.h"
@@ -119,6 +121,39 @@ TEST_F(AndroidViewBinding, AWindowBindsItsControlsAndCompilesWithAaptsR) {
     files.push_back(dir / "gen/com/demo/layout/R.java");
     EXPECT_EQ(CompileJava(files, scratch.OsFile("javac")), "");
 #endif
+}
+
+// A library whose container class or LinearLayout class lost its configuration: a window reports what
+// its binding misses.
+TEST(AndroidViewBindingLibrary, AWindowNamesTheLayoutClassItMisses) {
+    struct Case {
+        const char16_t* unconfigured;
+        int message;
+    } cases[] = {{u"窗口容器组件", kPaMsgContainerClassMissing}, {u"线性布局", kPaMsgLinearLayoutMissing}};
+    constexpr WCHAR kConfiguration[] = u"@安卓.窗口组件.布局配置";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.unconfigured, std::char_traits<char16_t>::length(c.unconfigured)));
+        JavaGeneratorProject project;
+        CPrgElement* cls = FindTopClass(project.Library()[2], c.unconfigured);
+        ASSERT_NE(cls, nullptr);
+        CWString value;
+        std::int64_t index = -1;
+        cls->GetAttributeText(kConfiguration, HashWideText(kConfiguration), value, &index);
+        ASSERT_GE(index, 0);
+        cls->RemoveAttributes(index, 1);
+        CPrgDocData* document =
+            project.Add(LayoutProgram(u"类 空窗口 <公开 基础类 = 窗口 @输出名 = \"Empty\">\r\n{\r\n}\r\n"), u"demo\\layout.tsq");
+        ASSERT_NE(document, nullptr);
+        project.Compile();
+        const std::vector<GeneratedJava> java = project.Generate(document);
+        const std::u16string expected = GetAndroidMessageText(c.message);
+        std::vector<std::u16string> found;
+        for (const auto& message : project.compiler.messages)
+            if (message.text == expected) found.push_back(message.text);
+        EXPECT_EQ(found.size(), 1u);
+        ASSERT_EQ(java.size(), 1u);
+        EXPECT_EQ(Utf8Text(java[0].text).find("onInitAndroidActivity"), std::string::npos);
+    }
 }
 
 }  // namespace
