@@ -7,6 +7,7 @@
 #include "base/doc_text.h"
 #include "base/lang_table.h"
 #include "base/prg_element_kind.h"
+#include "editor/view/method_format_text.h"
 #include "model/literal_text.h"
 #include "model/prg_data_type.h"
 #include "model/prg_element.h"
@@ -166,8 +167,8 @@ void AppendElementTip(const ElementDescription& d, std::int64_t argument, bool t
     const CPrgElement& e = *d.element;
     const int kind = e.GetKind();
     out += std::u16string(u"<@p@>[") + GetMemberCategoryWord(e.GetMemberCategory()) + u"]";
-    const std::u16string type = e.GetDataTypeText();
-    if (!type.empty()) out += u" " + type;
+    CWString type;
+    if (GetDisplayTypeText(e, type)[0]) out += std::u16string(u" ") + type.GetText();
     if (kind == kPrgKindVariable && tabHint) AppendQuickInputHint(e, out);
     out += u" ";
     const bool nameHighlighted = argument == -1;
@@ -184,7 +185,8 @@ void AppendElementTip(const ElementDescription& d, std::int64_t argument, bool t
             if (i) out += u", ";
             const bool current = std::int64_t(i) == argument;
             if (current) out += u"<@c=highlight@>";
-            if (p.GetDataTypeText()[0]) out += std::u16string(p.GetDataTypeText()) + u" ";
+            CWString type;
+            if (GetDisplayTypeText(p, type)[0]) out += std::u16string(type.GetText()) + u" ";
             out += p.GetName();
             if (current) out += u"<@/c@>";
             if (p.GetInitialValueText()[0]) out += std::u16string(u" = ") + p.GetInitialValueText();
@@ -204,7 +206,8 @@ void AppendElementTip(const ElementDescription& d, std::int64_t argument, bool t
         CWString number;
         out += number.Format(u"参数%d: ", int(i + 1)).GetText();
         out += p.GetName();
-        if (p.GetDataTypeText()[0]) out += std::u16string(u", 数据类型: ") + p.GetDataTypeText();
+        CWString type;
+        if (GetDisplayTypeText(p, type)[0]) out += std::u16string(u", 数据类型: ") + type.GetText();
         const WCHAR* defaultValue = p.GetInitialValueText();
         if (tabHint && current && !defaultValue[0]) {
             AppendQuickInputHint(p, out);
@@ -272,7 +275,8 @@ void AppendKeywordText(const KEYWORD_INFO& keyword, std::u16string& out) {
 void AppendElementText(const CPrgElement& e, std::u16string& out) {
     const bool method = e.GetKind() == kPrgKindMethod;
     out += std::u16string(u"    [") + GetMemberCategoryWord(e.GetMemberCategory()) + u"]";
-    if (e.GetDataTypeText()[0]) out += std::u16string(u" <") + e.GetDataTypeText() + u">";
+    CWString type;
+    if (GetDisplayTypeText(e, type)[0]) out += std::u16string(u" <") + type.GetText() + u">";
     else if (method) out += u" <无返回值>";
     out += std::u16string(u" ") + e.GetName();
     const std::vector<const CPrgElement*> parameters = method ? TipParameters(e) : std::vector<const CPrgElement*>{};
@@ -282,7 +286,8 @@ void AppendElementText(const CPrgElement& e, std::u16string& out) {
         for (std::size_t i = 0; i < parameters.size(); ++i) {
             const CPrgElement& p = *parameters[i];
             if (i) out += u", ";
-            out += std::u16string(p.GetDataTypeText()[0] ? p.GetDataTypeText() : u"<无>") + u" " + p.GetName();
+            const WCHAR* shown = GetDisplayTypeText(p, type);
+            out += std::u16string(shown[0] ? shown : u"<无>") + u" " + p.GetName();
             if (p.GetInitialValueText()[0]) out += std::u16string(u" = ") + p.GetInitialValueText();
         }
         out += u")";
@@ -312,6 +317,10 @@ void AppendAttributeText(const AttributeDescription& a, std::u16string& out) {
 
 }  // namespace
 
+const WCHAR* GetDisplayTypeText(const CPrgElement& element, CWString& out) {
+    return GetMethodFormatText(element, nullptr, out, false, nullptr);
+}
+
 void AppendKeywordParamDescription(const KEYWORD_OPERAND_INFO& parameter, std::int64_t index, std::u16string& out) {
     AppendParamHead(index, parameter.name, parameter.typeName, out);
     AppendOperandFlags(parameter.flags, out);
@@ -321,7 +330,8 @@ void AppendKeywordParamDescription(const KEYWORD_OPERAND_INFO& parameter, std::i
 }
 
 void AppendMethodParamDescription(const CPrgElement& parameter, std::int64_t index, std::u16string& out) {
-    AppendParamHead(index, parameter.GetName(), parameter.GetDataTypeText(), out);
+    CWString type;
+    AppendParamHead(index, parameter.GetName(), GetDisplayTypeText(parameter, type), out);
     if (parameter.GetInitialValueText()[0]) out += std::u16string(u", 默认值") + parameter.GetInitialValueText();
     out += u".";
     if (parameter.GetLineText()[0]) out += u" " + Remark(parameter.GetLineText());

@@ -37,6 +37,11 @@ struct ElementDescription {
     std::u16string link;
 };
 
+// The type the texts show for an element: its data type; for a parameter also what it accepts instead
+// ("@匹配方法", "@匹配类型") and the notes of "@需求类型", "@可扩展" and "@返回值类型". Returns out's text,
+// empty when there is none.
+const WCHAR* GetDisplayTypeText(const CPrgElement& element, CWString& out);
+
 // The method's parameters the texts count: comment lines and nameless ones are left out.
 std::vector<const CPrgElement*> TipParameters(const CPrgElement& method);
 

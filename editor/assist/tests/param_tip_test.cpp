@@ -94,14 +94,14 @@ TEST_F(EditorParamTip, KeywordTip) {
 
 TEST_F(EditorParamTip, MethodTipHighlightsTheArgumentAndOffersTab) {
     EXPECT_EQ(Tip(u"画 (1, ", true),
-              u"<@p@>[通常方法] 整数 画 (整数 宽 = 10, <@c=highlight@>子 色<@/c@>, 整数 余)\r\n所处类: 用户; 所处包: 主"
+              u"<@p@>[通常方法] 整数 画 (整数 宽 = 10, <@c=highlight@>子 色<@/c@>, 整数(可扩展) 余)\r\n所处类: 用户; 所处包: 主"
               u"\r\n<@c=remark@>画图<@/c@><@/p@>\r\n参数1: 宽, 数据类型: 整数, 默认值: 10\r\n<@c=remark@>宽度<@/c@>"
-              u"\r\n<@c=highlight@>参数2: 色, 数据类型: 子<@c=lowlight@>(按TAB键快速录入)<@/c@><@/c@>\r\n参数3: 余, 数据类型: 整数");
+              u"\r\n<@c=highlight@>参数2: 色, 数据类型: 子<@c=lowlight@>(按TAB键快速录入)<@/c@><@/c@>\r\n参数3: 余, 数据类型: 整数(可扩展)");
     EXPECT_EQ(std::u16string(quick.GetText()), u"子");
     Tip(u"画 (", true);
     EXPECT_EQ(std::u16string(quick.GetText()), u"10");  // the default value first
     // The extensible last parameter stays current.
-    EXPECT_NE(Tip(u"画 (1, 2, 3, 4, 5").find(u"<@c=highlight@>整数 余<@/c@>"), std::u16string::npos);
+    EXPECT_NE(Tip(u"画 (1, 2, 3, 4, 5").find(u"<@c=highlight@>整数(可扩展) 余<@/c@>"), std::u16string::npos);
 }
 
 TEST_F(EditorParamTip, AStaticMethodCalledOnAnObjectShiftsItsArguments) {
@@ -145,10 +145,10 @@ TEST_F(EditorParamTipPlain, KeywordMethodAndVariableTexts) {
                                   u"\r\n\r\n    参数<1>的名称为\"返回值\", 类型为\"<无>\", 可以被省略. " +
                                   k.operands[0].description);
     EXPECT_EQ(Plain(Describe(Find(u"画", kPrgKindMethod))),
-              u"    [通常方法] <整数> 画 (整数 宽 = 10, 子 色, 整数 余)\r\n    所处类: 用户; 所处包: 主\r\n\r\n画图\r\n"
+              u"    [通常方法] <整数> 画 (整数 宽 = 10, 子 色, 整数(可扩展) 余)\r\n    所处类: 用户; 所处包: 主\r\n\r\n画图\r\n"
               u"\r\n    参数<1>的名称为\"宽\", 类型为\"整数\", 默认值10. 宽度"
               u"\r\n    参数<2>的名称为\"色\", 类型为\"子\"."
-              u"\r\n    参数<3>的名称为\"余\", 类型为\"整数\".");
+              u"\r\n    参数<3>的名称为\"余\", 类型为\"整数(可扩展)\".");
     EXPECT_EQ(Plain(Describe(Find(u"静方", kPrgKindMethod))),
               u"    [静态方法] <无返回值> 静方 ()\r\n    所处类: 子; 所处包: 主");
     EXPECT_EQ(Plain(Describe(Find(u"局甲", kPrgKindVariable))), u"    [局部变量] <子> 局甲");
@@ -157,6 +157,62 @@ TEST_F(EditorParamTipPlain, KeywordMethodAndVariableTexts) {
     link.kind = kDescribeLink;
     link.link = u"mark://甲";
     EXPECT_EQ(Plain(link), u"Ctrl+鼠标左键单击即可跳转到书签\"甲\"");
+}
+
+// A parameter is shown with what it accepts and the notes of its attributes, in the rich tip, in the
+// method's line and parameter lines of the caret information, and when it is described itself.
+TEST_F(EditorParamTipPlain, ParametersShowTheirDisplayTypes) {
+    struct Attribute {
+        const WCHAR* name;
+        const WCHAR* value;
+    };
+    const struct {
+        const WCHAR* type;
+        std::vector<Attribute> attributes;
+        const WCHAR* shown;  // empty: no type is shown
+    } cases[] = {
+        {u"整数", {}, u"整数"},
+        {u"", {}, u""},
+        {u"", {{u"@匹配方法", u"\"\""}}, u"任意格式静态方法"},
+        {u"", {{u"@匹配方法", u"整数 比较(整数, 整数)"}}, u"整数 比较(整数, 整数)(指定格式方法)"},
+        {u"", {{u"@匹配类型", u"0"}}, u"通用整数型"},
+        {u"", {{u"@匹配类型", u"通用类数组"}, {u"@需求类型", u"0"}}, u"通用类数组(需求:可写入变量)"},
+        {u"", {{u"@匹配类型", u"99"}}, u""},
+        {u"文本型", {{u"@需求类型", u"立即数或常量"}, {u"@可扩展", u"真"}}, u"文本型(需求:立即数或常量; 可扩展)"},
+        {u"整数", {{u"@需求类型", u"2"}, {u"@返回值类型", u"-1"}}, u"整数(需求:数据类型; 返回值类型:-1)"},
+    };
+    CPrgElement* method = Find(u"静方", kPrgKindMethod);
+    CPrgElementGroup* parameters = method->GetChildGroup(0);
+    for (const auto& c : cases) {
+        const std::string row = Utf8(c.shown);
+        CPrgElement* p = parameters->InsertNewElement(kPrgKindVariable, 0);
+        p->SetName(u"参");
+        p->SetDataTypeText(c.type);
+        for (const Attribute& a : c.attributes) p->AddAttribute(a.name, a.value);
+        CWString type;
+        EXPECT_EQ(std::u16string(GetDisplayTypeText(*p, type)), c.shown) << row;
+        const std::u16string shown = c.shown;
+        EXPECT_EQ(Plain(Describe(method)),
+                  u"    [静态方法] <无返回值> 静方 (" + (shown.empty() ? u"<无>" : shown) +
+                      u" 参)\r\n    所处类: 子; 所处包: 主\r\n\r\n    参数<1>的名称为\"参\", 类型为\"" +
+                      (shown.empty() ? u"<无>" : shown) + u"\".")
+            << row;
+        const std::u16string own = Plain(Describe(p));
+        EXPECT_EQ(own.substr(0, own.find(u'\r')),
+                  u"    [方法参数]" + (shown.empty() ? u"" : u" <" + shown + u">") + u" 参")
+            << row;
+        CWString rich;
+        BuildElementTipRichText(nullptr, Describe(method), 0, false, false, rich);
+        EXPECT_NE(std::u16string(rich.GetText())
+                      .find(u"(<@c=highlight@>" + (shown.empty() ? u"" : shown + u" ") + u"参<@/c@>)"),
+                  std::u16string::npos)
+            << row << " " << Utf8(rich.GetText());
+        EXPECT_NE(std::u16string(rich.GetText())
+                      .find(u"参数1: 参" + (shown.empty() ? u"" : u", 数据类型: " + shown)),
+                  std::u16string::npos)
+            << row;
+        parameters->RemoveElements(0, 1);
+    }
 }
 
 TEST_F(EditorParamTipPlain, AttributeTexts) {

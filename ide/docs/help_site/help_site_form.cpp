@@ -62,7 +62,7 @@ void CHelpSiteForm::OpenFolder() {
     if (CanOpenFolder()) m_host.ShowFolder(m_rootFolder.GetText());
 }
 
-CHelpSiteForm::Result CHelpSiteForm::Generate(CEditLogBuffer* log) {
+CHelpSiteForm::Result CHelpSiteForm::Generate(const std::function<CEditLogBuffer*()>& openLog) {
     const CLoadedLibraryInfo* library = Library();
     if (!library) return kNothing;
     CWString root(m_rootFolder.GetText());
@@ -89,6 +89,6 @@ CHelpSiteForm::Result CHelpSiteForm::Generate(CEditLogBuffer* log) {
         return kFocusRoot;
     }
     CHelpSiteGenerator generator(*library, m_moduleIndex, m_tree);
-    return generator.Run(m_templateFolder.GetText(), root.GetText(), m_subFolder.GetText(), log) ? kGenerated
+    return generator.Run(m_templateFolder.GetText(), root.GetText(), m_subFolder.GetText(), openLog()) ? kGenerated
                                                                                                  : kFailed;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,12 @@ public:
     bool CanOpenFolder() const { return !m_rootFolder.IsEmpty(); }
     bool CanGenerate() const;
     void OpenFolder();
-    // Checks the folders (a box for each refusal), creates the page folder and generates into the log.
-    Result Generate(CEditLogBuffer* log);
+    // Checks the folders (a box for each refusal), creates the page folder, then opens the log and
+    // generates into it; a refused run leaves the log of the last one as it was.
+    Result Generate(const std::function<CEditLogBuffer*()>& openLog);
+    Result Generate(CEditLogBuffer* log) {
+        return Generate([log] { return log; });
+    }
 
 private:
     const CLoadedLibraryInfo* Library() const;

@@ -98,11 +98,13 @@ void CMakeHtmlHelpDocDialog::UpdateState() {
 
 void CMakeHtmlHelpDocDialog::OnGenerate() {
     UpdateState();
-    m_logBuffer = std::make_unique<CEditLogBuffer>(true, m_logView.get(), 0);
     CHelpSiteForm::Result result;
     {
         wxBusyCursor busy;
-        result = m_form.Generate(m_logBuffer.get());
+        result = m_form.Generate([this] {
+            m_logBuffer = std::make_unique<CEditLogBuffer>(true, m_logView.get(), 0);
+            return m_logBuffer.get();
+        });
     }
     if (result == CHelpSiteForm::kGenerated || result == CHelpSiteForm::kFailed) m_logBuffer->Refresh(true);
     if (result == CHelpSiteForm::kFocusRoot) {

@@ -1,12 +1,20 @@
-// The help site dialog's form: the sub-folder names that enable generating, the project type it starts
-// with and the short name that follows a new choice, and the folders it refuses before a run (an
-// existing non-empty root: a second run into a generated site).
+// The help site dialog and its form: the sub-folder names that enable generating, the project type it
+// starts with and the short name that follows a new choice, the folders it refuses before a run (an
+// existing non-empty root: a second run into a generated site), and the dialog driven through its
+// fields and buttons.
 #include "ide/docs/help_site/help_site_form.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
+#include "ide/docs/help_site/make_html_help_doc_dialog.h"
 #include "ide/docs/help_site/tests/help_site_fixture.h"
 #include "ide/shell/ide_messages.h"
+#include "ui/tests/modal_script.h"
+#include "ui/wx_convert.h"
 
 using namespace help_site_fixture;
 
@@ -114,6 +122,83 @@ TEST_F(HelpSiteFormTest, RefusesFoldersBeforeARunAndASecondRunIntoTheSite) {
     WriteText(folder.OsFile("file"), "x");
     form.SetRootFolder(Stored(folder.OsFile("file")).GetText());
     EXPECT_EQ(form.Generate(&log), CHelpSiteForm::kFocusRoot);
+}
+
+// The dialog shown modally: the buttons follow the fields, a new project type brings its short name, the
+// generate button writes the site and its log, a second press is refused with a box and the root
+// folder's field takes the focus, the open button shows the root folder, and close ends the dialog.
+TEST_F(HelpSiteFormTest, DialogGeneratesThroughItsFieldsAndButtons) {
+    if (!loaded) return;
+    catalogueHost.types[1].shortName = u"lib3";
+    Build();
+    const CWString templateFolder = TemplateFolder();
+    CHelpSiteForm form(Libraries(), catalogue->Tree(), host, templateFolder.GetText(), nullptr, -1);
+    CMakeHtmlHelpDocDialog dialog(nullptr, form);
+    const auto field = [&dialog](int id) { return wxDynamicCast(dialog.FindWindow(id), wxTextCtrl); };
+    wxTextCtrl* root = field(CMakeHtmlHelpDocDialog::kIdRootFolder);
+    wxTextCtrl* subFolder = field(CMakeHtmlHelpDocDialog::kIdSubFolder);
+    wxTextCtrl* log = field(CMakeHtmlHelpDocDialog::kIdLog);
+    wxWindow* generate = dialog.FindWindow(CMakeHtmlHelpDocDialog::kIdGenerate);
+    wxWindow* open = dialog.FindWindow(CMakeHtmlHelpDocDialog::kIdOpenFolder);
+    auto* type = wxDynamicCast(dialog.FindWindow(CMakeHtmlHelpDocDialog::kIdProjectType), wxChoice);
+    ASSERT_TRUE(root && subFolder && log && generate && open && type);
+    const CWString rootFolder = Stored(folder.OsFile("out/web"));
+    const std::string introduction = Utf8(GetIdeMessageText(kMsgSiteIntroduction));
+
+    bool enabledBefore = true, enabledWithRoot = false, enabledWithBadName = true, rootFocused = false;
+    std::u16string shortName, scope, logAfterRun, logAfterRefusal;
+    const int result = RunModalScript(dialog, {
+        [&] {
+            enabledBefore = generate->IsEnabled() || open->IsEnabled();
+            type->SetSelection(1);
+            wxCommandEvent chosen(wxEVT_CHOICE, type->GetId());
+            chosen.SetInt(1);
+            chosen.SetEventObject(type);
+            type->GetEventHandler()->ProcessEvent(chosen);
+            shortName = FromWxString(subFolder->GetValue());
+            scope = FromWxString(dialog.FindWindow(CMakeHtmlHelpDocDialog::kIdScope)->GetLabel());
+            type->SetSelection(0);
+            chosen.SetInt(0);
+            type->GetEventHandler()->ProcessEvent(chosen);
+            root->SetValue(ToWxString(rootFolder.GetText()));
+            enabledWithRoot = generate->IsEnabled() && open->IsEnabled();
+            subFolder->SetValue("_site");
+            enabledWithBadName = generate->IsEnabled();
+            subFolder->SetValue("site");
+        },
+        [&] { ClickButton(generate); },
+        [&] {
+            logAfterRun = FromWxString(log->GetValue());
+            ClickButton(generate);
+        },
+        [&] {
+            logAfterRefusal = FromWxString(log->GetValue());
+            rootFocused = wxWindow::FindFocus() == root;
+            ClickButton(open);
+            ClickButton(dialog.FindWindow(CMakeHtmlHelpDocDialog::kIdClose));
+        },
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_FALSE(enabledBefore);
+    EXPECT_EQ(Utf8(shortName), "lib3");
+    EXPECT_EQ(Utf8(scope), "生成范围: 全部模块");
+    EXPECT_TRUE(enabledWithRoot);
+    EXPECT_FALSE(enabledWithBadName);
+
+    // The run: the site and its log, the introduction replaced.
+    EXPECT_TRUE(fs::is_regular_file(folder.OsFile("out/web/index.html")));
+    EXPECT_TRUE(fs::is_regular_file(folder.OsFile("out/web/site/data.js")));
+    const std::string written = Utf8(logAfterRun);
+    EXPECT_EQ(written.find(introduction), std::string::npos);
+    EXPECT_NE(written.find("开始生成"), std::string::npos) << written;
+    EXPECT_NE(written.find("生成HTML帮助文档成功"), std::string::npos) << written;
+
+    // The second press: one box naming the root, the log unchanged, the root's field focused.
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_NE(host.boxes[0].find(Utf8(rootFolder.GetText())), std::string::npos) << host.boxes[0];
+    EXPECT_EQ(logAfterRefusal, logAfterRun);
+    EXPECT_TRUE(rootFocused);
+    EXPECT_EQ(host.shown, std::vector<std::string>{Utf8(rootFolder.GetText())});
 }
 
 }  // namespace
