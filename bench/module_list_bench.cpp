@@ -66,7 +66,8 @@ void BM_ModuleListAndSelectAll(benchmark::State& state) {
         measure.anchor = Seconds([&] { benchmark::DoNotOptimize(ReadAllBytes(folder.Path() / "classlib")); });
         measure.operation = Seconds([&] {
             CInstalledModules::ReloadLibraries();
-            const CQComInfoArray& installed = CInstalledModules::ForFolder(classLib.GetText());
+            const CQComInfoArray& installed =
+                CInstalledModules::ForFolder(classLib.GetText(), u"bench.qproject.1");
             CQFilter project(u"p", nullptr);
             CModuleSelectionForm form(project, &installed, classLib.GetText(), host);
             form.SelectAll();
