@@ -1,8 +1,9 @@
 // The installed-module list of a class-library folder: every readable module file below it, held until
 // the lists are read again.
+#include "ide/modules/installed_modules.h"
+
 #include <algorithm>
 
-#include "ide/modules/installed_modules.h"
 #include "ide/modules/tests/module_fixture.h"
 
 using namespace module_fixture;
@@ -20,7 +21,8 @@ protected:
     }
     static std::vector<std::string> Names(const CQComInfoArray& list) {
         std::vector<std::string> names;
-        for (std::int64_t i = 0; i < list.GetCount(); ++i) names.push_back(Utf8(list.GetAt(i)->name.GetText()));
+        for (std::int64_t i = 0; i < list.GetCount(); ++i)
+            names.push_back(Utf8(list.GetAt(i)->name.GetText()));
         std::sort(names.begin(), names.end());
         return names;
     }
