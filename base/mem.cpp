@@ -158,14 +158,15 @@ std::int64_t CMMem::LoadFile(const WCHAR* path) {
         Free();
         return -1;
     }
-    std::int64_t length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    if (length <= 0) {  // empty, or a stream whose length cannot be taken
+    // The length is the status's; the block is read straight into memory, without the stream's own
+    // buffer.
+    const std::int64_t length = status.size;
+    if (length <= 0) {  // empty, or a file whose length cannot be taken
         std::fclose(file);
         Free();
         return length == 0 ? 0 : -1;
     }
+    std::setvbuf(file, nullptr, _IONBF, 0);
     // The length comes from outside: a file larger than memory is refused, never an abort.
     auto* block = static_cast<BYTE*>(_MAllocMemory_MaybeRetNull(static_cast<std::size_t>(length)));
     std::size_t got = block ? std::fread(block, 1, static_cast<std::size_t>(length), file) : 0;

@@ -54,6 +54,10 @@ std::int64_t ReadAllBytes(const std::filesystem::path& root) {
     return total;
 }
 
+// Each side's time is the median of a few runs: a single run pays the first use of the heap and of
+// the folders' entries.
+constexpr int kRuns = 5;
+
 void BM_ModuleListAndSelectAll(benchmark::State& state) {
     const std::int64_t sizes[2] = {500, 5000};
     CBenchFolder folders[2];
@@ -63,10 +67,12 @@ void BM_ModuleListAndSelectAll(benchmark::State& state) {
         const CBenchFolder& folder = folders[size == sizes[0] ? 0 : 1];
         const CWString classLib = folder.Stored("classlib/");
         AnchorMeasure measure;
-        measure.anchor = Seconds([&] { benchmark::DoNotOptimize(ReadAllBytes(folder.Path() / "classlib")); });
-        measure.operation = Seconds([&] {
+        measure.anchor =
+            MedianSeconds(kRuns, [&] { benchmark::DoNotOptimize(ReadAllBytes(folder.Path() / "classlib")); });
+        measure.operation = MedianSeconds(kRuns, [&] {
             CInstalledModules::ReloadLibraries();
-            const CQComInfoArray& installed = CInstalledModules::ForFolder(classLib.GetText());
+            const CQComInfoArray& installed =
+                CInstalledModules::ForFolder(classLib.GetText(), u"bench.qproject.1");
             CQFilter project(u"p", nullptr);
             CModuleSelectionForm form(project, &installed, classLib.GetText(), host);
             form.SelectAll();

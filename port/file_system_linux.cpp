@@ -27,6 +27,25 @@ void FillStatus(const struct stat& st, FileStatus& status) {
     status.writeTime = UnixTimeToFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
 }
 
+// The kind the listing gives; the entry's status only where the file system does not say.
+FileKind EntryKindOf(int folder, const dirent& entry) {
+    switch (entry.d_type) {
+        case DT_REG:
+            return FileKind::File;
+        case DT_DIR:
+            return FileKind::Folder;
+        case DT_LNK:
+            return FileKind::Link;
+        case DT_UNKNOWN:
+            break;
+        default:
+            return FileKind::Other;
+    }
+    struct stat st;
+    return fstatat(folder, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? KindOf(st.st_mode)
+                                                                        : FileKind::Other;
+}
+
 std::string FolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -124,10 +143,7 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries) {
     while (const dirent* entry = readdir(folder)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        struct stat st;
-        FileKind kind =
-            fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? KindOf(st.st_mode) : FileKind::Other;
-        entries.push_back(FolderEntry{name, kind});
+        entries.push_back(FolderEntry{name, EntryKindOf(fd, *entry)});
     }
     closedir(folder);
     return true;

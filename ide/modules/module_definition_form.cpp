@@ -31,10 +31,10 @@ bool SameNoCase(const std::u16string& a, const WCHAR* b) { return CompareTextNoC
 
 }  // namespace
 
-std::vector<QGRP_DEPENDENCY> ListDependableModules(const WCHAR* classLibFolder) {
+std::vector<QGRP_DEPENDENCY> ListDependableModules(const WCHAR* classLibFolder, const WCHAR* projectTypeId) {
     std::vector<QGRP_DEPENDENCY> modules;
     if (IsEmptyText(classLibFolder)) return modules;
-    const CQComInfoArray& installed = CInstalledModules::ForFolder(classLibFolder);
+    const CQComInfoArray& installed = CInstalledModules::ForFolder(classLibFolder, projectTypeId);
     for (std::int64_t i = 0; i < installed.GetCount(); ++i) {
         const CQComInfo& record = *installed.GetAt(i);
         if (record.IsBasic() || record.IsAbandoned()) continue;
@@ -56,10 +56,11 @@ QGrpFormField CQGrpForm::Refuse(QGrpFormField field, const WCHAR* text) {
 void CQGrpForm::FillDependencyList() {
     m_dependencies.clear();
     if (m_projectType < 0) return;
-    const CWString& plugin = m_types[static_cast<std::size_t>(m_projectType)].plugin_folder;
-    if (plugin.IsEmpty()) return;
+    const PACKAGE_PROJECT_TYPE& type = m_types[static_cast<std::size_t>(m_projectType)];
+    if (type.plugin_folder.IsEmpty()) return;
     CWString classLib;
-    m_dependencies = ListDependableModules(GetClassLibFolder(plugin.GetText(), classLib));
+    m_dependencies = ListDependableModules(GetClassLibFolder(type.plugin_folder.GetText(), classLib),
+                                           type.identifier.GetText());
 }
 
 void CQGrpForm::ChangeProjectType(int index) {

@@ -21,9 +21,9 @@ struct QGRP_DEPENDENCY {
     bool ticked = false;
 };
 
-// The installed modules below a class-library folder that are neither basic nor abandoned, in the
-// order of the folder walk.
-std::vector<QGRP_DEPENDENCY> ListDependableModules(const WCHAR* classLibFolder);
+// The installed modules of the project type below its class-library folder that are neither basic nor
+// abandoned, in the order of the folder walk.
+std::vector<QGRP_DEPENDENCY> ListDependableModules(const WCHAR* classLibFolder, const WCHAR* projectTypeId);
 
 class CQGrpForm {
 public:

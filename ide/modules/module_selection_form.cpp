@@ -72,23 +72,29 @@ std::int64_t CModuleSelectionForm::InstalledIndex(std::size_t item) const {
 }
 
 bool CModuleSelectionForm::TryAcceptModule(const CQComInfo* record) {
-    // The closure joins the accepted records; a journal takes it out again when a mark is taken.
+    // The closure joins the accepted records; a journal takes it out again when a mark is taken. A
+    // refused module stays refused for the rest of the run (the taken marks only grow, and the module
+    // that held the taken mark can never be accepted), so a closure that reaches one is refused at once.
     std::vector<const CQComInfo*> journal;
     std::unordered_set<std::u16string> marks;
     std::vector<const CQComInfo*> pending{record};
-    while (!pending.empty()) {
+    bool clash = false;
+    while (!pending.empty() && !clash) {
         const CQComInfo* current = pending.back();
         pending.pop_back();
-        if (!m_accepted.insert(current).second) continue;
+        clash = m_refused.count(current) > 0;
+        if (clash || !m_accepted.insert(current).second) continue;
         journal.push_back(current);
         if (!current->uniqueMark.IsEmpty()) marks.insert(current->uniqueMark.GetText());
         for (std::int64_t d = current->dependences.GetCount(); d-- > 0;)
             if (const CQComInfo* needed = m_changes.FindModuleRecord(current->dependences.GetAt(d), false))
                 pending.push_back(needed);
     }
-    const bool clash = std::any_of(marks.begin(), marks.end(), [this](const std::u16string& m) { return m_taken.count(m) > 0; });
+    clash = clash || std::any_of(marks.begin(), marks.end(),
+                                 [this](const std::u16string& m) { return m_taken.count(m) > 0; });
     if (clash) {
         for (const CQComInfo* added : journal) m_accepted.erase(added);
+        m_refused.insert(record);
         return false;
     }
     m_taken.insert(marks.begin(), marks.end());
@@ -98,6 +104,7 @@ bool CModuleSelectionForm::TryAcceptModule(const CQComInfo* record) {
 void CModuleSelectionForm::SelectAll() {
     m_accepted.clear();
     m_taken.clear();
+    m_refused.clear();
     for (MODULE_ITEM& item : m_items)
         if (item.ticked) item.ticked = TryAcceptModule(item.record);
     for (MODULE_ITEM& item : m_items)

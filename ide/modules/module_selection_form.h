@@ -64,7 +64,8 @@ private:
     CModuleChanges m_changes;
     std::vector<MODULE_ITEM> m_items;
     std::vector<MODULE_PAIR> m_initial;
-    // Select all's state: the accepted records and the unique marks taken.
+    // Select all's state: the accepted and the refused records and the unique marks taken.
     std::unordered_set<const CQComInfo*> m_accepted;
+    std::unordered_set<const CQComInfo*> m_refused;
     std::unordered_set<std::u16string> m_taken;
 };

@@ -3,6 +3,7 @@
 #include "port/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +21,16 @@ std::string ReadAll(const fs::path& path) {
 }
 
 }  // namespace
+
+// A pipe is neither file, folder nor link; nothing opens it to tell.
+TEST(FileSystem, ListsAPipeAsAnotherKind) {
+    ScratchFolder folder;
+    ASSERT_EQ(mkfifo(folder.OsFile("pipe").c_str(), 0600), 0);
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(folder.OsFile("").string(), entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].kind, FileKind::Other);
+}
 
 TEST(FileSystem, ListsEntriesWithTheKindOfEachEntryItself) {
     ScratchFolder folder;

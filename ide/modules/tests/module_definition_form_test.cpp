@@ -66,6 +66,13 @@ std::vector<std::u16string> Names(const std::vector<QGRP_DEPENDENCY>& dependenci
 
 TEST(ModuleDefinitionMaker, DependencyListHoldsOnlyOrdinaryInstalledModules) {
     QGrpWorld world;
+    // Modules of a newer version of the type and of another type are not the type's.
+    world.Module("plugins/win/classlib/user/later/later.qgrp",
+                 "doc_format_version = 1\nproject_identifier = \"tovik.qproject.pc.win.3\"\nname = later\n"
+                 "file.name = later.tcq\n");
+    world.Module("plugins/win/classlib/user/srv/srv.qgrp",
+                 "doc_format_version = 1\nproject_identifier = \"tovik.qproject.pc.server.1\"\nname = srv\n"
+                 "file.name = srv.tcq\n");
     CQGrpForm form(world.types, world.prompter);
     EXPECT_EQ(Names(form.Dependencies()), (std::vector<std::u16string>{u"gui", u"net"}));
     EXPECT_FALSE(form.IsModified());

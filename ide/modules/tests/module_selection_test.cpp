@@ -90,6 +90,26 @@ TEST_F(ModuleSelection, SelectAllKeepsMarksApartAndUntickKeepsBasics) {
     EXPECT_EQ(Texts(form), (std::vector<std::string>{"m1", "b[基本模块]+", "m2+", "n1+", "n2+", "n3", "old[已废弃]"}));
 }
 
+// A module whose closure reaches a taken mark is refused, and so is every module that needs it, however
+// far down the chain the mark lies; a module that needs only accepted ones is ticked.
+TEST_F(ModuleSelection, SelectAllRefusesWhatNeedsARefusedModule) {
+    Module("a", "unique_mark = k\n");
+    Module("c", "dependence = d.qgrp\n");
+    Module("d", "dependence = e.qgrp\n");
+    Module("e", "unique_mark = k\n");
+    Module("f", "dependence = c.qgrp\n");
+    Module("g", "dependence = \"a.qgrp, d.qgrp\"\n");
+    Module("h", "dependence = a.qgrp\n");
+    CModuleSelectionForm form(*project, &installed, host.ClassLib(0).c_str(), app);
+    form.SelectAll();
+    EXPECT_EQ(Texts(form), (std::vector<std::string>{"a+", "c", "d", "e", "f", "g", "h+"}));
+    // Run again with e ticked first: e takes the mark, a and what needs a are refused.
+    form.UntickAllButBasic();
+    form.SetTicked(3, true);
+    form.SelectAll();
+    EXPECT_EQ(Texts(form), (std::vector<std::string>{"a", "c+", "d+", "e+", "f+", "g", "h"}));
+}
+
 TEST_F(ModuleSelection, Search) {
     Module("Alpha", "");
     Module("beta", "");
