@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline double Seconds(const std::function<void()>& work) {
@@ -18,12 +19,24 @@ inline double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
+// The median of timings taken elsewhere (at least one).
+inline double MedianOf(std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
 // The median of runs timings of work: a single timing of sub-millisecond work is mostly noise.
 inline double MedianSeconds(int runs, const std::function<void()>& work) {
     std::vector<double> times(static_cast<std::size_t>(runs));
     for (double& time : times) time = Seconds(work);
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[static_cast<std::size_t>(runs / 2)];
+    return MedianOf(std::move(times));
+}
+
+// A number in decimal digits, for the names and texts of generated inputs.
+inline std::u16string DecimalText(std::int64_t value) {
+    std::u16string text;
+    for (char c : std::to_string(value)) text += static_cast<char16_t>(c);
+    return text;
 }
 
 struct AnchorMeasure {

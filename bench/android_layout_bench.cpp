@@ -18,17 +18,6 @@
 
 namespace {
 
-double MedianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::u16string Number(std::int64_t value) {
-    std::u16string text;
-    for (char c : std::to_string(value)) text += static_cast<char16_t>(c);
-    return text;
-}
-
 // One window of size member controls: every tenth a LinearLayout under the root, the others text
 // views in the last of them, each with values in both layouts.
 std::u16string WindowProgram(std::int64_t size) {
@@ -38,15 +27,15 @@ std::u16string WindowProgram(std::int64_t size) {
         u"@安卓.窗口.布局.land = \"orientation = horizontal\">\r\n{\r\n";
     std::int64_t column = 0;
     for (std::int64_t i = 0; i < size; ++i) {
-        const std::u16string n = Number(i);
+        const std::u16string n = DecimalText(i);
         if (i % 10 == 0) {
-            const std::u16string id = Number(++column);
+            const std::u16string id = DecimalText(++column);
             text += u"    变量 列" + n + u" <类型 = 线性布局 @输出名 = \"Column" + n + u"\" @安卓.窗口.布局 = \"ctrl_id = " + id +
                     u" orientation = vertical\" @安卓.窗口.布局.land = \"ctrl_id = " + id +
                     u" orientation = horizontal\">\r\n";
             continue;
         }
-        const std::u16string parent = Number(column);
+        const std::u16string parent = DecimalText(column);
         text += u"    变量 文本" + n + u" <类型 = 文本框 @输出名 = \"Text" + n + u"\" @安卓.窗口.布局 = \"parent_id = " +
                 parent + u" text = \\\"文本 " + n + u"\\\" layout_marginLeft = 8\" @安卓.窗口.布局.land = \"parent_id = " +
                 parent + u" text = \\\"横 " + n + u"\\\"\">\r\n";

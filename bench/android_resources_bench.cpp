@@ -23,24 +23,13 @@
 
 namespace {
 
-double MedianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::u16string Number(std::int64_t value) {
-    std::u16string text;
-    for (char c : std::to_string(value)) text += static_cast<char16_t>(c);
-    return text;
-}
-
 // The value files and the manifest of a program of size strings and size activities, as the build
 // makes them: values through the tables, the compiler's manifest text, each component's entry and its
 // own fragment merged by the owner rule, duplicates removed, the text written.
 void WriteValuesAndManifest(std::int64_t size, const std::filesystem::path& project) {
     CImmValueResTables tables;
     for (std::int64_t i = 0; i < size; ++i)
-        tables.AddValue(kImmString, u"", u"text_" + Number(size - i), u"Text \"" + Number(i) + u"\" 50%", nullptr,
+        tables.AddValue(kImmString, u"", u"text_" + DecimalText(size - i), u"Text \"" + DecimalText(i) + u"\" 50%", nullptr,
                         nullptr);
     const std::u16string folder = FromOsPath(project.string()) + u"\\";
     tables.WriteValueFiles((folder + u"res\\").c_str(), nullptr);
@@ -55,11 +44,11 @@ void WriteValuesAndManifest(std::int64_t size, const std::filesystem::path& proj
                      nullptr, kXmlStoreAll, nullptr, ResolveManifestAttribute, nullptr, nullptr);
     for (std::int64_t i = 0; i < size; ++i) {
         CMXmlNode* entry = nullptr;
-        ParseXmlFragment(model, u"<\\@manifest\\@application\\activity android:name=\".A" + Number(i) + u"\" />",
+        ParseXmlFragment(model, u"<\\@manifest\\@application\\activity android:name=\".A" + DecimalText(i) + u"\" />",
                          nullptr, kXmlStoreAll, nullptr, ResolveManifestAttribute, &entry, nullptr);
         ParseXmlFragment(model,
                          u"<. android:screenOrientation=\"landscape\"><@intent-filter><action android:name=\"a.b.A" +
-                             Number(i) + u"\" /></@intent-filter></.>",
+                             DecimalText(i) + u"\" /></@intent-filter></.>",
                          entry, kXmlStoreAll, kXmlSourceCompiler, ResolveManifestAttribute, nullptr, nullptr);
         entry->AddAttr(std::make_unique<CMXmlAttr>(u"android:exported", u"\"true\"", kXmlSourceCompiler));
     }

@@ -77,9 +77,10 @@ protected:
     // their index in the statement's block.
     CPrgElement* Body(std::int64_t index) { return Find(u"计算", kPrgKindMethod)->GetChildGroup(1)->GetAt(index); }
     CPrgElement* Block(std::int64_t index) { return Body(index)->GetChildGroup(1)->GetAt(0); }
-    // Draws the row at y = 0 and returns its height; the surface keeps only this row's draws.
+    // Draws the row at y = 0 and returns its height; the surface keeps only this row's draws. textX (when
+    // given) receives the x where the row's content starts.
     std::int32_t Draw(const ElementRowPos& pos, int mode = kPaintScreen, const NEViewPaintState* view = nullptr,
-                      NEGlyphs* glyphs = nullptr) {
+                      NEGlyphs* glyphs = nullptr, std::int32_t* textX = nullptr) {
         surface.ClearDraws();
         const NELayout layout = Layout();
         NEColumnWidths widths;
@@ -91,6 +92,7 @@ protected:
         args.widths = &widths;
         args.clip = UiRect{0, 0, 800, 2000};
         args.mode = mode;
+        args.outTextX = textX;
         return DrawRow(context, args);
     }
     std::vector<CRecordedDraw> Draws(Kind kind) const {
@@ -356,19 +358,8 @@ TEST_F(EditorRenderer, BlockLinesCrossTablesInsideBlocks) {
         for (std::int64_t r = 0; r < data.GetTotalRows(); ++r) {
             ElementRowPos pos;
             if (!data.FindRow(r, pos) || pos.element != local) continue;
-            surface.ClearDraws();
-            const NELayout layout = Layout();
-            NEColumnWidths widths;
-            ComputeColumnWidths(layout, pos, widths);
-            NEPaintContext context{layout, surface, nullptr, nullptr, data.GetKind()};
-            NERowDrawArgs args;
-            args.width = 800;
-            args.pos = pos;
-            args.widths = &widths;
-            args.clip = UiRect{0, 0, 800, 200};
             std::int32_t textX = 0;
-            args.outTextX = &textX;
-            DrawRow(context, args);
+            Draw(pos, kPaintScreen, nullptr, nullptr, &textX);
             Vertical v;
             for (const CRecordedDraw& d : Draws(Kind::Line)) {
                 const int slot = Slot(d.colour);
