@@ -14,10 +14,10 @@
 #include "ide/shell/ide_command_line.h"
 #include "ide/shell/ide_startup.h"
 #include "ide/tests/build_solution_fixture.h"
-#include "ide/tests/program_runner.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
 #include "tests/support/os_files.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/semaphore_prefix.h"
 

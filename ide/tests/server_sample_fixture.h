@@ -13,8 +13,8 @@
 
 #include "base/wstring.h"
 #include "ide/shell/ide_command_line.h"
-#include "ide/tests/program_runner.h"
 #include "port/text_codec.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/scratch_folder.h"
 
 class ServerSampleFixture : public ::testing::Test {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "ide/tests/program_runner.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;

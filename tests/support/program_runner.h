@@ -1,4 +1,5 @@
-// Runs the quarrdev program as a child process for the tests and collects its output.
+// Runs the quarrdev program as a child process for the tests (of the IDE and of the platforms' end-to-end
+// builds) and collects its output.
 #pragma once
 
 #include <gtest/gtest.h>
