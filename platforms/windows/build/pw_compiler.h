@@ -46,6 +46,9 @@ struct WinBuildServices {
     bool consoleMode = false;
     // A yes/no question owned by the IDE's main window; true for yes.
     std::function<bool(const WCHAR* text)> askYesNo;
+    // Offers the build tools' installer with the text when no native compiler is found; false when the
+    // user turned the offer off (the error is reported then).
+    std::function<bool(const WCHAR* text)> offerBuildTools;
     // An error line in the IDE's message output.
     std::function<void(const WCHAR* text)> reportError;
 };
