@@ -28,7 +28,8 @@ void CTreeStateKeeper::CollectExpanded(const wxTreeItemId& item) {
         (m_tree.IsExpanded(item) ? expandedItems : collapsedItems).AddUnique(&word);
     }
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = m_tree.GetFirstChild(item, cookie); child.IsOk(); child = m_tree.GetNextSibling(child))
+    for (wxTreeItemId child = m_tree.GetFirstChild(item, cookie); child.IsOk();
+         child = m_tree.GetNextSibling(child))
         CollectExpanded(child);
 }
 
@@ -47,6 +48,7 @@ void CTreeStateKeeper::RestoreExpanded(const wxTreeItemId& item) {
             m_tree.Collapse(item);
     }
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = m_tree.GetFirstChild(item, cookie); child.IsOk(); child = m_tree.GetNextSibling(child))
+    for (wxTreeItemId child = m_tree.GetFirstChild(item, cookie); child.IsOk();
+         child = m_tree.GetNextSibling(child))
         RestoreExpanded(child);
 }

@@ -76,7 +76,8 @@ public:
     // build counter 1. The environment cache stays.
     void Reset();
     // On the IDE's thread: reset, the request and the global options copied, the native compiler
-    // found (or a replacement accepted). 0 when the build is not to start (reported, driver reset).
+    // found (or a replacement accepted). 0 when the build is not to start (the installer offered or the
+    // error reported, driver reset).
     int PrepareCompile(const ProjectCompileRequest& request, ICompileCallerHelp* caller,
                        const WinBuildServices& services, int platformChoice);
     // The worker's body: RunBuild with the worker's stop flag, then Reset.

@@ -172,6 +172,7 @@ bool CPWCompiler::FindCompilerOrAsk(const WinBuildServices& services) {
         }
     }
     m_nativeCompiler.Free();
+    // With windows the build tools' installer is offered in the error's place while the user wants it.
     CWString error;
     if (!m_consoleMode && services.offerBuildTools) {
         error.Format(GetWinMessageText(kPwMsgInstallBuildTools), m_options.native_compiler.GetText());

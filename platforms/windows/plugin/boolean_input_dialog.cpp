@@ -22,8 +22,8 @@ CBooleanInputDialog::CBooleanInputDialog(bool initial, const WCHAR* prompt, cons
     column->Add(new wxStaticText(this, kIdPrompt, ToWxString(prompt ? prompt : u"")), 0, wxALL, 8);
     m_list = new wxChoice(this, kIdList);
     column->Add(m_list, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    column->Add(new wxStaticText(this, kIdDescription, ToWxString(description ? description : u"")), 0,
-                wxALL, 8);
+    column->Add(new wxStaticText(this, kIdDescription, ToWxString(description ? description : u"")), 0, wxALL,
+                8);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_ok = new wxButton(this, 1, wxString::FromUTF8("确定(&O)"));
     buttons->Add(m_ok, 0, wxRIGHT, 8);

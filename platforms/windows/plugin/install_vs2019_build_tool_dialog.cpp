@@ -36,16 +36,16 @@ std::u16string RunningProgramFolder() {
 }  // namespace
 
 CInstallVS2019BuildToolDialog::CInstallVS2019BuildToolDialog(const WCHAR* leadingText)
-    : CMBaseDialog(GetPluginDialogOwner(), wxID_ANY, wxString::FromUTF8("安装VS2019生成工具"), wxDefaultPosition,
-                   wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : CMBaseDialog(GetPluginDialogOwner(), wxID_ANY, wxString::FromUTF8("安装VS2019生成工具"),
+                   wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       programFolder(RunningProgramFolder()) {
     SetPluginDialogIcon(*this, kIconInstaller);
     const bool leading = !IsEmptyText(leadingText);
     std::u16string text = leading ? std::u16string(leadingText) + u"\r\n\r\n" : std::u16string();
     text += GetWinMessageText(kTextInstructions);
     auto* column = new wxBoxSizer(wxVERTICAL);
-    m_text = new wxTextCtrl(this, kIdText, ToWxString(ToEditControlText(text.c_str()).c_str()), wxDefaultPosition,
-                            wxSize(640, 420), wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
+    m_text = new wxTextCtrl(this, kIdText, ToWxString(ToEditControlText(text.c_str()).c_str()),
+                            wxDefaultPosition, wxSize(640, 420), wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
     column->Add(m_text, 1, wxEXPAND | wxALL, 8);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_doNotAsk = new wxCheckBox(this, kIdDoNotAskAgain, wxString::FromUTF8("以后不再询问"));
@@ -69,7 +69,9 @@ int CInstallVS2019BuildToolDialog::ShowModal() {
     return CMBaseDialog::ShowModal();
 }
 
-std::u16string CInstallVS2019BuildToolDialog::GetInstallerPath() const { return programFolder + kInstallerName; }
+std::u16string CInstallVS2019BuildToolDialog::GetInstallerPath() const {
+    return programFolder + kInstallerName;
+}
 
 void CInstallVS2019BuildToolDialog::OnDoNotAskAgain(wxCommandEvent&) {
     g_pwHistorySetting.ask_install_vs2019_build_tool = m_doNotAsk->IsChecked() ? 0 : 1;
@@ -85,7 +87,8 @@ void CInstallVS2019BuildToolDialog::OnStart(wxCommandEvent&) {
         return;
     }
     if (!AskYesNo(this, u"%s", GetWinMessageText(kTextConfirmInstall))) return;
-    if (!StartDetachedProcess({path})) ShowCatalogueMessageBox(owner, this, kPwMsgToolStartFailed, shown.c_str());
+    if (!StartDetachedProcess({path}))
+        ShowCatalogueMessageBox(owner, this, kPwMsgToolStartFailed, shown.c_str());
     EndModal(1);
 }
 

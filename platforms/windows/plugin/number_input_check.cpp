@@ -124,7 +124,8 @@ bool ParseInputInteger(const std::u16string& text, bool& negative, std::uint64_t
             return false;
         }
         const std::uint64_t digit = static_cast<std::uint64_t>(DigitValue(text[at]));
-        if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / static_cast<std::uint64_t>(base))
+        if (magnitude >
+            (std::numeric_limits<std::uint64_t>::max() - digit) / static_cast<std::uint64_t>(base))
             overflow = true;
         else if (!overflow)
             magnitude = magnitude * static_cast<std::uint64_t>(base) + digit;

@@ -32,9 +32,9 @@ NumberRange IntegerKindRange(int kind);
 int NumberKindHint(int kind);
 
 struct NumberInputCheck {
-    int error = 0;              // the refusing message, 0 when accepted
-    std::u16string low, high;   // the bounds in decimal, for 438
-    std::u16string result;      // the accepted value: decimal integer, the character, or the decimal as typed
+    int error = 0;             // the refusing message, 0 when accepted
+    std::u16string low, high;  // the bounds in decimal, for 438
+    std::u16string result;     // the accepted value: decimal integer, the character, or the decimal as typed
 };
 
 // Checks the text (blanks at both ends trimmed) for the kind: 434 empty (unless flags has

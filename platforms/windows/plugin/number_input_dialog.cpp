@@ -22,14 +22,15 @@ constexpr int kIconValueDialogs = 3076;
 CNumberInputDialog::CNumberInputDialog(const WCHAR* initial, const WCHAR* prompt, const WCHAR* description,
                                        int kind)
     : CMBaseDialog(GetPluginDialogOwner(), wxID_ANY, wxString::FromUTF8("输入框")),
-      m_initial(initial ? initial : u""), m_kind(kind) {
+      m_initial(initial ? initial : u""),
+      m_kind(kind) {
     SetPluginDialogIcon(*this, kIconValueDialogs);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(new wxStaticText(this, kIdPrompt, ToWxString(prompt ? prompt : u"")), 0, wxALL, 8);
     m_edit = new wxTextCtrl(this, kIdEdit, wxEmptyString, wxDefaultPosition, wxSize(320, -1));
     column->Add(m_edit, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    column->Add(new wxStaticText(this, kIdDescription, ToWxString(description ? description : u"")), 0,
-                wxALL, 8);
+    column->Add(new wxStaticText(this, kIdDescription, ToWxString(description ? description : u"")), 0, wxALL,
+                8);
     const int hint = NumberKindHint(kind);
     column->Add(new wxStaticText(this, kIdHint, hint ? ToWxString(GetWinMessageText(hint)) : wxString()), 0,
                 wxLEFT | wxRIGHT, 8);

@@ -32,7 +32,8 @@ void SetPluginDialogIcon(wxTopLevelWindow& window, int id) {
 }
 
 void BindEndingButton(wxDialog& dialog, int id) {
-    dialog.Bind(wxEVT_BUTTON, [&dialog, id](wxCommandEvent&) { dialog.EndModal(id); }, id);
+    dialog.Bind(
+        wxEVT_BUTTON, [&dialog, id](wxCommandEvent&) { dialog.EndModal(id); }, id);
 }
 
 double CPluginDpiScale::GetDpiScale() {

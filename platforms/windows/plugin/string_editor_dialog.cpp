@@ -25,8 +25,9 @@ wxString ControlText(const WCHAR* text) { return ToWxString(ToEditControlText(te
 }  // namespace
 
 CStringEditorDialog::CStringEditorDialog(const WCHAR* propertyName, const WCHAR* initial, wxWindow* parent)
-    : CMBaseDialog(parent ? parent : GetPluginDialogOwner(), wxID_ANY, ToWxString(GetWinMessageText(kCaption)),
-                   wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX) {
+    : CMBaseDialog(parent ? parent : GetPluginDialogOwner(), wxID_ANY,
+                   ToWxString(GetWinMessageText(kCaption)), wxDefaultPosition, wxDefaultSize,
+                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX) {
     SetPluginDialogIcon(*this, kIconValueDialogs);
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* name = new wxBoxSizer(wxHORIZONTAL);
@@ -35,8 +36,8 @@ CStringEditorDialog::CStringEditorDialog(const WCHAR* propertyName, const WCHAR*
     column->Add(name, 0, wxEXPAND | wxALL, 5);
     column->Add(new wxStaticText(this, kIdLabel, ToWxString(GetWinMessageText(kContentLabel))), 0,
                 wxLEFT | wxRIGHT, 5);
-    m_edit = new wxTextCtrl(this, kIdEdit, ControlText(initial ? initial : u""), wxDefaultPosition, wxDefaultSize,
-                            wxTE_MULTILINE | wxHSCROLL);
+    m_edit = new wxTextCtrl(this, kIdEdit, ControlText(initial ? initial : u""), wxDefaultPosition,
+                            wxDefaultSize, wxTE_MULTILINE | wxHSCROLL);
     column->Add(m_edit, 1, wxEXPAND | wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, kIdCopyAll, wxString::FromUTF8("全部复制(&Y)")), 0, wxRIGHT, 5);

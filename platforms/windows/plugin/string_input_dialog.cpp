@@ -40,10 +40,12 @@ std::u16string ShownText(const WCHAR* value, bool cut, bool textMode) {
 CStringInputDialog::CStringInputDialog(const WCHAR* value, const WCHAR* description, bool cut, bool textMode)
     : CMBaseDialog(GetPluginDialogOwner(), wxID_ANY,
                    cut ? ToWxString(GetWinMessageText(kCaptionCut)) : wxString::FromUTF8("值内容:"),
-                   wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
+                   wxDefaultPosition, wxDefaultSize,
+                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       m_text(ShownText(value ? value : u"", cut, textMode)) {
     SetPluginDialogIcon(*this, kIconValueDialogs);
-    const long style = wxTE_MULTILINE | wxTE_READONLY | (textMode ? wxHSCROLL | wxTE_DONTWRAP : wxTE_WORDWRAP);
+    const long style =
+        wxTE_MULTILINE | wxTE_READONLY | (textMode ? wxHSCROLL | wxTE_DONTWRAP : wxTE_WORDWRAP);
     m_edit = new wxTextCtrl(this, textMode ? kIdLineEdit : kIdWrappingEdit,
                             ToWxString(ToEditControlText(m_text.c_str()).c_str()), wxDefaultPosition,
                             wxDefaultSize, style);
@@ -97,7 +99,8 @@ void CStringInputDialog::OnCopy(wxCommandEvent&) { CopyTextReporting(this, m_tex
 
 void CStringInputDialog::OnWrite(wxCommandEvent&) {
     CWString path;
-    if (ChooseFileToSave(this, GetWinMessageText(kTextFileFilter), u".txt", path) && !WriteShownText(path.GetText()))
+    if (ChooseFileToSave(this, GetWinMessageText(kTextFileFilter), u".txt", path) &&
+        !WriteShownText(path.GetText()))
         ShowCatalogueMessageBox(WinPlugin().GetOwner(), this, kErrorWriteFailed, path.GetText());
     m_edit->SetFocus();
 }

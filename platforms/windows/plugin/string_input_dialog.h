@@ -12,7 +12,13 @@ class wxTextCtrl;
 
 class CStringInputDialog : public CMBaseDialog {
 public:
-    enum ControlId { kIdLineEdit = 3068, kIdCopy = 3069, kIdWrappingEdit = 3072, kIdWrite = 3073, kIdDescription = 3064 };
+    enum ControlId {
+        kIdLineEdit = 3068,
+        kIdCopy = 3069,
+        kIdWrappingEdit = 3072,
+        kIdWrite = 3073,
+        kIdDescription = 3064
+    };
     static constexpr int kMinWidth = 500, kMinHeight = 200;
 
     // textMode: the value is a quoted text literal, shown decoded in the edit that scrolls sideways;

@@ -110,7 +110,8 @@ TEST_F(WinInstallPromptOnScreen, CommandOpensTheInstructionsWithoutCheckBoxAndNa
         EXPECT_FALSE(dialog.GetDoNotAskAgain()->IsShown());
         EXPECT_EQ(FromWxString(dialog.GetTitle()), u"安装VS2019生成工具");
         const std::u16string text = FromWxString(dialog.GetText()->GetValue());
-        EXPECT_EQ(text.rfind(u"    微软 Visual Studio 2019 生成工具安装说明:", 0), 0u) << "the instructions alone";
+        EXPECT_EQ(text.rfind(u"    微软 Visual Studio 2019 生成工具安装说明:", 0), 0u)
+            << "the instructions alone";
         EXPECT_EQ(dialog.GetText()->GetInsertionPoint(), 0);
         dialog.Raise();
         PumpEvents();
@@ -136,7 +137,8 @@ TEST_F(WinInstallPromptOnScreen, CheckedBoxTurnsLaterOffersOff) {
     driver.script = [&](CInstallVS2019BuildToolDialog& dialog) {
         ASSERT_TRUE(dialog.GetDoNotAskAgain()->IsShown());
         const std::u16string text = FromWxString(dialog.GetText()->GetValue());
-        EXPECT_EQ(text.rfind(u"找不到编译器\n\n    微软", 0), 0u) << "the reason, an empty line, the instructions";
+        EXPECT_EQ(text.rfind(u"找不到编译器\n\n    微软", 0), 0u)
+            << "the reason, an empty line, the instructions";
         wxCheckBox* box = dialog.GetDoNotAskAgain();
         const auto click = [box](bool checked) {
             box->SetValue(checked);
@@ -169,15 +171,16 @@ TEST_F(WinInstallPromptOnScreen, NoKeepsTheDialogOpenAndYesStartsTheInstaller) {
     std::filesystem::permissions(tools / "vs_buildtools", std::filesystem::perms::owner_all);
     CInstallVS2019BuildToolDialog dialog(u"");
     dialog.programFolder = folder.File("bin") + u"\\";
-    const int end = RunModalScript(dialog, {[&] {
-        boxAnswer = wxID_NO;
-        ClickButton(dialog.FindWindow(1));
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].rfind(u"确认要安装\"Visual Studio 2019 生成工具\"吗?", 0), 0u);
-        EXPECT_TRUE(dialog.IsModal());
-        boxAnswer = wxID_YES;
-        ClickButton(dialog.FindWindow(1));
-    }});
+    const int end =
+        RunModalScript(dialog, {[&] {
+                           boxAnswer = wxID_NO;
+                           ClickButton(dialog.FindWindow(1));
+                           ASSERT_EQ(boxes.size(), 1u);
+                           EXPECT_EQ(boxes[0].rfind(u"确认要安装\"Visual Studio 2019 生成工具\"吗?", 0), 0u);
+                           EXPECT_TRUE(dialog.IsModal());
+                           boxAnswer = wxID_YES;
+                           ClickButton(dialog.FindWindow(1));
+                       }});
     EXPECT_EQ(end, 1);
     EXPECT_EQ(boxes.size(), 2u);  // the second question, no failure
     for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i)

@@ -110,13 +110,14 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;
-        WinPlugin().AttachHost(FromOsPath(std::string(QUARR_WIN_DATA_DIR) + "/").c_str(), &owner);
+        WinPlugin().AttachHost(FromOsPath(QUARR_WIN_DATA_DIR "/").c_str(), &owner);
         SetMessageBoxAnswerer([this](const WCHAR*, const WCHAR* text, long) {
             boxes.emplace_back(text);
             return wxID_OK;
         });
-        saved = {g_pwHistorySetting.dbg_var_str_input_dlg_width, g_pwHistorySetting.dbg_var_str_input_dlg_height,
-                 g_pwHistorySetting.value_editor_width, g_pwHistorySetting.value_editor_height};
+        saved = {g_pwHistorySetting.dbg_var_str_input_dlg_width,
+                 g_pwHistorySetting.dbg_var_str_input_dlg_height, g_pwHistorySetting.value_editor_width,
+                 g_pwHistorySetting.value_editor_height};
     }
     void TearDown() override {
         SetMessageBoxAnswerer(nullptr);
@@ -132,7 +133,8 @@ protected:
         window->Raise();
         PumpEvents();
         std::filesystem::create_directories(QUARR_SCREENSHOT_DIR);
-        EXPECT_TRUE(CaptureClientArea(window).SaveFile(std::string(QUARR_SCREENSHOT_DIR "/") + name, wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(CaptureClientArea(window).SaveFile(std::string(QUARR_SCREENSHOT_DIR "/") + name,
+                                                       wxBITMAP_TYPE_PNG));
     }
     static std::u16string Text(wxWindow* dialog, int id) {
         wxWindow* control = dialog->FindWindow(id);
@@ -148,29 +150,31 @@ protected:
 TEST_F(WinValueDialogsOnScreen, BooleanDialogChoosesAndShowsReadOnly) {
     {
         CBooleanInputDialog dialog(true, u"变量 开关", u"逻辑型");
-        const int end = RunModalScript(dialog, {[&] {
-            auto* list = static_cast<wxChoice*>(dialog.FindWindow(CBooleanInputDialog::kIdList));
-            EXPECT_EQ(list->GetStringSelection(), wxString::FromUTF8("真"));
-            EXPECT_EQ(Text(&dialog, CBooleanInputDialog::kIdPrompt), u"变量 开关");
-            EXPECT_EQ(Text(&dialog, CBooleanInputDialog::kIdDescription), u"逻辑型");
-            Photograph(&dialog, "win_boolean_input_dialog.png");
-            list->SetSelection(1);
-            ClickButton(dialog.FindWindow(1));
-        }});
+        const int end = RunModalScript(
+            dialog, {[&] {
+                auto* list = static_cast<wxChoice*>(dialog.FindWindow(CBooleanInputDialog::kIdList));
+                EXPECT_EQ(list->GetStringSelection(), wxString::FromUTF8("真"));
+                EXPECT_EQ(Text(&dialog, CBooleanInputDialog::kIdPrompt), u"变量 开关");
+                EXPECT_EQ(Text(&dialog, CBooleanInputDialog::kIdDescription), u"逻辑型");
+                Photograph(&dialog, "win_boolean_input_dialog.png");
+                list->SetSelection(1);
+                ClickButton(dialog.FindWindow(1));
+            }});
         EXPECT_EQ(end, 1);
         EXPECT_FALSE(dialog.result);
     }
     CBooleanInputDialog dialog(false, u"变量 开关", u"");
     dialog.readOnly = true;
     dialog.result = true;
-    const int end = RunModalScript(dialog, {[&] {
-        EXPECT_EQ(FromWxString(dialog.GetTitle()), u"逻辑值输入框(只读)");
-        EXPECT_FALSE(dialog.FindWindow(1)->IsEnabled());
-        EXPECT_FALSE(dialog.FindWindow(CBooleanInputDialog::kIdList)->IsEnabled());
-        ClickButton(dialog.FindWindow(1));  // ignored
-        EXPECT_TRUE(dialog.IsModal());
-        ClickButton(dialog.FindWindow(2));
-    }});
+    const int end =
+        RunModalScript(dialog, {[&] {
+                           EXPECT_EQ(FromWxString(dialog.GetTitle()), u"逻辑值输入框(只读)");
+                           EXPECT_FALSE(dialog.FindWindow(1)->IsEnabled());
+                           EXPECT_FALSE(dialog.FindWindow(CBooleanInputDialog::kIdList)->IsEnabled());
+                           ClickButton(dialog.FindWindow(1));  // ignored
+                           EXPECT_TRUE(dialog.IsModal());
+                           ClickButton(dialog.FindWindow(2));
+                       }});
     EXPECT_EQ(end, 2);
     EXPECT_TRUE(dialog.result);  // untouched
 }
@@ -178,19 +182,20 @@ TEST_F(WinValueDialogsOnScreen, BooleanDialogChoosesAndShowsReadOnly) {
 TEST_F(WinValueDialogsOnScreen, NumberDialogRefusesAndKeepsTheTextSelected) {
     CNumberInputDialog dialog(u"0x80", u"变量 字节", u"字节型", kNumberKindInt8);
     const int end = RunModalScript(dialog, {[&] {
-        EXPECT_EQ(Text(&dialog, CNumberInputDialog::kIdHint), u"提示: 可以输入以\"0x\"开头的十六进制整数值.");
-        Photograph(&dialog, "win_number_input_dialog.png");
-        ClickButton(dialog.FindWindow(1));
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0], u"所输入数值必须在 -128 到 127 之间");
-        EXPECT_TRUE(dialog.IsModal());
-        long from = 0, to = 0;
-        dialog.GetEdit()->GetSelection(&from, &to);
-        EXPECT_EQ(from, 0);
-        EXPECT_EQ(to, 4);
-        dialog.GetEdit()->ChangeValue(" 0x7F ");
-        ClickButton(dialog.FindWindow(1));
-    }});
+                                       EXPECT_EQ(Text(&dialog, CNumberInputDialog::kIdHint),
+                                                 u"提示: 可以输入以\"0x\"开头的十六进制整数值.");
+                                       Photograph(&dialog, "win_number_input_dialog.png");
+                                       ClickButton(dialog.FindWindow(1));
+                                       ASSERT_EQ(boxes.size(), 1u);
+                                       EXPECT_EQ(boxes[0], u"所输入数值必须在 -128 到 127 之间");
+                                       EXPECT_TRUE(dialog.IsModal());
+                                       long from = 0, to = 0;
+                                       dialog.GetEdit()->GetSelection(&from, &to);
+                                       EXPECT_EQ(from, 0);
+                                       EXPECT_EQ(to, 4);
+                                       dialog.GetEdit()->ChangeValue(" 0x7F ");
+                                       ClickButton(dialog.FindWindow(1));
+                                   }});
     EXPECT_EQ(end, 1);
     EXPECT_EQ(dialog.result, u"127");
 }
@@ -199,15 +204,16 @@ TEST_F(WinValueDialogsOnScreen, NumberDialogReadOnlyAndCharacterHint) {
     CNumberInputDialog dialog(u"a", u"变量 字", u"", kNumberKindChar);
     dialog.flags = kNumberInputReadOnly;
     const int end = RunModalScript(dialog, {[&] {
-        EXPECT_EQ(FromWxString(dialog.GetTitle()), u"输入框(只读)");
-        EXPECT_FALSE(dialog.FindWindow(1)->IsEnabled());
-        EXPECT_FALSE(dialog.GetEdit()->IsEditable());
-        EXPECT_EQ(Text(&dialog, CNumberInputDialog::kIdHint), u"提示: 只能输入一个字符,支持使用转义格式(如\"\\n\").");
-        ClickButton(dialog.FindWindow(1));
-        EXPECT_TRUE(dialog.IsModal());
-        EXPECT_TRUE(boxes.empty());
-        ClickButton(dialog.FindWindow(2));
-    }});
+                                       EXPECT_EQ(FromWxString(dialog.GetTitle()), u"输入框(只读)");
+                                       EXPECT_FALSE(dialog.FindWindow(1)->IsEnabled());
+                                       EXPECT_FALSE(dialog.GetEdit()->IsEditable());
+                                       EXPECT_EQ(Text(&dialog, CNumberInputDialog::kIdHint),
+                                                 u"提示: 只能输入一个字符,支持使用转义格式(如\"\\n\").");
+                                       ClickButton(dialog.FindWindow(1));
+                                       EXPECT_TRUE(dialog.IsModal());
+                                       EXPECT_TRUE(boxes.empty());
+                                       ClickButton(dialog.FindWindow(2));
+                                   }});
     EXPECT_EQ(end, 2);
     EXPECT_TRUE(dialog.result.empty());
 }
@@ -222,23 +228,24 @@ TEST_F(WinValueDialogsOnScreen, ViewerShowsCutTextCopiesAndWritesUtf16) {
         CStringInputDialog dialog(u"\"第一行\\n第二行\"", u"文本型, 长度 1000", true, true);
         EXPECT_EQ(dialog.GetShownText(), u"第一行\r\n第二行 ...");
         EXPECT_EQ(dialog.GetEdit()->GetId(), CStringInputDialog::kIdLineEdit);
-        const int end = RunModalScript(dialog, {[&] {
-            EXPECT_EQ(FromWxString(dialog.GetTitle()), u"值内容(过长被剪切显示):");
-            EXPECT_EQ(FromWxString(dialog.GetEdit()->GetValue()), u"第一行\n第二行 ...");
-            EXPECT_EQ(dialog.GetEdit()->GetInsertionPoint(), 0);
-            // The stored 600 x 250 times the scale of 2.
-            EXPECT_EQ(dialog.GetSize(), wxSize(1200, 500));
-            Photograph(&dialog, "win_string_input_dialog.png");
-            ClickButton(dialog.FindWindow(CStringInputDialog::kIdCopy));
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0], u"将当前内容复制到剪贴板成功");
-            CWString copied;
-            EXPECT_EQ(std::u16string(GetClipboardText(copied)), u"第一行\r\n第二行 ...");
-            EXPECT_TRUE(dialog.WriteShownText(path.c_str()));
-            dialog.SetSize(1000, 700);
-            PumpEvents();
-            ClickButton(dialog.FindWindow(2));
-        }});
+        const int end =
+            RunModalScript(dialog, {[&] {
+                               EXPECT_EQ(FromWxString(dialog.GetTitle()), u"值内容(过长被剪切显示):");
+                               EXPECT_EQ(FromWxString(dialog.GetEdit()->GetValue()), u"第一行\n第二行 ...");
+                               EXPECT_EQ(dialog.GetEdit()->GetInsertionPoint(), 0);
+                               // The stored 600 x 250 times the scale of 2.
+                               EXPECT_EQ(dialog.GetSize(), wxSize(1200, 500));
+                               Photograph(&dialog, "win_string_input_dialog.png");
+                               ClickButton(dialog.FindWindow(CStringInputDialog::kIdCopy));
+                               ASSERT_EQ(boxes.size(), 1u);
+                               EXPECT_EQ(boxes[0], u"将当前内容复制到剪贴板成功");
+                               CWString copied;
+                               EXPECT_EQ(std::u16string(GetClipboardText(copied)), u"第一行\r\n第二行 ...");
+                               EXPECT_TRUE(dialog.WriteShownText(path.c_str()));
+                               dialog.SetSize(1000, 700);
+                               PumpEvents();
+                               ClickButton(dialog.FindWindow(2));
+                           }});
         EXPECT_EQ(end, 2);
     }
     EXPECT_EQ(g_pwHistorySetting.dbg_var_str_input_dlg_width, 500);  // 1000 / 2
@@ -258,10 +265,10 @@ TEST_F(WinValueDialogsOnScreen, ViewerOfBytesWrapsAndOpensMaximisedFromZero) {
         EXPECT_EQ(dialog.GetShownText(), u"\"01 02\"");  // not a text: shown as it is
         EXPECT_EQ(dialog.GetEdit()->GetId(), CStringInputDialog::kIdWrappingEdit);
         const int end = RunModalScript(dialog, {[&] {
-            EXPECT_EQ(FromWxString(dialog.GetTitle()), u"值内容:");
-            EXPECT_TRUE(dialog.IsMaximized());
-            dialog.EndModal(2);
-        }});
+                                           EXPECT_EQ(FromWxString(dialog.GetTitle()), u"值内容:");
+                                           EXPECT_TRUE(dialog.IsMaximized());
+                                           dialog.EndModal(2);
+                                       }});
         EXPECT_EQ(end, 2);
     }
     EXPECT_EQ(g_pwHistorySetting.dbg_var_str_input_dlg_width, 0);
@@ -273,26 +280,27 @@ TEST_F(WinValueDialogsOnScreen, EditorRoundTripsLineEndsAndReplacesFromTheClipbo
     g_pwHistorySetting.value_editor_height = 400;
     {
         CStringEditorDialog dialog(u"标题", u"一\n二\r\n三", nullptr);
-        const int end = RunModalScript(dialog, {[&] {
-            EXPECT_EQ(FromWxString(dialog.GetTitle()), u"属性值编辑器");
-            EXPECT_EQ(Text(&dialog, CStringEditorDialog::kIdName), u"标题");
-            EXPECT_EQ(Text(&dialog, CStringEditorDialog::kIdLabel), u"属性值内容:");
-            EXPECT_EQ(FromWxString(dialog.GetEdit()->GetValue()), u"一\n二\n三");
-            EXPECT_EQ(dialog.GetSize(), wxSize(600, 400));
-            Photograph(&dialog, "win_string_editor_dialog.png");
-            ClickButton(dialog.FindWindow(CStringEditorDialog::kIdCopyAll));
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0], u"将当前内容复制到剪贴板成功");
-            CWString copied;
-            EXPECT_EQ(std::u16string(GetClipboardText(copied)), u"一\r\n二\r\n三");
-            ASSERT_TRUE(SetClipboardText(u"甲\n乙"));
-            ClickButton(dialog.FindWindow(CStringEditorDialog::kIdPasteReplace));
-            EXPECT_EQ(FromWxString(dialog.GetEdit()->GetValue()), u"甲\n乙");
-            EXPECT_EQ(dialog.GetEdit()->GetInsertionPoint(), 0);
-            dialog.SetSize(700, 450);
-            PumpEvents();
-            ClickButton(dialog.FindWindow(1));
-        }});
+        const int end =
+            RunModalScript(dialog, {[&] {
+                               EXPECT_EQ(FromWxString(dialog.GetTitle()), u"属性值编辑器");
+                               EXPECT_EQ(Text(&dialog, CStringEditorDialog::kIdName), u"标题");
+                               EXPECT_EQ(Text(&dialog, CStringEditorDialog::kIdLabel), u"属性值内容:");
+                               EXPECT_EQ(FromWxString(dialog.GetEdit()->GetValue()), u"一\n二\n三");
+                               EXPECT_EQ(dialog.GetSize(), wxSize(600, 400));
+                               Photograph(&dialog, "win_string_editor_dialog.png");
+                               ClickButton(dialog.FindWindow(CStringEditorDialog::kIdCopyAll));
+                               ASSERT_EQ(boxes.size(), 1u);
+                               EXPECT_EQ(boxes[0], u"将当前内容复制到剪贴板成功");
+                               CWString copied;
+                               EXPECT_EQ(std::u16string(GetClipboardText(copied)), u"一\r\n二\r\n三");
+                               ASSERT_TRUE(SetClipboardText(u"甲\n乙"));
+                               ClickButton(dialog.FindWindow(CStringEditorDialog::kIdPasteReplace));
+                               EXPECT_EQ(FromWxString(dialog.GetEdit()->GetValue()), u"甲\n乙");
+                               EXPECT_EQ(dialog.GetEdit()->GetInsertionPoint(), 0);
+                               dialog.SetSize(700, 450);
+                               PumpEvents();
+                               ClickButton(dialog.FindWindow(1));
+                           }});
         EXPECT_EQ(end, 1);
         EXPECT_EQ(dialog.result, u"甲\r\n乙");
     }
@@ -302,10 +310,10 @@ TEST_F(WinValueDialogsOnScreen, EditorRoundTripsLineEndsAndReplacesFromTheClipbo
     {
         CStringEditorDialog dialog(u"标题", u"旧", nullptr);
         const int end = RunModalScript(dialog, {[&] {
-            EXPECT_TRUE(dialog.IsMaximized());
-            dialog.GetEdit()->ChangeValue("");
-            ClickButton(dialog.FindWindow(1));
-        }});
+                                           EXPECT_TRUE(dialog.IsMaximized());
+                                           dialog.GetEdit()->ChangeValue("");
+                                           ClickButton(dialog.FindWindow(1));
+                                       }});
         EXPECT_EQ(end, 1);
         EXPECT_TRUE(dialog.result.empty());
     }
