@@ -13,6 +13,18 @@ CMyPropertyGridColorProperty::CMyPropertyGridColorProperty(const wxString& label
     SetColour(colour);
 }
 
+CMyPropertyGridColorProperty::CMyPropertyGridColorProperty(const wxString& label, const WCHAR* automaticLabel,
+                                                           COLORREF automaticColour, const WCHAR* otherLabel,
+                                                           const wxString& description,
+                                                           std::uintptr_t attributeValue)
+    : CMyPropertyGridColorProperty(label, kLayoutInitialColour) {
+    SetHelpString(description);
+    SetClientData(reinterpret_cast<void*>(attributeValue));
+    m_hex = true;
+    EnableAutomaticButton(automaticLabel, automaticColour);
+    EnableOtherButton(otherLabel);
+}
+
 void CMyPropertyGridColorProperty::EnableAutomaticButton(const WCHAR* label, COLORREF colour) {
     m_automaticLabel.Assign(label);
     m_automaticColour = colour;

@@ -5,12 +5,23 @@
 
 #include <wx/propgrid/property.h>
 
+#include <cstdint>
+
 #include "base/wstring.h"
 #include "ui/colour_item_text.h"
 
 class CMyPropertyGridColorProperty : public wxPGProperty {
 public:
+    // The colour a layout attribute's item starts with until the designer gives it the attribute's own.
+    static constexpr COLORREF kLayoutInitialColour = 0xFEFFFFFF;
+
     CMyPropertyGridColorProperty(const wxString& label, COLORREF colour);
+    // The item of a colour attribute of the layout designer: kLayoutInitialColour shown in hexadecimal,
+    // the automatic colour with its label, the popup's box for other colours, the description as its
+    // help text and the attribute value as its client data.
+    CMyPropertyGridColorProperty(const wxString& label, const WCHAR* automaticLabel, COLORREF automaticColour,
+                                 const WCHAR* otherLabel, const wxString& description,
+                                 std::uintptr_t attributeValue);
 
     COLORREF GetColour() const { return static_cast<COLORREF>(GetValue().GetLong()); }
     void SetColour(COLORREF colour) { SetValue(wxVariant(static_cast<long>(colour))); }
@@ -19,6 +30,7 @@ public:
     // The label of the popup's box that opens the colour dialog; empty for no box.
     void EnableOtherButton(const WCHAR* label) { m_otherLabel.Assign(label); }
     void EnableHexText(bool hex) { m_hex = hex; }
+
 
     wxString ValueToString(wxVariant& value, int argFlags = 0) const override;
     bool StringToValue(wxVariant& variant, const wxString& text, int argFlags = 0) const override;

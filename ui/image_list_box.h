@@ -26,6 +26,13 @@ public:
     std::int64_t ReplaceItem(std::int64_t index, const WCHAR* text, std::uint64_t value);
     // The entry's value; 0 for an entry without a block.
     std::uint64_t GetItemValue(std::int64_t index) const { return m_entries.GetItemValue(index); }
+    // The entry's object, the key FindItemByKey finds it by: kListBoxError for an index outside the
+    // list, else 1.
+    std::int64_t SetItemObject(std::int64_t index, std::uint64_t object) {
+        return m_entries.SetItemObject(index, object);
+    }
+    // The first entry whose object is key (0 for an entry whose object was never set); -1 for none.
+    std::int64_t FindItemByKey(std::uint64_t key) const { return m_entries.FindItemByKey(key); }
     // Clears (enabled) or sets the entry's grey state; false when nothing changed. redraw repaints the list.
     bool SetItemEnabled(std::int64_t index, bool enabled, bool redraw);
     // The width that shows every entry without cutting it.

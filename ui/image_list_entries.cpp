@@ -10,7 +10,7 @@ std::int64_t CImageListEntries::InsertItem(std::int64_t index, const WCHAR* text
     if (index < 0 || index > GetCount()) return kListBoxError;
     if (GetCount() >= m_limit) return kListBoxErrorSpace;
     auto* entry = static_cast<CImageListEntry*>(m_pool.AllocBlock());
-    *entry = CImageListEntry{0, value, image};
+    *entry = CImageListEntry{0, 0, value, image};
     m_texts.emplace(m_texts.begin() + index, text);
     m_entries.insert(m_entries.begin() + index, entry);
     return index;
@@ -46,6 +46,24 @@ bool CImageListEntries::SetItemEnabled(std::int64_t index, bool enabled) {
 bool CImageListEntries::IsGrey(std::int64_t index) const {
     const CImageListEntry* entry = EntryAt(index);
     return entry && (entry->flags & kGrey);
+}
+
+std::int64_t CImageListEntries::SetItemObject(std::int64_t index, std::uint64_t object) {
+    CImageListEntry* entry = EntryAt(index);
+    if (!entry) return kListBoxError;
+    entry->object = object;
+    return 1;
+}
+
+std::uint64_t CImageListEntries::GetItemObject(std::int64_t index) const {
+    const CImageListEntry* entry = EntryAt(index);
+    return entry ? entry->object : 0;
+}
+
+std::int64_t CImageListEntries::FindItemByKey(std::uint64_t key) const {
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i]->object == key) return static_cast<std::int64_t>(i);
+    return -1;
 }
 
 void CImageListEntries::Clear() {

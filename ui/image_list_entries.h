@@ -1,5 +1,6 @@
 // The entries of the image list box: each a text with a pooled block holding its flags (bit 0: grey),
-// a 64-bit value and an image index (negative: no image). No window is needed to keep them.
+// its object (the key it is found by), a 64-bit value and an image index (negative: no image). No window
+// is needed to keep them.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +13,12 @@ inline constexpr std::int64_t kListBoxError = -1;       // the list box refused 
 inline constexpr std::int64_t kListBoxErrorSpace = -2;  // the list box has no room for it
 
 struct CImageListEntry {
-    std::uint64_t flags;  // bit 0: grey
+    std::uint64_t flags;   // bit 0: grey
+    std::uint64_t object;  // the entry's key; 0 until one is set
     std::uint64_t value;
     std::int64_t image;  // negative: no image
 };
-static_assert(sizeof(CImageListEntry) == 24);
+static_assert(sizeof(CImageListEntry) == 32);
 
 class CImageListEntries {
 public:
@@ -36,6 +38,14 @@ public:
     // that value.
     bool SetItemEnabled(std::int64_t index, bool enabled);
     bool IsGrey(std::int64_t index) const;
+    // Stores the entry's object (its key); kListBoxError for an index outside the list, else 1. Every
+    // entry has its block from its creation, so there is never one to make here.
+    std::int64_t SetItemObject(std::int64_t index, std::uint64_t object);
+    // The object of an entry; 0 for an index outside the list.
+    std::uint64_t GetItemObject(std::int64_t index) const;
+    // The first entry whose object is key (an entry whose object was never set has the key 0); -1 when
+    // none has it.
+    std::int64_t FindItemByKey(std::uint64_t key) const;
     // The entry's block; null for an index outside the list.
     const CImageListEntry* GetEntry(std::int64_t index) const;
     const WCHAR* GetText(std::int64_t index) const {

@@ -46,6 +46,9 @@ struct WinBuildServices {
     bool consoleMode = false;
     // A yes/no question owned by the IDE's main window; true for yes.
     std::function<bool(const WCHAR* text)> askYesNo;
+    // Offers the build tools' installer with the text when no native compiler is found; false when the
+    // user turned the offer off (the error is reported then).
+    std::function<bool(const WCHAR* text)> offerBuildTools;
     // An error line in the IDE's message output.
     std::function<void(const WCHAR* text)> reportError;
 };
@@ -73,7 +76,8 @@ public:
     // build counter 1. The environment cache stays.
     void Reset();
     // On the IDE's thread: reset, the request and the global options copied, the native compiler
-    // found (or a replacement accepted). 0 when the build is not to start (reported, driver reset).
+    // found (or a replacement accepted). 0 when the build is not to start (the installer offered or the
+    // error reported, driver reset).
     int PrepareCompile(const ProjectCompileRequest& request, ICompileCallerHelp* caller,
                        const WinBuildServices& services, int platformChoice);
     // The worker's body: RunBuild with the worker's stop flag, then Reset.

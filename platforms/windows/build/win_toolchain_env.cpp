@@ -172,9 +172,12 @@ bool CPWCompiler::FindCompilerOrAsk(const WinBuildServices& services) {
         }
     }
     m_nativeCompiler.Free();
-    // The installer dialog of the build tools comes with the plug-in's periphery; until then the
-    // error is reported in every mode.
+    // With windows the build tools' installer is offered in the error's place while the user wants it.
     CWString error;
+    if (!m_consoleMode && services.offerBuildTools) {
+        error.Format(GetWinMessageText(kPwMsgInstallBuildTools), m_options.native_compiler.GetText());
+        if (services.offerBuildTools(error.GetText())) return false;
+    }
     error.Format(kNoCompilerText, m_options.native_compiler.GetText());
     if (services.reportError) services.reportError(error.GetText());
     return false;

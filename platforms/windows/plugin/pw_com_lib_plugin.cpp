@@ -9,6 +9,7 @@
 #include "platforms/windows/build/win_project_options.h"
 #include "platforms/windows/cppgen/win_attribute_table.h"
 #include "platforms/windows/cppgen/win_name_tables.h"
+#include "platforms/windows/plugin/install_vs2019_build_tool_dialog.h"
 #include "platforms/windows/plugin/pw_global_setting.h"
 #include "platforms/windows/plugin/pw_history_setting.h"
 #include "platforms/windows/plugin/pw_project_setting.h"
@@ -165,6 +166,7 @@ BOOL CPWComLibPlugin::Compile(CProjectCompileInfoObject* request) {
     services.askYesNo = [this](const WCHAR* text) {
         return AskYesNo(m_owner ? m_owner->GetMainWindowHandle() : nullptr, u"%s", text);
     };
+    services.offerBuildTools = [](const WCHAR* text) { return OfferBuildToolsInstaller(text); };
     services.reportError = [this](const WCHAR* text) {
         if (m_owner) m_owner->AddOutputMessage(nullptr, kEmptyText, kChannelBuild, 3, text, 0, 0, 0, kEmptyText);
     };

@@ -7,6 +7,7 @@
 #include "base/prg_element_kind.h"
 #include "model/prg_element.h"
 #include "platforms/windows/build/win_message_table.h"
+#include "platforms/windows/plugin/install_vs2019_build_tool_dialog.h"
 #include "platforms/windows/plugin/pw_com_lib_plugin.h"
 #include "platforms/windows/plugin/pw_message_box.h"
 #include "plugin_api/com_query.h"
@@ -67,8 +68,6 @@ const CNEFunctionEntry kEditorFunctionRows[] = {
 // What a command that waits for a later part of the plug-in says when it runs.
 const WCHAR* UnavailableText(std::int64_t command) {
     switch (command) {
-        case 1:
-            return u"安装VS 2019生成工具: 本版本尚未提供此功能.";
         case 2:
             return u"COM接口封装器: 本版本尚未提供此功能.";
         case 4:
@@ -144,6 +143,8 @@ bool CPWComLibPlugin::IsAvailable(std::int64_t command, CCommandState* state) {
 void CPWComLibPlugin::RunCommand(std::int64_t command) {
     if (const WCHAR* text = UnavailableText(command)) {
         ReportUnavailable(text);
+    } else if (command == 1) {
+        CInstallVS2019BuildToolDialog(kEmptyText).ShowModal();
     } else if (command == 3) {
         StartComViewer();
     } else if (command == -16) {
