@@ -166,7 +166,8 @@ BOOL CPWComLibPlugin::Compile(CProjectCompileInfoObject* request) {
         return AskYesNo(m_owner ? m_owner->GetMainWindowHandle() : nullptr, u"%s", text);
     };
     services.reportError = [this](const WCHAR* text) {
-        if (m_owner) m_owner->AddOutputMessage(nullptr, kEmptyText, kChannelBuild, 3, text, 0, 0, 0, kEmptyText);
+        if (m_owner)
+            m_owner->AddOutputMessage(nullptr, kEmptyText, kChannelBuild, 3, text, 0, 0, 0, kEmptyText);
     };
     if (!m_compiler.PrepareCompile(r, reinterpret_cast<ICompileCallerHelp*>(r.requestWord), services,
                                    GetTargetPlatformChoice()))

@@ -152,7 +152,7 @@ void CComPackageDialog::RegisterOcx(const std::u16string& path) {
     if (RegisterDll(path.c_str()))
         ShowFormattedMessageBox(this, u"%s", u"注册所指定OCX组件成功");
     else
-        ShowCatalogueMessageBox(m_owner, this, 284, path.c_str());
+        ShowCatalogueMessageBox(m_owner, this, kPwMsgComOcxNotRegistered, path.c_str());
 }
 
 ComPackageInput CComPackageDialog::ReadFields() const {
@@ -188,7 +188,7 @@ void CComPackageDialog::OnOK(wxCommandEvent&) {
     if (FileExists(input.outputPath)) {
         CWString question;
         const FormatArg values[] = {FormatArg(input.outputPath.c_str()), FormatArg(0)};
-        FormatCatalogueMessageV(249, FormatArgs(values, 1), question);
+        FormatCatalogueMessageV(kPwMsgComOverwrite, FormatArgs(values, 1), question);
         if (!AskYesNo(this, u"%s", question.GetText())) {
             m_outputPath->SetFocus();
             return;

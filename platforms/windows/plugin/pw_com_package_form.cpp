@@ -1,6 +1,7 @@
 #include "platforms/windows/plugin/pw_com_package_form.h"
 
 #include "model/prg_doc_data.h"
+#include "platforms/windows/build/win_message_table.h"
 #include "port/file_system.h"
 #include "port/os_path.h"
 #include "port/process.h"
@@ -39,16 +40,16 @@ bool CComPackageForm::Check(ComPackageInput& input, ComPackageFailure& failure) 
     input.typeName = Trimmed(input.typeName);
     input.libraryFile = Trimmed(input.libraryFile);
     if (input.outputPath.empty()) {
-        failure = {248, u"", u"", kComIdOutputPath};
+        failure = {kPwMsgComNoOutputPath, u"", u"", kComIdOutputPath};
         return false;
     }
     input.outputPath = CompleteOutputPath(input.outputPath);
     if (input.byName && input.typeName.empty()) {
-        failure = {243, u"", u"", kComIdTypeName};
+        failure = {kPwMsgComNoTypeName, u"", u"", kComIdTypeName};
         return false;
     }
     if (!input.byName && input.libraryFile.empty()) {
-        failure = {246, u"", u"", kComIdLibraryFile};
+        failure = {kPwMsgComNoLibraryFile, u"", u"", kComIdLibraryFile};
         return false;
     }
     return true;
@@ -60,7 +61,7 @@ bool CComPackageForm::MakeManifest(const ComPackageInput& input, std::u16string&
                                    ComPackageFailure& failure) const {
     const std::string tool = ToOsPath(m_mtProgram.c_str());
     if (!IsFile(tool)) {
-        failure = {244, m_mtProgram, u"", 0};
+        failure = {kPwMsgComNoManifestTool, m_mtProgram, u"", 0};
         return false;
     }
     const std::u16string& library = input.libraryFile;
@@ -80,7 +81,7 @@ bool CComPackageForm::MakeManifest(const ComPackageInput& input, std::u16string&
                 IsFile(osManifest);
     if (!child.HasEnded()) child.Stop();
     if (!made) {
-        failure = {245, library, manifest, 0};
+        failure = {kPwMsgComManifestFailed, library, manifest, 0};
         return false;
     }
     return true;
@@ -92,12 +93,12 @@ bool CComPackageForm::Generate(const ComPackageInput& input, CPrgDocData& docume
         // No COM activation here: a class named by identifier cannot be created.
         GUID classId{};
         CreateComObject(input.typeName.c_str(), &classId);
-        failure = {250, input.typeName, u"", kComIdTypeName};
+        failure = {kPwMsgComNotCreated, input.typeName, u"", kComIdTypeName};
         return false;
     }
     std::shared_ptr<CTypeLib> library = CTypeLib::Load(ToOsPath(input.libraryFile.c_str()));
     if (!library) {
-        failure = {247, input.libraryFile, u"", kComIdLibraryFile};
+        failure = {kPwMsgComLibraryNotLoaded, input.libraryFile, u"", kComIdLibraryFile};
         return false;
     }
     std::u16string manifestName;
@@ -113,6 +114,6 @@ bool CComPackageForm::Save(const ComPackageInput& input, CPrgDocData& document,
                            ComPackageFailure& failure) const {
     const WCHAR* error = nullptr;
     if (document.SaveAsKind(input.outputPath.c_str(), u"q", &error)) return true;
-    failure = {254, input.outputPath, u"", kComIdOutputPath};
+    failure = {kPwMsgComNotSaved, input.outputPath, u"", kComIdOutputPath};
     return false;
 }

@@ -317,12 +317,12 @@ bool IsSupportedKind(const TYPEATTR& attr) {
 bool CheckLibrary(const CTypeInfo& typeInfo, const TLIBATTR& expected, CWString* error) {
     std::shared_ptr<CTypeLib> library = typeInfo.GetContainingTypeLib();
     if (!library) {
-        SetError(error, 235);
+        SetError(error, kPwMsgComNoContainingLibrary);
         return false;
     }
     const GUID& own = library->GetLibAttr().guid;
     if (own == expected.guid) return true;
-    SetError(error, 237, GuidText(own).c_str(), GuidText(expected.guid).c_str());
+    SetError(error, kPwMsgComOtherLibrary, GuidText(own).c_str(), GuidText(expected.guid).c_str());
     return false;
 }
 
@@ -357,14 +357,14 @@ bool ReadType(const std::shared_ptr<CTypeInfo>& given, bool ocx, const TLIBATTR*
               COMTypeRecord& out, CWString* error, bool keepReturnParams) {
     out = COMTypeRecord{};
     if (!given) {
-        SetError(error, 232);
+        SetError(error, kPwMsgComTypeInfoFailed);
         return false;
     }
     std::shared_ptr<CTypeInfo> typeInfo = FindDispatchView(given);
     const TYPEATTR& attr = typeInfo->GetTypeAttr();
     if (!IsSupportedKind(attr)) {
         if (!(attr.typekind == TKIND_INTERFACE && attr.guid == kIUnknown))
-            SetError(error, 234, static_cast<int>(attr.typekind));
+            SetError(error, kPwMsgComUnsupportedKind, static_cast<int>(attr.typekind));
         return false;
     }
     if (expectedLibrary && !CheckLibrary(*typeInfo, *expectedLibrary, error)) return false;
@@ -382,7 +382,7 @@ bool ReadType(const std::shared_ptr<CTypeInfo>& given, bool ocx, const TLIBATTR*
     std::shared_ptr<CTypeInfo> source = typeInfo;
     if (out.flags & kComRecordOcx) {
         if (!out.defaultInterface) {
-            SetError(error, 233);
+            SetError(error, kPwMsgComOcxTypeInfoFailed);
             return false;
         }
         source = out.defaultInterface;
@@ -395,7 +395,7 @@ bool ReadType(const std::shared_ptr<CTypeInfo>& given, bool ocx, const TLIBATTR*
         out.flags |= kComRecordEnum;
     MergeProperties(out.members);
     if ((out.flags & kComRecordEnum) && out.members.empty()) {
-        SetError(error, 238);
+        SetError(error, kPwMsgComEmptyEnumeration);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
+#include "platforms/windows/build/win_message_table.h"
 #include "platforms/windows/plugin/pw_message_box.h"
 #include "system/plugin_system_helpers.h"
 
@@ -379,7 +380,7 @@ void BuildWrapperProgram(CPrgDocData& document, COMTypeRecordList& records, cons
     if (failures.empty()) return;
     std::int64_t at = 1;
     top.InsertNewElement(kPrgKindTextLine, at++)
-        ->SetLineText(Text(231, static_cast<int>(failures.size())).c_str());
+        ->SetLineText(Text(kPwMsgComFailureCount, static_cast<int>(failures.size())).c_str());
     for (std::size_t i = 0; i < failures.size(); ++i) {
         const std::u16string line = NumberText(i + 1) + u". " + failures[i];
         top.InsertNewElement(kPrgKindTextLine, at++)->SetLineText(line.c_str());
