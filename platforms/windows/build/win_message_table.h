@@ -126,6 +126,24 @@ enum WinMessageId : int {
     kPwMsgStaticLinkNeedsStaticRuntime = 414,
     kPwMsgDllExportNameExists = 415,
     kPwMsgStreamMethodsUnmatched = 441,
+    // The COM wrapper: type reading, the dialog's checks and failures.
+    kPwMsgComFailureCount = 231,
+    kPwMsgComTypeInfoFailed = 232,
+    kPwMsgComOcxTypeInfoFailed = 233,
+    kPwMsgComUnsupportedKind = 234,
+    kPwMsgComNoContainingLibrary = 235,
+    kPwMsgComOtherLibrary = 237,
+    kPwMsgComEmptyEnumeration = 238,
+    kPwMsgComNoTypeName = 243,
+    kPwMsgComNoManifestTool = 244,
+    kPwMsgComManifestFailed = 245,
+    kPwMsgComNoLibraryFile = 246,
+    kPwMsgComLibraryNotLoaded = 247,
+    kPwMsgComNoOutputPath = 248,
+    kPwMsgComOverwrite = 249,
+    kPwMsgComNotCreated = 250,
+    kPwMsgComNotSaved = 254,
+    kPwMsgComOcxNotRegistered = 284,
 };
 
 struct WinMessageRow {

@@ -168,7 +168,8 @@ BOOL CPWComLibPlugin::Compile(CProjectCompileInfoObject* request) {
     };
     services.offerBuildTools = [](const WCHAR* text) { return OfferBuildToolsInstaller(text); };
     services.reportError = [this](const WCHAR* text) {
-        if (m_owner) m_owner->AddOutputMessage(nullptr, kEmptyText, kChannelBuild, 3, text, 0, 0, 0, kEmptyText);
+        if (m_owner)
+            m_owner->AddOutputMessage(nullptr, kEmptyText, kChannelBuild, 3, text, 0, 0, 0, kEmptyText);
     };
     if (!m_compiler.PrepareCompile(r, reinterpret_cast<ICompileCallerHelp*>(r.requestWord), services,
                                    GetTargetPlatformChoice()))

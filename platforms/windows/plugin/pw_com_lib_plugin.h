@@ -139,6 +139,7 @@ private:
     bool IsAvailable(std::int64_t command, CCommandState* state);
     void RunCommand(std::int64_t command);
     void StartComViewer();
+    void RunComWrapper();
     void ReportUnavailable(const WCHAR* text);
 
     IComPluginOwner* m_owner = nullptr;

@@ -9,6 +9,7 @@
 #include "platforms/windows/build/win_message_table.h"
 #include "platforms/windows/plugin/install_vs2019_build_tool_dialog.h"
 #include "platforms/windows/plugin/pw_com_lib_plugin.h"
+#include "platforms/windows/plugin/pw_com_package_dialog.h"
 #include "platforms/windows/plugin/pw_message_box.h"
 #include "plugin_api/com_query.h"
 #include "port/file_system.h"
@@ -68,8 +69,6 @@ const CNEFunctionEntry kEditorFunctionRows[] = {
 // What a command that waits for a later part of the plug-in says when it runs.
 const WCHAR* UnavailableText(std::int64_t command) {
     switch (command) {
-        case 2:
-            return u"COM接口封装器: 本版本尚未提供此功能.";
         case 4:
             return u"编译更新界面插件: 需要界面布局设计器,本版本尚未提供此功能.";
         default:
@@ -145,6 +144,8 @@ void CPWComLibPlugin::RunCommand(std::int64_t command) {
         ReportUnavailable(text);
     } else if (command == 1) {
         CInstallVS2019BuildToolDialog(kEmptyText).ShowModal();
+    } else if (command == 2) {
+        RunComWrapper();
     } else if (command == 3) {
         StartComViewer();
     } else if (command == -16) {
@@ -156,6 +157,14 @@ void CPWComLibPlugin::ReportUnavailable(const WCHAR* text) {
     if (m_owner)
         m_owner->AddOutputMessage(nullptr, kEmptyText, kChannelMessages, kOutputInfo, text, 0, 0, 0,
                                   kEmptyText);
+}
+
+// The COM wrapper dialog; its manifest tool lies in the installation's bin\tools.
+void CPWComLibPlugin::RunComWrapper() {
+    WCHAR buffer[kIdePathUnits] = {};
+    std::u16string root = m_owner ? m_owner->GetIdePath(kPathInstallRoot, buffer, this) : u"";
+    if (!root.empty() && root.back() != u'\\') root += u'\\';
+    RunComPackageDialog(m_owner, root, m_pluginFolder.GetText());
 }
 
 // The viewer is a program of its own in the data folder's tools, started from an argument list.
