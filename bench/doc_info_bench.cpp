@@ -62,9 +62,13 @@ void BM_OutlineAgainstNumbering(benchmark::State& state) {
     Report(state, 1.5, [&state](std::int64_t lines) {
         CPrgDocData* doc = LoadGenerated(lines, 1);
         Measure m;
+        // Both take milliseconds: the median of a few runs, not one run that may pay for the first touch.
         CQDocStructInfo* info = nullptr;
-        m.operation = Seconds([&] { BuildStructInfo(*doc, 1, false, &info, false); });
-        m.anchor = Seconds([&] { doc->RenumberLines(); });
+        m.operation = MedianSeconds(5, [&] {
+            if (info) info->Release();
+            BuildStructInfo(*doc, 1, false, &info, false);
+        });
+        m.anchor = MedianSeconds(5, [&] { doc->RenumberLines(); });
         if (!info) std::abort();
         state.counters["outline_bytes_" + std::to_string(lines)] =
             static_cast<double>(CountItems(info->m_rootItem) * sizeof(CQDocStructItem));

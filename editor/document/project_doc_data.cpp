@@ -3,6 +3,7 @@
 #include "base/name_rules.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
+#include "model/prg_element.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/project_doc_list.h"
 
@@ -26,4 +27,12 @@ void CollectProjectDocData(const CProjectInstanceInfoSimpleImpl& list, void** pr
         entry.docWord = std::uint64_t(document->hostValue);
         group.AddEntry(entry, true);
     }
+}
+
+CComQDocument* FindDocumentOfElement(const CPrgDocDataGroup& group, const CProjectInstanceInfoSimpleImpl& list,
+                                     const CPrgElement& element) {
+    const CPrgDocData* data = element.GetDocument();
+    const CPrgDocDataGroupEntry* entry = data ? group.FindEntryByDocData(data) : nullptr;
+    if (!entry || entry->index < 0 || entry->index >= list.GetDocumentCount()) return nullptr;
+    return list.GetDocumentAt(entry->index);
 }

@@ -1,5 +1,6 @@
 #include "editor/info/doc_info_context.h"
 
+#include "editor/document/project_doc_data.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
@@ -29,9 +30,7 @@ bool DocInfoContext::FindDocumentKey(const CPrgElement& element, std::int64_t* k
 bool DocInfoContext::IsLibraryElement(const CPrgElement& element) const {
     const CPrgDocData* owner = element.GetDocument();
     if (owner == &data) return library;
-    const CPrgDocDataGroupEntry* entry = group.FindEntryByDocData(owner);
-    if (!entry || !project || entry->index < 0 || entry->index >= project->GetDocumentCount()) return false;
-    const CComQDocument* document = project->GetDocumentAt(entry->index);
+    const CComQDocument* document = project ? FindDocumentOfElement(group, *project, element) : nullptr;
     return document && (document->isSystem & 1) != 0;
 }
 

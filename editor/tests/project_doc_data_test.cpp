@@ -6,7 +6,9 @@
 #include "editor/document/ne_document.h"
 #include "editor/document/project_doc_data.h"
 #include "editor/tests/editor_options_fixture.h"
+#include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
+#include "model/prg_element.h"
 #include "plugin_api/project_doc_list.h"
 
 namespace {
@@ -72,6 +74,33 @@ TEST_F(EditorDocGroup, EntriesKeepListOrderIndexPathAndHostValueAndSkipOtherPlug
     // Without a list no group is made.
     EXPECT_EQ(first->CreateDocDataGroup(nullptr, &group), 0);
     EXPECT_EQ(group, nullptr);
+    list->Release();
+}
+
+// An element leads back to the document object of the list through its group entry's position.
+TEST_F(EditorDocGroup, FindDocumentOfElementGoesThroughTheEntrysListPosition) {
+    CComQDocument* first = Program(u"q", u"/p/一.q", 11);
+    CForeignDocument foreign(&plugin.GetDocManager(), 0, nullptr, nullptr);
+    CComQDocument* second = Program(u"q", u"/p/二.q", 22);
+    CComQDocument* outside = Program(u"q", u"/p/三.q", 33);
+    auto* list = new CProjectInstanceInfoSimpleImpl(nullptr);
+    for (CComQDocument* d : {first, static_cast<CComQDocument*>(&foreign), second}) list->AddDocument(d);
+    CPrgDocDataGroup group;
+    CollectProjectDocData(*list, nullptr, group);
+    // A class of each document: the last element of its top-level group.
+    auto classOf = [](CComQDocument* document) -> const CPrgElement& {
+        const CPrgElementGroup& top = static_cast<CComNEDocument*>(document)->GetData().GetTopGroup();
+        return *top.GetAt(top.GetCount() - 1);
+    };
+    EXPECT_EQ(FindDocumentOfElement(group, *list, classOf(first)), first);
+    EXPECT_EQ(FindDocumentOfElement(group, *list, classOf(second)), second);
+    EXPECT_EQ(FindDocumentOfElement(group, *list, classOf(outside)), nullptr) << "not in the group";
+    // A shorter list than the one the group came from: the second document's position lies past its end.
+    auto* shorter = new CProjectInstanceInfoSimpleImpl(nullptr);
+    shorter->AddDocument(first);
+    EXPECT_EQ(FindDocumentOfElement(group, *shorter, classOf(first)), first);
+    EXPECT_EQ(FindDocumentOfElement(group, *shorter, classOf(second)), nullptr);
+    shorter->Release();
     list->Release();
 }
 

@@ -186,6 +186,31 @@ TEST_F(EditorStyledText, MarkInfoArrayAfterEqual) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(marks.GetAt(i).value, order[i]) << i;
 }
 
+// Mark ids compare as unsigned words: a bookmark's 0x07D00001 and ids with the top bit set sort after
+// small ids, never before them.
+TEST_F(EditorStyledText, MarkInfoCompareIsUnsigned) {
+    const struct {
+        std::uint32_t a, b;
+        int order;
+    } cases[] = {{1, 2, -1}, {2, 1, 1}, {7, 7, 0}, {0x80000000u, 1, 1}, {1, 0xFFFFFFFFu, -1},
+                 {0x07D00001u, 0x07D00001u, 0}, {0, 0xFFFFFFFFu, -1}};
+    for (const auto& c : cases) {
+        CPrgElementMarkInfo a{}, b{};
+        a.markId = c.a;
+        b.markId = c.b;
+        a.value = 1;  // the other fields take no part
+        EXPECT_EQ(CPrgElementMarkInfoArray::Compare(a, b), c.order) << c.a << " " << c.b;
+    }
+    CPrgElementMarkInfoArray marks;
+    for (std::uint32_t id : {0xFFFFFFFFu, 3u, 0x80000000u, 0u}) {
+        CPrgElementMarkInfo info{};
+        info.markId = id;
+        marks.Add(info);
+    }
+    const std::uint32_t sorted[] = {0u, 3u, 0x80000000u, 0xFFFFFFFFu};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(marks.GetAt(i).markId, sorted[i]) << i;
+}
+
 TEST_F(EditorStyledText, EnclosingBrackets) {
     const struct {
         const WCHAR* text;

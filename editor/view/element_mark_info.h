@@ -27,6 +27,10 @@ public:
     // Returns its index.
     virtual std::int64_t Insert(const CPrgElementMarkInfo& record, bool afterEqual);
     virtual std::int64_t Add(const CPrgElementMarkInfo& record) { return Insert(record, false); }
+    // Orders two records by their unsigned mark id, the smaller first; 0 for equal ids.
+    static int Compare(const CPrgElementMarkInfo& a, const CPrgElementMarkInfo& b) {
+        return a.markId < b.markId ? -1 : a.markId > b.markId ? 1 : 0;
+    }
     // Puts the record last, whatever its mark id.
     void Append(const CPrgElementMarkInfo& record) { m_records.Append(&record, sizeof record); }
 

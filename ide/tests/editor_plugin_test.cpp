@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/doc_info_records.h"
 #include "base/editing_prop_table.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/tests/plugin_export_check.h"
@@ -288,4 +289,51 @@ TEST_F(EditorPluginHostTest, TheClassListOfATextProgramComesFromTheEditor) {
         }
     }
     entry->Release();
+}
+
+// Slot 21 through the host: the outline of a document opened by the IDE's document cache names that
+// cache entry (the document's host value) from every item, and a class library below the installation's
+// plugins folder is outlined as a loaded library (its classes take the library's kind indexes).
+TEST_F(EditorPluginHostTest, DocOutlineOfSlot21LeadsBackToTheCachedDocument) {
+    const std::string program = "<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 示例\n\n"
+                                "类 窗口 <公开>\n{\n    方法 移动 <公开>\n    {\n    }\n"
+                                "    变量 内部 <类型 = 整数>\n}\n";
+    const struct {
+        const char* file;
+        bool library;
+        int classKind;
+    } cases[] = {{"own/a.tsq", false, 7}, {"root/plugins/lib/b.tsq", true, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = folder.OsFile(c.file);
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << program;
+        CQuarrComDoc* entry = nullptr;
+        CWString error;
+        ASSERT_TRUE(host.DocCache().GetOrCreate(Stored(file).GetText(), &entry, &error)) << ToOsPath(error.GetText());
+        CComQDocument* document = entry->GetDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->hostValue, entry->GetId());
+        EXPECT_EQ(document->isSystem & 1, c.library ? 1 : 0);
+        for (const std::int64_t publicOnly : {0, 1}) {
+            CQDocStructInfo* outline = nullptr;
+            ASSERT_TRUE(document->GetStructInfo(&outline, publicOnly));
+            ASSERT_NE(outline, nullptr);
+            EXPECT_EQ(outline->m_docKey, entry->GetId());
+            const CQDocStructItem* root = outline->m_rootItem;
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(std::u16string(root->m_name), u"示例");
+            EXPECT_EQ(root->GetOutlineDocument(), entry->GetId());
+            ASSERT_EQ(root->m_children.GetCount(), 1);
+            const CQDocStructItem* cls = root->m_children.GetAt(0);
+            EXPECT_EQ(cls->m_kindIndex, c.classKind);
+            EXPECT_EQ(cls->GetOutlineDocument(), entry->GetId());
+            // The private variable is left out of the public outline only.
+            ASSERT_EQ(cls->m_children.GetCount(), publicOnly ? 1 : 2);
+            for (std::int64_t i = 0; i < cls->m_children.GetCount(); ++i)
+                EXPECT_EQ(cls->m_children.GetAt(i)->GetOutlineDocument(), entry->GetId());
+            outline->Release();
+        }
+        entry->Release();
+    }
 }

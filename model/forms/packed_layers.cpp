@@ -125,17 +125,22 @@ void XorTail(BYTE* data, std::int64_t from, std::int64_t to, BYTE mask) {
 }
 
 // Units of `unit` bytes whose first `block` bytes go through the cipher and whose last byte is XORed
-// with unitMask; the bytes after the last whole unit are XORed with tailMask.
+// with unitMask; the bytes after the last whole unit are XORed with tailMask. The blocks go through the
+// cipher a run of units at a time, so the gathered copy stays small and in the cache however long the
+// data is.
 template <typename Cipher>
 bool CryptUnits(BYTE* data, std::int64_t length, std::int64_t unit, std::int64_t block, const BYTE* in,
                 const BYTE* out, BYTE unitMask, BYTE tailMask, Cipher&& cipher) {
+    constexpr std::int64_t kUnitsPerRun = 4096;
     const std::int64_t units = length / unit;
     CMMem blocks;
-    if (units > 0) {
-        blocks.SetSize(units * block);
-        GatherBlocks(data, units, unit, in, block, blocks.GetData());
-        if (!cipher(blocks.GetData(), units)) return false;
-        ScatterBlocks(blocks.GetData(), units, block, out, unit, data);
+    blocks.SetSize(std::min(units, kUnitsPerRun) * block);
+    for (std::int64_t first = 0; first < units; first += kUnitsPerRun) {
+        const std::int64_t count = std::min(units - first, kUnitsPerRun);
+        BYTE* run = data + first * unit;
+        GatherBlocks(run, count, unit, in, block, blocks.GetData());
+        if (!cipher(blocks.GetData(), count)) return false;
+        ScatterBlocks(blocks.GetData(), count, block, out, unit, run);
     }
     for (std::int64_t u = 0; u < units; ++u) data[u * unit + block] ^= unitMask;
     XorTail(data, units * unit, length, tailMask);
