@@ -346,6 +346,14 @@ int VirtualKeyToWxKey(std::uint32_t vk) {
     return 0;
 }
 
+WCHAR GetKeyCharacter(std::uint32_t vk) {
+    static constexpr char kKeypadOperators[] = "*+\0-./";  // virtual keys 106 to 111
+    if (vk >= 106 && vk <= 111) return WCHAR(kKeypadOperators[vk - 106]);
+    // Below 127 the toolkit's key codes are the characters themselves (127 is Delete).
+    const int key = VirtualKeyToWxKey(vk);
+    return key > 0 && key < 127 ? WCHAR(key) : 0;
+}
+
 bool AddAccelEntry(CMMem& list, int command, int code, const WCHAR* typeText) {
     const CAccelEntry entry{typeText ? typeText : kEmptyText, MakeAccel(command, code)};
     const auto* entries = reinterpret_cast<const CAccelEntry*>(list.GetBlock());

@@ -39,6 +39,10 @@ const WCHAR* FormatHotKeyText(int code, CWString& out, int key, const WCHAR* key
 std::uint32_t WxKeyToVirtualKey(int wxKeyCode);
 // The toolkit key code of a virtual key; 0 for none.
 int VirtualKeyToWxKey(std::uint32_t vk);
+// The key-character table: the character a virtual key types without Shift on the standard layout
+// (letters as capitals; Backspace, Tab, Enter and Esc as their control characters; the keypad's
+// operators); 0 for a key that types nothing.
+WCHAR GetKeyCharacter(std::uint32_t vk);
 
 // Accelerator record: flags, key and command.
 inline constexpr BYTE kAccelVirtKey = 0x01;

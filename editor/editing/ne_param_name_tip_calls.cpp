@@ -27,8 +27,7 @@ void CNEPrgViewerWnd::UpdateParamNameTips() {
 
 void CNEPrgViewerWnd::CloseTipWindows() {
     if (m_setting.enable_param_name_tip) m_paramTips.FollowOwner();
-    CloseAutoTipList();
-    HideParamTip();
+    DismissTips();
 }
 
 std::vector<ParamTipRequest> CNEPrgViewerWnd::CollectParamNameTipRecords() {

@@ -12,19 +12,10 @@
 #include "plugin_api/tip_windows.h"
 #include "plugin_api/viewer_owner.h"
 
-bool CNEPrgViewerWnd::IsParamTipShown() { return m_paramTipLabel && m_paramTipLabel->IsTipVisible(); }
+bool CNEPrgViewerWnd::IsParamTipShown() { return m_tipLabel && m_tipLabel->IsTipVisible(); }
 
 void CNEPrgViewerWnd::HideParamTip() {
-    if (m_paramTipLabel) m_paramTipLabel->HideTip();
-}
-
-CComTipLabelWindow* CNEPrgViewerWnd::GetParamTipLabel() {
-    IComPluginOwner* host = GetNEPluginOwner();
-    if (!m_paramTipLabel && host && m_host) {
-        CComTipLabelWindow* label = nullptr;
-        if (host->CreateTipLabelWindow(m_host->GetToolkitWindow(), &label) && label) m_paramTipLabel = label;
-    }
-    return m_paramTipLabel;
+    if (m_tipLabel) m_tipLabel->HideTip();
 }
 
 bool CNEPrgViewerWnd::DescribeCallAtCaret(ParamTipSubject& out) {
@@ -62,8 +53,8 @@ bool CNEPrgViewerWnd::DescribeCallAtCaret(ParamTipSubject& out) {
 }
 
 void CNEPrgViewerWnd::UpdateParamTip(bool tabHint) {
-    CComTipLabelWindow* label = GetParamTipLabel();
-    if (!label) return;
+    CComTipLabelWindow* label = m_tipLabel;
+    if (!label || !m_host) return;
     ParamTipSubject subject;
     if (IsAutoTipListShown() || !DescribeCallAtCaret(subject)) return label->HideTip();
     CWString text;

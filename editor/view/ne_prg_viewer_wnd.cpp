@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editor/document/ne_com_lib_plugin.h"
 #include "editor/document/ne_row_cells.h"
 #include "editor/ne_doc_setting.h"
 #include "editor/ne_global_setting.h"
@@ -32,13 +33,24 @@ CNEPrgViewerWnd::CNEPrgViewerWnd(CComNEDocViewer* viewer, CNEPrgDocData& data, I
     if (data.GetTotalRows() > 1) m_selection.anchorRow = m_selection.caretRow = 1;
 }
 
-CNEPrgViewerWnd::~CNEPrgViewerWnd() { ReleaseTipList(); }
+CNEPrgViewerWnd::~CNEPrgViewerWnd() { ReleaseTipWindows(); }
 
-void CNEPrgViewerWnd::ReleaseTipList() {
-    if (m_paramTipLabel) {
-        m_paramTipLabel->HideTip();
-        m_paramTipLabel->Release();
-        m_paramTipLabel = nullptr;
+void CNEPrgViewerWnd::MakeTipWindows() {
+    ReleaseTipWindows();
+    IComPluginOwner* plugin = GetNEPluginOwner();
+    if (!plugin) return;
+    wxWindow* window = m_host->GetToolkitWindow();
+    CComTipListWindow* list = nullptr;
+    if (plugin->CreateTipListWindow(window, 0, &list) && list) m_tipList = list;
+    CComTipLabelWindow* label = nullptr;
+    if (plugin->CreateTipLabelWindow(window, &label) && label) m_tipLabel = label;
+}
+
+void CNEPrgViewerWnd::ReleaseTipWindows() {
+    if (m_tipLabel) {
+        m_tipLabel->HideTip();
+        m_tipLabel->Release();
+        m_tipLabel = nullptr;
     }
     if (!m_tipList) return;
     m_tipList->CloseList();
@@ -46,10 +58,16 @@ void CNEPrgViewerWnd::ReleaseTipList() {
     m_tipList = nullptr;
 }
 
+void CNEPrgViewerWnd::DismissTips() {
+    CloseAutoTipList();
+    HideParamTip();
+}
+
 bool CNEPrgViewerWnd::Create(INEViewerWindowHost* host) {
     if (!host) return false;
     m_host = host;
     m_measure = std::make_unique<CCharAdvanceCache>(host->GetMeasuringDevice());
+    MakeTipWindows();
     m_paramTips.SetOwner([host] { return host->GetClientOriginOnScreen(); });
     m_paramTips.SetTipMaker([this, host](const ParamTipRequest& request) {
         return std::make_unique<CParamNameTipWindow>(*host, m_setting, request);
@@ -65,7 +83,7 @@ void CNEPrgViewerWnd::OnDestroy() {
     EndColumnDrag(false);
     m_paramTips.DestroyAll();
     m_paramTips.SetOwner(nullptr);
-    ReleaseTipList();
+    ReleaseTipWindows();
     m_host = nullptr;
     m_measure.reset();
 }
@@ -131,11 +149,13 @@ void CNEPrgViewerWnd::Scroll(int code, std::int32_t position, bool interactive, 
             m_owner->UpdateScrollBar(kViewerBarHorizontal, code, position);
             return;
         }
+        DismissTips();
         ScrollHorizontally(code, position);
         return;
     }
     code -= kVerticalScroll;
     if (code < kScrollLineUp || code > kScrollThumbTrack) return;
+    DismissTips();
     ScrollVertically(code, position, caretNotify);
 }
 

@@ -120,7 +120,8 @@ public:
     // stay and follow the window to where it now stands.
     void CloseTipWindows();
 
-    // Attaches the toolkit window (null fails) and runs the create handler: the scroll ranges.
+    // Attaches the toolkit window (null fails) and runs the create handler: the IDE's list popup and tip
+    // label for this window, which live until the destroy handler, and the scroll ranges.
     bool Create(INEViewerWindowHost* host);
     // The destroy handler: the window is gone.
     void OnDestroy();
@@ -240,6 +241,8 @@ public:
     bool CopyRowsAsBitmap();
 
     // Keys (codes: virtual key + 0x2000 Ctrl, 0x8000 Shift, 0x4000 Alt).
+    // A key hides the tip label unless it types, is a modifier or lock, Delete or the input-method key.
+    void HideTipOnKey(std::uint32_t code);
     bool DispatchKey(std::uint32_t code);
     void OnNavigationKey(std::uint32_t code);
     void GotoMatchingBracket(bool extend);
@@ -569,7 +572,6 @@ private:
         bool noDot = false;
     };
     bool DescribeCallAtCaret(ParamTipSubject& out);
-    CComTipLabelWindow* GetParamTipLabel();
     RowPos Caret() const { return RowPos{m_selection.caretRow, m_selection.caretCell, m_selection.caretChar}; }
     std::int32_t RowHeightOf(std::int64_t row);
     // The caret row and cell's text when it is its own: null for a fixed text or a missing cell.
@@ -648,9 +650,12 @@ private:
     void EndModification(const NEModifyState& state, bool restoreCaret);
     // Whether a typed space runs the caret cell's editor of the kind and detail type.
     bool CaretEditorRuns(int kind, int detailType);
-    // The IDE's list window, made on first use; null when the host lends none.
-    CComTipListWindow* GetTipList();
-    void ReleaseTipList();
+    // The IDE's list popup and tip label, made by the create handler; null when the host lends none.
+    CComTipListWindow* GetTipList() const { return m_tipList; }
+    void MakeTipWindows();
+    void ReleaseTipWindows();
+    // Closes the list popup and hides the tip label, as a click, a scroll or a move to another cell does.
+    void DismissTips();
     void OpenFileNameMenu(CPrgElement& element, std::int64_t attributeIndex, int detailType, bool multiple,
                           const WCHAR* filter, const WCHAR* current);
     void ShowChoiceList(CPrgElement& element, std::int64_t attributeIndex, const std::vector<std::u16string>& items,
@@ -690,7 +695,7 @@ private:
     std::uint64_t m_tipDueTick = 0;
     CTipWindowList m_paramTips;
     CComTipListWindow* m_tipList = nullptr;  // one reference
-    CComTipLabelWindow* m_paramTipLabel = nullptr;  // one reference
+    CComTipLabelWindow* m_tipLabel = nullptr;  // one reference
     std::unique_ptr<CNEDocModifier> m_modifier;
     friend class CNEDocModifier;
     std::uint32_t m_lastKey = 0;

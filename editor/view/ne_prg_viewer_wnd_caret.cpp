@@ -143,6 +143,7 @@ void CNEPrgViewerWnd::ApplyCaretPlacement(const NECaretPlacement& placement, int
     const RowPos next{placement.row, placement.cell, placement.character};
     const bool partialRedraw = redraw && !fullRedraw;
     if (rowOrCell) {
+        DismissTips();
         if (notifyTips && !m_data.IsEditRefused(GetNEPluginOwner()) && !m_data.GetUndoLog().IsGroupOpen())
             DoEditAction(6);
         SetCaretAndAnchor(next, selMode == 1, rowMode, partialRedraw);
@@ -317,7 +318,9 @@ void CNEPrgViewerWnd::OnFocusLost(bool toOwnWindow) {
     if (!m_host) return;
     m_host->DestroyCaret();
     m_caretShown = false;
+    HideParamTip();
     if (toOwnWindow) return;
+    CloseAutoTipList();
     m_paramTips.DestroyAll();
     m_tipDueTick = 0;
 }

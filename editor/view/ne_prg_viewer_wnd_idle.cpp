@@ -8,6 +8,7 @@
 #include "editor/view/prg_viewer_container_wnd.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
+#include "plugin_api/tip_windows.h"
 #include "plugin_api/viewer_owner.h"
 
 namespace {
@@ -35,6 +36,7 @@ void CNEPrgViewerWnd::OnIdleTick(std::uint64_t tick) {
         m_moveFlags = 0;
     }
     if (m_setting.enable_param_name_tip && m_tipDueTick && tick >= m_tipDueTick) UpdateParamNameTips();
+    if (m_tipLabel) m_tipLabel->HideIfStale(tick);
 }
 
 void CNEPrgViewerWnd::ShowCaretElementStatus(std::int64_t row) {

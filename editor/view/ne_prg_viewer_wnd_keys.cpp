@@ -10,7 +10,9 @@
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
+#include "plugin_api/tip_windows.h"
 #include "plugin_api/viewer_owner.h"
+#include "ui/hot_key.h"
 #include "ui/message_beep.h"
 #include "ui/message_box.h"
 
@@ -63,7 +65,30 @@ std::int64_t FindMatchingBracket(const WCHAR* text, std::int64_t length, std::in
     return -1;
 }
 
+// Keys that leave the tip label up: what types a printable character other than a line break, the
+// modifiers, Caps Lock, Delete, the input-method key and the Num and Scroll locks, with or without Shift.
+bool KeyKeepsTipLabel(std::uint32_t code) {
+    const std::uint32_t key = code & ~kShift;
+    if (key < 256 && GetKeyCharacter(key) >= u' ') return true;
+    switch (key) {
+        case kVkShift:
+        case kVkCtrl:
+        case kVkAlt:
+        case 20:   // Caps Lock
+        case 46:   // Delete
+        case 144:  // Num Lock
+        case 145:  // Scroll Lock
+        case 229:  // the input method's key
+            return true;
+        default: return false;
+    }
+}
+
 }  // namespace
+
+void CNEPrgViewerWnd::HideTipOnKey(std::uint32_t code) {
+    if (m_tipLabel && m_tipLabel->IsTipVisible() && !KeyKeepsTipLabel(code)) m_tipLabel->HideTip();
+}
 
 bool CNEPrgViewerWnd::DispatchKey(std::uint32_t code) {
     if (!code) return false;

@@ -115,8 +115,9 @@ void CNEPrgViewerWnd::ShowEventHandlerList(CPrgElement& element, const UiRect& c
     if (!listener) return;
     const UiPoint origin = m_host->GetClientOriginOnScreen();
     const RECT anchor{origin.x + cellRect.left, origin.y + cellRect.top, origin.x + cellRect.right, origin.y + cellRect.bottom};
-    list->ShowList(&anchor, nullptr, items.data(), std::int64_t(items.size()), kEventListKind, listener,
-                   element.GetId(), nullptr);
+    if (list->ShowList(&anchor, nullptr, items.data(), std::int64_t(items.size()), kEventListKind, listener,
+                       element.GetId(), nullptr))
+        HideParamTip();
 }
 
 void CNEPrgViewerWnd::OnEventHandlerChosen(const WCHAR*, std::uint64_t index, std::uint64_t elementId, std::uint64_t) {

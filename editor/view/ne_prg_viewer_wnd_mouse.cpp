@@ -86,6 +86,7 @@ const CDocCommandEntry* ToDocCommandEntries(const CNEFunctionEntry* entries) {
 }  // namespace
 
 void CNEPrgViewerWnd::OnLButtonDown(std::int32_t x, std::int32_t y, bool shift, bool ctrl) {
+    DismissTips();
     m_suppressDoubleClick = false;
     if (ctrl) {
         RowPos at;
@@ -185,6 +186,7 @@ void CNEPrgViewerWnd::SelectWordAt(const NEHitResult& hit) {
 }
 
 void CNEPrgViewerWnd::OnRButtonDown(std::int32_t x, std::int32_t y, bool shift) {
+    DismissTips();
     NEHitResult hit;
     const int kind = HitTest(kHitModePlain, x, y, hit);
     if (kind == kHitFoldGlyph) {

@@ -254,14 +254,6 @@ void CNEPrgViewerWnd::OnValueChoice(const WCHAR* text, std::uint64_t, std::uint6
     if (element && text) StoreChosenValue(*element, -1, text);
 }
 
-CComTipListWindow* CNEPrgViewerWnd::GetTipList() {
-    if (m_tipList) return m_tipList;
-    IComPluginOwner* host = GetNEPluginOwner();
-    CComTipListWindow* list = nullptr;
-    if (host && m_host && host->CreateTipListWindow(m_host->GetToolkitWindow(), 0, &list) && list) m_tipList = list;
-    return m_tipList;
-}
-
 void CNEPrgViewerWnd::ShowChoiceList(CPrgElement& element, std::int64_t attributeIndex,
                                      const std::vector<std::u16string>& items, const UiRect& buttonRect) {
     CComTipListWindow* list = GetTipList();
@@ -282,7 +274,8 @@ void CNEPrgViewerWnd::ShowChoiceList(CPrgElement& element, std::int64_t attribut
     const UiPoint origin = m_host->GetClientOriginOnScreen();
     const RECT anchor{origin.x + buttonRect.left, origin.y + buttonRect.top, origin.x + buttonRect.right,
                       origin.y + buttonRect.bottom};
-    list->ShowList(&anchor, nullptr, entries.data(), std::int64_t(entries.size()), 0, listener, element.GetId(), nullptr);
+    if (list->ShowList(&anchor, nullptr, entries.data(), std::int64_t(entries.size()), 0, listener, element.GetId(), nullptr))
+        HideParamTip();
 }
 
 void CNEPrgViewerWnd::OpenFileNameMenu(CPrgElement& element, std::int64_t attributeIndex, int detailType,

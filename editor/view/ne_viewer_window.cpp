@@ -302,7 +302,10 @@ void CNEViewerWindow::OnCharHook(wxKeyEvent& event) {
         return;
     }
     const int code = vk ? MakeHotKeyCodeWith(vk, event.ControlDown(), event.ShiftDown(), event.AltDown()) : 0;
-    if (code && m_view.DispatchKey(std::uint32_t(code))) return;
+    if (code) {
+        m_view.HideTipOnKey(std::uint32_t(code));
+        if (m_view.DispatchKey(std::uint32_t(code))) return;
+    }
     event.Skip();  // on to the host's keys and the character event
 }
 

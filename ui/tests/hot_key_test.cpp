@@ -99,6 +99,23 @@ TEST(HotKey, ToolkitKeyCodes) {
     }
 }
 
+// The character each key types without Shift: printable keys, the control keys that type a control
+// character, and none for moves, modifiers, function keys and the keypad's digits (their codes are the
+// main digits).
+TEST(HotKey, KeyCharacters) {
+    const struct {
+        std::uint32_t vk;
+        WCHAR character;
+    } cases[] = {
+        {'A', u'A'}, {'Z', u'Z'}, {'0', u'0'}, {'9', u'9'}, {32, u' '},   {186, u';'}, {187, u'='},
+        {188, u','}, {191, u'/'}, {192, u'`'}, {219, u'['}, {220, u'\\'}, {222, u'\''}, {106, u'*'},
+        {107, u'+'}, {109, u'-'}, {110, u'.'}, {111, u'/'}, {8, 8},       {9, 9},      {13, 13},
+        {27, 27},    {108, 0},    {46, 0},     {16, 0},     {17, 0},      {20, 0},     {37, 0},
+        {112, 0},    {96, 0},     {144, 0},    {229, 0},    {0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetKeyCharacter(c.vk), c.character) << c.vk;
+}
+
 TEST(HotKey, DuplicateEntriesAreRefused) {
     CMMem list;
     EXPECT_TRUE(AddAccelEntry(list, 100, 0x2000 | 'S', nullptr));

@@ -1,13 +1,16 @@
 // The editor window's caret, selection and mouse on a recording window: what a caret move repaints,
-// revealing hidden elements, focus, zoom, links, the left button, hover tips and hit-testing.
+// revealing hidden elements, focus, zoom, links, the left button, hover tips, the tip windows the IDE
+// lends and hit-testing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <wx/defs.h>
 
 #include "editor/document/ne_com_lib_plugin.h"
+#include "editor/tests/window/recording_tip_windows.h"
 #include "editor/tests/window/view_fixture.h"
 #include "editor/view/ne_hit_test.h"
 #include "model/prg_element_group.h"
@@ -18,8 +21,8 @@
 
 namespace {
 
-// A plug-in owner that keeps the status texts and answers bookmark searches.
-class CStatusOwner : public CFakePluginOwner {
+// A plug-in owner that keeps the status texts, answers bookmark searches and lends tip windows.
+class CStatusOwner : public CTipLendingOwner {
 public:
     void SetStateText(const WCHAR* text) override { states.emplace_back(text); }
     BOOL SearchSolutionAndGoto(const WCHAR* name) override { return std::u16string(name) == u"有" ? 1 : 0; }
@@ -31,6 +34,7 @@ protected:
     void SetUp() override {
         EditorViewFixture::SetUp();
         host.size.cy = 1000;
+        SetNEPluginOwner(&plugin);
         OpenText(kSmallClassProgram);
         klass = Find(u"样本", kPrgKindClass);
         first = Find(u"甲", kPrgKindVariable);
@@ -39,13 +43,12 @@ protected:
         body = method->GetChildGroup(1);
         assignment = body->GetAt(0);
         condition = body->GetAt(1);
-        SetNEPluginOwner(&plugin);
     }
     void TearDown() override {
-        SetNEPluginOwner(nullptr);
         SetLinkOpener(nullptr);
         SetDocumentFileOpener(nullptr);
         EditorViewFixture::TearDown();
+        SetNEPluginOwner(nullptr);
     }
     std::int64_t Row(const CPrgElement& e) { return GetFirstDataRow(e); }
     void Put(std::int64_t row, std::int64_t cell, std::int64_t character) {
@@ -231,6 +234,81 @@ TEST_F(EditorCaret, FocusAndTheCaretLeftOfTheText) {
     view->ResetCaret();
     view->OnFocusLost(false);
     EXPECT_EQ(view->GetTipDueTick(), 0u);
+}
+
+// The create handler borrows one list popup and one tip label from the IDE; the destroy handler closes,
+// hides and releases them, and a window without the IDE's windows works on.
+TEST_F(EditorCaret, TipWindowsLiveFromCreateToDestroy) {
+    ASSERT_TRUE(plugin.list && plugin.label);
+    EXPECT_EQ(plugin.list->GetRefCount(), 2);  // the window's and the lender's
+    EXPECT_EQ(plugin.label->GetRefCount(), 2);
+    CRecordingTipList* list = plugin.list;
+    CRecordingTipLabel* label = plugin.label;
+    // Created again: new ones, the earlier ones closed, hidden and released.
+    label->visible = true;
+    ASSERT_TRUE(view->Create(&host));
+    EXPECT_NE(plugin.list, list);
+    EXPECT_NE(plugin.label, label);
+    EXPECT_EQ(list->GetRefCount(), 1);
+    EXPECT_EQ(label->GetRefCount(), 1);
+    EXPECT_EQ(list->closes, 1);
+    EXPECT_FALSE(label->visible);
+    plugin.label->visible = true;
+    view->OnDestroy();
+    EXPECT_EQ(plugin.list->GetRefCount(), 1);
+    EXPECT_EQ(plugin.label->GetRefCount(), 1);
+    EXPECT_EQ(plugin.list->closes, 1);
+    EXPECT_FALSE(plugin.label->visible);
+    // The IDE lends nothing: the window is made all the same and a click dismisses nothing.
+    SetNEPluginOwner(nullptr);
+    view = std::make_unique<CNEPrgViewerWnd>(nullptr, data, &owner, setting);
+    ASSERT_TRUE(view->Create(&host));
+    const UiPoint at = PointOf(Row(*assignment), 0, 1);
+    view->OnLButtonDown(at.x, at.y, false, false);
+    EXPECT_EQ(Caret(), (RowPos{Row(*assignment), 0, 1}));
+    view->HideTipOnKey(0x25);
+    view->OnIdleTick(1000);
+}
+
+// Clicks, scrolls, focus leaving and a move to another row or cell close the list popup and hide the tip
+// label; a move inside the cell and a forwarded scroll code leave them; the idle tick lets a stale label
+// hide itself.
+TEST_F(EditorCaret, TipsAreDismissedByClicksScrollsFocusAndCellChanges) {
+    ASSERT_TRUE(plugin.list && plugin.label);
+    Open(100);
+    Put(firstStatement, 0, 0);
+    owner.hi[kViewerBarHorizontal] = 1000;
+    const UiPoint at = PointOf(firstStatement + 1, 0, 1);
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        bool dismissed;
+    } cases[] = {
+        {"a move inside the cell", [&] { Put(firstStatement, 0, 2); }, false},
+        {"a move to another row", [&] { Put(firstStatement + 1, 0, 0); }, true},
+        {"a forwarded scroll code", [&] { view->Scroll(kScrollLineDown, 0, false, -1); }, false},
+        {"a line right", [&] { view->Scroll(kScrollLineDown, 0, true, -1); }, true},
+        {"a line down", [&] { view->Scroll(kVerticalScroll + kScrollLineDown, 0, true, -1); }, true},
+        {"the left button", [&] { view->OnLButtonDown(at.x, at.y, false, false); }, true},
+        {"the right button", [&] { view->OnRButtonDown(at.x, at.y, false); }, true},
+        {"focus to another window", [&] { view->OnFocusLost(false); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plugin.label->visible = true;
+        const int closes = plugin.list->closes;
+        c.action();
+        EXPECT_EQ(!plugin.label->visible, c.dismissed);
+        EXPECT_EQ(plugin.list->closes > closes, c.dismissed);
+    }
+    // Focus to the window's own list hides the label and keeps the list.
+    plugin.label->visible = true;
+    const int closes = plugin.list->closes;
+    view->OnFocusLost(true);
+    EXPECT_FALSE(plugin.label->visible);
+    EXPECT_EQ(plugin.list->closes, closes);
+    view->OnIdleTick(31000);
+    EXPECT_EQ(plugin.label->staleChecks, (std::vector<std::uint64_t>{31000}));
 }
 
 TEST_F(EditorCaret, ZoomStopsAtFortyAndFivePoints) {

@@ -1,7 +1,10 @@
 // The editor window's keys: moves inside a row and across cells, Tab, Up and Down with the kept x, pages,
-// the document's ends, Ctrl+Enter, the matching bracket, sibling jumps and going to a line.
+// the document's ends, Ctrl+Enter, the matching bracket, sibling jumps, going to a line, and which keys
+// hide the tip label.
 #include <gtest/gtest.h>
 
+#include "editor/document/ne_com_lib_plugin.h"
+#include "editor/tests/window/recording_tip_windows.h"
 #include "editor/tests/window/view_fixture.h"
 #include "model/prg_element_group.h"
 #include "plugin_api/com_q_doc_viewer.h"
@@ -17,6 +20,7 @@ protected:
     void SetUp() override {
         EditorViewFixture::SetUp();
         host.size.cy = 1000;  // the whole program is visible
+        SetNEPluginOwner(&tips);
         OpenText(kSmallClassProgram);
         first = Find(u"甲", kPrgKindVariable);
         second = Find(u"乙", kPrgKindVariable);
@@ -27,6 +31,10 @@ protected:
         comment->SetLineText(u"  注释");
         data.RenumberLines();
         view->RefreshView(0, false);
+    }
+    void TearDown() override {
+        EditorViewFixture::TearDown();
+        SetNEPluginOwner(nullptr);
     }
     void Put(const CPrgElement& e, std::int64_t cell, std::int64_t character, std::int64_t subRow = 0) {
         view->MoveCaretTo(GetFirstDataRow(e) + subRow, cell, character, false, false, 0, false, -1);
@@ -56,6 +64,7 @@ protected:
     CPrgElement* assignment = nullptr;
     CPrgElement* condition = nullptr;
     CPrgElement* comment = nullptr;
+    CTipLendingOwner tips;
 };
 
 }  // namespace
@@ -250,4 +259,32 @@ TEST_F(EditorKeys, GotoLine) {
     EXPECT_TRUE(view->GotoLine(assignment->GetOrdinal()));
     EXPECT_EQ(Caret(), (RowPos{Row(*assignment), 0, 0}));
     EXPECT_EQ(boxes.size(), 2u);
+}
+
+// A key hides the tip label unless it types a printable character, is a modifier, a lock, Delete or the
+// input method's key; Shift does not change the answer, Ctrl and Alt do. A hidden label is left alone.
+TEST_F(EditorKeys, KeysThatHideTheTipLabel) {
+    constexpr std::uint32_t kAlt = 0x4000;
+    const struct {
+        std::uint32_t code;
+        bool kept;
+    } cases[] = {
+        {'A', true},          {'A' | kShift, true},  {'0', true},          {0x20, true},        {186, true},
+        {191 | kShift, true}, {222, true},           {106, true},          {111, true},         {16, true},
+        {17, true},           {18, true},            {17 | kShift, true},  {20, true},          {46, true},
+        {46 | kShift, true},  {144, true},           {145, true},          {229, true},         {13, false},
+        {8, false},           {kTab, false},         {kTab | kShift, false}, {27, false},       {kRight, false},
+        {kHome, false},       {kPageDown, false},    {'A' | kCtrl, false}, {'A' | kAlt, false}, {46 | kCtrl, false},
+        {16 | kCtrl, false},  {112, false},          {45, false},          {93, false},         {108, false},
+    };
+    ASSERT_TRUE(tips.label);
+    for (const auto& c : cases) {
+        tips.label->visible = true;
+        view->HideTipOnKey(c.code);
+        EXPECT_EQ(tips.label->visible, c.kept) << std::hex << c.code;
+    }
+    tips.label->visible = false;
+    const int hides = tips.label->hides;
+    view->HideTipOnKey(kRight);
+    EXPECT_EQ(tips.label->hides, hides);
 }

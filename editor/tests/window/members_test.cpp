@@ -102,6 +102,7 @@ TEST_F(EditorMembers, AClassWithNothingToOfferSaysSoInTheStatusBar) {
     status.lendList = true;
     auto* frame = EnsureGuiApp() ? new wxFrame(nullptr, wxID_ANY, "m") : nullptr;
     host.toolkitWindow = frame;
+    RecreateView();
     view->ShowEventHandlerList(*Element(u"空", kPrgKindClass), UiRect{10, 10, 100, 26});
     ASSERT_EQ(status.states.size(), 1u);
     EXPECT_EQ(status.states[0], u"\a未找到任何有效的事件定义方法和可覆盖虚拟方法");

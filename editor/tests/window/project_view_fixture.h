@@ -80,12 +80,16 @@ protected:
         d.Clear();
         ASSERT_TRUE(d.LoadFromSourceText(text.c_str(), &report));
         d.RenumberLines();
-        view = std::make_unique<CNEPrgViewerWnd>(nullptr, d, &owner, setting);
-        ASSERT_TRUE(view->Create(&host));
+        RecreateView();
         list = new CProjectInstanceInfoSimpleImpl(&type);
         list->AddDocument(document);
         owner.docList = list;
         owner.projectType = &type;
+    }
+    // The window made anew over the document: it borrows the IDE's windows as the host lends them now.
+    void RecreateView() {
+        view = std::make_unique<CNEPrgViewerWnd>(nullptr, document->GetData(), &owner, setting);
+        ASSERT_TRUE(view->Create(&host));
     }
     CPrgElement* Element(const WCHAR* name, int kind) {
         for (CPrgElement* e = document->GetData().GetTopGroup().GetAt(0); e; e = e->NextInTreeOrder())

@@ -253,6 +253,7 @@ TEST_F(EditorValueEditors, TheChoiceListOpensAtTheButtonAndAChoiceStores) {
     PumpEvents();
     host.toolkitWindow = frame;
     plugin.lendList = true;
+    RecreateView();
     PressValueButton(u"选项");
     ASSERT_NE(plugin.lastList, nullptr);
     CTestTipList& shown = *plugin.lastList;

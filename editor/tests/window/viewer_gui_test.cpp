@@ -1,6 +1,6 @@
-// The editor's viewer on real windows under Xvfb: clicks, keys and typing through the toolkit, a
-// screenshot with a selection, the answer to the hover tip's message, and the viewer's and the editor
-// window's operation tables.
+// The editor's viewer on real windows under Xvfb: clicks, keys and typing through the toolkit, the tip
+// label under typed and other keys, a screenshot with a selection, the answer to the hover tip's
+// message, and the viewer's and the editor window's operation tables.
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
@@ -8,6 +8,7 @@
 
 #include "editor/editing/ne_cell_text.h"
 #include "editor/ne_colour_table.h"
+#include "editor/tests/window/recording_tip_windows.h"
 #include "editor/tests/window/viewer_gui_fixture.h"
 #include "editor/view/ne_doc_viewer.h"
 #include "editor/view/ne_doc_viewer_lookup.h"
@@ -72,6 +73,20 @@ protected:
 };
 
 using EditorCaretGui = EditorViewerGui;
+
+// The viewer made while the IDE lends recording tip windows.
+class EditorCaretTipsGui : public EditorViewerGui {
+protected:
+    void SetUp() override {
+        SetNEPluginOwner(&tips);
+        EditorViewerGui::SetUp();
+    }
+    void TearDown() override {
+        EditorViewerGui::TearDown();
+        SetNEPluginOwner(nullptr);
+    }
+    CTipLendingOwner tips;
+};
 using EditorViewerTables = EditorViewerGui;
 using EditorColumnDragGui = EditorViewerGui;
 
@@ -165,6 +180,49 @@ TEST_F(EditorCaretGui, ClicksKeysAndTyping) {
     EXPECT_EQ(Caret(), (RowPos{s, 0, 5}));
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(viewer->ExecuteCommand(-3, nullptr, 0));
     EXPECT_EQ(LineText(s), before);
+}
+
+// The window borrows its list popup and tip label when it is made; keys pressed on the display reach the
+// label: a typed character and Shift keep it, a move or Esc hides it; the window's end releases both.
+TEST_F(EditorCaretTipsGui, KeysOnTheDisplayHideTheTipLabel) {
+    ASSERT_TRUE(tips.list && tips.label);
+    EXPECT_EQ(tips.listParent, window);
+    EXPECT_EQ(tips.labelParent, window);
+    const std::int64_t s = firstStatement + 1;
+    wxUIActionSimulator sim;
+    sim.MouseMove(ScreenPoint(s, 0, 2));
+    PumpEvents();
+    sim.MouseClick();
+    PumpEvents();
+    ASSERT_EQ(Caret(), (RowPos{s, 0, 2}));
+    ASSERT_TRUE(window->HasFocus());
+    // The parameter tip would update the label after typing; here only the keys decide.
+    CNEDocSetting& setting = GetNEDocSetting();
+    const auto saved = setting.enable_param_tip;
+    setting.enable_param_tip = 0;
+    const std::u16string before = LineText(s);
+    tips.label->visible = true;
+    sim.Text("x");
+    sim.KeyDown(WXK_SHIFT);
+    sim.KeyUp(WXK_SHIFT);
+    PumpEvents();
+    setting.enable_param_tip = saved;
+    EXPECT_EQ(LineText(s), before.substr(0, 2) + u"x" + before.substr(2));
+    EXPECT_TRUE(tips.label->visible) << "a typed character or Shift hid the label";
+    sim.Char(WXK_LEFT);
+    PumpEvents();
+    EXPECT_FALSE(tips.label->visible);
+    EXPECT_EQ(Caret(), (RowPos{s, 0, 2}));
+    tips.label->visible = true;
+    sim.Char(WXK_ESCAPE);
+    PumpEvents();
+    EXPECT_FALSE(tips.label->visible);
+    CRecordingTipList* list = tips.list;
+    CRecordingTipLabel* label = tips.label;
+    viewer->DestroyViewWindow();
+    PumpEvents();
+    EXPECT_EQ(list->GetRefCount(), 1);  // the lender's alone
+    EXPECT_EQ(label->GetRefCount(), 1);
 }
 
 TEST_F(EditorColumnDragGui, ADraggedBorderWidensTheColumn) {
