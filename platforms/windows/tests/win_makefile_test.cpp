@@ -236,4 +236,34 @@ TEST_F(WinMakefileTest, MakefilesRunInTheStandInNmake) {
         EXPECT_NE(calls[3].find(part), std::string::npos) << part << "\n" << calls[3];
 }
 
+// The makefile of a release console program built by the stand-in nmake and tools over the real
+// mingw-w64; a second run compiles and links nothing.
+TEST_F(WinMakefileTest, GeneratedMakefileBuildsAProgramWithMingw) {
+    if (std::system("command -v x86_64-w64-mingw32-g++ > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "mingw-w64 is not installed: scripts/install-deps installs g++-mingw-w64-x86-64";
+    SetOption(u"project.result_type", u"2");
+    SetOption(u"project.icon_file_name", u"@none");
+    SetOption(u"project.out_file_name", u"..\\bin\\demo.exe");
+    request.firstCount = 1;
+    Configure();
+    AddSource("targetver.h", "");
+    AddSource("stdafx.h", "#include \"targetver.h\"\n#include <windows.h>\n");
+    AddSource("stdafx.cpp", "#include \"stdafx.h\"\n");
+    AddSource("main.cpp", "#include \"stdafx.h\"\nint wmain() { return 7; }\n");
+    AddSource("demo.rc", "STRINGTABLE\r\nBEGIN\r\n  1 \"demo\"\r\nEND\r\n");
+    compiler.WriteMakefile();
+    const std::filesystem::path program = Folder(kBuildFolderProject) / "../bin/demo.exe";
+    std::filesystem::create_directories(program.parent_path());
+    const std::string command = "cd '" + SourceFolder().string() + "' && env PATH='" + QUARR_WIN_TOOLS_DIR + "':\"$PATH\" '" +
+                                QUARR_WIN_TOOLS_DIR + "/nmake' /S /C /NOLOGO /ERRORREPORT:NONE > '" +
+                                (Folder(kBuildFolderProgram) / "nmake.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << Text(Folder(kBuildFolderProgram) / "nmake.txt");
+    ASSERT_TRUE(std::filesystem::exists(program)) << Text(Folder(kBuildFolderProgram) / "nmake.txt");
+    const auto programTime = Time(program), objectTime = Time(OutFolder() / "main.obj");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(std::system(command.c_str()), 0) << Text(Folder(kBuildFolderProgram) / "nmake.txt");
+    EXPECT_EQ(Time(program), programTime);
+    EXPECT_EQ(Time(OutFolder() / "main.obj"), objectTime);
+}
+
 }  // namespace
