@@ -148,6 +148,10 @@ public:
     // The environment to build with and the SDK's version text; false (reported) when there is none.
     bool SelectWindowsSdk(const EnvTable& captured, EnvTable& environment, std::u16string& sdkVersion);
 
+    // Copies the attached files and folders into the folder ("source>sub" into its sub-folder, made
+    // first); true when every item was copied (win_native_build.cpp).
+    bool CopyExtraFiles(const std::u16string& folder);
+
     // Generation (pw_build_driver.cpp).
     void GenerateSources();
     // The makefile, the module-definition file of a DLL and the make parameters; stale objects and
@@ -309,6 +313,9 @@ private:
     bool RunNmake(const EnvTable& environment, const std::u16string& target);
     // Reports the tool chain's output.
     void MapBuildOutput(const WCHAR* text);
+    // Copies a file or a folder's content; failures are reported at the element.
+    bool CopyFolderContent(CPrgElement* element, const std::u16string& source, const std::u16string& destination);
+    bool CopyOneFile(CPrgElement* element, const std::u16string& source, const std::u16string& destination);
 
     ICompileCallerHelp* m_caller = nullptr;
     const std::atomic<std::intptr_t>* m_stopFlag = nullptr;

@@ -1,6 +1,7 @@
 // The native build of a Windows project: the required headers checked, the build environment chosen,
 // nmake run on the generated makefile (a changed environment rebuilds everything once), and the tool
 // chain's output reported.
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 
 #include "base/folder_files.h"
 #include "base/mem.h"
+#include "base/text_array.h"
 #include "platforms/windows/build/pw_compiler.h"
 #include "platforms/windows/build/win_message_table.h"
 #include "platforms/windows/build/win_project_options.h"
@@ -101,7 +103,61 @@ bool CPWCompiler::RunNativeBuild() {
     OutputCatalogueMessage(this, nullptr, built ? kPwMsgTargetBuilt : kPwMsgTargetFailed, ToOsPathText(target.c_str()).c_str(),
                            elapsed);
     FlushMessages();
-    return built;
+    return built && CopyExtraFiles(target.substr(0, target.rfind(u'\\') + 1));
+}
+
+bool CPWCompiler::CopyExtraFiles(const std::u16string& folder) {
+    const std::u16string base = WithBackslash(folder);
+    bool allCopied = true;
+    for (const WinElementFile& item : m_lists.attachedFiles) {
+        const std::size_t mark = item.path.find(u'>');
+        const std::u16string source = item.path.substr(0, mark);
+        std::u16string destination = base;
+        if (mark != std::u16string::npos) {
+            destination = WithBackslash(base + item.path.substr(mark + 1));
+            if (!CreateFolderTree(destination.c_str())) {
+                OutputCatalogueMessage(this, nullptr, kPwMsgFolderNotCreated, ToOsFolderText(destination.c_str()).c_str());
+                allCopied = false;
+                continue;
+            }
+        }
+        FileStatus status;
+        if (!GetTargetStatus(ToOsPath(source.c_str()), status)) {
+            OutputCatalogueMessage(this, item.element, kPwMsgPathNotFound, ToOsPathText(source.c_str()).c_str());
+            allCopied = false;
+        } else if (status.kind == FileKind::Folder) {
+            allCopied = CopyFolderContent(item.element, source, destination) && allCopied;
+        } else {
+            allCopied = CopyOneFile(item.element, source, destination + source.substr(source.rfind(u'\\') + 1)) && allCopied;
+        }
+    }
+    return allCopied;
+}
+
+bool CPWCompiler::CopyFolderContent(CPrgElement* element, const std::u16string& source, const std::u16string& destination) {
+    CMTextArray failures;
+    if (CopyFolderFiles(WithBackslash(source).c_str(), WithBackslash(destination).c_str(), u"*.*", kCopyWhenChanged, true,
+                        &failures))
+        return true;
+    const std::u16string shownSource = ToOsFolderText(source.c_str()), shownDestination = ToOsFolderText(destination.c_str());
+    if (failures.GetCount() == 0) {
+        OutputCatalogueMessage(this, element, kPwMsgFolderCopyFailed, shownSource.c_str(), shownDestination.c_str());
+        return false;
+    }
+    OutputCatalogueMessage(this, element, kPwMsgFolderCopyFailedFiles, shownSource.c_str(), shownDestination.c_str());
+    for (std::int64_t i = 0; i + 1 < failures.GetCount(); i += 2)
+        OutputCatalogueMessage(this, element, kPwMsgFolderCopyFailedFile, static_cast<int>(i / 2 + 1),
+                               ToOsPathText(failures.GetAt(i)).c_str(), ToOsPathText(failures.GetAt(i + 1)).c_str());
+    return false;
+}
+
+bool CPWCompiler::CopyOneFile(CPrgElement* element, const std::u16string& source, const std::u16string& destination) {
+    // The same file under two names (by real paths) counts as copied.
+    if (CopyFileByMode(source.c_str(), destination.c_str(), kCopyWhenChanged)) return true;
+    const int error = errno;
+    OutputCatalogueMessage(this, element, error == EEXIST ? kPwMsgFileExists : kPwMsgFileCopyFailed,
+                           ToOsPathText(source.c_str()).c_str(), ToOsPathText(destination.c_str()).c_str());
+    return false;
 }
 
 bool CPWCompiler::RunNmake(const EnvTable& environment, const std::u16string& target) {

@@ -50,6 +50,11 @@ protected:
         return runs;
     }
 
+    static std::string ReadAll(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
     std::u16string program;
 };
 
@@ -101,6 +106,34 @@ TEST_F(WinNativeBuild, StopWhileNmakeRunsEndsStopped) {
     EXPECT_EQ(caller.states, std::vector<int>{kCompileStopped});
     EXPECT_FALSE(caller.Has(WinMessage(kPwMsgNativeBuildFailed))) << Messages();
     EXPECT_FALSE(caller.Has("失败,耗费时间")) << Messages();
+}
+
+// Attached files and folders go beside the target: a file under its name, "folder>sub" into a
+// sub-folder made first; a missing source gives 275 and a sub-folder that cannot be made 267, and the
+// other items are still copied.
+TEST_F(WinNativeBuild, CopyExtraFilesPlacesItemsBesideTheTarget) {
+    Configure();
+    const fs::path from = Root() / "from";
+    WriteFile(from / "a.txt", "a");
+    WriteFile(from / "assets/img/b.png", "b");
+    WriteFile(Root() / "to/blocked", "a file where a folder should go");
+    auto stored = [](const fs::path& path) { return FromOsPath(path.string()); };
+    compiler.GetGenerationLists().attachedFiles = {
+        {stored(from / "missing.txt"), nullptr},
+        {stored(from / "a.txt"), nullptr},
+        {stored(from / "assets") + u">res\\pics", nullptr},
+        {stored(from / "a.txt") + u">blocked\\inner", nullptr},
+    };
+    EXPECT_FALSE(compiler.CopyExtraFiles(stored(Root() / "to")));
+    EXPECT_EQ(ReadAll(Root() / "to/a.txt"), "a");
+    EXPECT_EQ(ReadAll(Root() / "to/res/pics/img/b.png"), "b");
+    EXPECT_TRUE(caller.Has(WinMessage(kPwMsgPathNotFound, Shown(from / "missing.txt").c_str()))) << Messages();
+    EXPECT_TRUE(caller.Has(WinMessage(kPwMsgFolderNotCreated, Shown(Root() / "to/blocked/inner").c_str()))) << Messages();
+    // A second copy of unchanged files succeeds without complaint.
+    compiler.GetGenerationLists().attachedFiles.resize(3);
+    compiler.GetGenerationLists().attachedFiles.erase(compiler.GetGenerationLists().attachedFiles.begin());
+    caller.Reset();
+    EXPECT_TRUE(compiler.CopyExtraFiles(stored(Root() / "to"))) << Messages();
 }
 
 }  // namespace
