@@ -152,8 +152,15 @@ public:
     // The environment to build with and the SDK's version text; false (reported) when there is none.
     bool SelectWindowsSdk(const EnvTable& captured, EnvTable& environment, std::u16string& sdkVersion);
 
-    // Generation (pw_build_driver.cpp). The later stages are named steps that do nothing yet.
+    // Copies the attached files and folders into the folder ("source>sub" into its sub-folder, made
+    // first); true when every item was copied (win_native_build.cpp).
+    bool CopyExtraFiles(const std::u16string& folder);
+
+    // Generation (pw_build_driver.cpp).
     void GenerateSources();
+    // The makefile, the module-definition file of a DLL and the make parameters; stale objects and
+    // outputs deleted (win_makefile.cpp).
+    void WriteMakefile();
     // "rw_" and the build's next number.
     const WCHAR* MakeTempName(CWString& buffer) { return m_tempNames.MakeTempName(buffer); }
     WinGenerationLists& GetGenerationLists() { return m_lists; }
@@ -221,6 +228,8 @@ public:
     const CIUniqueStringArray& GetLibraryFolders() const { return m_libraryFolders; }
     const CIUniqueStringArray& GetIncludeFolders() const { return m_includeFolders; }
     const std::map<std::u16string, WinMacroEntry>& GetMacroTable() const { return m_macros; }
+    // The build's copy of the global options.
+    const CPWGlobalSetting& GetGlobalOptions() const { return m_options; }
     const CWString& GetNativeCompilerPath() const { return m_nativeCompiler; }
     double GetVsVersion() const { return m_vsVersion; }
     void SetVsVersion(double version) { m_vsVersion = version; }
@@ -236,9 +245,8 @@ public:
     void SetClock(std::function<std::int64_t()> clock) { m_clock = std::move(clock); }
 
 protected:
-    // The native build of the generated sources; true when the program was made. Nothing makes one
-    // yet: a build that links ends without its output.
-    virtual bool RunNativeBuild() { return false; }
+    // The native build of the generated sources (win_native_build.cpp); true when the program was made.
+    virtual bool RunNativeBuild();
     // The walks over the compiled documents that mark their elements for the generators, run before
     // any file is written (pw_build_driver.cpp).
     virtual void RunGenerationWalks();
@@ -265,8 +273,6 @@ private:
     void WriteStaticDataFile(WinPackagePass& pass);
     void WriteUserAppHeader(WinPackagePass& pass);
     void WriteResourceScript();
-    // The makefile comes with the native build.
-    void WriteMakefile() {}
     void DeleteStaleSourceFiles();
 
     // The Windows attribute walk's steps (win_platform_attributes.cpp); true when the attribute stays.
@@ -302,6 +308,18 @@ private:
 
     // Tool chain (win_toolchain_env.cpp).
     bool FindCompilerOrAsk(const WinBuildServices& services);
+
+    // Native build (win_native_build.cpp).
+    // Whether every required system header is found in the include folders or the environment's
+    // INCLUDE; each missing one is reported at its element.
+    bool CheckRequiredHeaders(const EnvTable& environment);
+    // Runs nmake in the generated-source folder; true when it succeeded and the target exists.
+    bool RunNmake(const EnvTable& environment, const std::u16string& target);
+    // Reports the tool chain's output.
+    void MapBuildOutput(const WCHAR* text);
+    // Copies a file or a folder's content; failures are reported at the element.
+    bool CopyFolderContent(CPrgElement* element, const std::u16string& source, const std::u16string& destination);
+    bool CopyOneFile(CPrgElement* element, const std::u16string& source, const std::u16string& destination);
 
     ICompileCallerHelp* m_caller = nullptr;
     const std::atomic<std::intptr_t>* m_stopFlag = nullptr;

@@ -25,6 +25,8 @@ class TestWinCompiler : public CPWCompiler {
 public:
     bool nativeSucceeds = false;
     int nativeCalls = 0;
+    // The driver's own native build instead of the decided outcome.
+    bool realNativeBuild = false;
     // Run around the generation walks: a test marks elements after them as walks of later stages would;
     // a measurement takes the time the generation starts.
     std::function<void()> beforeWalks, afterWalks;
@@ -32,6 +34,7 @@ public:
 protected:
     bool RunNativeBuild() override {
         ++nativeCalls;
+        if (realNativeBuild) return CPWCompiler::RunNativeBuild();
         return nativeSucceeds;
     }
     void RunGenerationWalks() override {
