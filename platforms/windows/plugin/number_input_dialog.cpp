@@ -34,16 +34,8 @@ CNumberInputDialog::CNumberInputDialog(const WCHAR* initial, const WCHAR* prompt
     const int hint = NumberKindHint(kind);
     column->Add(new wxStaticText(this, kIdHint, hint ? ToWxString(GetWinMessageText(hint)) : wxString()), 0,
                 wxLEFT | wxRIGHT, 8);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_ok = new wxButton(this, 1, wxString::FromUTF8("确定(&O)"));
-    buttons->Add(m_ok, 0, wxRIGHT, 8);
-    buttons->Add(new wxButton(this, 2, wxString::FromUTF8("取消(&C)")));
-    column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+    m_ok = AddOkCancelRow(*this, *column);
     SetSizerAndFit(column);
-    m_ok->SetDefault();
-    SetAffirmativeId(1);
-    SetEscapeId(2);
-    BindEndingButton(*this, 2);
     Bind(wxEVT_BUTTON, &CNumberInputDialog::OnOK, this, 1);
 }
 

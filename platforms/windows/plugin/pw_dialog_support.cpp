@@ -1,9 +1,11 @@
 // The plug-in's dialogs: owner, icon and scale.
 #include "platforms/windows/plugin/pw_dialog_support.h"
 
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/icon.h>
 #include <wx/image.h>
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
 
 #include "platforms/windows/build/win_message_table.h"
@@ -34,6 +36,19 @@ void SetPluginDialogIcon(wxTopLevelWindow& window, int id) {
 void BindEndingButton(wxDialog& dialog, int id) {
     dialog.Bind(
         wxEVT_BUTTON, [&dialog, id](wxCommandEvent&) { dialog.EndModal(id); }, id);
+}
+
+wxButton* AddOkCancelRow(wxDialog& dialog, wxSizer& column) {
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* ok = new wxButton(&dialog, 1, wxString::FromUTF8("确定(&O)"));
+    buttons->Add(ok, 0, wxRIGHT, 8);
+    buttons->Add(new wxButton(&dialog, 2, wxString::FromUTF8("取消(&C)")));
+    column.Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+    ok->SetDefault();
+    dialog.SetAffirmativeId(1);
+    dialog.SetEscapeId(2);
+    BindEndingButton(dialog, 2);
+    return ok;
 }
 
 double CPluginDpiScale::GetDpiScale() {

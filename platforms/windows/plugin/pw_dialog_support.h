@@ -8,7 +8,9 @@
 #include "base/wstring.h"
 #include "ui/display_scale.h"
 
+class wxButton;
 class wxDialog;
+class wxSizer;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -20,6 +22,9 @@ void SetPluginDialogIcon(wxTopLevelWindow& window, int id);
 // A click on the button id (and Esc, for the escape button) ends the dialog with that id, where the
 // toolkit would end it with its own cancel code.
 void BindEndingButton(wxDialog& dialog, int id);
+// The input dialogs' button row under column: "确定(&O)" (id 1, the default and affirmative button) and
+// "取消(&C)" (id 2, ending the dialog with 2, also on Esc); the OK button.
+wxButton* AddOkCancelRow(wxDialog& dialog, wxSizer& column);
 
 // The IDE's scale factor as the plug-in owner reports it; 1 without an owner.
 class CPluginDpiScale : public IDpiScaleHost {
