@@ -52,7 +52,12 @@ void CNEComLibPlugin::PrepareUnload() {
     m_loadedLibraries.UnloadAll();
 }
 
-BOOL CNEComLibPlugin::Load(IInterfaceQuerier*) { return NEApp().InitInstance() ? 1 : 0; }
+// The tip getters stay registered through an unload, but this library can outlive the libraries that
+// registered them (a shared object is not always freed): a new load starts without the old ones.
+BOOL CNEComLibPlugin::Load(IInterfaceQuerier*) {
+    m_tipGetters.FreeStorage();
+    return NEApp().InitInstance() ? 1 : 0;
+}
 
 INT_PTR CNEComLibPlugin::IsCompatibleHost(int ideVersion, int languageId, int editionId) {
     return ideVersion <= kHostIdeVersion && languageId == kHostLanguage && editionId == kEditionNumber ? 1
