@@ -1,15 +1,16 @@
 // The stand-in nmake's build of a makefile.
 #include "platforms/windows/toolchain/nmake_build.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -19,22 +20,39 @@ namespace {
 
 constexpr std::int64_t kMissing = -1;
 
-// A file's last-write time in nanoseconds; kMissing when it does not exist.
-std::int64_t FileTime(const std::string& name) {
-    struct stat info;
-    if (stat(ToSystemPath(name).c_str(), &info) != 0) return kMissing;
-    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+std::int64_t Nanoseconds(std::chrono::system_clock::time_point time) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
 }
 
-std::int64_t Now() {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+// A file's last-write time in nanoseconds since 1970; kMissing when it does not exist.
+std::int64_t FileTime(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(ToSystemPath(name), error);
+    return error ? kMissing : Nanoseconds(std::chrono::file_clock::to_sys(time));
 }
+
+std::int64_t Now() { return Nanoseconds(std::chrono::system_clock::now()); }
 
 struct Fatal {
     std::string message;
 };
+
+// A new empty file of a name no other file has in folder, made exclusively (never one another process
+// placed there); its path.
+std::string CreateInlineFile(const std::string& folder) {
+    std::random_device seed;
+    std::mt19937_64 names(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/nm%012llx", static_cast<unsigned long long>(names() >> 16));
+        const std::string path = folder + name;
+        if (std::FILE* file = std::fopen(path.c_str(), "wbx")) {
+            std::fclose(file);
+            return path;
+        }
+    }
+    throw Fatal{"U1070: cannot create an inline file"};
+}
 
 std::string Extension(const std::string& name) {
     const std::size_t slash = name.find_last_of('/');
@@ -180,7 +198,8 @@ private:
         if (argv.empty()) return;
         if (argv[0].find('\\') != std::string::npos) argv[0] = ToSystemPath(argv[0]);
         const int code = RunTool(argv, nullptr, m_stop);
-        if (!inlineFile.empty() && !command.keepInlineFile) unlink(inlineFile.c_str());
+        std::error_code ignored;
+        if (!inlineFile.empty() && !command.keepInlineFile) std::filesystem::remove(inlineFile, ignored);
         if (m_stop && *m_stop) throw Fatal{"U1059: terminated by user"};
         if (code != 0) {
             char hex[16];
@@ -191,10 +210,7 @@ private:
 
     std::string WriteInlineFile(const NmakeCommand& command, const NmakeExpansion& context) {
         const char* folder = std::getenv("TMPDIR");
-        std::string path = std::string(folder && *folder ? folder : "/tmp") + "/nmXXXXXX";
-        const int fd = mkstemp(path.data());
-        if (fd < 0) throw Fatal{"U1070: cannot create an inline file"};
-        close(fd);
+        const std::string path = CreateInlineFile(std::string(folder && *folder ? folder : "/tmp"));
         std::ofstream out(path, std::ios::binary);
         for (const std::string& line : command.inlineLines) {
             std::string expanded;

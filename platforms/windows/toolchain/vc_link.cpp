@@ -1,8 +1,8 @@
 // The stand-in link: links objects, ".res" files and libraries with mingw-w64's g++, the run-times
 // always static (a program needs no mingw-w64 DLL beside it); the manifest becomes a resource.
-#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "platforms/windows/toolchain/tool_process.h"
@@ -45,9 +45,9 @@ bool ReadSwitch(const std::vector<std::string>& arguments, std::size_t& i, LinkR
 // A library named without a folder is looked up by the linker ("name.lib" as -lname); one with a
 // folder, or one that exists as named, is a file.
 void AddLibrary(const std::string& name, LinkRequest& request) {
-    struct stat info;
     const std::string path = ToSystemPath(name);
-    if (path.find('/') != std::string::npos || stat(path.c_str(), &info) == 0) request.inputs.push_back(path);
+    std::error_code error;
+    if (path.find('/') != std::string::npos || std::filesystem::exists(path, error)) request.inputs.push_back(path);
     else request.libraries.push_back("-l" + FileStem(path));
 }
 

@@ -2,8 +2,6 @@
 #include "platforms/windows/toolchain/vc_switches.h"
 
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +10,8 @@
 
 bool IsSwitch(const std::string& argument) {
     if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) return false;
-    struct stat info;
-    return argument[0] == '-' || stat(argument.c_str(), &info) != 0;
+    std::error_code error;
+    return argument[0] == '-' || !std::filesystem::exists(argument, error);
 }
 
 bool TakeSwitchValue(const std::vector<std::string>& arguments, std::size_t& index, const char* name,
