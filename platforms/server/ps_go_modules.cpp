@@ -164,14 +164,7 @@ std::string CPSCompiler::BuildGoModText() const {
 
 void CPSCompiler::WriteGoModAndTidy(EnvTable& environment) {
     GoSdkInfo::SetGoProxy(environment, m_goProxy.GetText());
-    // goimports decides the imports the generator left open and formats; only the files that need it.
-    if (!m_goFilesToFormat.empty()) {
-        const CBuildStepTimes::CStep step(m_stepTimes, "goimports");
-        std::u16string arguments = u"-w";
-        for (const std::u16string& file : m_goFilesToFormat) arguments += u" " + QuoteArgument(file);
-        RunStep(kGoToolGoimports, GetServerMessageText(kPsMsgStepTidySources), nullptr, arguments.c_str(),
-                environment);
-    }
+    RunStep(kGoToolGoimports, GetServerMessageText(kPsMsgStepTidySources), nullptr, u"-w .", environment);
 
     const CWString sourceFolder(GetFolder(kBuildFolderProjectOutput));
     CWString goModPath, backupPath, goSumPath;
@@ -190,11 +183,8 @@ void CPSCompiler::WriteGoModAndTidy(EnvTable& environment) {
         ReportServerMessage(this, nullptr, kPsMsgModFileNotWritten, ShownPath(goModPath.GetText()).c_str());
         return;
     }
-    {
-        const CBuildStepTimes::CStep step(m_stepTimes, "go mod tidy");
-        RunStep(kGoToolGo, GetServerMessageText(kPsMsgStepTidyModFile),
-                GetServerMessageText(kPsMsgRemoteModulesNote), u"mod tidy", environment);
-    }
+    RunStep(kGoToolGo, GetServerMessageText(kPsMsgStepTidyModFile),
+            GetServerMessageText(kPsMsgRemoteModulesNote), u"mod tidy", environment);
 
     std::string tidied, previous;
     if (!backedUp || !ReadWholeFile(osGoMod, tidied) || !ReadWholeFile(osBackup, previous) ||
