@@ -16,17 +16,25 @@ std::string Utf8(const WCHAR* text) { return text ? Utf16ToUtf8(text, wcslen(tex
 
 }  // namespace
 
-bool RegisterFileType(const WCHAR* program, const WCHAR* extensionKey, const WCHAR* identifier,
-                      const WCHAR* iconPath, int iconIndex, const WCHAR* description) {
+bool MakeFileTypeRegistration(const WCHAR* program, const WCHAR* extensionKey, const WCHAR* identifier,
+                              const WCHAR* iconPath, int iconIndex, const WCHAR* description,
+                              FileTypeRegistration& registration) {
     if (IsEmptyText(identifier) || iconIndex == -1) return false;
     std::string self = GetModuleFilePath(nullptr);
-    FileTypeRegistration registration;
     registration.program = IsEmptyText(program) ? self : ToOsPath(program);
     registration.iconPath = IsEmptyText(iconPath) ? self : ToOsPath(iconPath);
     registration.extension = Utf8(extensionKey);
     registration.identifier = Utf8(identifier);
     registration.description = Utf8(description);
-    return RegisterDesktopFileType(registration);
+    return true;
+}
+
+bool RegisterFileType(const WCHAR* program, const WCHAR* extensionKey, const WCHAR* identifier,
+                      const WCHAR* iconPath, int iconIndex, const WCHAR* description) {
+    FileTypeRegistration registration;
+    return MakeFileTypeRegistration(program, extensionKey, identifier, iconPath, iconIndex, description,
+                                    registration) &&
+           RegisterDesktopFileType(registration);
 }
 
 bool ShowFileInExplorer(const WCHAR* path) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/wstring.h"
+#include "port/file_types.h"
 #include "port/library.h"
 #include "port/win_types.h"
 
@@ -16,6 +17,11 @@
 // path means the running program's own file. The icon index has no meaning here.
 bool RegisterFileType(const WCHAR* program, const WCHAR* extensionKey, const WCHAR* identifier,
                       const WCHAR* iconPath, int iconIndex, const WCHAR* description);
+// The registration RegisterFileType writes for its arguments; false, and nothing to register, for an
+// empty identifier or an icon index of -1.
+bool MakeFileTypeRegistration(const WCHAR* program, const WCHAR* extensionKey, const WCHAR* identifier,
+                              const WCHAR* iconPath, int iconIndex, const WCHAR* description,
+                              FileTypeRegistration& registration);
 // Shows the file selected in the session's file manager; where none answers, opens the folder that
 // holds the path.
 bool ShowFileInExplorer(const WCHAR* path);

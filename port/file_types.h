@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct FileTypeRegistration {
     std::string program;      // system path of the program that opens the files
@@ -26,3 +27,9 @@ std::string MimeTypeForIdentifier(const std::string& identifier);
 // cannot be written safely (control characters, an extension with '/', '*', '?', '[' or '\') or a file
 // cannot be written.
 bool RegisterDesktopFileType(const FileTypeRegistration& registration, std::string* error = nullptr);
+// Registers every type as RegisterDesktopFileType does, with each desktop entry written once for all its
+// types and each cache refreshed at most once, after the last file: a set that is registered already
+// writes nothing and starts no tool. A refused or failed type leaves the others registered; false then
+// with the first reason.
+bool RegisterDesktopFileTypes(const std::vector<FileTypeRegistration>& registrations,
+                              std::string* error = nullptr);

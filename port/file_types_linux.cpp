@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -220,26 +221,48 @@ std::string MimeTypeForIdentifier(const std::string& identifier) {
     return "application/x-" + name;
 }
 
-bool RegisterDesktopFileType(const FileTypeRegistration& registration, std::string* error) {
-    std::string refusal = Refusal(registration);
-    if (!refusal.empty()) {
-        if (error) *error = refusal;
-        return false;
-    }
-    const std::string mimeType = MimeTypeForIdentifier(registration.identifier);
+bool RegisterDesktopFileTypes(const std::vector<FileTypeRegistration>& registrations, std::string* error) {
     const std::string dataHome = GetDataHomeFolder();
-    const std::string package =
-        dataHome + "/mime/packages/" + mimeType.substr(std::strlen("application/x-")) + ".xml";
-    const std::string desktop =
-        dataHome + "/applications/" + ProgramFileName(registration.program) + ".desktop";
-    std::set<std::string> mimeTypes = MimeTypesOfEntry(ReadWholeFile(desktop));
-    mimeTypes.insert(mimeType);
-    bool mimeChanged = false, desktopChanged = false;
-    if (!WriteFileIfChanged(package, MimePackage(registration, mimeType), mimeChanged, error) ||
-        !InstallIcon(registration, dataHome, mimeType, error) ||
-        !WriteFileIfChanged(desktop, DesktopEntry(registration.program, mimeTypes), desktopChanged, error))
-        return false;
+    bool ok = true, mimeChanged = false, desktopChanged = false;
+    auto fail = [&](const std::string& reason) {
+        if (ok && error) *error = reason;
+        ok = false;
+    };
+    // Desktop entry path -> its program and the mime types registered now.
+    std::map<std::string, std::pair<std::string, std::set<std::string>>> entries;
+    for (const FileTypeRegistration& r : registrations) {
+        std::string reason = Refusal(r);
+        if (!reason.empty()) {
+            fail(reason);
+            continue;
+        }
+        const std::string mimeType = MimeTypeForIdentifier(r.identifier);
+        const std::string package =
+            dataHome + "/mime/packages/" + mimeType.substr(std::strlen("application/x-")) + ".xml";
+        bool changed = false;
+        if (!WriteFileIfChanged(package, MimePackage(r, mimeType), changed, &reason) ||
+            !InstallIcon(r, dataHome, mimeType, &reason)) {
+            fail(reason);
+            continue;
+        }
+        mimeChanged |= changed;
+        auto& entry = entries[dataHome + "/applications/" + ProgramFileName(r.program) + ".desktop"];
+        entry.first = r.program;
+        entry.second.insert(mimeType);
+    }
+    for (auto& [path, entry] : entries) {
+        auto& [program, mimeTypes] = entry;
+        mimeTypes.merge(MimeTypesOfEntry(ReadWholeFile(path)));
+        bool changed = false;
+        std::string reason;
+        if (!WriteFileIfChanged(path, DesktopEntry(program, mimeTypes), changed, &reason)) fail(reason);
+        desktopChanged |= changed;
+    }
     if (mimeChanged) RunCacheTool("update-mime-database", dataHome + "/mime");
     if (desktopChanged) RunCacheTool("update-desktop-database", dataHome + "/applications");
-    return true;
+    return ok;
+}
+
+bool RegisterDesktopFileType(const FileTypeRegistration& registration, std::string* error) {
+    return RegisterDesktopFileTypes({registration}, error);
 }

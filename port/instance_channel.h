@@ -28,6 +28,8 @@ public:
     int ServePending(const Handler& handler, std::uint32_t readMs = 500);
 
     bool IsOpen() const { return m_fd >= 0; }
+    // The listening socket: readable when a request waits, so the caller's loop can watch it.
+    int GetListenFd() const { return m_fd; }
     const std::string& GetPath() const { return m_path; }
 
 private:

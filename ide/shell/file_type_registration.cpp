@@ -1,5 +1,6 @@
 // The file types the IDE registers at every start: its own four and one per document type of every
 // plug-in document manager, each opened by the IDE and shown with its module's image of the icon id.
+// They are gathered on the calling thread and written by the desktop registration's worker.
 #include "base/system_shell.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/shell/quarr_dev_host.h"
@@ -39,12 +40,19 @@ CWString FindIconImage(const WCHAR* dataFolder, std::int64_t iconId) {
 }  // namespace
 
 void CQuarrDevHost::RegisterFileTypes() {
+    std::vector<FileTypeRegistration> types;
+    auto add = [&types](const WCHAR* program, const WCHAR* extension, const WCHAR* typeName,
+                        const WCHAR* iconPath, int iconIndex, const WCHAR* description) {
+        FileTypeRegistration type;
+        if (MakeFileTypeRegistration(program, extension, typeName, iconPath, iconIndex, description, type))
+            types.push_back(std::move(type));
+    };
     const WCHAR* program = m_folders.programFile.GetText();
     for (const COwnFileType& type : kOwnFileTypes) {
         if (!*program) break;
-        RegisterFileType(program, type.extension, type.typeName,
-                         FindIconImage(m_folders.dataFolder.GetText(), type.iconId).GetText(), -type.iconId,
-                         GetIdeMessageText(type.descriptionId));
+        add(program, type.extension, type.typeName,
+            FindIconImage(m_folders.dataFolder.GetText(), type.iconId).GetText(), -type.iconId,
+            GetIdeMessageText(type.descriptionId));
     }
     for (IComQDocManager* manager : m_docManagers) {
         CComObject* component = manager->GetPluginObject();
@@ -62,9 +70,10 @@ void CQuarrDevHost::RegisterFileTypes() {
             extension.Append(row.extension);
             CWString typeName;
             typeName.Format(u"quarr_%s_doc%d", record->name, number);
-            RegisterFileType(program, extension.GetText(), typeName.GetText(),
-                             FindIconImage(dataFolder.GetText(), row.iconId).GetText(),
-                             -static_cast<int>(row.iconId), row.displayName);
+            add(program, extension.GetText(), typeName.GetText(),
+                FindIconImage(dataFolder.GetText(), row.iconId).GetText(), -static_cast<int>(row.iconId),
+                row.displayName);
         }
     }
+    m_desktopRegistration.Start(std::move(types));
 }

@@ -92,7 +92,6 @@ bool CIdeStartup::InitMain() {
     CWString report;
     const bool pluginsComplete = m_host.LoadPlugins(report);
     GetGlobalSetting().ApplyLook();
-    m_host.RegisterFileTypes();
     if (!m_windows.CreateMainWindow()) {
         m_exitCode = 1;
         return false;
@@ -102,6 +101,8 @@ bool CIdeStartup::InitMain() {
     if (!m_host.IsConsoleBuildMode() || !pluginsComplete) WriteStartupReport(report);
     ActOnCommandLine();
     if (m_commandLine.command != IdeCommand::kConsoleBuild) m_windows.ShowMainWindow();
+    // The desktop's tools can take seconds on a first start: the window does not wait for them.
+    m_host.RegisterFileTypes();
     return true;
 }
 
@@ -226,6 +227,7 @@ int CIdeStartup::ExitInstance() {
     m_host.SaveAllSettings();
     m_host.ProjectCmdInfo().Save(ProjectCmdInfoPath(m_host).GetText());
     m_host.UnloadPlugins();
+    m_host.WaitForFileTypes();
     if (m_host.IsConsoleBuildMode()) {
         std::fflush(stderr);
         std::fflush(stdout);

@@ -1,7 +1,8 @@
 // CIdeStartup: the start-up and shutdown of the IDE, the same with and without windows: folders, the
 // IDE's options, the hand-over of a document to a running instance, the serialised start of parallel
-// instances, instance numbering, plug-in loading, the start-up report, the command line, and the end
-// of a command-line build. What needs windows goes through IStartupWindows.
+// instances, instance numbering, plug-in loading, the start-up report, the command line, the file types
+// registered once the main window shows, and the end of a command-line build. What needs windows goes
+// through IStartupWindows.
 #pragma once
 
 #include <cstdint>

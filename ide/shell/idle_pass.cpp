@@ -16,8 +16,9 @@
 
 std::uint64_t CSteadyIdleClock::GetTickCount64() { return ::GetTickCount64(); }
 
-void CIdlePass::OnIdle(int counter) {
-    if (counter > 0) return;
+std::optional<std::uint64_t> CIdlePass::OnIdle(int counter, IdleCause cause) {
+    if (counter > 0) return std::nullopt;
+    if (cause == IdleCause::kEvents) m_lastEvents = m_clock.GetTickCount64();
     SweepDocCache();
     FlushDebugOutput();
     m_startup.FinishCommandLineBuild();
@@ -28,6 +29,37 @@ void CIdlePass::OnIdle(int counter) {
     RedrawMarkMargins();
     TickActiveViewer();
     RefreshOutputPanes();
+    return NextWake(m_clock.GetTickCount64());
+}
+
+// Work that finishes without an event of its own: builds and debug sessions report through queues the
+// passes drain, and output reaches its window on a later pass.
+bool CIdlePass::IsWorkPending() {
+    const CProjectBuilder* builder = m_startup.GetBuilder();
+    if ((builder && builder->IsBuilding()) || m_startup.GetCommandLineBuildState() != kCmdBuildNone ||
+        !m_host.Solution().DebugProjectName().IsEmpty())
+        return true;
+    for (int tab = 0; tab < kOutputTabCount; ++tab) {
+        CMOuputEdit* edit = m_host.FrameOutputTab(tab);
+        if (!edit) break;
+        if (edit->GetLog().IsDirty()) return true;
+    }
+    return false;
+}
+
+std::optional<std::uint64_t> CIdlePass::NextWake(std::uint64_t now) {
+    if (IsWorkPending() || now < m_lastEvents + kSettleMs) return kPendingWakeMs;
+    std::optional<std::uint64_t> wait;
+    auto dueAt = [&](std::uint64_t tick) {
+        const std::uint64_t ms = tick > now ? tick - now : 1;
+        if (!wait || ms < *wait) wait = ms;
+    };
+    if (m_host.DocCache().HasIdle()) dueAt(m_host.DocCache().nextSweepTime);
+    const CSampleSearchCache& samples = m_host.SampleCache();
+    const std::int32_t minutes = GetGlobalSetting().sampleCacheKeepMinutes;
+    if (samples.lastUse != 0 && minutes > 0)
+        dueAt(samples.lastUse + static_cast<std::uint64_t>(minutes) * 60000);
+    return wait;
 }
 
 void CIdlePass::SweepDocCache() {
@@ -81,7 +113,8 @@ void CIdlePass::RedrawMarkMargins() {
 void CIdlePass::TickActiveViewer() {
     CAppDocuments* documents = m_host.GetDocuments();
     CQuarrDevDoc* active = documents ? documents->GetActivePluginDocument() : nullptr;
-    if (CComQDocViewer* viewer = active ? active->GetEditorViewer() : nullptr) viewer->OnIdleTick(m_clock.GetTickCount64());
+    if (CComQDocViewer* viewer = active ? active->GetEditorViewer() : nullptr)
+        viewer->OnIdleTick(m_clock.GetTickCount64());
 }
 
 // Output written since a tab's last refresh reaches its window at most every 200 ms (and at once when

@@ -7,6 +7,10 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <climits>
+#include <utility>
+
 #include "ide/build/ask_project_compile_dialog.h"
 #include "ide/docs/ide_help.h"
 #include "ide/docs/structure_viewer/ide_structure_viewer.h"
@@ -20,23 +24,16 @@
 #include "ide/shell/splash_wnd.h"
 #include "ide/shell/waiting_dialog.h"
 #include "ide/shell/window_parents.h"
-#include "ide/solution_view/solution_view.h"
 #include "ide/solution/global_setting.h"
+#include "ide/solution_view/solution_view.h"
 #include "port/os_path.h"
 #include "ui/caption_icons.h"
 #include "ui/detail_msg_box.h"
 #include "ui/dialog_bar.h"
 #include "ui/message_box.h"
 
-namespace {
-
-// How often the main window looks for requests of other instances.
-constexpr int kServeIntervalMs = 100;
-
-}  // namespace
-
 CQuarrDevApp::CQuarrDevApp(std::chrono::steady_clock::time_point startTime)
-    : m_startup(m_host, *this), m_messages(m_host, *this), m_serveTimer(this) {
+    : m_startup(m_host, *this), m_messages(m_host, *this), m_wakeTimer(this) {
     m_host.SetStartTime(startTime);
     SetSolutionHost(&m_solutionHost);
     m_startup.SetBuildServices(&m_builder, &m_session);
@@ -62,7 +59,7 @@ bool CQuarrDevApp::OnInit() {
     m_started = m_startup.InitInstance(arguments, currentFolder.GetText());
     if (m_started) {
         Bind(wxEVT_IDLE, &CQuarrDevApp::OnIdle, this);
-        Bind(wxEVT_TIMER, &CQuarrDevApp::OnServeTimer, this);
+        Bind(wxEVT_TIMER, &CQuarrDevApp::OnWakeTimer, this, m_wakeTimer.GetId());
         Bind(wxEVT_ACTIVATE_APP, &CQuarrDevApp::OnActivateApp, this);
     }
     return true;
@@ -74,7 +71,8 @@ int CQuarrDevApp::OnRun() {
 }
 
 int CQuarrDevApp::OnExit() {
-    m_serveTimer.Stop();
+    m_wakeTimer.Stop();
+    m_channelWatch.Stop();
     m_channel.Close();
     m_host.SetOutputSink(nullptr);
     m_host.SetMainWindow(nullptr);
@@ -139,9 +137,10 @@ bool CQuarrDevApp::CreateMainWindow() {
     m_host.SetMainWindow(m_frame);
     m_solutionHost.SetMainFrame(m_frame);
     m_frameHost.SetMainFrame(m_frame);
-    m_welcome.SetCommandTarget([frame = m_frame](const std::u16string& command, const std::u16string& argument) {
-        frame->PostWelcomePageCommand(command, argument);
-    });
+    m_welcome.SetCommandTarget(
+        [frame = m_frame](const std::u16string& command, const std::u16string& argument) {
+            frame->PostWelcomePageCommand(command, argument);
+        });
     m_documents.SetHost(&m_frameHost);
     m_documents.SetDialogParent(m_frame);
     m_documents.Recent().Load(RecentListsPath().GetText());
@@ -158,7 +157,7 @@ bool CQuarrDevApp::CreateMainWindow() {
     }
     if (!m_startup.GetInstanceFolder().empty() &&
         m_channel.Open(m_startup.GetInstanceFolder(), kInstanceSocketPrefix))
-        m_serveTimer.Start(kServeIntervalMs);
+        m_channelWatch.Watch(m_channel.GetListenFd(), [this] { ServeInstanceRequests(); });
     return true;
 }
 
@@ -259,7 +258,7 @@ std::string CQuarrDevApp::ProgramDataFolder() {
 void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
     event.Skip();
     if (event.GetEventObject() != m_frame) return;
-    m_serveTimer.Stop();
+    m_channelWatch.Stop();
     m_channel.Close();
     m_host.SetOutputSink(nullptr);
     m_host.SetMainWindow(nullptr);
@@ -285,10 +284,21 @@ void CQuarrDevApp::CloseHelpPages() {
     if (m_help) m_help->CloseHelpPages();
 }
 
-// The toolkit sends one idle event when its queue has run empty: the first call of an idle period.
+// The toolkit sends one idle event when its queue has run empty: the first call of an idle period. The
+// wake timer runs only while the pass has work pending.
 void CQuarrDevApp::OnIdle(wxIdleEvent& event) {
     event.Skip();
-    m_idle.OnIdle(0);
+    const IdleCause cause = std::exchange(m_woken, false) ? IdleCause::kWake : IdleCause::kEvents;
+    const std::optional<std::uint64_t> wake = m_idle.OnIdle(0, cause);
+    if (!wake)
+        m_wakeTimer.Stop();
+    else
+        m_wakeTimer.StartOnce(static_cast<int>(std::min<std::uint64_t>(*wake, INT_MAX)));
+}
+
+void CQuarrDevApp::OnWakeTimer(wxTimerEvent&) {
+    m_woken = true;
+    wxWakeUpIdle();
 }
 
 bool CQuarrDevApp::SaveFileWithBackup(const CTextPropertyTable& table, const WCHAR* path, bool quiet,
@@ -305,7 +315,7 @@ void CQuarrDevApp::OnActivateApp(wxActivateEvent& event) {
     });
 }
 
-void CQuarrDevApp::OnServeTimer(wxTimerEvent&) {
+void CQuarrDevApp::ServeInstanceRequests() {
     m_channel.ServePending([this](const std::string& name, const std::u16string& text) {
         return AnswerInstanceRequest(m_frame, name, text);
     });

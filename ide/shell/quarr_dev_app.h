@@ -1,7 +1,7 @@
 // CQuarrDevApp: the application object of the IDE on a display. It runs the start-up with windows
 // (the waiting dialog, the main window, message boxes), answers other instances' requests through its
-// main window, runs the idle pass once per idle period, saves files with backups and shuts down on
-// exit.
+// main window when they connect, runs the idle pass once per idle period (and again when the pass asks
+// for it, so an idle window sleeps), saves files with backups and shuts down on exit.
 #pragma once
 
 #include <wx/timer.h>
@@ -24,6 +24,7 @@
 #include "ide/shell/solution_session.h"
 #include "ide/welcome/welcome_page.h"
 #include "port/instance_channel.h"
+#include "ui/fd_watch.h"
 #include "ui/ui_app.h"
 
 class CIdeHelp;
@@ -104,7 +105,8 @@ private:
     CWString RecentListsPath();
     void OnIdle(wxIdleEvent& event);
     void OnFrameDestroyed(wxWindowDestroyEvent& event);
-    void OnServeTimer(wxTimerEvent& event);
+    void ServeInstanceRequests();
+    void OnWakeTimer(wxTimerEvent& event);
     void OnActivateApp(wxActivateEvent& event);
 
     CQuarrDevHost m_host;
@@ -126,7 +128,10 @@ private:
     CInstanceChannelServer m_channel;
     // Asked before a solution opens (made once the instance folder is known).
     std::unique_ptr<CChannelInstances> m_otherInstances;
-    wxTimer m_serveTimer;
+    CFdWatch m_channelWatch;
+    // Brings the idle period the last pass asked for.
+    wxTimer m_wakeTimer;
+    bool m_woken = false;
     std::unique_ptr<CIdeHelp> m_help;
     std::unique_ptr<CIdeStructureViewer> m_structureViewer;
 };

@@ -17,6 +17,7 @@
 #include "ide/shell/com_lib_manager.h"
 #include "ide/shell/debug_output_queue.h"
 #include "ide/shell/default_comparator.h"
+#include "ide/shell/desktop_registration.h"
 #include "ide/shell/ide_folders.h"
 #include "ide/shell/output_lines.h"
 #include "ide/shell/sample_search_cache.h"
@@ -129,8 +130,11 @@ public:
     // Forgets what was bound, then unloads every library.
     void UnloadPlugins();
     // Registers the IDE's own file types and every bound document type with an icon id above 1 with
-    // the desktop, the IDE opening them; failures are ignored.
+    // the desktop, the IDE opening them: the types are gathered here, written on a worker thread
+    // (CDesktopRegistration); failures are ignored.
     void RegisterFileTypes();
+    // Returns once the file types of RegisterFileTypes are registered.
+    void WaitForFileTypes() { m_desktopRegistration.Wait(); }
     // Reads the shared icon strips that the base configuration names (Folders()); a file that does not
     // load leaves its strip empty.
     void LoadSharedIconBitmaps();
@@ -298,6 +302,7 @@ private:
     CIdeFolders m_folders;
     CComLibManager m_libraries;
     std::vector<IComQDocManager*> m_docManagers;
+    CDesktopRegistration m_desktopRegistration;
     std::vector<std::unique_ptr<CProjectTypeEntry>> m_projectTypes;
     std::vector<IComInputMethod*> m_inputMethods;
     CSharedIconBitmaps m_sharedIcons;

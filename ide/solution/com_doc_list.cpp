@@ -219,6 +219,11 @@ void CComDocList::ReleaseIdle() {
     std::erase(m_entries, nullptr);
 }
 
+bool CComDocList::HasIdle() const {
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [](const CQuarrComDoc* entry) { return entry->GetRefCount() == 1; });
+}
+
 void CComDocList::ReleaseAll() {
     for (CQuarrComDoc* entry : m_entries) entry->Release();
     m_entries.clear();

@@ -100,6 +100,8 @@ public:
     std::int64_t GetCount() const { return static_cast<std::int64_t>(m_entries.size()); }
     // Releases every entry only the cache still holds (reference count 1), from the last to the first.
     void ReleaseIdle();
+    // True when ReleaseIdle would release an entry.
+    bool HasIdle() const;
     // Releases every entry; ids start at 1 again.
     void ReleaseAll();
 

@@ -49,6 +49,7 @@ protected:
 
 TEST_F(FileTypesTest, OwnAndPluginTypesKeepTheirNumbersAndIcons) {
     host.RegisterFileTypes();
+    host.WaitForFileTypes();
     std::set<std::string> packages;
     for (const auto& entry : fs::directory_iterator(folder.OsFile("data/mime/packages")))
         packages.insert(entry.path().filename().string());
@@ -96,10 +97,12 @@ TEST_F(FileTypesTest, OwnAndPluginTypesKeepTheirNumbersAndIcons) {
 
 TEST_F(FileTypesTest, RegisteringAgainGivesTheSameFilesAndTouchesNone) {
     host.RegisterFileTypes();
+    host.WaitForFileTypes();
     const auto first = FilesUnder(folder.OsFile("data"));
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
     for (const auto& [name, content] : first) fs::last_write_time(folder.OsFile("data") / name, old);
     host.RegisterFileTypes();
+    host.WaitForFileTypes();
     EXPECT_EQ(FilesUnder(folder.OsFile("data")), first);
     for (const auto& [name, content] : first)
         EXPECT_EQ(fs::last_write_time(folder.OsFile("data") / name), old) << name;

@@ -1,12 +1,15 @@
 // The start-up and shutdown sequence with stand-in windows: the IDE's options read or skipped, the
-// start-up report, the command line acted on, a start that fails, and the end of a command-line
-// build with its result semaphore and close decision.
+// start-up report, the command line acted on, a start that fails, the end of a command-line build with
+// its result semaphore and close decision, and the desktop registration after the window shows.
 #include "ide/shell/ide_startup.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,10 @@ public:
     void ShowErrorText(const WCHAR* text) override { errors.push_back(Utf8(text)); }
     bool WaitForStartupLock(CFileLock& lock) override { return lock.Lock(1000); }
     bool CreateMainWindow() override { return true; }
-    void ShowMainWindow() override { ++shown; }
+    void ShowMainWindow() override {
+        ++shown;
+        if (onShow) onShow();
+    }
     IOutputSink* GetOutputSink() override { return this; }
     bool AskYesNo(const WCHAR*) override {
         ++asked;
@@ -53,6 +59,7 @@ public:
     bool answer = false;
     int asked = 0;
     int shown = 0;
+    std::function<void()> onShow;
     bool closed = false;
     std::vector<std::string> errors;
     std::vector<std::string> opened;
@@ -194,4 +201,68 @@ TEST_F(IdeStartupTest, OpensTheArgumentAndFailsWithoutAUserRoot) {
     ASSERT_EQ(failingWindows.errors.size(), 1u);
     EXPECT_TRUE(Contains(failingWindows.errors[0], "无法创建用户数据目录")) << failingWindows.errors[0];
     EXPECT_EQ(failingWindows.shown, 0);
+}
+
+namespace {
+
+// Stand-ins for the desktop's tools first in PATH: each waits for the gate file (at most 5 s), then
+// writes its name to the log.
+class DesktopRegistrationDeferred : public IdeStartupTest {
+protected:
+    void SetUp() override {
+        IdeStartupTest::SetUp();
+        fs::create_directories(folder.OsFile("bin"));
+        for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+            const fs::path standIn = folder.OsFile("bin") / tool;
+            std::ofstream(standIn) << "#!/bin/sh\ni=0\nwhile [ ! -e '" << Gate().string()
+                                   << "' ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\necho " << tool
+                                   << " >> '" << Log().string() << "'\n";
+            fs::permissions(standIn, fs::perms::owner_all);
+        }
+    }
+    fs::path Gate() const { return folder.OsFile("gate"); }
+    fs::path Log() const { return folder.OsFile("tools.log"); }
+    std::string ReadLog() const {
+        std::ifstream in(Log());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The registered files with their times.
+    std::map<fs::path, fs::file_time_type> Registered() const {
+        std::map<fs::path, fs::file_time_type> files;
+        for (const char* part : {"data/mime", "data/applications"})
+            for (const auto& entry : fs::recursive_directory_iterator(folder.OsFile(part)))
+                if (entry.is_regular_file()) files[entry.path()] = entry.last_write_time();
+        return files;
+    }
+
+    ScopedEnvVar path{"PATH", folder.OsFile("bin").string() + ":/usr/bin:/bin"};
+};
+
+}  // namespace
+
+TEST_F(DesktopRegistrationDeferred, RunsOffTheUiThreadAfterTheWindowShowsAndNotAgainWhenCurrent) {
+    bool registeredAtShow = true;
+    windows.onShow = [&] { registeredAtShow = fs::exists(folder.OsFile("data/mime")); };
+    ASSERT_TRUE(startup.InitInstance({}, u"\\"));
+    EXPECT_EQ(windows.shown, 1);
+    EXPECT_FALSE(registeredAtShow);
+    // The start has returned while the tools still wait for the gate.
+    EXPECT_EQ(ReadLog(), "");
+    std::ofstream(Gate()).put('x');
+    startup.ExitInstance();
+    // One batch: each tool ran once for the four types.
+    EXPECT_EQ(ReadLog(), "update-mime-database\nupdate-desktop-database\n");
+    EXPECT_TRUE(fs::exists(folder.OsFile("data/mime/packages/qcipparamfile.xml")));
+
+    // The second start finds everything current: no file written, no tool run.
+    auto before = Registered();
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (auto& [file, time] : before) fs::last_write_time(file, time = old);
+    CQuarrDevHost againHost;
+    CStandInWindows againWindows;
+    CIdeStartup again(againHost, againWindows);
+    ASSERT_TRUE(again.InitInstance({}, u"\\"));
+    again.ExitInstance();
+    EXPECT_EQ(ReadLog(), "update-mime-database\nupdate-desktop-database\n");
+    EXPECT_EQ(Registered(), before);
 }

@@ -1,10 +1,12 @@
 // The idle pass on a clock the tests set: only the first call of an idle period works, the cache sweep
 // and the debug-output flush keep their intervals, the libraries get their ticks, the sample cache
-// expires as configured and the mark-margin redraw request is cleared.
+// expires as configured and the mark-margin redraw request is cleared; an idle pass with nothing pending
+// asks for no wake.
 #include "ide/shell/idle_pass.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,4 +148,52 @@ TEST_F(IdlePassTest, UnloadingThePluginsEmptiesTheSampleCacheFirst) {
     EXPECT_EQ(cache.lastUse, 0u);
     EXPECT_EQ(object->GetRefCount(), 1);
     object->Release();
+}
+
+namespace {
+
+class IdleWithoutTimer : public IdlePassTest {
+protected:
+    std::optional<std::uint64_t> WakeAfter(std::uint64_t now, IdleCause cause) {
+        clock.now = now;
+        return idle.OnIdle(0, cause);
+    }
+};
+
+}  // namespace
+
+// Events keep the pass waking for a second (the editor's follow-ups are due then); after that an idle
+// frame with nothing pending arms no timer until the next events.
+TEST_F(IdleWithoutTimer, WakesOnlyForASecondAfterEventsAndThenSleeps) {
+    Load(false);
+    EXPECT_EQ(WakeAfter(0, IdleCause::kEvents), CIdlePass::kPendingWakeMs);
+    for (std::uint64_t now = 100; now < CIdlePass::kSettleMs; now += 100)
+        EXPECT_EQ(WakeAfter(now, IdleCause::kWake), CIdlePass::kPendingWakeMs) << now;
+    EXPECT_EQ(WakeAfter(CIdlePass::kSettleMs, IdleCause::kWake), std::nullopt);
+    EXPECT_EQ(WakeAfter(60000, IdleCause::kWake), std::nullopt);
+    EXPECT_EQ(WakeAfter(60500, IdleCause::kEvents), CIdlePass::kPendingWakeMs);
+    EXPECT_EQ(WakeAfter(61500, IdleCause::kWake), std::nullopt);
+    EXPECT_EQ(idle.OnIdle(1, IdleCause::kEvents), std::nullopt);  // not the first call of the period
+}
+
+// A cache with something to release or expire asks for one wake at its due time, not a tick.
+TEST_F(IdleWithoutTimer, ACacheWakesOnceAtItsDueTime) {
+    CQuarrComDoc* held = Cache(u"\\held.q", true);
+    WakeAfter(0, IdleCause::kEvents);
+    EXPECT_EQ(WakeAfter(2000, IdleCause::kWake), std::nullopt);  // only a document still in use
+    Cache(u"\\only_cached.q", false);
+    EXPECT_EQ(WakeAfter(3000, IdleCause::kWake), CIdlePass::kDocCacheSweepMs - 3000);
+    EXPECT_EQ(WakeAfter(CIdlePass::kDocCacheSweepMs, IdleCause::kWake), std::nullopt);  // swept
+    EXPECT_EQ(host.DocCache().GetCount(), 1);
+    held->Release();  // released in use: due at the next sweep
+    EXPECT_EQ(WakeAfter(7000, IdleCause::kWake), 2 * CIdlePass::kDocCacheSweepMs - 7000);
+    EXPECT_EQ(WakeAfter(2 * CIdlePass::kDocCacheSweepMs, IdleCause::kWake), std::nullopt);
+
+    GetGlobalSetting().sampleCacheKeepMinutes = 8;
+    host.SampleCache().lastUse = 11000;
+    EXPECT_EQ(WakeAfter(12000, IdleCause::kWake), 11000 + 8 * 60000 - 12000);
+    GetGlobalSetting().sampleCacheKeepMinutes = 0;  // kept for ever: nothing is due
+    EXPECT_EQ(WakeAfter(13000, IdleCause::kWake), std::nullopt);
+    GetGlobalSetting().sampleCacheKeepMinutes = 8;
+    host.SampleCache().lastUse = 0;
 }

@@ -100,6 +100,7 @@ void CPSCompiler::CompileThreadProc(void* compiler, const std::atomic<std::intpt
 
 bool CPSCompiler::CompileProject() {
     EnvTable commandVariables;
+    m_stepTimes.Reset();
     if (!m_parseModFile || !m_modScanCleanup)
         ReportServerMessage(this, nullptr, kPsMsgModScanMissing);
     else if (CreateBuildFolders() && LoadDocuments())
@@ -121,6 +122,7 @@ bool CPSCompiler::CreateBuildFolders() {
 bool CPSCompiler::LoadDocuments() {
     // A document of a module folder belongs to that folder's group: its position among the request's
     // module folders plus one; the project's own documents are group 0.
+    const CBuildStepTimes::CStep step(m_stepTimes, "documents");
     std::unordered_map<const void*, std::int64_t> groupNumbers;
     const std::int64_t count = m_request.documentPaths.GetCount();
     for (std::int64_t i = 0; i < count && !IsAborted(); ++i) {
@@ -159,9 +161,12 @@ bool CPSCompiler::AddDocument(std::int64_t index, std::int64_t groupNumber) {
 
 // Steps from the Go environment to the programs; each one ends the build when it fails.
 void CPSCompiler::BuildAfterFrontEnd(EnvTable& commandVariables) {
-    if (!PrepareGoEnvironment()) return;
-    m_localModules.Resolve(m_sdk.GetVersion(), this);
-    ReadProjectOptions();
+    {
+        const CBuildStepTimes::CStep step(m_stepTimes, "go environment");
+        if (!PrepareGoEnvironment()) return;
+        m_localModules.Resolve(m_sdk.GetVersion(), this);
+        ReadProjectOptions();
+    }
     if (IsAborted() ||
         !RunCompileCommandLine(CommandLineIndex(kBeforeCompile, IsRelease()), commandVariables))
         return;
@@ -185,7 +190,8 @@ bool CPSCompiler::RunFrontEnd() {
     environment.conditionMacros = reinterpret_cast<const WCHAR* const*>(m_macroNames.Texts().GetBlock());
     // An analysis-only build (request word 1) carries the host's source-information list there, which
     // the front end fills with a record of every compiled document.
-    if (IsAnalysisOnly()) environment.sourceInfoList = reinterpret_cast<CSourceFileInfoList*>(m_request.words[1]);
+    if (IsAnalysisOnly())
+        environment.sourceInfoList = reinterpret_cast<CSourceFileInfoList*>(m_request.words[1]);
 
     CPrgCompileContext context(m_stopFlag, m_documents, &environment);
     context.outNames.Init(this, &GoTargetLanguage, environment.namingOptions, nullptr);
@@ -193,7 +199,11 @@ bool CPSCompiler::RunFrontEnd() {
     output.debugInfo->Release();
     output.debugInfo = m_debugInfo;
     m_debugInfo->AddRef();
-    const bool compiled = CompilePrograms(context, false, output);
+    bool compiled = false;
+    {
+        const CBuildStepTimes::CStep step(m_stepTimes, "front end");
+        compiled = CompilePrograms(context, false, output);
+    }
     m_startupClass = output.startupClass;
     m_startupMethod = output.startupMethod;
     m_defaultBaseClass = output.defaultBaseClass;
@@ -213,6 +223,7 @@ void CPSCompiler::FinishBuild(EnvTable& commandVariables) {
         if (!IsRelease()) {
             CWString path;
             GetDebugInfoPath(path);
+            const CBuildStepTimes::CStep step(m_stepTimes, "debug information");
             if (!m_debugInfo->SaveToFile(path.GetText()))
                 ReportServerMessage(this, nullptr, kPsMsgDebugInfoNotSaved, OsPath(path.GetText()).c_str());
         }
@@ -233,6 +244,7 @@ void CPSCompiler::FinishBuild(EnvTable& commandVariables) {
                             static_cast<int>(GetErrorCount()));
         if (m_caller) m_caller->SetCompileState(kCompileFailed, nullptr);
     }
+    m_stepTimes.Print();
 }
 
 bool CPSCompiler::CheckStartupElements() {
@@ -266,6 +278,7 @@ bool CPSCompiler::CheckStartupElements() {
 }
 
 void CPSCompiler::RunGenerationWalks() {
+    const CBuildStepTimes::CStep step(m_stepTimes, "generation walks");
     CCompileDocWalker walker(m_documents, m_compileContext);
     constexpr std::uint32_t kRemovableDeclarations = WALK_ALLOW_REMOVAL | WALK_DECLARATIONS_ONLY;
     walker.ForEachElement(kPrgKindConstant, kRemovableDeclarations, RemoveUnusedConstant, nullptr, nullptr);

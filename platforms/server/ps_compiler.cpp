@@ -56,6 +56,7 @@ void CPSCompiler::ClearCompileState() {
     m_cgoElement = nullptr;
     m_attachedFiles.clear();
     m_writtenFiles.Texts().RemoveAll();
+    m_goFilesToFormat.clear();
     m_nonLocalModules.Texts().RemoveAll();
     m_defaultImports.clear();
 }

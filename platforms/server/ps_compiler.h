@@ -15,6 +15,7 @@
 #include "base/wstring.h"
 #include "model/compile/compile_helper.h"
 #include "model/compile/project_build_request.h"
+#include "platforms/server/build_step_times.h"
 #include "platforms/server/go_import_set.h"
 #include "platforms/server/go_path_resolver.h"
 #include "platforms/server/go_sdk_info.h"
@@ -50,6 +51,10 @@ enum CgoState : int { kCgoUnset = 0, kCgoEnabled = 1, kCgoDisabled = 2 };
 // names none.
 inline constexpr WCHAR kDefaultUserModulePath[] = u"example.com/quarrdev/userprj";
 inline constexpr WCHAR kDefaultGoProxy[] = u"https://proxy.golang.org,direct";
+
+// One argument of a Go tool's command line in double quotes by the quoting rules the command line is
+// split with, so that any character of the text reaches the tool as it is (ps_run_step.cpp).
+std::u16string QuoteArgument(const std::u16string& text);
 
 class CPSCompiler : public ICompileHelper, public IGoPathResolver {
 public:
@@ -165,6 +170,8 @@ public:
     // environment; 133/134 and false on failure (ps_run_step.cpp).
     bool RunStep(int tool, const WCHAR* stepName, const WCHAR* detail, const WCHAR* arguments,
                  EnvTable& environment);
+    // The times of this build's steps (QUARR_BUILD_TIMES).
+    const CBuildStepTimes& GetStepTimes() const { return m_stepTimes; }
 
     // Builds per output type (ps_go_build.cpp).
     bool BuildOutputTypes(EnvTable& environment);
@@ -247,6 +254,10 @@ private:
     CPrgElement* m_cgoElement = nullptr;
     std::vector<AttachedFileEntry> m_attachedFiles;  // unique without case, in the order found
     CIUniqueStringArray m_writtenFiles;              // full paths of every file this build produced
+    // The Go files goimports is to fix, as system paths below the sources' folder: those written now
+    // and those that still hold the generated text unformatted.
+    std::vector<std::u16string> m_goFilesToFormat;
+    CBuildStepTimes m_stepTimes;
     CUniqueStringArray m_nonLocalModules;
     std::vector<std::u16string> m_defaultImports;  // "bytes", "context", "fmt", ...
 

@@ -30,24 +30,6 @@ std::u16string Shown(const WCHAR* path) {
     return Utf8ToUtf16(os.data(), os.size());
 }
 
-// One argument in double quotes by the quoting rules the command line is split with, so that any
-// character of the text reaches the tool as it is.
-std::u16string QuoteArgument(const std::u16string& text) {
-    std::u16string quoted = u"\"";
-    std::size_t backslashes = 0;
-    for (const WCHAR ch : text) {
-        if (ch == u'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(ch == u'"' ? backslashes * 2 + 1 : backslashes, u'\\');
-        backslashes = 0;
-        quoted += ch;
-    }
-    quoted.append(backslashes * 2, u'\\');
-    return quoted + u"\"";
-}
-
 // Copies the text's first units (at most the limit, and never beyond the field's room) and a zero.
 template <std::size_t N>
 void CopyRecordText(WCHAR (&field)[N], const WCHAR* text, std::size_t limit = N - 1) {
@@ -121,8 +103,12 @@ bool CPSCompiler::BuildOutputType(const GoOutputType& type, const GoOutputType& 
     const std::u16string arguments = u"build -o " + QuoteArgument(shownFile) + flags + u" ./main";
     ReportServerMessage(this, nullptr, kPsMsgCompilingFile, GetFileNamePart(file.GetText()), description);
     CWString output;
-    const bool built = m_sdk.RunTool(typeEnvironment.BuildEnvironmentBlock().c_str(), kGoToolGo,
-                                     arguments.c_str(), GetFolder(kBuildFolderProjectOutput), &output);
+    bool built = false;
+    {
+        const CBuildStepTimes::CStep step(m_stepTimes, "go build");
+        built = m_sdk.RunTool(typeEnvironment.BuildEnvironmentBlock().c_str(), kGoToolGo, arguments.c_str(),
+                              GetFolder(kBuildFolderProjectOutput), &output);
+    }
     if (!built || !PathExists(file.GetText())) {
         if (!output.IsEmpty()) ReportGoBuildOutput(output.GetText());
         ReportServerMessage(this, nullptr, kPsMsgNativeCompilerFailed);
@@ -138,6 +124,7 @@ bool CPSCompiler::CopyAttachedFiles(const WCHAR* outputFolder) {
 }
 
 void CPSCompiler::ReportGoBuildOutput(const WCHAR* output) {
+    const CBuildStepTimes::CStep step(m_stepTimes, "message mapping");
     GoBuildOutputMapper mapper(m_debugInfo, m_documents, GetFolder(kBuildFolderProjectOutput));
     mapper.Report(output, m_translateGoErrors, *this);
 }

@@ -164,7 +164,14 @@ std::string CPSCompiler::BuildGoModText() const {
 
 void CPSCompiler::WriteGoModAndTidy(EnvTable& environment) {
     GoSdkInfo::SetGoProxy(environment, m_goProxy.GetText());
-    RunStep(kGoToolGoimports, GetServerMessageText(kPsMsgStepTidySources), nullptr, u"-w .", environment);
+    // goimports decides the imports the generator left open and formats; only the files that need it.
+    if (!m_goFilesToFormat.empty()) {
+        const CBuildStepTimes::CStep step(m_stepTimes, "goimports");
+        std::u16string arguments = u"-w";
+        for (const std::u16string& file : m_goFilesToFormat) arguments += u" " + QuoteArgument(file);
+        RunStep(kGoToolGoimports, GetServerMessageText(kPsMsgStepTidySources), nullptr, arguments.c_str(),
+                environment);
+    }
 
     const CWString sourceFolder(GetFolder(kBuildFolderProjectOutput));
     CWString goModPath, backupPath, goSumPath;
@@ -183,8 +190,11 @@ void CPSCompiler::WriteGoModAndTidy(EnvTable& environment) {
         ReportServerMessage(this, nullptr, kPsMsgModFileNotWritten, ShownPath(goModPath.GetText()).c_str());
         return;
     }
-    RunStep(kGoToolGo, GetServerMessageText(kPsMsgStepTidyModFile),
-            GetServerMessageText(kPsMsgRemoteModulesNote), u"mod tidy", environment);
+    {
+        const CBuildStepTimes::CStep step(m_stepTimes, "go mod tidy");
+        RunStep(kGoToolGo, GetServerMessageText(kPsMsgStepTidyModFile),
+                GetServerMessageText(kPsMsgRemoteModulesNote), u"mod tidy", environment);
+    }
 
     std::string tidied, previous;
     if (!backedUp || !ReadWholeFile(osGoMod, tidied) || !ReadWholeFile(osBackup, previous) ||

@@ -2,6 +2,7 @@
 // with the fixed header, the import block, the start-up class checks and the document's classes and
 // top-level Go lines; saved with line markers and a line map, and files no longer produced removed.
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -105,6 +106,7 @@ void CPSCompiler::WriteGoSources() {
 
 void CPSCompiler::WriteGoFile(const CPrgDocDataGroupEntry& document, GoGenerationState& state,
                               GoFileNameSet& fileNames) {
+    std::optional<CBuildStepTimes::CStep> step(std::in_place, m_stepTimes, "generating go");
     CPrgElementGroup& top = document.data->GetTopGroup();
     CPrgElement* package = PackageOf(document.data);
     if (!package) {
@@ -147,6 +149,7 @@ void CPSCompiler::WriteGoFile(const CPrgDocDataGroupEntry& document, GoGeneratio
     }
     code.AppendWriter(body, 0);
     const std::u16string path = fileNames.Claim(folder, document.path);
+    step.reset();
     SaveGoFile(code, path.c_str(), packageName, document, package);
     for (const std::u16string& produced : state.producedFiles) m_writtenFiles.Add(produced.c_str());
     state.producedFiles.clear();
@@ -200,6 +203,7 @@ void CPSCompiler::AddElementImports(const CPrgElement* element, GoImportSet& imp
 
 bool CPSCompiler::SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, const WCHAR* packageName,
                              const CPrgDocDataGroupEntry& document, CPrgElement* package) {
+    const CBuildStepTimes::CStep step(m_stepTimes, "writing go files");
     if (m_debugInfo)
         RecordGeneratedFileLines(*m_debugInfo, code, packageName, filePath, document.path,
                                  GetFolder(kBuildFolderPluginData));
@@ -212,9 +216,9 @@ bool CPSCompiler::SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, 
     const std::u16string copy =
         GeneratedCopyPath(GetFolder(kBuildFolderCompiler), GetFolder(kBuildFolderProjectOutput), filePath);
     FILE_SIZE_AND_TIME existing;
-    const bool unchanged =
-        FileHoldsBytes(filePath, bytes) ||
-        (!copy.empty() && GetFileSizeAndTime(filePath, existing) && FileHoldsBytes(copy.c_str(), bytes));
+    const bool unformatted = FileHoldsBytes(filePath, bytes);
+    const bool unchanged = unformatted || (!copy.empty() && GetFileSizeAndTime(filePath, existing) &&
+                                           FileHoldsBytes(copy.c_str(), bytes));
     if (!unchanged &&
         !SaveBytesToFileSafely(filePath, bytes.data(), static_cast<std::int64_t>(bytes.size()))) {
         ReportServerMessage(this, package, kPsMsgWriteFailed, osPath.c_str());
@@ -222,7 +226,14 @@ bool CPSCompiler::SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, 
     }
     KeepGeneratedCopy(copy, bytes);
     m_writtenFiles.Add(filePath);
+    // A file formatted after an earlier build with the same text needs goimports no more.
+    const std::size_t prefix = wcslen(GetFolder(kBuildFolderProjectOutput));
+    if ((!unchanged || unformatted) && prefix > 0 &&
+        wcsncmp(filePath, GetFolder(kBuildFolderProjectOutput), prefix) == 0)
+        m_goFilesToFormat.push_back(ToOsPathText(filePath + prefix));
     return true;
 }
 
-void CPSCompiler::DeleteStaleFiles() { DeleteFilesNotListed(GetFolder(kBuildFolderProjectOutput), m_writtenFiles); }
+void CPSCompiler::DeleteStaleFiles() {
+    DeleteFilesNotListed(GetFolder(kBuildFolderProjectOutput), m_writtenFiles);
+}

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <vector>
 
 #include "port/file_types.h"
 #include "port/open_link.h"
@@ -124,6 +125,36 @@ TEST(FileTypes, OneDesktopEntryKeepsEveryTypeAndAgainChangesNothing) {
     // Names apart only in bytes that are not kept stay apart.
     EXPECT_NE(MimeTypeForIdentifier("a-b"), MimeTypeForIdentifier("a_b"));
     EXPECT_NE(MimeTypeForIdentifier("阿"), MimeTypeForIdentifier("贝"));
+}
+
+TEST(FileTypes, ABatchRefreshesEachCacheOnceAndKeepsTheGoodTypesBesideARefusedOne) {
+    ScratchFolder folder;
+    ScopedVariable data("XDG_DATA_HOME", folder.OsFile("data").string());
+    const std::string log = folder.OsFile("tools.log").string();
+    for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+        const std::string standIn = folder.OsFile(std::string("bin/") + tool).string();
+        fs::create_directories(folder.OsFile("bin"));
+        std::ofstream(standIn) << "#!/bin/sh\necho " << tool << " >> '" << log << "'\n";
+        chmod(standIn.c_str(), 0755);
+    }
+    ScopedVariable path("PATH", folder.OsFile("bin").string() + ":/usr/bin:/bin");
+    const std::vector<FileTypeRegistration> types = {
+        {"/opt/q/bin/quarrdev", ".qsln", "qslnfile", "", "解决方案"},
+        {"/opt/q/bin/quarrdev", ".*", "badfile", "", "坏"},
+        {"/opt/q/bin/quarrdev", ".qprj", "qprjfile", "", "项目"},
+    };
+    std::string error;
+    EXPECT_FALSE(RegisterDesktopFileTypes(types, &error));
+    EXPECT_NE(error.find(".*"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(log), "update-mime-database\nupdate-desktop-database\n");
+    EXPECT_NE(ReadAll(folder.OsFile("data/applications/quarrdev.desktop"))
+                  .find("\nMimeType=application/x-qprjfile;application/x-qslnfile;\n"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(folder.OsFile("data/mime/packages/badfile.xml")));
+    // Registered already: no file is written and no tool runs.
+    const std::vector<FileTypeRegistration> good = {types[0], types[2]};
+    EXPECT_TRUE(RegisterDesktopFileTypes(good));
+    EXPECT_EQ(ReadAll(log), "update-mime-database\nupdate-desktop-database\n");
 }
 
 TEST(FileTypes, RefusesWhatCannotBeWrittenSafely) {

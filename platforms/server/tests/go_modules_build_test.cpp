@@ -236,7 +236,8 @@ TEST_F(GoModulesBuild, AnUnchangedModuleFileKeepsItsTimeStamp) {
     EXPECT_NE(goMod.find("replace example.com/loc => " + quoted), std::string::npos) << goMod;
     EXPECT_NE(goMod.find("require example.com/loc v0.0.0"), std::string::npos) << goMod;
     EXPECT_FALSE(fs::exists(src / "go.mod.bak"));
-    EXPECT_EQ(Messages()[0], "0|正在执行步骤\"修整源码内容\"");
+    // This build generated no Go file: goimports has nothing to fix and does not run.
+    EXPECT_EQ(Messages()[0].rfind("0|正在执行步骤\"修整GO模块信息\"", 0), 0u) << Messages()[0];
 
     // The same module file again: the old file stays with its time stamp, no backup is left.
     const auto past = fs::last_write_time(src / "go.mod") - std::chrono::hours(24);

@@ -3,6 +3,7 @@
 // alone, stale files removed, file names the go tool builds, and the attribute pass with its messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,9 @@ public:
     }
     static const std::vector<AttachedFileEntry>& AttachedFiles(const CPSCompiler& compiler) {
         return compiler.m_attachedFiles;
+    }
+    static const std::vector<std::u16string>& GoFilesToFormat(const CPSCompiler& compiler) {
+        return compiler.m_goFilesToFormat;
     }
 };
 
@@ -239,6 +243,8 @@ TEST(GoSourceFiles, UnchangedFilesKeepTheirTimesAndStaleFilesGo) {
     compileAndWrite(u"");
     const fs::path target = build.Target();
     const auto old = fs::last_write_time(target / "main/main.go") - std::chrono::hours(24);
+    // goimports formatted main.go after the last build; two.go still holds the generated text.
+    std::ofstream(target / "main/main.go", std::ios::app) << "// formatted\n";
     for (const char* file : {"main/main.go", "rg_demo_app/one.go", "rg_demo_app/two.go"})
         fs::last_write_time(target / file, old);
     // Left from earlier builds or put there by hand, and links to what lies outside.
@@ -266,6 +272,11 @@ TEST(GoSourceFiles, UnchangedFilesKeepTheirTimesAndStaleFilesGo) {
     EXPECT_EQ(ReadFile(build.scratch.OsFile("outside/folder/keep.go")), "keep");
     const CIUniqueStringArray& written = GoSourcesTestAccess::WrittenFiles(build.project->helper);
     EXPECT_EQ(written.GetCount(), 4);  // with the runtime package's file
+    // goimports gets the written file and the unformatted ones, not the formatted unchanged one.
+    std::vector<std::u16string> toFormat = GoSourcesTestAccess::GoFilesToFormat(build.project->helper);
+    std::sort(toFormat.begin(), toFormat.end());
+    EXPECT_EQ(toFormat, (std::vector<std::u16string>{u"rg_demo_app/one.go", u"rg_demo_app/two.go",
+                                                     u"rg_demo_base/runtime.go"}));
     EXPECT_GE(written.Find((build.scratch.File("int/project") + u"\\rg_demo_app\\two.go").c_str()), 0);
 }
 
