@@ -14,14 +14,13 @@
 
 namespace {
 
-// The context switches of the process's main thread so far: each is one time it slept and woke.
+// The times the process's main thread gave up the processor to sleep so far: each is one time it slept and
+// woke. Switches forced on a running thread by a busy machine are not wakes and are not counted.
 long long MainThreadSwitches(int pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    long long total = 0;
     for (std::string line; std::getline(status, line);)
-        if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
-            total += std::stoll(line.substr(line.find(':') + 1));
-    return total;
+        if (line.starts_with("voluntary_ctxt_switches:")) return std::stoll(line.substr(line.find(':') + 1));
+    return 0;
 }
 
 }  // namespace
