@@ -61,6 +61,11 @@ bool CQuarrDevApp::OnInit() {
         Bind(wxEVT_IDLE, &CQuarrDevApp::OnIdle, this);
         Bind(wxEVT_TIMER, &CQuarrDevApp::OnWakeTimer, this, m_wakeTimer.GetId());
         Bind(wxEVT_ACTIVATE_APP, &CQuarrDevApp::OnActivateApp, this);
+        // Other instances are answered once this one has started: a document handed over during the
+        // start would open (and might show a box) while the start-up lock is still held, and every
+        // later instance would wait for that box. Requests made meanwhile wait in the socket's queue.
+        if (m_channel.IsOpen())
+            m_channelWatch.Watch(m_channel.GetListenFd(), [this] { ServeInstanceRequests(); });
     }
     return true;
 }
@@ -155,9 +160,8 @@ bool CQuarrDevApp::CreateMainWindow() {
         });
         view->SetPaneHost(&m_frameHost.GetPaneHost());
     }
-    if (!m_startup.GetInstanceFolder().empty() &&
-        m_channel.Open(m_startup.GetInstanceFolder(), kInstanceSocketPrefix))
-        m_channelWatch.Watch(m_channel.GetListenFd(), [this] { ServeInstanceRequests(); });
+    if (!m_startup.GetInstanceFolder().empty())
+        m_channel.Open(m_startup.GetInstanceFolder(), kInstanceSocketPrefix);
     return true;
 }
 
