@@ -129,11 +129,12 @@ private:
         const CDataTypeRef& previousType = GetNodeType(previous);
         const CPrgElement* cls = previous ? previousType.GetPlainClass() : nullptr;
         const CPrgElementCompilingData* data = cls ? cls->GetCompilingData() : nullptr;
-        if (!data ||
-            data->replacementTypes.GetSize() < static_cast<std::int64_t>(sizeof(TEMPLATE_REPLACEMENT)))
+        if (!data || data->Extension().replacementTypes.GetSize() <
+                         static_cast<std::int64_t>(sizeof(TEMPLATE_REPLACEMENT)))
             return Report(kCompileMsgPreviousArgumentNotTemplateClass,
                           previous ? TypeName(previousType).c_str() : u"");
-        const auto* first = reinterpret_cast<const TEMPLATE_REPLACEMENT*>(data->replacementTypes.GetData());
+        const auto* first =
+            reinterpret_cast<const TEMPLATE_REPLACEMENT*>(data->Extension().replacementTypes.GetData());
         CDataTypeRef replacement;
         replacement.basicTypeId = first->basicTypeId;
         replacement.classElement = first->classElement;

@@ -150,7 +150,7 @@ bool CAttributeCheck::ApplyRule() {
         case kToComponent:
             return ApplyToComponent();
         case kExtensionTable:
-            if (!m_data->extProperties.LoadFromText(PlainValue()))
+            if (!m_data->MakeExtension().extProperties.LoadFromText(PlainValue()))
                 return Refuse(kCompileMsgBadExtensionTable);
             return true;
         case kInterface:
@@ -345,8 +345,8 @@ bool CAttributeCheck::ApplyDependencies() {
         classes.Append(cls);
     }
     for (std::int64_t i = 0; i < classes.GetCount(); ++i)
-        if (m_data->dependencies.IndexOfPtr(classes.GetAt(i)) < 0)
-            m_data->dependencies.Append(classes.GetAt(i));
+        if (m_data->Extension().dependencies.IndexOfPtr(classes.GetAt(i)) < 0)
+            m_data->MakeExtension().dependencies.Append(classes.GetAt(i));
     return true;
 }
 
@@ -356,7 +356,7 @@ bool CAttributeCheck::ApplyAlias() {
     if (IsEmptyText(name)) return true;
     if (IsReservedPrefixName(name)) return Refuse(kCompileMsgReservedNamePrefix, name);
     if (m_context.LookupConventionName(name)) return Refuse(kCompileMsgAliasIsConvention, name);
-    m_data->altOutName.Assign(name);
+    m_data->MakeExtension().altOutName.Assign(name);
     return true;
 }
 
@@ -497,6 +497,6 @@ bool CAttributeCheck::ApplyExtensible(const CPrgElement* method) {
     if (!table.LoadFromText(PlainValue()))
         return Refuse(kCompileMsgBadAttrValueFormat, m_element->GetName(), m_name);
     SetFlags(0, PECD2_EXTENSIBLE_PARAMETER);
-    m_data->parameterDisplayText.Assign(table.GetValue(u"d_text", u""));
+    m_data->MakeExtension().parameterDisplayText.Assign(table.GetValue(u"d_text", u""));
     return true;
 }

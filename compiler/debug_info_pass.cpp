@@ -66,10 +66,11 @@ void CPrgCompileContext::RecordDebugNames(CPrgElement* element, CPrgElementCompi
         scoped.Append(outName);
         record.AddOutNameForId(scoped.GetText(), element->GetId());
         altName = data->GetAltOutName();
-        const std::int64_t bases = data->templateBases.GetCount();
+        const std::int64_t bases = data->Extension().templateBases.GetCount();
         if ((data->flags2 & PECD2_ALIAS_VERBATIM) && bases > 0) {
             if (!IsEmptyText(altName))
-                pending.emplace(altName, static_cast<CPrgElement*>(data->templateBases.GetAt(bases - 1)));
+                pending.emplace(altName,
+                                static_cast<CPrgElement*>(data->Extension().templateBases.GetAt(bases - 1)));
         } else {
             record.AddOutNameForId(altName, element->GetId());
         }

@@ -51,7 +51,7 @@ std::uint32_t GetCompilingFlags2(const CPrgElement* element) {
 }
 
 bool IsEmbeddedCodeData(const CPrgElementCompilingData* data) {
-    return data && (data->flags & PECD_EMBEDDED_CODE) && data->macroName.IsEmpty();
+    return data && (data->flags & PECD_EMBEDDED_CODE) && data->Extension().macroName.IsEmpty();
 }
 
 bool IsEmbeddedCodeElement(const CPrgElement* element) { return IsEmbeddedCodeData(DataOf(element)); }

@@ -111,6 +111,6 @@ int CPrgCompileContext::ExpandEmbeddedMethodCall(CPrgElement* node, std::int64_t
     data->dataType = type;
     data->backEndElement = backEndElement;
     data->relatedElement2 = method;
-    for (std::int64_t i = 0; i < names.GetCount(); ++i) data->nameList.Append(names.GetAt(i));
+    for (std::int64_t i = 0; i < names.GetCount(); ++i) data->MakeExtension().nameList.Append(names.GetAt(i));
     return kRewriteAgain;
 }

@@ -83,7 +83,7 @@ bool GetEmbeddedLineText(const CPrgElement* line, CWString& out) {
     // definition line is no code).
     const CPrgElementCompilingData* data = line->GetCompilingData();
     if (data && (data->flags & PECD_EMBEDDED_CODE)) {
-        if (!data->macroName.IsEmpty()) return false;
+        if (!data->Extension().macroName.IsEmpty()) return false;
         out.Assign(line->GetName());
         return true;
     }

@@ -195,9 +195,9 @@ bool DefineMacro(CPrgCompileContext& context, CPrgElement* line, CPrgElementComp
     JoinContinuationLines(context, line, index, header.body);
     std::u16string body;
     if (!SubstituteParameters(context, line, header, body)) return false;
-    data->macroName.Assign(header.name.c_str());
-    data->macroNameHash = hash;
-    data->macroParameterCount = static_cast<std::int32_t>(header.parameters.size());
+    data->MakeExtension().macroName.Assign(header.name.c_str());
+    data->MakeExtension().macroNameHash = hash;
+    data->MakeExtension().macroParameterCount = static_cast<std::int32_t>(header.parameters.size());
     data->flags |= PECD_EMBEDDED_CODE;
     line->ResetWithName(std::u16string(TrimBlanks(body)).c_str());
     if (CDocCompilingData* docData = line->GetDocument()->GetCompilingData()) docData->macroList.Append(line);
@@ -208,14 +208,15 @@ bool DefineMacro(CPrgCompileContext& context, CPrgElement* line, CPrgElementComp
 }  // namespace
 
 void CEmbeddedMacroIndex::Add(CPrgElement* line, const CPrgElement* cls) {
-    m_byHash[line->GetCompilingData()->macroNameHash].push_back({line, cls});
+    m_byHash[line->GetCompilingData()->Extension().macroNameHash].push_back({line, cls});
 }
 
 CPrgElement* CEmbeddedMacroIndex::Find(const WCHAR* name, std::uint32_t hash, const CPrgElement* cls) const {
     const auto found = m_byHash.find(hash);
     if (found == m_byHash.end()) return nullptr;
     for (const Entry& entry : found->second) {
-        if (entry.cls == cls && TextsEqual(entry.line->GetCompilingData()->macroName.GetText(), name))
+        if (entry.cls == cls &&
+            TextsEqual(entry.line->GetCompilingData()->Extension().macroName.GetText(), name))
             return entry.line;
     }
     return nullptr;

@@ -323,8 +323,8 @@ bool CPrgCompileContext::ExpandEmbeddedLine(CPrgElement* line, CPrgElementCompil
     }
     if (!ExpandEmbeddedCode(line, line, nullptr, false, nullptr, text, names, nullptr)) return false;
     line->SetName(text.GetText());
-    data->nameList.Free();
-    for (std::int64_t i = 0; i < names.GetCount(); ++i) data->nameList.Append(names.GetAt(i));
+    if (CPrgElementCompilingExtension* lists = data->FindExtension()) lists->nameList.Free();
+    for (std::int64_t i = 0; i < names.GetCount(); ++i) data->MakeExtension().nameList.Append(names.GetAt(i));
     return true;
 }
 

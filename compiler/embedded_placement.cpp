@@ -148,7 +148,7 @@ void CheckChildRule(CPrgCompileContext& context, CPrgElement* statement, const C
 void CPrgCompileContext::CheckEmbeddedParentRule(CPrgElement* node, CPrgElement* statement) {
     if (const CPrgElement* method = EmbeddedMethodOf(node)) {
         const CPrgElementCompilingData* data = method->GetCompilingData();
-        const CMPtrArray& list = data->placementLists[kParentList];
+        const CMPtrArray& list = data->Extension().placementLists[kParentList];
         const bool directParent = (data->flags & PECD_EMBED_LINEAL_PARENT) != 0;
         if (list.GetCount() > 0 && !ParentRuleHolds(statement, list, directParent))
             ReportEmbeddedPlacement(*this, statement, method, list,
@@ -164,7 +164,7 @@ int CPrgCompileContext::CheckEmbeddedPlacement(CPrgElement* statement) {
     CheckEmbeddedParentRule(statement, statement);
     const CPrgElement* method = EmbeddedMethodOf(GetCalledNode(statement));
     if (!method) return kWalkContinue;
-    const CMPtrArray* lists = method->GetCompilingData()->placementLists;
+    const CMPtrArray* lists = method->GetCompilingData()->Extension().placementLists;
     if (lists[kPreviousList].GetCount() > 0 &&
         !NeighbourRuleHolds(NearestNeighbour(statement, -1), lists[kPreviousList]))
         ReportEmbeddedPlacement(*this, statement, method, lists[kPreviousList], kPreviousMessages);

@@ -90,7 +90,7 @@ int CPrgCompileContext::CompileStatement(CPrgElement* statement) {
     if (data->flags & PECD_EMBEDDED_CODE) {
         // A line of target code is expanded at its definition; the body of an embedded method is only
         // checked, since every call expands it anew.
-        if (!data->macroName.IsEmpty()) return kWalkContinue;
+        if (!data->Extension().macroName.IsEmpty()) return kWalkContinue;
         CPrgElement* method = statement->FindEnclosingMethod();
         const CPrgElementCompilingData* methodData = method->GetCompilingData();
         if (!ExpandEmbeddedLine(statement, data,

@@ -29,8 +29,8 @@ void RaiseOnce(CPrgElement* cls, int delta, std::unordered_set<const CPrgElement
     CPrgElementCompilingData* data = cls->GetCompilingData();
     if (!data || !raised.insert(cls).second) return;
     data->instanceTypeDepth += delta;
-    for (std::int64_t i = 0; i < data->dependants.GetCount(); ++i)
-        RaiseOnce(data->dependants.GetAt(i), delta, raised);
+    for (std::int64_t i = 0; i < data->Extension().dependants.GetCount(); ++i)
+        RaiseOnce(data->Extension().dependants.GetAt(i), delta, raised);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void CPrgCompileContext::ComputeInstanceTypeDepth(CPrgElement* cls, CClassStack&
                                      held->GetName(), path.GetText());
             return;
         }
-        data->dependants.AddUnique(&held);
+        data->MakeExtension().dependants.AddUnique(&held);
         ComputeInstanceTypeDepth(held, stack, depth + 1);
         stack.resize(height);
     };

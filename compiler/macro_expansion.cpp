@@ -151,15 +151,16 @@ private:
         m_expanded.push_back(macro);
         const CPrgElementCompilingData* data = macro->GetCompilingData();
         i = close + 1;
-        if (data->macroParameterCount == 0) {
+        if (data->Extension().macroParameterCount == 0) {
             out += macro->GetName();
             return true;
         }
         std::vector<std::u16string> arguments;
-        if (!ReadArguments(text, i, data->macroName.GetText(), arguments)) return false;
-        if (static_cast<std::int64_t>(arguments.size()) != data->macroParameterCount) {
-            ReportCompileMessage(m_context, m_line, kCompileMsgMacroArgumentCount, data->macroName.GetText(),
-                                 data->macroParameterCount, static_cast<int>(arguments.size()));
+        if (!ReadArguments(text, i, data->Extension().macroName.GetText(), arguments)) return false;
+        if (static_cast<std::int64_t>(arguments.size()) != data->Extension().macroParameterCount) {
+            ReportCompileMessage(m_context, m_line, kCompileMsgMacroArgumentCount,
+                                 data->Extension().macroName.GetText(), data->Extension().macroParameterCount,
+                                 static_cast<int>(arguments.size()));
             return false;
         }
         out += SubstituteArguments(macro->GetName(), arguments);

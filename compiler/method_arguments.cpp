@@ -96,7 +96,7 @@ int CPrgCompileContext::CheckMatchedMethod(CPrgElement* node, CPrgElement* provi
     const CPrgElement* line = body && body->GetCount() == 1 ? body->GetAt(0) : nullptr;
     const CPrgElementCompilingData* lineData = line ? line->GetCompilingData() : nullptr;
     const bool callForm = lineData && (lineData->flags & PECD_EMBEDDED_CODE) &&
-                          lineData->macroName.IsEmpty() && IsCallFormText(line->GetName());
+                          lineData->Extension().macroName.IsEmpty() && IsCallFormText(line->GetName());
     if (callFormAllowed && callForm) return 1;
     ReportCompileMessage(*this, node, kCompileMsgMatchMethodEmbedded, provided->GetName());
     ReportMethodLocation(*this, provided);

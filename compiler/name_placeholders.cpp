@@ -90,9 +90,10 @@ int CPrgCompileContext::ResolvePlaceholdersPass(CPrgElement* element, CPrgElemen
             CWString value;
             UnquoteTextLiteral(external->GetValue(), std::char_traits<char16_t>::length(external->GetValue()),
                                value);
-            if (data->externalBases.GetCount() > 0) {
-                const std::u16string resolved = ResolveNamePlaceholders(
-                    value.GetText(), data->externalBases, kModeAttribute, element, resolving, nullptr);
+            if (data->Extension().externalBases.GetCount() > 0) {
+                const std::u16string resolved =
+                    ResolveNamePlaceholders(value.GetText(), data->Extension().externalBases, kModeAttribute,
+                                            element, resolving, nullptr);
                 value.Assign(resolved.c_str());
                 external->SetValueQuoted(value.GetText());
             }
@@ -100,27 +101,30 @@ int CPrgCompileContext::ResolvePlaceholdersPass(CPrgElement* element, CPrgElemen
             if (ExpandPackageMarkers(element, value.GetText(), expanded))
                 external->SetValueQuoted(expanded.c_str());
         }
-        if (!data->altOutName.IsEmpty()) {
-            if (data->aliasClasses.GetCount() > 0)
-                data->altOutName.Assign(ResolveNamePlaceholders(data->altOutName.GetText(),
-                                                                data->aliasClasses, kModeAltName, element,
-                                                                resolving, nullptr)
-                                            .c_str());
+        if (!data->Extension().altOutName.IsEmpty()) {
+            if (data->Extension().aliasClasses.GetCount() > 0)
+                data->MakeExtension().altOutName.Assign(
+                    ResolveNamePlaceholders(data->Extension().altOutName.GetText(),
+                                            data->Extension().aliasClasses, kModeAltName, element, resolving,
+                                            nullptr)
+                        .c_str());
             std::u16string expanded;
-            if (ExpandPackageMarkers(element, data->altOutName.GetText(), expanded))
-                data->altOutName.Assign(expanded.c_str());
+            if (ExpandPackageMarkers(element, data->Extension().altOutName.GetText(), expanded))
+                data->MakeExtension().altOutName.Assign(expanded.c_str());
         }
-        data->externalBases.Free();
-        data->aliasClasses.Free();
+        if (CPrgElementCompilingExtension* lists = data->FindExtension()) {
+            lists->externalBases.Free();
+            lists->aliasClasses.Free();
+        }
         return kWalkContinue;
     }
-    if ((data->flags & PECD_EMBEDDED_CODE) && data->nameList.GetCount() > 0) {
+    if ((data->flags & PECD_EMBEDDED_CODE) && data->Extension().nameList.GetCount() > 0) {
         bool byValue = false;
-        const std::u16string resolved = ResolveNamePlaceholders(element->GetName(), data->nameList, kModeCode,
-                                                                element, resolving, &byValue);
+        const std::u16string resolved = ResolveNamePlaceholders(
+            element->GetName(), data->Extension().nameList, kModeCode, element, resolving, &byValue);
         element->SetName(resolved.c_str());
         if (byValue) data->flags2 |= PECD2_FOREIGN_CLASS_BY_VALUE;
-        data->nameList.Free();
+        data->MakeExtension().nameList.Free();
     }
     return kWalkContinue;
 }
@@ -198,9 +202,10 @@ std::u16string CPrgCompileContext::ResolveNamePlaceholders(const WCHAR* source, 
                 ReportCompileMessage(*this, element, kCompileMsgTypeUnsupportedByTarget, named->GetName());
             continue;
         }
-        if (data && !data->altOutName.IsEmpty()) {
-            std::u16string alt = ResolveNamePlaceholders(data->altOutName.GetText(), data->aliasClasses,
-                                                         kModeAltName, named, resolving, nullptr);
+        if (data && !data->Extension().altOutName.IsEmpty()) {
+            std::u16string alt = ResolveNamePlaceholders(data->Extension().altOutName.GetText(),
+                                                         data->Extension().aliasClasses, kModeAltName, named,
+                                                         resolving, nullptr);
             std::u16string expanded;
             if (ExpandPackageMarkers(named, alt.c_str(), expanded)) alt = expanded;
             if (language == kTargetLanguageGo) alt = StripOwnPackage(alt, OutNameOf(linePackage));

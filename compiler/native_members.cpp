@@ -186,7 +186,7 @@ void ResolvePlacementLists(CPrgCompileContext& context, const InlineMethods& met
         CPrgElement* method = info->method;
         CPrgElementCompilingData* data = method->GetCompilingData();
         for (int which = 0; which < kPlacementListCount; ++which) {
-            CMPtrArray& resolved = data->placementLists[which];
+            CMPtrArray& resolved = data->MakeExtension().placementLists[which];
             resolved.Free();
             std::unordered_set<const CPrgElement*> added;
             const CMTextArray& names = info->NameList(which);
@@ -214,8 +214,8 @@ void ResolvePlacementLists(CPrgCompileContext& context, const InlineMethods& met
                 }
             }
         }
-        data->bodyHeader.Assign(info->mark.bodyHeader.GetText());
-        data->bodyTail.Assign(info->mark.bodyTail.GetText());
+        data->MakeExtension().bodyHeader.Assign(info->mark.bodyHeader.GetText());
+        data->MakeExtension().bodyTail.Assign(info->mark.bodyTail.GetText());
     }
 }
 

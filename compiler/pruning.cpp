@@ -93,9 +93,10 @@ bool HasSomethingToGenerate(const CPrgDocData& document) {
 }  // namespace
 
 int CPrgCompileContext::RemoveUnused(CPrgElement* element, CPrgElementCompilingData* data) {
-    if (data->IsEmbeddedMethod()) {
-        data->placementLists[kPlacementPrevious].Free();
-        data->placementLists[kPlacementNext].Free();
+    CPrgElementCompilingExtension* lists = data->FindExtension();
+    if (data->IsEmbeddedMethod() && lists) {
+        lists->placementLists[kPlacementPrevious].Free();
+        lists->placementLists[kPlacementNext].Free();
     }
     const int kind = element->GetKind();
     if (!environment->sourceInfoList) {

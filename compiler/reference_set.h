@@ -26,12 +26,13 @@ void ForEachReference(const CPrgElement* element, const CPrgElementCompilingData
           data.boundParameter, data.resolvedElement})
         one(referred);
     for (const CMPtrArray* elements :
-         {&data.dependencies, &data.templateBases, &data.aliasClasses, &data.externalBases, &data.nameList})
+         {&data.Extension().dependencies, &data.Extension().templateBases, &data.Extension().aliasClasses,
+          &data.Extension().externalBases, &data.Extension().nameList})
         list(*elements);
     const auto* replacements =
-        reinterpret_cast<const TEMPLATE_REPLACEMENT*>(data.replacementTypes.GetBlock());
+        reinterpret_cast<const TEMPLATE_REPLACEMENT*>(data.Extension().replacementTypes.GetBlock());
     const std::int64_t replacementCount =
-        data.replacementTypes.GetSize() / static_cast<std::int64_t>(sizeof(TEMPLATE_REPLACEMENT));
+        data.Extension().replacementTypes.GetSize() / static_cast<std::int64_t>(sizeof(TEMPLATE_REPLACEMENT));
     for (std::int64_t i = 0; i < replacementCount; ++i) one(replacements[i].classElement);
     for (std::int64_t i = 0; i < element->GetAttributeCount(); ++i) {
         const auto* value =
@@ -42,5 +43,5 @@ void ForEachReference(const CPrgElement* element, const CPrgElementCompilingData
         one(value->referencedConstant);
     }
     if (workingLists)
-        for (const CMPtrArray& placement : data.placementLists) list(placement);
+        for (const CMPtrArray& placement : data.Extension().placementLists) list(placement);
 }

@@ -87,9 +87,11 @@ bool TakeTypeMark(std::u16string_view source, std::size_t& i, std::u16string& re
 }  // namespace
 
 const TEMPLATE_REPLACEMENT* GetTemplateReplacement(const CPrgElementCompilingData* data, int number) {
-    const std::int64_t count = data ? data->replacementTypes.GetSize() / sizeof(TEMPLATE_REPLACEMENT) : 0;
+    const std::int64_t count =
+        data ? data->Extension().replacementTypes.GetSize() / sizeof(TEMPLATE_REPLACEMENT) : 0;
     if (number < 1 || number > count) return nullptr;
-    return reinterpret_cast<const TEMPLATE_REPLACEMENT*>(data->replacementTypes.GetData()) + (number - 1);
+    return reinterpret_cast<const TEMPLATE_REPLACEMENT*>(data->Extension().replacementTypes.GetData()) +
+           (number - 1);
 }
 
 bool TemplateCopyCallback(CPrgElement* element, std::uint64_t sourceId, std::uint64_t* newId,

@@ -37,7 +37,7 @@ void ReadReplacementTypes(CPrgCompileContext& context, CPrgElement* cls, CPrgEle
     UnquoteTextLiteral(value, std::char_traits<char16_t>::length(value), text);
     CMTextArray items;
     SplitText(text.GetText(), items, u",\n", true, true);
-    data->replacementTypes.Free();
+    data->MakeExtension().replacementTypes.Free();
     for (std::int64_t i = 0; i < items.GetCount(); ++i) {
         const WCHAR* item = items.GetAt(i);
         TEMPLATE_REPLACEMENT entry{kLangIdInt, nullptr};
@@ -55,7 +55,7 @@ void ReadReplacementTypes(CPrgCompileContext& context, CPrgElement* cls, CPrgEle
         } else {
             entry.basicTypeId = context.ReadVariableInteger(type.typeIndex);
         }
-        data->replacementTypes.Append(&entry, sizeof entry);
+        data->MakeExtension().replacementTypes.Append(&entry, sizeof entry);
     }
 }
 
@@ -97,7 +97,8 @@ void CopyTemplateAttributes(CPrgCompileContext& context, CPrgElement* cls, CPrgE
             if (!native.IsEmpty() &&
                 context.SubstituteNativeNames(native.GetText(), cls, templateBase, classes, substituted)) {
                 cls->AppendAttributeRecord(record->GetName())->SetValueQuoted(substituted.GetText());
-                CMPtrArray& list = alias ? data->aliasClasses : data->externalBases;
+                CMPtrArray& list =
+                    alias ? data->MakeExtension().aliasClasses : data->MakeExtension().externalBases;
                 list.EmptyKeepingBlock();
                 for (std::int64_t c = 0; c < classes.GetCount(); ++c) list.Append(classes.GetAt(c));
                 continue;
@@ -206,7 +207,7 @@ void CPrgCompileContext::InstantiateTemplateClass(CPrgElement* cls, CPrgElementC
     if (own[1]) lifecycle.destructors.push_back(own[1]);
     std::unordered_set<const CPrgElement*> visited{templateBase};
     while (templateBase) {
-        data->templateBases.Append(templateBase);
+        data->MakeExtension().templateBases.Append(templateBase);
         if (templateBase->GetChildGroupCount(1) > 0) {
             if (*counter > kMaxCopyNumber) {
                 ReportCompileMessage(*this, cls, kCompileMsgTooManyTemplateImpls,

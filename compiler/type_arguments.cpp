@@ -103,7 +103,7 @@ const TEMPLATE_REPLACEMENT* CPrgCompileContext::GetTemplateTypeReplacement(CPrgE
         ReportCompileMessage(*this, node, kCompileMsgTemplateTypeOutsideBase, name.GetText());
         return nullptr;
     }
-    const CMMem& list = cls->GetCompilingData()->replacementTypes;
+    const CMMem& list = cls->GetCompilingData()->Extension().replacementTypes;
     const std::int64_t index = id - kLangIdFirstTemplateType;
     if (list.GetSize() >= static_cast<std::int64_t>((index + 1) * sizeof(TEMPLATE_REPLACEMENT)))
         return reinterpret_cast<const TEMPLATE_REPLACEMENT*>(list.GetData()) + index;

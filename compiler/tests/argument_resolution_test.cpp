@@ -208,7 +208,7 @@ TEST_F(ArgumentResolutionTest, RulesOfThePreviousArgument) {
     EXPECT_EQ(Check(Parameter(Basic(kInt), -1, 17), Argument(Basic(kInt)), integer).second,
               u"为被调用方法\"做\"参数\"参\"的前一参数提供的参数值数据类型\"整数\"不为模板实现类");
     TEMPLATE_REPLACEMENT replacement{kInt, nullptr};
-    DataOf(money)->replacementTypes.Append(&replacement, sizeof replacement);
+    DataOf(money)->MakeExtension().replacementTypes.Append(&replacement, sizeof replacement);
     CPrgElement* instance = Argument(Class(money));
     EXPECT_EQ(Check(Parameter(Basic(kInt), -1, 17), Argument(Basic(kInt)), instance).first, 1);
     EXPECT_EQ(Check(Parameter(Basic(kInt), -1, 17), Argument(Basic(kLong)), instance).second,

@@ -82,11 +82,11 @@ TEST(DebugInfoPass, AlternativeNamesOfClasses) {
     SampleDocument library(project, u"库\\乙.tsq", u"yi");
     CPrgElement* base = Named(AddElement(&library.document->GetTopGroup(), kPrgKindClass, u"模板"), u"Tpl");
     DataOf(base)->flags |= PECD_TEMPLATE_BASE;  // not visited: its own names are not recorded
-    DataOf(own.cls)->altOutName.Assign(u"native::Cls");
+    DataOf(own.cls)->MakeExtension().altOutName.Assign(u"native::Cls");
     CPrgElement* copy = Named(AddElement(&own.document->GetTopGroup(), kPrgKindClass, u"实现"), u"Impl");
-    DataOf(copy)->altOutName.Assign(u"std::vector");
+    DataOf(copy)->MakeExtension().altOutName.Assign(u"std::vector");
     DataOf(copy)->flags2 |= PECD2_ALIAS_VERBATIM;
-    DataOf(copy)->templateBases.Append(base);
+    DataOf(copy)->MakeExtension().templateBases.Append(base);
 
     project.context.BuildDebugInfo(project.output);
     const CPrgGroupDebugInfoObject& info = *project.output.debugInfo;

@@ -127,8 +127,8 @@ TEST_P(EmbeddedCodeCalls, CallBecomesTheMethodsCode) {
         operands.push_back(statement->GetGroup0ElementAt(i)->GetName());
     EXPECT_EQ(operands, row.operands);
     const CPrgElementCompilingData* data = statement->GetCompilingData();
-    for (std::int64_t i = 0; data && i < data->nameList.GetCount(); ++i)
-        names.push_back(static_cast<const CPrgElement*>(data->nameList.GetAt(i))->GetName());
+    for (std::int64_t i = 0; data && i < data->Extension().nameList.GetCount(); ++i)
+        names.push_back(static_cast<const CPrgElement*>(data->Extension().nameList.GetAt(i))->GetName());
     EXPECT_EQ(names, row.names);
     if (!row.code.empty()) {
         ASSERT_NE(data, nullptr);

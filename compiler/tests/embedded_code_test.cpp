@@ -232,8 +232,9 @@ TEST(EmbeddedCodeMarkers, ALineExpandedAtItsDefinitionKeepsItsNames) {
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(fixture.project.context.ExpandEmbeddedLine(fixture.line, data, nullptr));
     EXPECT_EQ(std::u16string(fixture.line->GetName()), u"use(" + kName + u"." + kName + u");");
-    ASSERT_EQ(data->nameList.GetCount(), 2);
-    EXPECT_EQ(std::u16string(static_cast<const CPrgElement*>(data->nameList.GetAt(1))->GetName()), u"数");
+    ASSERT_EQ(data->Extension().nameList.GetCount(), 2);
+    EXPECT_EQ(std::u16string(static_cast<const CPrgElement*>(data->Extension().nameList.GetAt(1))->GetName()),
+              u"数");
 }
 
 }  // namespace

@@ -54,41 +54,46 @@ std::string DataLine(const CPrgElementCompilingData& data) {
         out += " type=" + Utf8(data.dataType.GetNameWithDims(name));
     }
     if (!data.outName.IsEmpty()) out += " out=" + Utf8(data.outName.GetText());
-    if (!data.altOutName.IsEmpty()) out += " alt=" + Utf8(data.altOutName.GetText());
+    if (!data.Extension().altOutName.IsEmpty()) out += " alt=" + Utf8(data.Extension().altOutName.GetText());
     if (data.nodeId != -1) out += " node=" + std::to_string(data.nodeId);
     if (data.resolvedElement) out += " resolved=" + Ref(data.resolvedElement);
     if (data.relatedElement) out += " related=" + Ref(data.relatedElement);
     if (data.relatedElement2) out += " related2=" + Ref(data.relatedElement2);
     if (data.boundParameter) out += " bound=" + Ref(data.boundParameter);
     if (data.relatedElement2) out += " related2=" + Ref(data.relatedElement2);
-    for (std::int64_t i = 0; i < data.nameList.GetCount(); ++i)
-        out += (i ? "," : " names=") + Ref(static_cast<const CPrgElement*>(data.nameList.GetAt(i)));
+    for (std::int64_t i = 0; i < data.Extension().nameList.GetCount(); ++i)
+        out +=
+            (i ? "," : " names=") + Ref(static_cast<const CPrgElement*>(data.Extension().nameList.GetAt(i)));
     if (data.sourceElement) out += " source=" + Ref(data.sourceElement);
     if (data.baseClass) out += " base=" + Ref(data.baseClass);
     if (data.aliasCategory != -1) out += " alias=" + std::to_string(data.aliasCategory);
     if (data.constClassType != -1) out += " const=" + std::to_string(data.constClassType);
     static const char* const kPlacementWords[] = {"prev", "next", "parent", "child"};
     for (int which = 0; which < 4; ++which) {
-        const CMPtrArray& list = data.placementLists[which];
+        const CMPtrArray& list = data.Extension().placementLists[which];
         if (list.GetCount() == 0) continue;
         out += std::string(" ") + kPlacementWords[which] + "=";
         for (std::int64_t i = 0; i < list.GetCount(); ++i)
             out += (i ? "," : "") + Ref(static_cast<const CPrgElement*>(list.GetAt(i)));
     }
-    if (!data.bodyHeader.IsEmpty()) out += " header='" + Utf8(data.bodyHeader.GetText()) + "'";
-    if (!data.bodyTail.IsEmpty()) out += " tail='" + Utf8(data.bodyTail.GetText()) + "'";
+    if (!data.Extension().bodyHeader.IsEmpty())
+        out += " header='" + Utf8(data.Extension().bodyHeader.GetText()) + "'";
+    if (!data.Extension().bodyTail.IsEmpty())
+        out += " tail='" + Utf8(data.Extension().bodyTail.GetText()) + "'";
     if (data.classPurpose != 0) out += " purpose=" + std::to_string(data.classPurpose);
     if (data.instanceTypeDepth != 0) out += " depth=" + std::to_string(data.instanceTypeDepth);
-    for (std::int64_t i = 0; i < data.dependencies.GetCount(); ++i)
-        out += (i ? "," : " deps=") + Ref(static_cast<const CPrgElement*>(data.dependencies.GetAt(i)));
+    for (std::int64_t i = 0; i < data.Extension().dependencies.GetCount(); ++i)
+        out += (i ? "," : " deps=") +
+               Ref(static_cast<const CPrgElement*>(data.Extension().dependencies.GetAt(i)));
     if (data.matchingTypeIndex != -1) out += " match=" + std::to_string(data.matchingTypeIndex);
     if (data.requiredTypeMode != -1) out += " need=" + std::to_string(data.requiredTypeMode);
     if (data.returnTypePosition != -1) out += " ret=" + std::to_string(data.returnTypePosition);
     if (data.matchingMethod) out += " match-method=" + Ref(data.matchingMethod);
-    const CTableStore* extensions = data.extProperties.GetStore();
+    const CTableStore* extensions = data.Extension().extProperties.GetStore();
     for (std::int64_t i = 0; i < extensions->GetCount(); ++i)
         out += " ext:" + Utf8(extensions->GetKeyAt(i)) + "=" + Utf8(extensions->GetValueAt(i));
-    if (!data.parameterDisplayText.IsEmpty()) out += " shown=" + Utf8(data.parameterDisplayText.GetText());
+    if (!data.Extension().parameterDisplayText.IsEmpty())
+        out += " shown=" + Utf8(data.Extension().parameterDisplayText.GetText());
     return out;
 }
 

@@ -174,8 +174,8 @@ TEST(EmbeddedCodePlaceholders, ClassHeldByValueMarksTheLine) {
 TEST(EmbeddedCodePlaceholders, AnAlternativeNameReferringToItselfIsReported) {
     PlaceholderFixture fixture;
     CPrgElementCompilingData* data = fixture.Class(u"基")->GetCompilingData();
-    data->altOutName.Assign((u"Wrap<" + kName + u">").c_str());
-    data->aliasClasses.Append(fixture.Class(u"基"));
+    data->MakeExtension().altOutName.Assign((u"Wrap<" + kName + u">").c_str());
+    data->MakeExtension().aliasClasses.Append(fixture.Class(u"基"));
     EXPECT_EQ(fixture.Resolve(kName + u" v;", {fixture.Class(u"基")}), u"Wrap<> v;");
     EXPECT_EQ(fixture.Messages(), Texts{u"处理别名类\"基\"所对应的本地类名时,发现其中存在递归引用问题."});
 }
@@ -183,8 +183,8 @@ TEST(EmbeddedCodePlaceholders, AnAlternativeNameReferringToItselfIsReported) {
 TEST(EmbeddedCodePlaceholders, AlternativeNameOfAnotherClassIsResolvedInside) {
     PlaceholderFixture fixture;
     CPrgElementCompilingData* data = fixture.Class(u"派")->GetCompilingData();
-    data->altOutName.Assign((u"Box<" + kName + u">").c_str());
-    data->aliasClasses.Append(fixture.Class(u"他"));
+    data->MakeExtension().altOutName.Assign((u"Box<" + kName + u">").c_str());
+    data->MakeExtension().aliasClasses.Append(fixture.Class(u"他"));
     EXPECT_EQ(fixture.Resolve(kName + u" v;", {fixture.Class(u"派")}), u"Box<pb_Other> v;");
     EXPECT_TRUE(fixture.Messages().empty());
 }
@@ -219,10 +219,10 @@ TEST(EmbeddedCodePlaceholders, PassResolvesLinesAndLeavesPlainAttributeValues) {
     PlaceholderFixture fixture;
     fixture.line->SetName((kName + u" v;").c_str());
     CPrgElementCompilingData* data = fixture.line->GetCompilingData();
-    data->nameList.Append(fixture.Class(u"他"));
+    data->MakeExtension().nameList.Append(fixture.Class(u"他"));
     fixture.project.context.ResolveAllNamePlaceholders();
     EXPECT_EQ(std::u16string(fixture.line->GetName()), u"pb_Other v;");
-    EXPECT_EQ(data->nameList.GetCount(), 0);
+    EXPECT_EQ(data->Extension().nameList.GetCount(), 0);
     EXPECT_NE(data->flags2 & PECD2_FOREIGN_CLASS_BY_VALUE, 0u);
     const CPrgAttribute* external =
         fixture.Class(u"外")->FindAttribute(kAttrNameExternalBaseClass.text, kAttrNameExternalBaseClass.hash);

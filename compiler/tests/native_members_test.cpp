@@ -303,8 +303,8 @@ TEST(NativeMembersResolution, APreparedBodyIsOneCodeLineAndTheMarkIsCopied) {
     const CPrgElementCompilingData* loopData = loop->GetCompilingData();
     EXPECT_EQ(loopData->flags & (PECD_EMBEDDED_METHOD | PECD_EMBED_MARK_OPTIONS | PECD_NO_FLOW_CHECK),
               PECD_EMBEDDED_METHOD | PECD_EMBED_HAS_BODY | PECD_NO_FLOW_CHECK);
-    ASSERT_EQ(loopData->placementLists[3].GetCount(), 1);
-    EXPECT_EQ(loopData->placementLists[3].GetAt(0), nullptr);
+    ASSERT_EQ(loopData->Extension().placementLists[3].GetCount(), 1);
+    EXPECT_EQ(loopData->Extension().placementLists[3].GetAt(0), nullptr);
 
     const CPrgElement* options = Member(document, u"列表", u"选项");
     const CPrgElementCompilingData* optionData = options->GetCompilingData();
@@ -312,10 +312,10 @@ TEST(NativeMembersResolution, APreparedBodyIsOneCodeLineAndTheMarkIsCopied) {
               PECD_EMBED_HAS_LOOP_BODY | PECD_EMBED_NO_END_SEM | PECD_EMBED_LINEAL_PARENT |
                   PECD_EMBED_OBJ_PARAM_POINTER | PECD_EMBED_TEXT_POINTER_U8);
     EXPECT_TRUE(optionData->flags2 & PECD2_EMBED_CPP_BOOL);
-    ASSERT_EQ(optionData->placementLists[2].GetCount(), 1);
-    EXPECT_EQ(optionData->placementLists[2].GetAt(0), loop);
-    EXPECT_EQ(std::u16string(optionData->bodyHeader.GetText()), u"{");
-    EXPECT_EQ(std::u16string(optionData->bodyTail.GetText()), u"}");
+    ASSERT_EQ(optionData->Extension().placementLists[2].GetCount(), 1);
+    EXPECT_EQ(optionData->Extension().placementLists[2].GetAt(0), loop);
+    EXPECT_EQ(std::u16string(optionData->Extension().bodyHeader.GetText()), u"{");
+    EXPECT_EQ(std::u16string(optionData->Extension().bodyTail.GetText()), u"}");
 
     // lineal_parent without a parent list, and the text pointer without its UTF-8 form.
     EXPECT_EQ(Member(document, u"列表", u"平")->GetCompilingData()->flags & PECD_EMBED_MARK_OPTIONS,
@@ -366,7 +366,7 @@ TEST(NativeMembersResolution, JoiningLeavesOutCommentsAndIndentsNestedLines) {
               u"a();\r\n    in_comment();\r\nif (x)\r\n    if (y)\r\n        deep();\r\nz();");
 
     // A macro definition line is no code line.
-    DataOf(outer)->macroName.Assign(u"宏");
+    DataOf(outer)->MakeExtension().macroName.Assign(u"宏");
     text.Free();
     EXPECT_FALSE(project.context.JoinEmbeddedBody(method->GetChildGroupIfAny(1), text, 0));
     ASSERT_EQ(project.helper.messages.size(), 1u);

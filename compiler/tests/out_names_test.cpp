@@ -146,10 +146,10 @@ TEST(OutNamesTest, RaisingADepthRaisesEveryClassThatMustStayDeeperOnce) {
     }
     for (int holder : {0, 1, 2}) {
         CPrgElement* held = classes[holder == 0 ? 1 : 3];
-        DataOf(classes[holder])->dependants.AddUnique(&held);
+        DataOf(classes[holder])->MakeExtension().dependants.AddUnique(&held);
     }
     CPrgElement* third = classes[2];
-    DataOf(classes[0])->dependants.AddUnique(&third);
+    DataOf(classes[0])->MakeExtension().dependants.AddUnique(&third);
     RaiseInstanceDepth(classes[0], 2);
     const int expected[] = {3, 4, 4, 5};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(DataOf(classes[i])->instanceTypeDepth, expected[i]) << i;

@@ -29,7 +29,8 @@ void SetBits(CPrgElement* element) {
     if (element->GetKind() == kPrgKindMethod && element->HasAttribute(kAttrNameInlineMethod))
         data->flags |= PECD_EMBEDDED_METHOD;
     const std::u16string alias = AttributeText(element, kAttrNameAlias.text);
-    if (element->GetKind() == kPrgKindClass && !alias.empty()) data->altOutName.Assign(alias.c_str());
+    if (element->GetKind() == kPrgKindClass && !alias.empty())
+        data->MakeExtension().altOutName.Assign(alias.c_str());
 }
 
 }  // namespace

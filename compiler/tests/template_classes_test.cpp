@@ -25,7 +25,7 @@ protected:
     }
 
     void SetReplacements(std::initializer_list<TEMPLATE_REPLACEMENT> entries) {
-        CMMem& list = DataOf(implementation)->replacementTypes;
+        CMMem& list = DataOf(implementation)->MakeExtension().replacementTypes;
         list.Free();
         for (const TEMPLATE_REPLACEMENT& entry : entries) list.Append(&entry, sizeof entry);
     }

@@ -127,7 +127,7 @@ TEST_F(TypeHelpersTest, AScopedOutputNameCarriesThePackageUnlessTheReferrerShare
     EXPECT_EQ(std::u16string(GetScopedOutName(cls, same->GetAt(0), u".", false, buffer)), u"Jia");
     EXPECT_EQ(std::u16string(GetScopedOutName(cls, other->GetAt(0), u"::", false, buffer)), u"pkg::Jia");
     EXPECT_EQ(std::u16string(GetScopedOutName(cls, nullptr, u"", false, buffer)), u"pkgJia");
-    DataOf(cls)->altOutName.Assign(u"std::string");
+    DataOf(cls)->MakeExtension().altOutName.Assign(u"std::string");
     EXPECT_EQ(std::u16string(GetScopedOutName(cls, other->GetAt(0), u".", true, buffer)), u"std::string");
     EXPECT_EQ(std::u16string(GetScopedOutName(cls, other->GetAt(0), u".", false, buffer)), u"pkg.Jia");
 }
@@ -138,7 +138,7 @@ TEST_F(TypeHelpersTest, OutputNameAndHashPreferTheAlternativeNameWhenAsked) {
     std::uint32_t hash = 0;
     EXPECT_EQ(std::u16string(GetOutNameAndHash(cls, true, &hash)), u"Jia");
     EXPECT_EQ(hash, DataOf(cls)->outNameHash);
-    DataOf(cls)->altOutName.Assign(u"ab");
+    DataOf(cls)->MakeExtension().altOutName.Assign(u"ab");
     EXPECT_EQ(std::u16string(GetOutNameAndHash(cls, true, &hash)), u"ab");
     EXPECT_EQ(hash, ((5u * u'a' + u'b') | 1u) & 0x7fffffffu);
     EXPECT_EQ(std::u16string(GetOutNameAndHash(cls, false, &hash)), u"Jia");
@@ -149,7 +149,7 @@ TEST_F(TypeHelpersTest, OrdinaryClassesAreEmittedUnlessTemplateBasesOthersOnlyWh
     CPrgElement* templateBase = AddClass(u"模板", 0);
     DataOf(templateBase)->flags |= PECD_TEMPLATE_BASE;
     CPrgElement* aliased = AddClass(u"别名", kAliasCategoryNativeClass);
-    DataOf(aliased)->altOutName.Assign(u"Native");
+    DataOf(aliased)->MakeExtension().altOutName.Assign(u"Native");
     CPrgElement* member = AddChild(ordinary, 1, kPrgKindVariable, u"数", u"整数");
     DataOf(member);
     EXPECT_TRUE(IsEmitted(ordinary));

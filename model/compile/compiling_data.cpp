@@ -2,8 +2,34 @@
 #include "model/compile/compiling_data.h"
 
 #include "base/hashed_text.h"
+#include "model/compile/compiling_data_arena.h"
 
-CPrgElementCompilingData::~CPrgElementCompilingData() { SetAttachedObject(nullptr); }
+namespace {
+
+// Never destroyed: records may still be freed while the program ends.
+CCompilingDataArena& SharedArena() {
+    static auto* arena = new CCompilingDataArena(sizeof(CPrgElementCompilingData));
+    return *arena;
+}
+
+}  // namespace
+
+void* CPrgElementCompilingData::operator new(std::size_t size) {
+    return size == sizeof(CPrgElementCompilingData) ? SharedArena().Allocate()
+                                                    : CPoolAllocated::operator new(size);
+}
+
+void CPrgElementCompilingData::operator delete(void* block, std::size_t size) {
+    if (size == sizeof(CPrgElementCompilingData))
+        SharedArena().Free(block);
+    else
+        CPoolAllocated::operator delete(block);
+}
+
+CPrgElementCompilingData::~CPrgElementCompilingData() {
+    SetAttachedObject(nullptr);
+    delete extension;
+}
 
 void CPrgElementCompilingData::Reset(bool keepBoundParameter) {
     flags = 0;
@@ -13,7 +39,6 @@ void CPrgElementCompilingData::Reset(bool keepBoundParameter) {
     outNameHash = 0;
     sourceElement = nullptr;
     lineElementId = 0;
-    extProperties.GetStore()->RemoveAll();
     classPurpose = 0;
     aliasCategory = -1;
     valueRangeMin = std::numeric_limits<std::int64_t>::min();
@@ -23,36 +48,32 @@ void CPrgElementCompilingData::Reset(bool keepBoundParameter) {
     destructor = nullptr;
     constClassType = -1;
     constClassLiteralType = -1;
-    dependencies.Free();
-    altOutName.Free();
-    templateBases.Free();
-    aliasClasses.Free();
-    externalBases.Free();
-    replacementTypes.Free();
     relatedElement = nullptr;
-    for (CMPtrArray& list : placementLists) list.Free();
-    bodyHeader.Free();
-    bodyTail.Free();
     backEndElement = nullptr;
     matchingTypeIndex = -1;
     requiredTypeMode = -1;
     returnTypePosition = -1;
-    parameterDisplayText.Free();
     matchingMethod = nullptr;
     nodeId = -1;
     relatedElement2 = nullptr;
     if (!keepBoundParameter) boundParameter = nullptr;
     resolvedElement = nullptr;
-    nameList.Free();
-    macroName.Free();
-    macroNameHash = 0;
-    macroParameterCount = 0;
     flowStamp = 0;
     workingWords[0] = workingWords[1] = 0;
-    backEndText.Free();
     instanceTypeDepth = 0;
-    dependants.FreeStorage();
     SetAttachedObject(nullptr);
+    delete extension;
+    extension = nullptr;
+}
+
+const CPrgElementCompilingExtension& CPrgElementCompilingData::Extension() const {
+    static const CPrgElementCompilingExtension kNone;
+    return extension ? *extension : kNone;
+}
+
+CPrgElementCompilingExtension& CPrgElementCompilingData::MakeExtension() {
+    if (!extension) extension = new CPrgElementCompilingExtension;
+    return *extension;
 }
 
 void CPrgElementCompilingData::SetOutName(const WCHAR* name) {

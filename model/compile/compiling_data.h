@@ -4,6 +4,7 @@
 // with their owners; the front end creates and fills them, and the back ends generate code from them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -134,14 +135,44 @@ struct TEMPLATE_REPLACEMENT {
     CPrgElement* classElement;
 };
 
+// The lists and texts of the few elements that hold them: classes (dependencies, template bases, alias
+// classes, template replacements, extension properties), embedded methods and lines (placements, body
+// texts, macro names, name placeholders). Made on the first write, so that the records of statements and
+// plain members stay small.
+struct CPrgElementCompilingExtension : public CPoolAllocated {
+    CNotSortedTextPropertyTable extProperties;
+    CMPtrArray dependencies;
+    CWString altOutName;
+    CMPtrArray templateBases;
+    CMPtrArray aliasClasses;
+    CMPtrArray externalBases;
+    CMMem replacementTypes;        // TEMPLATE_REPLACEMENT entries
+    CMPtrArray placementLists[4];  // previous, next, parent and child embedded methods
+    CWString bodyHeader;
+    CWString bodyTail;
+    CWString parameterDisplayText;
+    CMPtrArray nameList;  // the elements the name placeholders of an embedded line stand for
+    CWString macroName;
+    std::uint32_t macroNameHash = 0;
+    std::int32_t macroParameterCount = 0;
+    CWString backEndText;
+    CNumUniqueArray<CPrgElement*> dependants;
+};
+
 // Everything the compiler learns about one element. Fields are set by the passes that own them;
-// Reset gives every field its initial value.
+// Reset gives every field its initial value. The lists and texts few elements hold live in the extension:
+// Extension() reads them (empty when none was made), MakeExtension() makes them for a write.
 class CPrgElementCompilingData : public CCommonBaseWithDestroyer {
 public:
     CPrgElementCompilingData() { Reset(false); }
     ~CPrgElementCompilingData() override;
     CPrgElementCompilingData(const CPrgElementCompilingData&) = delete;
     CPrgElementCompilingData& operator=(const CPrgElementCompilingData&) = delete;
+
+    // Records come from the shared arena of compiling data (classes derived from this one, of another
+    // size, from the pool).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
     // Every field back to its initial value, texts and lists freed, the attached object destroyed; the
     // bound parameter stays when keepBoundParameter is set.
@@ -152,60 +183,51 @@ public:
     // Stores the output name with its hash (0 for an empty name).
     void SetOutName(const WCHAR* name);
     // The alternative output name, or the empty text when it holds no character.
-    const WCHAR* GetAltOutName() const { return altOutName.GetText(); }
+    const WCHAR* GetAltOutName() const { return Extension().altOutName.GetText(); }
     // Destroys the attached object held before and keeps this one.
     void SetAttachedObject(CCommonBaseWithDestroyer* object);
     CCommonBaseWithDestroyer* GetAttachedObject() const { return attachedObject; }
+
+    // The element's lists and texts; all empty when none was written.
+    const CPrgElementCompilingExtension& Extension() const;
+    // The same for a write, made on first use.
+    CPrgElementCompilingExtension& MakeExtension();
+    // The extension when one was made, else null (for a change that has nothing to do on empty lists).
+    CPrgElementCompilingExtension* FindExtension() { return extension; }
 
     std::uint32_t flags;
     std::uint32_t flags2;
     CDataTypeRef dataType;
     CWString outName;
-    std::uint32_t outNameHash;
-    CPrgElement* sourceElement;   // the user's element this one was made from
-    std::uint64_t lineElementId;  // the element, or the statement line holding a node
-    CNotSortedTextPropertyTable extProperties;
-    std::int32_t classPurpose;
-    std::int32_t aliasCategory;
-    std::int64_t valueRangeMin;
-    std::int64_t valueRangeMax;
-    CPrgElement* baseClass;  // of a class; null ends the chain of bases
+    CPrgElement* sourceElement;  // the user's element this one was made from
+    CPrgElement* baseClass;      // of a class; null ends the chain of bases
     CPrgElement* constructor;
     CPrgElement* destructor;
-    std::int32_t constClassType;
-    std::int32_t constClassLiteralType;
-    CMPtrArray dependencies;
-    CWString altOutName;
-    CMPtrArray templateBases;
-    CMPtrArray aliasClasses;
-    CMPtrArray externalBases;
-    CMMem replacementTypes;  // TEMPLATE_REPLACEMENT entries
     CPrgElement* relatedElement;
-    CMPtrArray placementLists[4];  // previous, next, parent and child embedded methods
-    CWString bodyHeader;
-    CWString bodyTail;
     CPrgElement* backEndElement;
-    std::int32_t matchingTypeIndex;
-    std::int32_t requiredTypeMode;
-    std::int32_t returnTypePosition;
-    CWString parameterDisplayText;
     CPrgElement* matchingMethod;
-    std::int32_t nodeId;  // keyword-table id of a statement node's keyword, operator or command
     CPrgElement* relatedElement2;
     CPrgElement* boundParameter;
     CPrgElement* resolvedElement;
-    CMPtrArray nameList;  // the elements the name placeholders of an embedded line stand for
-    CWString macroName;
-    std::uint32_t macroNameHash;
-    std::int32_t macroParameterCount;
+    std::uint64_t lineElementId;  // the element, or the statement line holding a node
+    std::int64_t valueRangeMin;
+    std::int64_t valueRangeMax;
     std::uint64_t flowStamp;
     std::uint64_t workingWords[2];
-    CWString backEndText;
+    std::uint32_t outNameHash;
+    std::int32_t classPurpose;
+    std::int32_t aliasCategory;
+    std::int32_t constClassType;
+    std::int32_t constClassLiteralType;
+    std::int32_t matchingTypeIndex;
+    std::int32_t requiredTypeMode;
+    std::int32_t returnTypePosition;
+    std::int32_t nodeId;  // keyword-table id of a statement node's keyword, operator or command
     std::int32_t instanceTypeDepth;
-    CNumUniqueArray<CPrgElement*> dependants;
 
 private:
     CCommonBaseWithDestroyer* attachedObject = nullptr;  // owned
+    CPrgElementCompilingExtension* extension = nullptr;  // owned
 };
 
 // The converted value of one attribute record, kept as the record's parsed value.

@@ -34,7 +34,9 @@ CWString AttributeText(const CPrgElement* element, const WCHAR* name) {
     return value;
 }
 
-bool HasNativeName(const CPrgElement* cls) { return Data(cls) && !Data(cls)->altOutName.IsEmpty(); }
+bool HasNativeName(const CPrgElement* cls) {
+    return Data(cls) && !Data(cls)->Extension().altOutName.IsEmpty();
+}
 bool IsConstantClassData(const CPrgElement* cls) { return Data(cls) && Data(cls)->constClassType != -1; }
 
 // A comment line's text without its "//" and the blanks after it.

@@ -82,7 +82,7 @@ JavaEventNames MakeEventNames(const CPrgElement* eventMethod) {
 
 const WCHAR* CJavaClassGenerator::GetClassRef(const CPrgElement* cls, bool registerImports, CWString& buffer) {
     const CPrgElementCompilingData* data = Data(cls);
-    if (registerImports && data && !data->altOutName.IsEmpty())
+    if (registerImports && data && !data->Extension().altOutName.IsEmpty())
         m_compiler->CollectImportsOf(const_cast<CPrgElement*>(cls), m_imports);
     const WCHAR* text = GetScopedOutName(cls, m_class, u".", true, buffer);
     if (text != buffer.GetText()) buffer.Assign(text);

@@ -43,7 +43,9 @@ void CJavaClassGenerator::WriteBlock(CPrgElement* element, CGenCodeWriter& write
     if (!hasChildren && (!isStatement || !alwaysBlock)) return;
     std::int64_t inner = indent;
     if (isStatement) {
-        const WCHAR* open = callee && !Data(callee)->bodyHeader.IsEmpty() ? Data(callee)->bodyHeader.GetText() : u"{";
+        const WCHAR* open = callee && !Data(callee)->Extension().bodyHeader.IsEmpty()
+                                ? Data(callee)->Extension().bodyHeader.GetText()
+                                : u"{";
         if (std::u16string(open) != kNoBraceLine) EmitCodeLines(writer, nullptr, indent, open);
         inner += 4;
     }
@@ -58,7 +60,9 @@ void CJavaClassGenerator::WriteBlock(CPrgElement* element, CGenCodeWriter& write
             WriteVariable(child, &writer, inner);
     }
     if (!isStatement) return;
-    const WCHAR* close = callee && !Data(callee)->bodyTail.IsEmpty() ? Data(callee)->bodyTail.GetText() : u"}";
+    const WCHAR* close = callee && !Data(callee)->Extension().bodyTail.IsEmpty()
+                             ? Data(callee)->Extension().bodyTail.GetText()
+                             : u"}";
     if (std::u16string(close) != kNoBraceLine) EmitCodeLines(writer, nullptr, indent, close);
 }
 

@@ -205,7 +205,7 @@ void CPACompiler::AddProjectClosure(const CPrgElement* element, std::set<const C
         return;
     }
     const CPrgElementCompilingData* data = element->GetCompilingData();
-    if (!data || !data->altOutName.IsEmpty()) return;
+    if (!data || !data->Extension().altOutName.IsEmpty()) return;
     classes.push_back(element);
     AddProjectClosure(data->baseClass, visited, classes);
     const CPrgElementGroup* members = element->GetChildGroupIfAny(1);

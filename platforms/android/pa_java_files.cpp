@@ -63,7 +63,7 @@ void CPACompiler::AddImportsOfElement(CPrgElement* element, CUniqueStringArray& 
 bool CPACompiler::GenerateClassJava(CPrgElement* classElement, const CUniqueStringArray& packageImports,
                                     const WCHAR* packageName, CGenCodeWriter& out) {
     const CPrgElementCompilingData* data = classElement->GetCompilingData();
-    if (!data->altOutName.IsEmpty() || data->IsTemplateBase()) return false;
+    if (!data->Extension().altOutName.IsEmpty() || data->IsTemplateBase()) return false;
     CJavaClassGenerator generator(this, classElement, packageImports, packageName);
     generator.GenerateClass(out);
     return out.GetLineCount() > 0;

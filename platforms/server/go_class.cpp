@@ -39,7 +39,8 @@ std::u16string Trimmed(const WCHAR* text) {
 }
 
 bool HasStruct(const CPrgElementCompilingData* data) {
-    return data && data->altOutName.IsEmpty() && data->constClassType <= 0 && data->classPurpose != 3;
+    return data && data->Extension().altOutName.IsEmpty() && data->constClassType <= 0 &&
+           data->classPurpose != 3;
 }
 
 // "<var>" or "</var>" followed only by blanks or a "//" comment.

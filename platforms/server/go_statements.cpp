@@ -162,8 +162,9 @@ void CPSGoClassGenerator::GenerateBlock(CPrgElement* element, const WCHAR* lineT
     if (!hasChildren && (!isStatement || !alwaysBlock)) return;
     const std::int64_t inner = isStatement ? indent + 4 : indent;
     if (isStatement) {
-        const WCHAR* opener =
-            callee && !Data(callee)->bodyHeader.IsEmpty() ? Data(callee)->bodyHeader.GetText() : u"{";
+        const WCHAR* opener = callee && !Data(callee)->Extension().bodyHeader.IsEmpty()
+                                  ? Data(callee)->Extension().bodyHeader.GetText()
+                                  : u"{";
         if (std::u16string(opener) != kNothing) {
             if (ShouldJoinOpener(writer, lineText, opener)) {
                 const GenCodeLineEntry mark = GetElementSourceMark(element);
@@ -200,7 +201,8 @@ void CPSGoClassGenerator::GenerateBlock(CPrgElement* element, const WCHAR* lineT
     if (!isStatement) return;
     if (Keyword(element) == 43 && OperandCount(element) == 0) EmitCodeLines(writer, element, inner, u"break");
     const WCHAR* closer = u"}";
-    if (callee && *SkipBlanks(Data(callee)->bodyTail.GetText())) closer = Data(callee)->bodyTail.GetText();
+    if (callee && *SkipBlanks(Data(callee)->Extension().bodyTail.GetText()))
+        closer = Data(callee)->Extension().bodyTail.GetText();
     if (std::u16string(closer) != kNothing) EmitCodeLines(writer, element, indent, closer);
 }
 

@@ -24,7 +24,7 @@ void ExpectInitial(const CPrgElementCompilingData& data) {
     EXPECT_TRUE(data.outName.IsEmpty());
     EXPECT_EQ(data.outNameHash, 0u);
     EXPECT_EQ(data.sourceElement, nullptr);
-    EXPECT_EQ(data.extProperties.GetStore()->GetCount(), 0);
+    EXPECT_EQ(data.Extension().extProperties.GetStore()->GetCount(), 0);
     EXPECT_EQ(data.aliasCategory, -1);
     EXPECT_EQ(data.valueRangeMin, std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(data.valueRangeMax, std::numeric_limits<std::int64_t>::max());
@@ -34,11 +34,12 @@ void ExpectInitial(const CPrgElementCompilingData& data) {
     EXPECT_EQ(data.matchingTypeIndex, -1);
     EXPECT_EQ(data.requiredTypeMode, -1);
     EXPECT_EQ(data.returnTypePosition, -1);
-    EXPECT_EQ(data.dependencies.GetCount(), 0);
-    EXPECT_EQ(data.nameList.GetCount(), 0);
-    EXPECT_EQ(data.dependants.GetCount(), 0);
+    EXPECT_EQ(data.Extension().dependencies.GetCount(), 0);
+    EXPECT_EQ(data.Extension().nameList.GetCount(), 0);
+    EXPECT_EQ(data.Extension().dependants.GetCount(), 0);
     EXPECT_EQ(data.resolvedElement, nullptr);
     EXPECT_EQ(data.GetAttachedObject(), nullptr);
+    EXPECT_EQ(const_cast<CPrgElementCompilingData&>(data).FindExtension(), nullptr);
 }
 
 TEST(ElementCompilingData, FreshDataHasTheInitialValues) {
@@ -60,14 +61,14 @@ TEST_P(ElementCompilingDataReset, ClearsEverythingAndKeepsTheBoundParameterWhenA
     data.dataType.basicTypeId = 3;
     data.dataType.dimensionCount = 1;
     data.SetOutName(u"rg_x");
-    data.extProperties.GetStore()->Set(u"k", u"v");
+    data.MakeExtension().extProperties.GetStore()->Set(u"k", u"v");
     data.aliasCategory = 5;
     data.valueRangeMin = 1;
     data.nodeId = 23;
-    data.dependencies.Append(parameter);
-    data.nameList.Append(parameter);
+    data.MakeExtension().dependencies.Append(parameter);
+    data.MakeExtension().nameList.Append(parameter);
     CPrgElement* dependant = parameter;
-    data.dependants.AddUnique(&dependant);
+    data.MakeExtension().dependants.AddUnique(&dependant);
     data.resolvedElement = parameter;
     data.boundParameter = parameter;
     data.SetAttachedObject(new CountedObject(&destroyed));
@@ -80,6 +81,24 @@ TEST_P(ElementCompilingDataReset, ClearsEverythingAndKeepsTheBoundParameterWhenA
 }
 
 INSTANTIATE_TEST_SUITE_P(KeepOrNot, ElementCompilingDataReset, testing::Bool(), testing::PrintToStringParamName());
+
+// The lists and texts are made only when one is written: reading them leaves none behind, and a write
+// into a fresh record sees nothing of an earlier one.
+TEST(ElementCompilingData, MakesItsListsOnlyForAWrite) {
+    CPrgElementCompilingData data;
+    EXPECT_TRUE(data.Extension().altOutName.IsEmpty());
+    EXPECT_EQ(data.Extension().placementLists[3].GetCount(), 0);
+    EXPECT_EQ(data.GetAltOutName()[0], u'\0');
+    EXPECT_EQ(data.FindExtension(), nullptr);
+    data.MakeExtension().altOutName.Assign(u"native.Name");
+    data.MakeExtension().macroNameHash = 7;
+    EXPECT_EQ(std::u16string(data.GetAltOutName()), u"native.Name");
+    EXPECT_EQ(data.FindExtension(), &data.Extension());
+    data.Reset(false);
+    EXPECT_EQ(data.FindExtension(), nullptr);
+    EXPECT_EQ(data.MakeExtension().macroNameHash, 0u);
+    EXPECT_TRUE(data.Extension().altOutName.IsEmpty());
+}
 
 TEST(ElementCompilingData, OwnsItsAttachedObject) {
     int destroyed = 0;

@@ -15,13 +15,13 @@
 
 std::string Utf8Of(const std::u16string& text) { return Utf16ToUtf8(text.c_str(), text.size()); }
 
-std::string RunGoCommand(const std::filesystem::path& folder, const std::string& command,
-                         std::string* output) {
+std::string RunGoCommand(const std::filesystem::path& folder, const std::string& command, std::string* output,
+                         const std::string& environment) {
     const std::filesystem::path log = folder / "go.log";
     const std::string line = "cd '" + folder.string() +
                              "' && GOPROXY=off GOFLAGS=-mod=mod GOTOOLCHAIN=local GOCACHE='" +
-                             QUARR_GO_CACHE + "' GOPATH='" + (folder / "gopath").string() + "' " + command +
-                             " > '" + log.string() + "' 2>&1";
+                             QUARR_GO_CACHE + "' GOPATH='" + (folder / "gopath").string() + "' " +
+                             environment + " " + command + " > '" + log.string() + "' 2>&1";
     const int status = std::system(line.c_str());
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -73,7 +73,8 @@ std::string CheckWithGo(const std::map<std::string, std::u16string>& files,
                         const std::filesystem::path& folder);
 
 // Runs a go tool command in the folder, offline, with the build tree's Go cache; the empty text on
-// success, else the command and its output. The output is also handed back when asked for.
-std::string RunGoCommand(const std::filesystem::path& folder, const std::string& command,
-                         std::string* output);
+// success, else the command and its output. The output is also handed back when asked for. environment
+// (variable assignments such as "GOCACHE='/tmp/c'") comes after the defaults and overrides them.
+std::string RunGoCommand(const std::filesystem::path& folder, const std::string& command, std::string* output,
+                         const std::string& environment = {});
 std::string Utf8Of(const std::u16string& text);

@@ -100,7 +100,7 @@ TEST_F(GoGeneratorNames, ArrayAndAliasTypeTexts) {
     EXPECT_EQ(std::u16string(inUi.TypeText(true, plain, true, false, out)), u"*Foo");
     EXPECT_EQ(std::u16string(inUi.TypeText(false, plain, true, false, out)), u"Foo");
 
-    view->GetCompilingData()->altOutName.Assign(u"ui.CView");
+    view->GetCompilingData()->MakeExtension().altOutName.Assign(u"ui.CView");
     EXPECT_EQ(std::u16string(inUi.ClassTypeName(true, view, true, out)), u"*CView") << "own package dropped";
     view->GetCompilingData()->aliasCategory = 6;
     EXPECT_EQ(std::u16string(inUi.ClassTypeName(true, view, true, out)), u"CView")

@@ -49,11 +49,11 @@ void CPWCompiler::ScanClass(CPrgElement* cls) {
     if (!data) return;
     if (m_settings.resultType == kWinResultComDll && cls->IsPublic() && (data->flags2 & PECD2_COMPONENT_EXPORT))
         m_lists.exportedClasses.push_back(cls);
-    if (!data->altOutName.IsEmpty()) {
-        data->altOutName.ReplaceAll(u".", u"::");
+    if (!data->Extension().altOutName.IsEmpty()) {
+        data->MakeExtension().altOutName.ReplaceAll(u".", u"::");
         if (!IsRelease() && data->aliasCategory == 0 &&
-            std::u16string_view(data->altOutName.GetText()) != kRootNativeName)
-            m_lists.aliasClassNames.push_back(data->altOutName.GetText());
+            std::u16string_view(data->Extension().altOutName.GetText()) != kRootNativeName)
+            m_lists.aliasClassNames.push_back(data->Extension().altOutName.GetText());
         return;
     }
     const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);

@@ -47,7 +47,8 @@ std::u16string CClassGenContext::WriteEventAttachMethod(CPrgElement* method) {
                   u"    %s.SetReceiver (fnReceiver, pEventReceiver, nTagNumber);",
                   m_className.c_str(), attach.GetText(), receiver.GetText());
     const CPrgElementCompilingData* data = Data(method);
-    const WCHAR* forward = data ? data->extProperties.GetValue(kEventForwardKey, nullptr) : nullptr;
+    const WCHAR* forward =
+        data ? data->Extension().extProperties.GetValue(kEventForwardKey, nullptr) : nullptr;
     if (!IsEmptyText(forward) && *forward >= u'0' && *forward <= u'9') {
         OutputCatalogueMessage(&m_compiler, method, kPwMsgComFunctionOutdated);
     } else if (!IsEmptyText(forward)) {

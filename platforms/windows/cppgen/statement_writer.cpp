@@ -30,7 +30,8 @@ bool IsBlockKeyword(const CPrgElement* node) { return (CppKeyword(Keyword(node))
 const WCHAR* BlockText(const CPrgElement* statement, bool opening) {
     const CPrgElement* definition = EmbeddedCallee(statement);
     const CPrgElementCompilingData* data = Data(definition);
-    const CWString* own = data ? (opening ? &data->bodyHeader : &data->bodyTail) : nullptr;
+    const CWString* own =
+        data ? (opening ? &data->Extension().bodyHeader : &data->Extension().bodyTail) : nullptr;
     return own && !own->IsEmpty() ? own->GetText() : (opening ? u"{" : u"}");
 }
 

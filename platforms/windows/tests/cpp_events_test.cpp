@@ -121,8 +121,10 @@ TEST_F(CppEvents, AttachMethodChainAndForwarding) {
     for (const auto& c : cases) {
         root->GetCompilingData()->workingWords[0] = c.rootHook ? WinHookMark(kHookAfterEventAttached) : 0;
         item->GetCompilingData()->workingWords[0] = c.itemHook ? WinHookMark(kHookAfterEventAttached) : 0;
-        ping->GetCompilingData()->extProperties.Remove(u"com_dll_event_forward");
-        if (c.forward) ping->GetCompilingData()->extProperties.GetStore()->Set(u"com_dll_event_forward", c.forward);
+        ping->GetCompilingData()->MakeExtension().extProperties.Remove(u"com_dll_event_forward");
+        if (c.forward)
+            ping->GetCompilingData()->MakeExtension().extProperties.GetStore()->Set(u"com_dll_event_forward",
+                                                                                    c.forward);
         HandContext hand(*this, item);
         caller.Reset();
         hand.context.GenerateMethod(ping);
