@@ -2,29 +2,6 @@
 #include "model/compile/compiling_data.h"
 
 #include "base/hashed_text.h"
-#include "model/compile/compiling_data_arena.h"
-
-namespace {
-
-// Never destroyed: records may still be freed while the program ends.
-CCompilingDataArena& SharedArena() {
-    static auto* arena = new CCompilingDataArena(sizeof(CPrgElementCompilingData));
-    return *arena;
-}
-
-}  // namespace
-
-void* CPrgElementCompilingData::operator new(std::size_t size) {
-    return size == sizeof(CPrgElementCompilingData) ? SharedArena().Allocate()
-                                                    : CPoolAllocated::operator new(size);
-}
-
-void CPrgElementCompilingData::operator delete(void* block, std::size_t size) {
-    if (size == sizeof(CPrgElementCompilingData))
-        SharedArena().Free(block);
-    else
-        CPoolAllocated::operator delete(block);
-}
 
 CPrgElementCompilingData::~CPrgElementCompilingData() {
     SetAttachedObject(nullptr);

@@ -169,11 +169,6 @@ public:
     CPrgElementCompilingData(const CPrgElementCompilingData&) = delete;
     CPrgElementCompilingData& operator=(const CPrgElementCompilingData&) = delete;
 
-    // Records come from the shared arena of compiling data (classes derived from this one, of another
-    // size, from the pool).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size);
-
     // Every field back to its initial value, texts and lists freed, the attached object destroyed; the
     // bound parameter stays when keepBoundParameter is set.
     void Reset(bool keepBoundParameter);
