@@ -36,7 +36,8 @@ now_ms() { date +%s%3N; }
 
 # One run in the HOME $1: prints "<ms> <KiB>" for a program whose main window title contains $2. With
 # $IDLE_SECONDS set, prints instead the main thread's context switches over that many seconds, counted
-# from 5 s after the window shows.
+# from 15 s after the window shows (quarrdev's welcome page starts its web engine once the window has
+# been drawn, which takes seconds on a loaded machine: idle is what follows).
 run_once() {
     local home=$1 title=$2
     shift 2
@@ -57,7 +58,7 @@ run_once() {
     done
     end=$(now_ms)
     if [ -n "${IDLE_SECONDS:-}" ]; then
-        sleep 5
+        sleep 15
         local before after
         before=$(switches "$pid")
         sleep "$IDLE_SECONDS"
