@@ -43,8 +43,10 @@ const CWebViewModule& LoadWebViewModule() {
         CWebViewModule loaded;
         HMODULE handle = LoadModule(WebViewModulePath().string());
         if (!handle) return loaded;
-        loaded.available = reinterpret_cast<WebViewAvailableFunction>(GetModuleSymbol(handle, kWebViewAvailableSymbol));
-        loaded.create = reinterpret_cast<WebViewCreateFunction>(GetModuleSymbol(handle, kWebViewCreateSymbol));
+        loaded.available =
+            reinterpret_cast<WebViewAvailableFunction>(GetModuleSymbol(handle, kWebViewAvailableSymbol));
+        loaded.create =
+            reinterpret_cast<WebViewCreateFunction>(GetModuleSymbol(handle, kWebViewCreateSymbol));
         if (!loaded.available || !loaded.create) loaded = {};
         return loaded;
     }();

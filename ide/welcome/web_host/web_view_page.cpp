@@ -23,10 +23,8 @@ extern "C" __attribute__((visibility("default"))) bool QuarrWebViewAvailable() {
     return wxWebView::IsBackendAvailable(wxWebViewBackendDefault);
 }
 
-extern "C" __attribute__((visibility("default"))) wxWindow* QuarrCreateWebViewPage(const CWebViewPageLinks* links,
-                                                                                  wxWindow* view,
-                                                                                  COLORREF background,
-                                                                                  const char* pageFile) {
+extern "C" __attribute__((visibility("default"))) wxWindow* QuarrCreateWebViewPage(
+    const CWebViewPageLinks* links, wxWindow* view, COLORREF background, const char* pageFile) {
     wxWebView* web = wxWebView::New();
     if (!web) return nullptr;
     const wxString page = wxFileSystem::FileNameToURL(wxString::FromUTF8(pageFile));

@@ -25,5 +25,5 @@ inline constexpr char kWebViewCreateSymbol[] = "QuarrCreateWebViewPage";
 using WebViewAvailableFunction = bool (*)();
 // The web view as a child of the view, its background the colour (0x00BBGGRR), loading the page file (a
 // system path, UTF-8); null when it cannot be made.
-using WebViewCreateFunction = wxWindow* (*)(const CWebViewPageLinks* links, wxWindow* view, COLORREF background,
-                                            const char* pageFile);
+using WebViewCreateFunction = wxWindow* (*)(const CWebViewPageLinks* links, wxWindow* view,
+                                            COLORREF background, const char* pageFile);
