@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Start-up beside a small GTK editor: both programs run under Xvfb and openbox, 5 interleaved runs each;
+# Start-up beside a small GTK editor: both programs run under Xvfb and openbox, 7 interleaved runs each;
 # a first start with an empty HOME (quarrdev registers its file types then) and a second start with the
 # same HOME, measured from exec to the main window viewable with its title, and the peak resident memory
 # (VmHWM) 2 s later; then each program's idle main window, whose main thread's wake-ups (context
 # switches in /proc) are counted over 30 s. Prints the medians and whether quarrdev's first start keeps
-# within 1.2 times the editor's, its second within 1.5 times, its memory within 64 MiB and its idle
+# within 1.2 times the editor's, its second within the editor's, its memory within 60 MiB and its idle
 # wake-ups within the editor's. Usage: bench/startup_compare.sh [build folder] (default build/).
 set -euo pipefail
 
 build=${1:-build}
 quarrdev="$build/bin/quarrdev"
-runs=5
+runs=7
 
 need() { command -v "$1" >/dev/null 2>&1; }
 if ! need geany || ! need openbox || ! need xwininfo || ! need Xvfb; then
@@ -36,7 +36,8 @@ now_ms() { date +%s%3N; }
 
 # One run in the HOME $1: prints "<ms> <KiB>" for a program whose main window title contains $2. With
 # $IDLE_SECONDS set, prints instead the main thread's context switches over that many seconds, counted
-# from 5 s after the window shows.
+# from 15 s after the window shows (quarrdev's welcome page starts its web engine once the window has
+# been drawn, which takes seconds on a loaded machine: idle is what follows).
 run_once() {
     local home=$1 title=$2
     shift 2
@@ -57,7 +58,7 @@ run_once() {
     done
     end=$(now_ms)
     if [ -n "${IDLE_SECONDS:-}" ]; then
-        sleep 5
+        sleep 15
         local before after
         before=$(switches "$pid")
         sleep "$IDLE_SECONDS"
@@ -102,6 +103,6 @@ echo "idle wake-ups in 30 s:    geany ${geany_idle}, quarrdev ${quarr_idle}"
 
 goal() { if [ "$2" = 1 ]; then echo "$1: goal met"; else echo "$1: goal not met"; fi; }
 goal "first start within 1.2 times" "$([ $((quarr_first_ms * 5)) -le $((geany_first_ms * 6)) ] && echo 1)"
-goal "second start within 1.5 times" "$([ $((quarr_second_ms * 2)) -le $((geany_second_ms * 3)) ] && echo 1)"
-goal "memory within 64 MiB" "$([ "$quarr_second_kib" -le $((64 * 1024)) ] && echo 1)"
+goal "second start within the editor's" "$([ "$quarr_second_ms" -le "$geany_second_ms" ] && echo 1)"
+goal "memory within 60 MiB" "$([ "$quarr_second_kib" -le $((60 * 1024)) ] && echo 1)"
 goal "idle wake-ups within the editor's" "$([ "$quarr_idle" -le "$geany_idle" ] && echo 1)"

@@ -32,7 +32,7 @@ private:
 wxDECLARE_EVENT(EVT_WELCOME_PAGE_COMMAND, CWelcomePageCommandEvent);
 
 struct CWelcomePageHostMaker {
-    // Whether the web engine can be used.
+    // Whether a page host can be offered; quick, since the menu's state asks it too.
     bool (*isAvailable)();
     // The host window as a child of the view, its background the colour (0x00BBGGRR), loading the page
     // file (a system path); null when it cannot be made.

@@ -98,7 +98,11 @@ protected:
         auto* document = dynamic_cast<CWelcomePageDummyDoc*>(host.active);
         EXPECT_TRUE(document && document->GetView());
         if (!document || !document->GetView()) return nullptr;
-        web = dynamic_cast<wxWebView*>(document->GetView()->GetChildren().GetFirst()->GetData());
+        // The view makes its page host once it has been drawn.
+        wxWindow* view = document->GetView();
+        EXPECT_TRUE(WaitFor([view] { return !view->GetChildren().empty(); })) << "no page host";
+        if (view->GetChildren().empty()) return nullptr;
+        web = dynamic_cast<wxWebView*>(view->GetChildren().GetFirst()->GetData());
         EXPECT_TRUE(web);
         EXPECT_TRUE(WaitFor([&] { return Loaded(); }))
             << "the page did not show its data";

@@ -1,19 +1,20 @@
-// The welcome page's host: a web view made as the view's only child. The page posts its messages to the
-// script message handler "quarrdev" as JSON texts; the IDE's scripts run in the page asynchronously.
+// The welcome page's host: the web view of the module beside the program, loaded with the web engine when
+// a page is first shown (the engine's libraries take long to load and much memory, and a start without
+// the page needs none of them). The messages the page posts become the view's events here.
 #include "ide/welcome/web_host/web_page_host.h"
 
-#include <wx/filesys.h>
-#include <wx/webview.h>
+#include <wx/window.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "ide/welcome/web_host/web_view_page.h"
 #include "ide/welcome/welcome_page_host.h"
 #include "ide/welcome/welcome_page_message.h"
+#include "port/library.h"
 #include "ui/wx_convert.h"
 
 namespace {
-
-constexpr char kMessageHandler[] = "quarrdev";
-
-bool IsWebViewAvailable() { return wxWebView::IsBackendAvailable(wxWebViewBackendDefault); }
 
 void PassMessageToView(wxWindow* view, const wxString& text) {
     const CWelcomePageMessage message = ParseWelcomePageMessage(FromWxString(text));
@@ -27,35 +28,46 @@ void PassMessageToView(wxWindow* view, const wxString& text) {
     }
 }
 
-// The page stays the only page: a link that would navigate elsewhere is refused (its commands go to the
-// IDE instead); reloading the page itself, or moving to one of its anchors, is allowed.
-bool IsPageAddress(const wxString& url, const wxString& page) {
-    return url == page || (url.StartsWith(page) && url[page.length()] == '#');
+std::filesystem::path WebViewModulePath() {
+    return std::filesystem::path(GetModuleFilePath(nullptr)).parent_path() / kWebViewPageModule;
+}
+
+// The module's functions once it is loaded; it stays loaded (the web engine cannot be unloaded).
+struct CWebViewModule {
+    WebViewAvailableFunction available = nullptr;
+    WebViewCreateFunction create = nullptr;
+};
+
+const CWebViewModule& LoadWebViewModule() {
+    static const CWebViewModule module = [] {
+        CWebViewModule loaded;
+        HMODULE handle = LoadModule(WebViewModulePath().string());
+        if (!handle) return loaded;
+        loaded.available =
+            reinterpret_cast<WebViewAvailableFunction>(GetModuleSymbol(handle, kWebViewAvailableSymbol));
+        loaded.create =
+            reinterpret_cast<WebViewCreateFunction>(GetModuleSymbol(handle, kWebViewCreateSymbol));
+        if (!loaded.available || !loaded.create) loaded = {};
+        return loaded;
+    }();
+    return module;
+}
+
+// Asked before a page is shown (and by the menu's state), so it does not load the engine: a module that
+// then does not load, or whose engine cannot run here, leaves the page empty.
+bool IsWebViewModulePresent() {
+    std::error_code error;
+    return std::filesystem::is_regular_file(WebViewModulePath(), error);
 }
 
 wxWindow* CreateWebPageHost(wxWindow* view, COLORREF background, const std::string& pageFile) {
-    wxWebView* web = wxWebView::New();
-    if (!web) return nullptr;
-    const wxString page = wxFileSystem::FileNameToURL(wxString::FromUTF8(pageFile));
-    if (!web->Create(view, wxID_ANY, wxWebViewDefaultURLStr, wxPoint(0, 0), view->GetClientSize())) {
-        delete web;
-        return nullptr;
-    }
-    web->SetBackgroundColour(ToWxColour(background));
-    web->EnableContextMenu(false);
-    web->EnableAccessToDevTools(false);
-    web->AddScriptMessageHandler(kMessageHandler);
-    web->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED,
-              [view](wxWebViewEvent& event) { PassMessageToView(view, event.GetString()); });
-    web->Bind(wxEVT_WEBVIEW_NAVIGATING, [page](wxWebViewEvent& event) {
-        if (!IsPageAddress(event.GetURL(), page) && event.GetURL() != wxWebViewDefaultURLStr) event.Veto();
-    });
-    web->Bind(EVT_WELCOME_PAGE_SCRIPT, [web](wxCommandEvent& event) { web->RunScriptAsync(event.GetString()); });
-    web->LoadURL(page);
-    return web;
+    const CWebViewModule& module = LoadWebViewModule();
+    if (!module.available || !module.available()) return nullptr;
+    static const CWebViewPageLinks links{EVT_WELCOME_PAGE_SCRIPT, PassMessageToView};
+    return module.create(&links, view, background, pageFile.c_str());
 }
 
-const CWelcomePageHostMaker kWebPageHost{IsWebViewAvailable, CreateWebPageHost};
+const CWelcomePageHostMaker kWebPageHost{IsWebViewModulePresent, CreateWebPageHost};
 
 }  // namespace
 
