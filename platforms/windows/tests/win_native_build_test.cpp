@@ -190,7 +190,7 @@ TEST_F(WinNativeBuild, CompilerMessagesLandOnTheirElements) {
         // The compiler's line about the function leads its next message; the names in it are the program's.
         {"mapped and translated", true, false,
          {{undefinedLine, {"undefined_name", "other_undefined", "return undefined_name + other_undefined + n;"}},
-          {warningLine, {"check the sum", "Calc::Twice"}},
+          {warningLine, {"check the sum", "Calc::Twice(整数)"}},
           {byteLine, {"字节"}}},
          {"S_BYTE", "rg_Calc", "rg_Twice", "U1077", "Stop."}},
         {"error lines only", true, true,
@@ -218,6 +218,9 @@ TEST_F(WinNativeBuild, CompilerMessagesLandOnTheirElements) {
                 << c.label << ": " << placed.parts[0] << " at " << placed.line << "\n" << Placements();
         }
         for (const std::string& part : c.absent) EXPECT_FALSE(caller.Has(part)) << c.label << ": " << part << "\n" << Messages();
+        // cl's echo of the source's name is no message of its own.
+        const std::vector<std::string> texts = caller.Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "qpkg_main.cpp"), 0) << c.label;
     }
 }
 
