@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kErrorKind = 3;
 
-bool IsIdentifierStart(WCHAR ch) {
-    return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || ch == u'_';
-}
-bool IsIdentifierPart(WCHAR ch) { return IsIdentifierStart(ch) || (ch >= u'0' && ch <= u'9'); }
 bool IsDigit(WCHAR ch) { return ch >= u'0' && ch <= u'9'; }
 
 // The decimal number at the start of the text up to its first ":", with the text after that ":";
@@ -59,22 +55,11 @@ int FindGoBaseType(std::u16string_view name) {
     return -1;
 }
 
-bool IsGeneratedName(std::u16string_view name) {
-    return name.size() >= 3 && (name[0] == u'R' || name[0] == u'r') && name[2] == u'_';
-}
-
 }  // namespace
 
 GoBuildOutputMapper::GoBuildOutputMapper(const CPrgGroupDebugInfoObject* debugInfo,
                                          const CPrgDocDataGroup* documents, const WCHAR* sourceFolder)
-    : m_debugInfo(debugInfo), m_documents(documents), m_sourceFolder(sourceFolder) {
-    if (m_documents) m_documentIndex.Build(*m_documents);
-}
-
-bool GoBuildOutputMapper::HasDebugInfo() const {
-    return m_debugInfo && m_documents &&
-           (m_debugInfo->GetDocumentRecordCount() > 0 || m_debugInfo->GetGeneratedFileRecordCount() > 0);
-}
+    : m_lookup(debugInfo, documents), m_sourceFolder(sourceFolder) {}
 
 CPrgElement* GoBuildOutputMapper::FindLineElement(std::u16string_view filePart, std::int64_t line) {
     if (filePart.starts_with(u"./")) filePart.remove_prefix(2);
@@ -85,33 +70,22 @@ CPrgElement* GoBuildOutputMapper::FindLineElement(std::u16string_view filePart, 
         path = m_sourceFolder.GetText();
         for (const WCHAR ch : filePart) path += ch == u'/' ? u'\\' : ch;
     }
-    const CResultSourceFileDebugInfo* record = m_debugInfo->FindResultSourceFileByPath(path.c_str());
-    if (!record) record = m_debugInfo->FindResultSourceFile(nullptr, path.c_str());
+    const CPrgGroupDebugInfoObject& debugInfo = *m_lookup.GetDebugInfo();
+    const CResultSourceFileDebugInfo* record = debugInfo.FindResultSourceFileByPath(path.c_str());
+    if (!record) record = debugInfo.FindResultSourceFile(nullptr, path.c_str());
     if (!record) return nullptr;
     const std::int64_t written = m_lineCache.MapLine(path.c_str(), line);
     if (written < 1 || written > record->GetLineCount()) return nullptr;
-    const std::uint64_t id = record->GetLineElementId(written - 1);
-    if (id == 0) return nullptr;
-    const CDocName& document = record->GetDocName();
-    return m_documentIndex.FindElement(*m_documents, document.text.GetText(), document.hash, id);
+    return m_lookup.FindFileElement(*record, record->GetLineElementId(written - 1));
 }
 
 void GoBuildOutputMapper::Report(const WCHAR* output, bool translate, IMessageOuter& sink) {
     if (IsEmptyText(output)) return;
-    if (!translate || !HasDebugInfo()) {
+    if (!translate || !m_lookup.HasDebugInfo()) {
         sink.OutputMessage(nullptr, kErrorKind, output);
         return;
     }
-    CPrgElement* current = nullptr;
-    std::u16string accumulated;
-    auto flush = [&] {
-        if (accumulated.empty()) return;
-        while (!accumulated.empty() && (accumulated.back() == u'\n' || accumulated.back() == u'\r'))
-            accumulated.pop_back();
-        CWString translated;
-        sink.OutputMessage(current, kErrorKind, TranslateGoErrorText(accumulated.c_str(), translated));
-        accumulated.clear();
-    };
+    CBuildMessageGatherer gatherer(sink, [this](const WCHAR* text, CWString& out) { return TranslateGoErrorText(text, out); });
     std::u16string_view rest(output);
     while (!rest.empty()) {
         const std::size_t end = rest.find(u'\n');
@@ -122,54 +96,18 @@ void GoBuildOutputMapper::Report(const WCHAR* output, bool translate, IMessageOu
         if (line.empty() || line.starts_with(u"# ")) continue;
         std::u16string_view filePart, message;
         std::int64_t lineNumber = 0;
-        std::u16string_view added = line;
-        if (SplitFileLine(line, filePart, lineNumber, message)) {
-            CPrgElement* element = FindLineElement(filePart, lineNumber);
-            if (element != current) flush();
-            current = element;
-            if (element) added = message;
-        }
-        accumulated.append(added);
-        accumulated.append(u"\r\n");
+        if (SplitFileLine(line, filePart, lineNumber, message))
+            gatherer.AddPlaceLine(FindLineElement(filePart, lineNumber), message, line);
+        else
+            gatherer.AddLine(line);
     }
-    flush();
-}
-
-const WCHAR* GoBuildOutputMapper::FindNameOfOutName(const WCHAR* outName) const {
-    if (!m_debugInfo || !m_documents) return nullptr;
-    std::uint64_t id = 0;
-    const CPrgDebugInfo* record = m_debugInfo->FindIdByOutName(outName, &id);
-    if (!record || id == 0) return nullptr;
-    const CDocName& document = record->GetDocName();
-    const CPrgElement* element =
-        m_documentIndex.FindElement(*m_documents, document.text.GetText(), document.hash, id);
-    return element && !IsEmptyText(element->GetName()) ? element->GetName() : nullptr;
+    gatherer.Flush();
 }
 
 const WCHAR* GoBuildOutputMapper::TranslateGoErrorText(const WCHAR* text, CWString& out) const {
-    out.Free();
-    const std::u16string_view source(text ? text : u"");
-    std::u16string result;
-    result.reserve(source.size());
-    for (std::size_t i = 0; i < source.size();) {
-        if (!IsIdentifierPart(source[i])) {
-            result += source[i++];
-            continue;
-        }
-        std::size_t end = i;
-        while (end < source.size() && IsIdentifierPart(source[end])) ++end;
-        const std::u16string word(source.substr(i, end - i));
-        i = end;
-        const WCHAR* replacement = nullptr;
-        if (IsIdentifierStart(word[0])) {
-            const int baseType = FindGoBaseType(word);
-            if (baseType >= 0)
-                replacement = KeywordInfoTable[baseType].name;
-            else if (IsGeneratedName(word))
-                replacement = FindNameOfOutName(word.c_str());
-        }
-        result += replacement ? replacement : word.c_str();
-    }
-    out.Assign(result.c_str());
-    return out.GetText();
+    return ReplaceIdentifiers(text, [this](const std::u16string& name) -> const WCHAR* {
+        const int baseType = FindGoBaseType(name);
+        if (baseType >= 0) return KeywordInfoTable[baseType].name;
+        return HasGeneratedNamePrefix(name) ? m_lookup.FindNameOfOutName(name.c_str()) : nullptr;
+    }, out);
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/wstring.h"
-#include "compiler/source_doc_index.h"
+#include "compiler/build_message_mapping.h"
 #include "platforms/server/go_line_marker.h"
 
 class CPrgDocDataGroup;
@@ -33,14 +33,10 @@ public:
     const WCHAR* TranslateGoErrorText(const WCHAR* text, CWString& out) const;
 
 private:
-    bool HasDebugInfo() const;
     // The element of a generated file's line, or null.
     CPrgElement* FindLineElement(std::u16string_view filePart, std::int64_t line);
-    const WCHAR* FindNameOfOutName(const WCHAR* outName) const;
 
-    const CPrgGroupDebugInfoObject* m_debugInfo;
-    const CPrgDocDataGroup* m_documents;
+    CBuildOutputLookup m_lookup;
     CWString m_sourceFolder;
-    CSourceDocIndex m_documentIndex;
     GoSourceLineCache m_lineCache;
 };

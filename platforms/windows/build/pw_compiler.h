@@ -161,6 +161,8 @@ public:
     // The makefile, the module-definition file of a DLL and the make parameters; stale objects and
     // outputs deleted (win_makefile.cpp).
     void WriteMakefile();
+    // The files the last makefile's dependency scan read; the others were taken over from its cache.
+    std::int64_t GetDependencyFilesRead() const { return m_dependencyFilesRead; }
     // "rw_" and the build's next number.
     const WCHAR* MakeTempName(CWString& buffer) { return m_tempNames.MakeTempName(buffer); }
     WinGenerationLists& GetGenerationLists() { return m_lists; }
@@ -336,6 +338,7 @@ private:
     CTempNameCounter m_tempNames;
     CWString m_tagText;
     WinGenerationLists m_lists;
+    std::int64_t m_dependencyFilesRead = 0;
     double m_vsVersion = 0;
 
     CWinBuildSettings m_settings;

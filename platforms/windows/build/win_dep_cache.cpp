@@ -408,13 +408,13 @@ void TakeOverList(DepScanRun& run, const CDepList& old, CDepList& list) {
 }  // namespace
 
 int ScanDependencies(DepScanRun& run, const std::u16string& path, const std::uint64_t* givenTime) {
+    // A file is read once per build; every includer gets its remembered result (a file still being
+    // scanned, reached through a cycle, counts as found) without asking the file system again.
+    const auto remembered = run.results.find(path);
+    if (remembered != run.results.end()) return remembered->second;
     std::uint64_t time = 0;
     if (givenTime) time = *givenTime;
     else if (!ReadFileTime(path, time)) return 0;
-    // A file is read once per build; every includer gets its remembered result (a file still being
-    // scanned, reached through a cycle, counts as found).
-    const auto remembered = run.results.find(path);
-    if (remembered != run.results.end()) return remembered->second;
     const std::size_t slash = path.rfind(u'\\');
     const std::size_t dot = path.rfind(u'.');
     if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash) ||

@@ -114,6 +114,9 @@ public:
         m_params.SaveFile(ParamsPath().c_str());
     }
 
+    // The files the dependency scan read (the others were taken over from the cache unchanged).
+    std::int64_t FilesRead() const { return m_filesRead; }
+
 private:
     std::u16string ParamsPath() const { return m_outFolder + u"make_params.txt"; }
 
@@ -252,6 +255,7 @@ private:
         for (const WinElementFile& source : m_build.GetGenerationLists().externalSources) roots.push_back(source.path);
         roots.insert(roots.end(), m_generatedSources.begin(), m_generatedSources.end());
         for (const std::u16string& root : roots) ::ScanDependencies(run, root);
+        m_filesRead = run.filesRead;
         if (!m_newTable.IsEmpty()) m_newTable.Save(cachePath.c_str());
         for (const std::u16string& root : roots) AppendDependencyRule(root);
     }
@@ -447,8 +451,13 @@ private:
     std::u16string m_include, m_predefine, m_cpp, m_asm, m_rcInclude, m_rc, m_link;
     bool m_cppChanged = false, m_asmChanged = false, m_rcChanged = false, m_linkChanged = false;
     CDepCacheTable m_oldTable, m_newTable;
+    std::int64_t m_filesRead = 0;
     std::u16string m_dependencyText, m_embedLibs, m_makefile;
     std::vector<std::u16string> m_linkInputs;
 };
 
-void CPWCompiler::WriteMakefile() { CWinMakefileWriter(*this).Run(); }
+void CPWCompiler::WriteMakefile() {
+    CWinMakefileWriter writer(*this);
+    writer.Run();
+    m_dependencyFilesRead = writer.FilesRead();
+}

@@ -17,12 +17,12 @@
 #include "port/file_system.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
+#include "system/child_process.h"
 #include "system/compile_command_line.h"
 
 namespace {
 
 constexpr WCHAR kMakeEnvFile[] = u"out\\make_env.dat";
-constexpr int kErrorKind = 3;
 
 // The folders of a search-path variable: ';' separates them, and ':' too, which this system's
 // environment script writes.
@@ -189,7 +189,8 @@ bool CPWCompiler::RunNmake(const EnvTable& environment, const std::u16string& ta
     std::u16string folder = GetFolder(kBuildFolderProjectOutput);
     if (folder.size() > 1 && folder.back() == u'\\' && folder[folder.size() - 2] != u':') folder.pop_back();
     CWString output;
-    const bool ran = RunCompileCommandArgs(args, environment, folder.c_str(), m_stopFlag, output);
+    // The stand-in tools pass the compiler's UTF-8 messages on.
+    const bool ran = RunCompileCommandArgs(args, environment, folder.c_str(), m_stopFlag, output, kOutputUtf8);
     const bool built = ran && PathExists(target.c_str());
     if (built) {
         if (environmentChanged) {
@@ -204,26 +205,4 @@ bool CPWCompiler::RunNmake(const EnvTable& environment, const std::u16string& ta
     }
     if (environmentChanged) RemoveFileEntry(ToOsPath(envFile.c_str()));
     return false;
-}
-
-void CPWCompiler::MapBuildOutput(const WCHAR* text) {
-    std::u16string kept;
-    if (m_options.ignore_not_error_line) {
-        // Only the lines that say " error " (letters compared without case), each with its line end.
-        const std::u16string all(text);
-        for (std::size_t start = 0; start < all.size();) {
-            std::size_t end = all.find(u'\n', start);
-            end = end == std::u16string::npos ? all.size() : end + 1;
-            std::u16string line = all.substr(start, end - start);
-            std::u16string lower = line;
-            for (char16_t& ch : lower)
-                if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
-            if (lower.find(u" error ") != std::u16string::npos) kept += line;
-            start = end;
-        }
-        text = kept.c_str();
-    }
-    // The output goes out as one error of the build; placing it on the program's elements is the
-    // mapping's part that is still to come.
-    OutputMessage(nullptr, kErrorKind, text);
 }
