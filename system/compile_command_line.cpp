@@ -88,11 +88,11 @@ int StopWatch(ProcessWatchInfo* info) {
 
 bool RunCompileCommandArgs(const std::vector<std::u16string>& args, const EnvTable& variables,
                            const WCHAR* folder, const std::atomic<std::intptr_t>* stopFlag,
-                           CWString& output) {
+                           CWString& output, int outputEncoding) {
     const std::u16string environment = variables.BuildEnvironmentBlock();
     const ProcessWatch watch{StopWatch, kCommandWatchMs, reinterpret_cast<std::int64_t>(stopFlag), 0};
     std::uint32_t exitCode = kExitCodeNone;
-    const int result = RunArgsCaptureOutput(environment.c_str(), args, folder, kOutputSystemCodePage, &output,
+    const int result = RunArgsCaptureOutput(environment.c_str(), args, folder, outputEncoding, &output,
                                             &output, false, &exitCode, &watch);
     return result == 0 && exitCode == 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/wstring.h"
+#include "system/child_process.h"
 
 class EnvTable;
 
@@ -27,7 +28,9 @@ std::vector<std::u16string> BuildCompileCommandArgs(const WCHAR* commandLine, co
 // How often a running command line looks at the stop flag.
 inline constexpr std::uint32_t kCommandWatchMs = 2000;
 // Runs the arguments with the variables as the environment in the folder (the child's working folder
-// only; this process keeps its own), its standard output and error collected into output. A set stop
-// flag ends the child at the next look. True when the child ran and exited with 0.
+// only; this process keeps its own), its standard output and error collected into output, decoded from
+// the system's narrow character set or, with outputEncoding kOutputUtf8, from UTF-8. A set stop flag
+// ends the child at the next look. True when the child ran and exited with 0.
 bool RunCompileCommandArgs(const std::vector<std::u16string>& args, const EnvTable& variables,
-                           const WCHAR* folder, const std::atomic<std::intptr_t>* stopFlag, CWString& output);
+                           const WCHAR* folder, const std::atomic<std::intptr_t>* stopFlag, CWString& output,
+                           int outputEncoding = kOutputSystemCodePage);

@@ -198,9 +198,10 @@ TEST_F(WinEndToEnd, AnUndefinedNameInEmbeddedCppFails) {
     EXPECT_EQ(Build(), 255u) << out << err;
     std::istringstream lines(err);
     std::string line, found;
-    while (std::getline(lines, line))
+    // The compiler's message line, the first that names it (the source line it quotes follows).
+    while (found.empty() && std::getline(lines, line))
         if (line.find("quarrUndefinedName") != std::string::npos) found = line;
-    EXPECT_NE(found.find("error"), std::string::npos) << err;
+    EXPECT_NE(found.find("error: "), std::string::npos) << err;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "port/file_system.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
+#include "system/child_process.h"
 #include "system/compile_command_line.h"
 
 namespace {
@@ -192,7 +193,8 @@ bool CPWCompiler::RunNmake(const EnvTable& environment, const std::u16string& ta
     std::u16string folder = GetFolder(kBuildFolderProjectOutput);
     if (folder.size() > 1 && folder.back() == u'\\' && folder[folder.size() - 2] != u':') folder.pop_back();
     CWString output;
-    const bool ran = RunCompileCommandArgs(args, environment, folder.c_str(), m_stopFlag, output);
+    // The stand-in tools and g++ write UTF-8 (g++ quotes names in curly quotes).
+    const bool ran = RunCompileCommandArgs(args, environment, folder.c_str(), m_stopFlag, output, kOutputUtf8);
     const bool built = ran && PathExists(target.c_str());
     if (built) {
         if (environmentChanged) {
