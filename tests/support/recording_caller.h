@@ -30,13 +30,20 @@ public:
         states.push_back(state);
         gotRecord = record != nullptr;
     }
-    BOOL MakePackageFromParamFile(const WCHAR*, CWString*) override { return 0; }
+    // Records the parameter file and answers as packageMade says, with packageError on failure.
+    BOOL MakePackageFromParamFile(const WCHAR* paramFile, CWString* errorText) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        packageRequests.push_back(Utf8(paramFile));
+        if (!packageMade && errorText) errorText->Assign(packageError.c_str());
+        return packageMade ? 1 : 0;
+    }
 
     void Reset() {
         std::lock_guard<std::mutex> lock(m_lock);
         messages.clear();
         states.clear();
         gotRecord = false;
+        packageRequests.clear();
     }
     // Whether a message's "kind|text" holds the part.
     bool Has(const std::string& part) const {
@@ -74,6 +81,9 @@ public:
     std::vector<Message> messages;
     std::vector<int> states;
     bool gotRecord = false;
+    std::vector<std::string> packageRequests;
+    bool packageMade = false;
+    std::u16string packageError;
 
 private:
     static std::string Utf8(const WCHAR* text) {

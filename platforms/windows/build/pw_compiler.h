@@ -155,6 +155,11 @@ public:
     // Copies the attached files and folders into the folder ("source>sub" into its sub-folder, made
     // first); true when every item was copied (win_native_build.cpp).
     bool CopyExtraFiles(const std::u16string& folder);
+    // The install package's parameter file and the package: beside the output file, named after the
+    // project (win_component_dll_output.cpp).
+    void GetInstallPackagePaths(CWString& paramFile, CWString& package) const;
+    // The record handed to the IDE with a successful build (win_compile_state.cpp).
+    const CCompileStateInfo& GetCompileStateRecord() const { return m_compileState; }
 
     // Generation (pw_build_driver.cpp).
     void GenerateSources();
@@ -315,6 +320,12 @@ private:
     // Whether every required system header is found in the include folders or the environment's
     // INCLUDE; each missing one is reported at its element.
     bool CheckRequiredHeaders(const EnvTable& environment);
+    // A built component DLL copied with its attached files into the interface program's folder, its
+    // install package made when asked (win_component_dll_output.cpp); false on a failed copy.
+    bool FinishComponentDll(const std::u16string& target);
+    // Fills the compile state record of the built program; a text too long for its field is reported
+    // and not stored (win_compile_state.cpp).
+    void FillCompileStateRecord();
     // Runs nmake in the generated-source folder; true when it succeeded and the target exists.
     bool RunNmake(const EnvTable& environment, const std::u16string& target);
     // Reports the tool chain's output.

@@ -39,8 +39,23 @@ void DropTrailingBackslash(CWString& text) {
     if (n > 1 && text.GetText()[n - 1] == u'\\' && text.GetText()[n - 2] != u':') text.AssignN(text.GetText(), n - 1);
 }
 
-// The folder and the relative text joined, "." steps dropped and ".." steps folded into the folder
-// before them; a ".." at the root stays at the root, as the system resolves it.
+// The value of a real option: decimal text, negative values as 0; fallback when absent or no number.
+double ReadRealOption(const WCHAR* text, double fallback) {
+    double value = fallback;
+    if (*text && !ParseDoubleText(text, value)) value = fallback;
+    return value < 0 ? 0 : value;
+}
+
+bool ReadBoolOption(const WCHAR* text, bool fallback) {
+    bool truth = fallback;
+    if (*text) ParseBoolWord(text, truth);
+    return truth;
+}
+
+bool IsSpaceOrEnd(WCHAR ch) { return ch <= u' '; }
+
+}  // namespace
+
 std::u16string JoinFolded(const std::u16string& folder, const WCHAR* rel) {
     std::u16string whole = folder;
     if (!whole.empty() && whole.back() != u'\\') whole += u'\\';
@@ -67,23 +82,6 @@ std::u16string JoinFolded(const std::u16string& folder, const WCHAR* rel) {
     if (!parts.empty() && whole.back() == u'\\') out += u'\\';
     return out;
 }
-
-// The value of a real option: decimal text, negative values as 0; fallback when absent or no number.
-double ReadRealOption(const WCHAR* text, double fallback) {
-    double value = fallback;
-    if (*text && !ParseDoubleText(text, value)) value = fallback;
-    return value < 0 ? 0 : value;
-}
-
-bool ReadBoolOption(const WCHAR* text, bool fallback) {
-    bool truth = fallback;
-    if (*text) ParseBoolWord(text, truth);
-    return truth;
-}
-
-bool IsSpaceOrEnd(WCHAR ch) { return ch <= u' '; }
-
-}  // namespace
 
 void AddExistingFolder(const WCHAR* folder, CIUniqueStringArray& list) {
     if (IsEmptyText(folder)) return;

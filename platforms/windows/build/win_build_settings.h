@@ -53,5 +53,8 @@ void AddExistingFolder(const WCHAR* folder, CIUniqueStringArray& list);
 // Whether the parameters hold a runtime switch outside quoted text ("/MT", "/MTd", "/MD", "/MDd" ending
 // at a blank or the end); isStatic receives 1 for /MT forms, 0 for /MD forms. The first one decides.
 bool FindRuntimeLibrarySwitch(const WCHAR* params, int& isStatic);
+// The folder and the relative text joined, "." steps dropped and ".." steps folded into the folder
+// before them; a ".." at the root stays at the root, as the system resolves it.
+std::u16string JoinFolded(const std::u16string& folder, const WCHAR* rel);
 // The items of a list split at any of the separators, trimmed, empty items dropped.
 std::vector<std::u16string> SplitListItems(std::u16string_view text, std::u16string_view separators);

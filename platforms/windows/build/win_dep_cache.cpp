@@ -11,6 +11,7 @@
 #include "platforms/windows/build/win_include_names.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
+#include "system/plugin_file_helpers.h"
 
 namespace {
 
@@ -186,8 +187,8 @@ bool CDepCacheTable::Save(const WCHAR* path) const {
         for (std::size_t i = 0; i < entry.list->GetCount(); ++i) dependencies.push_back(&entry.list->GetPath(i));
         PutTextArray(out, dependencies);
     }
-    std::ofstream file(ToOsPath(path), std::ios::binary | std::ios::trunc);
-    return file && file.write(out.data(), static_cast<std::streamsize>(out.size())) && file.flush();
+    // The same bytes leave the file and its time alone.
+    return WriteFileIfChanged(path, out.data(), static_cast<std::int64_t>(out.size()), true);
 }
 
 int CDepCacheTable::IsOutOfDate(const WCHAR* source, std::uint64_t referenceTime) const {

@@ -103,7 +103,7 @@ public:
         m_title = outputName.substr(0, outputName.find(u'.'));
         CollectGeneratedSources();
         if (m_dll) WriteModuleDefinition();
-        m_params.LoadFile(ParamsPath().c_str());
+        const bool paramsLoaded = m_params.LoadFile(ParamsPath().c_str());
         BuildParameterTexts();
         CompareParameters();
         if (!m_build.IsRebuildAll()) ScanDependencies();
@@ -111,7 +111,8 @@ public:
         ComposeMakefile();
         CompareLinkInputs();
         m_build.WriteGeneratedFile(CWString(m_makefile.c_str()), (m_sourceFolder + u"makefile").c_str(), nullptr);
-        m_params.SaveFile(ParamsPath().c_str());
+        // An unchanged build keeps the file's time.
+        if (m_paramsChanged || !paramsLoaded) m_params.SaveFile(ParamsPath().c_str());
     }
 
     // The files the dependency scan read (the others were taken over from the cache unchanged).
@@ -221,6 +222,7 @@ private:
     bool Changed(const WCHAR* key, const std::u16string& text) {
         const bool changed = text != m_params.GetValue(key, u"");
         m_params.GetStore()->SetOrAdd(key, text.c_str());
+        m_paramsChanged = m_paramsChanged || changed;
         return changed;
     }
 
@@ -448,6 +450,7 @@ private:
     std::u16string m_outputPath, m_outputText, m_title, m_defName;
     std::vector<std::u16string> m_generatedSources;
     CNotSortedTextPropertyTable m_params;
+    bool m_paramsChanged = false;
     std::u16string m_include, m_predefine, m_cpp, m_asm, m_rcInclude, m_rc, m_link;
     bool m_cppChanged = false, m_asmChanged = false, m_rcChanged = false, m_linkChanged = false;
     CDepCacheTable m_oldTable, m_newTable;

@@ -94,6 +94,12 @@ enum WinMessageId : int {
     kPwMsgStructIsAlias = 355,
     kPwMsgStructMemberNotStruct = 356,
     kPwMsgStructWithoutMembers = 357,
+    // The native build's last steps: a component DLL finished, the compile state record.
+    kPwMsgInstallPackageMade = 93,
+    kPwMsgComDllCopied = 196,
+    kPwMsgInstallPackageFailed = 214,
+    kPwMsgStartTextTooLong = 220,
+    kPwMsgDebugPathsTooLong = 221,
     // The program-attribute walks, resources and window layouts.
     kPwMsgRuntimeSwitchDisagrees = 255,
     kPwMsgStaticRuntimeRequired = 256,
