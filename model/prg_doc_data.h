@@ -87,6 +87,10 @@ public:
     // groups and elements tell the document of every change that moves rows or ordinals); nothing when
     // nothing changed, the whole document when that place cannot be told.
     void RenumberChangedLines();
+    // The top group's ExpandOrCollapseAll and RenumberLines in one walk over the elements, each element's
+    // flags set just before it is numbered: a whole-document fold reads every element once. Returns
+    // whether any element's flags changed.
+    bool ExpandOrCollapseAll(bool expand);
     std::int64_t GetTotalRows() const { return m_totalRows; }
     std::int64_t GetOrdinalCount() const { return m_ordinalCount; }
 
@@ -158,10 +162,18 @@ private:
     friend class PrgRecordCodec;
     friend class PrgPackedCodec;
 
+    // What a whole-document walk does to the flags before numbering each element.
+    enum class FoldAll { kKeep, kExpand, kCollapse };
     struct NumberingCounters {
         std::int64_t row = 0;
         std::int64_t ordinal = 1;
+        FoldAll fold = FoldAll::kKeep;
+        bool refolded = false;  // a flag changed
     };
+    // Numbers the whole document, folding as asked on the way; whether a flag changed.
+    bool NumberWholeDocument(FoldAll fold);
+    // The element's flags of the walk's fold, and the fold of its child groups the numbering does not walk.
+    static void RefoldElement(CPrgElement& element, NumberingCounters& counters);
     // Numbers the group's elements from first on (the elements before it hold their numbers).
     static void NumberElementLines(const CPrgElementGroup& group, std::int64_t first, bool hidden,
                                    bool noOrdinal, NumberingCounters& counters);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/prg_doc_data.h"
+#include "model/prg_fold_all.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ std::int64_t RunStart(const CPrgElementGroup& group, std::int64_t index) {
     if (!IsDeclarationRunKind(kind)) return index;
     while (index > 0 && group.GetAt(index - 1)->GetKind() == kind) --index;
     return index;
+}
+
+// Whether the numbering walks the child group (0 or 1) of an element of the kind; the others hold no
+// rows.
+bool IsNumberingWalked(int kind, int which) {
+    return kind == kPrgKindStatement || kind == kPrgKindMethod || (kind == kPrgKindClass && which == 1);
 }
 
 // Whether the numbering walks the group of the element's parent, counting ordinals there.
@@ -49,12 +56,36 @@ bool IsNumberingStart(const CPrgElement& element) {
 
 }  // namespace
 
-void CPrgDocData::RenumberLines() {
+void CPrgDocData::RenumberLines() { NumberWholeDocument(FoldAll::kKeep); }
+
+bool CPrgDocData::ExpandOrCollapseAll(bool expand) {
+    return NumberWholeDocument(expand ? FoldAll::kExpand : FoldAll::kCollapse);
+}
+
+bool CPrgDocData::NumberWholeDocument(FoldAll fold) {
+    // Everything is numbered below, so the flag changes of the walk need no note.
+    m_numbering = NumberingState::kStaleWhole;
     NumberingCounters counters;
+    counters.fold = fold;
     NumberElementLines(m_topGroup, 0, false, false, counters);
     m_totalRows = counters.row;
     m_ordinalCount = counters.ordinal - 1;
     m_numbering = NumberingState::kCurrent;
+    return counters.refolded;
+}
+
+void CPrgDocData::RefoldElement(CPrgElement& element, NumberingCounters& counters) {
+    const bool expand = counters.fold == FoldAll::kExpand;
+    const std::uint32_t flags = ExpandedOrCollapsedFlags(element, expand);
+    if (flags != element.GetEditFlags()) {
+        element.SetEditFlags(flags);
+        counters.refolded = true;
+    }
+    for (int which = 0; which < 2; ++which) {
+        CPrgElementGroup* child = element.GetChildGroupIfAny(which);
+        if (child && !IsNumberingWalked(element.GetKind(), which))
+            counters.refolded |= ExpandOrCollapseGroup(*child, expand);
+    }
 }
 
 // From the start element to the end of its group, then, level by level upward, what follows the group in
@@ -148,6 +179,7 @@ void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t
     bool collapsedRun = false;
     for (std::int64_t i = first, n = group.GetCount(); i < n; ++i) {
         CPrgElement* e = group.GetAt(i);
+        if (counters.fold != FoldAll::kKeep) RefoldElement(*e, counters);
         const int kind = e->GetKind();
         const std::uint32_t flags = e->GetEditFlags();
         const bool folded = (flags & PRG_EDIT_FOLDED) != 0;

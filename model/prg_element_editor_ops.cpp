@@ -11,6 +11,7 @@
 #include "model/pooled_text.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
+#include "model/prg_fold_all.h"
 #include "model/statements/statement_render.h"
 
 namespace {
@@ -112,22 +113,29 @@ CPrgAttribute* CPrgElement::AppendAttributes(std::int64_t count) {
 
 // ---- folding ----
 
-void CPrgElementGroup::ExpandOrCollapseAll(bool expand) {
-    for (std::int64_t i = 0, n = GetCount(); i < n; ++i)
-        ForEachInSubtree(GetAt(i), [expand](CPrgElement* e) {
-            const int kind = e->GetKind();
-            std::uint32_t flags = e->GetEditFlags();
-            if (expand) {
-                flags &= ~(kind == kPrgKindStatement ? kExpandStatementBits : kExpandOtherBits);
-            } else if (IsPrgDeclarationKind(kind)) {
-                if ((kind == kPrgKindClass || kind == kPrgKindMethod) &&
-                    (e->HasChildrenInGroup(0) || e->HasChildrenInGroup(1)))
-                    flags |= PRG_EDIT_FOLDED;
-                if (e->GetAttributeCount() > 1 || e->HasMultiLineText()) flags |= PRG_EDIT_ONE_ROW;
-            }
+std::uint32_t ExpandedOrCollapsedFlags(const CPrgElement& e, bool expand) {
+    const int kind = e.GetKind();
+    std::uint32_t flags = e.GetEditFlags();
+    if (expand) return flags & ~(kind == kPrgKindStatement ? kExpandStatementBits : kExpandOtherBits);
+    if (!IsPrgDeclarationKind(kind)) return flags;
+    if ((kind == kPrgKindClass || kind == kPrgKindMethod) && (e.HasChildrenInGroup(0) || e.HasChildrenInGroup(1)))
+        flags |= PRG_EDIT_FOLDED;
+    if (e.GetAttributeCount() > 1 || e.HasMultiLineText()) flags |= PRG_EDIT_ONE_ROW;
+    return flags;
+}
+
+bool ExpandOrCollapseGroup(CPrgElementGroup& group, bool expand) {
+    bool changed = false;
+    for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i)
+        ForEachInSubtree(group.GetAt(i), [&](CPrgElement* e) {
+            const std::uint32_t flags = ExpandedOrCollapsedFlags(*e, expand);
+            changed |= flags != e->GetEditFlags();
             e->SetEditFlags(flags);
         });
+    return changed;
 }
+
+void CPrgElementGroup::ExpandOrCollapseAll(bool expand) { ExpandOrCollapseGroup(*this, expand); }
 
 // ---- statements ----
 

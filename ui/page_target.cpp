@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "port/os_path.h"
+#include "ui/wx_convert.h"
 #include "ui/wx_draw_surface.h"
 
 namespace {
@@ -30,19 +31,44 @@ PageGeometry GeometryOf(std::int32_t dpi, double widthMm, double heightMm) {
 }
 
 // A page's surface clips through the graphics context itself: the device context's own reset clips to
-// its size, which a context made over a bare cairo surface does not know.
+// its size, which a context made over a bare cairo surface does not know. Every clip change and every
+// text becomes an operation of the page's output, so a clip already in force is not set again, and texts
+// go straight to the graphics context (the device context would measure each text once more for a
+// bounding box that nothing reads).
 class CPageSurface : public CWxDrawSurface {
 public:
     CPageSurface(wxGCDC& dc, std::int32_t logPixelsY)
-        : CWxDrawSurface(dc, logPixelsY), m_context(*dc.GetGraphicsContext()) {}
+        : CWxDrawSurface(dc, logPixelsY), m_dc(dc), m_context(*dc.GetGraphicsContext()) {}
     void SetClipRect(const UiRect& rect) override {
+        if (m_clipped && rect == m_clip) return;
         m_context.ResetClip();
         m_context.Clip(rect.left, rect.top, rect.Width(), rect.Height());
+        m_clip = rect;
+        m_clipped = true;
     }
-    void ResetClip() override { m_context.ResetClip(); }
+    void ResetClip() override {
+        if (!m_clipped) return;
+        m_context.ResetClip();
+        m_clipped = false;
+    }
+    void DrawText(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) override {
+        const wxString shown = ToWxString(text, n);
+        // The device context draws several lines as a label.
+        if (shown.empty() || shown.find('\n') != wxString::npos) {
+            CWxDrawSurface::DrawText(rect, text, n, colour);
+            return;
+        }
+        // The context's font carries the text colour: made again only when the colour changes.
+        const wxColour textColour = ToWxColour(colour);
+        if (m_dc.GetTextForeground() != textColour) m_dc.SetTextForeground(textColour);
+        m_context.DrawText(shown, rect.left, rect.top);
+    }
 
 private:
+    wxGCDC& m_dc;
     wxGraphicsContext& m_context;
+    UiRect m_clip{};
+    bool m_clipped = false;
 };
 
 // Drawing one page on a cairo surface in points: the toolkit's context and a surface over it.

@@ -82,9 +82,6 @@ struct NECaretPlacement {
 
 // Clears the parameter-table fold (bit 0) of the element and of everything its parameter table holds.
 void ClearParamFoldRecursive(CPrgElement& element);
-// Unfolds everything in the group and below, as expand-all does (statements keep their parameter-table
-// fold); true when anything changed.
-bool UnfoldAllElements(CPrgElementGroup& group);
 
 class CNEPrgViewerWnd : public INEDocViewer {
 public:

@@ -160,41 +160,9 @@ void CNEPrgViewerWnd::FoldAtCaret(int type) {
     if (m_data.FindRow(m_selection.caretRow, pos)) ToggleRowFold(pos.element, pos.rowKind, type, false);
 }
 
-bool UnfoldAllElements(CPrgElementGroup& group) {
-    bool changed = false;
-    ForEachElement(&group, [&](CPrgElement& e) {
-        const std::uint32_t flags =
-            e.GetEditFlags() &
-            (e.GetKind() == kPrgKindStatement
-                 ? ~(PRG_EDIT_ONE_ROW | PRG_EDIT_BLOCK_COLLAPSED)
-                 : ~(PRG_EDIT_FOLDED | PRG_EDIT_ONE_ROW | PRG_EDIT_BLOCK_COLLAPSED | PRG_EDIT_RUN_COLLAPSED));
-        changed |= flags != e.GetEditFlags();
-        e.SetEditFlags(flags);
-    });
-    return changed;
-}
-
 void CNEPrgViewerWnd::ExpandOrCollapseAll(bool expand) {
-    if (expand) {
-        RefoldKeepingPositions([&] { return UnfoldAllElements(m_data.GetTopGroup()); });
-        return;
-    }
-    RefoldKeepingPositions([&] {
-        bool changed = false;
-        ForEachElement(&m_data.GetTopGroup(), [&](CPrgElement& e) {
-            std::uint32_t flags = e.GetEditFlags();
-            if (e.GetKind() != kPrgKindStatement) {
-                if ((e.GetKind() == kPrgKindClass || e.GetKind() == kPrgKindMethod) &&
-                    GetElementFoldBit(e) == PRG_EDIT_FOLDED)
-                    flags |= PRG_EDIT_FOLDED;
-                if (IsPrgDeclarationKind(e.GetKind()) && (e.GetAttributeCount() > 1 || e.HasMultiLineText()))
-                    flags |= PRG_EDIT_ONE_ROW;
-            }
-            changed |= flags != e.GetEditFlags();
-            e.SetEditFlags(flags);
-        });
-        return changed;
-    });
+    // The document folds and numbers itself in one walk: a whole-document fold touches each element once.
+    RefoldKeepingPositions([&] { return m_data.ExpandOrCollapseAll(expand); });
 }
 
 // The selection's elements: the element of each selected row, once each, in row order.

@@ -48,8 +48,7 @@ bool HasExtension(const std::u16string& path) {
 CPrgDocData* MakeUnfoldedCopy(CPrgDocData& data) {
     CPrgDocData* copy = nullptr;
     if (!data.Clone(&copy)) return nullptr;
-    UnfoldAllElements(copy->GetTopGroup());
-    copy->RenumberLines();
+    copy->ExpandOrCollapseAll(true);
     return copy;
 }
 

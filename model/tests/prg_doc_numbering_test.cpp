@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/prg_doc_data.h"
+#include "model/prg_fold_all.h"
 #include "model/tests/sample_document.h"
 
 namespace {
@@ -41,6 +42,12 @@ Numbers NumbersOf(const CPrgDocData& doc) {
     return numbers;
 }
 
+std::vector<std::uint32_t> FlagsOf(const std::vector<CPrgElement*>& elements) {
+    std::vector<std::uint32_t> flags;
+    for (const CPrgElement* e : elements) flags.push_back(e->GetEditFlags());
+    return flags;
+}
+
 void CollectGroups(CPrgElementGroup& group, std::vector<CPrgElementGroup*>& groups,
                    std::vector<CPrgElement*>& elements) {
     groups.push_back(&group);
@@ -54,7 +61,8 @@ void CollectGroups(CPrgElementGroup& group, std::vector<CPrgElementGroup*>& grou
 
 // Random edits on a small document, every kind of change that moves rows or ordinals: insertions,
 // removals, runs taken out and put back carrying their old numbers (as an undo does), folds, run and
-// block collapses, attribute counts, text line counts, whole-group folds and cleared children.
+// block collapses, attribute counts, text line counts, whole-group folds, the whole document's fold made
+// in the numbering's own walk, and cleared children.
 class NumberingEdits {
 public:
     explicit NumberingEdits(unsigned seed) : m_random(seed) {}
@@ -70,7 +78,7 @@ public:
         CPrgElementGroup& group = *groups[Pick(groups.size())];
         CPrgElement* element = elements.empty() ? nullptr : elements[Pick(elements.size())];
         const std::int64_t count = group.GetCount();
-        switch (Pick(12)) {
+        switch (Pick(13)) {
         case 0:
         case 1: {
             static const int kinds[] = {kPrgKindStatement, kPrgKindStatement, kPrgKindVariable, kPrgKindVariable,
@@ -128,6 +136,19 @@ public:
             if (!element) return "nothing";
             element->ReleaseChildren();
             return "release children";
+        case 11: {
+            // Each element takes the flags the group walk gives it, including those in groups that hold
+            // no rows; the numbering is checked as after every edit.
+            const bool expand = Pick(2) != 0;
+            const std::vector<std::uint32_t> before = FlagsOf(elements);
+            ExpandOrCollapseGroup(doc.GetTopGroup(), expand);
+            const std::vector<std::uint32_t> walked = FlagsOf(elements);
+            for (std::size_t i = 0; i < elements.size(); ++i) elements[i]->SetEditFlags(before[i]);
+            const bool changed = doc.ExpandOrCollapseAll(expand);
+            EXPECT_EQ(FlagsOf(elements), walked);
+            EXPECT_EQ(changed, walked != before);
+            return "expand or collapse the document in its numbering";
+        }
         default:
             // Edits below an element that left the document change nothing of its numbering.
             if (m_kept.empty() || m_kept.back()->IsEmpty()) return "nothing";
