@@ -327,7 +327,7 @@ std::pair<double, double> CopyTimes(CPrgElementGroup& source, std::int64_t small
 void PrintGoals(const std::vector<GoalLine>& goals) {
     bool all = true;
     for (const GoalLine& goal : goals) {
-        std::printf("ModelPeakPerLine: %s: %.3g (at most %.3g): %s\n", goal.what.c_str(), goal.value, goal.goal,
+        std::printf("ModelPeakPerLine: %s: %.4g (at most %.4g): %s\n", goal.what.c_str(), goal.value, goal.goal,
                     goal.met() ? "met" : "NOT met");
         all = all && goal.met();
     }
