@@ -2,24 +2,31 @@
 // text form, the binary form and as component programs, copying and numbering them, compiling them
 // through the test back end, and id look-ups in maps of 10^5 and 10^6 elements. Each figure is the
 // median of three runs: milliseconds, microseconds and peak bytes per element, and on the larger size
-// the growth over the smaller (linear work grows 10 times).
+// the growth over the smaller (linear work grows 10 times). ModelPeakPerLine holds the model's goals in
+// one run: peak bytes per loaded line (each load in a process of its own), text load against read +
+// decode, id look-ups at 10^6 against 10^5 elements and the growth of CopyElementsFrom.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/wstring.h"
+#include "bench/anchor_report.h"
 #include "bench/program_generator.h"
 #include "compiler/tests/test_back_end.h"
 #include "model/forms/prg_doc_storage.h"
+#include "model/prg_element_id_map.h"
 #include "port/os_path.h"
 #include "port/process_memory.h"
+#include "system/child_process.h"
 
 namespace {
 
@@ -204,26 +211,183 @@ void BM_Compile(benchmark::State& state) {
     }
 }
 
-// Look-ups of present ids in an id map of n elements: every id in turn in a scattered order (a stride
-// near n times the golden ratio, coprime to n), and the same ids in order.
+// Look-ups of present ids in a document's id map of n elements: every id in turn in a scattered order (a
+// stride near n times the golden ratio, coprime to n), and the same ids in order.
+void FillIdMap(CPrgElementIdMap& map, std::uint64_t n) {
+    for (std::uint64_t id = 1; id <= n; ++id) map.Set(id, reinterpret_cast<CPrgElement*>(id * 16));
+}
+
+std::uint64_t ScatteredStride(std::uint64_t n) { return 2654435761u % n; }
+
 void IdLookups(benchmark::State& state, bool scattered) {
     const auto n = static_cast<std::uint64_t>(state.range(0));
-    CMPtrHashMap<CPrgElement> map;
-    for (std::uint64_t id = 1; id <= n; ++id) {
-        auto* value = reinterpret_cast<CPrgElement*>(id * 16);
-        map.SetAt(id, &value);
-    }
-    const std::uint64_t stride = scattered ? 2654435761u % n : 1;
+    CPrgElementIdMap map;
+    FillIdMap(map, n);
+    const std::uint64_t stride = scattered ? ScatteredStride(n) : 1;
     std::uint64_t id = 1;
     for (auto _ : state) {
         id = (id - 1 + stride) % n + 1;
-        benchmark::DoNotOptimize(map.FindNode(id));
+        benchmark::DoNotOptimize(map.Find(id));
     }
-    state.counters["buckets"] = static_cast<double>(map.GetBucketCount());
+    state.counters["slots"] = static_cast<double>(map.GetSlotCount());
 }
 
 void BM_IdLookup(benchmark::State& state) { IdLookups(state, true); }
 void BM_IdLookupInOrder(benchmark::State& state) { IdLookups(state, false); }
+
+// ---- ModelPeakPerLine: the loaded model's memory and the model's own costs against their goals ----
+
+constexpr double kPeakGoalBytesPerLine = 1024;
+constexpr double kTextLoadGoal = 10;     // times read + decode of the same bytes
+constexpr double kIdLookupGoal = 1.3;    // 10^6 against 10^5 elements, per look-up
+constexpr double kCopyGrowthGoal = 11;   // 100,000 lines against 10,000
+constexpr int kTimedRuns = 3;
+
+struct GoalLine {
+    std::string what;
+    double value;
+    double goal;
+    bool met() const { return value <= goal; }
+};
+
+// The peak resident growth of loading the form's file, measured by the probe in a fresh process after
+// a small program of the same form was loaded there once. Aborts the run when the probe fails.
+struct LoadPeak {
+    double bytes;
+    double elements;
+};
+LoadPeak MeasureLoadPeak(const StoredProgram& program, const char* extension) {
+    const StoredProgram& warmUp = StoredProgram::OfSize(100);
+    CWString output;
+    std::uint32_t exitCode = 1;
+    const std::vector<std::u16string> args = {FromOsPath(QUARR_MODEL_LOAD_PEAK), program.Path(extension),
+                                              warmUp.Path(extension)};
+    if (RunArgsCaptureOutput(nullptr, args, nullptr, kOutputUtf8, &output, nullptr, false, &exitCode, nullptr) != 0 ||
+        exitCode != 0)
+        std::abort();
+    const std::u16string text = output.GetText();
+    const std::string narrow(text.begin(), text.end());  // digits and a blank only
+    LoadPeak peak{};
+    if (std::sscanf(narrow.c_str(), "%lf %lf", &peak.bytes, &peak.elements) != 2) std::abort();
+    return peak;
+}
+
+// Medians of interleaved runs of an operation and its anchor: a slower stretch of a loaded machine falls
+// on both alike.
+AnchorMeasure InterleavedMedians(const std::function<void()>& operation, const std::function<void()>& anchor) {
+    std::vector<double> operationTimes, anchorTimes;
+    for (int run = 0; run < kTimedRuns; ++run) {
+        operationTimes.push_back(Seconds(operation));
+        anchorTimes.push_back(Seconds(anchor));
+    }
+    return {MedianOf(operationTimes), MedianOf(anchorTimes)};
+}
+
+// Seconds per look-up of every id of a map of n, in order (as a walk of a loaded document meets them) or
+// in the scattered order: the median of passes.
+double SecondsPerIdLookup(std::uint64_t n, bool scattered) {
+    CPrgElementIdMap map;
+    FillIdMap(map, n);
+    const std::uint64_t stride = scattered ? ScatteredStride(n) : 1;
+    const double pass = MedianSeconds(5, [&] {
+        std::uint64_t id = 1;
+        for (std::uint64_t k = 0; k < n; ++k) {
+            id = (id - 1 + stride) % n + 1;
+            benchmark::DoNotOptimize(map.Find(id));
+        }
+    });
+    return pass / static_cast<double>(n);
+}
+
+// A document of `lines` top-level statement lines, each a raw-text assignment of its own.
+CPrgDocData* StatementLines(std::int64_t lines) {
+    auto* document = new CPrgDocData(kPrgDocKindText);
+    CPrgElementGroup& top = document->GetTopGroup();
+    for (std::int64_t i = 0; i < lines; ++i) top.AddStatementFormat(u"数量%d = 数量%d + %d", int(i), int(i / 2), int(i % 7));
+    return document;
+}
+
+// Seconds to copy the first `lines` elements of the source into a new document (made and released outside
+// the timing): medians of runs interleaved between the sizes.
+std::pair<double, double> CopyTimes(CPrgElementGroup& source, std::int64_t small, std::int64_t large) {
+    std::vector<double> times[2];
+    for (int run = 0; run < kTimedRuns; ++run) {
+        for (int k = 0; k < 2; ++k) {
+            auto* target = new CPrgDocData(kPrgDocKindText);
+            times[k].push_back(Seconds([&] {
+                if (!target->GetTopGroup().CopyElementsFrom(&source, k ? large : small, 0, nullptr, nullptr))
+                    std::abort();
+            }));
+            target->Release();
+        }
+    }
+    return {MedianOf(times[0]), MedianOf(times[1])};
+}
+
+void PrintGoals(const std::vector<GoalLine>& goals) {
+    bool all = true;
+    for (const GoalLine& goal : goals) {
+        std::printf("ModelPeakPerLine: %s: %.4g (at most %.4g): %s\n", goal.what.c_str(), goal.value, goal.goal,
+                    goal.met() ? "met" : "NOT met");
+        all = all && goal.met();
+    }
+    std::printf("ModelPeakPerLine: %s\n", all ? "goal met" : "goal not met");
+    std::fflush(stdout);
+}
+
+// Peak resident bytes per line and per element of the three loads, text load against read + decode, id
+// look-ups at 10^5 and 10^6 elements and the growth of CopyElementsFrom from 10,000 to 100,000 lines;
+// "goal met" is printed only when every goal holds in this run.
+void BM_ModelPeakPerLine(benchmark::State& state) {
+    std::vector<GoalLine> goals;
+    for (auto _ : state) {
+        goals.clear();
+        for (const std::int64_t lines : {kSmallLines, kLargeLines}) {
+            const StoredProgram& program = StoredProgram::OfSize(lines);
+            const std::string size = std::to_string(lines);
+            for (const char* extension : {"tsq", "q", "tcq"}) {
+                const LoadPeak peak = MeasureLoadPeak(program, extension);
+                const double perLine = peak.bytes / static_cast<double>(lines);
+                state.counters[std::string("peak_B_per_line_") + extension + "_" + size] = perLine;
+                state.counters[std::string("peak_B_per_element_") + extension + "_" + size] =
+                    peak.bytes / peak.elements;
+                goals.push_back({std::string("peak bytes per line, load .") + extension + " of " + size + " lines",
+                                 perLine, kPeakGoalBytesPerLine});
+            }
+            const AnchorMeasure text = InterleavedMedians([&] { program.Load("tsq")->Release(); },
+                                                          [&] {
+                                                              CMMem bytes;
+                                                              CWString decoded;
+                                                              bytes.LoadFile(program.Path("tsq").c_str());
+                                                              benchmark::DoNotOptimize(bytes.DecodeText(decoded));
+                                                          });
+            state.counters["text_load_x_read_decode_" + size] = text.operation / text.anchor;
+            goals.push_back({"text load against read + decode, " + size + " lines", text.operation / text.anchor,
+                             kTextLoadGoal});
+        }
+        for (const bool scattered : {false, true}) {
+            const double small = SecondsPerIdLookup(100000, scattered), large = SecondsPerIdLookup(1000000, scattered);
+            const std::string order = scattered ? "scattered" : "in_order";
+            state.counters["id_lookup_ns_1e5_" + order] = small * 1e9;
+            state.counters["id_lookup_ns_1e6_" + order] = large * 1e9;
+            goals.push_back({"id look-up of every element " + std::string(scattered ? "in scattered order" : "in order") +
+                                 ", 10^6 against 10^5 elements",
+                             large / small, kIdLookupGoal});
+        }
+
+        CPrgDocData* source = StatementLines(kLargeLines);
+        const auto [copySmall, copyLarge] = CopyTimes(source->GetTopGroup(), kSmallLines, kLargeLines);
+        source->Release();
+        state.counters["copy_ms_10000"] = copySmall * 1e3;
+        state.counters["copy_ms_100000"] = copyLarge * 1e3;
+        goals.push_back({"CopyElementsFrom growth from 10,000 to 100,000 lines", copyLarge / copySmall,
+                         kCopyGrowthGoal});
+    }
+    bool all = true;
+    for (const GoalLine& goal : goals) all = all && goal.met();
+    state.counters["goals_met"] = all ? 1 : 0;
+    PrintGoals(goals);
+}
 
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(kSmallLines)->Arg(kLargeLines)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -240,5 +404,6 @@ BENCHMARK(BM_RenumberAndCheck)->Apply(Sizes);
 BENCHMARK(BM_Compile)->Apply(Sizes);
 BENCHMARK(BM_IdLookup)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_IdLookupInOrder)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_ModelPeakPerLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

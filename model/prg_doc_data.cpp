@@ -67,16 +67,14 @@ std::uint64_t CPrgDocData::ReconcileIdCounter() {
 }
 
 CPrgElement* CPrgDocData::FindElementById(std::uint64_t id) const {
-    const auto* node = m_idMap.FindNode(id);
-    return node ? node->value : nullptr;
+    return m_idMap.Find(id);
 }
 
-void CPrgDocData::RegisterElement(CPrgElement* element) { m_idMap.SetAt(element->GetId(), &element); }
+void CPrgDocData::RegisterElement(CPrgElement* element) { m_idMap.Set(element->GetId(), element); }
 
 // Only the element's own entry goes: an id issued again may since name a newer element.
 void CPrgDocData::UnregisterElement(const CPrgElement* element) {
-    const auto* node = m_idMap.FindNode(element->GetId());
-    if (node && node->value == element) m_idMap.RemoveKey(element->GetId());
+    if (m_idMap.Find(element->GetId()) == element) m_idMap.Remove(element->GetId());
 }
 
 CPrgElement* CPrgDocData::GetPackageElement() const {

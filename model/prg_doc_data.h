@@ -9,7 +9,7 @@
 #include "base/mem.h"
 #include "model/com_object.h"
 #include "model/compile/compiling_data.h"
-#include "model/hash_map.h"
+#include "model/prg_element_id_map.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 
@@ -72,7 +72,7 @@ public:
     // Raises the counter to the largest issuable id held by an element of the document, so that ids
     // issued after a load cannot repeat one the document holds. Returns the counter.
     std::uint64_t ReconcileIdCounter();
-    CMPtrHashMap<CPrgElement>& GetIdMap() { return m_idMap; }
+    const CPrgElementIdMap& GetIdMap() const { return m_idMap; }
     // The element entered under the id, or null.
     CPrgElement* FindElementById(std::uint64_t id) const;
 
@@ -195,7 +195,7 @@ private:
     int m_kind;
     std::uint64_t m_options = 0;
     std::uint64_t m_clearing = 0;
-    CMPtrHashMap<CPrgElement> m_idMap;
+    CPrgElementIdMap m_idMap;
     // The earliest changed place as a path from the top group: the index there, then for each level
     // below the child group (0 or 1) and the index in it. Indexes only, so nothing it holds can dangle;
     // changes after it in depth-first order leave its indexes valid, changes before it replace it.

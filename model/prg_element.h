@@ -89,11 +89,11 @@ public:
     bool IsPublic() const { return (m_modifiers & PRG_MOD_PUBLIC) != 0; }
     bool IsStatic() const { return (m_modifiers & PRG_MOD_STATIC) != 0; }
     std::int64_t GetOrdinal() const { return m_ordinal; }
-    void SetOrdinal(std::int64_t ordinal) { m_ordinal = ordinal; }
+    void SetOrdinal(std::int64_t ordinal) { m_ordinal = static_cast<std::int32_t>(ordinal); }
     std::int64_t GetDisplayRow() const { return m_displayRow; }
-    void SetDisplayRow(std::int64_t row) { m_displayRow = row; }
+    void SetDisplayRow(std::int64_t row) { m_displayRow = static_cast<std::int32_t>(row); }
     std::int64_t GetTextFormLine() const { return m_textFormLine; }
-    void SetTextFormLine(std::int64_t line) { m_textFormLine = line; }
+    void SetTextFormLine(std::int64_t line) { m_textFormLine = static_cast<std::int32_t>(line); }
     int GetBlockMark() const { return m_blockMark; }
     // A changed mark moves the group's change stamp (the group's table of embedded blocks depends on it).
     void SetBlockMark(int mark);
@@ -477,12 +477,14 @@ private:
     std::uint32_t m_modifiers = 0;
     const WCHAR* m_typeText = nullptr;  // in the shared constant-text pool
     std::uint32_t m_typeHash = 0;
+    // Line numbers and ordinals are kept in 32 bits (a program has far fewer than 2^31 lines); with the
+    // hash above they fill what would otherwise be padding.
+    std::int32_t m_ordinal = 0;
+    std::int32_t m_displayRow = -1;
+    std::int32_t m_textFormLine = 0;
     CHashedName m_name;
     CWString m_value;
     CMMem m_attributes;  // CPrgAttribute records by value
     CWString m_lineText;
-    std::int64_t m_ordinal = 0;
-    std::int64_t m_displayRow = -1;
-    std::int64_t m_textFormLine = 0;
     CPrgElementCompilingData* m_compilingData = nullptr;
 };

@@ -49,17 +49,19 @@ void CPrgElementGroup::NoteChange() {
 }
 
 bool CPrgElementGroup::IsInsideEmbeddedBlock(std::int64_t index) const {
-    if (m_insideBlockStamp != m_changeStamp || std::int64_t(m_insideBlock.size()) != GetCount()) {
-        m_insideBlock.assign(std::size_t(GetCount()), false);
+    if (!m_insideBlock) m_insideBlock = std::make_unique<InsideBlockTable>();
+    std::vector<bool>& inside = m_insideBlock->inside;
+    if (m_insideBlock->stamp != m_changeStamp || std::int64_t(inside.size()) != GetCount()) {
+        inside.assign(std::size_t(GetCount()), false);
         bool open = false;
         for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
-            m_insideBlock[std::size_t(i)] = open;
+            inside[std::size_t(i)] = open;
             const int mark = GetAt(i)->GetBlockMark();
             if (mark != kPrgBlockMarkNone) open = mark == kPrgBlockMarkBegin;
         }
-        m_insideBlockStamp = m_changeStamp;
+        m_insideBlock->stamp = m_changeStamp;
     }
-    return index >= 0 && index < std::int64_t(m_insideBlock.size()) && m_insideBlock[std::size_t(index)];
+    return index >= 0 && index < std::int64_t(inside.size()) && inside[std::size_t(index)];
 }
 
 void CPrgElementGroup::RememberIndex(const CPrgElement* element, std::int64_t index) {

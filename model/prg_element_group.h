@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/ptr_array.h"
@@ -169,6 +170,10 @@ private:
     CPrgElement* m_parent;    // not a counted reference
     CMPtrArray m_elements;    // one reference per element
     std::uint64_t m_changeStamp = 0;
-    mutable std::vector<bool> m_insideBlock;  // by index; see IsInsideEmbeddedBlock
-    mutable std::uint64_t m_insideBlockStamp = ~std::uint64_t(0);
+    // The table of IsInsideEmbeddedBlock, made at its first use: most groups are never asked.
+    struct InsideBlockTable {
+        std::vector<bool> inside;  // by index
+        std::uint64_t stamp = ~std::uint64_t(0);
+    };
+    mutable std::unique_ptr<InsideBlockTable> m_insideBlock;
 };

@@ -179,7 +179,7 @@ void CPrgElement::WriteSourceText(CWString& out, std::int64_t& lineCounter, cons
 
     if (NeedsBlankLine(*this, previousKind)) AppendSourceText(out, lineCounter, u"\r\n");
     // The element's own line, not the empty line before it, so that a reader finds the element there.
-    m_textFormLine = lineCounter;
+    SetTextFormLine(lineCounter);
     const bool hasList = hasItems || emptyList;
     if (*keyword || hasList || !trailing.IsEmpty()) out.Append(indentation);
     const std::int64_t lineStart = out.GetLength();

@@ -1,0 +1,65 @@
+// The id map of a program document: from element id to element. A document issues ids from a counter, so
+// the ids it holds are mostly dense: those up to about twice the count sit in an array indexed by id
+// (one read per look-up, 8 to 16 bytes per element); any others sit in a flat table of id and element
+// slots with linear probing. Neither part chains nodes, so a look-up at a million elements reads about
+// as little memory as at a hundred thousand.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class CPrgElement;
+
+class CPrgElementIdMap {
+public:
+    CPrgElementIdMap() = default;
+    CPrgElementIdMap(const CPrgElementIdMap&) = delete;
+    CPrgElementIdMap& operator=(const CPrgElementIdMap&) = delete;
+
+    std::int64_t GetCount() const { return m_count; }
+    // Slots of both parts: 0 for an empty map.
+    std::int64_t GetSlotCount() const {
+        return static_cast<std::int64_t>(m_denseSize + (m_mask ? m_mask + 1 : 0));
+    }
+
+    // The element entered under the id, or null.
+    CPrgElement* Find(std::uint64_t id) const {
+        if (id < m_denseSize) return m_dense[id];
+        if (m_hashedCount == 0) return nullptr;
+        for (std::uint64_t slot = Home(id);; slot = (slot + 1) & m_mask) {
+            const Slot& s = m_slots[slot];
+            if (!s.element) return nullptr;
+            if (s.id == id) return s.element;
+        }
+    }
+    // Enters the element (not null) under the id, replacing what the id named before.
+    void Set(std::uint64_t id, CPrgElement* element);
+    // Removes the id's entry; false when there is none.
+    bool Remove(std::uint64_t id);
+    // Empties the map and frees both parts.
+    void RemoveAll();
+
+private:
+    struct Slot {
+        std::uint64_t id;
+        CPrgElement* element;  // null: a free slot
+    };
+    // The slot a key starts its probe at: the high bits of a multiplicative hash, which spreads ids
+    // issued in a row over the whole table.
+    std::uint64_t Home(std::uint64_t id) const { return (id * 0x9E3779B97F4A7C15ull) >> m_shift; }
+    void SetHashed(std::uint64_t id, CPrgElement* element);
+    bool RemoveHashed(std::uint64_t id);
+    // Makes the array cover ids below at least `end`, taking over the table's entries it now covers.
+    void GrowDense(std::uint64_t end);
+    // Moves every entry of the table into a table of the given power-of-two size (0: none), or into the
+    // array when the array covers it.
+    void RebuildHashed(std::uint64_t capacity);
+
+    std::unique_ptr<CPrgElement*[]> m_dense;
+    std::uint64_t m_denseSize = 0;
+    std::unique_ptr<Slot[]> m_slots;
+    std::uint64_t m_mask = 0;
+    int m_shift = 64;
+    std::int64_t m_hashedCount = 0;
+    std::int64_t m_count = 0;
+};

@@ -1,0 +1,94 @@
+// The id map's array and table: growth with dense and sparse ids, replacing and removing ids against a
+// reference map, and a document's map freed when the document is cleared and rebuilt when it is used again.
+#include "model/prg_element_id_map.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+#include "model/prg_doc_data.h"
+
+namespace {
+
+// Stand-in element pointers, never null: the map only stores and compares them.
+CPrgElement* Fake(std::uint64_t n) { return reinterpret_cast<CPrgElement*>(n << 4 | 8); }
+
+void ExpectSameEntries(const CPrgElementIdMap& map, const std::unordered_map<std::uint64_t, CPrgElement*>& model) {
+    ASSERT_EQ(map.GetCount(), static_cast<std::int64_t>(model.size()));
+    for (const auto& [id, element] : model) ASSERT_EQ(map.Find(id), element) << id;
+}
+
+TEST(PrgElementIdMapTest, GrowsKeepingEveryEntryInSpaceLinearInTheCount) {
+    CPrgElementIdMap map;
+    EXPECT_EQ(map.GetSlotCount(), 0);
+    EXPECT_EQ(map.Find(1), nullptr);
+    EXPECT_FALSE(map.Remove(1));
+    std::unordered_map<std::uint64_t, CPrgElement*> model;
+    // Id 0, the largest ids, far ids that the array reaches only as the count grows, ids issued in a row
+    // and, past them, ids spread too thinly for the array.
+    std::vector<std::uint64_t> ids = {0, ~0ull, ~0ull - 1, 0xFFFFFFFFFFFEull};
+    for (std::uint64_t k = 1; k <= 64; ++k) ids.push_back(k * 3001);
+    for (std::uint64_t id = 1; id <= 100000; ++id) ids.push_back(id);
+    for (std::uint64_t k = 1; k <= 5000; ++k) ids.push_back(k << 20);
+    for (std::uint64_t id : ids) {
+        map.Set(id, Fake(id));
+        model[id] = Fake(id);
+        ASSERT_LE(map.GetSlotCount(), 8 * map.GetCount() + 4096) << id;
+    }
+    ExpectSameEntries(map, model);
+    EXPECT_EQ(map.Find(1000000), nullptr);
+    EXPECT_EQ(map.Find(3ull << 40), nullptr);
+    EXPECT_EQ(map.Find((5001ull << 20)), nullptr);
+}
+
+TEST(PrgElementIdMapTest, ReplacesAndRemovesLikeAReferenceMap) {
+    CPrgElementIdMap map;
+    std::unordered_map<std::uint64_t, CPrgElement*> model;
+    std::mt19937_64 random(80);
+    // Few ids in a wide range keep them in the table and crowd it, so removals shift runs that wrap around
+    // its end; a few small ids use the array beside it.
+    for (int step = 0; step < 200000; ++step) {
+        const std::uint64_t id = random() % 2 ? random() % 40 : (random() % 3000) << 24;
+        if (random() % 3 == 0) {
+            EXPECT_EQ(map.Remove(id), model.erase(id) == 1) << id;
+        } else {
+            map.Set(id, Fake(step));
+            model[id] = Fake(step);
+        }
+        if (step % 20000 == 0) ExpectSameEntries(map, model);
+    }
+    ExpectSameEntries(map, model);
+    for (const auto& [id, element] : model) EXPECT_TRUE(map.Remove(id));
+    EXPECT_EQ(map.GetCount(), 0);
+    for (std::uint64_t id = 0; id < 3000; ++id) ASSERT_EQ(map.Find(id << 24), nullptr);
+}
+
+TEST(PrgElementIdMapTest, ADocumentFreesItsTableWhenClearedAndBuildsItAgainOnUse) {
+    CPrgDocData* doc = new CPrgDocData(kPrgDocKindText);
+    CPrgElementGroup& top = doc->GetTopGroup();
+    for (int i = 0; i < 5000; ++i) top.InsertNewElement(kPrgKindTextLine, top.GetCount());
+    EXPECT_EQ(doc->GetIdMap().GetCount(), 5002);
+    EXPECT_GT(doc->GetIdMap().GetSlotCount(), 5002);
+
+    doc->Clear();
+    EXPECT_EQ(doc->GetIdMap().GetCount(), 0);
+    EXPECT_EQ(doc->GetIdMap().GetSlotCount(), 0);
+    EXPECT_EQ(doc->FindElementById(7), nullptr);
+
+    for (int i = 0; i < 100; ++i) top.InsertNewElement(kPrgKindTextLine, top.GetCount());
+    EXPECT_EQ(doc->GetIdMap().GetCount(), 100);
+    for (std::int64_t i = 0; i < top.GetCount(); ++i) {
+        CPrgElement* e = top.GetAt(i);
+        EXPECT_EQ(e->GetId(), static_cast<std::uint64_t>(i + 1));
+        EXPECT_EQ(doc->FindElementById(e->GetId()), e);
+    }
+    top.RemoveElements(10, 50);
+    EXPECT_EQ(doc->GetIdMap().GetCount(), 50);
+    EXPECT_EQ(doc->FindElementById(11), nullptr);
+    EXPECT_EQ(doc->FindElementById(61), top.GetAt(10));
+    doc->Release();
+}
+
+}  // namespace
