@@ -202,8 +202,9 @@ TEST_F(WinEndToEnd, AnUndefinedNameInEmbeddedCppFails) {
     while (found.empty() && std::getline(lines, line))
         if (line.find("quarrUndefinedName") != std::string::npos) found = line;
     EXPECT_NE(found.find("error: "), std::string::npos) << err;
-    // It lands at the embedded line's element of the program.
-    EXPECT_NE(found.find("main.tsq>, "), std::string::npos) << err;
+    // It lands at the embedded line's element: the program's place comes first, the compiler's text after.
+    const std::size_t place = err.rfind("main.tsq>, ", err.find("quarrUndefinedName"));
+    EXPECT_NE(place, std::string::npos) << err;
 }
 
 }  // namespace
