@@ -103,7 +103,10 @@ bool CPWCompiler::RunNativeBuild() {
     OutputCatalogueMessage(this, nullptr, built ? kPwMsgTargetBuilt : kPwMsgTargetFailed, ToOsPathText(target.c_str()).c_str(),
                            elapsed);
     FlushMessages();
-    return built && CopyExtraFiles(target.substr(0, target.rfind(u'\\') + 1));
+    if (!built || !CopyExtraFiles(target.substr(0, target.rfind(u'\\') + 1))) return false;
+    if (m_settings.resultType == kWinResultComDll && !FinishComponentDll(target)) return false;
+    if (IsPassingState()) FillCompileStateRecord();
+    return true;
 }
 
 bool CPWCompiler::CopyExtraFiles(const std::u16string& folder) {
