@@ -2,8 +2,11 @@
 #include "ui/file_dialogs.h"
 
 #include <wx/filedlg.h>
+#include <wx/intl.h>
 
+#include "base/folder_files.h"
 #include "port/os_path.h"
+#include "ui/message_box.h"
 #include "ui/wx_convert.h"
 
 namespace {
@@ -53,14 +56,24 @@ bool ChooseFilesToOpen(wxWindow* parent, const WCHAR* filter, const WCHAR* initi
 bool ChooseFileToSave(wxWindow* parent, const WCHAR* filter, const WCHAR* defaultExtension,
                       CWString& result) {
     if (!RunFileDialog(parent, filter, nullptr, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, result)) return false;
-    const WCHAR* text = result.GetText();
+    return AddDefaultExtension(parent, defaultExtension, result);
+}
+
+// The dialog asked about the name as typed; a file the extension makes it name is asked about here.
+bool AddDefaultExtension(wxWindow* owner, const WCHAR* defaultExtension, CWString& path) {
+    if (IsEmptyText(defaultExtension) || path.IsEmpty()) return true;
+    const WCHAR* text = path.GetText();
     const WCHAR* name = text;
     for (const WCHAR* p = text; *p; ++p)
         if (*p == u'\\') name = p + 1;
-    bool hasExtension = false;
-    for (const WCHAR* p = name; *p; ++p) hasExtension = hasExtension || *p == u'.';
-    if (!hasExtension && !IsEmptyText(defaultExtension)) result.Append(defaultExtension);
-    return true;
+    for (const WCHAR* p = name; *p; ++p)
+        if (*p == u'.') return true;
+    path.Append(defaultExtension);
+    if (!PathExists(path.GetText())) return true;
+    const wxString question =
+        wxString::Format(_("File '%s' already exists, do you really want to overwrite it?"),
+                         ToWxString(path.GetText()));
+    return AskYesNoDefaultNo(owner, u"%s", FromWxString(question).c_str());
 }
 
 std::u16string ToToolkitWildcard(const WCHAR* filter) {

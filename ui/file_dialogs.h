@@ -17,6 +17,9 @@ bool ChooseFilesToOpen(wxWindow* parent, const WCHAR* filter, const WCHAR* initi
 // The same for a file to write: the default extension (".qcip") is added to a name without one, and
 // overwriting an existing file is asked first.
 bool ChooseFileToSave(wxWindow* parent, const WCHAR* filter, const WCHAR* defaultExtension, CWString& result);
+// Adds the default extension to a chosen path whose name has none. When that names an existing file,
+// asks first (the dialog asked only about the name as typed); false when the user declines.
+bool AddDefaultExtension(wxWindow* owner, const WCHAR* defaultExtension, CWString& path);
 
 // A file dialog with everything given: the filter, the folder and file name it starts with, the save
 // form (asks before overwriting) or the open form (the files must exist; several when multiple).

@@ -8,6 +8,7 @@
 #include "port/os_path.h"
 #include "ui/browse_for_folder.h"
 #include "ui/display_scale.h"
+#include "ui/file_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/wx_convert.h"
 
@@ -33,10 +34,8 @@ bool CWindowSettingPrompter::ChooseFile(bool save, const WCHAR* filter, const WC
     const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     wxFileDialog dialog(m_owner, wxFileSelectorPromptStr, folder, name, wildcard, style);
     if (dialog.ShowModal() != wxID_OK) return false;
-    wxString path = dialog.GetPath();
-    if (save && !IsEmptyText(defaultExtension) && !path.AfterLast('/').Contains("."))
-        path += ToWxString(defaultExtension);
-    result.Assign(FromOsPath(path.utf8_string()).c_str());
+    result.Assign(FromOsPath(dialog.GetPath().utf8_string()).c_str());
+    if (save && !AddDefaultExtension(m_owner, defaultExtension, result)) result.Free();
     return !result.IsEmpty();
 }
 
