@@ -17,7 +17,8 @@
 //   with median, p90, max and the paints of both sides.
 // Goals: every view step no slower than the control's; V <= M; the keystroke median no slower than the
 // control's and its p90 at most 1.5 times the control's; from 10k to 100k lines the view steps grow at
-// most 1.5 times and the memory at most 11 times. goals_met is 1 when all hold.
+// most 1.5 times and the memory at most 11 times. goals_met is 1 when all hold; "goal met" or "goal not
+// met" is printed, with one line per goal missed.
 //
 // BM_EditorFoldingAndPrinting, at the same two sizes: collapse all, expand all and the unfold of one
 // statement's parameter table (which folds every other one), each against one RenumberLines of the same
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -297,13 +299,16 @@ void BM_EditorViewAgainstTextControl(benchmark::State& state) {
     SizeResult at[2];
     for (auto _ : state)
         for (int k = 0; k < 2; ++k) SideBySide(sizes[k]).Measure(at[k]);
-    bool met = true;
+    std::vector<std::string> missed;
+    const auto goal = [&](bool holds, const std::string& what) {
+        if (!holds) missed.push_back(what);
+    };
     for (int k = 0; k < 2; ++k) {
         const std::string size = "_" + std::to_string(sizes[k]);
         for (const auto& [name, times] : at[k].steps) {
             state.counters[name + "_s" + size] = times.first;
             state.counters[name + "_anchor_s" + size] = times.second;
-            met = met && times.first <= times.second;
+            goal(times.first <= times.second, name + size + " no slower than the control");
         }
         state.counters["load_s" + size] = at[k].load;
         state.counters["M_MB" + size] = double(at[k].documentBytes) / 1e6;
@@ -311,7 +316,7 @@ void BM_EditorViewAgainstTextControl(benchmark::State& state) {
         state.counters["control_MB" + size] = double(at[k].controlBytes) / 1e6;
         state.counters["paints" + size] = double(at[k].viewPaints);
         state.counters["anchor_paints" + size] = double(at[k].controlPaints);
-        met = met && at[k].viewerBytes <= at[k].documentBytes;
+        goal(at[k].viewerBytes <= at[k].documentBytes, "V <= M" + size);
         const Keystrokes& keys = at[k].viewKeys;
         const Keystrokes& anchor = at[k].controlKeys;
         state.counters["keys_median_s" + size] = keys.Median();
@@ -323,17 +328,22 @@ void BM_EditorViewAgainstTextControl(benchmark::State& state) {
         state.counters["keys_anchor_max_s" + size] = anchor.Max();
         state.counters["keys_anchor_paints" + size] = double(anchor.paints);
         state.counters["keys_typed" + size] = at[k].keysTyped ? 1 : 0;
-        met = met && at[k].keysTyped && keys.Median() <= anchor.Median() && keys.P90() <= 1.5 * anchor.P90();
+        goal(at[k].keysTyped, "every keystroke taken" + size);
+        goal(keys.Median() <= anchor.Median(), "keystroke median no slower than the control" + size);
+        goal(keys.P90() <= 1.5 * anchor.P90(), "keystroke p90 within 1.5 x the control's" + size);
     }
     for (const auto& [name, times] : at[1].steps) {
         const double growth = times.first / std::max(at[0].steps[name].first, 1e-9);
         state.counters[name + "_growth"] = growth;
-        met = met && growth <= 1.5;
+        goal(growth <= 1.5, name + " growth <= 1.5");
     }
     const double memoryGrowth = double(at[1].documentBytes + at[1].viewerBytes) /
                                 double(std::max<std::int64_t>(at[0].documentBytes + at[0].viewerBytes, 1));
     state.counters["memory_growth"] = memoryGrowth;
-    state.counters["goals_met"] = met && memoryGrowth <= 11 ? 1 : 0;
+    goal(memoryGrowth <= 11, "memory growth <= 11");
+    state.counters["goals_met"] = missed.empty() ? 1 : 0;
+    std::printf("EditorViewAgainstTextControl: %s\n", missed.empty() ? "goal met" : "goal not met");
+    for (const std::string& what : missed) std::printf("EditorViewAgainstTextControl: goal not met: %s\n", what.c_str());
 }
 BENCHMARK(BM_EditorViewAgainstTextControl)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -92,6 +92,10 @@ public:
     // whether any element's flags changed.
     bool ExpandOrCollapseAll(bool expand);
     std::int64_t GetTotalRows() const { return m_totalRows; }
+    // Moves on every change that can change what an element's cells show or how wide they are: texts,
+    // flags, attributes, user column widths, elements added or removed. Views key kept widths on it.
+    std::uint64_t GetContentRevision() const { return m_contentRevision; }
+    void NoteContentChange() { ++m_contentRevision; }
     std::int64_t GetOrdinalCount() const { return m_ordinalCount; }
 
     // The structure check: unless relaxed, the first top-level element must be a package; then the
@@ -204,6 +208,7 @@ private:
     NumberingState m_numbering = NumberingState::kStaleWhole;
     std::int64_t m_totalRows = 0;
     std::int64_t m_ordinalCount = 0;
+    std::uint64_t m_contentRevision = 1;
     std::uint32_t m_secondFlags = 0;
     CDocCompilingData* m_compilingData = nullptr;
 };

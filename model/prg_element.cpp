@@ -118,6 +118,7 @@ void CPrgElement::SetDataTypeText(const WCHAR* text) {
     if (!IsPrgTypedKind(m_kind)) return;
     SetPooledText(&m_typeText, IsEmptyText(text) ? nullptr : text);
     m_typeHash = HashWideText(m_typeText);
+    NoteContentChange();
 }
 
 bool CPrgElement::HasNoDataType() const { return !IsPrgTypedKind(m_kind) || IsEmptyText(m_typeText); }
@@ -132,10 +133,15 @@ void CPrgElement::NoteNumberingChange() const {
     if (m_group) m_group->NoteElementNumberingChange(this);
 }
 
+void CPrgElement::NoteContentChange() const {
+    if (m_group) m_group->NoteContentChange();
+}
+
 void CPrgElement::SetValueText(const WCHAR* text) {
     // A method's value text (its return comment) takes rows.
     if (m_kind == kPrgKindMethod) NoteNumberingChange();
     AssignCompactText(m_value, text);  // an element's texts live as long as its document
+    NoteContentChange();
     // A class's base text: look-ups of derived classes keyed on the group's stamp must see it.
     if (m_kind == kPrgKindClass && m_group) m_group->NoteChange();
 }
@@ -144,6 +150,7 @@ void CPrgElement::SetLineText(const WCHAR* text) {
     // A declaration's comment lines take rows.
     if (IsPrgDeclarationKind(m_kind)) NoteNumberingChange();
     AssignCompactText(m_lineText, text);
+    NoteContentChange();
     UpdateEmbeddedBlockMark();
 }
 

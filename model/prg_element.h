@@ -98,12 +98,18 @@ public:
     // A changed mark moves the group's change stamp (the group's table of embedded blocks depends on it).
     void SetBlockMark(int mark);
 
+    // Moves the document's content revision: for changes made to the element's attribute records, which
+    // do not know their element (the element's own setters note their changes themselves).
+    void NoteContentChange() const;
+
     // Texts.
     const WCHAR* GetName() const { return m_name.GetText(); }
     std::uint32_t GetNameHash() const { return m_name.hash; }
     void SetName(const WCHAR* name) {
         m_name.SetText(name);
-        if (m_group) m_group->NoteChange();
+        if (!m_group) return;
+        m_group->NoteChange();
+        m_group->NoteContentChange();
     }
     bool HasName(const WCHAR* name, std::uint32_t hash) const { return m_name.Equals(name, hash); }
     // The same with the text's hash worked out here.

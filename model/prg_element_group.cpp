@@ -76,15 +76,25 @@ bool CPrgElementGroup::HasLeftGroup(const CPrgElement* element) {
 
 // The top group knows the document: a group's own document pointer is not changed when elements move in
 // from a group of no document.
-CPrgDocData* CPrgElementGroup::GetNumberingDocument() const {
+CPrgDocData* CPrgElementGroup::GetTreeDocument() const {
     const CPrgElementGroup* group = this;
     while (group->m_parent)
         if (!(group = group->m_parent->m_group)) return nullptr;
     CPrgDocData* document = group->m_document;
-    return document && group == &document->GetTopGroup() && document->IsNoteOfChangesWanted() ? document : nullptr;
+    return document && group == &document->GetTopGroup() ? document : nullptr;
+}
+
+CPrgDocData* CPrgElementGroup::GetNumberingDocument() const {
+    CPrgDocData* document = GetTreeDocument();
+    return document && document->IsNoteOfChangesWanted() ? document : nullptr;
+}
+
+void CPrgElementGroup::NoteContentChange() const {
+    if (CPrgDocData* document = GetTreeDocument()) document->NoteContentChange();
 }
 
 void CPrgElementGroup::NoteNumberingChange(std::int64_t index) {
+    NoteContentChange();
     if (CPrgDocData* document = GetNumberingDocument()) document->NoteChangedPlace(*this, index);
 }
 
@@ -92,6 +102,7 @@ void CPrgElementGroup::NoteNumberingChange(std::int64_t index) {
 // mark answers that without searching the group.
 void CPrgElementGroup::NoteElementNumberingChange(const CPrgElement* element) {
     if (HasLeftGroup(element)) return;
+    NoteContentChange();
     CPrgDocData* document = GetNumberingDocument();
     const std::int64_t index = document ? IndexOf(element) : -1;
     if (index >= 0) document->NoteChangedPlace(*this, index);

@@ -55,6 +55,8 @@ public:
     // renamed; no two groups share a stamp, so an index built over the group can tell it is stale.
     std::uint64_t GetChangeStamp() const { return m_changeStamp; }
     void NoteChange();
+    // Moves the content revision of the document whose tree holds the group (no-op outside one).
+    void NoteContentChange() const;
     // Whether the element at index lies after an "@begin" line of this group that no "@end" line closed.
     // Answered from a table of the group's block marks, rebuilt when the change stamp has moved, so
     // asking for every line of a long run costs one pass over the group.
@@ -154,7 +156,9 @@ private:
     static constexpr std::uint32_t kLeftGroupHint = 0xFFFFFFFFu;
     static void RememberIndex(const CPrgElement* element, std::int64_t index);
     static bool HasLeftGroup(const CPrgElement* element);
-    // The document whose tree holds this group and that wants to hear of numbering changes, or null.
+    // The document whose tree holds this group, or null.
+    CPrgDocData* GetTreeDocument() const;
+    // The same when it wants to hear of numbering changes.
     CPrgDocData* GetNumberingDocument() const;
     // Tells the document that the numbering is stale from the place before the element at index on (no-op
     // for a group outside a document).

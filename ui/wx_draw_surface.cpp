@@ -43,6 +43,10 @@ CWxDrawSurface::CWxDrawSurface(wxDC& dc, std::int32_t logPixelsY)
     : m_dc(dc),
       m_logPixelsY(logPixelsY > 0 ? logPixelsY : GetLogicalPixelsPerInch(dc, dc.GetContentScaleFactor())) {}
 
+CWxDrawSurface::~CWxDrawSurface() {
+    if (m_contextFontTaken) m_dc.SetTextForeground(m_dc.GetTextForeground());
+}
+
 void CWxDrawSurface::GetDefaultGuiFont(LOGFONTW& font) const {
     WxFontToLogFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), m_logPixelsY, font);
 }
@@ -52,6 +56,9 @@ void CWxDrawSurface::SelectFont(const LOGFONTW& font) {
     m_dc.SetFont(MakeWxFont(font, m_logPixelsY));
     m_font = font;
     m_fontSelected = true;
+    m_textFonts.clear();
+    m_contextFontSet = false;
+    m_contextFontTaken = false;
 }
 
 UiSize CWxDrawSurface::MeasureText(const WCHAR* text, std::int64_t n) {
@@ -76,10 +83,33 @@ std::int32_t CWxDrawSurface::GetAscent() {
     return metrics.ascent;
 }
 
+// The device context's DrawText measures every text again for a bounding box nothing here reads, and a
+// colour change makes its font anew; the graphics context underneath draws the same glyphs without either.
+bool CWxDrawSurface::DrawTextOnContext(const wxString& text, std::int32_t x, std::int32_t y, COLORREF colour) {
+    wxGraphicsContext* context = m_dc.GetGraphicsContext();
+    if (!context || !m_fontSelected || m_dc.GetLayoutDirection() == wxLayout_RightToLeft ||
+        text.find('\n') != wxString::npos)
+        return false;
+    if (!m_contextFontSet || colour != m_contextTextColour) {
+        auto found = m_textFonts.find(colour);
+        if (found == m_textFonts.end())
+            found = m_textFonts.emplace(colour, context->CreateFont(m_dc.GetFont(), ToWxColour(colour))).first;
+        context->SetFont(found->second);
+        m_contextTextColour = colour;
+        m_contextFontSet = true;
+        m_contextFontTaken = true;
+    }
+    if (!text.empty()) context->DrawText(text, x, y);
+    return true;
+}
+
 void CWxDrawSurface::DrawText(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) {
+    const wxString shown = ToWxString(text, n);
+    if (DrawTextOnContext(shown, rect.left, rect.top, colour)) return;
+    m_contextFontSet = false;  // the device sets the context's font below
     m_dc.SetTextForeground(ToWxColour(colour));
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    m_dc.DrawText(ToWxString(text, n), rect.left, rect.top);
+    m_dc.DrawText(shown, rect.left, rect.top);
 }
 
 const wxPen& CWxDrawSurface::PenOf(COLORREF colour, std::int32_t width, wxPenStyle style) {
@@ -189,15 +219,31 @@ void CWxDrawSurface::DrawDottedLine(UiPoint from, UiPoint to, COLORREF colour) {
 
 void CWxDrawSurface::DrawTextRightEllipsis(const UiRect& rect, const WCHAR* text, std::int64_t n,
                                            COLORREF colour) {
-    const wxString shown = wxControl::Ellipsize(ToWxString(text, n), m_dc, wxELLIPSIZE_END, rect.Width());
+    // A text clearly narrower than the room is drawn as it is (what the ellipsizing would give back).
+    wxString shown = ToWxString(text, n);
     wxCoord width = 0, height = 0;
     m_dc.GetTextExtent(shown, &width, &height);
+    if (width >= rect.Width()) {
+        shown = wxControl::Ellipsize(shown, m_dc, wxELLIPSIZE_END, rect.Width());
+        m_dc.GetTextExtent(shown, &width, &height);
+    }
+    if (DrawTextOnContext(shown, rect.right - width, rect.top, colour)) return;
+    m_contextFontSet = false;
     m_dc.SetTextForeground(ToWxColour(colour));
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     m_dc.DrawText(shown, rect.right - width, rect.top);
 }
 
 void CWxDrawSurface::SetClipRect(const UiRect& rect) {
+    if (m_clip && m_clip->left == rect.left && m_clip->top == rect.top && m_clip->right == rect.right &&
+        m_clip->bottom == rect.bottom)
+        return;
     m_dc.DestroyClippingRegion();
     m_dc.SetClippingRegion(rect.left, rect.top, rect.Width(), rect.Height());
+    m_clip = rect;
+}
+
+void CWxDrawSurface::ResetClip() {
+    m_dc.DestroyClippingRegion();
+    m_clip.reset();
 }

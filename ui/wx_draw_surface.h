@@ -3,8 +3,10 @@
 
 #include <wx/brush.h>
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 
+#include <optional>
 #include <unordered_map>
 
 #include "ui/draw_surface.h"
@@ -13,6 +15,10 @@ class CWxDrawSurface : public IDrawSurface {
 public:
     // logPixelsY 0 takes the device's own (in the device's logical pixels).
     explicit CWxDrawSurface(wxDC& dc, std::int32_t logPixelsY = 0);
+    // Leaves the device's text font as its own font and colour say.
+    ~CWxDrawSurface() override;
+    CWxDrawSurface(const CWxDrawSurface&) = delete;
+    CWxDrawSurface& operator=(const CWxDrawSurface&) = delete;
 
     std::int32_t GetLogPixelsY() const override { return m_logPixelsY; }
     void GetDefaultGuiFont(LOGFONTW& font) const override;
@@ -35,7 +41,7 @@ public:
     void DrawDottedLine(UiPoint from, UiPoint to, COLORREF colour) override;
     void DrawTextRightEllipsis(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) override;
     void SetClipRect(const UiRect& rect) override;
-    void ResetClip() override { m_dc.DestroyClippingRegion(); }
+    void ResetClip() override;
 
     wxDC& GetDC() { return m_dc; }
 
@@ -43,6 +49,9 @@ private:
     // One pen (by colour, width and style) and one brush per colour, made once per surface.
     const wxPen& PenOf(COLORREF colour, std::int32_t width, wxPenStyle style);
     const wxBrush& BrushOf(COLORREF colour);
+    // Draws a one-line text straight on the device's graphics context in the selected font; false when
+    // the device has none.
+    bool DrawTextOnContext(const wxString& text, std::int32_t x, std::int32_t y, COLORREF colour);
 
     wxDC& m_dc;
     std::unordered_map<std::uint64_t, wxPen> m_pens;
@@ -50,6 +59,12 @@ private:
     std::int32_t m_logPixelsY;
     LOGFONTW m_font;
     bool m_fontSelected = false;
+    // The selected font in each text colour drawn, for the graphics context; and the one it has now.
+    std::unordered_map<COLORREF, wxGraphicsFont> m_textFonts;
+    COLORREF m_contextTextColour = 0;
+    bool m_contextFontSet = false;    // the context has m_textFonts[m_contextTextColour]
+    bool m_contextFontTaken = false;  // the context's font is no longer the device's own
+    std::optional<UiRect> m_clip;     // the clip rectangle set, while one is
 };
 
 // The vertical pixels per inch of a device in its logical pixels: GTK already scales logical pixels

@@ -94,6 +94,7 @@ std::int32_t CNEPrgDocData::GetUserColumnWidth(const CPrgElement& element, std::
 
 void CNEPrgDocData::SetUserColumnWidth(CPrgElement& element, std::int32_t field, std::int32_t width) {
     element.GetEditInfo()[WidthWord(field)] = static_cast<std::uint32_t>(width);
+    element.NoteContentChange();
 }
 
 // ---- viewers ----

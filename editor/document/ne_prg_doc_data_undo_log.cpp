@@ -61,6 +61,8 @@ bool CNEPrgDocData::SnapshotElement(CPrgElement& element, CMMem& buffer) {
 }
 
 bool CNEPrgDocData::LogElementChange(CPrgElement& element, CMMem& snapshot, bool markOwningStatements) {
+    // Whatever the edit changed (an attribute record's text included) is new content.
+    element.NoteContentChange();
     const bool logged = LogSnapshotDifference(element, snapshot, markOwningStatements);
     snapshot.Free();
     return logged;

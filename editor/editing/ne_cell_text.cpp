@@ -60,6 +60,7 @@ void WriteCellText(CPrgElement& element, int cellKind, std::int64_t subRow, cons
             CPrgAttribute* attribute = element.GetAttributeAt(subRow);
             if (cellKind == kCellAttributeName) attribute->SetName(text);
             else attribute->SetValue(text);
+            element.NoteContentChange();
             element.SetEditFlags(element.GetEditFlags() & ~PRG_EDIT_ONE_ROW);
             break;
         }

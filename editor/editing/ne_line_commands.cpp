@@ -102,6 +102,7 @@ bool CNEPrgViewerWnd::SetAttributeValueText(const AttributeValueText& value) {
     CMMem snapshot;
     m_data.SnapshotElement(element, snapshot);
     element.GetAttributeAt(value.attribute)->SetValue(value.text);
+    element.NoteContentChange();
     if (!m_data.LogElementChange(element, snapshot, false)) return false;
     m_editedRows.known = false;
     if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();

@@ -2,6 +2,7 @@
 // 20-pixel lines): the row walk, top gaps, indents, row heights, statement wrapping and the display scale.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,14 @@
 #include "bench/program_generator.h"
 #include "editor/document/ne_line_colouring.h"
 #include "editor/document/ne_row_cells.h"
+#include "editor/editing/ne_cell_text.h"
 #include "editor/ne_colour_table.h"
 #include "editor/ne_doc_setting.h"
 #include "editor/tests/program_fixture.h"
 #include "editor/document/ne_undo_records.h"
 #include "editor/view/char_advance_cache.h"
 #include "editor/view/ne_block_lines.h"
+#include "editor/view/ne_column_width_cache.h"
 #include "editor/view/ne_column_widths.h"
 #include "editor/view/ne_row_layout.h"
 #include "ui/fixed_text_metrics.h"
@@ -327,6 +330,72 @@ TEST_F(EditorLayout, ColumnWidthsOfTheSampleClass) {
     EXPECT_EQ(shared.widths[10], shared.widths[kColumnName]);
     EXPECT_EQ(shared.widths[11], shared.widths[kColumnAttributeName] + shared.widths[kColumnAttributeValue] + 2 * 4 + 1);
     EXPECT_EQ(shared.widths[kColumnName], std::int32_t(metrics.methodNameColWidth) + 20);
+}
+
+// Widths kept across paints: a table is measured once while nothing changes, and every change that can
+// widen a cell (typed text in each cell kind, a user width, a fold, an element added) or another font
+// measures it again, so a kept width is never stale.
+TEST_F(EditorLayout, WidthCacheMeasuresAgainOnlyAfterAChange) {
+    CNEColumnWidthCache cache;
+    CPrgElement* a = Find(u"甲", kPrgKindVariable);
+    data.RenumberLines();
+    const std::int64_t row = a->GetDisplayRow();
+    const auto kept = [&] { return cache.Get(Layout(), Row(row), data.GetContentRevision()); };
+    const auto fresh = [&] {
+        NEColumnWidths widths;
+        ComputeColumnWidths(Layout(), Row(row), widths);
+        return widths;
+    };
+    const auto same = [](const NEColumnWidths& x, const NEColumnWidths& y) {
+        return x.key == y.key && std::equal(std::begin(x.widths), std::end(x.widths), std::begin(y.widths));
+    };
+    EXPECT_TRUE(same(kept(), fresh()));
+    const std::int64_t once = cache.GetMeasuredCount();
+    EXPECT_EQ(once, 1);
+    for (std::int64_t r = row; r < row + 3; ++r) cache.Get(Layout(), Row(r), data.GetContentRevision());
+    EXPECT_EQ(cache.GetMeasuredCount(), once) << "the run's rows and a repaint measure nothing";
+
+    const WCHAR* longText = u"长长长长长长长长长长长长长长长长";
+    CPrgElement* b = Find(u"乙", kPrgKindVariable);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"name", [&] { WriteCellText(*b, kCellName, 0, longText); }},
+        {"data type", [&] { WriteCellText(*b, kCellDataType, 0, longText); }},
+        {"initial value", [&] { WriteCellText(*b, kCellValue, 0, u"1234567890123"); }},
+        {"remark", [&] { WriteCellText(*b, kCellRemark, 0, longText); }},
+        {"attribute name", [&] { WriteCellText(*b, kCellAttributeName, 0, u"@长长长长长长长"); }},
+        {"attribute value", [&] { WriteCellText(*b, kCellAttributeValue, 0, u"\"长长长长长长长长\""); }},
+        {"user width", [&] { CNEPrgDocData::SetUserColumnWidth(*a, kUndoWidthInitialValue, 30 * 65535); }},
+        {"run folded", [&] { a->SetEditFlags(a->GetEditFlags() | PRG_EDIT_RUN_COLLAPSED); }},
+        {"run unfolded", [&] { a->SetEditFlags(a->GetEditFlags() & ~PRG_EDIT_RUN_COLLAPSED); }},
+        {"element added", [&] {
+             CPrgElement* added = b->GetGroup()->InsertNewElement(kPrgKindVariable, b->GetIndexInGroup() + 1);
+             added->SetName(u"长长长长长长长长长长长长长长长长长长长");
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const NEColumnWidths before = kept();
+        const std::int64_t measured = cache.GetMeasuredCount();
+        change.apply();
+        data.RenumberLines();
+        EXPECT_TRUE(same(kept(), fresh()));
+        EXPECT_FALSE(same(kept(), before)) << "the change widens a column of the run";
+        EXPECT_EQ(cache.GetMeasuredCount(), measured + 1);
+    }
+
+    // Another font (metrics measured again) measures the table again.
+    const std::int64_t measured = cache.GetMeasuredCount();
+    LOGFONTW bigger = font;
+    bigger.lfHeight = -32;
+    device.SelectFont(bigger);
+    measure.SelectFont(bigger);
+    MeasureEditorTextMetrics(metrics, device, true, setting.cell_gap_width);
+    EXPECT_TRUE(same(kept(), fresh()));
+    EXPECT_EQ(cache.GetMeasuredCount(), measured + 1);
 }
 
 TEST_F(EditorLayout, TableWidth) {

@@ -103,7 +103,8 @@ int CNEPrgViewerWnd::HitTest(int mode, std::int32_t x, std::int32_t y, NEHitResu
         bool found = m_data.FindRow(top, pos);
         std::int64_t y0 = 0, height = 0;
         while (found) {
-            height = GetRowHeight(layout, client.cx, pos);
+            height = m_shownRowHeights.Get(layout, client.cx, pos, top, m_data.GetContentRevision(),
+                                           m_data.GetTotalRows());
             if (y < y0 + height) break;
             y0 += height;
             found = FindNextRow(pos);
@@ -170,8 +171,7 @@ int CNEPrgViewerWnd::HitTest(int mode, std::int32_t x, std::int32_t y, NEHitResu
         }
         return kHitText;
     }
-    NEColumnWidths widths;
-    ComputeColumnWidths(layout, pos, widths);
+    const NEColumnWidths& widths = ColumnWidths(layout, pos);
     const std::int32_t gapX = layout.Scaled(m_setting.cell_gap_width);
     const bool firstSubRow = pos.subRow == 0;
     std::int32_t x0 = indent;

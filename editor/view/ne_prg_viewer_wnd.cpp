@@ -130,6 +130,8 @@ void CNEPrgViewerWnd::OnPaint(IDrawSurface& surface, const UiRect& clip, NEGlyph
     const NEViewPaintState state = PaintState();
     const NELayout layout = Layout();
     NEPaintContext context{layout, surface, glyphs, &state, m_data.GetKind()};
+    context.widthCache = &m_widthCache;
+    context.contentRevision = m_data.GetContentRevision();
     if (m_owner) {
         context.macros = m_owner->GetProjectMacros(&context.macroCount);
         context.projectType = m_owner->GetProjectTypeInfo();
@@ -531,8 +533,7 @@ bool CNEPrgViewerWnd::ComputeCaretPosition(std::int64_t row, std::int64_t cell, 
         const std::int32_t gapX = layout.Scaled(m_setting.cell_gap_width);
         y += layout.Scaled(m_setting.cell_gap_height);
         if (pos.rowKind < kRowReturnValue) y += GetTopGap(layout, *pos.element, pos.index);
-        NEColumnWidths widths;
-        ComputeColumnWidths(layout, pos, widths);
+        const NEColumnWidths& widths = ColumnWidths(layout, pos);
         for (std::int64_t i = 0; i < cell; ++i) {
             const std::int32_t w = widths.widths[cells[std::size_t(i)].columnKind];
             if (w > 0) x += 2 * gapX + w + 1 + (IsLongTextColumn(cells[std::size_t(i)].columnKind) ? 2 : 0);

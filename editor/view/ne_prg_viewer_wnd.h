@@ -16,6 +16,8 @@
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/assist/element_tip_text.h"
 #include "editor/view/char_advance_cache.h"
+#include "editor/view/ne_column_width_cache.h"
+#include "editor/view/ne_shown_row_heights.h"
 #include "editor/view/ne_renderer.h"
 #include "editor/editing/ne_column_drag.h"
 #include "editor/view/tip_window_list.h"
@@ -212,6 +214,9 @@ public:
         CWString className, memberName;
     };
     const NavSelection& GetNavSelection() const { return m_navSelection; }
+    // What the paints and hit-tests keep of measured widths and heights.
+    const CNEColumnWidthCache& GetColumnWidthCache() const { return m_widthCache; }
+    const CNEShownRowHeights& GetShownRowHeights() const { return m_shownRowHeights; }
 
     // Names at a position: what the text there refers to (inCall: the method called around a statement
     // position), the expression a debugger tip shows there and the platform plug-ins' tip for it.
@@ -530,6 +535,10 @@ private:
     void PrintPageRows(const NELayout& layout, IDrawSurface& surface, const std::vector<ElementRowPos>& rows,
                        std::int32_t width, std::int32_t body, std::int32_t page);
     std::int32_t RowHeight(const ElementRowPos& pos, std::int32_t clientWidth);
+    // The widths of the row's table, kept across paints while the document's content is unchanged.
+    const NEColumnWidths& ColumnWidths(const NELayout& layout, const ElementRowPos& pos) {
+        return m_widthCache.Get(layout, pos, m_data.GetContentRevision());
+    }
     // Heights of rows [from, to]; false when the row chain ends early.
     bool MeasureRows(std::int64_t from, std::int64_t to, std::int32_t clientWidth, std::vector<std::int32_t>& heights);
     std::int64_t EstimatePageRows(std::int32_t clientHeight);
@@ -682,6 +691,8 @@ private:
     CNEDocSetting& m_setting;
     INEViewerWindowHost* m_host = nullptr;
     std::unique_ptr<CCharAdvanceCache> m_measure;
+    CNEColumnWidthCache m_widthCache;
+    CNEShownRowHeights m_shownRowHeights;
     ViewSelection m_selection;
     NECaretPlacement m_caret;
     bool m_caretShown = false;

@@ -342,13 +342,31 @@ void CNEPrgViewerWnd::GotoSiblingElement(CPrgElement* element, int direction) {
     MoveCaretTo(GetFirstDataRow(*target), 0, 0, false, false, 2, true, -1);
 }
 
-bool CNEPrgViewerWnd::GotoLine(std::int64_t lineNumber) {
-    CPrgElement* found = nullptr;
-    if (lineNumber > 0) {
-        CPrgElementGroup& top = m_data.GetTopGroup();
-        for (CPrgElement* e = top.GetCount() ? top.GetAt(0) : nullptr; e && !found; e = e->NextInTreeOrder())
-            if (e->GetOrdinal() == lineNumber) found = e;
+namespace {
+
+// The element of the group's subtree whose ordinal is the line, or null. Ordinals run in depth-first
+// order, so of the group's numbered elements the last one at or before the line holds it in its subtree
+// (a method's parameters before its body); the other subtrees are not walked.
+CPrgElement* FindElementOfOrdinal(const CPrgElementGroup& group, std::int64_t line) {
+    CPrgElement* holder = nullptr;
+    for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i) {
+        CPrgElement* e = group.GetAt(i);
+        const std::int64_t ordinal = e->GetOrdinal();
+        if (ordinal <= 0) continue;
+        if (ordinal == line) return e;
+        if (ordinal > line) break;
+        holder = e;
     }
+    for (int which = 0; holder && which < 2; ++which)
+        if (const CPrgElementGroup* below = holder->GetChildGroupIfAny(which))
+            if (CPrgElement* found = FindElementOfOrdinal(*below, line)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+bool CNEPrgViewerWnd::GotoLine(std::int64_t lineNumber) {
+    CPrgElement* found = lineNumber > 0 ? FindElementOfOrdinal(m_data.GetTopGroup(), lineNumber) : nullptr;
     if (found && RevealElement(found, 0, 0, 0, 2, true, true, -1)) return true;
     ErrorBoxFormat(nullptr, u"跳转到所指定的行号 %d 失败", lineNumber);
     return false;

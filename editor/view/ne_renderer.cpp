@@ -3,6 +3,8 @@
 // number, fold button and separator of the row.
 #include "editor/view/ne_renderer.h"
 
+#include "editor/view/ne_column_width_cache.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "editor/view/char_advance_cache.h"
 #include "editor/view/enclosing_brackets.h"
 #include "editor/view/mask_glyph.h"
+#include "editor/view/ne_column_width_cache.h"
 #include "editor/view/ne_block_lines.h"
 #include "editor/view/ne_glyphs.h"
 #include "editor/view/styled_text.h"
@@ -725,13 +728,17 @@ std::int64_t PaintRows(const NEPaintContext& context, const CNEPrgDocData& data,
         if (y + above <= clip.top && above > 0) {
             y += above;  // above the area to paint: measured, not drawn
         } else {
-            ComputeColumnWidths(context.layout, pos, widths);
             NERowDrawArgs args;
+            if (context.widthCache) {
+                args.widths = &context.widthCache->Get(context.layout, pos, context.contentRevision);
+            } else {
+                ComputeColumnWidths(context.layout, pos, widths);
+                args.widths = &widths;
+            }
             args.xOffset = xOffset;
             args.y = y;
             args.width = clientWidth;
             args.pos = pos;
-            args.widths = &widths;
             args.clip = clip;
             const std::int32_t height = DrawRow(context, args);
             if (rowDone) rowDone(y, y + height);

@@ -13,6 +13,7 @@
 #include "editor/view/view_selection.h"
 #include "ui/ui_geometry.h"
 
+class CNEColumnWidthCache;
 class CNEPrgDocData;
 class IDrawSurface;
 class NEGlyphs;
@@ -49,6 +50,8 @@ struct NEPaintContext {
     const WCHAR* const* macros = nullptr;      // the project's predefined macros
     std::int64_t macroCount = 0;
     const CProjectTypeRecord* projectType = nullptr;
+    CNEColumnWidthCache* widthCache = nullptr;  // null: each paint measures its tables
+    std::uint64_t contentRevision = 0;          // the document's, for the width cache
 };
 
 struct NERowDrawArgs {

@@ -9,6 +9,9 @@
 #include <functional>
 
 #include "editor/tests/window/viewer_gui_fixture.h"
+#include "editor/ne_look_owner.h"
+#include "editor/view/char_advance_cache.h"
+#include "editor/view/ne_column_width_cache.h"
 #include "editor/view/ne_doc_viewer.h"
 #include "editor/view/ne_viewer_window.h"
 #include "editor/view/prg_viewer_container_wnd.h"
@@ -101,4 +104,53 @@ TEST_F(EditorRepaint, EachEditsPartialRepaintEqualsAFullRepaint) {
         EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
         EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the edit showed nothing";
     }
+}
+
+// Typing into a table cell widens its column in the same repaint: the widths kept across paints follow
+// the document's content revision, and a repaint with nothing changed measures no table again.
+TEST_F(EditorRepaint, TypingIntoATableCellMeasuresItsTableAgain) {
+    CNEPrgDocData& data = document->GetData();
+    CPrgElement* method = data.GetTopGroup().GetAt(0);
+    while (method && method->GetKind() != kPrgKindMethod) method = method->NextInTreeOrder();
+    ASSERT_TRUE(method);
+    ASSERT_TRUE(view->GetSetting().GetNormalFont());
+    ElementRowPos pos;
+    std::int64_t row = method->GetDisplayRow();
+    while (data.FindRow(row, pos) && pos.element == method && pos.rowKind < kRowFirstData) ++row;
+    ASSERT_EQ(pos.element, method);
+    view->MoveCaretTo(row, 0, 1, false, false, 0, true, -1);
+    const auto repaint = [&] {
+        window->Refresh(false);
+        window->Update();
+        PumpEvents();
+    };
+    repaint();
+    const CNEColumnWidthCache& cache = view->GetColumnWidthCache();
+    ASSERT_TRUE(cache.Find(*method));
+    const std::int64_t measured = cache.GetMeasuredCount();
+    repaint();
+    EXPECT_EQ(cache.GetMeasuredCount(), measured) << "an unchanged repaint measures nothing again";
+
+    const NEColumnWidths before = *cache.Find(*method);
+    for (int i = 0; i < 16; ++i) view->OnChar(u'字');
+    window->Update();
+    PumpEvents();
+    ASSERT_EQ(std::u16string(method->GetName()).size(), 17u);
+    EXPECT_GT(cache.GetMeasuredCount(), measured);
+    const NEColumnWidths* kept = cache.Find(*method);
+    ASSERT_TRUE(kept);
+    EXPECT_GT(kept->widths[kColumnName], before.widths[kColumnName]) << "the name column widened";
+
+    // The kept widths are what a measurement from nothing gives now.
+    const CNEDocSetting& setting = view->GetSetting();
+    CCharAdvanceCache measure(window->GetMeasuringDevice());
+    measure.SelectFont(*setting.GetNormalFont());
+    INELookOwner* look = GetNELookOwner();
+    const NELayout layout{setting, setting.GetTextMetrics(), look ? look->GetDpiScale() : 1.0, measure};
+    ASSERT_TRUE(data.FindRow(row, pos));
+    NEColumnWidths fresh;
+    ComputeColumnWidths(layout, pos, fresh);
+    EXPECT_TRUE(std::equal(std::begin(fresh.widths), std::end(fresh.widths), std::begin(kept->widths)));
+    const wxPoint at = FirstDifference(ShownPixels(window), CaptureClientArea(window), CaretRect());
+    EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
 }
