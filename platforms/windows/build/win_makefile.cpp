@@ -16,6 +16,7 @@
 #include "platforms/windows/build/win_project_options.h"
 #include "port/file_system.h"
 #include "port/os_path.h"
+#include "port/wide_crt.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::u16string WithoutTrailingBackslash(std::u16string folder) {
 }
 
 bool StartsWithNoCase(const std::u16string& text, const std::u16string& prefix) {
-    return text.size() >= prefix.size() && CompareTextNoCase(text.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0;
+    return text.size() >= prefix.size() && _wcsnicmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
 }
 
 std::u16string Relative(const std::u16string& base, const std::u16string& target) {
@@ -244,6 +245,10 @@ private:
         if (StartsWithNoCase(path, m_sourceFolder)) return path.substr(m_sourceFolder.size());
         return QuoteText(path);
     }
+    void AppendMakePath(std::u16string& text, const std::u16string& path) const {
+        if (StartsWithNoCase(path, m_sourceFolder)) text.append(path, m_sourceFolder.size());
+        else text += QuoteText(path);
+    }
 
     void ScanDependencies() {
         const std::u16string cachePath = m_outFolder + u"dep_cache.dat";
@@ -265,7 +270,11 @@ private:
     void AppendDependencyRule(const std::u16string& source) {
         const CDepCacheTable::Entry* entry = m_newTable.Find(source);
         if (!entry || !entry->list || entry->list->GetCount() == 0) return;
-        std::u16string rule = kCrLf + MakePath(source) + u" :";
+        // The rule is written straight into the text of all rules.
+        std::u16string& rule = m_dependencyText;
+        rule += kCrLf;
+        AppendMakePath(rule, source);
+        rule += u" :";
         for (std::size_t i = 0; i < entry->list->GetCount(); ++i) {
             const std::u16string& dependency = entry->list->GetPath(i);
             const std::u16string extension = ExtensionOf(dependency);
@@ -275,10 +284,11 @@ private:
                 m_embedLibs += (m_embedLibs.empty() ? u"" : u" ") + name;
                 m_linkInputs.push_back(name);
             } else {
-                rule += u" \\\r\n    " + MakePath(dependency);
+                rule += u" \\\r\n    ";
+                AppendMakePath(rule, dependency);
             }
         }
-        m_dependencyText += rule + kCrLf;
+        rule += kCrLf;
     }
 
     // Deletes the object when its tool's parameters changed or its source is newer than it.
@@ -373,11 +383,12 @@ private:
         mk += u"OBJS =" + objects + kCrLf;
 
         std::u16string externLibs;
+        CFileTimes times;
         for (std::int64_t i = 0; i < lists.libraries.GetCount(); ++i) {
             const std::u16string library = lists.libraries.GetAt(i);
             std::u16string found;
             std::uint64_t time = 0;
-            const bool exists = ResolveIncludePath(library, nullptr, &m_build.GetLibraryFolders(), found, time);
+            const bool exists = ResolveIncludePath(library, nullptr, &m_build.GetLibraryFolders(), times, found, time);
             const std::u16string text = QuoteText(exists ? found : library);
             externLibs += u" " + text;
             m_linkInputs.push_back(text);
