@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CDepCacheTable table;
     if (table.Load(input.c_str()) && table.Save(output.c_str())) {
         CDepCacheTable again;
-        if (!again.Load(output.c_str()) || again.Entries().size() != table.Entries().size()) __builtin_trap();
+        if (!again.Load(output.c_str()) || again.GetCount() != table.GetCount()) __builtin_trap();
     }
     return 0;
 }

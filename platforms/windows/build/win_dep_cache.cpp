@@ -1,8 +1,8 @@
 // The dependency table, its file and the dependency scan of incremental Windows builds.
 #include "platforms/windows/build/win_dep_cache.h"
 
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <set>
 
@@ -11,6 +11,7 @@
 #include "platforms/windows/build/win_include_names.h"
 #include "port/os_path.h"
 #include "port/text_codec.h"
+#include "port/whole_file.h"
 #include "system/plugin_file_helpers.h"
 
 namespace {
@@ -19,14 +20,7 @@ namespace {
 constexpr std::size_t kMaxCacheFileBytes = 256u << 20;
 
 bool ReadBytes(const std::u16string& path, std::string& bytes, std::size_t limit) {
-    std::ifstream in(ToOsPath(path.c_str()), std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > limit) return false;
-    in.seekg(0);
-    bytes.resize(static_cast<std::size_t>(size));
-    return static_cast<bool>(in.read(bytes.data(), size));
+    return ReadWholeFile(ToOsPath(path.c_str()), bytes, limit);
 }
 
 // The reader of the file's bytes: every count is checked against the bytes left.
@@ -78,27 +72,55 @@ private:
     std::size_t m_at = 0;
 };
 
-void PutInt32(std::string& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
-void PutTextArray(std::string& out, const std::vector<const std::u16string*>& texts) {
-    PutInt32(out, static_cast<std::uint32_t>(texts.size()));
-    for (const std::u16string* text : texts) {
-        PutInt32(out, text->empty() ? 0 : static_cast<std::uint32_t>((text->size() + 1) * 2));
-        if (text->empty()) continue;
-        for (char16_t unit : *text) {
-            out += static_cast<char>(unit & 0xFF);
-            out += static_cast<char>(unit >> 8);
-        }
-        out += std::string(2, '\0');
+// The file's bytes written into one buffer sized beforehand.
+class CacheWriter {
+public:
+    explicit CacheWriter(std::size_t size) { m_out.reserve(size); }
+    void Int32(std::uint32_t value) {
+        const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                               static_cast<char>(value >> 24)};
+        m_out.append(bytes, 4);
     }
+    void UInt64(std::uint64_t value) {
+        Int32(static_cast<std::uint32_t>(value));
+        Int32(static_cast<std::uint32_t>(value >> 32));
+    }
+    // The form TextArray reads: each text with its final zero character, an empty one as length 0.
+    void TextArray(const std::vector<const std::u16string*>& texts) {
+        Int32(static_cast<std::uint32_t>(texts.size()));
+        for (const std::u16string* text : texts) {
+            Int32(text->empty() ? 0 : static_cast<std::uint32_t>((text->size() + 1) * 2));
+            if (text->empty()) continue;
+            const std::size_t at = m_out.size();
+            m_out.resize(at + (text->size() + 1) * 2);
+            char* unit = m_out.data() + at;
+            for (char16_t ch : *text) {
+                *unit++ = static_cast<char>(ch & 0xFF);
+                *unit++ = static_cast<char>(ch >> 8);
+            }
+            unit[0] = unit[1] = '\0';
+        }
+    }
+    const std::string& Bytes() const { return m_out; }
+
+private:
+    std::string m_out;
+};
+
+// The bytes a text array takes in the file.
+std::size_t TextArraySize(const std::vector<const std::u16string*>& texts) {
+    std::size_t size = 4;
+    for (const std::u16string* text : texts) size += 4 + (text->empty() ? 0 : (text->size() + 1) * 2);
+    return size;
 }
 
 }  // namespace
 
-bool NoCaseLess::operator()(const std::u16string& a, const std::u16string& b) const {
-    return CompareTextNoCase(a.c_str(), b.c_str()) < 0;
+std::u16string DepPathKey(const std::u16string& path) {
+    std::u16string key = path;
+    for (char16_t& ch : key)
+        if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+    return key;
 }
 
 void CDepList::AddUnique(const std::u16string& path, std::uint64_t time) {
@@ -113,21 +135,17 @@ void CDepList::RemoveAt(std::size_t index) {
     m_times.erase(m_times.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-const CDepCacheTable::Entry* CDepCacheTable::Find(const std::u16string& path) const {
-    const auto found = m_entries.find(path);
+const CDepCacheTable::Entry* CDepCacheTable::FindKey(const std::u16string& key) const {
+    const auto found = m_entries.find(key);
     return found == m_entries.end() ? nullptr : &found->second;
 }
 
-CDepCacheTable::Entry& CDepCacheTable::Record(const std::u16string& path, std::uint64_t time) {
-    Entry& entry = m_entries[path];
+CDepCacheTable::Entry& CDepCacheTable::Record(const std::u16string& key, const std::u16string& path, std::uint64_t time) {
+    Entry& entry = m_entries[key];
+    if (entry.path.empty()) entry.path = path;
     entry.time = time;
     entry.list = std::make_unique<CDepList>();
     return entry;
-}
-
-void CDepCacheTable::SetTime(const std::u16string& path, std::uint64_t time) {
-    const auto found = m_entries.find(path);
-    if (found != m_entries.end()) found->second.time = time;
 }
 
 bool CDepCacheTable::Load(const WCHAR* path) {
@@ -153,12 +171,13 @@ bool CDepCacheTable::Load(const WCHAR* path) {
             m_entries.clear();
             return false;
         }
-        const auto [place, added] = m_entries.try_emplace(paths[i]);
+        const auto [place, added] = m_entries.try_emplace(DepPathKey(paths[i]));
         if (!added) {  // a path twice: not a file this table wrote
             m_entries.clear();
             return false;
         }
         Entry& entry = place->second;
+        entry.path = std::move(paths[i]);
         entry.time = times[i];
         if (flag == 1) {
             entry.list = std::make_unique<CDepList>();
@@ -169,26 +188,38 @@ bool CDepCacheTable::Load(const WCHAR* path) {
 }
 
 bool CDepCacheTable::Save(const WCHAR* path) const {
-    std::string out;
-    PutInt32(out, kMagic);
-    PutInt32(out, kVersion);
-    PutInt32(out, static_cast<std::uint32_t>(m_entries.size()));
+    // Sorted by key: the order of the paths compared without case.
+    std::vector<std::pair<const std::u16string*, const Entry*>> sorted;
+    sorted.reserve(m_entries.size());
+    for (const auto& [key, entry] : m_entries) sorted.emplace_back(&key, &entry);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
     std::vector<const std::u16string*> paths;
-    for (const auto& [name, entry] : m_entries) paths.push_back(&name);
-    PutTextArray(out, paths);
-    PutInt32(out, static_cast<std::uint32_t>(8 * m_entries.size()));
-    for (const auto& [name, entry] : m_entries)
-        for (int i = 0; i < 8; ++i) out += static_cast<char>(entry.time >> (8 * i) & 0xFF);
-    for (const auto& [name, entry] : m_entries) {
-        const bool hasList = entry.list && entry.list->GetCount() > 0;
-        PutInt32(out, hasList ? 1 : 0);
-        if (!hasList) continue;
-        std::vector<const std::u16string*> dependencies;
-        for (std::size_t i = 0; i < entry.list->GetCount(); ++i) dependencies.push_back(&entry.list->GetPath(i));
-        PutTextArray(out, dependencies);
+    paths.reserve(sorted.size());
+    std::vector<std::vector<const std::u16string*>> lists(sorted.size());
+    std::size_t size = 3 * 4 + 4 + 8 * sorted.size();
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const Entry& entry = *sorted[i].second;
+        paths.push_back(&entry.path);
+        size += 4;
+        if (!entry.list || entry.list->GetCount() == 0) continue;
+        for (std::size_t d = 0; d < entry.list->GetCount(); ++d) lists[i].push_back(&entry.list->GetPath(d));
+        size += TextArraySize(lists[i]);
+    }
+    size += TextArraySize(paths);
+    CacheWriter out(size);
+    out.Int32(kMagic);
+    out.Int32(kVersion);
+    out.Int32(static_cast<std::uint32_t>(sorted.size()));
+    out.TextArray(paths);
+    out.Int32(static_cast<std::uint32_t>(8 * sorted.size()));
+    for (const auto& [key, entry] : sorted) out.UInt64(entry->time);
+    for (const std::vector<const std::u16string*>& dependencies : lists) {
+        // A file without dependencies is stored without a list.
+        out.Int32(dependencies.empty() ? 0 : 1);
+        if (!dependencies.empty()) out.TextArray(dependencies);
     }
     // The same bytes leave the file and its time alone.
-    return WriteFileIfChanged(path, out.data(), static_cast<std::int64_t>(out.size()), true);
+    return WriteFileIfChanged(path, out.Bytes().data(), static_cast<std::int64_t>(out.Bytes().size()), true);
 }
 
 int CDepCacheTable::IsOutOfDate(const WCHAR* source, std::uint64_t referenceTime) const {
@@ -220,6 +251,14 @@ bool ReadFileTime(const std::u16string& path, std::uint64_t& time) {
     return true;
 }
 
+bool CFileTimes::Read(const std::u16string& path, std::uint64_t& time) {
+    const auto [place, added] = m_answers.try_emplace(path);
+    Answer& answer = place->second;
+    if (added) answer.exists = ReadFileTime(path, answer.time);
+    time = answer.time;
+    return answer.exists;
+}
+
 bool IsScannedSourceExtension(const WCHAR* extension) {
     for (const WCHAR* known : {u"c", u"cc", u"cpp", u"cxx", u"h", u"hpp"})
         if (CompareTextNoCase(extension, known) == 0) return true;
@@ -240,8 +279,8 @@ std::u16string Joined(const WCHAR* folder, const std::u16string& name) {
     return path + name;
 }
 
-bool Exists(const std::u16string& path, std::u16string& out, std::uint64_t& time) {
-    if (!ReadFileTime(path, time)) return false;
+bool Exists(CFileTimes& times, const std::u16string& path, std::u16string& out, std::uint64_t& time) {
+    if (!times.Read(path, time)) return false;
     out = path;
     return true;
 }
@@ -249,12 +288,12 @@ bool Exists(const std::u16string& path, std::u16string& out, std::uint64_t& time
 }  // namespace
 
 bool ResolveIncludePath(const std::u16string& name, const WCHAR* firstFolder, const CIUniqueStringArray* folders,
-                        std::u16string& path, std::uint64_t& time) {
+                        CFileTimes& times, std::u16string& path, std::uint64_t& time) {
     if (name.empty()) return false;
-    if (IsAbsoluteName(name)) return Exists(name, path, time);
-    if (firstFolder && Exists(Joined(firstFolder, name), path, time)) return true;
+    if (IsAbsoluteName(name)) return Exists(times, name, path, time);
+    if (firstFolder && Exists(times, Joined(firstFolder, name), path, time)) return true;
     for (std::int64_t i = 0; folders && i < folders->GetCount(); ++i)
-        if (Exists(Joined(folders->GetAt(i), name), path, time)) return true;
+        if (Exists(times, Joined(folders->GetAt(i), name), path, time)) return true;
     return false;
 }
 
@@ -269,15 +308,17 @@ public:
 
     // False when a literal, include name or library name is left open.
     bool Walk() {
-        while (m_at < m_text.size()) {
+        const std::size_t size = m_text.size();
+        while (m_at < size) {
             const char16_t ch = m_text[m_at];
             if (ch == u'"' || ch == u'\'') {
                 if (!SkipLiteral(ch)) return false;
-            } else if (Starts(u"//")) {
-                while (m_at < m_text.size() && m_text[m_at] != u'\n') ++m_at;
-            } else if (Starts(u"/*")) {
+            } else if (ch == u'/' && m_at + 1 < size && m_text[m_at + 1] == u'/') {
+                const std::size_t end = m_text.find(u'\n', m_at + 2);
+                m_at = end == std::u16string::npos ? size : end;
+            } else if (ch == u'/' && m_at + 1 < size && m_text[m_at + 1] == u'*') {
                 const std::size_t end = m_text.find(u"*/", m_at + 2);
-                m_at = end == std::u16string::npos ? m_text.size() : end + 2;
+                m_at = end == std::u16string::npos ? size : end + 2;
             } else if (ch == u'#') {
                 ++m_at;
                 if (!Directive()) return false;
@@ -341,7 +382,7 @@ private:
             if (!TakeName(quoted ? u'"' : u'>', name)) return false;
             std::u16string path;
             std::uint64_t time = 0;
-            if (ResolveIncludePath(name, quoted ? m_folder.c_str() : nullptr, m_run.includeFolders, path, time)) {
+            if (ResolveIncludePath(name, quoted ? m_folder.c_str() : nullptr, m_run.includeFolders, m_run.times, path, time)) {
                 // A header whose scan fails stays listed and counts as newer than every object.
                 if (ScanDependencies(m_run, path, &time) == 0) time = kDepTimeUnreadable;
                 m_list.AddUnique(path, time);
@@ -365,7 +406,7 @@ private:
         if (!Take(u")")) return true;
         std::u16string path;
         std::uint64_t time = 0;
-        if (ResolveIncludePath(name, m_folder.c_str(), m_run.libraryFolders, path, time)) m_list.AddUnique(path, time);
+        if (ResolveIncludePath(name, m_folder.c_str(), m_run.libraryFolders, m_run.times, path, time)) m_list.AddUnique(path, time);
         return true;
     }
 
@@ -385,6 +426,9 @@ std::u16string DecodeSource(const std::string& bytes) {
         return text;
     }
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return Utf8ToUtf16(bytes.data() + 3, bytes.size() - 3);
+    // ASCII reads the same in every code page the system uses: no conversion needed.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        return std::u16string(bytes.begin(), bytes.end());
     std::u16string text;
     if (!SystemNarrowToUtf16(bytes.data(), bytes.size(), text)) text = Utf8ToUtf16(bytes.data(), bytes.size());
     return text;
@@ -395,13 +439,12 @@ void TakeOverList(DepScanRun& run, const CDepList& old, CDepList& list) {
     for (std::size_t i = 0; i < old.GetCount(); ++i) list.AddUnique(old.GetPath(i), 0);
     for (std::size_t i = list.GetCount(); i-- > 0;) {
         std::uint64_t time = 0;
-        const std::u16string path = list.GetPath(i);
-        if (!ReadFileTime(path, time)) {
+        if (!run.times.Read(list.GetPath(i), time)) {
             list.RemoveAt(i);
             continue;
         }
         // Libraries are listed, never scanned (the scan takes them as found).
-        if (ScanDependencies(run, path, &time) == 0) time = kDepTimeUnreadable;
+        if (ScanDependencies(run, list.GetPath(i), &time) == 0) time = kDepTimeUnreadable;
         list.SetTime(i, time);
     }
 }
@@ -411,35 +454,35 @@ void TakeOverList(DepScanRun& run, const CDepList& old, CDepList& list) {
 int ScanDependencies(DepScanRun& run, const std::u16string& path, const std::uint64_t* givenTime) {
     // A file is read once per build; every includer gets its remembered result (a file still being
     // scanned, reached through a cycle, counts as found) without asking the file system again.
-    const auto remembered = run.results.find(path);
-    if (remembered != run.results.end()) return remembered->second;
+    const std::u16string key = DepPathKey(path);
+    if (const auto remembered = run.results.find(key); remembered != run.results.end()) return remembered->second;
     std::uint64_t time = 0;
     if (givenTime) time = *givenTime;
-    else if (!ReadFileTime(path, time)) return 0;
+    else if (!run.times.Read(path, time)) return 0;
     const std::size_t slash = path.rfind(u'\\');
     const std::size_t dot = path.rfind(u'.');
     if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash) ||
         !IsScannedSourceExtension(path.c_str() + dot + 1))
         return 1;
-    run.results[path] = 1;
-    CDepList& list = *run.newTable->Record(path, time).list;
-    const CDepCacheTable::Entry* old = run.oldTable ? run.oldTable->Find(path) : nullptr;
-    int result = 1;
+    int& result = run.results.emplace(key, 1).first->second;
+    CDepCacheTable::Entry& entry = run.newTable->Record(key, path, time);
+    const CDepCacheTable::Entry* old = run.oldTable ? run.oldTable->FindKey(key) : nullptr;
+    int scanned = 1;
     if (old && old->time == time && time != kDepTimeUnreadable) {
-        if (old->list) TakeOverList(run, *old->list, list);
+        if (old->list) TakeOverList(run, *old->list, *entry.list);
     } else {
         std::string bytes;
         ++run.filesRead;
         if (!ReadBytes(path, bytes, SIZE_MAX)) {
-            result = 0;
+            scanned = 0;
         } else {
             const std::u16string text = DecodeSource(bytes);
             const std::u16string folder = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
-            result = DependencyWalk(run, text, folder, list).Walk() ? 1 : 0;
+            scanned = DependencyWalk(run, text, folder, *entry.list).Walk() ? 1 : 0;
         }
     }
     // A file whose scan failed is read again by the next build.
-    if (result == 0) run.newTable->SetTime(path, kDepTimeUnreadable);
-    run.results[path] = result;
-    return result;
+    if (scanned == 0) entry.time = kDepTimeUnreadable;
+    result = scanned;
+    return scanned;
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/wstring.h"
@@ -32,9 +32,9 @@ private:
     std::vector<std::uint64_t> m_times;
 };
 
-struct NoCaseLess {
-    bool operator()(const std::u16string& a, const std::u16string& b) const;
-};
+// The key of a path in the tables below: ASCII letters lower-cased, as paths compare without case
+// ("A.H" and "a.h" are one file). A path is folded once and looked up by its key.
+std::u16string DepPathKey(const std::u16string& path);
 
 class CDepCacheTable {
 public:
@@ -42,27 +42,45 @@ public:
     static constexpr std::int32_t kVersion = 1;
 
     struct Entry {
+        std::u16string path;  // as first recorded
         std::uint64_t time = 0;
         std::unique_ptr<CDepList> list;  // null for a file without one (a library)
     };
 
     // True when the whole file was read and is consistent; anything else leaves the table empty.
     bool Load(const WCHAR* path);
-    // True when the whole file was written.
+    // True when the whole file was written (entries in the order of their paths compared without case,
+    // so the same table gives the same bytes).
     bool Save(const WCHAR* path) const;
     // 1 when the source or one of its dependencies is newer than the reference time or cannot be
     // checked, else 0.
     int IsOutOfDate(const WCHAR* source, std::uint64_t referenceTime) const;
 
-    const Entry* Find(const std::u16string& path) const;
-    // Records the path with its time and an empty dependency list (replacing what it held).
-    Entry& Record(const std::u16string& path, std::uint64_t time);
-    void SetTime(const std::u16string& path, std::uint64_t time);
+    const Entry* Find(const std::u16string& path) const { return FindKey(DepPathKey(path)); }
+    const Entry* FindKey(const std::u16string& key) const;
+    // Records the path of the key with its time and an empty dependency list (replacing what it held;
+    // the path keeps its first spelling). The entry stays in place while others are added.
+    Entry& Record(const std::u16string& key, const std::u16string& path, std::uint64_t time);
     bool IsEmpty() const { return m_entries.empty(); }
-    const std::map<std::u16string, Entry, NoCaseLess>& Entries() const { return m_entries; }
+    std::size_t GetCount() const { return m_entries.size(); }
 
 private:
-    std::map<std::u16string, Entry, NoCaseLess> m_entries;
+    std::unordered_map<std::u16string, Entry> m_entries;  // by DepPathKey
+};
+
+// The last-write times asked during one build: each path is asked of the file system once, missing
+// or not (a build reads a header's time once, however many sources include it).
+class CFileTimes {
+public:
+    // False when the file does not exist.
+    bool Read(const std::u16string& path, std::uint64_t& time);
+
+private:
+    struct Answer {
+        bool exists = false;
+        std::uint64_t time = 0;
+    };
+    std::unordered_map<std::u16string, Answer> m_answers;  // by the exact path, as the file system compares
 };
 
 // One dependency scan of a build: the folders to resolve names in, the table of the last build, the
@@ -72,7 +90,8 @@ struct DepScanRun {
     const CIUniqueStringArray* libraryFolders = nullptr;
     const CDepCacheTable* oldTable = nullptr;
     CDepCacheTable* newTable = nullptr;
-    std::map<std::u16string, int, NoCaseLess> results;  // a file being scanned counts as 1
+    std::unordered_map<std::u16string, int> results;  // by DepPathKey; a file being scanned counts as 1
+    CFileTimes times;
     std::int64_t filesRead = 0;
 };
 
@@ -86,7 +105,7 @@ int ScanDependencies(DepScanRun& run, const std::u16string& path, const std::uin
 // The first existing file among the absolute name, or the name joined to the first folder (when given)
 // and then to each folder of the list; false when none exists.
 bool ResolveIncludePath(const std::u16string& name, const WCHAR* firstFolder, const CIUniqueStringArray* folders,
-                        std::u16string& path, std::uint64_t& time);
+                        CFileTimes& times, std::u16string& path, std::uint64_t& time);
 
 // A file's last-write time; false when it does not exist.
 bool ReadFileTime(const std::u16string& path, std::uint64_t& time);

@@ -2,6 +2,8 @@
 // stale objects and outputs before nmake runs.
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/file_path.h"
@@ -16,6 +18,7 @@
 #include "platforms/windows/build/win_project_options.h"
 #include "port/file_system.h"
 #include "port/os_path.h"
+#include "port/wide_crt.h"
 
 namespace {
 
@@ -47,7 +50,7 @@ std::u16string WithoutTrailingBackslash(std::u16string folder) {
 }
 
 bool StartsWithNoCase(const std::u16string& text, const std::u16string& prefix) {
-    return text.size() >= prefix.size() && CompareTextNoCase(text.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0;
+    return text.size() >= prefix.size() && _wcsnicmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
 }
 
 std::u16string Relative(const std::u16string& base, const std::u16string& target) {
@@ -244,6 +247,10 @@ private:
         if (StartsWithNoCase(path, m_sourceFolder)) return path.substr(m_sourceFolder.size());
         return QuoteText(path);
     }
+    void AppendMakePath(std::u16string& text, const std::u16string& path) const {
+        if (StartsWithNoCase(path, m_sourceFolder)) text.append(path, m_sourceFolder.size());
+        else text += QuoteText(path);
+    }
 
     void ScanDependencies() {
         const std::u16string cachePath = m_outFolder + u"dep_cache.dat";
@@ -265,7 +272,11 @@ private:
     void AppendDependencyRule(const std::u16string& source) {
         const CDepCacheTable::Entry* entry = m_newTable.Find(source);
         if (!entry || !entry->list || entry->list->GetCount() == 0) return;
-        std::u16string rule = kCrLf + MakePath(source) + u" :";
+        // The rule is written straight into the text of all rules.
+        std::u16string& rule = m_dependencyText;
+        rule += kCrLf;
+        AppendMakePath(rule, source);
+        rule += u" :";
         for (std::size_t i = 0; i < entry->list->GetCount(); ++i) {
             const std::u16string& dependency = entry->list->GetPath(i);
             const std::u16string extension = ExtensionOf(dependency);
@@ -275,21 +286,38 @@ private:
                 m_embedLibs += (m_embedLibs.empty() ? u"" : u" ") + name;
                 m_linkInputs.push_back(name);
             } else {
-                rule += u" \\\r\n    " + MakePath(dependency);
+                rule += u" \\\r\n    ";
+                AppendMakePath(rule, dependency);
             }
         }
-        m_dependencyText += rule + kCrLf;
+        rule += kCrLf;
     }
 
-    // Deletes the object when its tool's parameters changed or its source is newer than it.
-    void DecideObject(const std::u16string& source, const std::u16string& object, bool toolChanged) {
+    // Deletes the object (a name in the folder) when its tool's parameters changed or its source is
+    // newer than it.
+    void DecideObject(const std::u16string& source, const std::u16string& folder, const std::u16string& name,
+                      bool toolChanged) {
+        const std::u16string object = folder + name;
         if (toolChanged) {
             DeleteFileIfPresent(object);
             return;
         }
         std::uint64_t objectTime = 0;
-        if (!ReadFileTime(object, objectTime)) return;
+        if (!IsListed(folder, name) || !ReadFileTime(object, objectTime)) return;
         if (m_newTable.IsOutOfDate(source.c_str(), objectTime)) DeleteFileIfPresent(object);
+    }
+
+    // False when the name is missing from its folder, whose names are listed once per run: an object
+    // not made yet needs no question to the file system. True when the folder cannot be listed.
+    bool IsListed(const std::u16string& folder, const std::u16string& name) {
+        const auto [place, added] = m_folderNames.try_emplace(folder);
+        FolderNames& names = place->second;
+        if (added) {
+            std::vector<FolderEntry> entries;
+            names.listed = ListFolder(ToOsPath(folder.c_str()), entries);
+            for (FolderEntry& entry : entries) names.names.insert(std::move(entry.name));
+        }
+        return !names.listed || names.names.count(ToOsPath(name.c_str())) > 0;
     }
 
     void ComposeMakefile() {
@@ -351,7 +379,7 @@ private:
             const std::u16string name = u"$(OUT_DIR)\\" + TitleOf(source) + objectExtension;
             objects += u" " + name;
             m_linkInputs.push_back(name);
-            DecideObject(source, m_outFolder + TitleOf(source) + objectExtension, extension == u"cpp" ? m_cppChanged : m_rcChanged);
+            DecideObject(source, m_outFolder, TitleOf(source) + objectExtension, extension == u"cpp" ? m_cppChanged : m_rcChanged);
         }
         // External sources' objects are link inputs too: removing a source relinks the program.
         std::u16string externalRules;
@@ -360,7 +388,7 @@ private:
             objects += u" " + name;
             m_linkInputs.push_back(name);
             const std::u16string extension = ExtensionOf(source.path);
-            DecideObject(source.path, m_externFolder + TitleOf(source.path) + u".obj",
+            DecideObject(source.path, m_externFolder, TitleOf(source.path) + u".obj",
                          extension == u"asm" ? m_asmChanged : m_cppChanged);
             externalRules += kCrLf + name + u" : " + QuoteText(source.path) + kCrLf;
             if (extension == u"asm") {
@@ -373,11 +401,12 @@ private:
         mk += u"OBJS =" + objects + kCrLf;
 
         std::u16string externLibs;
+        CFileTimes times;
         for (std::int64_t i = 0; i < lists.libraries.GetCount(); ++i) {
             const std::u16string library = lists.libraries.GetAt(i);
             std::u16string found;
             std::uint64_t time = 0;
-            const bool exists = ResolveIncludePath(library, nullptr, &m_build.GetLibraryFolders(), found, time);
+            const bool exists = ResolveIncludePath(library, nullptr, &m_build.GetLibraryFolders(), times, found, time);
             const std::u16string text = QuoteText(exists ? found : library);
             externLibs += u" " + text;
             m_linkInputs.push_back(text);
@@ -454,6 +483,11 @@ private:
     std::u16string m_include, m_predefine, m_cpp, m_asm, m_rcInclude, m_rc, m_link;
     bool m_cppChanged = false, m_asmChanged = false, m_rcChanged = false, m_linkChanged = false;
     CDepCacheTable m_oldTable, m_newTable;
+    struct FolderNames {
+        bool listed = false;
+        std::unordered_set<std::string> names;  // system form
+    };
+    std::unordered_map<std::u16string, FolderNames> m_folderNames;
     std::int64_t m_filesRead = 0;
     std::u16string m_dependencyText, m_embedLibs, m_makefile;
     std::vector<std::u16string> m_linkInputs;

@@ -14,8 +14,43 @@
 
 namespace {
 
+// A table file spelled out byte by byte in the stored format: little-endian int32 values, text arrays
+// (count, then per text its byte length with the final zero and the UTF-16LE units), uint64 times.
+class CacheBytes {
+public:
+    CacheBytes& Int32(std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+        return *this;
+    }
+    CacheBytes& Time(std::uint64_t value) { return Int32(static_cast<std::uint32_t>(value)).Int32(static_cast<std::uint32_t>(value >> 32)); }
+    CacheBytes& Texts(const std::vector<std::u16string>& texts) {
+        Int32(static_cast<std::uint32_t>(texts.size()));
+        for (const std::u16string& text : texts) {
+            Int32(static_cast<std::uint32_t>((text.size() + 1) * 2));
+            for (char16_t unit : text) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+            bytes += std::string(2, '\0');
+        }
+        return *this;
+    }
+    // The header of a table of the paths, with the times.
+    CacheBytes& Table(const std::vector<std::u16string>& paths, const std::vector<std::uint64_t>& times) {
+        Int32(CDepCacheTable::kMagic).Int32(CDepCacheTable::kVersion).Int32(static_cast<std::uint32_t>(paths.size()));
+        Texts(paths).Int32(static_cast<std::uint32_t>(8 * times.size()));
+        for (std::uint64_t time : times) Time(time);
+        return *this;
+    }
+    std::string bytes;
+};
+
 class DepCacheTest : public ::testing::Test {
 protected:
+    void WriteBytes(const std::string& name, const std::string& bytes) {
+        std::ofstream(m_folder.OsFile(name), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::string ReadBack(const std::string& name) const {
+        std::ifstream in(m_folder.OsFile(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     void Write(const std::string& name, const std::string& text, int ageSeconds = 100) {
         const std::filesystem::path path = m_folder.OsFile(name);
         std::filesystem::create_directories(path.parent_path());
@@ -61,7 +96,7 @@ TEST_F(DepCacheTest, SavedTableLoadsBackWithZeroDependencyTimes) {
     ASSERT_TRUE(table.Save(File("dep_cache.dat").c_str()));
     CDepCacheTable loaded;
     ASSERT_TRUE(loaded.Load(File("dep_cache.dat").c_str()));
-    ASSERT_EQ(loaded.Entries().size(), table.Entries().size());
+    ASSERT_EQ(loaded.GetCount(), table.GetCount());
     EXPECT_EQ(Dependencies(loaded, "src/a.cpp"), (std::vector<std::u16string>{File("src/a.h"), File("src/x.lib")}));
     EXPECT_EQ(loaded.Find(File("src/a.cpp"))->time, Time("src/a.cpp"));
     EXPECT_EQ(loaded.Find(File("src/a.cpp"))->list->GetTime(0), 0u);
@@ -74,8 +109,7 @@ TEST_F(DepCacheTest, ForeignTruncatedAndHostileFilesLoadEmpty) {
     Write("src/a.cpp", "#include \"a.h\"\n");
     Write("src/a.h", "\n");
     ASSERT_TRUE(Scan({"src/a.cpp"}).Save(File("good.dat").c_str()));
-    std::ifstream in(m_folder.OsFile("good.dat"), std::ios::binary);
-    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string good = ReadBack("good.dat");
     auto withInt = [&](std::size_t at, std::uint32_t value) {
         std::string bytes = good;
         for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
@@ -94,9 +128,10 @@ TEST_F(DepCacheTest, ForeignTruncatedAndHostileFilesLoadEmpty) {
         {"text length beyond the bytes", withInt(16, 0x7FFFFFF0)},
         {"truncated", good.substr(0, good.size() - 3)},
         {"empty", ""},
+        {"one path twice in another case", CacheBytes().Table({u"C:\\p\\a.h", u"C:\\P\\A.H"}, {1, 2}).Int32(0).Int32(0).bytes},
     };
     for (const auto& c : cases) {
-        std::ofstream(m_folder.OsFile("bad.dat"), std::ios::binary | std::ios::trunc) << c.bytes;
+        WriteBytes("bad.dat", c.bytes);
         CDepCacheTable table;
         EXPECT_FALSE(table.Load(File("bad.dat").c_str())) << c.name;
         EXPECT_TRUE(table.IsEmpty()) << c.name;
@@ -104,6 +139,45 @@ TEST_F(DepCacheTest, ForeignTruncatedAndHostileFilesLoadEmpty) {
     CDepCacheTable table;
     EXPECT_TRUE(table.Load(File("good.dat").c_str()));
     EXPECT_FALSE(table.Load(File("missing.dat").c_str()));
+}
+
+// A file an earlier build wrote loads and saves back to the same bytes: entries in the order of their
+// paths compared without case ("_" before the letters, "a" before "B"), lists as stored, and a path
+// found under any case keeps its stored spelling.
+TEST_F(DepCacheTest, StoredFileSavesBackToTheSameBytes) {
+    const std::string stored = CacheBytes()
+                                   .Table({u"C:\\p\\_x.h", u"C:\\p\\a.cpp", u"C:\\p\\B.h", u"c:\\P\\lib\\z.lib"},
+                                          {11, 0x01DB2F0012345678u, 13, 14})
+                                   .Int32(0)
+                                   .Int32(1)
+                                   .Texts({u"C:\\p\\B.h", u"C:\\p\\_x.h", u"c:\\P\\lib\\z.lib"})
+                                   .Int32(1)
+                                   .Texts({u"C:\\p\\_x.h"})
+                                   .Int32(0)
+                                   .bytes;
+    WriteBytes("stored.dat", stored);
+    CDepCacheTable table;
+    ASSERT_TRUE(table.Load(File("stored.dat").c_str()));
+    ASSERT_TRUE(table.Save(File("saved.dat").c_str()));
+    EXPECT_EQ(ReadBack("saved.dat"), stored);
+    const CDepCacheTable::Entry* source = table.Find(u"c:\\P\\A.CPP");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->path, u"C:\\p\\a.cpp");
+    EXPECT_EQ(source->time, 0x01DB2F0012345678u);
+    ASSERT_NE(source->list, nullptr);
+    EXPECT_EQ(source->list->GetPath(1), u"C:\\p\\_x.h");
+}
+
+// Paths that differ only in case are one file: scanned once, kept under the first spelling.
+TEST_F(DepCacheTest, PathsDifferingInCaseAreOneFile) {
+    Write("src/a.cpp", "#include \"a.h\"\n");
+    Write("src/a.h", "");
+    // "A.CPP" exists on no case-sensitive disk: the scan answers it from the file scanned as "a.cpp".
+    const CDepCacheTable table = Scan({"src/a.cpp", "src/A.CPP"});
+    EXPECT_EQ(m_filesRead, 2);
+    EXPECT_EQ(table.GetCount(), 2u);
+    ASSERT_NE(table.Find(File("src/A.H")), nullptr);
+    EXPECT_EQ(table.Find(File("src/A.H"))->path, File("src/a.h"));
 }
 
 // Quoted names look in the including file's folder first, angle names only in the include folders; a
@@ -154,6 +228,15 @@ TEST_F(DepCacheTest, CommentsAreSkippedAndFailedScansStayStale) {
     // Without the broken header the source is up to date.
     Write("src/broken.h", "char c = 'x';\n", 300);
     EXPECT_EQ(Scan({"src/a.cpp"}).IsOutOfDate(File("src/a.cpp").c_str(), objectTime), 0);
+}
+
+// A folder named like a header is no file to read: its scan fails and its includer stays out of date.
+TEST_F(DepCacheTest, FolderNamedLikeAHeaderFailsItsScan) {
+    Write("src/a.cpp", "#include \"dir.h\"\n", 300);
+    std::filesystem::create_directories(m_folder.OsFile("src/dir.h"));
+    const CDepCacheTable table = Scan({"src/a.cpp"});
+    EXPECT_EQ(Dependencies(table, "src/a.cpp"), std::vector<std::u16string>{File("src/dir.h")});
+    EXPECT_EQ(table.IsOutOfDate(File("src/a.cpp").c_str(), Time("src/a.cpp") + 10000000), 1);
 }
 
 // A second scan with the saved table reads no file that did not change, yet sees a changed header.
