@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "base/hashed_text.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/solution/q_project.h"
 #include "port/wide_crt.h"
@@ -26,6 +25,13 @@ std::u16string Message(int id, const WCHAR* argument = nullptr) {
 }
 
 bool SamePath(const WCHAR* a, const WCHAR* b) { return CompareTextNoCase(a, b) == 0; }
+
+// A path as it compares without case: ASCII letters in lower case.
+std::u16string FoldedPath(const WCHAR* path) {
+    std::u16string folded(path ? path : u"");
+    for (char16_t& unit : folded) unit = AsciiToLower(unit);
+    return folded;
+}
 
 // The project's modules folder, found or made; null (with a warning) when it cannot be made. made
 // tells whether it was made here.
@@ -77,20 +83,13 @@ CModuleChanges::CModuleChanges(CQFilter& project, const CQComInfoArray* installe
     : m_project(project), m_installed(installed), m_classLibFolder(classLibFolder), m_host(host) {}
 
 const CQComInfo* CModuleChanges::FindInstalled(const WCHAR* path) {
-    if (!m_installed) return nullptr;
-    const std::int64_t count = m_installed->GetCount();
-    if (m_firstOfHash.empty())
-        for (std::int64_t i = 0; i < count; ++i)
-            if (const CQComInfo* record = m_installed->GetAt(i)) m_firstOfHash.try_emplace(record->pathHash, i);
-    const std::uint32_t hash = HashWideTextNoCase(path);
-    const auto first = m_firstOfHash.find(hash);
-    if (first == m_firstOfHash.end()) return nullptr;
-    // Records before the first of the hash cannot match; a collision walks on from there.
-    for (std::int64_t i = first->second; i < count; ++i) {
-        const CQComInfo* record = m_installed->GetAt(i);
-        if (record && record->pathHash == hash && _wcsicmp(record->filePath.GetText(), path) == 0) return record;
-    }
-    return nullptr;
+    if (!m_installed || IsEmptyText(path)) return nullptr;
+    if (m_installedByPath.empty())
+        for (std::int64_t i = 0; i < m_installed->GetCount(); ++i)
+            if (const CQComInfo* record = m_installed->GetAt(i); record && !record->filePath.IsEmpty())
+                m_installedByPath.try_emplace(FoldedPath(record->filePath.GetText()), record);
+    const auto found = m_installedByPath.find(FoldedPath(path));
+    return found != m_installedByPath.end() ? found->second : nullptr;
 }
 
 const CQComInfo* CModuleChanges::FindModuleRecord(const WCHAR* path, bool read) {

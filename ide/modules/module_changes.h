@@ -4,6 +4,7 @@
 // add-module link. Questions go through an IPackagePrompter; the tree edits through IModuleChangesHost.
 #pragma once
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -76,7 +77,7 @@ private:
                            const std::vector<MODULE_PAIR>& initial) const;
     bool Apply(const std::vector<Removal>& removed, const std::vector<Addition>& added, std::size_t chosen,
                const std::vector<MODULE_PAIR>& initial);
-    // The installed list's first record of the path (without case), through the index of path hashes.
+    // The installed list's first record of the path (without case), through the index of folded paths.
     const CQComInfo* FindInstalled(const WCHAR* path);
 
     CQFilter& m_project;
@@ -84,7 +85,9 @@ private:
     CWString m_classLibFolder;
     IModuleChangesHost& m_host;
     CQComInfoArray m_ownRecords;
-    std::unordered_map<std::uint32_t, std::int64_t> m_firstOfHash;  // built on the first look-up
+    // The installed list's records by their paths in lower case (ASCII, as paths compare), the first of
+    // equal paths; built on the first look-up. The records' own path hashes collide too often to index.
+    std::unordered_map<std::u16string, const CQComInfo*> m_installedByPath;
 };
 
 // Adds the module with the modules it needs from the list to the project, after the user confirmed

@@ -202,12 +202,12 @@ void CSolutionView::OnMove(int id, CCommandState* state, const Selection& items)
     std::int64_t index = -1, count = 0;
     if (data && data->kind >= kItemProject && data->kind <= kItemModuleFolder) {
         holder = data->ObjectAs<CQFilter>()->GetParent();
-        for (std::int64_t i = 0; holder && i < holder->GetChildCount(); ++i)
+        for (std::int64_t i = 0; holder && index < 0 && i < holder->GetChildCount(); ++i)
             if (holder->GetChildAt(i) == object) index = i;
         count = holder ? holder->GetChildCount() : 0;
     } else if (data && data->kind == kItemDocument) {
         holder = data->ObjectAs<CQDocFile>()->GetOwner();
-        for (std::int64_t i = 0; holder && i < holder->GetDocFileCount(); ++i)
+        for (std::int64_t i = 0; holder && index < 0 && i < holder->GetDocFileCount(); ++i)
             if (holder->GetDocFileAt(i) == object) index = i;
         count = holder ? holder->GetDocFileCount() : 0;
     }

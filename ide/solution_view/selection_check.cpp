@@ -46,26 +46,33 @@ private:
 
 bool ShowsFilter(std::uint32_t kind) { return kind <= kItemModuleFolder; }
 
-// The children of one confirmed holder: one scan of its filters and entries marks those the group shows.
+// The children of one confirmed holder: one scan of its filters and entries marks those the group
+// shows. The scan compares addresses only (an item's object may be gone) and stops once every wanted
+// object was met: each object is held once, so a selected entry costs half its holder on average.
 void CheckGroup(std::vector<Link>& links, const CQFilter& holder, const std::vector<int>& group) {
     std::vector<std::pair<std::uint64_t, int>> wanted;
     for (const int index : group)
         if (links[index].data->kind <= kItemDocument) wanted.emplace_back(links[index].data->object, index);
     if (wanted.empty()) return;
     std::sort(wanted.begin(), wanted.end());
+    const std::uint64_t lowest = wanted.front().first, highest = wanted.back().first;
+    std::size_t left = wanted.size();
     const auto mark = [&](const void* object, std::uint32_t kind) {
         const std::uint64_t word = CSolutionTreeItemData::Word(object);
+        if (word < lowest || word > highest) return;
         for (auto at = std::lower_bound(wanted.begin(), wanted.end(), std::make_pair(word, -1));
              at != wanted.end() && at->first == word; ++at) {
             const std::uint32_t shown = links[at->second].data->kind;
             links[at->second].valid = shown == kind || (kind == kItemFolder && shown == kItemModuleFolder);
+            --left;
         }
     };
-    for (std::int64_t i = 0; i < holder.GetChildCount(); ++i) {
+    for (std::int64_t i = 0; left > 0 && i < holder.GetChildCount(); ++i) {
         const CQFilter* child = holder.GetChildAt(i);
         mark(child, child->GetKind() == CQFilter::kKindProject ? kItemProject : kItemFolder);
     }
-    for (std::int64_t i = 0; i < holder.GetDocFileCount(); ++i) mark(holder.GetDocFileAt(i), kItemDocument);
+    for (std::int64_t i = 0; left > 0 && i < holder.GetDocFileCount(); ++i)
+        mark(holder.GetDocFileAt(i), kItemDocument);
 }
 
 // The root item must show the solution's root filter.

@@ -92,4 +92,30 @@ TEST_F(ModuleChanges, TheAddModuleLink) {
     EXPECT_EQ(app.changes, 1);
 }
 
+TEST_F(ModuleChanges, ModuleFilesAreFoundByTheirPathWithoutCase) {
+    // "m10" and "m05" share the records' path hash; an installed copy of "m05" comes after it.
+    const CQComInfo* ten = Module("m10", "");
+    const CQComInfo* five = Module("m05", "");
+    const CQComInfo* copy = Module("m05", "");
+    ASSERT_NE(copy, five);
+    CModuleChanges changes(*project, &installed, host.ClassLib(0).c_str(), app);
+    EXPECT_EQ(changes.FindModuleRecord(ten->filePath.GetText(), false), ten);
+    EXPECT_EQ(changes.FindModuleRecord(five->filePath.GetText(), false), five);
+    std::u16string upper(five->filePath.GetText());
+    for (char16_t& unit : upper)
+        if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - u'a' + u'A');
+    EXPECT_EQ(changes.FindModuleRecord(upper.c_str(), false), five);
+    EXPECT_EQ(changes.FindModuleRecord(u"", false), nullptr);
+
+    // A file outside the list is read only when asked, then kept.
+    const std::u16string other = WriteFile(folder, "inst/plugins/alpha/classlib/ui/m15.qgrp",
+                                           "doc_format_version = 1\nproject_identifier = \"test.qproject.alpha.1\"\n"
+                                           "name = m15\nfile.name = m15.q\n");
+    EXPECT_EQ(changes.FindModuleRecord(other.c_str(), false), nullptr);
+    const CQComInfo* read = changes.FindModuleRecord(other.c_str(), true);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Utf8(read->name.GetText()), "m15");
+    EXPECT_EQ(changes.FindModuleRecord(other.c_str(), false), read);
+}
+
 }  // namespace
