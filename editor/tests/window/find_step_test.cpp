@@ -24,7 +24,7 @@ constexpr WCHAR kFindProgram[] =
     u"    }\n"
     u"}\n";
 
-class EditorViewFindReplace : public EditorEditingFixture {
+class EditorFindView : public EditorEditingFixture {
 protected:
     void SetUp() override {
         EditorViewFixture::SetUp();
@@ -56,7 +56,7 @@ protected:
     BOOL wrapped = 0;
 };
 
-TEST_F(EditorViewFindReplace, NextAndPreviousStepThroughOneCellAndWrapAround) {
+TEST_F(EditorFindView, NextAndPreviousStepThroughOneCellAndWrapAround) {
     PutCaret(*other, 0, 7);
     // Forward from the end of the last statement: around the end to the first match, caret at its start.
     EXPECT_EQ(Step(1), 1);
@@ -86,7 +86,7 @@ TEST_F(EditorViewFindReplace, NextAndPreviousStepThroughOneCellAndWrapAround) {
     EXPECT_TRUE(Sel() == before);
 }
 
-TEST_F(EditorViewFindReplace, DeclarationCellsInEveryScope) {
+TEST_F(EditorFindView, DeclarationCellsInEveryScope) {
     PutCaret(*other, 0, 0);
     EXPECT_EQ(Step(1, nullptr, -1), 1);
     EXPECT_TRUE(wrapped);
@@ -95,7 +95,7 @@ TEST_F(EditorViewFindReplace, DeclarationCellsInEveryScope) {
     ExpectSelected(*sum, 0, 2);
 }
 
-TEST_F(EditorViewFindReplace, ReplacingTheSelectedMatchSelectsTheNext) {
+TEST_F(EditorFindView, ReplacingTheSelectedMatchSelectsTheNext) {
     // The caret one character before a match: it is only selected.
     PutCaret(*sum, 0, 4);
     EXPECT_EQ(Step(1, u"xy"), 1);
@@ -116,7 +116,7 @@ TEST_F(EditorViewFindReplace, ReplacingTheSelectedMatchSelectsTheNext) {
     EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
 }
 
-TEST_F(EditorViewFindReplace, ReplaceAllIsOneUndoStepAndCountsOccurrences) {
+TEST_F(EditorFindView, ReplaceAllIsOneUndoStepAndCountsOccurrences) {
     EXPECT_EQ(Step(2), 3);  // counted only
     EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
     EXPECT_EQ(Steps(), 0);
@@ -133,7 +133,7 @@ TEST_F(EditorViewFindReplace, ReplaceAllIsOneUndoStepAndCountsOccurrences) {
     EXPECT_EQ(CellText(*sum), u"q = q + q");
 }
 
-TEST_F(EditorViewFindReplace, AReadOnlyDocumentRefusesReplacements) {
+TEST_F(EditorFindView, AReadOnlyDocumentRefusesReplacements) {
     data.SetReadOnly(true);
     PutCaret(*sum, 0, 0);
     EXPECT_EQ(Step(2, u"xy"), 0);
@@ -143,7 +143,7 @@ TEST_F(EditorViewFindReplace, AReadOnlyDocumentRefusesReplacements) {
 }
 
 // The painter marks the document's last find text while its highlight is on, and only then.
-TEST_F(EditorViewFindReplace, ThePainterFollowsTheDocumentsHighlight) {
+TEST_F(EditorFindView, ThePainterFollowsTheDocumentsHighlight) {
     CNEComLibPlugin library;
     CComQDocument* made = nullptr;
     ASSERT_EQ(library.GetDocManager().CreateDocument(u"q", &made), 0);
@@ -179,7 +179,7 @@ TEST_F(EditorViewFindReplace, ThePainterFollowsTheDocumentsHighlight) {
 
 namespace {
 
-class EditorViewFindReplacePane : public EditorViewerGuiFixture {
+class EditorFindViewPane : public EditorViewerGuiFixture {
 protected:
     void SetUp() override {
         statements = 3;
@@ -189,7 +189,7 @@ protected:
 
 }  // namespace
 
-TEST_F(EditorViewFindReplacePane, ReplaceAllThroughTheFindPaneIsOneStep) {
+TEST_F(EditorFindViewPane, ReplaceAllThroughTheFindPaneIsOneStep) {
     if (IsSkipped()) return;
     CComQDocViewer* viewer = document->CreateViewer(frame, &owner);
     ASSERT_TRUE(viewer);
