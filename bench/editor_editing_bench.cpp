@@ -9,11 +9,13 @@
 // - deletion: 1,000 and 10,000 whole statements in a body's middle deleted, undone and redone, each
 //   against CopyElementsFrom of the same statements; goals: at most 3 times the anchor, growth at most
 //   11 times.
+// Each benchmark prints one line per goal, "goal met" or "goal not met" with the figures it compared.
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -37,6 +39,13 @@ namespace {
 
 constexpr int kKeystrokes = 200;
 constexpr std::int64_t kTypingLine = 50000;
+
+// One line per goal: its name, the verdict and the figures compared.
+bool ReportGoal(const char* name, double value, double limit) {
+    const bool met = value <= limit;
+    std::printf("%s: %s (%.3g, at most %.3g)\n", name, met ? "goal met" : "goal not met", value, limit);
+    return met;
+}
 
 double Quantile(std::vector<double> values, double q) {
     std::sort(values.begin(), values.end());
@@ -84,10 +93,14 @@ void BM_EditorTypingAgainstInsertText(benchmark::State& state) {
             state.counters["p90_s_" + size] = p90[k];
             state.counters["anchor_median_s_" + size] = Quantile(anchor, 0.5);
             state.counters["anchor_p90_s_" + size] = Quantile(anchor, 0.9);
-            met = met && median[k] <= 1.2 * Quantile(anchor, 0.5) && p90[k] <= 1.2 * Quantile(anchor, 0.9);
+            met = ReportGoal(("typing median against InsertTextAtCaret at " + size).c_str(),
+                             median[k] / Quantile(anchor, 0.5), 1.2) & met;
+            met = ReportGoal(("typing p90 against InsertTextAtCaret at " + size).c_str(), p90[k] / Quantile(anchor, 0.9),
+                             1.2) & met;
         }
     state.counters["growth"] = median[1] / median[0];
-    state.counters["goals_met"] = met && median[1] / median[0] <= 1.5 ? 1 : 0;
+    met = ReportGoal("typing growth from 10,000 to 100,000 lines", median[1] / median[0], 1.5) & met;
+    state.counters["goals_met"] = met ? 1 : 0;
 }
 BENCHMARK(BM_EditorTypingAgainstInsertText)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -104,11 +117,14 @@ double UndoRedoModified(std::int64_t groups) {
     }
     data.SetModifiedState(false);
     CMMem state;
-    return Seconds([&] {
-        data.GetUndoLog().Undo(nullptr, &state);
-        data.GetUndoLog().Redo(nullptr, &state);
+    bool stepped = true;
+    // The median of several rounds: one round is a few microseconds, mostly noise.
+    const double seconds = MedianSeconds(101, [&] {
+        stepped = data.GetUndoLog().Undo(nullptr, &state) && stepped;
+        stepped = data.GetUndoLog().Redo(nullptr, &state) && stepped;
         benchmark::DoNotOptimize(data.IsModified());
     });
+    return stepped ? seconds : 0;
 }
 
 void BM_EditorUndoLogSteps(benchmark::State& state) {
@@ -118,46 +134,84 @@ void BM_EditorUndoLogSteps(benchmark::State& state) {
         at[0] = UndoRedoModified(1000);
         at[1] = UndoRedoModified(10000);
     }
+    if (at[0] <= 0 || at[1] <= 0) return state.SkipWithError("the logged groups did not undo and redo");
     state.counters["op_s_1000"] = at[0];
     state.counters["op_s_10000"] = at[1];
     state.counters["growth"] = at[1] / at[0];
-    state.counters["goals_met"] = at[1] / at[0] <= 1.5 ? 1 : 0;
+    state.counters["goals_met"] = ReportGoal("undo, redo and IsModified growth from 1,000 to 10,000 groups",
+                                            at[1] / at[0], 1.5)
+                                      ? 1
+                                      : 0;
 }
 BENCHMARK(BM_EditorUndoLogSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Deleting the middle third of a body of 3n statements as a selection of rows, its undo and its redo,
-// against copying the same statements into a free group.
-AnchorMeasure DeleteStatements(std::int64_t n) {
+// each against copying the same statements into a free group; the body's count checks every step.
+struct DeletionTimes {
+    double remove = 0, undo = 0, redo = 0, anchor = 0;
+};
+
+DeletionTimes DeleteStatements(std::int64_t n) {
     ShownEditor editor(BodyProgram(3 * n));
     if (!editor.Ok()) return {};
     CNEPrgViewerWnd& view = editor.View();
     CNEPrgDocData& data = editor.Data();
     const std::int64_t first = data.GetTotalRows() - 3 * n + n;
+    ElementRowPos pos;
+    data.FindRow(first, pos);
+    CPrgElementGroup* body = pos.element->GetGroup();
+    const std::int64_t firstIndex = body->IndexOf(pos.element);
+    DeletionTimes out;
+    // The anchor copies the statements the selection covers: the source holds exactly them.
+    CPrgElementGroup source(nullptr, nullptr);
+    source.CopyElementsFrom(body, firstIndex + n, 0, nullptr, nullptr);
+    source.RemoveElements(0, firstIndex);
+    out.anchor = MedianSeconds(3, [&] {
+        CPrgElementGroup copy(nullptr, nullptr);
+        copy.CopyElementsFrom(&source, n, 0, nullptr, nullptr);
+    });
     ViewSelection rows;
     rows.anchorRow = first;
     rows.caretRow = first + n - 1;
     rows.rowMode = true;
     view.SetSelection(rows, 0, false, -1);
-    AnchorMeasure out;
-    out.operation = Seconds([&] {
-        view.OnChar(8);  // Backspace deletes the selection
-        view.RunStandardCommand(2, nullptr);
-        view.RunStandardCommand(3, nullptr);
-    });
-    ElementRowPos pos;
-    data.FindRow(first - 1, pos);
-    CPrgElementGroup* body = pos.element->GetGroup();
-    CPrgElementGroup copy(nullptr, nullptr);
-    out.anchor = Seconds([&] {
-        for (int i = 0; i < 3; ++i) copy.CopyElementsFrom(body, std::min<std::int64_t>(n, body->GetCount()), 0, nullptr, nullptr);
-    });
+    out.remove = Seconds([&] { view.OnChar(8); });  // Backspace deletes the selection
+    const bool removed = body->GetCount() == 2 * n;
+    out.undo = Seconds([&] { view.RunStandardCommand(2, nullptr); });
+    const bool undone = body->GetCount() == 3 * n;
+    out.redo = Seconds([&] { view.RunStandardCommand(3, nullptr); });
+    if (!removed || !undone || body->GetCount() != 2 * n) return {};
     return out;
 }
 
 void BM_EditorDeleteStatementsAgainstCopy(benchmark::State& state) {
     if (!StartBenchToolkit()) return state.SkipWithError("no display");
     const std::int64_t sizes[2] = {1000, 10000};
-    ReportAgainstAnchor(state, 3.0, sizes, DeleteStatements);
+    DeletionTimes at[2];
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) at[k] = DeleteStatements(sizes[k]);
+    if (at[0].anchor <= 0 || at[1].anchor <= 0) return state.SkipWithError("the deletion did not take its statements");
+    bool met = true;
+    const struct {
+        const char* name;
+        double DeletionTimes::*time;
+    } steps[] = {{"delete", &DeletionTimes::remove}, {"undo", &DeletionTimes::undo}, {"redo", &DeletionTimes::redo}};
+    for (const auto& step : steps) {
+        for (int k = 0; k < 2; ++k) {
+            const std::string size = std::to_string(sizes[k]);
+            const double ratio = at[k].*step.time / at[k].anchor;
+            state.counters[std::string(step.name) + "_s_" + size] = at[k].*step.time;
+            state.counters[std::string(step.name) + "_ratio_" + size] = ratio;
+            met = ReportGoal((std::string(step.name) + " of " + size + " statements against CopyElementsFrom").c_str(),
+                             ratio, 3) &
+                  met;
+        }
+        const double growth = at[1].*step.time / at[0].*step.time;
+        state.counters[std::string(step.name) + "_growth"] = growth;
+        met = ReportGoal((std::string(step.name) + " growth from 1,000 to 10,000 statements").c_str(), growth, 11) & met;
+    }
+    for (int k = 0; k < 2; ++k) state.counters["anchor_s_" + std::to_string(sizes[k])] = at[k].anchor;
+    state.counters["goals_met"] = met ? 1 : 0;
 }
 BENCHMARK(BM_EditorDeleteStatementsAgainstCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
 

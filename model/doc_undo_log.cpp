@@ -179,6 +179,7 @@ bool CDocUndoLog::Undo(void* context, CMMem* outState) {
     for (std::int64_t pos = RecordEnd(start); pos <= group.lastChange; pos = RecordEnd(pos)) changes.push_back(pos);
     for (auto it = changes.rbegin(); it != changes.rend(); ++it)
         ApplyRecord(*it, kUndoDirectionUndo, context);
+    m_owner.FinishUndoGroup(kUndoDirectionUndo, context);
     return true;
 }
 
@@ -188,6 +189,7 @@ bool CDocUndoLog::Redo(void* context, CMMem* outState) {
     const GroupSpan& group = m_groups[m_applied++];
     std::int64_t pos = RecordEnd(group.start);
     for (; pos <= group.lastChange; pos = RecordEnd(pos)) ApplyRecord(pos, kUndoDirectionRedo, context);
+    m_owner.FinishUndoGroup(kUndoDirectionRedo, context);
     if (outState) outState->Append(m_log.GetBlock() + pos + kHeaderSize, HeaderAt(pos)->length);
     m_mark = RecordEnd(pos);
     return true;

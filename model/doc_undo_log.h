@@ -48,6 +48,9 @@ public:
     // outData; 0 or less keeps them apart.
     virtual std::int32_t MergeUndoRecords(const UndoRecordHeader* first, const UndoRecordHeader* second,
                                           CMMem& outData) = 0;
+    // After the last record of an undone or redone group: an owner that defers work across a group's
+    // records (putting a run of elements back at once, say) finishes it here.
+    virtual void FinishUndoGroup(int /*direction*/, void* /*context*/) {}
 
 protected:
     ~IDocSupportUndo() = default;

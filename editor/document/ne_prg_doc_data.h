@@ -4,6 +4,7 @@
 // writes, the class-structure revision, and the conversion between display rows and element positions.
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "editor/document/ne_row_model.h"
@@ -17,6 +18,7 @@ class IComPluginOwner;
 class IComViewerOwner;
 class wxDataFormat;
 class wxWindow;
+struct UndoPlacePayload;
 
 // A caret or selection end that survives renumbering.
 struct ElementPos {
@@ -61,6 +63,8 @@ public:
                          void* context) override;
     std::int32_t MergeUndoRecords(const UndoRecordHeader* first, const UndoRecordHeader* second,
                                   CMMem& outData) override;
+    // Puts back or takes out the run of elements the group's records gathered.
+    void FinishUndoGroup(int direction, void* context) override;
 
     // Change records, appended to the open group of the undo log. Snapshot before a content edit, log
     // after it (the snapshot is freed; false when nothing changed); removals before, insertions after.
@@ -68,6 +72,8 @@ public:
     bool LogElementChange(CPrgElement& element, CMMem& snapshot, bool markOwningStatements);
     bool LogElementRemoved(CPrgElement& element, std::int64_t index);
     bool LogElementInserted(CPrgElement& element, std::int64_t index);
+    // Removal records of the count elements from first, as if each were removed in turn at first.
+    bool LogRunRemoved(CPrgElementGroup& group, std::int64_t first, std::int64_t count);
     // After the modifier word changed; false when it did not.
     bool LogFlagsChange(CPrgElement& element, std::uint32_t oldWord);
     // After a user column width changed (field kUndoWidthInitialValue or another for the attribute value).
@@ -142,7 +148,8 @@ private:
     void AddUndoRecord(std::int32_t kind, const void* data, std::int64_t length);
     void ApplyMoveStructureRule(const CPrgElement* source, const CPrgElement* target);
     bool LogSnapshotDifference(CPrgElement& element, CMMem& snapshot, bool markOwningStatements);
-    bool LogPlaceRecord(std::int32_t kind, CPrgElement& element, std::int64_t index);
+    // The record names index; the element is read where it stands (at).
+    bool LogPlaceRecord(std::int32_t kind, CPrgElement& element, std::int64_t index, std::int64_t at);
     CPrgElement* FindUndoElement(std::int64_t id) const;
     // Id 0 is the top level (null); false when a non-zero id is gone.
     bool FindUndoParent(std::int64_t id, CPrgElement*& parent) const;
@@ -152,9 +159,24 @@ private:
     void ApplyModifiers(bool undo, const BYTE* data, std::int64_t length);
     void ApplyMove(bool undo, const BYTE* data, std::int64_t length);
     void ApplyBodyMove(bool undo, const BYTE* data, std::int64_t length);
+    // Adjacent removals or insertions in one group, gathered while a group is undone or redone so that
+    // the group's pointers move once per run; FinishPlaceRun applies what was gathered.
+    bool JoinPlaceRun(bool remove, const UndoPlacePayload& place, const BYTE* list);
+    void StartPlaceRun(bool remove, const UndoPlacePayload& place, const BYTE* list);
+    void FinishPlaceRun();
     std::int32_t MergeContentRecords(const UndoRecordHeader* first, const UndoRecordHeader* second,
                                      CMMem& outData);
 
+    struct PlaceRun {
+        CPrgElementGroup* group = nullptr;  // none: no run gathered
+        CPrgElement* parent = nullptr;      // null: the top group
+        std::int64_t parentId = 0, childGroup = 0;
+        bool remove = false;
+        std::int64_t index = 0, count = 0;
+        std::int32_t listKey = 0;                // the element lists' count word XOR 1
+        std::deque<std::vector<BYTE>> elements;  // insertions: each element's bytes, in group order
+    };
+    PlaceRun m_placeRun;
     CUndoSavedState m_savedState;
     CDocUndoLog m_undoLog;
     const CQDocTypeRow* m_typeRow;

@@ -1,6 +1,9 @@
 // Undoing and redoing the change records of a program document, and merging two adjacent records of one
-// element into one step. Records whose elements or places are gone are skipped.
+// element into one step. Records whose elements or places are gone are skipped. Removals and insertions
+// of adjacent elements in one group are gathered into a run that moves the group's pointers once.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "editor/document/ne_prg_doc_data.h"
 #include "editor/document/ne_undo_records.h"
@@ -41,6 +44,22 @@ std::int64_t MergeableElementId(const UndoRecordHeader* header) {
     }
 }
 
+// The element list of a place record holds one element: its count word (1 XOR the document's key), then
+// the element's kind word (kind + key), id and record.
+constexpr std::int64_t kListCountBytes = 4;
+
+// The key of a one-element list, and whether its element may join a run: a constant or variable loaded
+// on its own drops its collapsed-run flag, which a longer list would keep on a run's first element.
+bool RunnableList(const BYTE* list, std::int64_t length, std::int32_t& key) {
+    std::int32_t countWord = 0, kindWord = 0;
+    if (length < 2 * kListCountBytes) return false;
+    std::memcpy(&countWord, list, 4);
+    std::memcpy(&kindWord, list + 4, 4);
+    key = countWord ^ 1;
+    const std::int64_t kind = std::int64_t{kindWord} - key;
+    return kind != kPrgKindConstant && kind != kPrgKindVariable;
+}
+
 template <class Payload>
 bool ReadRecord(const UndoRecordHeader* header, Payload& out) {
     return ReadPayload(reinterpret_cast<const BYTE*>(header + 1), header->length, out);
@@ -60,6 +79,7 @@ bool CNEPrgDocData::FindUndoParent(std::int64_t id, CPrgElement*& parent) const 
 void CNEPrgDocData::ApplyUndoRecord(int direction, std::int32_t kind, const BYTE* data, std::int32_t length,
                                     void*) {
     const bool undo = direction == kUndoDirectionUndo;
+    if (kind != kUndoElementRemoved && kind != kUndoElementInserted) FinishPlaceRun();
     switch (kind) {
         case kUndoColumnWidth:
             return ApplyColumnWidth(undo, data, length);
@@ -100,22 +120,97 @@ void CNEPrgDocData::ApplyContent(bool undo, const BYTE* data, std::int64_t lengt
     if (IsStructureDeclaration(*e) && !SameFacts(before, FactsOf(*e))) MarkClassStructureChanged();
 }
 
+void CNEPrgDocData::FinishUndoGroup(int, void*) { FinishPlaceRun(); }
+
 void CNEPrgDocData::ApplyPlace(bool remove, const BYTE* data, std::int64_t length) {
     UndoPlacePayload p;
     if (!ReadPayload(data, length, p) || p.index < 0 || p.length < 0) return;
     if (static_cast<std::int64_t>(sizeof(p)) + p.length > length) return;
+    const BYTE* list = data + sizeof(p);
+    if (JoinPlaceRun(remove, p, list)) return;
+    FinishPlaceRun();
+    std::int32_t key = 0;
+    if (remove || RunnableList(list, p.length, key)) return StartPlaceRun(remove, p, list);
     CPrgElement* parent = nullptr;
     if (!FindUndoParent(p.parentId, parent)) return;
     const int which = static_cast<int>(p.childGroup & 1);
+    CPrgElementGroup* group = parent ? parent->GetChildGroup(which) : &GetTopGroup();
+    if (p.index <= group->GetCount()) DeserializeElementsInto(*group, list, p.length, p.index);
+    if (parent) parent->ReleaseEmptyChildGroup(which);
+    if (!IsInsideMethod(parent)) MarkClassStructureChanged();
+}
+
+// A removal at the run's place or just before it (undoing insertions at rising places); an insertion at
+// the run's place (undoing removals there: it goes first) or just after it (redoing insertions).
+bool CNEPrgDocData::JoinPlaceRun(bool remove, const UndoPlacePayload& p, const BYTE* list) {
+    PlaceRun& run = m_placeRun;
+    if (!run.group || run.remove != remove || run.parentId != p.parentId || run.childGroup != (p.childGroup & 1))
+        return false;
     if (remove) {
-        CPrgElementGroup* group = parent ? parent->GetChildGroupIfAny(which) : &GetTopGroup();
-        if (!group) return;
-        if (p.index < group->GetCount()) group->RemoveElements(p.index, 1);
-    } else {
-        CPrgElementGroup* group = parent ? parent->GetChildGroup(which) : &GetTopGroup();
-        if (p.index <= group->GetCount())
-            DeserializeElementsInto(*group, data + sizeof(p), p.length, p.index);
+        if (p.index == run.index && run.index + run.count < run.group->GetCount()) {
+            ++run.count;
+            return true;
+        }
+        if (p.index + 1 == run.index) {
+            --run.index, ++run.count;
+            return true;
+        }
+        return false;
     }
+    std::int32_t key = 0;
+    if (!RunnableList(list, p.length, key) || key != run.listKey) return false;
+    std::vector<BYTE> element(list + kListCountBytes, list + p.length);
+    if (p.index == run.index)
+        run.elements.push_front(std::move(element));
+    else if (p.index == run.index + run.count)
+        run.elements.push_back(std::move(element));
+    else
+        return false;
+    ++run.count;
+    return true;
+}
+
+void CNEPrgDocData::StartPlaceRun(bool remove, const UndoPlacePayload& p, const BYTE* list) {
+    CPrgElement* parent = nullptr;
+    if (!FindUndoParent(p.parentId, parent)) return;
+    const int which = static_cast<int>(p.childGroup & 1);
+    CPrgElementGroup* group = parent ? parent->GetChildGroupIfAny(which) : &GetTopGroup();
+    if (!remove && !group) group = parent->GetChildGroup(which);
+    if (!group || (remove ? p.index >= group->GetCount() : p.index > group->GetCount())) {
+        if (parent) parent->ReleaseEmptyChildGroup(which);
+        if (!IsInsideMethod(parent)) MarkClassStructureChanged();
+        return;
+    }
+    PlaceRun& run = m_placeRun;
+    run.group = group;
+    run.parent = parent;
+    run.parentId = p.parentId;
+    run.childGroup = which;
+    run.remove = remove;
+    run.index = p.index;
+    run.count = 1;
+    if (!remove) {
+        RunnableList(list, p.length, run.listKey);
+        run.elements.emplace_back(list + kListCountBytes, list + p.length);
+    }
+}
+
+void CNEPrgDocData::FinishPlaceRun() {
+    PlaceRun& run = m_placeRun;
+    if (!run.group) return;
+    if (run.remove) {
+        run.group->RemoveElements(run.index, run.count);
+    } else {
+        // One element list of the whole run, read in at once.
+        CMMem lists;
+        const std::int32_t countWord = static_cast<std::int32_t>(run.count) ^ run.listKey;
+        lists.Append(&countWord, sizeof countWord);
+        for (const std::vector<BYTE>& element : run.elements) lists.Append(element.data(), std::int64_t(element.size()));
+        DeserializeElementsInto(*run.group, lists.GetBlock(), lists.GetSize(), run.index);
+    }
+    const int which = static_cast<int>(run.childGroup);
+    CPrgElement* parent = run.parent;
+    run = PlaceRun{};
     if (parent) parent->ReleaseEmptyChildGroup(which);
     if (!IsInsideMethod(parent)) MarkClassStructureChanged();
 }

@@ -99,7 +99,7 @@ bool CNEPrgDocData::LogSnapshotDifference(CPrgElement& element, CMMem& snapshot,
     return true;
 }
 
-bool CNEPrgDocData::LogPlaceRecord(std::int32_t kind, CPrgElement& element, std::int64_t index) {
+bool CNEPrgDocData::LogPlaceRecord(std::int32_t kind, CPrgElement& element, std::int64_t index, std::int64_t at) {
     CPrgElementGroup* group = element.GetGroup();
     if (!group) return false;
     CPrgElement* parent = group->GetParent();
@@ -108,7 +108,7 @@ bool CNEPrgDocData::LogPlaceRecord(std::int32_t kind, CPrgElement& element, std:
     CMMem payload;
     payload.SetStep(kSnapshotStep);
     payload.Append(&head, sizeof(head));
-    if (!SerializeGroupElement(*group, payload, index)) return false;
+    if (!SerializeGroupElement(*group, payload, at)) return false;
     head.length = payload.GetSize() - static_cast<std::int64_t>(sizeof(head));
     std::memcpy(payload.GetBlock(), &head, sizeof(head));
     if (IsStructureDeclaration(element)) MarkClassStructureChanged();
@@ -117,11 +117,17 @@ bool CNEPrgDocData::LogPlaceRecord(std::int32_t kind, CPrgElement& element, std:
 }
 
 bool CNEPrgDocData::LogElementRemoved(CPrgElement& element, std::int64_t index) {
-    return LogPlaceRecord(kUndoElementRemoved, element, index);
+    return LogPlaceRecord(kUndoElementRemoved, element, index, index);
+}
+
+bool CNEPrgDocData::LogRunRemoved(CPrgElementGroup& group, std::int64_t first, std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i)
+        if (!LogPlaceRecord(kUndoElementRemoved, *group.GetAt(first + i), first, first + i)) return false;
+    return true;
 }
 
 bool CNEPrgDocData::LogElementInserted(CPrgElement& element, std::int64_t index) {
-    return LogPlaceRecord(kUndoElementInserted, element, index);
+    return LogPlaceRecord(kUndoElementInserted, element, index, index);
 }
 
 bool CNEPrgDocData::LogFlagsChange(CPrgElement& element, std::uint32_t oldWord) {

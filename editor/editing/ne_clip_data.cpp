@@ -125,7 +125,7 @@ bool WriteClipData(CNEPrgViewerWnd& view, const ViewSelection& selection, CBaseO
                    std::int64_t* elementBytes, std::int64_t* elementCount) {
     if (selection.IsEmpty()) return false;
     NESelectionContent content;
-    view.CollectSelection(selection, content);
+    view.CollectSelection(selection, content, true, false);
     CMMem records;
     if (!WriteRecords(content.elements, records)) return false;
     const NEPartialSelection& part = content.partial;

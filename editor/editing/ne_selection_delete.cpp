@@ -3,6 +3,7 @@
 // keeps one line, a deleted statement's block stays).
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/document/ne_prg_doc_data.h"
@@ -35,11 +36,11 @@ void ClearPackage(CNEPrgDocData& data, CPrgElement& package) {
     data.LogElementChange(package, snapshot, false);
 }
 
-// The element lies inside the last listed one and is not listed again; lines in the blocks of a listed
-// statement still are, since a statement is deleted without its block.
-bool InsideListed(const CPrgElement* lastListed, const CPrgElement& element) {
+// The element lies inside the last listed one and is not listed again; with blocks listed, lines in the
+// blocks of a listed statement still are, since a statement is copied and deleted without its block.
+bool InsideListed(const CPrgElement* lastListed, const CPrgElement& element, bool blocksListed) {
     if (!lastListed) return false;
-    bool inBlocks = true;
+    bool inBlocks = blocksListed;
     for (const CPrgElement *line = &element, *e = element.GetParent(); e; line = e, e = e->GetParent()) {
         inBlocks = inBlocks && e->GetKind() == kPrgKindStatement && line->GetIndexInParent() == 1;
         if (e == lastListed) return !inBlocks;
@@ -57,8 +58,8 @@ void AppendGroupElementsDeep(const CPrgElementGroup& group, std::vector<CPrgElem
 }
 
 // What comes with a wholly selected element: a folded run's hidden members after its head's last row,
-// and the lines of a statement's block that shows no rows.
-void AppendHidden(const ElementRowPos& pos, std::vector<CPrgElement*>& list) {
+// and, with blocks listed, the lines of a statement's block that shows no rows.
+void AppendHidden(const ElementRowPos& pos, bool blocksListed, std::vector<CPrgElement*>& list) {
     CPrgElement& e = *pos.element;
     const int kind = e.GetKind();
     if ((kind == kPrgKindConstant || kind == kPrgKindVariable) && (e.GetEditFlags() & PRG_EDIT_RUN_COLLAPSED) &&
@@ -69,8 +70,36 @@ void AppendHidden(const ElementRowPos& pos, std::vector<CPrgElement*>& list) {
             list.push_back(group.GetAt(i));
     }
     const CPrgElementGroup* block = e.GetChildGroupIfAny(1);
-    if (kind == kPrgKindStatement && block && !block->IsEmpty() && GetFirstDataRow(*block->GetAt(0)) < 0)
+    if (blocksListed && kind == kPrgKindStatement && block && !block->IsEmpty() && GetFirstDataRow(*block->GetAt(0)) < 0)
         AppendGroupElementsDeep(*block, list);
+}
+
+// The index of the element in its group: where the previous deleted one stood, or the place after it,
+// when that one was in the same group (it is gone: only its group and index are kept); else looked up.
+std::int64_t ListedIndex(const CPrgElement& element, const CPrgElementGroup* previousGroup, std::int64_t previousIndex) {
+    const CPrgElementGroup* group = element.GetGroup();
+    if (!group) return -1;
+    if (group == previousGroup)
+        for (std::int64_t i : {previousIndex, previousIndex + 1})
+            if (i >= 0 && i < group->GetCount() && group->GetAt(i) == &element) return i;
+    return group->IndexOf(&element);
+}
+
+// An element that leaves its group with nothing else to do: no package, no block of its own.
+bool RemovedPlainly(const CPrgElement& element) {
+    return element.GetKind() != kPrgKindPackage && !element.HasChildrenInGroup(1);
+}
+
+// How many listed elements from k stand side by side in their group from index first, each removed
+// plainly, while the group keeps at least one element (its last goes by the rules of a single deletion).
+std::int64_t PlainRunLength(const std::vector<CPrgElement*>& list, std::size_t k, std::int64_t first) {
+    const CPrgElementGroup& group = *list[k]->GetGroup();
+    std::int64_t length = 0;
+    while (k + std::size_t(length) < list.size() && first + length < group.GetCount() - 1 &&
+           group.GetAt(first + length) == list[k + std::size_t(length)] &&
+           RemovedPlainly(*list[k + std::size_t(length)]))
+        ++length;
+    return length;
 }
 
 // The part of a partly selected row: a range of attribute records when the ends lie on different rows
@@ -118,7 +147,8 @@ bool ResolvePartialText(const CNEPrgDocData& data, const ViewSelection& s, const
     return true;
 }
 
-void CNEPrgViewerWnd::CollectSelection(const ViewSelection& selection, NESelectionContent& out) {
+void CNEPrgViewerWnd::CollectSelection(const ViewSelection& selection, NESelectionContent& out, bool blocksListed,
+                                       bool statementsOnly) {
     out = NESelectionContent{};
     if (selection.IsEmpty()) return;
     const std::int64_t first = std::min(selection.anchorRow, selection.caretRow);
@@ -127,14 +157,15 @@ void CNEPrgViewerWnd::CollectSelection(const ViewSelection& selection, NESelecti
     if (!m_data.FindRow(first, pos)) return;
     const CPrgElement* lastListed = nullptr;  // the last element listed by its own rows
     for (;;) {
-        const int kind = pos.rowKind >= kRowReturnValue ? selection.ClassifyRow(pos) : 0;
-        if (kind == 2 && pos.element != lastListed && !InsideListed(lastListed, *pos.element)) {
+        int kind = pos.rowKind >= kRowReturnValue ? selection.ClassifyRow(pos) : 0;
+        if (statementsOnly && pos.element->GetKind() != kPrgKindStatement) kind = 0;
+        if (kind == 2 && pos.element != lastListed && !InsideListed(lastListed, *pos.element, blocksListed)) {
             if (out.partial.element && pos.element->GetParent() == out.partial.element) out.partial = {};
             out.elements.push_back(pos.element);
             lastListed = pos.element;
         }
-        if (kind == 2 && pos.element == lastListed) AppendHidden(pos, out.elements);
-        if (kind == 1 && !out.partial.element && !InsideListed(lastListed, *pos.element))
+        if (kind == 2 && pos.element == lastListed) AppendHidden(pos, blocksListed, out.elements);
+        if (kind == 1 && !out.partial.element && !InsideListed(lastListed, *pos.element, blocksListed))
             out.partial = PartOfRow(selection, pos);
         if (pos.row >= last || !FindNextRow(pos)) break;
     }
@@ -143,13 +174,12 @@ void CNEPrgViewerWnd::CollectSelection(const ViewSelection& selection, NESelecti
 bool CNEPrgViewerWnd::DeleteSelection() {
     if (!HasSelection()) return false;
     NESelectionContent content;
-    CollectSelection(m_selection, content);
+    CollectSelection(m_selection, content, true, false);
     const std::int64_t before = m_data.GetUndoLog().GetPendingLength();
     if (!content.elements.empty()) {
         ElementPos caret;
         m_data.RowPosToElementPos(Caret(), caret);
-        for (CPrgElement* element : content.elements)
-            if (!DeleteElementWithUndo(element, -1, &caret, nullptr)) break;
+        DeleteListedElements(content.elements, caret);
         if (m_data.TakeChangedFlag()) m_data.RenumberChangedLines();
         m_editedRows.known = false;
         RowPos moved;
@@ -160,6 +190,34 @@ bool CNEPrgViewerWnd::DeleteSelection() {
     }
     if (content.partial.element) DeletePartialSelection(content.partial);
     return m_data.GetUndoLog().GetPendingLength() != before;
+}
+
+// Side-by-side elements leave their group as one run: one removal record each, one move of the pointers.
+void CNEPrgViewerWnd::DeleteListedElements(const std::vector<CPrgElement*>& list, ElementPos& caret) {
+    std::int64_t index = -1;
+    const CPrgElementGroup* group = nullptr;
+    for (std::size_t k = 0; k < list.size();) {
+        index = ListedIndex(*list[k], group, index);
+        if (index < 0) return;
+        group = list[k]->GetGroup();
+        const std::int64_t run = PlainRunLength(list, k, index);
+        if (run < 2) {
+            if (!DeleteElementWithUndo(list[k], index, &caret, nullptr)) return;
+            ++k;
+            continue;
+        }
+        CPrgElementGroup& runGroup = *list[k]->GetGroup();
+        if (caret.elementId > 0)
+            for (std::int64_t i = 0; i < run; ++i)
+                if (runGroup.GetAt(index + i)->ContainsElementId(std::uint64_t(caret.elementId))) {
+                    const CPrgElement* next = FindNextShownElement(*runGroup.GetAt(index + run - 1), index + run - 1);
+                    caret = next ? ElementPos{std::int64_t(next->GetId()), -1, 0, 0, 0} : ElementPos{-1, 0, 0, 0, 0};
+                    break;
+                }
+        if (!m_data.LogRunRemoved(runGroup, index, run)) return;
+        runGroup.RemoveElements(index, run);
+        k += std::size_t(run);
+    }
 }
 
 bool CNEPrgViewerWnd::DeleteElementWithUndo(CPrgElement* element, std::int64_t index, ElementPos* caret,

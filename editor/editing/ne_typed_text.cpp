@@ -44,13 +44,32 @@ bool WriteCell(NETypedCell& cell, const std::u16string& text, std::int64_t caret
                                  cell.pos.row - cell.pos.subRow, caret, cell.cell);
 }
 
-// The element of the display row above a line: for a statement the last line of its previous sibling
-// (inside that one's block), else the statement or method holding its group; for a text line its
-// previous sibling.
+// The block of a statement when its lines show rows (a folded block shows none).
+const CPrgElementGroup* ShownBlock(const CPrgElement& statement) {
+    const CPrgElementGroup* block = statement.GetChildGroupIfAny(1);
+    return block && !block->IsEmpty() && block->GetAt(0)->GetDisplayRow() >= 0 ? block : nullptr;
+}
+
+// The element of the display row above a line: for a statement the last shown line of its previous
+// sibling (inside that one's blocks while they are unfolded), else the statement or method holding its
+// group; for a text line its previous sibling.
 CPrgElement* ElementOfRowAbove(CPrgElement& element) {
-    if (CPrgElement* previous = element.GetPrevSibling())
-        return element.GetKind() == kPrgKindStatement ? previous->GetBlockEnd() : previous;
-    return element.GetKind() == kPrgKindStatement ? element.GetParent() : nullptr;
+    CPrgElement* previous = element.GetPrevSibling();
+    if (!previous) return element.GetKind() == kPrgKindStatement ? element.GetParent() : nullptr;
+    if (element.GetKind() != kPrgKindStatement) return previous;
+    while (const CPrgElementGroup* block = ShownBlock(*previous)) previous = block->GetAt(block->GetCount() - 1);
+    return previous;
+}
+
+// The element of the display row below a line: the first line of its own parameter lines or block when
+// those show rows, else for a statement the next shown element after it.
+CPrgElement* ElementOfRowBelow(CPrgElement& element, std::int64_t index) {
+    if (element.GetKind() != kPrgKindStatement) return element.NextInTreeOrder();
+    for (int which : {0, 1}) {
+        const CPrgElementGroup* lines = element.GetChildGroupIfAny(which);
+        if (lines && !lines->IsEmpty() && lines->GetAt(0)->GetDisplayRow() >= 0) return lines->GetAt(0);
+    }
+    return FindNextShownElement(element, index);
 }
 
 // Joins the line with the one above (backspace) or below: the earlier line's text then the later one's,
@@ -60,7 +79,7 @@ void JoinLines(NETypedCell& cell, bool backspace) {
     CNEPrgViewerWnd& view = cell.view;
     CNEPrgDocData& data = view.GetDocData();
     CPrgElement& element = *cell.pos.element;
-    CPrgElement* partner = backspace ? ElementOfRowAbove(element) : element.NextInTreeOrder();
+    CPrgElement* partner = backspace ? ElementOfRowAbove(element) : ElementOfRowBelow(element, cell.pos.index);
     if (!partner || partner->GetKind() != element.GetKind()) {
         if (!cell.text.empty()) return;
         const std::int64_t row = cell.pos.row;

@@ -313,12 +313,18 @@ public:
     void InsertRowAt(const RowPos& position, bool after, bool inside);
     // A new element of the kind at the index with its insertion record, the caret revealed on it.
     CPrgElement* CreateElementInGroup(CPrgElementGroup& group, std::int64_t index, int kind);
-    // The wholly selected elements in row order and at most one piece of one cell.
-    void CollectSelection(const ViewSelection& selection, NESelectionContent& out);
+    // The wholly selected elements in row order and at most one piece of one cell. With blocks listed the
+    // lines of a listed statement's block are listed after it (shown ones by their rows, folded ones all);
+    // with statements only, nothing but statements is taken.
+    void CollectSelection(const ViewSelection& selection, NESelectionContent& out, bool blocksListed,
+                          bool statementsOnly);
+
     // Removes the element with undo records (index -1: looked up); caret (optional) is moved off it and
     // replacement (optional) names what stands in its place.
     bool DeleteElementWithUndo(CPrgElement* element, std::int64_t index, ElementPos* caret,
                                CPrgElement** replacement);
+    // The listed elements deleted in order, stopping at the first failure; the caret is moved off them.
+    void DeleteListedElements(const std::vector<CPrgElement*>& list, ElementPos& caret);
     void DeletePartialSelection(const NEPartialSelection& part);
     void DeleteAttributeRecords(const NEPartialSelection& part);
     // The column border drag: started by a press on a border (false when the table allows none), fed the

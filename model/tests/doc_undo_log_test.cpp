@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,6 +38,7 @@ public:
                          void* context) override {
         ASSERT_EQ(context, &contextTag);
         ASSERT_EQ(length, DataSize(kind));
+        journal += 'r';
         std::int32_t v[3];
         ReadInts(data, v, length / 4);
         const bool undo = direction == kUndoDirectionUndo;
@@ -46,6 +48,11 @@ public:
         } else {
             cells[v[0]] += undo ? -v[1] : v[1];
         }
+    }
+
+    void FinishUndoGroup(int direction, void* context) override {
+        EXPECT_EQ(context, &contextTag);
+        journal += direction == kUndoDirectionUndo ? 'U' : 'R';
     }
 
     // Adjacent records of one kind about one cell become one.
@@ -78,6 +85,7 @@ public:
     CUndoSavedState saved;
     CDocUndoLog log;
     int contextTag = 0;
+    std::string journal;  // r for each applied record, U or R for the end of an undone or redone group
 
 private:
     bool Step(bool (CDocUndoLog::*step)(void*, CMMem*), Bytes* state) {
@@ -191,6 +199,20 @@ TEST(DocUndoLogTest, UndoGivesTheBeforeStateAndRedoTheAfterState) {
     ASSERT_TRUE(doc.Redo(&state));
     EXPECT_EQ(state, Bytes({'a', 'f', 't', 'e', 'r', '!'}));
     EXPECT_EQ(doc.cells[2], 5);
+}
+
+// The owner hears of a group's end after its last record, once per undo or redo, and not on a refusal.
+TEST(DocUndoLogTest, TheOwnerHearsTheEndOfEveryAppliedGroup) {
+    CellDocument doc;
+    doc.log.OpenGroup("before", 6);
+    doc.Set(2, 9);
+    doc.Set(3, 1);
+    doc.log.CloseGroup("after!", 6);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_FALSE(doc.Undo());
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_FALSE(doc.Redo());
+    EXPECT_EQ(doc.journal, "rrUrrR");
 }
 
 TEST(DocUndoLogTest, RecordsOfAStepStillOpenAreDiscardedByTheNextOpen) {

@@ -1,12 +1,30 @@
 // Typed characters: Tab as one blank, check cells toggled by typing, ignored codes and key flags,
-// Backspace over a selection, Escape, and replacing the word before the caret.
+// Backspace over a selection, Escape, replacing the word before the caret, and the order of the code
+// assistance after each character.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "editor/document/ne_com_lib_plugin.h"
 #include "editor/tests/window/editing_fixture.h"
+#include "editor/tests/window/recording_tip_windows.h"
 
 namespace {
 
-class EditorKeyboard : public EditorEditingFixture {};
+// The window gets a recording completion list and parameter tip, whose calls land in one journal.
+class EditorKeyboard : public EditorEditingFixture {
+protected:
+    void SetUp() override {
+        SetNEPluginOwner(&tips);
+        EditorEditingFixture::SetUp();
+    }
+    void TearDown() override {
+        EditorEditingFixture::TearDown();
+        SetNEPluginOwner(nullptr);
+    }
+    CTipLendingOwner tips;
+};
 
 }  // namespace
 
@@ -110,4 +128,54 @@ TEST_F(EditorKeyboard, ACharacterAboveFFFFIsOneEditAndOneBackspace) {
     EXPECT_EQ(Steps(), 1);
     Type(u"\b");
     EXPECT_EQ(CellText(*assignment), u"和 = 1");
+}
+
+// After the edit: the value list (when a list was wanted), then the completion list for a printable
+// character or Backspace, then the parameter tip unless a list was wanted; a refused edit and a
+// character that changed nothing call none of them, and Enter only closes both as its caret leaves the
+// row. The test owner lends no comparator, so an update of the completion list closes it.
+TEST_F(EditorKeyboard, TheAssistanceRunsInItsOrder) {
+    CPrgElement* first = Find(u"甲", kPrgKindVariable);
+    first->SetDataTypeText(u"");
+    data.RenumberLines();
+    view->RefreshView(0, false);
+    ASSERT_TRUE(tips.list && tips.label);
+    // The first edit places the window's caret, which closes the tips as every row change does.
+    PutCaret(*assignment, 0, 5);
+    Type(u"x");
+    ASSERT_TRUE(Undo());
+    const struct {
+        const char* what;
+        const CPrgElement* element;
+        int column;  // -1: the line
+        std::int64_t character;
+        bool tipShown;
+        bool paramTips;
+        bool readOnly;
+        std::u16string typed;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a letter, no tip", assignment, -1, 5, false, true, false, u"x", {"list closed"}},
+        {"an opener opens the tip", assignment, -1, 5, false, true, false, u"(", {"list closed", "tip hidden"}},
+        {"a letter updates a shown tip", assignment, -1, 5, true, true, false, u"x", {"list closed", "tip hidden"}},
+        {"Backspace updates a shown tip", assignment, -1, 5, true, true, false, u"\b", {"list closed", "tip hidden"}},
+        {"parameter tips off", assignment, -1, 5, false, false, false, u"(", {"list closed"}},
+        {"Enter", assignment, -1, 5, true, true, false, u"\r", {"list closed", "tip hidden"}},
+        {"a wanted list keeps the tip", first, kColumnDataType, 0, true, true, false, u" ", {"list closed"}},
+        {"a refused edit", assignment, -1, 5, true, true, true, u"(", {}},
+        {"a form feed", assignment, -1, 5, true, true, false, u"\f", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutCaret(*c.element, c.column < 0 ? 0 : CellOf(*c.element, c.column), c.character);
+        setting.enable_param_tip = c.paramTips;
+        data.SetReadOnly(c.readOnly);
+        tips.label->visible = c.tipShown;
+        tips.journal.clear();
+        Type(c.typed);
+        EXPECT_EQ(tips.journal, c.calls);
+        data.SetReadOnly(false);
+        while (data.GetUndoLog().GetMark() > 0 && Undo()) {
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "plugin_api/tip_windows.h"
@@ -17,23 +18,32 @@ public:
                   const std::uint64_t*) override {
         if (listener) listener->Destroy();  // the list owns it; this one never calls it
         ++shows;
+        if (journal) journal->push_back("list shown");
         return 0;
     }
-    void CloseList() override { ++closes; }
+    void CloseList() override {
+        ++closes;
+        if (journal) journal->push_back("list closed");
+    }
     wxWindow* GetWindowHandle() override { return nullptr; }
     BOOL HandleKeyMessage(const wxKeyEvent&) override { return 0; }
 
     int shows = 0;
     int closes = 0;
+    std::vector<std::string>* journal = nullptr;  // the calls of list and label in order, when given
 };
 
 class CRecordingTipLabel : public CComTipLabelWindow {
 public:
     const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    BOOL ShowTip(const WCHAR*, const CTipPoint*, int, BOOL) override { return visible = true; }
+    BOOL ShowTip(const WCHAR*, const CTipPoint*, int, BOOL) override {
+        if (journal) journal->push_back("tip shown");
+        return visible = true;
+    }
     void HideTip() override {
         visible = false;
         ++hides;
+        if (journal) journal->push_back("tip hidden");
     }
     BOOL IsTipVisible() override { return visible; }
     void HideIfStale(std::uint64_t now) override { staleChecks.push_back(now); }
@@ -41,6 +51,7 @@ public:
     bool visible = false;
     int hides = 0;
     std::vector<std::uint64_t> staleChecks;  // the tick of each check
+    std::vector<std::string>* journal = nullptr;
 };
 
 // Lends a new recording list and label on each request and keeps a reference to every one it lent, so a
@@ -56,12 +67,14 @@ public:
     BOOL CreateTipListWindow(wxWindow* parent, std::int64_t, CComTipListWindow** window) override {
         if (!window) return 0;
         *window = list = Keep(new CRecordingTipList);
+        list->journal = &journal;
         listParent = parent;
         return 1;
     }
     BOOL CreateTipLabelWindow(wxWindow* parent, CComTipLabelWindow** window) override {
         if (!window) return 0;
         *window = label = Keep(new CRecordingTipLabel);
+        label->journal = &journal;
         labelParent = parent;
         return 1;
     }
@@ -70,6 +83,7 @@ public:
     CRecordingTipLabel* label = nullptr;
     wxWindow* listParent = nullptr;
     wxWindow* labelParent = nullptr;
+    std::vector<std::string> journal;  // what the lent lists and labels were asked, in order
 
 private:
     template <class T>

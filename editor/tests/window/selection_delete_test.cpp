@@ -2,12 +2,35 @@
 // elements of a document, a package row, and a block statement's lines.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "editor/document/ne_undo_records.h"
 #include "editor/tests/window/editing_fixture.h"
 #include "model/prg_attribute.h"
 
 namespace {
 
-class EditorSelection : public EditorEditingFixture {};
+class EditorSelection : public EditorEditingFixture {
+protected:
+    void SelectRows(std::int64_t from, std::int64_t to) {
+        ViewSelection rows;
+        rows.anchorRow = from;
+        rows.caretRow = to;
+        rows.rowMode = true;
+        view->SetSelection(rows, 0, false, -1);
+    }
+    // Records of the kind in the last applied undo group.
+    int RecordsInLastGroup(std::int32_t kind) {
+        const CDocUndoLog& log = data.GetUndoLog();
+        int count = 0;
+        for (std::int64_t pos = log.GetLastGroupStart(); pos >= 0 && pos < log.GetMark();) {
+            const auto* header = reinterpret_cast<const UndoRecordHeader*>(log.GetLog().GetBlock() + pos);
+            count += header->kind == kind;
+            pos += std::int64_t(sizeof *header) + header->length;
+        }
+        return count;
+    }
+};
 
 }  // namespace
 
@@ -97,6 +120,7 @@ TEST_F(EditorSelection, ABlockStatementTakesItsLinesWhenFoldedOrSelectedWithThem
     EXPECT_EQ(body->GetCount(), 1);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Text(), before);
+    condition = body->GetAt(1);  // undo put back a new element with the old id
     // Folded: the statement's row alone.
     condition->SetEditFlags(condition->GetEditFlags() | PRG_EDIT_BLOCK_COLLAPSED);
     data.RenumberLines();
@@ -106,6 +130,7 @@ TEST_F(EditorSelection, ABlockStatementTakesItsLinesWhenFoldedOrSelectedWithThem
     Type(u"\b");
     EXPECT_EQ(body->GetCount(), 1);
     ASSERT_TRUE(Undo());
+    condition = body->GetAt(1);
     ASSERT_TRUE(condition->HasChildrenInGroup(1));
     EXPECT_EQ(CellText(*condition->GetChildGroup(1)->GetAt(0)), u"和 = 和 + n");
 }
@@ -125,6 +150,56 @@ TEST_F(EditorSelection, AFoldedRunsHeadTakesItsHiddenRun) {
     view->SetSelection(rows, 0, false, -1);
     Type(u"\b");
     EXPECT_EQ(members->GetCount(), count - 2);
+}
+
+// Side by side statements go as one run and come back as one: one removal record each, and the text,
+// the caret and the element ids as a deletion one by one would leave them. A run over a whole body
+// still leaves the body its empty statement, whether the last one was a draft with text or not.
+TEST_F(EditorSelection, ARunOfStatementsGoesAndComesBackWhole) {
+    const struct {
+        const char* what;
+        std::int64_t from, to;  // the statements selected, of ten
+        bool emptyLast;  // the tenth an empty statement, else a draft with text
+        std::int64_t left, removed;
+    } cases[] = {
+        {"the middle", 3, 7, false, 5, 5},
+        {"from the first", 0, 4, false, 5, 5},
+        {"to the last", 5, 9, false, 5, 5},
+        {"the whole body, a draft last", 0, 9, false, 1, 10},
+        {"the whole body, an empty statement last", 0, 9, true, 1, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        body->RemoveElements(0, body->GetCount());
+        for (int i = 0; i < 9; ++i) body->AddStatementFormat(u"和 = %d", i);
+        CPrgElement* last = body->InsertNewElement(kPrgKindStatement, 9);
+        if (!c.emptyLast) WriteCellText(*last, kCellLine, 0, u"写 (");
+        data.RenumberLines();
+        view->RefreshView(0, false);
+        const std::u16string before = Text();
+        const std::uint64_t firstId = body->GetAt(c.from)->GetId();
+        CPrgElement* next = c.to + 1 < 10 ? body->GetAt(c.to + 1) : nullptr;
+        SelectRows(GetFirstDataRow(*body->GetAt(c.from)), GetFirstDataRow(*body->GetAt(c.to)));
+        Type(u"\b");
+        ASSERT_EQ(body->GetCount(), c.left);
+        const std::u16string after = Text();
+        EXPECT_EQ(RecordsInLastGroup(kUndoElementRemoved), c.removed);
+        if (next) EXPECT_EQ(Caret().row, GetFirstDataRow(*next));
+        if (c.left == 1) EXPECT_EQ(CellText(*body->GetAt(0)), u"");
+        ASSERT_TRUE(Undo());
+        body = method->GetChildGroup(1);  // a body emptied on the way is released and made again
+        EXPECT_EQ(Text(), before);
+        ASSERT_EQ(body->GetCount(), 10);
+        EXPECT_EQ(body->GetAt(c.from)->GetId(), firstId);
+        EXPECT_EQ(data.FindElementById(firstId), body->GetAt(c.from));
+        EXPECT_EQ(Caret().row, GetFirstDataRow(*body->GetAt(c.to)));
+        ASSERT_TRUE(Redo());
+        body = method->GetChildGroup(1);
+        EXPECT_EQ(Text(), after);
+        EXPECT_EQ(data.FindElementById(firstId), nullptr);
+        ASSERT_TRUE(Undo());
+        body = method->GetChildGroup(1);
+    }
 }
 
 TEST_F(EditorSelection, AttributeRowsWithBothEndsGo) {

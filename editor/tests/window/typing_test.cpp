@@ -97,6 +97,29 @@ TEST_F(EditorTyping, BackspaceAndDeleteJoinOrRemoveLines) {
     EXPECT_EQ(Text(), withEmpty);
 }
 
+// A folded block shows no rows: Backspace below it joins its statement's line, Delete at the end of its
+// statement's line joins the line after the block, and the caret never lands in the hidden block.
+TEST_F(EditorTyping, JoiningAroundAFoldedBlockSkipsItsHiddenLines) {
+    CPrgElement* after = Line(body, 2, u"x = 2");
+    condition->SetEditFlags(condition->GetEditFlags() | PRG_EDIT_BLOCK_COLLAPSED);
+    Renumber();
+    ASSERT_LT(Inner()->GetDisplayRow(), 0);
+    const std::u16string start = Text();
+    Put(*after, 0, 0, u"\b");
+    EXPECT_EQ(CellText(*condition), u"如果 (n > 0)x = 2");
+    EXPECT_EQ(CellText(*Inner()), u"和 = 和 + n");
+    EXPECT_EQ(body->GetCount(), 2);
+    EXPECT_EQ(Caret(), (RowPos{GetFirstDataRow(*condition), 0, 10}));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), start);
+    Put(*condition, 0, 10, u"\x01");
+    EXPECT_EQ(CellText(*condition), u"如果 (n > 0)x = 2");
+    EXPECT_EQ(CellText(*Inner()), u"和 = 和 + n");
+    EXPECT_EQ(body->GetCount(), 2);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), start);
+}
+
 TEST_F(EditorTyping, BackspaceTakesACarriageReturnAndLineFeedWhole) {
     CPrgElement* first = Find(u"甲", kPrgKindVariable);
     first->SetLineText(u"a\r\nb");
