@@ -1,13 +1,13 @@
 // CFieldPropTable: an option catalogue whose options are plain fields: accessors of integer, real,
 // boolean and text fields (one instance per field, so that every item keeps the argument -1) and the item
-// records built on them; CFieldCatalogue, what a plug-in's catalogue class adds: its identity, its clone
-// and its item array.
+// records built on them; CFieldCatalogue, the catalogue class over them.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
 #include "base/editing_prop_table.h"
+#include "base/prop_catalogue.h"
 
 class CFieldPropTable : public CEditingPropTable {
 public:
@@ -96,19 +96,7 @@ struct CFieldPropItems {
 
 // A catalogue class over plain fields: Derived names its class (kClassName) and its item array (Items()).
 template <class Derived>
-class CFieldCatalogue : public CFieldPropTable {
+class CFieldCatalogue : public CPropCatalogue<Derived, CFieldPropTable> {
 public:
-    using CFieldPropTable::CFieldPropTable;
-
-    static const CComTypeId& ClassIdentity() {
-        static constexpr CComTypeId identity = MakeComTypeId(Derived::kClassName);
-        return identity;
-    }
-    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    bool IsKindOf(const CComTypeId* id) const override {
-        return id && (IsSameComTypeId(*id, ClassIdentity()) || CEditingPropTable::IsKindOf(id));
-    }
-    // A new catalogue of the same names holding the defaults, not the current values.
-    CEditingPropTable* Clone() const override { return new Derived(); }
-    void GetItemTables(CPropItemTables& tables) const override { tables.Add(Derived::Items()); }
+    using CPropCatalogue<Derived, CFieldPropTable>::CPropCatalogue;
 };

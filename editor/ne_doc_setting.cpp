@@ -202,20 +202,9 @@ LOGFONTW DefaultEditorFont() {
 }  // namespace
 
 CNEDocSetting::CNEDocSetting(const WCHAR* groupName, const WCHAR* caption)
-    : CNESettingGroup(groupName, caption), m_font(DefaultEditorFont()) {
+    : CFieldCatalogue(groupName, caption), m_font(DefaultEditorFont()) {
     GetDefaultNEColours(m_colours);
 }
-
-const CComTypeId& CNEDocSetting::ClassIdentity() {
-    static constexpr CComTypeId identity = MakeComTypeId("CNEDocSetting");
-    return identity;
-}
-
-bool CNEDocSetting::IsKindOf(const CComTypeId* id) const {
-    return id && (IsSameComTypeId(*id, ClassIdentity()) || CEditingPropTable::IsKindOf(id));
-}
-
-CEditingPropTable* CNEDocSetting::Clone() const { return new CNEDocSetting(GetGroupName(), GetCaption()); }
 
 bool CNEDocSetting::ClearModified() {
     CEditingPropTable::ClearModified();
@@ -223,7 +212,7 @@ bool CNEDocSetting::ClearModified() {
     return true;
 }
 
-void CNEDocSetting::GetItemTables(CPropItemTables& tables) const { tables.Add(DocItems()); }
+const EDITING_PROP_ITEM* CNEDocSetting::Items() { return DocItems(); }
 
 void CNEDocSetting::GetFontValue(std::int32_t, CPropValue& value, CTextPropertyTable*) const {
     CWString text;

@@ -21,8 +21,9 @@ struct NE_PEN {
     bool dotted = false;
 };
 
-class CNEDocSetting : public CNESettingGroup {
+class CNEDocSetting : public CFieldCatalogue<CNEDocSetting> {
 public:
+    static constexpr char kClassName[] = "CNEDocSetting";
     // Values of body_block_line_draw_mode.
     enum BlockLineMode : std::int32_t {
         kBlockLineNone = 0,
@@ -33,14 +34,9 @@ public:
 
     explicit CNEDocSetting(const WCHAR* groupName = u"ne_doc", const WCHAR* caption = u"文档");
 
-    static const CComTypeId& ClassIdentity();
-    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    bool IsKindOf(const CComTypeId* id) const override;
-    // A new group with the defaults and no look.
-    CEditingPropTable* Clone() const override;
     // Ends a batch of changes: clears the modified bit, then rebuilds the look.
     bool ClearModified() override;
-    void GetItemTables(CPropItemTables& tables) const override;
+    static const EDITING_PROP_ITEM* Items();
 
     // Item accessors beyond the shared ones.
     void GetFontValue(std::int32_t, CPropValue& value, CTextPropertyTable*) const;

@@ -76,24 +76,11 @@ const EDITING_PROP_ITEM* GlobalItems() {
 }  // namespace
 
 CNEGlobalSetting::CNEGlobalSetting(const WCHAR* groupName, const WCHAR* caption)
-    : CNESettingGroup(groupName, caption),
+    : CFieldCatalogue(groupName, caption),
       element_var_name_leader(kDefaultElementVarLeader),
       local_var_name_leader(kDefaultLocalVarLeader) {}
 
-const CComTypeId& CNEGlobalSetting::ClassIdentity() {
-    static constexpr CComTypeId identity = MakeComTypeId("CNEGlobalSetting");
-    return identity;
-}
-
-bool CNEGlobalSetting::IsKindOf(const CComTypeId* id) const {
-    return id && (IsSameComTypeId(*id, ClassIdentity()) || CEditingPropTable::IsKindOf(id));
-}
-
-CEditingPropTable* CNEGlobalSetting::Clone() const {
-    return new CNEGlobalSetting(GetGroupName(), GetCaption());
-}
-
-void CNEGlobalSetting::GetItemTables(CPropItemTables& tables) const { tables.Add(GlobalItems()); }
+const EDITING_PROP_ITEM* CNEGlobalSetting::Items() { return GlobalItems(); }
 
 std::int64_t CNEGlobalSetting::GetUndoMemoryLimit() const {
     // The largest kilobyte count gives 2^41 - 1024 bytes, well within a log's 64-bit size.

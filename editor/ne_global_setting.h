@@ -7,8 +7,9 @@
 #include "base/wstring.h"
 #include "editor/ne_setting_group.h"
 
-class CNEGlobalSetting : public CNESettingGroup {
+class CNEGlobalSetting : public CFieldCatalogue<CNEGlobalSetting> {
 public:
+    static constexpr char kClassName[] = "CNEGlobalSetting";
     // Values of auto_insert_var_ask_mode.
     enum AskMode : std::int32_t { kAskNoCheck = 0, kAskBeforeInsert = 1, kInsertWithoutAsking = 2 };
     // Values of auto_insert_var_pos.
@@ -23,12 +24,7 @@ public:
 
     explicit CNEGlobalSetting(const WCHAR* groupName = u"global", const WCHAR* caption = u"全局");
 
-    static const CComTypeId& ClassIdentity();
-    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    bool IsKindOf(const CComTypeId* id) const override;
-    // A new group of the same names with the default values.
-    CEditingPropTable* Clone() const override;
-    void GetItemTables(CPropItemTables& tables) const override;
+    static const EDITING_PROP_ITEM* Items();
 
     // The undo-log limit of a new document in bytes (0: unlimited): max_undo_mem_size kilobytes, computed
     // in 64 bits so that 2 GiB and more stay a limit; no more than a log can ever grow to.

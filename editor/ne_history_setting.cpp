@@ -80,24 +80,11 @@ const EDITING_PROP_ITEM* HistoryItems() {
 }  // namespace
 
 CNEHistorySetting::CNEHistorySetting(const WCHAR* groupName, const WCHAR* caption)
-    : CNESettingGroup(groupName, caption) {
+    : CFieldCatalogue(groupName, caption) {
     SplitText(kDefaultTipNames, m_tipNames, u",", true, true);
 }
 
-const CComTypeId& CNEHistorySetting::ClassIdentity() {
-    static constexpr CComTypeId identity = MakeComTypeId("CNEHistorySetting");
-    return identity;
-}
-
-bool CNEHistorySetting::IsKindOf(const CComTypeId* id) const {
-    return id && (IsSameComTypeId(*id, ClassIdentity()) || CEditingPropTable::IsKindOf(id));
-}
-
-CEditingPropTable* CNEHistorySetting::Clone() const {
-    return new CNEHistorySetting(GetGroupName(), GetCaption());
-}
-
-void CNEHistorySetting::GetItemTables(CPropItemTables& tables) const { tables.Add(HistoryItems()); }
+const EDITING_PROP_ITEM* CNEHistorySetting::Items() { return HistoryItems(); }
 
 void CNEHistorySetting::AddTipName(const WCHAR* text, std::int64_t n) {
     if (!text) return;

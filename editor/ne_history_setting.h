@@ -7,8 +7,9 @@
 #include "base/text_array.h"
 #include "editor/ne_setting_group.h"
 
-class CNEHistorySetting : public CNESettingGroup {
+class CNEHistorySetting : public CFieldCatalogue<CNEHistorySetting> {
 public:
+    static constexpr char kClassName[] = "CNEHistorySetting";
     // Names longer than this are never recorded.
     static constexpr std::int64_t kMaxTipNameLength = 64;
     // A loaded list keeps its newest names up to this count.
@@ -16,11 +17,7 @@ public:
 
     explicit CNEHistorySetting(const WCHAR* groupName = u"history", const WCHAR* caption = u"历史");
 
-    static const CComTypeId& ClassIdentity();
-    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    bool IsKindOf(const CComTypeId* id) const override;
-    CEditingPropTable* Clone() const override;
-    void GetItemTables(CPropItemTables& tables) const override;
+    static const EDITING_PROP_ITEM* Items();
 
     // Records a name the user just typed (the first n units of text): blanks around it and trailing
     // digits dropped; moved to the end when it is listed already; ignored unless a name remains.

@@ -37,20 +37,10 @@ const EDITING_PROP_ITEM kPYGlobalItems[] = {
 
 CPYGlobalSetting g_pyGlobalSetting;
 
-CPYGlobalSetting::CPYGlobalSetting() : CEditingPropTable(u"global", u"全局") {}
+CPYGlobalSetting::CPYGlobalSetting() : CPropCatalogue(u"global", u"全局") {}
 
-const CComTypeId& CPYGlobalSetting::ClassIdentity() {
-    static constexpr CComTypeId identity = MakeComTypeId("CPYGlobalSetting");
-    return identity;
-}
+const EDITING_PROP_ITEM* CPYGlobalSetting::Items() { return kPYGlobalItems; }
 
-bool CPYGlobalSetting::IsKindOf(const CComTypeId* id) const {
-    return id && (IsSameComTypeId(*id, ClassIdentity()) || CEditingPropTable::IsKindOf(id));
-}
-
-CEditingPropTable* CPYGlobalSetting::Clone() const { return new CPYGlobalSetting(); }
-
-void CPYGlobalSetting::GetItemTables(CPropItemTables& tables) const { tables.Add(kPYGlobalItems); }
 std::int32_t* CPYGlobalSetting::FieldOf(std::int32_t id) {
     switch (id) {
         case kInputMode:

@@ -4,21 +4,17 @@
 
 #include <cstdint>
 
-#include "base/editing_prop_table.h"
+#include "base/prop_catalogue.h"
 
-class CPYGlobalSetting : public CEditingPropTable {
+class CPYGlobalSetting : public CPropCatalogue<CPYGlobalSetting> {
 public:
+    static constexpr char kClassName[] = "CPYGlobalSetting";
     enum ItemId : std::int32_t { kInputMode = 1, kEnableSouthPronunciation, kIgnoreMidUnderLine };
     // Values of input_mode: first letters only, or first letters mixed with full pinyin.
     enum InputMode : std::int32_t { kFirstLetterMode = 0, kFullPinyinMode = 1 };
 
     CPYGlobalSetting();
-    static const CComTypeId& ClassIdentity();
-    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    bool IsKindOf(const CComTypeId* id) const override;
-    // A new group of the same names with the default values, not the current ones.
-    CEditingPropTable* Clone() const override;
-    void GetItemTables(CPropItemTables& tables) const override;
+    static const EDITING_PROP_ITEM* Items();
 
     void GetItem(std::int32_t id, CPropValue& value, CTextPropertyTable* table) const;
     // Writes the field only when the value differs.

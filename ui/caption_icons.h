@@ -19,6 +19,7 @@ inline constexpr int kIconRename = 393;
 inline constexpr int kIconSamples = 394;
 inline constexpr int kIconNewDocument = 396;
 inline constexpr int kIconNewProject = 397;
+inline constexpr int kIconSettings = 399;
 inline constexpr int kIconError = 406;
 inline constexpr int kIconWarning = 414;
 inline constexpr int kIconQuestion = 418;

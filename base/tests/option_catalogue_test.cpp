@@ -3,32 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
-#include "base/editing_prop_table.h"
+#include "base/prop_catalogue.h"
 #include "base/tests/table_entries.h"
 #include "base/text_property_table.h"
 
 namespace {
 
 // A catalogue whose level is clamped to 1..100 by its setter and whose ClearModified applies the values.
-class CClampedCatalogue : public CEditingPropTable {
+class CClampedCatalogue : public CPropCatalogue<CClampedCatalogue> {
 public:
+    static constexpr char kClassName[] = "CClampedCatalogue";
     enum ItemArg : std::int32_t { kLevel, kColour, kShown, kName };
 
     explicit CClampedCatalogue(const WCHAR* group = u"global", const WCHAR* caption = u"常规")
-        : CEditingPropTable(group, caption) {}
+        : CPropCatalogue(group, caption) {}
 
-    static const CComTypeId& ClassIdentity() {
-        static constexpr CComTypeId kIdentity = MakeComTypeId("CClampedCatalogue");
-        return kIdentity;
-    }
-    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    bool IsKindOf(const CComTypeId* id) const override {
-        return (id && IsSameComTypeId(*id, ClassIdentity())) || CEditingPropTable::IsKindOf(id);
-    }
-    CEditingPropTable* Clone() const override { return new CClampedCatalogue(GetGroupName(), GetCaption()); }
-    void GetItemTables(CPropItemTables& tables) const override;
+    static const EDITING_PROP_ITEM* Items();
     bool ClearModified() override {
         CEditingPropTable::ClearModified();
         ++applied;
@@ -107,7 +100,7 @@ const EDITING_PROP_ITEM kClampedItems[] = {
     {},
 };
 
-void CClampedCatalogue::GetItemTables(CPropItemTables& tables) const { tables.Add(kClampedItems); }
+const EDITING_PROP_ITEM* CClampedCatalogue::Items() { return kClampedItems; }
 
 TableEntries Saved(const CEditingPropTable& catalogue, bool nonDefault) {
     CUniqueTextPropertyTable table;
@@ -229,6 +222,18 @@ TEST(OptionCatalogue, ClassIdentityWalksToTheBase) {
     static constexpr CComTypeId kOther = MakeComTypeId("CEditingPropTablf");
     EXPECT_FALSE(base.IsKindOf(&kOther));
     EXPECT_FALSE(base.IsKindOf(nullptr));
+}
+
+// A clone is of the same class and names and holds the defaults, not the values.
+TEST(OptionCatalogue, ACloneKeepsTheNamesAndHoldsTheDefaults) {
+    CClampedCatalogue catalogue(u"other", u"别的");
+    catalogue.level = 70;
+    const std::unique_ptr<CEditingPropTable> clone(catalogue.Clone());
+    ASSERT_TRUE(clone->IsKindOf(&CClampedCatalogue::ClassIdentity()));
+    EXPECT_EQ(std::u16string(clone->GetGroupName()), u"other");
+    EXPECT_EQ(std::u16string(clone->GetCaption()), u"别的");
+    EXPECT_EQ(static_cast<const CClampedCatalogue&>(*clone).level, 10);
+    EXPECT_EQ(Saved(*clone, false), Saved(CClampedCatalogue(u"other", u"别的"), false));
 }
 
 TEST(OptionCatalogue, ItemRecordsCarryTheirHashesAndGridDescriptions) {

@@ -13,10 +13,13 @@
 #include "ide/solution/project_build_order.h"
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
+#include "ui/caption_icons.h"
+#include "ui/list_row_height.h"
 #include "ui/wx_convert.h"
 
 CProjectDependenceDialog::CProjectDependenceDialog(wxWindow* owner, CQSolution& solution)
     : CMBaseDialog(owner, wxID_ANY, ToWxString(u"项目依赖项")), m_solution(solution) {
+    SetSmallCaptionIcon(this, kIconSettings);
     std::vector<CQFilter*> found;
     solution.Root().CollectChildren(found, CQFilter::kKindProject, false);
     for (CQFilter* filter : found) m_projects.push_back(static_cast<CQProject*>(filter));
@@ -27,6 +30,7 @@ CProjectDependenceDialog::CProjectDependenceDialog(wxWindow* owner, CQSolution& 
     m_projectBox = new wxChoice(dependsPage, kIdProjectBox);
     auto* dependsLabel = new wxStaticText(dependsPage, kIdDependsLabel, ToWxString(u"依赖项:"));
     m_checkList = new wxCheckListBox(dependsPage, kIdCheckList);
+    AddListRowHeight(m_checkList, kExtraRowHeight);
     for (CQProject* project : m_projects) {
         m_projectBox->Append(ToWxString(project->GetName()), project);
         m_checkList->Append(ToWxString(project->GetName()));

@@ -27,6 +27,8 @@ public:
         kIdBuildOrder = 1052,
         kIdTab = 1053,
     };
+    // The check list's rows are this many pixels taller than the toolkit's own.
+    static constexpr int kExtraRowHeight = 6;
 
     CProjectDependenceDialog(wxWindow* owner, CQSolution& solution);
 

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kDefaultListWidth = 220;
-constexpr int kIconSettings = 399;
 
 }  // namespace
 

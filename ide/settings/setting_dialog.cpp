@@ -18,13 +18,12 @@
 #include "ide/shell/ide_messages.h"
 #include "ide/solution/global_setting.h"
 #include "port/os_path.h"
+#include "ui/caption_icons.h"
 #include "ui/display_scale.h"
 #include "ui/resource_images.h"
 #include "ui/wx_convert.h"
 
 namespace {
-
-constexpr int kIconSettings = 399;
 
 // The tree item data: the node an item stands for.
 class CNodeData : public wxTreeItemData {

@@ -17,16 +17,7 @@ const EDITING_PROP_ITEM kDocFileItems[] = {
 
 }  // namespace
 
-const CComTypeId& CQDocFileSetting::ClassIdentity() {
-    static constexpr CComTypeId kIdentity = MakeComTypeId("CQDocFileSetting");
-    return kIdentity;
-}
-
-bool CQDocFileSetting::IsKindOf(const CComTypeId* id) const {
-    return (id && IsSameComTypeId(*id, ClassIdentity())) || CEditingPropTable::IsKindOf(id);
-}
-
-void CQDocFileSetting::GetItemTables(CPropItemTables& tables) const { tables.Add(kDocFileItems); }
+const EDITING_PROP_ITEM* CQDocFileSetting::Items() { return kDocFileItems; }
 
 void CQDocFileSetting::GetItem(std::int32_t, CPropValue& value, CTextPropertyTable*) const {
     value.SetBool(needCompile);

@@ -4,19 +4,16 @@
 
 #include <cstdint>
 
-#include "base/editing_prop_table.h"
+#include "base/prop_catalogue.h"
 
-class CQDocFileSetting : public CEditingPropTable {
+class CQDocFileSetting : public CPropCatalogue<CQDocFileSetting> {
 public:
+    static constexpr char kClassName[] = "CQDocFileSetting";
     enum ItemArg : std::int32_t { kNeedCompile };
 
-    CQDocFileSetting() : CEditingPropTable(u"settings", nullptr) {}
+    CQDocFileSetting() : CPropCatalogue(u"settings", nullptr) {}
 
-    static const CComTypeId& ClassIdentity();
-    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    bool IsKindOf(const CComTypeId* id) const override;
-    CEditingPropTable* Clone() const override { return new CQDocFileSetting; }
-    void GetItemTables(CPropItemTables& tables) const override;
+    static const EDITING_PROP_ITEM* Items();
 
     void GetItem(std::int32_t arg, CPropValue& value, CTextPropertyTable* table) const;
     void SetItem(std::int32_t arg, const CPropValue& value);

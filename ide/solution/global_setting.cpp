@@ -284,21 +284,12 @@ bool GetInputMethodText(IComInputMethod* method, CWString& out) {
 }  // namespace
 
 CQDGlobalSetting::CQDGlobalSetting(const WCHAR* groupName, const WCHAR* caption)
-    : CFieldPropTable(groupName, caption) {
+    : CFieldCatalogue(groupName, caption) {
     std::copy(std::begin(kDefaultColours), std::end(kDefaultColours), colours);
     ParseFontText(kEmptyText, nullptr, uiFont);
 }
 
-const CComTypeId& CQDGlobalSetting::ClassIdentity() {
-    static constexpr CComTypeId identity = MakeComTypeId("CQDGlobalSetting");
-    return identity;
-}
-
-bool CQDGlobalSetting::IsKindOf(const CComTypeId* id) const {
-    return id && (IsSameComTypeId(*id, ClassIdentity()) || CEditingPropTable::IsKindOf(id));
-}
-
-void CQDGlobalSetting::GetItemTables(CPropItemTables& tables) const { tables.Add(GlobalItems()); }
+const EDITING_PROP_ITEM* CQDGlobalSetting::Items() { return GlobalItems(); }
 
 void CQDGlobalSetting::GetColourItem(std::int32_t index, CPropValue& value, CTextPropertyTable*) const {
     if (index >= 0 && index < kColourCount) value.SetInt(static_cast<std::int32_t>(colours[index]));

@@ -16,8 +16,9 @@
 
 class IComInputMethod;
 
-class CQDGlobalSetting : public CFieldPropTable {
+class CQDGlobalSetting : public CFieldCatalogue<CQDGlobalSetting> {
 public:
+    static constexpr char kClassName[] = "CQDGlobalSetting";
     // The colour array: each colour option names its index; index 7 has no option and keeps its default.
     enum ColourIndex : std::int32_t {
         kBackNormal = 0,
@@ -42,11 +43,7 @@ public:
     // brushes are made by ApplyLook.
     CQDGlobalSetting(const WCHAR* groupName = u"global", const WCHAR* caption = u"全局");
 
-    static const CComTypeId& ClassIdentity();
-    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    bool IsKindOf(const CComTypeId* id) const override;
-    CEditingPropTable* Clone() const override { return new CQDGlobalSetting(GetGroupName(), GetCaption()); }
-    void GetItemTables(CPropItemTables& tables) const override;
+    static const EDITING_PROP_ITEM* Items();
 
     // Item operations beyond plain fields: the colour array by index, the font as font text, the input
     // method's choices.
@@ -115,16 +112,13 @@ private:
     IComInputMethod* m_currentInputMethod = nullptr;
 };
 
-class CQDHistorySetting : public CFieldPropTable {
+class CQDHistorySetting : public CFieldCatalogue<CQDHistorySetting> {
 public:
+    static constexpr char kClassName[] = "CQDHistorySetting";
     CQDHistorySetting(const WCHAR* groupName = u"history", const WCHAR* caption = u"历史")
-        : CFieldPropTable(groupName, caption) {}
+        : CFieldCatalogue(groupName, caption) {}
 
-    static const CComTypeId& ClassIdentity();
-    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    bool IsKindOf(const CComTypeId* id) const override;
-    CEditingPropTable* Clone() const override { return new CQDHistorySetting(GetGroupName(), GetCaption()); }
-    void GetItemTables(CPropItemTables& tables) const override;
+    static const EDITING_PROP_ITEM* Items();
 
     // Find dialog.
     CWString findHistoryFinding;

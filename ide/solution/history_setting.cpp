@@ -132,16 +132,7 @@ const EDITING_PROP_ITEM* HistoryItems() {
 
 }  // namespace
 
-const CComTypeId& CQDHistorySetting::ClassIdentity() {
-    static constexpr CComTypeId identity = MakeComTypeId("CQDHistorySetting");
-    return identity;
-}
-
-bool CQDHistorySetting::IsKindOf(const CComTypeId* id) const {
-    return id && (IsSameComTypeId(*id, ClassIdentity()) || CEditingPropTable::IsKindOf(id));
-}
-
-void CQDHistorySetting::GetItemTables(CPropItemTables& tables) const { tables.Add(HistoryItems()); }
+const EDITING_PROP_ITEM* CQDHistorySetting::Items() { return HistoryItems(); }
 
 CQDHistorySetting& GetHistorySetting() {
     static CQDHistorySetting setting;

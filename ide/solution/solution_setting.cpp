@@ -35,21 +35,12 @@ const EDITING_PROP_ITEM kSolutionItems[] = {
 
 }  // namespace
 
-const CComTypeId& CQSolutionSetting::ClassIdentity() {
-    static constexpr CComTypeId kIdentity = MakeComTypeId("CQSolutionSetting");
-    return kIdentity;
-}
-
-bool CQSolutionSetting::IsKindOf(const CComTypeId* id) const {
-    return (id && IsSameComTypeId(*id, ClassIdentity())) || CEditingPropTable::IsKindOf(id);
-}
-
 void CQSolutionSetting::CopyFrom(const CEditingPropTable& other) {
     CEditingPropTable::CopyFrom(other);
     if (other.IsKindOf(&ClassIdentity())) m_owner = static_cast<const CQSolutionSetting&>(other).m_owner;
 }
 
-void CQSolutionSetting::GetItemTables(CPropItemTables& tables) const { tables.Add(kSolutionItems); }
+const EDITING_PROP_ITEM* CQSolutionSetting::Items() { return kSolutionItems; }
 
 void CQSolutionSetting::GetItem(std::int32_t arg, CPropValue& value, CTextPropertyTable*) const {
     value.SetText(arg == kActiveProjectName ? activeProjectName.GetText() : intermediatePath.GetText());

@@ -4,24 +4,21 @@
 
 #include <cstdint>
 
-#include "base/editing_prop_table.h"
+#include "base/prop_catalogue.h"
 
 class CQSolution;
 
-class CQSolutionSetting : public CEditingPropTable {
+class CQSolutionSetting : public CPropCatalogue<CQSolutionSetting> {
 public:
+    static constexpr char kClassName[] = "CQSolutionSetting";
     enum ItemArg : std::int32_t { kActiveProjectName, kIntermediatePath };
 
-    explicit CQSolutionSetting(CQSolution* owner) : CEditingPropTable(u"settings", nullptr), m_owner(owner) {}
+    // Without an owner: the defaults, as a clone holds them.
+    explicit CQSolutionSetting(CQSolution* owner = nullptr) : CPropCatalogue(u"settings", nullptr), m_owner(owner) {}
 
-    static const CComTypeId& ClassIdentity();
-    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    bool IsKindOf(const CComTypeId* id) const override;
-    // The defaults: empty texts and no owner.
-    CEditingPropTable* Clone() const override { return new CQSolutionSetting(nullptr); }
     // The values, then the owner of other.
     void CopyFrom(const CEditingPropTable& other) override;
-    void GetItemTables(CPropItemTables& tables) const override;
+    static const EDITING_PROP_ITEM* Items();
 
     void GetItem(std::int32_t arg, CPropValue& value, CTextPropertyTable* table) const;
     void SetItem(std::int32_t arg, const CPropValue& value);

@@ -44,14 +44,6 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// An identifier of the same length and hash as the given one but another text: two neighbouring
-// units traded so that 5a + b stays the same.
-std::string SameHashOtherText(std::string text, std::size_t at) {
-    text[at] = static_cast<char>(text[at] + 1);
-    text[at + 1] = static_cast<char>(text[at + 1] - 5);
-    return text;
-}
-
 class CLineSink : public IOutputSink {
 public:
     void AddOutputLine(int, int, const COutputLine&) override {}
@@ -99,56 +91,32 @@ TEST_F(AndroidPluginHost, ExportsOnlyItsEntryPointAndNeedsThePinyinPlugin) {
 
 TEST_F(AndroidPluginHost, AcceptsOnlyCompatibleHosts) {
     ASSERT_NE((Install(true), component), nullptr);
-    IComVersion* version = QueryComInterface<IComVersion>(component);
-    ASSERT_NE(version, nullptr);
-    const struct {
-        int ideVersion, language, edition;
-        bool accepted;
-    } cases[] = {{26, 2052, 1, true},
-                 {25, 2052, 1, true},
-                 {27, 2052, 1, false},
-                 {26, 1033, 1, false},
-                 {26, 2052, 2, false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(version->IsCompatibleHost(c.ideVersion, c.language, c.edition) != 0, c.accepted)
-            << c.ideVersion << " " << c.language << " " << c.edition;
+    ExpectCompatibleHosts(component, {{26, 2052, 1, true},
+                                      {25, 2052, 1, true},
+                                      {27, 2052, 1, false},
+                                      {26, 1033, 1, false},
+                                      {26, 2052, 2, false}});
 }
 
 TEST_F(AndroidPluginHost, AnswersItsEightInterfacesOnly) {
     const std::string report = Install(true);
     ASSERT_NE(component, nullptr) << report;
-    const std::string tag = "quarr_dev_test_ver_zsoft.1";
-    const struct {
-        std::string id;
-        bool answered;
-    } cases[] = {
-        {"IComLibLoadAndUnLoad" + tag, true},
-        {"IComVersion" + tag, true},
-        {"IComLibInfo" + tag, true},
-        {"IComAndroidProjectCompiler" + tag, true},
-        {"IComAndroidProjectDebugger" + tag, true},
-        {"IComAndroidProjectManager" + tag, true},
-        {"IComFunctionProcessor" + tag, true},
-        {"IComWinControlHelperGroup" + tag, true},
-        {"IComVersionperson_qdev.1", false},
-        {SameHashOtherText("IComVersion" + tag, 5), false},
-        {"IUIWindowProcessor" + tag, false},
-        {"IExpressionTipGetter" + tag, false},
-        {"IElementMarkProcessor" + tag, false},
-        {"IComWinControlHelper" + tag, false},
-        {"IComServerProjectCompiler" + tag, false},
-    };
-    for (const auto& c : cases) {
-        const CComTypeId id = MakeComTypeId(c.id.c_str());
-        EXPECT_EQ(component->QueryInterfaceById(&id) != nullptr, c.answered) << c.id;
-    }
-    // The look-alike really is one: same length and hash.
-    const CComTypeId real = MakeComTypeId(("IComVersion" + tag).c_str());
-    const std::string otherText = SameHashOtherText("IComVersion" + tag, 5);
-    const CComTypeId other = MakeComTypeId(otherText.c_str());
-    EXPECT_EQ(real.hash, other.hash);
-    EXPECT_EQ(real.length, other.length);
-    EXPECT_EQ(component->QueryInterfaceById(nullptr), nullptr);
+    ExpectAnswersOnly(component, {
+                                     {"IComLibLoadAndUnLoad" + kInterfaceTag, true},
+                                     {"IComAndroidProjectCompiler" + kInterfaceTag, true},
+                                     {"IComAndroidProjectDebugger" + kInterfaceTag, true},
+                                     {"IComAndroidProjectManager" + kInterfaceTag, true},
+                                     {"IComFunctionProcessor" + kInterfaceTag, true},
+                                     {"IComWinControlHelperGroup" + kInterfaceTag, true},
+                                     {"IComLibInfo" + kInterfaceTag, true},
+                                     {"IComVersion" + kInterfaceTag, true},
+                                     {"IComVersionperson_qdev.1", false},
+                                     {"IUIWindowProcessor" + kInterfaceTag, false},
+                                     {"IExpressionTipGetter" + kInterfaceTag, false},
+                                     {"IElementMarkProcessor" + kInterfaceTag, false},
+                                     {"IComWinControlHelper" + kInterfaceTag, false},
+                                     {"IComServerProjectCompiler" + kInterfaceTag, false},
+                                 });
 
     // The window processor comes with the library record's interface.
     auto* info = QueryComInterface<IComLibInfo>(component);
@@ -159,7 +127,7 @@ TEST_F(AndroidPluginHost, AnswersItsEightInterfacesOnly) {
     auto* manager = QueryComInterface<IComAndroidProjectManager>(component);
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->GetPluginObject(), component);
-    const CComTypeId compilerId = MakeComTypeId(("IComAndroidProjectCompiler" + tag).c_str());
+    const CComTypeId compilerId = MakeComTypeId(("IComAndroidProjectCompiler" + kInterfaceTag).c_str());
     EXPECT_EQ(manager->QueryInterfaceById(&compilerId), component->QueryInterfaceById(&compilerId));
     auto* group = QueryComInterface<IComWinControlHelperGroup>(component);
     ASSERT_NE(group, nullptr);

@@ -11,6 +11,7 @@
 #include "base/editing_prop_table.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/tests/plugin_export_check.h"
+#include "ide/tests/plugin_install.h"
 #include "model/com_object.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/com_query.h"
@@ -27,8 +28,6 @@ namespace {
 
 constexpr WCHAR kEditorLibraryId[] = u"tovik.plugin.ne.1";
 
-CWString Stored(const fs::path& path) { return CWString(FromOsPath(path.string()).c_str()); }
-
 // An installation whose plugins folder holds the editor plug-in, loaded by a host. The editor measures
 // its font on the screen when its option groups are first asked for, as in the IDE with its windows.
 class EditorPluginHostTest : public GuiTest {
@@ -36,25 +35,15 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        fs::create_directories(folder.OsFile("root/bin"));
-        fs::create_directories(folder.OsFile("root/plugins"));
-        fs::copy_file(QUARR_EDITOR_PLUGIN, folder.OsFile("root/plugins/qdoc_ne.tcm_f_64"));
-        fs::copy(fs::path(QUARR_EDITOR_PLUGIN).replace_extension(""), folder.OsFile("root/plugins/qdoc_ne"),
-                 fs::copy_options::recursive);  // its data folder with its resources
-        host.Folders().Init(Stored(folder.OsFile("root/bin")).GetText(),
-                            Stored(folder.OsFile("user")).GetText());
-        fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
-        host.LoadPlugins(report);
+        report = install.Install(QUARR_EDITOR_PLUGIN, false);  // with its data folder and resources
         component = host.FindPluginById(kEditorLibraryId);
-        ASSERT_NE(component, nullptr) << ToOsPath(report.GetText());
-    }
-    void TearDown() override {
-        if (component) host.UnloadPlugins();
+        ASSERT_NE(component, nullptr) << report;
     }
 
-    ScratchFolder folder;
-    CQuarrDevHost host;
-    CWString report;
+    CPluginInstall install;
+    ScratchFolder& folder = install.folder;
+    CQuarrDevHost& host = install.host;
+    std::string report;
     CComObject* component = nullptr;
 };
 
@@ -67,27 +56,16 @@ TEST(EditorPluginExport, SetsTheProtocolWordAndReturnsTheComponent) {
 }
 
 TEST_F(EditorPluginHostTest, AnswersItsSixInterfacesOnly) {
-    const CComTypeId exact = MakeComTypeId("IComNEPluginPublicquarr_dev_test_ver_zsoft.1");
-    const CComTypeId wrongHash{exact.name, exact.length, exact.hash ^ 2};
-    const CComTypeId wrongLength{exact.name, exact.length - 1, exact.hash};
-    const struct {
-        CComTypeId id;
-        bool answered;
-    } cases[] = {
-        {MakeComTypeId("IComLibLoadAndUnLoadquarr_dev_test_ver_zsoft.1"), true},
-        {MakeComTypeId("IComVersionquarr_dev_test_ver_zsoft.1"), true},
-        {MakeComTypeId("IComLibInfoquarr_dev_test_ver_zsoft.1"), true},
-        {MakeComTypeId("IComQDocManagerquarr_dev_test_ver_zsoft.1"), true},
-        {MakeComTypeId("IComFunctionProcessorquarr_dev_test_ver_zsoft.1"), true},
-        {exact, true},
-        {MakeComTypeId("IComInputMethodquarr_dev_test_ver_zsoft.1"), false},
-        {MakeComTypeId("IComNEPluginPublicquarr_dev_test_ver_zsoft.2"), false},
-        {wrongHash, false},
-        {wrongLength, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(component->QueryInterfaceById(&c.id) != nullptr, c.answered) << c.id.name;
-    EXPECT_EQ(component->QueryInterfaceById(nullptr), nullptr);
+    ExpectAnswersOnly(component, {
+                                     {"IComLibLoadAndUnLoad" + kInterfaceTag, true},
+                                     {"IComVersion" + kInterfaceTag, true},
+                                     {"IComLibInfo" + kInterfaceTag, true},
+                                     {"IComQDocManager" + kInterfaceTag, true},
+                                     {"IComFunctionProcessor" + kInterfaceTag, true},
+                                     {"IComNEPluginPublic" + kInterfaceTag, true},
+                                     {"IComInputMethod" + kInterfaceTag, false},
+                                     {"IComNEPluginPublicquarr_dev_test_ver_zsoft.2", false},
+                                 });
 
     IComQDocManager* manager = QueryComInterface<IComQDocManager>(component);
     ASSERT_NE(manager, nullptr);
@@ -96,15 +74,11 @@ TEST_F(EditorPluginHostTest, AnswersItsSixInterfacesOnly) {
 }
 
 TEST_F(EditorPluginHostTest, AcceptsOnlyCompatibleHosts) {
-    IComVersion* version = QueryComInterface<IComVersion>(component);
-    ASSERT_NE(version, nullptr);
-    const struct {
-        int ideVersion, language, edition;
-        INT_PTR answer;
-    } cases[] = {{26, 2052, 1, 1}, {1, 2052, 1, 1}, {27, 2052, 1, 0}, {26, 1033, 1, 0}, {26, 2052, 2, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(version->IsCompatibleHost(c.ideVersion, c.language, c.edition), c.answer)
-            << c.ideVersion << " " << c.language << " " << c.edition;
+    ExpectCompatibleHosts(component, {{26, 2052, 1, true},
+                                      {1, 2052, 1, true},
+                                      {27, 2052, 1, false},
+                                      {26, 1033, 1, false},
+                                      {26, 2052, 2, false}});
 }
 
 TEST_F(EditorPluginHostTest, DescribesItselfAndItsOptionGroups) {
@@ -134,8 +108,7 @@ TEST_F(EditorPluginHostTest, DescribesItselfAndItsOptionGroups) {
     }
     EXPECT_EQ(groups[3].group, nullptr);
     // The start-up report names the library.
-    EXPECT_NE(std::u16string(report.GetText()).find(u"Quarr程序管理器"), std::u16string::npos)
-        << ToOsPath(report.GetText());
+    EXPECT_NE(report.find("Quarr程序管理器"), std::string::npos) << report;
 }
 
 TEST_F(EditorPluginHostTest, ExecuteCommandClaimsEditorCommandsOnly) {

@@ -9,6 +9,7 @@
 #include "base/text_property_table.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/tests/plugin_export_check.h"
+#include "ide/tests/plugin_install.h"
 #include "model/com_object.h"
 #include "plugin_api/com_query.h"
 #include "plugin_api/input_method_comparator.h"
@@ -23,22 +24,13 @@ namespace {
 
 constexpr WCHAR kPinyinLibraryId[] = u"tovik.plugin.im.cn.pinyin.1";
 
-CWString Stored(const fs::path& path) { return CWString(FromOsPath(path.string()).c_str()); }
-
 // An installation whose plugins folder holds the pinyin plug-in, loaded by a host.
 class PinyinPluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(folder.OsFile("root/bin"));
-        fs::create_directories(folder.OsFile("root/plugins"));
-        fs::copy_file(QUARR_PINYIN_PLUGIN, folder.OsFile("root/plugins/qim_cn_py.tcm_f_64"));
-        host.Folders().Init(Stored(folder.OsFile("root/bin")).GetText(),
-                            Stored(folder.OsFile("user")).GetText());
-        fs::create_directories(ToOsPath(host.Folders().userPluginsFolder.GetText()));
-        CWString report;
-        host.LoadPlugins(report);
+        const std::string report = install.Install(QUARR_PINYIN_PLUGIN, false);
         component = host.FindPluginById(kPinyinLibraryId);
-        ASSERT_NE(component, nullptr) << ToOsPath(report.GetText());
+        ASSERT_NE(component, nullptr) << report;
         ASSERT_NE(QueryComInterface<IComLibInfo>(component), nullptr);
         global = QueryComInterface<IComLibInfo>(component)->GetSettingGroups()[0].group;
         ASSERT_NE(global, nullptr);
@@ -50,7 +42,6 @@ protected:
             SetOption(u"global.enable_south_pronunciation", 1);
             SetOption(u"global.ignore_mid_under_line", 1);
         }
-        host.UnloadPlugins();
     }
 
     void SetOption(const WCHAR* key, int value) {
@@ -67,8 +58,8 @@ protected:
         return comparator->MatchChar(name, score ? score : &ignored);
     }
 
-    ScratchFolder folder;
-    CQuarrDevHost host;
+    CPluginInstall install;
+    CQuarrDevHost& host = install.host;
     CComObject* component = nullptr;
     CEditingPropTable* global = nullptr;
 };
@@ -80,44 +71,29 @@ TEST(PinyinPluginExport, SetsTheProtocolWordAndReturnsTheComponent) {
 }
 
 TEST_F(PinyinPluginTest, AnswersItsFiveInterfacesOnly) {
-    const CComTypeId exact = MakeComTypeId("IComPYHelperquarr_dev_test_ver_zsoft.1");
-    const CComTypeId wrongHash{exact.name, exact.length, exact.hash ^ 2};
-    const CComTypeId wrongLength{exact.name, exact.length - 1, exact.hash};
-    const struct {
-        CComTypeId id;
-        bool answered;
-    } cases[] = {
-        {MakeComTypeId("IComLibLoadAndUnLoadquarr_dev_test_ver_zsoft.1"), true},
-        {MakeComTypeId("IComVersionquarr_dev_test_ver_zsoft.1"), true},
-        {MakeComTypeId("IComLibInfoquarr_dev_test_ver_zsoft.1"), true},
-        {MakeComTypeId("IComInputMethodquarr_dev_test_ver_zsoft.1"), true},
-        {exact, true},
-        {MakeComTypeId("IComPYHelperperson_qdev.1"), false},
-        {MakeComTypeId("IComPYHelperquarr_dev_test_ver_zsoft.2"), false},
-        {MakeComTypeId("IUIWindowProcessorquarr_dev_test_ver_zsoft.1"), false},
-        {MakeComTypeId("IComQDocManagerquarr_dev_test_ver_zsoft.1"), false},
-        {wrongHash, false},
-        {wrongLength, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(component->QueryInterfaceById(&c.id) != nullptr, c.answered) << c.id.name;
-    EXPECT_EQ(component->QueryInterfaceById(nullptr), nullptr);
+    ExpectAnswersOnly(component, {
+                                     {"IComLibLoadAndUnLoad" + kInterfaceTag, true},
+                                     {"IComVersion" + kInterfaceTag, true},
+                                     {"IComLibInfo" + kInterfaceTag, true},
+                                     {"IComInputMethod" + kInterfaceTag, true},
+                                     {"IComPYHelper" + kInterfaceTag, true},
+                                     {"IComPYHelperperson_qdev.1", false},
+                                     {"IComPYHelperquarr_dev_test_ver_zsoft.2", false},
+                                     {"IUIWindowProcessor" + kInterfaceTag, false},
+                                     {"IComQDocManager" + kInterfaceTag, false},
+                                 });
     // The host bound the input method.
     ASSERT_EQ(host.GetInputMethods().size(), 1u);
     EXPECT_EQ(host.GetInputMethods()[0]->GetPluginObject(), component);
 }
 
 TEST_F(PinyinPluginTest, AcceptsOnlyCompatibleHosts) {
-    IComVersion* version = QueryComInterface<IComVersion>(component);
-    ASSERT_NE(version, nullptr);
-    const struct {
-        int ideVersion, language, edition;
-        bool accepted;
-    } cases[] = {{26, 2052, 1, true},  {1, 2052, 1, true},   {27, 2052, 1, false},
-                 {26, 1033, 1, false}, {26, 2052, 2, false}, {26, 2052, 0, false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(version->IsCompatibleHost(c.ideVersion, c.language, c.edition) != 0, c.accepted)
-            << c.ideVersion << " " << c.language << " " << c.edition;
+    ExpectCompatibleHosts(component, {{26, 2052, 1, true},
+                                      {1, 2052, 1, true},
+                                      {27, 2052, 1, false},
+                                      {26, 1033, 1, false},
+                                      {26, 2052, 2, false},
+                                      {26, 2052, 0, false}});
 }
 
 TEST_F(PinyinPluginTest, DescribesItself) {

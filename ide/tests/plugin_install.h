@@ -31,14 +31,6 @@ inline std::string ReadWholeTextFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// An identifier of the same length and hash as the given one but another text: two neighbouring units
-// traded so that 5a + b stays the same.
-inline std::string SameHashOtherText(std::string text, std::size_t at) {
-    text[at] = static_cast<char>(text[at] + 1);
-    text[at + 1] = static_cast<char>(text[at + 1] - 5);
-    return text;
-}
-
 class CPluginInstall {
 public:
     class CLineSink : public IOutputSink {

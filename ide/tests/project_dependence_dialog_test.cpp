@@ -15,7 +15,9 @@
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "ide/tests/fake_solution_host.h"
+#include "ui/caption_icons.h"
 #include "ui/tests/gui_test.h"
+#include "ui/tests/toolkit_queries.h"
 
 using namespace fake_solution_host;
 
@@ -93,12 +95,25 @@ TEST_F(ProjectDependenceDialogTest, TicksAreStoredPerProjectAndCancelKeepsWhatWa
     std::filesystem::create_directories(file.parent_path());
     EXPECT_TRUE(shot.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG));
 
+    // The check list's rows are taller than a plain list's by the dialog's extra height.
+    auto* plain = new wxCheckListBox(dialog, wxID_ANY, wxDefaultPosition, wxSize(100, 100));
+    plain->Append("A");
+    PumpEvents();
+    EXPECT_EQ(ListRowHeight(&list), ListRowHeight(plain) + CProjectDependenceDialog::kExtraRowHeight);
+
     // A tick for A that is never stored: the dialog goes without OK.
     dialog->ChooseProject(0);
     list.Check(2, true);
     dialog->Destroy();
     PumpEvents();
     EXPECT_TRUE(projects[0]->DependsOn().GetCount() == 0);
+}
+
+TEST_F(ProjectDependenceDialogTest, TheCaptionShowsTheSettingsIcon) {
+    SetUiResourceFolder(QUARR_SOURCE_DIR "/ide/");
+    CProjectDependenceDialog dialog(nullptr, solution);
+    EXPECT_FALSE(dialog.GetIcons().IsEmpty());
+    SetUiResourceFolder("");
 }
 
 TEST_F(ProjectDependenceDialogTest, OkWithoutChangesLeavesTheSolutionUnmodified) {

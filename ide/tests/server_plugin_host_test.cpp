@@ -18,6 +18,7 @@
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 #include "ide/tests/box_recorder.h"
+#include "ide/tests/plugin_export_check.h"
 #include "model/com_object.h"
 #include "plugin_api/com_query.h"
 #include "plugin_api/platform_interfaces.h"
@@ -101,27 +102,20 @@ protected:
 TEST_F(ServerPluginHost, AnswersItsSevenInterfacesOnly) {
     const std::string report = Install(true);
     ASSERT_NE(component, nullptr) << report;
-    const struct {
-        const char* id;
-        bool answered;
-    } cases[] = {
-        {"IComLibLoadAndUnLoadquarr_dev_test_ver_zsoft.1", true},
-        {"IComVersionquarr_dev_test_ver_zsoft.1", true},
-        {"IComLibInfoquarr_dev_test_ver_zsoft.1", true},
-        {"IComServerProjectDebuggerquarr_dev_test_ver_zsoft.1", true},
-        {"IComServerProjectManagerquarr_dev_test_ver_zsoft.1", true},
-        {"IComServerProjectCompilerquarr_dev_test_ver_zsoft.1", true},
-        {"IComFunctionProcessorquarr_dev_test_ver_zsoft.1", true},
-        {"IElementMarkProcessorquarr_dev_test_ver_zsoft.1", false},
-        {"IMessageOuterquarr_dev_test_ver_zsoft.1", false},
-        {"IUIWindowProcessorquarr_dev_test_ver_zsoft.1", false},
-        {"IComWinProjectCompilerquarr_dev_test_ver_zsoft.1", false},
-        {"IComServerProjectCompilerperson_qdev.1", false},
-    };
-    for (const auto& c : cases) {
-        const CComTypeId id = MakeComTypeId(c.id);
-        EXPECT_EQ(component->QueryInterfaceById(&id) != nullptr, c.answered) << c.id;
-    }
+    ExpectAnswersOnly(component, {
+                                     {"IComLibLoadAndUnLoad" + kInterfaceTag, true},
+                                     {"IComVersion" + kInterfaceTag, true},
+                                     {"IComLibInfo" + kInterfaceTag, true},
+                                     {"IComServerProjectDebugger" + kInterfaceTag, true},
+                                     {"IComServerProjectManager" + kInterfaceTag, true},
+                                     {"IComFunctionProcessor" + kInterfaceTag, true},
+                                     {"IComServerProjectCompiler" + kInterfaceTag, true},
+                                     {"IElementMarkProcessor" + kInterfaceTag, false},
+                                     {"IMessageOuter" + kInterfaceTag, false},
+                                     {"IUIWindowProcessor" + kInterfaceTag, false},
+                                     {"IComWinProjectCompiler" + kInterfaceTag, false},
+                                     {"IComServerProjectCompilerperson_qdev.1", false},
+                                 });
     const CComTypeId own = MakeComTypeId("CPSComLibPlugin");
     EXPECT_TRUE(component->IsKindOf(&own));
     EXPECT_EQ(component->GetObjectKind(), 2);
@@ -140,16 +134,12 @@ TEST_F(ServerPluginHost, AnswersItsSevenInterfacesOnly) {
 
 TEST_F(ServerPluginHost, AcceptsOnlyCompatibleHosts) {
     ASSERT_NE((Install(true), component), nullptr);
-    IComVersion* version = QueryComInterface<IComVersion>(component);
-    ASSERT_NE(version, nullptr);
-    const struct {
-        int ideVersion, language, edition;
-        bool accepted;
-    } cases[] = {{25, 2052, 1, true},  {26, 2052, 1, true},  {27, 2052, 1, false},
-                 {26, 1033, 1, false}, {26, 2052, 2, false}, {25, 1033, 2, false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(version->IsCompatibleHost(c.ideVersion, c.language, c.edition) != 0, c.accepted)
-            << c.ideVersion << " " << c.language << " " << c.edition;
+    ExpectCompatibleHosts(component, {{25, 2052, 1, true},
+                                      {26, 2052, 1, true},
+                                      {27, 2052, 1, false},
+                                      {26, 1033, 1, false},
+                                      {26, 2052, 2, false},
+                                      {25, 1033, 2, false}});
 }
 
 TEST_F(ServerPluginHost, DescribesItselfAndItsProjectType) {

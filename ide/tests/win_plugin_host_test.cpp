@@ -48,35 +48,21 @@ TEST_F(WinPluginHost, ExportsOnlyItsEntryPointAndNeedsThePinyinPlugin) {
 TEST_F(WinPluginHost, AnswersItsSevenInterfacesOnly) {
     const std::string report = Install(true);
     ASSERT_NE(component, nullptr) << report;
-    const std::string tag = "quarr_dev_test_ver_zsoft.1";
-    const struct {
-        std::string id;
-        bool answered;
-    } cases[] = {
-        {"IComLibLoadAndUnLoad" + tag, true},
-        {"IComVersion" + tag, true},
-        {"IComLibInfo" + tag, true},
-        {"IComWinProjectDebugger" + tag, true},
-        {"IComWinProjectManager" + tag, true},
-        {"IComWinProjectCompiler" + tag, true},
-        {"IComFunctionProcessor" + tag, true},
-        {"IComVersionperson_qdev.1", false},
-        {SameHashOtherText("IComWinProjectCompiler" + tag, 7), false},
-        {"IExpressionTipGetter" + tag, false},
-        {"IElementMarkProcessor" + tag, false},
-        {"IUIWindowProcessor" + tag, false},
-        {"IComAndroidProjectCompiler" + tag, false},
-    };
-    for (const auto& c : cases) {
-        const CComTypeId id = MakeComTypeId(c.id.c_str());
-        EXPECT_EQ(component->QueryInterfaceById(&id) != nullptr, c.answered) << c.id;
-    }
-    const CComTypeId real = MakeComTypeId(("IComWinProjectCompiler" + tag).c_str());
-    const std::string look = SameHashOtherText("IComWinProjectCompiler" + tag, 7);
-    const CComTypeId other = MakeComTypeId(look.c_str());
-    EXPECT_EQ(real.hash, other.hash);
-    EXPECT_EQ(real.length, other.length);
-    EXPECT_EQ(component->QueryInterfaceById(nullptr), nullptr);
+    ExpectAnswersOnly(component, {
+                                     {"IComLibLoadAndUnLoad" + kInterfaceTag, true},
+                                     {"IComVersion" + kInterfaceTag, true},
+                                     {"IComLibInfo" + kInterfaceTag, true},
+                                     {"IComWinProjectDebugger" + kInterfaceTag, true},
+                                     {"IComWinProjectManager" + kInterfaceTag, true},
+                                     {"IComFunctionProcessor" + kInterfaceTag, true},
+                                     {"IComWinProjectCompiler" + kInterfaceTag, true},
+                                     {"IComVersionperson_qdev.1", false},
+                                     {"IExpressionTipGetter" + kInterfaceTag, false},
+                                     {"IElementMarkProcessor" + kInterfaceTag, false},
+                                     {"IUIWindowProcessor" + kInterfaceTag, false},
+                                     {"IComAndroidProjectCompiler" + kInterfaceTag, false},
+                                 });
+    const CComTypeId real = MakeComTypeId(("IComWinProjectCompiler" + kInterfaceTag).c_str());
 
     // The manager's querier forwards to the component; the host bound compiler and debugger.
     auto* manager = QueryComInterface<IComWinProjectManager>(component);
@@ -91,19 +77,11 @@ TEST_F(WinPluginHost, AnswersItsSevenInterfacesOnly) {
 
 TEST_F(WinPluginHost, AcceptsOnlyCompatibleHosts) {
     ASSERT_NE((Install(true), component), nullptr);
-    IComVersion* version = QueryComInterface<IComVersion>(component);
-    ASSERT_NE(version, nullptr);
-    const struct {
-        int ideVersion, language, edition;
-        bool accepted;
-    } cases[] = {{26, 2052, 1, true},
-                 {25, 2052, 1, true},
-                 {27, 2052, 1, false},
-                 {26, 1033, 1, false},
-                 {26, 2052, 2, false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(version->IsCompatibleHost(c.ideVersion, c.language, c.edition) != 0, c.accepted)
-            << c.ideVersion << " " << c.language << " " << c.edition;
+    ExpectCompatibleHosts(component, {{26, 2052, 1, true},
+                                      {25, 2052, 1, true},
+                                      {27, 2052, 1, false},
+                                      {26, 1033, 1, false},
+                                      {26, 2052, 2, false}});
 }
 
 TEST_F(WinPluginHost, DescribesItselfAndItsProjectType) {

@@ -1,11 +1,11 @@
 // The common ground of the server plug-in's three option catalogues: items bound to integer, boolean
-// or text fields through one getter and one setter, and the class identity, clone and item table that
-// each catalogue class takes from CPSCatalogue.
+// or text fields through one getter and one setter; CPSCatalogue, the catalogue class over them.
 #pragma once
 
 #include <cstdint>
 
 #include "base/editing_prop_table.h"
+#include "base/prop_catalogue.h"
 
 class CPSSettingTable : public CEditingPropTable {
 public:
@@ -29,19 +29,7 @@ protected:
 
 // Derived names its class (kClassName) and its item array (Items()).
 template <class Derived>
-class CPSCatalogue : public CPSSettingTable {
+class CPSCatalogue : public CPropCatalogue<Derived, CPSSettingTable> {
 public:
-    using CPSSettingTable::CPSSettingTable;
-
-    static const CComTypeId& ClassIdentity() {
-        static constexpr CComTypeId identity = MakeComTypeId(Derived::kClassName);
-        return identity;
-    }
-    const CComTypeId* GetClassId() const override { return &ClassIdentity(); }
-    bool IsKindOf(const CComTypeId* id) const override {
-        return id && (IsSameComTypeId(*id, ClassIdentity()) || CEditingPropTable::IsKindOf(id));
-    }
-    // A new catalogue with the defaults, not the current values.
-    CEditingPropTable* Clone() const override { return new Derived(); }
-    void GetItemTables(CPropItemTables& tables) const override { tables.Add(Derived::Items()); }
+    using CPropCatalogue<Derived, CPSSettingTable>::CPropCatalogue;
 };

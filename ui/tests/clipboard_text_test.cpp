@@ -6,6 +6,7 @@
 #include <wx/clipbrd.h>
 
 #include "ui/tests/gui_test.h"
+#include "ui/tests/toolkit_queries.h"
 
 namespace {
 
@@ -24,7 +25,13 @@ void PutOnClipboardDirectly(const wxString& text) {
 
 }  // namespace
 
-class ClipboardText : public GuiTest {};
+class ClipboardText : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (!IsSkipped() && ClipboardIsShared()) GTEST_SKIP() << "the clipboard is another program's too";
+    }
+};
 
 TEST_F(ClipboardText, RoundTrips) {
     // U+20BB7 lies outside the basic plane: a surrogate pair here, one character for other programs.

@@ -1,16 +1,30 @@
 // Starting the toolkit for the GUI tests, pumping events and taking screenshots.
 #include "ui/tests/gui_test.h"
+#include "ui/tests/toolkit_queries.h"
 
+#include <dlfcn.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "ui/ui_app.h"
+
+namespace {
+
+// A function of the toolkit's libraries, already in the process; the tests need no headers of theirs.
+template <typename F>
+F ToolkitFunction(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+}  // namespace
 
 bool EnsureGuiApp() {
     static const bool started = [] {
@@ -26,6 +40,8 @@ bool EnsureGuiApp() {
 }
 
 void PumpEvents() {
+    // Nothing to pump before the toolkit started: a fixture skipped for want of a display still tears down.
+    if (!wxTheApp) return;
     for (int round = 0; round < 5; ++round) {
         wxTheApp->ProcessPendingEvents();
         while (wxTheApp->Pending()) wxTheApp->Dispatch();
@@ -76,4 +92,49 @@ wxImage CaptureScreenArea(wxWindow* window) {
         memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     }
     return bitmap.ConvertToImage();
+}
+
+int ListRowHeight(wxListBox* list) {
+    struct Rectangle {
+        int x, y, width, height;
+    };
+    using NewFirstPath = void* (*)();
+    using FreePath = void (*)(void* path);
+    using BackgroundArea = void (*)(void* view, void* path, void* column, Rectangle* area);
+    const auto newPath = ToolkitFunction<NewFirstPath>("gtk_tree_path_new_first");
+    const auto freePath = ToolkitFunction<FreePath>("gtk_tree_path_free");
+    const auto area = ToolkitFunction<BackgroundArea>("gtk_tree_view_get_background_area");
+    if (!list || !list->m_treeview || !newPath || !freePath || !area) return 0;
+    void* first = newPath();
+    Rectangle row{};
+    area(list->m_treeview, first, nullptr, &row);
+    freePath(first);
+    return row.height;
+}
+
+bool ClipboardIsShared() {
+    static const bool shared = [] {
+        using DefaultDisplay = void* (*)();
+        using XDisplayOf = void* (*)(void* display);
+        using InternAtom = unsigned long (*)(void* xDisplay, const char* name, int onlyIfExists);
+        using SelectionOwner = unsigned long (*)(void* xDisplay, unsigned long selection);
+        using OwnWindow = void* (*)(void* display, unsigned long window);
+        using TypeName = const char* (*)(void* instance);
+        const auto defaultDisplay = ToolkitFunction<DefaultDisplay>("gdk_display_get_default");
+        const auto xDisplayOf = ToolkitFunction<XDisplayOf>("gdk_x11_display_get_xdisplay");
+        const auto typeName = ToolkitFunction<TypeName>("g_type_name_from_instance");
+        const auto internAtom = ToolkitFunction<InternAtom>("XInternAtom");
+        const auto owner = ToolkitFunction<SelectionOwner>("XGetSelectionOwner");
+        const auto ownWindow = ToolkitFunction<OwnWindow>("gdk_x11_window_lookup_for_display");
+        if (!EnsureGuiApp() || !defaultDisplay || !xDisplayOf || !typeName || !internAtom || !owner || !ownWindow)
+            return true;
+        void* display = defaultDisplay();
+        // Another backend (a Wayland session) has the user's clipboard and no X selections to ask.
+        if (!display || std::string(typeName(display)) != "GdkX11Display") return true;
+        void* x = xDisplayOf(display);
+        if (!x || owner(x, internAtom(x, "CLIPBOARD_MANAGER", 0)) != 0) return true;
+        const unsigned long clip = owner(x, internAtom(x, "CLIPBOARD", 0));
+        return clip != 0 && !ownWindow(display, clip);
+    }();
+    return shared;
 }

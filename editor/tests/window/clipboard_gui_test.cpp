@@ -1,5 +1,6 @@
-// The clipboard commands on the desktop clipboard under Xvfb: copy and paste, the escaped paste, cut,
-// delete, select all, the captions of help and library search, and a clip that another process copied.
+// The clipboard commands on the display's clipboard under Xvfb (skipped where the clipboard is another
+// program's too): copy and paste, the escaped paste, cut, delete, select all, the captions of help and
+// library search, and a clip that another process copied.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "ui/clipboard_data.h"
 #include "ui/clipboard_text.h"
 #include "ui/tests/gui_test.h"
+#include "ui/tests/toolkit_queries.h"
 #include "plugin_api/function_processor.h"
 
 namespace {
@@ -27,6 +29,9 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the desktop clipboard needs a display (Xvfb)";
         ASSERT_TRUE(EnsureGuiApp());
+        // The helper process serves the clip its parent asked for: the parent's clipboard is no user's.
+        if (!std::getenv("QUARR_CLIP_SERVE_DIR") && ClipboardIsShared())
+            GTEST_SKIP() << "the clipboard is another program's too";
         EditorEditingFixture::SetUp();
         SetNEPluginOwner(&plugin);
     }

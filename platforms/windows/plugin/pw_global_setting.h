@@ -27,8 +27,6 @@ public:
     // Null names give the build's unnamed copy.
     CPWGlobalSetting(const WCHAR* groupName, const WCHAR* caption) : CFieldCatalogue(groupName, caption) {}
     static const EDITING_PROP_ITEM* Items();
-    // A catalogue of the same names holding the defaults.
-    CEditingPropTable* Clone() const override { return new CPWGlobalSetting(GetGroupName(), GetCaption()); }
 
     // The compiler's folder, its start parameters and the fourteen numeric options of source.
     void AssignFrom(const CPWGlobalSetting& source);
