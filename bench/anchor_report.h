@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,6 +30,24 @@ inline double MedianOf(std::vector<double> times) {
 inline double MedianSeconds(int runs, const std::function<void()>& work) {
     std::vector<double> times(static_cast<std::size_t>(runs));
     for (double& time : times) time = Seconds(work);
+    return MedianOf(std::move(times));
+}
+
+// The median of runs timings of work in the calling thread's CPU time. On a loaded machine a wall-clock
+// timing shorter than a time slice mostly runs undisturbed while one of tens of milliseconds takes in
+// the other processes' turns, so wall-clock growth between a small and a large size measures the load.
+inline double MedianCpuSeconds(int runs, const std::function<void()>& work) {
+    const auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+    };
+    std::vector<double> times(static_cast<std::size_t>(runs));
+    for (double& time : times) {
+        const double started = now();
+        work();
+        time = now() - started;
+    }
     return MedianOf(std::move(times));
 }
 

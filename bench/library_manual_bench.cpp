@@ -2,7 +2,7 @@
 // - the module search per keystroke ("j", "js", "jsj") over 5,000 and 50,000 module records with the
 //   pinyin plug-in's comparator, against the same comparator over the names in a flat array (goal 2×);
 // - the find page over generated libraries of 100 and 1,000 documents, against one walk over every
-//   outline item comparing its name (goal 2×);
+//   outline item comparing its name (goal 2×), both timed in the thread's CPU time;
 // - a second, cached sample search over the same generated documents as samples, against the editor's
 //   find-all over those documents (goal 1.2×).
 // Growth at most 11× for each. Needs a display (the editor measures its font on the screen).
@@ -121,8 +121,10 @@ AnchorMeasure MeasureFindPage(CEditorInstallation& install, std::int64_t documen
     const CLoadedLibraryInfo& library = *catalogue.GetLibrary(0);
     AnchorMeasure measure;
     std::size_t listed = 0, walked = 0;
-    measure.operation = MedianSeconds(5, [&] { listed = ListSearchResults(library, -1, kAllKinds, u"M19").size(); });
-    measure.anchor = MedianSeconds(5, [&] { walked = WalkEveryItem(library, u"M19"); });
+    // Both in CPU time: the small size's timings are shorter than a time slice, the large one's are not.
+    measure.operation =
+        MedianCpuSeconds(9, [&] { listed = ListSearchResults(library, -1, kAllKinds, u"M19").size(); });
+    measure.anchor = MedianCpuSeconds(9, [&] { walked = WalkEveryItem(library, u"M19"); });
     if (listed == 0 || listed != walked) return {};
     return measure;
 }

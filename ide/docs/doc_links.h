@@ -11,6 +11,7 @@
 #include "base/qcom_info.h"
 #include "base/sort_array.h"
 #include "base/wstring.h"
+#include "ide/docs/lib_search_index.h"
 #include "plugin_api/project_doc_list.h"
 
 class CComQDocument;
@@ -126,6 +127,7 @@ public:
     CWString libraryFolder;
     CQComInfoArray modules;
     std::vector<std::unique_ptr<CLoadedDocStructInfo>> documents;
+    CLibSearchIndex searchIndex;  // the find page's, built by the catalogue with the outlines
 
     // Look-ups; null (and an index of -1) when nothing matches. The first match in array order wins.
     CLoadedDocStructInfo* FindDocByPath(const WCHAR* path) const;

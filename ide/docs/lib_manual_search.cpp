@@ -59,18 +59,22 @@ bool MemberKindMatches(std::int32_t kind, std::int32_t itemKind) {
     }
 }
 
+void AppendMatchLineRest(const CQDocStructItem* item, const CQDocStructItem* parent, std::u16string& line) {
+    const WCHAR* kindText = GetDocItemKindName(item->m_kindIndex);
+    if (item->m_kindIndex != -1 && kindText) {
+        line.append(u" (").append(kindText);
+        if (parent) line.append(u"/").append(parent->m_name);
+        line.append(u")");
+    } else if (parent) {
+        line.append(u" / ").append(parent->m_name);
+    }
+}
+
 void AddMatchingItems(const CQDocStructItem* item, std::int32_t kind, const WCHAR* text,
                       const CQDocStructItem* parent, std::vector<CLibSearchMatch>& matches) {
     if (MemberKindMatches(kind, item->m_kindIndex) && FindTextNoCase(item->m_name, text)) {
         std::u16string line(item->m_name);
-        const WCHAR* kindText = GetDocItemKindName(item->m_kindIndex);
-        if (item->m_kindIndex != -1 && kindText) {
-            line.append(u" (").append(kindText);
-            if (parent) line.append(u"/").append(parent->m_name);
-            line.append(u")");
-        } else if (parent) {
-            line.append(u" / ").append(parent->m_name);
-        }
+        AppendMatchLineRest(item, parent, line);
         matches.push_back({std::move(line), item});
     }
     const auto& children = item->m_children;
@@ -80,14 +84,15 @@ void AddMatchingItems(const CQDocStructItem* item, std::int32_t kind, const WCHA
 
 std::vector<CLibSearchMatch> ListSearchResults(const CLoadedLibraryInfo& library, std::int64_t module,
                                                std::int32_t kind, const WCHAR* text) {
+    // The index is in the list's order already: one pass, no sort.
+    const CLibSearchIndex& index = library.searchIndex;
     std::vector<CLibSearchMatch> matches;
-    for (const auto& entry : library.documents) {
-        if (module != -1 && entry->moduleIndex != module) continue;
-        if (const CQDocStructItem* root = entry->Root()) AddMatchingItems(root, kind, text, nullptr, matches);
+    for (const CLibSearchIndex::Entry& entry : index.Entries()) {
+        if (!MemberKindMatches(kind, entry.kind) || (module != -1 && entry.document->moduleIndex != module) ||
+            !FindTextNoCase(index.Name(entry), text))
+            continue;
+        matches.push_back({index.Line(entry), entry.item});
     }
-    std::stable_sort(matches.begin(), matches.end(), [](const CLibSearchMatch& a, const CLibSearchMatch& b) {
-        return CompareTextNoCase(a.text.c_str(), b.text.c_str()) < 0;
-    });
     return matches;
 }
 

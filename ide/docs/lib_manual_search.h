@@ -36,12 +36,16 @@ struct CLibSearchMatch {
     const CQDocStructItem* item;
 };
 
+// Appends the part of an item's match list line after its name: " (kind/parent)", " (kind)" or
+// " / parent".
+void AppendMatchLineRest(const CQDocStructItem* item, const CQDocStructItem* parent, std::u16string& line);
 // Adds item (when it matches kind and contains text without ASCII case) and then every descendant,
 // depth first, public or not. parent names the item above in the line's text.
 void AddMatchingItems(const CQDocStructItem* item, std::int32_t kind, const WCHAR* text,
                       const CQDocStructItem* parent, std::vector<CLibSearchMatch>& matches);
 // The matches of every outline entry of the module (-1: every entry, also those outside modules), in
-// the match list's order: by text without ASCII case, equal texts in the order found.
+// the match list's order: by text without ASCII case, equal texts in the order found. Reads the
+// library's search index, which the catalogue builds.
 std::vector<CLibSearchMatch> ListSearchResults(const CLoadedLibraryInfo& library, std::int64_t module,
                                                std::int32_t kind, const WCHAR* text);
 

@@ -92,6 +92,7 @@ bool CHelpSiteGenerator::Run(const WCHAR* templateFolder, const WCHAR* rootFolde
     m_pageItems.clear();
     m_pageItemSet.clear();
     m_madeFolders.clear();
+    SetGenerationDate();
     if (m_moduleIndex >= 0)
         LogMessage(kMsgSiteStartModule, Caption(), ModuleName(m_moduleIndex));
     else
@@ -141,6 +142,16 @@ void CHelpSiteGenerator::Generate(const WCHAR* templateFolder) {
     }
     // Writing a page may add pages to the list; those are written too.
     for (std::size_t i = 0; i < m_pageItems.size() && !m_error; ++i) MakeItemPage(m_pageItems[i]);
+}
+
+void CHelpSiteGenerator::SetGenerationDate() {
+    // Once per run: every page of a site shows the same date, and the clock and the time zone are not
+    // read again for each of thousands of pages.
+    std::ostringstream date;
+    date.imbue(std::locale::classic());
+    const std::time_t now = std::time(nullptr);
+    if (const std::tm* local = std::localtime(&now)) date << std::put_time(local, "%Y-%m-%d");
+    m_date.AssignFromUtf8(date.str().c_str());
 }
 
 bool CHelpSiteGenerator::FixIndexHtml() {
@@ -348,16 +359,10 @@ void CHelpSiteGenerator::AppendPageHead(const Components& base, CWString& page) 
 }
 
 void CHelpSiteGenerator::AppendPageFooter(const WCHAR* address, CWString& page) const {
-    std::ostringstream date;
-    date.imbue(std::locale::classic());
-    const std::time_t now = std::time(nullptr);
-    if (const std::tm* local = std::localtime(&now)) date << std::put_time(local, "%Y-%m-%d");
-    CWString dateText;
-    dateText.AssignFromUtf8(date.str().c_str());
     CMMem buffer;
     page.AppendFormat(u"<div class=\"page-footer\"><span class=\"page-address\">%s</span><span class=\"page-date\">"
                       u"生成日期: %s</span></div></body></html>",
-                      HtmlText(address, buffer), dateText.GetText());
+                      HtmlText(address, buffer), m_date.GetText());
 }
 
 bool CHelpSiteGenerator::WriteHtmlFile(const CWString& page, const WCHAR* file) {

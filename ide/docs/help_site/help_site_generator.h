@@ -56,6 +56,7 @@ public:
 private:
     using Components = std::vector<std::u16string>;
 
+    void SetGenerationDate();
     void Generate(const WCHAR* templateFolder);
     bool FixIndexHtml();
     void AppendTreeRecord(CCatalogueTree::Handle node, std::string& data);
@@ -111,6 +112,7 @@ private:
     CWString m_rootFolder;
     CWString m_subFolder;
     CWString m_outputFolder;
+    CWString m_date;  // the local date of the run, "%Y-%m-%d"
     CEditLogBuffer* m_log = nullptr;
     bool m_error = false;
     std::vector<const CQDocStructItem*> m_pageItems;
