@@ -1,8 +1,7 @@
-// The menu style sheet through GTK's CSS providers. The toolkit library is already in the process (the
-// window layer links it), so its functions are looked up there instead of compiling against its headers.
+// The menu style sheet through GTK's CSS providers, with the toolkit's functions found by name.
 #include "port/toolkit_style.h"
 
-#include <dlfcn.h>
+#include "port/toolkit_symbol.h"
 
 namespace {
 
@@ -16,11 +15,6 @@ using FreeError = void (*)(void* error);
 
 // The application's priority among style providers: above the theme's, below the user's own sheet.
 constexpr unsigned kApplicationPriority = 600;
-
-template <typename F>
-F Lookup(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
 
 struct Applied {
     void* provider = nullptr;
@@ -36,12 +30,12 @@ Applied& Current() {
 
 bool SetToolkitMenuStyle(const std::string& css) {
     RemoveToolkitMenuStyle();
-    const auto newProvider = Lookup<NewProvider>("gtk_css_provider_new");
-    const auto load = Lookup<LoadData>("gtk_css_provider_load_from_data");
-    const auto screen = Lookup<DefaultScreen>("gdk_screen_get_default");
-    const auto add = Lookup<AddProvider>("gtk_style_context_add_provider_for_screen");
-    const auto unref = Lookup<Unref>("g_object_unref");
-    const auto freeError = Lookup<FreeError>("g_error_free");
+    const auto newProvider = ToolkitSymbol<NewProvider>("gtk_css_provider_new");
+    const auto load = ToolkitSymbol<LoadData>("gtk_css_provider_load_from_data");
+    const auto screen = ToolkitSymbol<DefaultScreen>("gdk_screen_get_default");
+    const auto add = ToolkitSymbol<AddProvider>("gtk_style_context_add_provider_for_screen");
+    const auto unref = ToolkitSymbol<Unref>("g_object_unref");
+    const auto freeError = ToolkitSymbol<FreeError>("g_error_free");
     if (!newProvider || !load || !screen || !add || !unref || !freeError || !screen()) return false;
     void* provider = newProvider();
     void* error = nullptr;
@@ -58,9 +52,9 @@ bool SetToolkitMenuStyle(const std::string& css) {
 void RemoveToolkitMenuStyle() {
     Applied& applied = Current();
     if (!applied.provider) return;
-    const auto screen = Lookup<DefaultScreen>("gdk_screen_get_default");
-    const auto remove = Lookup<RemoveProvider>("gtk_style_context_remove_provider_for_screen");
-    const auto unref = Lookup<Unref>("g_object_unref");
+    const auto screen = ToolkitSymbol<DefaultScreen>("gdk_screen_get_default");
+    const auto remove = ToolkitSymbol<RemoveProvider>("gtk_style_context_remove_provider_for_screen");
+    const auto unref = ToolkitSymbol<Unref>("g_object_unref");
     if (screen && remove && screen()) remove(screen(), applied.provider);
     if (unref) unref(applied.provider);
     applied = Applied{};

@@ -2,7 +2,6 @@
 #include "ui/tests/gui_test.h"
 #include "ui/tests/toolkit_queries.h"
 
-#include <dlfcn.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -14,17 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "port/toolkit_symbol.h"
 #include "ui/ui_app.h"
-
-namespace {
-
-// A function of the toolkit's libraries, already in the process; the tests need no headers of theirs.
-template <typename F>
-F ToolkitFunction(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
-}  // namespace
 
 bool EnsureGuiApp() {
     static const bool started = [] {
@@ -101,9 +91,9 @@ int ListRowHeight(wxListBox* list) {
     using NewFirstPath = void* (*)();
     using FreePath = void (*)(void* path);
     using BackgroundArea = void (*)(void* view, void* path, void* column, Rectangle* area);
-    const auto newPath = ToolkitFunction<NewFirstPath>("gtk_tree_path_new_first");
-    const auto freePath = ToolkitFunction<FreePath>("gtk_tree_path_free");
-    const auto area = ToolkitFunction<BackgroundArea>("gtk_tree_view_get_background_area");
+    const auto newPath = ToolkitSymbol<NewFirstPath>("gtk_tree_path_new_first");
+    const auto freePath = ToolkitSymbol<FreePath>("gtk_tree_path_free");
+    const auto area = ToolkitSymbol<BackgroundArea>("gtk_tree_view_get_background_area");
     if (!list || !list->m_treeview || !newPath || !freePath || !area) return 0;
     void* first = newPath();
     Rectangle row{};
@@ -120,12 +110,12 @@ bool ClipboardIsShared() {
         using SelectionOwner = unsigned long (*)(void* xDisplay, unsigned long selection);
         using OwnWindow = void* (*)(void* display, unsigned long window);
         using TypeName = const char* (*)(void* instance);
-        const auto defaultDisplay = ToolkitFunction<DefaultDisplay>("gdk_display_get_default");
-        const auto xDisplayOf = ToolkitFunction<XDisplayOf>("gdk_x11_display_get_xdisplay");
-        const auto typeName = ToolkitFunction<TypeName>("g_type_name_from_instance");
-        const auto internAtom = ToolkitFunction<InternAtom>("XInternAtom");
-        const auto owner = ToolkitFunction<SelectionOwner>("XGetSelectionOwner");
-        const auto ownWindow = ToolkitFunction<OwnWindow>("gdk_x11_window_lookup_for_display");
+        const auto defaultDisplay = ToolkitSymbol<DefaultDisplay>("gdk_display_get_default");
+        const auto xDisplayOf = ToolkitSymbol<XDisplayOf>("gdk_x11_display_get_xdisplay");
+        const auto typeName = ToolkitSymbol<TypeName>("g_type_name_from_instance");
+        const auto internAtom = ToolkitSymbol<InternAtom>("XInternAtom");
+        const auto owner = ToolkitSymbol<SelectionOwner>("XGetSelectionOwner");
+        const auto ownWindow = ToolkitSymbol<OwnWindow>("gdk_x11_window_lookup_for_display");
         if (!EnsureGuiApp() || !defaultDisplay || !xDisplayOf || !typeName || !internAtom || !owner || !ownWindow)
             return true;
         void* display = defaultDisplay();
