@@ -104,15 +104,17 @@ void BM_EditorTypingAgainstInsertText(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorTypingAgainstInsertText)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Seconds of an undo, a redo and IsModified after a save with the groups logged.
+// Seconds of an undo, a redo and IsModified after a save with the groups logged. Every line takes ten
+// groups at both sizes, so the line an undo re-reads is as long with 10,000 groups as with 1,000.
 double UndoRedoModified(std::int64_t groups) {
-    ShownEditor editor(BodyProgram(100));
+    const std::int64_t lines = groups / 10;
+    ShownEditor editor(BodyProgram(lines));
     if (!editor.Ok()) return 0;
     CNEPrgViewerWnd& view = editor.View();
     CNEPrgDocData& data = editor.Data();
-    const std::int64_t first = data.GetTotalRows() - 100;
+    const std::int64_t first = data.GetTotalRows() - lines;
     for (std::int64_t i = 0; i < groups; ++i) {
-        view.MoveCaretTo(first + i % 100, 0, 0, false, false, 0, false, -1);
+        view.MoveCaretTo(first + i % lines, 0, 0, false, false, 0, false, -1);
         view.InsertTextAtCaret(u"x");
     }
     data.SetModifiedState(false);
@@ -176,11 +178,19 @@ DeletionTimes DeleteStatements(std::int64_t n) {
     rows.rowMode = true;
     view.SetSelection(rows, 0, false, -1);
     out.remove = Seconds([&] { view.OnChar(8); });  // Backspace deletes the selection
-    const bool removed = body->GetCount() == 2 * n;
-    out.undo = Seconds([&] { view.RunStandardCommand(2, nullptr); });
-    const bool undone = body->GetCount() == 3 * n;
-    out.redo = Seconds([&] { view.RunStandardCommand(3, nullptr); });
-    if (!removed || !undone || body->GetCount() != 2 * n) return {};
+    bool counted = body->GetCount() == 2 * n;
+    // Undo and redo alternate three times: the medians, since one step at 1,000 statements is well under a
+    // millisecond and a single timing of it is mostly the machine's noise.
+    std::vector<double> undos, redos;
+    for (int round = 0; round < 3; ++round) {
+        undos.push_back(Seconds([&] { view.RunStandardCommand(2, nullptr); }));
+        counted = counted && body->GetCount() == 3 * n;
+        redos.push_back(Seconds([&] { view.RunStandardCommand(3, nullptr); }));
+        counted = counted && body->GetCount() == 2 * n;
+    }
+    if (!counted) return {};
+    out.undo = MedianOf(std::move(undos));
+    out.redo = MedianOf(std::move(redos));
     return out;
 }
 
