@@ -18,6 +18,7 @@
 #include "port/os_path.h"
 #include "tests/support/scratch_folder.h"
 #include "ui/tests/gui_test.h"
+#include "ui/tests/toolkit_queries.h"
 
 namespace {
 
@@ -295,6 +296,7 @@ wxImage ClipboardImage() {
 }
 
 TEST_F(EditorPrinting, RowsCopiedAsAnImageAreCroppedInColourOrBlackAndWhite) {
+    if (ClipboardIsShared()) GTEST_SKIP() << "the clipboard is another program's too";
     OpenText(NumberedProgram(5), 5);
     ViewSelection selection;
     selection.anchorRow = RowOfStatement(1);

@@ -29,6 +29,7 @@
 #include "ui/message_box.h"
 #include "ui/tests/gui_test.h"
 #include "ui/tests/modal_script.h"
+#include "ui/tests/toolkit_queries.h"
 #include "ui/wx_convert.h"
 
 namespace {
@@ -219,6 +220,7 @@ TEST_F(WinValueDialogsOnScreen, NumberDialogReadOnlyAndCharacterHint) {
 }
 
 TEST_F(WinValueDialogsOnScreen, ViewerShowsCutTextCopiesAndWritesUtf16) {
+    if (ClipboardIsShared()) GTEST_SKIP() << "the clipboard is another program's too";
     owner.dpiScale = 2.0;
     g_pwHistorySetting.dbg_var_str_input_dlg_width = 600;
     g_pwHistorySetting.dbg_var_str_input_dlg_height = 250;
@@ -276,6 +278,7 @@ TEST_F(WinValueDialogsOnScreen, ViewerOfBytesWrapsAndOpensMaximisedFromZero) {
 }
 
 TEST_F(WinValueDialogsOnScreen, EditorRoundTripsLineEndsAndReplacesFromTheClipboard) {
+    if (ClipboardIsShared()) GTEST_SKIP() << "the clipboard is another program's too";
     g_pwHistorySetting.value_editor_width = 600;
     g_pwHistorySetting.value_editor_height = 400;
     {
