@@ -44,6 +44,7 @@ TEST(WinSamplesInIde, TemplateBasicModuleAndSampleSolutionLoad) {
     const std::string report = install.Install(QUARR_WIN_PLUGIN, true);
     ASSERT_NE(install.host.FindPluginById(u"tovik.plugin.pc.win.1"), nullptr) << report;
     const fs::path root = install.folder.OsFile("root");
+    fs::create_directories(root / "samples");
     fs::copy(QUARR_WIN_SAMPLES, root / "samples/qprj_win", fs::copy_options::recursive);
     ASSERT_EQ(install.host.GetProjectTypes().size(), 1u);
     const CProjectTypeEntry* type = install.host.GetProjectTypes()[0].get();

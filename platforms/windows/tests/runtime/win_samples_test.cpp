@@ -147,6 +147,21 @@ bool EdgeDrawn(const wxImage& image, const wxRect& edge, const wxColour& backgro
 
 }  // namespace
 
+// The runtime's window classes by themselves: a laid-out form with a panel, a label and buttons under wine
+// on the display (texts, design sizes, groups, clicks, closing, the program's and a modal loop).
+TEST_F(WinSamples, RuntimeWindowClassesPassTheirChecks) {
+    ASSERT_EQ(s_prepared, "");
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    ASSERT_EQ(EnsureWinePrefix(), "");
+    std::vector<fs::path> objects;
+    ASSERT_EQ(s_mingw->Compile({kWinTestsFolder / "runtime/win_check.cpp"}, "", objects), "");
+    ASSERT_EQ(s_mingw->Link(objects, Program("win_check.exe")), "");
+    const WineResult result = RunUnderWine(Program("win_check.exe"));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("FAILED"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.rfind("checks passed: ", 0), 0u) << result.output;
+}
+
 // The template's form program and hello_console: generated, linked, and the console program run.
 TEST_F(WinSamples, TemplateAndHelloConsoleGenerateLinkAndRun) {
     ASSERT_EQ(s_prepared, "");
