@@ -31,7 +31,7 @@ public:
 };
 
 // A form laid out as the generated code lays one out: a panel of no size of its own holding a label and
-// two buttons, the buttons in group 3 and the label in none.
+// two buttons, the buttons in group 3, and a note after them; the labels in no group.
 class CTestForm : public CQuarrWinForm
 {
 public:
@@ -44,6 +44,7 @@ public:
     CPanel m_panel;
     CQuarrWinLabel m_label;
     CCountingButton m_button1, m_button2;
+    CQuarrWinLabel m_note;
     INT m_nCreatedCalls = 0;
 
     virtual INT GetDesignClientWidth () const override  { return _DPISIZE (320); }
@@ -58,6 +59,7 @@ protected:
         m_label.CreateQuarrControl (&m_panel, _DPISIZE (5), _DPISIZE (5), _DPISIZE (150), _DPISIZE (20), 2, -1);
         m_button1.CreateQuarrControl (this, _DPISIZE (10), _DPISIZE (150), _DPISIZE (80), _DPISIZE (24), 3, 3);
         m_button2.CreateQuarrControl (this, _DPISIZE (100), _DPISIZE (150), _DPISIZE (80), _DPISIZE (24), 4, 3);
+        m_note.CreateQuarrControl (this, _DPISIZE (10), _DPISIZE (200), _DPISIZE (80), _DPISIZE (20), 5, -1);
     }
 };
 
@@ -94,8 +96,9 @@ static void CheckForm ()
     CHECK (GetParent (form.m_label.GetHWnd ()) == form.m_panel.GetHWnd ());
     CHECK (GetDlgCtrlID (form.m_button2.GetHWnd ()) == 4);
 
-    // A group starts where the group number changes.
+    // A group starts where the group number changes; a control of no group after it ends it.
     CHECK ((StyleOf (form.m_button1) & WS_GROUP) != 0 && (StyleOf (form.m_button2) & WS_GROUP) == 0);
+    CHECK ((StyleOf (form.m_note) & WS_GROUP) != 0);
     CHECK ((StyleOf (form.m_label) & WS_GROUP) == 0 && form.m_button2.GetGroup () == 3);
 
     // Objects are found from their windows; a system control's clicks reach its object.

@@ -61,9 +61,10 @@ BOOL CQuarrWinControl::CreateQuarrControl (CQuarrWinControl* pParent, INT x, INT
     DWORD dwStyle = GetWinStyle ();
     if (hParent != NULL)
         dwStyle |= WS_CHILD | WS_VISIBLE;
-    // A control starts a group when its group differs from that of the control made before it.
+    // A control starts a group when its group differs from that of the control made before it (a control of
+    // no group after a grouped one ends that group).
     const CQuarrWinControl* pPrevious = hParent != NULL ? sFromHWnd (GetWindow (GetWindow (hParent, GW_CHILD), GW_HWNDLAST)) : NULL;
-    if (nGroup >= 0 && (pPrevious == NULL || pPrevious->m_nGroup != nGroup))
+    if (pPrevious != NULL ? pPrevious->m_nGroup != nGroup : nGroup >= 0)
         dwStyle |= WS_GROUP;
     m_nGroup = nGroup;
     const HWND hWnd = CreateWindowExW (GetWinExStyle (), GetWinClassName (), m_strText.GetText (), dwStyle, x, y, cx, cy,
