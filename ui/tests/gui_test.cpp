@@ -74,7 +74,10 @@ wxImage CaptureScreenArea(wxWindow* window) {
         PumpEvents();
         wxMilliSleep(20);
     }
-    const wxRect rect = window->GetScreenRect();
+    return CaptureScreenRect(window->GetScreenRect());
+}
+
+wxImage CaptureScreenRect(const wxRect& rect) {
     wxBitmap bitmap(rect.width, rect.height, 24);
     {
         wxScreenDC screen;

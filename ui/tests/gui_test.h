@@ -20,3 +20,5 @@ protected:
 wxImage CaptureClientArea(wxWindow* window);
 // What the screen shows of a window (popups included), raised to the front, after pending paints.
 wxImage CaptureScreenArea(wxWindow* window);
+// What the screen shows in the rectangle (screen coordinates), whoever's windows those are.
+wxImage CaptureScreenRect(const wxRect& rect);

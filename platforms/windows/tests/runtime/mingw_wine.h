@@ -69,13 +69,14 @@ public:
         std::sort(sources.begin(), sources.end());
         return Compile(sources, "", m_runtimeObjects);
     }
-    // Links the objects and the runtime's into a program.
+    // Links the objects and the runtime's into a program, with the system libraries the runtime's window
+    // classes use (a Windows build links them all).
     std::string Link(const std::vector<std::filesystem::path>& objects, const std::filesystem::path& program,
                      const std::string& options = "") {
         std::string command = std::string(kCompiler) + " -municode -static";
         for (const auto& object : objects) command += " " + Quoted(object);
         for (const auto& object : m_runtimeObjects) command += " " + Quoted(object);
-        return Run(command + " " + options + " -o " + Quoted(program));
+        return Run(command + " " + options + " -luser32 -lgdi32 -o " + Quoted(program));
     }
     // Any command of the tool chain, logged in the folder.
     std::string Run(const std::string& command) { return RunLogged(command, m_folder / "mingw.log"); }
@@ -94,12 +95,22 @@ private:
     std::vector<std::filesystem::path> m_runtimeObjects;
 };
 
-// The environment of every wine run: the prefix, HOME and the XDG folders in the build tree, no menu entries.
-inline std::string WineEnvironment() {
+// The variables of every wine run: the prefix, HOME and the XDG folders in the build tree, no menu entries.
+inline std::vector<std::string> WineEnvironmentVariables() {
     const std::filesystem::path home = QUARR_WINE_HOME;
-    return "env HOME=" + Quoted(home) + " WINEPREFIX=" + Quoted(home / "prefix") + " XDG_CONFIG_HOME=" +
-           Quoted(home / ".config") + " XDG_DATA_HOME=" + Quoted(home / ".local/share") + " XDG_CACHE_HOME=" +
-           Quoted(home / ".cache") + " WINEDLLOVERRIDES=winemenubuilder.exe=d WINEDEBUG=-all ";
+    return {"HOME=" + home.string(), "WINEPREFIX=" + (home / "prefix").string(),
+            "XDG_CONFIG_HOME=" + (home / ".config").string(), "XDG_DATA_HOME=" + (home / ".local/share").string(),
+            "XDG_CACHE_HOME=" + (home / ".cache").string(), "WINEDLLOVERRIDES=winemenubuilder.exe=d", "WINEDEBUG=-all"};
+}
+
+// The same as the prefix of a shell command.
+inline std::string WineEnvironment() {
+    std::string command = "env";
+    for (const std::string& variable : WineEnvironmentVariables()) {
+        const std::size_t equals = variable.find('=');
+        command += " " + variable.substr(0, equals + 1) + Quoted(variable.substr(equals + 1));
+    }
+    return command + " ";
 }
 
 // Makes the shared prefix on first use (about half a minute); its error output when that fails.

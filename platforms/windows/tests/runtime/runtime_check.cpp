@@ -265,6 +265,13 @@ static void CheckResources ()
     CHECK (g_objQuarrApp.LoadResDataString (502, str, TRUE) && str == L"中文 utf-8");
     CHECK (g_objQuarrApp.LoadResData (503, str) && str == L"中文 utf-16");
     CHECK (!g_objQuarrApp.LoadResData (599, mem) && mem.GetSize () == 4);
+    // The resource classes: a string-table text, file data of RCDATA and of a type of its own, nothing
+    // for a number the program lacks.
+    CHECK (CQuarrWinStrRes (510).GetText () == L"string resource");
+    CHECK (CQuarrWinStrRes (599).GetText ().IsEmpty ());
+    CHECK (CQuarrWinFileRes (501).GetData () == mem);
+    CHECK (CQuarrWinFileRes (504).GetData () == mem);
+    CHECK (CQuarrWinFileRes (599).GetData ().GetSize () == 0);
 }
 
 static void CheckImports ()

@@ -4,6 +4,20 @@
 
 CQuarrUserApp* CQuarrUserApp::s_pApp = NULL;
 
+INT CQuarrUserApp::sRunMessageLoop ()
+{
+    MSG msg;
+    BOOL bGot;
+    while ((bGot = GetMessageW (&msg, NULL, 0, 0)) != 0)
+    {
+        if (bGot == -1)
+            return -1;
+        TranslateMessage (&msg);
+        DispatchMessageW (&msg);
+    }
+    return (INT)msg.wParam;
+}
+
 CQuarrAppInstance::CQuarrAppInstance () : m_phLoadedDlls (NULL), m_npLoadedDllCount (0), m_bConsole (FALSE)
 {
 }

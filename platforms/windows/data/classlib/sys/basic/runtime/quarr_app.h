@@ -23,6 +23,9 @@ public:
     // The start object of the running program; NULL before it is made.
     static CQuarrUserApp* sGetApp ()  { return s_pApp; }
     static void sSetApp (CQuarrUserApp* pApp)  { s_pApp = pApp; }
+    // The message loop of a window program: runs until the last form is gone and returns that form's
+    // result (the code of the quit message).
+    static INT sRunMessageLoop ();
 
 private:
     static CQuarrUserApp* s_pApp;
