@@ -29,10 +29,14 @@ public:
     const WCHAR* GetName(const Entry& entry) const { return m_names.c_str() + entry.nameStart; }
 
 private:
-    void AddOutline(const CQDocStructItem* root, std::vector<const CQDocStructItem*>& stack);
+    // Calls visit for the items of the outline of root in the block's order.
+    template <typename Visit>
+    static void WalkOutline(const CQDocStructItem* root, std::vector<const CQDocStructItem*>& stack,
+                            Visit visit);
 
     std::vector<const CQDocStructItem*> m_roots;
     bool m_filled = false;
     std::u16string m_names;  // every name ending in a NUL
     std::vector<Entry> m_entries;
+    std::vector<const CQDocStructItem*> m_stack;  // a walk's pending items
 };
