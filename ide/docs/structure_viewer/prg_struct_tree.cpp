@@ -85,6 +85,10 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     }
     GroupPackages(groups, progress);
     m_tree.Expand(m_rootItem);
+    std::vector<const CQDocStructItem*> ownRoots;
+    for (const auto& record : m_records)
+        if (!record->library) ownRoots.push_back(record->Root());
+    m_nameIndex.Reset(std::move(ownRoots));
 }
 
 void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
@@ -174,21 +178,10 @@ CPrgStructTree::Handle CPrgStructTree::FindTreeItem(Handle start, std::uint64_t 
     return 0;
 }
 
-bool CPrgStructTree::IsLibraryDocument(std::int64_t key, bool* found) const {
-    const CComQDocument* document = key ? m_host.FindDocumentById(key) : nullptr;
-    if (found) *found = document != nullptr;
-    return document && (document->isSystem & 1) != 0;
-}
-
 std::vector<CPrgStructSearchMatch> CPrgStructTree::Search(const WCHAR* text) const {
     std::vector<CPrgStructSearchMatch> matches;
     if (IsEmptyText(text)) return matches;
-    std::vector<const CQDocStructItem*> stack;  // one walk's pending items, reused for every record
-    for (const auto& record : m_records) {
-        bool found = false;
-        if (!IsLibraryDocument(record->GetKey(), &found) && found)
-            AddSearchMatches(record->Root(), text, stack, matches);
-    }
+    AddSearchMatches(text, matches);
     if (matches.empty()) {
         matches.push_back({GetIdeMessageText(kMsgPrgStructNoMatch), nullptr});
         return matches;
@@ -199,28 +192,21 @@ std::vector<CPrgStructSearchMatch> CPrgStructTree::Search(const WCHAR* text) con
     return matches;
 }
 
-void CPrgStructTree::AddSearchMatches(const CQDocStructItem* item, const WCHAR* text,
-                                      std::vector<const CQDocStructItem*>& stack,
-                                      std::vector<CPrgStructSearchMatch>& matches) const {
-    stack.assign(1, item);
-    while (!stack.empty()) {
-        const CQDocStructItem* at = stack.back();
-        stack.pop_back();
-        if (!at) continue;
-        if (FindTextNoCase(at->m_name, text)) {
-            const WCHAR* kind = at->m_kindIndex != -1 ? GetDocItemKindName(at->m_kindIndex) : nullptr;
-            const std::u16string_view name(at->m_name), kindName(kind ? kind : u"");
-            std::u16string entry;
-            entry.reserve(name.size() + (kind ? kindName.size() + 3 : 0));
-            entry += name;
-            if (kind) {
-                entry += u" (";
-                entry += kindName;
-                entry += u')';
-            }
-            matches.push_back({std::move(entry), at});
+void CPrgStructTree::AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const {
+    for (const CPrgStructNameIndex::Entry& entry : m_nameIndex.GetEntries()) {
+        const WCHAR* name = m_nameIndex.GetName(entry);
+        if (!FindTextNoCase(name, text)) continue;
+        const WCHAR* kind = entry.kindIndex != -1 ? GetDocItemKindName(entry.kindIndex) : nullptr;
+        const std::u16string_view nameText(name), kindName(kind ? kind : u"");
+        std::u16string line;
+        line.reserve(nameText.size() + (kind ? kindName.size() + 3 : 0));
+        line += nameText;
+        if (kind) {
+            line += u" (";
+            line += kindName;
+            line += u')';
         }
-        for (std::int64_t i = at->m_children.GetCount(); i-- > 0;) stack.push_back(at->m_children.GetAt(i));
+        matches.push_back({std::move(line), entry.item});
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ide/docs/catalogue_tree.h"
 #include "ide/docs/doc_links.h"
 #include "ide/docs/library_catalogue.h"
+#include "ide/docs/structure_viewer/prg_struct_name_index.h"
 #include "ide/docs/structure_viewer/prg_struct_view_state.h"
 
 class CComQDocument;
@@ -88,11 +89,9 @@ public:
     // and element id; 0 when none.
     Handle FindTreeItem(Handle start, std::uint64_t docKey, std::uint64_t elementId) const;
 
-    // The document object of a key when it is a class-library document (loaded flag bit 0), false when
-    // it is not; found false when the IDE's list has no document under the key.
-    bool IsLibraryDocument(std::int64_t key, bool* found) const;
-    // The name search over the outlines of the own documents: matches sorted by text; the single
-    // no-match entry when nothing matched; nothing for an empty text.
+    // The name search over the outlines of the own documents (those that are no class-library documents
+    // as Build found them in the IDE's list): matches sorted by text; the single no-match entry when
+    // nothing matched; nothing for an empty text. The first search fills the name index.
     std::vector<CPrgStructSearchMatch> Search(const WCHAR* text) const;
 
     // Items in the order the tree shows them: top-level items and the children of expanded items.
@@ -105,9 +104,8 @@ private:
     void AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
                            std::vector<PackageGroup>& groups, CPrgStructPackageIndex& groupsByKey);
     void GroupPackages(std::vector<PackageGroup>& groups, CStateBarProgress& progress);
-    void AddSearchMatches(const CQDocStructItem* item, const WCHAR* text,
-                          std::vector<const CQDocStructItem*>& stack,
-                          std::vector<CPrgStructSearchMatch>& matches) const;
+    // Every item of the name index whose name holds the text, as "name (kind)" entries in index order.
+    void AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const;
     void AppendFolderPath(Handle item, CWString& path) const;
 
     IPrgStructHost& m_host;
@@ -118,4 +116,5 @@ private:
     std::int32_t m_imageCount = 0;
     std::vector<CCatalogueImageRecord> m_imageRecords;
     std::vector<std::unique_ptr<CPrgStructDocRecord>> m_records;
+    mutable CPrgStructNameIndex m_nameIndex;  // of the own documents' outlines
 };

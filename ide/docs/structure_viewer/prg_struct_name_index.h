@@ -1,0 +1,42 @@
+// CPrgStructNameIndex: the names of the outline items the viewer's search reads, in one block: the
+// items of each outline in the order of a depth-first walk (an item before its children, children in
+// order), outline after outline, with the outline item and kind index of each. The search reads every
+// name at each search; one block stays in the cache where the outline items, each an allocation of its
+// own, do not. The block is filled at the first search; the outlines must stay unchanged meanwhile (the
+// viewer holds them and is modal).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "port/win_types.h"
+
+class CQDocStructItem;
+
+class CPrgStructNameIndex {
+public:
+    struct Entry {
+        const CQDocStructItem* item;
+        std::uint32_t nameStart;  // in the name block
+        std::int32_t kindIndex;
+    };
+
+    // Forgets the block; the outlines to index are those of roots, in order.
+    void Reset(std::vector<const CQDocStructItem*> roots);
+    // Every entry, the block filled on the first call.
+    const std::vector<Entry>& GetEntries();
+    const WCHAR* GetName(const Entry& entry) const { return m_names.c_str() + entry.nameStart; }
+
+private:
+    // Calls visit for the items of the outline of root in the block's order.
+    template <typename Visit>
+    static void WalkOutline(const CQDocStructItem* root, std::vector<const CQDocStructItem*>& stack,
+                            Visit visit);
+
+    std::vector<const CQDocStructItem*> m_roots;
+    bool m_filled = false;
+    std::u16string m_names;  // every name ending in a NUL
+    std::vector<Entry> m_entries;
+    std::vector<const CQDocStructItem*> m_stack;  // a walk's pending items
+};
