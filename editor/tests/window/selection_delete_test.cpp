@@ -148,8 +148,15 @@ TEST_F(EditorSelection, AFoldedRunsHeadTakesItsHiddenRun) {
     rows.anchorRow = rows.caretRow = GetFirstDataRow(*first);
     rows.rowMode = true;
     view->SetSelection(rows, 0, false, -1);
+    const std::u16string before = Text();
     Type(u"\b");
     EXPECT_EQ(members->GetCount(), count - 2);
+    // The undo gives the run back folded, as the deletion took it.
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), before);
+    first = Find(u"甲", kPrgKindVariable);
+    EXPECT_TRUE(first->GetEditFlags() & PRG_EDIT_RUN_COLLAPSED);
+    EXPECT_LT(GetFirstDataRow(*Find(u"乙", kPrgKindVariable)), 0);
 }
 
 // Side by side statements go as one run and come back as one: one removal record each, and the text,
