@@ -48,16 +48,15 @@ std::int64_t MergeableElementId(const UndoRecordHeader* header) {
 // the element's kind word (kind + key), id and record.
 constexpr std::int64_t kListCountBytes = 4;
 
-// The key of a one-element list, and whether its element may join a run: a constant or variable loaded
-// on its own drops its collapsed-run flag, which a longer list would keep on a run's first element.
-bool RunnableList(const BYTE* list, std::int64_t length, std::int32_t& key) {
-    std::int32_t countWord = 0, kindWord = 0;
+// The key of a one-element list; false when the list is too short to hold one. Every element may join
+// a run: a folded run of constants or variables read back as one list keeps its first element's
+// collapsed-run flag, which that element read on its own would drop.
+bool ReadListKey(const BYTE* list, std::int64_t length, std::int32_t& key) {
+    std::int32_t countWord = 0;
     if (length < 2 * kListCountBytes) return false;
     std::memcpy(&countWord, list, 4);
-    std::memcpy(&kindWord, list + 4, 4);
     key = countWord ^ 1;
-    const std::int64_t kind = std::int64_t{kindWord} - key;
-    return kind != kPrgKindConstant && kind != kPrgKindVariable;
+    return true;
 }
 
 template <class Payload>
@@ -130,7 +129,7 @@ void CNEPrgDocData::ApplyPlace(bool remove, const BYTE* data, std::int64_t lengt
     if (JoinPlaceRun(remove, p, list)) return;
     FinishPlaceRun();
     std::int32_t key = 0;
-    if (remove || RunnableList(list, p.length, key)) return StartPlaceRun(remove, p, list);
+    if (remove || ReadListKey(list, p.length, key)) return StartPlaceRun(remove, p, list);
     CPrgElement* parent = nullptr;
     if (!FindUndoParent(p.parentId, parent)) return;
     const int which = static_cast<int>(p.childGroup & 1);
@@ -158,7 +157,7 @@ bool CNEPrgDocData::JoinPlaceRun(bool remove, const UndoPlacePayload& p, const B
         return false;
     }
     std::int32_t key = 0;
-    if (!RunnableList(list, p.length, key) || key != run.listKey) return false;
+    if (!ReadListKey(list, p.length, key) || key != run.listKey) return false;
     std::vector<BYTE> element(list + kListCountBytes, list + p.length);
     if (p.index == run.index)
         run.elements.push_front(std::move(element));
@@ -190,7 +189,7 @@ void CNEPrgDocData::StartPlaceRun(bool remove, const UndoPlacePayload& p, const 
     run.index = p.index;
     run.count = 1;
     if (!remove) {
-        RunnableList(list, p.length, run.listKey);
+        ReadListKey(list, p.length, run.listKey);
         run.elements.emplace_back(list + kListCountBytes, list + p.length);
     }
 }

@@ -54,7 +54,7 @@ void CNEPrgViewerWnd::ReportCompiled() {
 
 void CNEPrgViewerWnd::CompileSelectedStatements(UndeclaredVarList* list, bool complete) {
     std::vector<CPrgElement*> elements;
-    CollectSelectedElements(elements);
+    CollectSelectedElements(m_selection, elements, true, true);
     std::vector<CPrgElement*> statements;
     for (CPrgElement* e : elements)
         if (e->GetKind() == kPrgKindStatement && e->IsStatementInBlock()) statements.push_back(e);

@@ -94,7 +94,7 @@ CPrgElement* CNEPrgViewerWnd::UnindentLine(CPrgElement& e) {
 
 void CNEPrgViewerWnd::IndentLines() {
     std::vector<CPrgElement*> elements;
-    CollectSelectedElements(elements);
+    CollectSelectedElements(m_selection, elements, false, false);
     CPrgElement* handled = nullptr;
     for (CPrgElement* e : elements)
         if (CPrgElement* now = IndentLine(*e)) handled = now;
@@ -103,7 +103,7 @@ void CNEPrgViewerWnd::IndentLines() {
 
 void CNEPrgViewerWnd::UnindentLines() {
     std::vector<CPrgElement*> elements;
-    CollectSelectedElements(elements);
+    CollectSelectedElements(m_selection, elements, false, false);
     CPrgElement* handled = nullptr;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
         if (CPrgElement* now = UnindentLine(**it)) handled = now;

@@ -82,7 +82,7 @@ void CNEPrgViewerWnd::WriteLineWithUndo(CPrgElement& element, const std::u16stri
 void CNEPrgViewerWnd::CommentOrEmbedLines(int command) {
     if (command < 11 || command > 14) return;
     std::vector<CPrgElement*> elements;
-    CollectSelectedElements(elements);
+    CollectSelectedElements(m_selection, elements, true, false);
     CPrgElement* handled = nullptr;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         CPrgElement& e = **it;

@@ -171,6 +171,19 @@ void CNEPrgViewerWnd::CollectSelection(const ViewSelection& selection, NESelecti
     }
 }
 
+std::int64_t CNEPrgViewerWnd::CollectSelectedElements(const ViewSelection& selection, std::vector<CPrgElement*>& out,
+                                                      bool blocksListed, bool statementsOnly) {
+    NESelectionContent content;
+    CollectSelection(selection, content, blocksListed, statementsOnly);
+    out = std::move(content.elements);
+    if (content.partial.element) out.push_back(content.partial.element);
+    ElementRowPos caret;
+    if (out.empty() && m_data.FindRow(selection.caretRow, caret) &&
+        (IsDeclarationRow(caret.rowKind) || caret.rowKind == kRowComment || caret.rowKind == kRowStatement))
+        out.push_back(caret.element);
+    return std::int64_t(out.size());
+}
+
 bool CNEPrgViewerWnd::DeleteSelection() {
     if (!HasSelection()) return false;
     NESelectionContent content;

@@ -318,6 +318,10 @@ public:
     // with statements only, nothing but statements is taken.
     void CollectSelection(const ViewSelection& selection, NESelectionContent& out, bool blocksListed,
                           bool statementsOnly);
+    // What the line commands work on: the wholly selected elements, then the partly selected one; when
+    // the selection takes nothing, the element of the caret's row when that is a declaration or line row.
+    std::int64_t CollectSelectedElements(const ViewSelection& selection, std::vector<CPrgElement*>& out,
+                                         bool blocksListed, bool statementsOnly);
 
     // Removes the element with undo records (index -1: looked up); caret (optional) is moved off it and
     // replacement (optional) names what stands in its place.
@@ -607,7 +611,6 @@ private:
     void RefoldKeepingPositions(const std::function<bool()>& change);
     void RememberTopElement();
     void RestoreTopElement();
-    void CollectSelectedElements(std::vector<CPrgElement*>& elements);
     // One record per parameter line of the statement the caret concerns; none when no tips are wanted.
     std::vector<ParamTipRequest> CollectParamNameTipRecords();
     // Calls into the look-up and tips of later stages.

@@ -152,7 +152,7 @@ void CNEPrgViewerWnd::FoldElements(CPrgElement* const* elements, std::int64_t co
 void CNEPrgViewerWnd::FoldAtCaret(int type) {
     if (HasSelection()) {
         std::vector<CPrgElement*> elements;
-        CollectSelectedElements(elements);
+        CollectSelectedElements(m_selection, elements, true, false);
         FoldElements(elements.data(), std::int64_t(elements.size()), type);
         return;
     }
@@ -163,15 +163,4 @@ void CNEPrgViewerWnd::FoldAtCaret(int type) {
 void CNEPrgViewerWnd::ExpandOrCollapseAll(bool expand) {
     // The document folds and numbers itself in one walk: a whole-document fold touches each element once.
     RefoldKeepingPositions([&] { return m_data.ExpandOrCollapseAll(expand); });
-}
-
-// The selection's elements: the element of each selected row, once each, in row order.
-void CNEPrgViewerWnd::CollectSelectedElements(std::vector<CPrgElement*>& elements) {
-    elements.clear();
-    ElementRowPos pos;
-    const std::int64_t first = std::min(m_selection.anchorRow, m_selection.caretRow);
-    const std::int64_t last = std::max(m_selection.anchorRow, m_selection.caretRow);
-    for (std::int64_t row = first; row <= last; ++row)
-        if (m_data.FindRow(row, pos) && (elements.empty() || elements.back() != pos.element))
-            elements.push_back(pos.element);
 }

@@ -222,7 +222,9 @@ TEST_F(EditorCommentIndent, ASelectionIsOneStepAndAReadOnlyDocumentRefuses) {
     before = Text();
     EXPECT_TRUE(view->RunEditorCommand(11, nullptr, 0));
     EXPECT_EQ(CellText(*body->GetAt(0)), u"// 和 = 1");
-    EXPECT_EQ(CellText(*body->GetAt(2)), u"// 和 = 3  // 说明");
+    // The lines of the block statement between are commented; the caret's line, entered from outside, is not.
+    EXPECT_EQ(CellText(*body->GetAt(1)->GetChildGroup(1)->GetAt(0)), u"// 和 = 和 + n");
+    EXPECT_EQ(CellText(*body->GetAt(2)), u"和 = 3  // 说明");
     ExpectOneUndo();
     data.SetReadOnly(true);
     CQDocCommandState state{};

@@ -223,7 +223,12 @@ TEST_F(EditorDraftCompile, CommandFifteenOnOneStatementAndOnSeveralDrafts) {
     data.RenumberLines();
     view->RefreshView(0, false);
     plugin.messages.clear();
-    Select(*good, 0, *bad, 0);
+    // Whole rows: a drag ending inside the second line would leave it out.
+    ViewSelection rows;
+    rows.anchorRow = GetFirstDataRow(*good);
+    rows.caretRow = GetFirstDataRow(*bad);
+    rows.rowMode = true;
+    view->SetSelection(rows, 0, false, -1);
     EXPECT_TRUE(view->RunEditorCommand(15, nullptr, 0));
     EXPECT_NE(good->GetMethodType(), kPrgStatementRawText);
     EXPECT_EQ(bad->GetMethodType(), kPrgStatementRawText);

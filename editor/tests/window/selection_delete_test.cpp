@@ -148,8 +148,15 @@ TEST_F(EditorSelection, AFoldedRunsHeadTakesItsHiddenRun) {
     rows.anchorRow = rows.caretRow = GetFirstDataRow(*first);
     rows.rowMode = true;
     view->SetSelection(rows, 0, false, -1);
+    const std::u16string before = Text();
     Type(u"\b");
     EXPECT_EQ(members->GetCount(), count - 2);
+    // The undo gives the run back folded, as the deletion took it.
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), before);
+    first = Find(u"甲", kPrgKindVariable);
+    EXPECT_TRUE(first->GetEditFlags() & PRG_EDIT_RUN_COLLAPSED);
+    EXPECT_LT(GetFirstDataRow(*Find(u"乙", kPrgKindVariable)), 0);
 }
 
 // Side by side statements go as one run and come back as one: one removal record each, and the text,
@@ -224,4 +231,70 @@ TEST_F(EditorSelection, AttributeRowsWithBothEndsGo) {
     EXPECT_EQ(Caret(), (RowPos{row + 1, cell, 0}));
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Text(), before);
+}
+
+// The line commands' element list: whole elements then the partly selected one; with nothing taken, the
+// element of the caret's row when that row is a declaration or a line.
+TEST_F(EditorSelection, TheLineCommandsListTheSelectedElementsOrTheCaretsRow) {
+    CPrgElement* first = Find(u"甲", kPrgKindVariable);
+    CPrgElement* second = Find(u"乙", kPrgKindVariable);
+    CPrgElement* inner = condition->GetChildGroup(1)->GetAt(0);
+    const auto rows = [](const CPrgElement& from, const CPrgElement& to) {
+        ViewSelection s;
+        s.anchorRow = GetFirstDataRow(from);
+        s.caretRow = GetFirstDataRow(to);
+        s.rowMode = true;
+        return s;
+    };
+    const auto characters = [](const CPrgElement& from, std::int64_t fromChar, const CPrgElement& to,
+                               std::int64_t toChar) {
+        ViewSelection s;
+        s.anchorRow = GetFirstDataRow(from);
+        s.anchorChar = fromChar;
+        s.caretRow = GetFirstDataRow(to);
+        s.caretChar = toChar;
+        return s;
+    };
+    ViewSelection twoCells;  // a name cell to the type cell of one declaration row: takes nothing
+    twoCells.anchorRow = twoCells.caretRow = GetFirstDataRow(*first);
+    twoCells.caretCell = 1;
+    ViewSelection header;  // the caret alone on the method's table header
+    header.anchorRow = header.caretRow = GetFirstDataRow(*method) - 1;
+    const struct {
+        const char* what;
+        ViewSelection selection;
+        bool blocksListed, statementsOnly;
+        std::vector<CPrgElement*> expected;
+    } cases[] = {
+        {"whole rows", rows(*first, *second), false, false, {first, second}},
+        {"whole rows upwards", rows(*second, *first), false, false, {first, second}},
+        {"part of one row", characters(*assignment, 1, *assignment, 3), false, false, {assignment}},
+        {"the caret's row is not taken when the anchor lies outside it", characters(*assignment, 2, *condition, 3),
+         false, false, {assignment}},
+        {"the same upwards", characters(*condition, 3, *assignment, 2), false, false, {condition}},
+        {"nothing selected on a declaration row", characters(*first, 1, *first, 1), false, false, {first}},
+        {"nothing selected on a statement row", characters(*assignment, 0, *assignment, 0), true, true, {assignment}},
+        {"a selection that takes nothing gives the caret's row", twoCells, false, false, {first}},
+        {"nothing on a header row", header, false, false, {}},
+        {"statements only", rows(*second, *assignment), false, true, {assignment}},
+        {"a method's lines come with it", rows(*second, *assignment), false, false, {second, method}},
+        {"a shown block without blocks listed", rows(*condition, *inner), false, false, {condition}},
+        {"a shown block with blocks listed", rows(*condition, *inner), true, false, {condition, inner}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CPrgElement*> list{assignment};  // replaced, never appended to
+        EXPECT_EQ(view->CollectSelectedElements(c.selection, list, c.blocksListed, c.statementsOnly),
+                  std::int64_t(c.expected.size()));
+        EXPECT_EQ(list, c.expected);
+    }
+    // A folded block comes with its statement only when blocks are listed.
+    condition->SetEditFlags(condition->GetEditFlags() | PRG_EDIT_BLOCK_COLLAPSED);
+    data.RenumberLines();
+    view->RefreshView(0, false);
+    std::vector<CPrgElement*> list;
+    view->CollectSelectedElements(rows(*condition, *condition), list, true, false);
+    EXPECT_EQ(list, (std::vector<CPrgElement*>{condition, inner}));
+    view->CollectSelectedElements(rows(*condition, *condition), list, false, false);
+    EXPECT_EQ(list, (std::vector<CPrgElement*>{condition}));
 }
