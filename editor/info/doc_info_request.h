@@ -1,6 +1,6 @@
 // One request of the host for an element's description: the context, with the project's documents
-// taken from the group the host passed or, without one, collected from the project list for this
-// request alone and released with it.
+// taken from the group the host passed, else from the group attached to the project list, else collected
+// from the project list for this request alone and released with it.
 #pragma once
 
 #include "editor/info/doc_info_context.h"

@@ -7,6 +7,7 @@
 #include "base/hashed_text.h"
 #include "base/name_rules.h"
 #include "base/string_sort_array.h"
+#include "model/prg_doc_data_group.h"
 #include "plugin_api/com_q_document.h"
 #include "port/wide_crt.h"
 
@@ -14,6 +15,11 @@ namespace {
 
 constexpr WCHAR kDocLinkPrefix[] = u"doc://";
 constexpr int kMaxLinkFields = 4;
+
+// The key of the look-up by root item: module index + 1 in the high half, root name hash in the low.
+std::uint64_t RootKey(std::int64_t moduleIndex, std::uint32_t nameHash) {
+    return (std::uint64_t(moduleIndex + 1) << 32) | nameHash;
+}
 
 int HexDigit(WCHAR c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -156,23 +162,59 @@ const CQDocTypeRow* CLoadedDocStructInfo::GetTypeRow() const {
     return document ? document->GetDocTypeRow() : nullptr;
 }
 
+std::u16string FoldedPath(const WCHAR* path) {
+    std::u16string folded(path ? path : u"");
+    for (char16_t& c : folded)
+        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+    return folded;
+}
+
 CLoadedLibraryInfo::~CLoadedLibraryInfo() {
+    if (m_docDataGroup) {
+        instance->SetDocDataGroup(nullptr);
+        m_docDataGroup->Destroy();
+    }
     documents.clear();
     if (instance) instance->Release();
 }
 
+void CLoadedLibraryInfo::AddDocument(std::unique_ptr<CLoadedDocStructInfo> entry) {
+    CLoadedDocStructInfo* added = entry.get();
+    documents.push_back(std::move(entry));
+    if (added->GetKey() != 0) m_docsByKey.emplace(added->GetKey(), added);
+    if (!IsEmptyText(added->GetPath())) m_docsByPath.emplace(FoldedPath(added->GetPath()), added);
+    if (const CQDocStructItem* root = added->Root())
+        m_docsByRoot[RootKey(added->moduleIndex, root->m_nameHash)].push_back(added);
+}
+
+const std::vector<CLoadedDocStructInfo*>& CLoadedLibraryInfo::EntriesWithRootHash(
+    std::int64_t moduleIndex, std::uint32_t nameHash) const {
+    static const std::vector<CLoadedDocStructInfo*> kNone;
+    const auto found = m_docsByRoot.find(RootKey(moduleIndex, nameHash));
+    return found == m_docsByRoot.end() ? kNone : found->second;
+}
+
+void CLoadedLibraryInfo::AttachDocDataGroup() {
+    if (m_docDataGroup || !instance) return;
+    for (const auto& entry : documents) {
+        CPrgDocDataGroup* group = nullptr;
+        if (entry->document && entry->document->CreateDocDataGroup(instance, &group) && group) {
+            m_docDataGroup = group;
+            instance->SetDocDataGroup(group);
+            return;
+        }
+    }
+}
+
 CLoadedDocStructInfo* CLoadedLibraryInfo::FindDocByPath(const WCHAR* path) const {
     if (IsEmptyText(path)) return nullptr;
-    for (const auto& entry : documents)
-        if (_wcsicmp(entry->GetPath(), path) == 0) return entry.get();
-    return nullptr;
+    const auto found = m_docsByPath.find(FoldedPath(path));
+    return found == m_docsByPath.end() ? nullptr : found->second;
 }
 
 CLoadedDocStructInfo* CLoadedLibraryInfo::FindDocByKey(std::int64_t key) const {
-    if (key == 0) return nullptr;
-    for (const auto& entry : documents)
-        if (entry->GetKey() == key) return entry.get();
-    return nullptr;
+    const auto found = m_docsByKey.find(key);
+    return found == m_docsByKey.end() ? nullptr : found->second;
 }
 
 CLoadedDocStructInfo* CLoadedLibraryInfo::FindDocOfItem(const CQDocStructItem* item) const {

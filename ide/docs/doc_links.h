@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/doc_info_records.h"
@@ -15,6 +17,7 @@
 #include "plugin_api/project_doc_list.h"
 
 class CComQDocument;
+class CPrgDocDataGroup;
 struct CQDocTypeRow;
 
 // What a help link or a history entry names: {document key, value, kind, extra}.
@@ -114,7 +117,13 @@ public:
     const CQDocTypeRow* GetTypeRow() const;
 };
 
-// The class libraries of one project type as the library manual loaded them.
+// A path with its ASCII letters in upper case: the key under which paths compared without ASCII case
+// are kept.
+std::u16string FoldedPath(const WCHAR* path);
+
+// The class libraries of one project type as the library manual loaded them. The catalogue adds each
+// document entry through AddDocument, which keeps the look-ups by key, by path and by root item; they
+// hold until the record is freed by the catalogue's next rebuild.
 class CLoadedLibraryInfo {
 public:
     CLoadedLibraryInfo() = default;
@@ -126,8 +135,20 @@ public:
     std::int64_t treeItem = 0;
     CWString libraryFolder;
     CQComInfoArray modules;
-    std::vector<std::unique_ptr<CLoadedDocStructInfo>> documents;
+    std::vector<std::unique_ptr<CLoadedDocStructInfo>> documents;  // added through AddDocument
     CLibSearchIndex searchIndex;  // the find page's, built by the catalogue with the outlines
+
+    // Appends an entry whose document key, path, module index and outline are set, and keeps it in the
+    // look-ups.
+    void AddDocument(std::unique_ptr<CLoadedDocStructInfo> entry);
+    // The entries so far of the module (-1: outside every module) whose root item has the hash of the
+    // root's name, in order; those with the same root item are among them.
+    const std::vector<CLoadedDocStructInfo*>& EntriesWithRootHash(std::int64_t moduleIndex,
+                                                                  std::uint32_t nameHash) const;
+    // Has a document of the library make the document data group of the library's documents and
+    // attaches it to the project instance, so that every element description asked with the instance
+    // reads that group instead of collecting its own; nothing when no document makes one.
+    void AttachDocDataGroup();
 
     // Look-ups; null (and an index of -1) when nothing matches. The first match in array order wins.
     CLoadedDocStructInfo* FindDocByPath(const WCHAR* path) const;
@@ -135,4 +156,11 @@ public:
     CLoadedDocStructInfo* FindDocOfItem(const CQDocStructItem* item) const;
     CQComInfo* FindModuleOfFile(const WCHAR* path, std::int64_t* index) const;
     CQComInfo* FindModuleByPath(const WCHAR* path, std::int64_t* index) const;
+
+private:
+    std::unordered_map<std::int64_t, CLoadedDocStructInfo*> m_docsByKey;
+    std::unordered_map<std::u16string, CLoadedDocStructInfo*> m_docsByPath;  // folded paths
+    // By module index and root name hash.
+    std::unordered_map<std::uint64_t, std::vector<CLoadedDocStructInfo*>> m_docsByRoot;
+    CPrgDocDataGroup* m_docDataGroup = nullptr;  // attached to the instance while the record lives
 };

@@ -26,13 +26,6 @@ enum CatalogueImage : std::int32_t {
 // Files 0-40 %, documents 40-70 %, grouping 70-100 % of a project type's share.
 constexpr double kFilesEnd = 40, kDocumentsEnd = 70;
 
-std::u16string FoldedPath(const WCHAR* path) {
-    std::u16string folded(path ? path : u"");
-    for (char16_t& c : folded)
-        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
-    return folded;
-}
-
 bool IsClassKind(std::int32_t kind) { return kind >= 3 && kind <= 7; }
 bool IsPublic(const CQDocStructItem* item) { return (item->m_flags & CQDocStructItem::kPublic) != 0; }
 
@@ -96,7 +89,6 @@ void CLibManualCatalogue::Clear() {
     m_docsByPath.clear();
     m_entriesByDoc.clear();
     m_moduleItems.clear();
-    m_mergeCandidates.clear();
     m_images.Clear();
     m_imageCount = 0;
     m_selected = -1;
@@ -172,7 +164,6 @@ void CLibManualCatalogue::AddLibraryOfProjectType(std::int64_t index, CStateBarP
     m_libraries.push_back(std::move(library));
     m_moduleNames.emplace_back().Assign(record.modules);
     m_moduleItems.clear();
-    m_mergeCandidates.clear();
     const std::int64_t count = record.instance->GetDocumentCount();
     for (std::int64_t i = 0; i < count; ++i) {
         AddDocumentToTree(record, record.instance->GetDocumentAt(i));
@@ -180,6 +171,7 @@ void CLibManualCatalogue::AddLibraryOfProjectType(std::int64_t index, CStateBarP
     }
     GroupOutlines(record, progress, base, share);
     record.searchIndex.Assign(record);
+    record.AttachDocDataGroup();
     if (m_host.GetProjectTypeCount() < 2) m_tree.Expand(record.treeItem);
 }
 
@@ -275,9 +267,8 @@ void CLibManualCatalogue::AddDocumentToTree(CLoadedLibraryInfo& library, CComQDo
     CCatalogueTree::Handle mergeInto = 0;
     const auto moduleFound = m_moduleItems.find(moduleIndex);
     CCatalogueTree::Handle moduleItem = moduleFound == m_moduleItems.end() ? 0 : moduleFound->second;
-    const std::uint64_t mergeKey = (std::uint64_t(moduleIndex + 1) << 32) | entry->Root()->m_nameHash;
-    std::vector<CLoadedDocStructInfo*>& candidates = m_mergeCandidates[mergeKey];
-    for (const CLoadedDocStructInfo* earlier : candidates)
+    for (const CLoadedDocStructInfo* earlier :
+         library.EntriesWithRootHash(moduleIndex, entry->Root()->m_nameHash))
         if (IsSameItem(earlier->outline, entry->outline) && earlier->GetTypeRow() == row) {
             mergeInto = earlier->treeItem;
             break;
@@ -299,13 +290,12 @@ void CLibManualCatalogue::AddDocumentToTree(CLoadedLibraryInfo& library, CComQDo
         if (expandModule) m_tree.Expand(moduleItem);
         if (moduleIndex != -1) m_moduleItems.emplace(moduleIndex, moduleItem);
     }
-    candidates.push_back(entry.get());
     document->AddRef();
     entry->document = document;
     entry->moduleIndex = moduleIndex;
     entry->treeItem = mergeInto;
     m_entriesByDoc.emplace(document, entry.get());
-    library.documents.push_back(std::move(entry));
+    library.AddDocument(std::move(entry));
 }
 
 void CLibManualCatalogue::GroupOutlines(CLoadedLibraryInfo& library, CStateBarProgress& progress, double base,

@@ -192,10 +192,8 @@ private:
     // first entry stays.
     std::unordered_map<std::u16string, CComQDocument*> m_docsByPath;
     std::unordered_map<const CComQDocument*, CLoadedDocStructInfo*> m_entriesByDoc;
-    // While one project type is added: its module items by module index, and its entries by module and
-    // root name hash, in order.
+    // While one project type is added: its module items by module index.
     std::unordered_map<std::int64_t, CCatalogueTree::Handle> m_moduleItems;
-    std::unordered_map<std::uint64_t, std::vector<CLoadedDocStructInfo*>> m_mergeCandidates;
 };
 
 // Every prefix of a dotted category that ends before a "." and the whole text, for each child of item

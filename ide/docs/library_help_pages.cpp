@@ -292,7 +292,7 @@ bool CLibraryHelpPages::MakeDocumentPage(std::int64_t docKey, CWString& page, co
     if (!index.IsEmpty()) header.Append(index.GetText());
     header.Append(kModuleListLink);
     CWString moduleLink;
-    MakeModuleLinkHtml(entry->GetPath(), moduleLink);
+    MakeModuleLinkHtml(*entry, moduleLink);
     CMMem escaped;
     header.Append(piece
                       .Format(kDocumentActions, LinkKey(docKey), std::uint64_t(0),
@@ -303,13 +303,13 @@ bool CLibraryHelpPages::MakeDocumentPage(std::int64_t docKey, CWString& page, co
     return true;
 }
 
-void CLibraryHelpPages::MakeModuleLinkHtml(const WCHAR* path, CWString& out) const {
-    std::int64_t index = -1;
-    const CQComInfo* module = m_library.FindModuleOfFile(path, &index);
-    if (!module) {
+void CLibraryHelpPages::MakeModuleLinkHtml(const CLoadedDocStructInfo& entry, CWString& out) const {
+    const std::int64_t index = entry.moduleIndex;
+    if (index < 0 || index >= m_library.modules.GetCount()) {
         out.Assign(GetIdeMessageText(kMsgHelpNotInModule));
         return;
     }
+    const CQComInfo* module = m_library.modules.GetAt(index);
     const std::uint64_t value = kFirstModuleValue + std::uint64_t(index);
     out.Format(kDocumentModuleLink, value, module->name.GetText());
     if (m_hasProject) {
@@ -357,7 +357,7 @@ bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& 
     header.AppendAfterBreak(kModuleListLink);
     if (item) {
         CWString moduleLink;
-        MakeModuleLinkHtml(entry->GetPath(), moduleLink);
+        MakeModuleLinkHtml(*entry, moduleLink);
         header.AppendRaw(u" ");
         header.AppendRaw(piece
                              .Format(kElementActions, LinkKey(key), target.value, LinkKey(key), target.value,
@@ -377,14 +377,14 @@ const CSortArray<CQDocStructItem*>& CLibraryHelpPages::GatherMergedMembers(
     const CLoadedDocStructInfo* own = m_library.FindDocOfItem(item);
     if (!own || own->Root() != item) return item->m_children;
     std::vector<const CQDocStructItem*> contributors;
-    for (const auto& other : m_library.documents) {
+    for (const CLoadedDocStructInfo* other :
+         m_library.EntriesWithRootHash(own->moduleIndex, item->m_nameHash)) {
         const CQDocStructItem* root = other->Root();
-        if (other.get() == own || !root || root->m_children.GetCount() == 0 ||
-            !IsSameItem(other->outline, own->outline) || other->GetKey() == 0 ||
-            m_library.FindDocByKey(other->GetKey()) != other.get() ||
-            other->moduleIndex != own->moduleIndex || other->GetTypeRow() != own->GetTypeRow())
+        if (other == own || root->m_children.GetCount() == 0 || !IsSameItem(other->outline, own->outline) ||
+            other->GetKey() == 0 || m_library.FindDocByKey(other->GetKey()) != other ||
+            other->GetTypeRow() != own->GetTypeRow())
             continue;
-        if (documents) documents->push_back(other.get());
+        if (documents) documents->push_back(other);
         contributors.push_back(root);
     }
     return MergeMembers(item, contributors, merge);

@@ -24,9 +24,9 @@ public:
     void MakeModulePage(std::int64_t moduleIndex, CWString& page, const WCHAR* navigation) const;
     bool MakeDocumentPage(std::int64_t docKey, CWString& page, const WCHAR* navigation) const;
     bool MakeElementPage(const CDocLinkTarget& target, CWString& page, const WCHAR* navigation) const;
-    // A link to the page of the module that lists the path (with an add link when there is a project),
-    // or the text for a document outside every module.
-    void MakeModuleLinkHtml(const WCHAR* path, CWString& out) const;
+    // A link to the page of the entry's module (with an add link when there is a project), or the text
+    // for a document outside every module.
+    void MakeModuleLinkHtml(const CLoadedDocStructInfo& entry, CWString& out) const;
 
     // The members to show for an item: for a top item, its children merged with those of every other
     // document of the same module and type whose root is the same item (those documents go to

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <regex>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "ide/docs/tests/library_fixture.h"
+#include "tests/support/golden_file.h"
 
 using namespace library_fixture;
 
@@ -171,6 +173,54 @@ TEST_F(LibraryHelpPagesTest, SiblingLinksOfTheFirstAndTheSecondOfThreeMembers) {
     EXPECT_NE(ofSecond.find(link("跳到后方兄弟成员", third)), std::string::npos);
     EXPECT_NE(ofSecond.find(link("跳到首部兄弟成员", first)), std::string::npos);
     EXPECT_NE(ofSecond.find(link("跳到尾部兄弟成员", third)), std::string::npos);
+}
+
+// Every page reachable from the module list, in the order a breadth-first walk meets their links: the
+// address, then the page with its tag delimiters shown as "<" and ">" and the library folder as "<LIB>".
+std::string EveryPage(const CLibraryHelpPages& pages, const std::u16string& libraryFolder) {
+    CMMem escaped;
+    const std::string folders[] = {Utf8(EscapedDocPath(libraryFolder.c_str(), escaped)), Utf8(libraryFolder)};
+    std::set<std::string> seen{"doc://0.1000000"};
+    std::deque<std::string> queue{"doc://0.1000000"};
+    std::string all;
+    while (!queue.empty()) {
+        const std::string address = queue.front();
+        queue.pop_front();
+        const std::u16string wide(address.begin(), address.end());
+        CDocLinkTarget target;
+        bool made = false;
+        if (!ParseDocLink(wide.c_str(), target) || (target.kind >= 1 && target.kind <= 7)) continue;
+        std::string page = Page(pages, target, &made);
+        if (!made) continue;
+        for (const std::string& link : DocLinks(page))
+            if (seen.insert(link).second) queue.push_back(link);
+        for (const std::string& folder : folders)
+            for (std::size_t at; (at = page.find(folder)) != std::string::npos;)
+                page.replace(at, folder.size(), "<LIB>");
+        std::replace(page.begin(), page.end(), '\x01', '<');
+        std::replace(page.begin(), page.end(), '\x02', '>');
+        all += "== " + address + "\n" + page + "\n";
+    }
+    return all;
+}
+
+// The pages stay as they are, byte for byte, whether the editor reads the library's document data group
+// or collects its own for each description.
+TEST_F(LibraryHelpPagesTest, EveryPageMatchesItsGoldenWithAndWithoutTheLibrarysDocumentGroup) {
+    if (!loaded) return;
+    CLoadedLibraryInfo& library = *Library(u"t.3");
+    ASSERT_NE(library.instance->GetDocDataGroup(), nullptr);
+    const CLibraryHelpPages pages(library, true);
+    const std::u16string folder = Path("");
+    const std::string withGroup = EveryPage(pages, folder);
+    CPrgDocDataGroup* group = library.instance->GetDocDataGroup();
+    library.instance->SetDocDataGroup(nullptr);
+    const std::string collected = EveryPage(pages, folder);
+    library.instance->SetDocDataGroup(group);
+    EXPECT_EQ(withGroup, collected);
+    const auto golden = std::filesystem::path(QUARR_SOURCE_DIR) / "ide" / "docs" / "tests" / "golden" /
+                        "library_help_pages.txt";
+    EXPECT_EQ(withGroup, ReadGolden(golden, withGroup));
 }
 
 TEST(LibraryHelpPages, AListOfOnlyNonPublicItemsWritesNothing) {
