@@ -12,7 +12,9 @@ void CPrgDocDataGroup::ClassIndex::Build(const CPrgDocDataGroup& group) {
     topGroupChanges = CountTopGroupChanges();
     std::int64_t place = 0;
     for (std::int64_t d = 0, count = group.GetCount(); d < count; ++d) {
-        const CPrgElementGroup& top = group.GetAt(d).data->GetTopGroup();
+        const CPrgDocData* data = group.GetAt(d).data;
+        const CPrgElementGroup& top = data->GetTopGroup();
+        documents.push_back(data);
         stamps.push_back(top.GetChangeStamp());
         for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
             CPrgElement* e = top.GetAt(i);
@@ -22,6 +24,28 @@ void CPrgDocDataGroup::ClassIndex::Build(const CPrgDocDataGroup& group) {
             if (!IsEmptyText(e->GetValueText())) byBase[e->GetValueText()].push_back(entry);
         }
     }
+    m_members.resize(documents.size());
+}
+
+std::vector<CPrgElement*> CPrgDocDataGroup::ClassIndex::MembersNamed(std::int64_t document, std::u16string_view name) {
+    const std::lock_guard<std::mutex> lock(m_membersMutex);
+    const CPrgDocData& data = *documents[std::size_t(document)];
+    DocumentMembers& members = m_members[std::size_t(document)];
+    const std::uint64_t changes = CountClassMemberChanges();
+    if (!members.made || members.memberChanges != changes) {
+        members.byName.clear();
+        const CPrgElementGroup& top = data.GetTopGroup();
+        for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
+            const CPrgElement* cls = top.GetAt(i);
+            const CPrgElementGroup* group = cls->GetKind() == kPrgKindClass ? cls->GetChildGroupIfAny(1) : nullptr;
+            for (std::int64_t k = 0, count = group ? group->GetCount() : 0; k < count; ++k)
+                members.byName[group->GetAt(k)->GetName()].push_back(group->GetAt(k));
+        }
+        members.made = true;
+        members.memberChanges = changes;
+    }
+    const auto found = members.byName.find(name);
+    return found == members.byName.end() ? std::vector<CPrgElement*>() : found->second;
 }
 
 bool CPrgDocDataGroup::ClassIndex::IsCurrent(const CPrgDocDataGroup& group) {
@@ -33,6 +57,30 @@ bool CPrgDocDataGroup::ClassIndex::IsCurrent(const CPrgDocDataGroup& group) {
     return true;
 }
 
+bool CPrgDocDataGroup::ClassIndex::Describes(const CPrgDocDataGroup& group) {
+    if (std::int64_t(documents.size()) != group.GetCount()) return false;
+    for (std::int64_t d = 0, count = group.GetCount(); d < count; ++d)
+        if (documents[std::size_t(d)] != group.GetAt(d).data) return false;
+    // Stamps are compared even when no top group changed since: a document made where a closed one
+    // lay has the same address but a stamp of its own.
+    const std::uint64_t changes = CountTopGroupChanges();
+    for (std::int64_t d = 0, count = group.GetCount(); d < count; ++d)
+        if (stamps[std::size_t(d)] != group.GetAt(d).data->GetTopGroup().GetChangeStamp()) return false;
+    topGroupChanges = changes;
+    return true;
+}
+
+std::shared_ptr<CPrgDocDataGroup::ClassIndex> CPrgDocDataGroup::ClassIndex::Lend(const CPrgDocDataGroup& group) {
+    static std::mutex mutex;
+    static std::shared_ptr<ClassIndex> kept;  // its element pointers are read only after Describes
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!kept || !kept->Describes(group)) {
+        kept = std::make_shared<ClassIndex>();
+        kept->Build(group);
+    }
+    return kept;
+}
+
 const CPrgDocDataGroup::ClassIndex::List& CPrgDocDataGroup::ClassIndex::Find(
     const std::unordered_map<std::u16string_view, List>& map, const WCHAR* key) {
     static const List kNone;
@@ -40,9 +88,24 @@ const CPrgDocDataGroup::ClassIndex::List& CPrgDocDataGroup::ClassIndex::Find(
     return found == map.end() ? kNone : found->second;
 }
 
+std::vector<CPrgElement*> CPrgDocDataGroup::FindClassesNamedIn(std::u16string_view name, std::int64_t document) const {
+    std::vector<CPrgElement*> out;
+    const ClassIndex& index = GetClassIndex();
+    const auto found = index.byName.find(name);
+    if (found == index.byName.end()) return out;
+    for (const ClassIndex::Entry& entry : found->second)
+        if (entry.document == document) out.push_back(entry.element);
+    return out;
+}
+
+std::vector<CPrgElement*> CPrgDocDataGroup::FindClassMembersNamedIn(std::u16string_view name,
+                                                                    std::int64_t document) const {
+    GetClassIndex();
+    return m_classIndex->MembersNamed(document, name);
+}
+
 const CPrgDocDataGroup::ClassIndex& CPrgDocDataGroup::GetClassIndex() const {
     if (m_classIndex && m_classIndex->IsCurrent(*this)) return *m_classIndex;
-    m_classIndex = std::make_unique<ClassIndex>();
-    m_classIndex->Build(*this);
+    m_classIndex = ClassIndex::Lend(*this);
     return *m_classIndex;
 }

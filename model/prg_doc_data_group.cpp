@@ -2,6 +2,9 @@
 // base class that a document may supply.
 #include "model/prg_doc_data_group.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "base/file_name_parts.h"
 #include "base/hashed_text.h"
 #include "base/ptr_array.h"
@@ -40,7 +43,21 @@ bool CPrgDocDataGroup::AddEntry(const CPrgDocDataGroupEntry& entry, bool findDef
     return true;
 }
 
-void CPrgDocDataGroup::FindDefaultBaseClass(const CPrgDocData& data) {
+namespace {
+
+// The default base class a document supplies (or null), remembered while neither its top group's stamp
+// nor its content revision moved: the editor builds a group per question, and the walk over every
+// top-level class was the part of it that grew with the document. Stamps are unique in the process, so
+// an entry of a closed document never answers for another one.
+struct DefaultBaseMemo {
+    std::uint64_t stamp = 0, revision = 0;
+    CPrgElement* found = nullptr;
+};
+std::mutex g_defaultBaseMutex;
+std::unordered_map<const CPrgDocData*, DefaultBaseMemo> g_defaultBases;
+constexpr std::size_t kDefaultBaseMemos = 4096;  // past this many documents the memos start again
+
+CPrgElement* SearchDefaultBaseClass(const CPrgDocData& data) {
     const CPrgElementGroup& top = data.GetTopGroup();
     for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
         CPrgElement* e = top.GetAt(i);
@@ -48,11 +65,25 @@ void CPrgDocDataGroup::FindDefaultBaseClass(const CPrgDocData& data) {
         // The hashed look-up first: hashing the name for every class of the project is the slow part.
         const HASHED_TEXT& mark = kAttrNameDefaultBaseClass;
         if (e->GetKind() == kPrgKindClass && IsEmptyText(e->GetValueText()) && e->FindAttribute(mark.text, mark.hash) &&
-            e->GetBoolAttribute(mark.text, &isDefault) && isDefault && !e->IsConstantClass()) {
-            m_defaultBaseClass = e;
-            return;
-        }
+            e->GetBoolAttribute(mark.text, &isDefault) && isDefault && !e->IsConstantClass())
+            return e;
     }
+    return nullptr;
+}
+
+}  // namespace
+
+void CPrgDocDataGroup::FindDefaultBaseClass(const CPrgDocData& data) {
+    const DefaultBaseMemo now{data.GetTopGroup().GetChangeStamp(), data.GetContentRevision()};
+    const std::lock_guard<std::mutex> lock(g_defaultBaseMutex);
+    const auto kept = g_defaultBases.find(&data);
+    if (kept != g_defaultBases.end() && kept->second.stamp == now.stamp && kept->second.revision == now.revision) {
+        m_defaultBaseClass = kept->second.found;
+        return;
+    }
+    if (g_defaultBases.size() >= kDefaultBaseMemos) g_defaultBases.clear();
+    m_defaultBaseClass = SearchDefaultBaseClass(data);
+    g_defaultBases[&data] = DefaultBaseMemo{now.stamp, now.revision, m_defaultBaseClass};
 }
 
 void CPrgDocDataGroup::Clear() {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "base/common_base.h"
 #include "base/mem.h"
@@ -95,6 +97,11 @@ public:
     // qualified text by the class's qualified name, a bare one by its name unless another package's
     // document has its own class of that name. Returns their number.
     std::int64_t FindDerivedClasses(const CPrgElement* cls, CMPtrArray& out) const;
+    // From the class index, without a walk over the documents' elements: the top-level classes of the
+    // name in the document at that position, in its order; the members of that name of the document's
+    // top-level classes, in the order of a walk over the classes and their members.
+    std::vector<CPrgElement*> FindClassesNamedIn(std::u16string_view name, std::int64_t document) const;
+    std::vector<CPrgElement*> FindClassMembersNamedIn(std::u16string_view name, std::int64_t document) const;
     // Both are classes and base is derived or the same.
     bool IsSameOrDerivedClass(CPrgElement* derived, const CPrgElement* base) const;
 
@@ -110,7 +117,7 @@ private:
 
     CMMem m_entries;                            // CPrgDocDataGroupEntry records
     CPrgElement* m_defaultBaseClass = nullptr;  // not counted
-    mutable std::unique_ptr<ClassIndex> m_classIndex;
+    mutable std::shared_ptr<ClassIndex> m_classIndex;  // may be lent to later groups of the same documents
 };
 
 // Adds every document of the list (CComDocSource pointers) that has program data to the group, in list

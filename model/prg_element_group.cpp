@@ -19,10 +19,12 @@ std::uint64_t NextChangeStamp() {
 }
 
 std::atomic<std::uint64_t> g_topGroupChanges{0};
+std::atomic<std::uint64_t> g_classMemberChanges{0};
 
 }  // namespace
 
 std::uint64_t CountTopGroupChanges() { return g_topGroupChanges.load(std::memory_order_relaxed); }
+std::uint64_t CountClassMemberChanges() { return g_classMemberChanges.load(std::memory_order_relaxed); }
 
 CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
     : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {
@@ -45,7 +47,11 @@ bool CPrgElementGroup::IsKindOf(const CComTypeId* id) const {
 
 void CPrgElementGroup::NoteChange() {
     m_changeStamp = NextChangeStamp();
-    if (m_document && this == &m_document->GetTopGroup()) g_topGroupChanges.fetch_add(1, std::memory_order_relaxed);
+    if (m_document && this == &m_document->GetTopGroup()) {
+        g_topGroupChanges.fetch_add(1, std::memory_order_relaxed);
+    } else if (m_parent && m_parent->m_kind == kPrgKindClass && m_parent->m_group && !m_parent->m_group->m_parent) {
+        g_classMemberChanges.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
 bool CPrgElementGroup::IsInsideEmbeddedBlock(std::int64_t index) const {

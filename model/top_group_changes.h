@@ -6,3 +6,6 @@
 #include <cstdint>
 
 std::uint64_t CountTopGroupChanges();
+// The same for the member groups of top-level classes (a member added, removed, moved or renamed);
+// edits inside method bodies leave it alone.
+std::uint64_t CountClassMemberChanges();

@@ -285,50 +285,64 @@ bool MemberChainResolver::AddClassMembers(std::size_t index, CPrgElement* cls, b
 bool MemberChainResolver::AddGlobalClassStatics(std::size_t index) {
     if (!group || !AcceptsLastSegment(index)) return true;
     for (std::int64_t d = 0; d < group->GetCount(); ++d) {
+        if (!comparator) {
+            // An exact name: only the members of that name, in the order of the walk below.
+            const std::u16string_view name = SplitSegmentMarks(chain.segments[index]).name;
+            for (CPrgElement* m : group->FindClassMembersNamedIn(name, d))
+                if (OffersGlobalStatics(*m->GetParent()) && !AddGlobalClassStatic(index, *m->GetParent(), *m))
+                    return false;
+            continue;
+        }
         const CPrgElementGroup& top = group->GetAt(d).data->GetTopGroup();
         for (std::int64_t c = 0; c < top.GetCount(); ++c) {
             CPrgElement* cls = top.GetAt(c);
-            if (cls->GetKind() != kPrgKindClass || !cls->IsGlobalClass() || BoolAttribute(*cls, kAttrNameTemplateBaseClass))
-                continue;
-            if (!cls->IsPublic() && !cls->IsInSamePackage(context)) continue;
+            if (!OffersGlobalStatics(*cls)) continue;
             const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);
-            for (std::int64_t i = 0, n = members ? members->GetCount() : 0; i < n; ++i) {
-                CPrgElement* m = members->GetAt(i);
-                if (m->GetKind() != kPrgKindMethod || m->GetMethodType() != kPrgMethodTypeNone || !m->IsStatic() ||
-                    !m->IsPublic())
-                    continue;
-                int score = 0;
-                if (!MatchSegment(index, m->GetName(), true, TypeTextIsArray(*m), &score) || !IsOfferedName(*m)) continue;
-                if (IsLast(index)) {
-                    if (!AddMatch(-1, m, true, kRankGlobalStatic, score)) return false;
-                    continue;
-                }
-                CMPtrArray walked;
-                walked.Append(cls);
-                CPrgElement* next = GetMemberTypeClass(index, m->GetDocPackageElement(), *m, walked, true);
-                if (next && !AddClassMembers(index + 1, next, false, false)) return false;
-            }
+            for (std::int64_t i = 0, n = members ? members->GetCount() : 0; i < n; ++i)
+                if (!AddGlobalClassStatic(index, *cls, *members->GetAt(i))) return false;
         }
     }
     return true;
 }
 
+bool MemberChainResolver::OffersGlobalStatics(const CPrgElement& cls) const {
+    return cls.GetKind() == kPrgKindClass && cls.IsGlobalClass() && !BoolAttribute(cls, kAttrNameTemplateBaseClass) &&
+           (cls.IsPublic() || cls.IsInSamePackage(context));
+}
+
+bool MemberChainResolver::AddGlobalClassStatic(std::size_t index, CPrgElement& cls, CPrgElement& m) {
+    if (m.GetKind() != kPrgKindMethod || m.GetMethodType() != kPrgMethodTypeNone || !m.IsStatic() || !m.IsPublic())
+        return true;
+    int score = 0;
+    if (!MatchSegment(index, m.GetName(), true, TypeTextIsArray(m), &score) || !IsOfferedName(m)) return true;
+    if (IsLast(index)) return AddMatch(-1, &m, true, kRankGlobalStatic, score);
+    CMPtrArray walked;
+    walked.Append(&cls);
+    CPrgElement* next = GetMemberTypeClass(index, m.GetDocPackageElement(), m, walked, true);
+    return !next || AddClassMembers(index + 1, next, false, false);
+}
+
 bool MemberChainResolver::AddDocumentClasses(std::size_t index, std::int64_t document) {
     if (index >= chain.segments.size() || !AcceptsLastSegment(index)) return true;
-    const CPrgElementGroup& top = group->GetAt(document).data->GetTopGroup();
-    for (std::int64_t c = 0; c < top.GetCount(); ++c) {
-        CPrgElement* cls = top.GetAt(c);
-        if (cls->GetKind() != kPrgKindClass || cls->IsCommentOrNoName()) continue;
-        if (!cls->IsPublic() && !cls->IsInSamePackage(context)) continue;
-        int score = 0;
-        if (!MatchSegment(index, cls->GetName(), false, false, &score)) continue;
-        if (IsLast(index)) {
-            if (!AddMatch(-1, cls, false, 0, score)) return false;
-        } else if (!AddClassMembers(index + 1, cls, true, !chain.castForm)) {
-            return false;
-        }
+    if (!comparator) {
+        // An exact name: only the classes of that name, in the document's order.
+        for (CPrgElement* cls : group->FindClassesNamedIn(SplitSegmentMarks(chain.segments[index]).name, document))
+            if (!AddDocumentClass(index, *cls)) return false;
+        return true;
     }
+    const CPrgElementGroup& top = group->GetAt(document).data->GetTopGroup();
+    for (std::int64_t c = 0; c < top.GetCount(); ++c)
+        if (!AddDocumentClass(index, *top.GetAt(c))) return false;
     return true;
+}
+
+bool MemberChainResolver::AddDocumentClass(std::size_t index, CPrgElement& cls) {
+    if (cls.GetKind() != kPrgKindClass || cls.IsCommentOrNoName()) return true;
+    if (!cls.IsPublic() && !cls.IsInSamePackage(context)) return true;
+    int score = 0;
+    if (!MatchSegment(index, cls.GetName(), false, false, &score)) return true;
+    if (IsLast(index)) return AddMatch(-1, &cls, false, 0, score);
+    return AddClassMembers(index + 1, &cls, true, !chain.castForm);
 }
 
 bool MemberChainResolver::AddPackages(std::int64_t document) {

@@ -55,6 +55,8 @@ public:
     bool MatchSegment(std::size_t index, const WCHAR* name, bool allowCall, bool allowIndex, int* score);
     bool AcceptsLastSegment(std::size_t index);
     bool AddClassMembers(std::size_t index, CPrgElement* cls, bool fromClassName, bool staticOnly);
+    // Without a comparator, only the classes (and global classes' members) of the segment's name are
+    // looked at, through the project group's class index; the matches and their order are the walk's.
     bool AddDocumentClasses(std::size_t index, std::int64_t document);
     CPrgElement* GetMemberTypeClass(std::size_t index, const CPrgElement* package, const CPrgElement& member,
                                     const CMPtrArray& classWalk, bool fromClassName);
@@ -67,6 +69,9 @@ private:
     bool AddLocals();
     bool AddLocal(CPrgElement& element, std::int64_t rank);
     bool AddGlobalClassStatics(std::size_t index);
+    bool OffersGlobalStatics(const CPrgElement& cls) const;
+    bool AddGlobalClassStatic(std::size_t index, CPrgElement& cls, CPrgElement& member);
+    bool AddDocumentClass(std::size_t index, CPrgElement& cls);
     bool AddPackages(std::int64_t document);
     bool ListMembersOfType(std::size_t index, const CPrgElement& declaration, bool fromClassName);
     bool TryKeyword(int index, bool allowCall);

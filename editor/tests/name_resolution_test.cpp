@@ -12,6 +12,7 @@
 #include "editor/view/ne_value_editor_kinds.h"
 #include "model/name_lookup_result.h"
 #include "model/prg_doc_data_group.h"
+#include "port/text_codec.h"
 
 namespace {
 
@@ -129,6 +130,106 @@ TEST_F(EditorMembers, AttributeNamesComeFromTheLanguageTableThenTheProjectTypesD
     EXPECT_FALSE(Resolve(cls, u"@不存在"));
     EXPECT_EQ(FindAttributeDescriptionIn(kProjectRows, *cls, u"@平台.库", false), &kProjectRows[0]);
     EXPECT_EQ(FindAttributeDescriptionIn(nullptr, *cls, u"@平台.库", false), nullptr);
+}
+
+// The editor builds the project's group afresh for every question. The class index an earlier question
+// made may serve a later one only while its documents stay open and unchanged: every edit below would
+// otherwise leave the second question the first one's answer, or a class that is gone.
+class EditorMembersAcrossQuestions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        holder = Open(u"类 使用者 <公开>\n{\n    变量 部件 <公开 类型 = 部件类 @属性变量 = 真>\n}\n");
+        parts = Open(kParts);
+        user = holder->GetTopGroup().GetAt(1);
+    }
+    void TearDown() override {
+        for (CNEPrgDocData* document : {holder, parts})
+            if (document) document->Release();
+    }
+    static CNEPrgDocData* Open(const WCHAR* classes) {
+        auto* document = new CNEPrgDocData(kPrgDocKindText, nullptr, nullptr, nullptr, 0);
+        CWString report;
+        const std::u16string text = std::u16string(u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 示例\n\n") + classes;
+        document->Clear();
+        EXPECT_TRUE(document->LoadFromSourceText(text.c_str(), &report)) << [&] {
+            const std::u16string failure = report.GetText();
+            return Utf16ToUtf8(failure.data(), failure.size());
+        }();
+        return document;
+    }
+    void Collect(CPrgDocDataGroup& group) const {
+        for (CNEPrgDocData* document : {holder, parts}) {
+            if (!document) continue;
+            CPrgDocDataGroupEntry entry;
+            entry.data = document;
+            group.AddEntry(entry, true);
+        }
+    }
+    // One question: the group of the open documents, then "部件.宽" from 使用者; the member found, or null.
+    const CPrgElement* Ask() {
+        CPrgDocDataGroup group;
+        Collect(group);
+        NameLookupResult result;
+        NameLookupResult::Init(&result);
+        const CPrgElement* found =
+            ResolveNameText(group, nullptr, nullptr, *user, u"部件.宽", result, false) ? result.foundElement : nullptr;
+        NameLookupResult::Free(&result);
+        return found;
+    }
+    // The member 宽 of the first class 部件类 of the parts' document.
+    const CPrgElement* Width() const {
+        const CPrgElementGroup& top = parts->GetTopGroup();
+        for (std::int64_t i = 0; i < top.GetCount(); ++i)
+            if (std::u16string(top.GetAt(i)->GetName()) == u"部件类") return top.GetAt(i)->GetChildGroup(1)->GetAt(0);
+        return nullptr;
+    }
+
+    static constexpr const WCHAR* kParts = u"类 部件类 <公开>\n{\n    变量 宽 <公开 类型 = 整数 @属性变量 = 真>\n}\n";
+    CNEPrgDocData* holder = nullptr;
+    CNEPrgDocData* parts = nullptr;
+    CPrgElement* user = nullptr;
+};
+
+TEST_F(EditorMembersAcrossQuestions, ADocumentClosedOrReopenedBetweenQuestionsIsSeen) {
+    ASSERT_NE(Width(), nullptr);
+    EXPECT_EQ(Ask(), Width());
+    parts->Release();
+    parts = nullptr;
+    EXPECT_EQ(Ask(), nullptr);
+    // Opened again, perhaps where the closed one lay: its classes are its own.
+    parts = Open(kParts);
+    EXPECT_EQ(Ask(), Width());
+}
+
+TEST_F(EditorMembersAcrossQuestions, AClassAddedRenamedOrRemovedBetweenQuestionsIsSeen) {
+    const CPrgElement* width = Width();
+    EXPECT_EQ(Ask(), width);
+    // A class of the same name without the member, in front of the other: the first one is taken.
+    CPrgElementGroup& top = parts->GetTopGroup();
+    top.InsertNewElement(kPrgKindClass, 1)->SetName(u"部件类");
+    EXPECT_EQ(Ask(), nullptr);
+    top.GetAt(1)->SetName(u"别的类");
+    EXPECT_EQ(Ask(), width);
+    top.RemoveElements(2, 1);
+    EXPECT_EQ(Ask(), nullptr);
+}
+
+TEST_F(EditorMembersAcrossQuestions, TheDefaultBaseClassFollowsItsAttributeAndBaseText) {
+    const auto defaultBase = [&] {
+        CPrgDocDataGroup group;
+        Collect(group);
+        return group.GetDefaultBaseClass();
+    };
+    CPrgElement* cls = parts->GetTopGroup().GetAt(1);
+    EXPECT_EQ(defaultBase(), nullptr);
+    cls->AddAttribute(u"@默认基础类", u"真");
+    EXPECT_EQ(defaultBase(), cls);
+    cls->SetValueText(u"使用者");  // a class with a base is never the default
+    EXPECT_EQ(defaultBase(), nullptr);
+    cls->SetValueText(u"");
+    EXPECT_EQ(defaultBase(), cls);
+    cls->RemoveAttributes(0, cls->GetAttributeCount());
+    EXPECT_EQ(defaultBase(), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "editor/assist/member_chain.h"
 #include "editor/assist/member_chain_resolver.h"
 #include "editor/assist/tests/assist_fixture.h"
+#include "plugin_api/input_method_comparator.h"
 
 namespace {
 
@@ -208,6 +209,61 @@ TEST_F(EditorCandidates, ExactResolutionFollowsRenames) {
     Resolve(Statement(), u"局甲.子数", true);
     ASSERT_EQ(resolver.results.size(), 1u);
     EXPECT_EQ(resolver.results[0].element, member);
+}
+
+// A comparator that takes only the typed name itself: with it the resolver walks every document as
+// completion does, so its first match is what the walk finds first.
+class SameNameComparator : public CInputMethodComparator {
+public:
+    bool SetInputText(const WCHAR* input) override {
+        m_input = input ? input : u"";
+        return true;
+    }
+    bool MatchChar(const WCHAR* name, int* score) override {
+        *score = 0;
+        return m_input == name;
+    }
+
+private:
+    std::u16string m_input;
+};
+
+TEST_F(EditorCandidates, ExactResolutionEqualsTheWalkAfterEdits) {
+    const std::u16string texts[] = {u"求和",   u"造子().子值", u"中国人", u"子",     u"子.比",   u"工具",
+                                    u"颜色.红", u"局甲.子值",   u"乙类",   u"私类",   u"画",      u"比",
+                                    u"包甲.包乙.乙类", u"求积", u"美国人", u"新类", u"子.新方"};
+    SameNameComparator same;
+    const auto expectSame = [&](const char* step) {
+        for (const std::u16string& text : texts) {
+            Resolve(Statement(), text, true);
+            const std::vector<ChainMatch> exact = resolver.results;
+            Resolve(Statement(), text, true);
+            resolver.comparator = &same;
+            resolver.Resolve();
+            ASSERT_EQ(exact.size(), std::min<std::size_t>(resolver.results.size(), 1)) << step << " " << Utf8(text.c_str());
+            if (exact.empty()) continue;
+            EXPECT_EQ(exact[0].element, resolver.results[0].element) << step << " " << Utf8(text.c_str());
+            EXPECT_EQ(exact[0].key, resolver.results[0].key) << step << " " << Utf8(text.c_str());
+            EXPECT_EQ(exact[0].qualified, resolver.results[0].qualified) << step << " " << Utf8(text.c_str());
+        }
+    };
+    expectSame("as loaded");
+    Find(library, u"求和", kPrgKindMethod)->SetName(u"求积");
+    Find(u"中国人", kPrgKindClass)->SetName(u"美国人");
+    expectSame("renamed");
+    // A class added in front of the others, and a static method added to a class.
+    CPrgElement* cls = library.GetTopGroup().InsertNewElement(kPrgKindClass, 1);
+    cls->SetName(u"新类");
+    cls->SetModifiers(PRG_MOD_PUBLIC);
+    CPrgElement* added = Find(u"子", kPrgKindClass)->GetChildGroup(1)->InsertNewElement(kPrgKindMethod, 0);
+    added->SetName(u"新方");
+    added->SetModifiers(PRG_MOD_STATIC | PRG_MOD_PUBLIC);
+    expectSame("added");
+    Resolve(Statement(), u"新类", true);
+    EXPECT_EQ(resolver.results.size(), 1u);
+    Resolve(Statement(), u"求积", true);
+    ASSERT_EQ(resolver.results.size(), 1u);
+    EXPECT_EQ(resolver.results[0].element, Find(library, u"求积", kPrgKindMethod));
 }
 
 TEST_F(EditorCandidates, LongChainsThroughOverriddenMembersReturnAtOnce) {
