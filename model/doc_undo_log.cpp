@@ -94,10 +94,10 @@ bool CDocUndoLog::CloseGroup(const void* after, std::int32_t length, bool join) 
         // The step's records go after the last change of the last group; its end record is rewritten.
         previous = m_groups.back().lastChange;
         m_log.SetSize(RecordEnd(previous));
-        m_log.Append(m_pending.GetBlock() + m_openGroupLength, pendingSize - m_openGroupLength);
+        AppendPending(m_openGroupLength);
     } else {
         m_groups.push_back(GroupSpan{m_mark, 0, 0});
-        m_log.Append(m_pending.GetBlock(), pendingSize);
+        AppendPending(0);
     }
     const std::int64_t lastChange = MergeFrom(previous);
     m_groups.back().lastChange = lastChange;
@@ -109,6 +109,24 @@ bool CDocUndoLog::CloseGroup(const void* after, std::int32_t length, bool join) 
     m_applied = m_groups.size();
     ApplyMemoryLimit();
     return true;
+}
+
+// A step larger than the log kept (a replace all of thousands of cells in a fresh document) takes the kept
+// log in front of its records in its own buffer, and that buffer becomes the log: the fewer bytes are
+// copied, and the step's records, already in touched memory, are not written to fresh pages again.
+void CDocUndoLog::AppendPending(std::int64_t from) {
+    const std::int64_t kept = m_log.GetSize(), moved = m_pending.GetSize() - from;
+    if (kept >= moved) {
+        m_log.Append(m_pending.GetBlock() + from, moved);
+        return;
+    }
+    const std::int64_t size = kept + moved;
+    if (size > m_pending.GetSize()) m_pending.SetSize(size);
+    BYTE* block = m_pending.GetBlock();
+    if (kept != from) std::memmove(block + kept, block + from, std::size_t(moved));
+    if (kept > 0) std::memcpy(block, m_log.GetBlock(), std::size_t(kept));
+    m_pending.SetSize(size);
+    m_log.SwapBlock(m_pending);
 }
 
 // Offers each pair of adjacent records from previous to the log's end to the owner for merging. The record

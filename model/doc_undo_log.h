@@ -114,6 +114,8 @@ private:
     std::int64_t RecordEnd(std::int64_t pos) const;
     std::int32_t TakeSerial();
     void AppendRecord(CMMem& buffer, std::int32_t kind, const void* data, std::int64_t length);
+    // Appends the open group's records from the offset on to the log kept so far.
+    void AppendPending(std::int64_t from);
     // Merges the records from previous on; returns the position of the last one.
     std::int64_t MergeFrom(std::int64_t previous);
     void ApplyMemoryLimit();

@@ -34,6 +34,13 @@ int CNEPrgViewerWnd::CompileStatement(CPrgElement& statement, bool withElement, 
                                       bool complete) {
     CMMem snapshot;
     m_data.SnapshotElement(statement, snapshot);
+    const int message = ParseStatement(statement, withElement, quiet, list, complete);
+    if (message == 0) m_data.LogElementChange(statement, snapshot, true);
+    return message;
+}
+
+int CNEPrgViewerWnd::ParseStatement(CPrgElement& statement, bool withElement, bool quiet, UndeclaredVarList* list,
+                                    bool complete) {
     if (const int message = statement.ReparseStatement()) {
         if (!quiet)
             m_data.ReportElementMessage(GetNEPluginOwner(), 0, kLevelError, GetCompileMessageText(message),
@@ -44,7 +51,6 @@ int CNEPrgViewerWnd::CompileStatement(CPrgElement& statement, bool withElement, 
         if (list) list->statement = &statement;
         CollectUndeclaredNames(statement, list, complete);
     }
-    m_data.LogElementChange(statement, snapshot, true);
     return 0;
 }
 

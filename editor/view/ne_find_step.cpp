@@ -245,8 +245,10 @@ bool CNEPrgViewerWnd::SetCellTextWithUndo(const WCHAR* text, CPrgElement& elemen
         CPrgAttribute& record = *element.GetAttributeAt(attribute);
         record.SetFlags(record.GetFlags() & ~PRG_ATTR_RECORD_HIDDEN);
     }
-    if (!m_data.LogElementChange(element, snapshot, element.GetKind() == kPrgKindStatement)) return false;
+    // A statement is parsed before its change is logged: the new text and its parse make one record.
+    const bool statement = element.GetKind() == kPrgKindStatement;
+    if (statement) ParseStatement(element, true, false, nullptr, false);
+    if (!m_data.LogElementChange(element, snapshot, statement)) return false;
     m_editedRows.known = false;
-    if (element.GetKind() == kPrgKindStatement) CompileStatement(element, true, false, nullptr, false);
     return true;
 }

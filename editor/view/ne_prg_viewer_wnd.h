@@ -307,6 +307,8 @@ public:
     // complete, the names nothing may declare are collected into the list (it takes the statement) and
     // missing arguments appended.
     int CompileStatement(CPrgElement& statement, bool withElement, bool quiet, UndeclaredVarList* list, bool complete);
+    // CompileStatement without the change record, for a caller that logs the statement's change itself.
+    int ParseStatement(CPrgElement& statement, bool withElement, bool quiet, UndeclaredVarList* list, bool complete);
     // The draft the caret leaves on a line break, compiled with the names list of the key in progress.
     void CompileLeftLine(CPrgElement& statement);
     // A new row after or before the position's row (inside: into the element for Enter).

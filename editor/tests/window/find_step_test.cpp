@@ -1,5 +1,8 @@
 // Find and replace in an editor window: stepping from match to match in both directions, wrapping
-// around, replacing the selected match, replacing all with one undo step, and whole words.
+// around, replacing the selected match, replacing all with one undo step, and whole words
+// (EditorViewFindReplace*); the find walk's own rules seen through the window, which are the document's
+// find requests' (EditorFind*): the wrap that ends at its start, the painter's highlight, and requests
+// through another document's viewer.
 #include <gtest/gtest.h>
 
 #include "editor/document/ne_com_lib_plugin.h"
@@ -24,7 +27,7 @@ constexpr WCHAR kFindProgram[] =
     u"    }\n"
     u"}\n";
 
-class EditorFindView : public EditorEditingFixture {
+class EditorViewFindReplace : public EditorEditingFixture {
 protected:
     void SetUp() override {
         EditorViewFixture::SetUp();
@@ -56,7 +59,7 @@ protected:
     BOOL wrapped = 0;
 };
 
-TEST_F(EditorFindView, NextAndPreviousStepThroughOneCellAndWrapAround) {
+TEST_F(EditorViewFindReplace, NextTwiceThenPreviousAndWrapAround) {
     PutCaret(*other, 0, 7);
     // Forward from the end of the last statement: around the end to the first match, caret at its start.
     EXPECT_EQ(Step(1), 1);
@@ -72,6 +75,12 @@ TEST_F(EditorFindView, NextAndPreviousStepThroughOneCellAndWrapAround) {
     EXPECT_EQ(Step(0), 1);
     EXPECT_TRUE(wrapped);
     ExpectSelected(*sum, 12, 10);
+}
+
+// The walk's wrap and misses, seen through the window's selection.
+class EditorFindStep : public EditorViewFindReplace {};
+
+TEST_F(EditorFindStep, TheWrapEndsAtItsStartAndAMissKeepsTheSelection) {
     // The one match lies before the start in the start cell: found after wrapping, back at the start.
     PutCaret(*other, 0, 7);
     pattern = u"1";
@@ -86,7 +95,7 @@ TEST_F(EditorFindView, NextAndPreviousStepThroughOneCellAndWrapAround) {
     EXPECT_TRUE(Sel() == before);
 }
 
-TEST_F(EditorFindView, DeclarationCellsInEveryScope) {
+TEST_F(EditorViewFindReplace, DeclarationCellsInEveryScope) {
     PutCaret(*other, 0, 0);
     EXPECT_EQ(Step(1, nullptr, -1), 1);
     EXPECT_TRUE(wrapped);
@@ -95,7 +104,7 @@ TEST_F(EditorFindView, DeclarationCellsInEveryScope) {
     ExpectSelected(*sum, 0, 2);
 }
 
-TEST_F(EditorFindView, ReplacingTheSelectedMatchSelectsTheNext) {
+TEST_F(EditorViewFindReplace, ReplacingTheSelectedMatchSelectsTheNext) {
     // The caret one character before a match: it is only selected.
     PutCaret(*sum, 0, 4);
     EXPECT_EQ(Step(1, u"xy"), 1);
@@ -116,7 +125,7 @@ TEST_F(EditorFindView, ReplacingTheSelectedMatchSelectsTheNext) {
     EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
 }
 
-TEST_F(EditorFindView, ReplaceAllIsOneUndoStepAndCountsOccurrences) {
+TEST_F(EditorViewFindReplace, ReplaceAllIsOneUndoStepAndCountsOccurrences) {
     EXPECT_EQ(Step(2), 3);  // counted only
     EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
     EXPECT_EQ(Steps(), 0);
@@ -133,7 +142,29 @@ TEST_F(EditorFindView, ReplaceAllIsOneUndoStepAndCountsOccurrences) {
     EXPECT_EQ(CellText(*sum), u"q = q + q");
 }
 
-TEST_F(EditorFindView, AReadOnlyDocumentRefusesReplacements) {
+// Whole words against names that hold the pattern: "abc" holds "ab", "ab" holds "b"; counted by replace
+// all without a replacement, over the statements "ab = ab + ab" and "abc = 1".
+TEST_F(EditorViewFindReplace, AWholeWordInsideALongerNameIsNotFound) {
+    const struct {
+        const WCHAR* pattern;
+        std::uint32_t options;
+        std::int64_t count;
+    } cases[] = {
+        {u"ab", kFindMatchCase | kFindWholeWord, 3}, {u"ab", kFindMatchCase, 4},
+        {u"b", kFindWholeWord, 0},                   {u"b", 0, 4},
+        {u"abc", kFindWholeWord, 1},                 {u"AB", kFindWholeWord, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(view->FindOrReplace(NEFindRequest{c.pattern, c.options, 34}, 2, nullptr, &wrapped), c.count)
+            << std::string(c.pattern, c.pattern + std::char_traits<WCHAR>::length(c.pattern)) << " " << c.options;
+    // Stepping from the start never stops inside "abc".
+    PutCaret(*sum, 0, 12);
+    EXPECT_EQ(Step(1), 1);
+    ExpectSelected(*sum, 0, 2);
+    EXPECT_TRUE(wrapped);
+}
+
+TEST_F(EditorViewFindReplace, AReadOnlyDocumentRefusesReplacements) {
     data.SetReadOnly(true);
     PutCaret(*sum, 0, 0);
     EXPECT_EQ(Step(2, u"xy"), 0);
@@ -143,7 +174,9 @@ TEST_F(EditorFindView, AReadOnlyDocumentRefusesReplacements) {
 }
 
 // The painter marks the document's last find text while its highlight is on, and only then.
-TEST_F(EditorFindView, ThePainterFollowsTheDocumentsHighlight) {
+class EditorFindHighlight : public EditorViewFindReplace {};
+
+TEST_F(EditorFindHighlight, ThePainterFollowsTheDocumentsHighlight) {
     CNEComLibPlugin library;
     CComQDocument* made = nullptr;
     ASSERT_EQ(library.GetDocManager().CreateDocument(u"q", &made), 0);
@@ -179,25 +212,54 @@ TEST_F(EditorFindView, ThePainterFollowsTheDocumentsHighlight) {
 
 namespace {
 
-class EditorFindViewPane : public EditorViewerGuiFixture {
+class EditorViewFindReplacePane : public EditorViewerGuiFixture {
 protected:
     void SetUp() override {
         statements = 3;
         EditorViewerGuiFixture::SetUp();
     }
+    static std::u16string Text(CComNEDocument& of) {
+        CWString out;
+        of.GetData().WriteSourceText(out);
+        return std::u16string(out.GetText());
+    }
 };
+
+// Requests through a viewer that shows another document.
+class EditorFindForeignViewer : public EditorViewFindReplacePane {};
 
 }  // namespace
 
-TEST_F(EditorFindViewPane, ReplaceAllThroughTheFindPaneIsOneStep) {
+TEST_F(EditorFindForeignViewer, AnotherDocumentsViewerFindsAndReplacesNothing) {
     if (IsSkipped()) return;
     CComQDocViewer* viewer = document->CreateViewer(frame, &owner);
     ASSERT_TRUE(viewer);
-    const auto text = [this] {
-        CWString out;
-        document->GetData().WriteSourceText(out);
-        return std::u16string(out.GetText());
-    };
+    CComQDocument* made = nullptr;
+    ASSERT_EQ(plugin.GetDocManager().CreateDocument(u"q", &made), 0);
+    auto* other = static_cast<CComNEDocument*>(made);
+    CWString report;
+    other->GetData().Clear();
+    ASSERT_TRUE(other->GetData().LoadFromSourceText(ProgramWithStatements(statements).c_str(), &report));
+    other->GetData().RenumberLines();
+    const std::u16string before = Text(*document);
+    IComDocFindReplace& find = other->GetFindReplace();
+    for (int mode = 0; mode < 2; ++mode)  // previous, next
+        EXPECT_EQ(find.FindReplace(u"和", nullptr, mode, kFindMatchCase, 34, viewer, nullptr, 0, 0, 0), 0) << mode;
+    for (int mode = 0; mode < 3; ++mode)  // replacing: previous, next, all
+        EXPECT_EQ(find.FindReplace(u"和", u"总", mode, kFindMatchCase, 34, viewer, nullptr, 0, 0, 0), 0) << mode;
+    EXPECT_EQ(Text(*document), before);
+    EXPECT_EQ(Text(*other), before);
+    // The viewer's own document finds through it.
+    EXPECT_EQ(document->GetFindReplace().FindReplace(u"和", nullptr, 1, kFindMatchCase, 34, viewer, nullptr, 0, 0, 0), 1);
+    static_cast<CComNEDocViewer*>(viewer)->DetachFromDocument();
+    other->Release();
+}
+
+TEST_F(EditorViewFindReplacePane, ReplaceAllThroughTheFindPaneIsOneStep) {
+    if (IsSkipped()) return;
+    CComQDocViewer* viewer = document->CreateViewer(frame, &owner);
+    ASSERT_TRUE(viewer);
+    const auto text = [this] { return Text(*document); };
     const std::u16string before = text();
     IComDocFindReplace& find = document->GetFindReplace();
     BOOL passed = 0;
