@@ -10,6 +10,8 @@
 #include "editor/ne_doc_setting.h"
 #include "editor/ne_global_setting.h"
 #include "editor/ne_setting_groups.h"
+#include "editor/view/ne_column_widths.h"
+#include "editor/view/ne_doc_viewer.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "editor/view/ne_row_layout.h"
 #include "editor/view/ne_viewer_window_host.h"
@@ -150,6 +152,7 @@ bool CNEPrgViewerWnd::SetCellText(const WCHAR* text, CPrgElement& element, int c
     const std::int32_t heightBefore = RowHeightOf(firstRow);
     const int blockMarkBefore = element.GetBlockMark();
     const bool boundedSoFar = m_editedRows.first < 0 || m_editedRows.known;
+    const std::uint64_t revisionBefore = m_data.GetContentRevision();
     WriteCellText(element, cellKind, subRow, text);
     if (!m_data.LogElementChange(element, snapshot, element.GetKind() == kPrgKindStatement)) return false;
     // An embedded-block mark changes how the lines after it look.
@@ -157,6 +160,7 @@ bool CNEPrgViewerWnd::SetCellText(const WCHAR* text, CPrgElement& element, int c
         // No count, row or ordinal moved: nothing to renumber; a changed height repaints what follows.
         m_data.TakeChangedFlag();
         const std::int64_t last = firstRow + std::max<std::int64_t>(before.rows, 1) - 1;
+        KeepLayoutAcrossEdit(firstRow, last - firstRow + 1, revisionBefore);
         const bool grew = RowHeightOf(firstRow) != heightBefore;
         m_editedRows.first = m_editedRows.first < 0 ? firstRow : std::min(m_editedRows.first, firstRow);
         m_editedRows.last = grew ? INT64_MAX : std::max(m_editedRows.last, last);
@@ -192,6 +196,22 @@ std::int32_t CNEPrgViewerWnd::RowHeightOf(std::int64_t row) {
     ElementRowPos pos;
     if (!m_host || !m_data.FindRow(row, pos)) return 0;
     return RowHeight(pos, m_host->GetViewSize().cx);
+}
+
+void CNEPrgViewerWnd::KeepLayoutAcrossEdit(std::int64_t firstRow, std::int64_t rowCount,
+                                           std::uint64_t revisionBefore) {
+    const std::uint64_t revisionAfter = m_data.GetContentRevision();
+    std::vector<const CPrgElement*> tables;
+    ElementRowPos pos;
+    if (m_data.FindRow(firstRow, pos))
+        if (const CPrgElement* key = GetColumnWidthKey(pos)) tables.push_back(key);
+    const auto keep = [&](CNEPrgViewerWnd& view) {
+        view.m_shownRowHeights.KeepAcrossEdit(revisionBefore, revisionAfter, firstRow, firstRow + rowCount - 1);
+        view.m_widthCache.KeepAcrossEdit(revisionBefore, revisionAfter, tables);
+    };
+    for (CComNEDocViewer* viewer : m_data.GetViewers())
+        if (CNEPrgViewerWnd* view = viewer->GetView()) keep(*view);
+    if (!m_viewer) keep(*this);
 }
 
 void CNEPrgViewerWnd::RefreshRows(const EditedRows& rows, int showMode) {

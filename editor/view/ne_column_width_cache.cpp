@@ -53,3 +53,13 @@ const NEColumnWidths* CNEColumnWidthCache::Find(const CPrgElement& key) const {
     const auto found = m_tables.find(key.GetId());
     return found != m_tables.end() && found->second.key == &key ? &found->second : nullptr;
 }
+
+void CNEColumnWidthCache::KeepAcrossEdit(std::uint64_t revisionBefore, std::uint64_t revisionAfter,
+                                         const std::vector<const CPrgElement*>& changedKeys) {
+    if (!m_valid || m_revision != revisionBefore) {
+        m_valid = false;
+        return;
+    }
+    for (const CPrgElement* key : changedKeys) m_tables.erase(key->GetId());
+    m_revision = revisionAfter;
+}

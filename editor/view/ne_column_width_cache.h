@@ -1,11 +1,12 @@
 // Column widths kept across paints: measured once per table and kept by the id of the table's key
 // element while the document's content revision and the look (font, display scale, the measured captions
 // and the settings the widths read) stay the same. Any edit moves the revision, so typing into a cell is
-// never drawn with the widths from before it.
+// never drawn with the widths from before it; an edit of a few cells' texts forgets only their tables.
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "editor/editor_text_metrics.h"
 #include "editor/view/ne_column_widths.h"
@@ -31,6 +32,10 @@ public:
     const NEColumnWidths& Get(const NELayout& layout, const ElementRowPos& pos, std::uint64_t contentRevision);
     // The widths kept for the table keyed by the element, or null.
     const NEColumnWidths* Find(const CPrgElement& key) const;
+    // Keeps the widths across an edit that changed only the texts of the given tables (keyed by their key
+    // elements), when they were kept for the revision before it; otherwise drops them.
+    void KeepAcrossEdit(std::uint64_t revisionBefore, std::uint64_t revisionAfter,
+                        const std::vector<const CPrgElement*>& changedKeys);
     // Tables measured since the cache was made: how a kept width is told from a measured one.
     std::int64_t GetMeasuredCount() const { return m_measured; }
 

@@ -103,8 +103,7 @@ int CNEPrgViewerWnd::HitTest(int mode, std::int32_t x, std::int32_t y, NEHitResu
         bool found = m_data.FindRow(top, pos);
         std::int64_t y0 = 0, height = 0;
         while (found) {
-            height = m_shownRowHeights.Get(layout, client.cx, pos, top, m_data.GetContentRevision(),
-                                           m_data.GetTotalRows());
+            height = ShownRowHeight(layout, client.cx, pos);
             if (y < y0 + height) break;
             y0 += height;
             found = FindNextRow(pos);

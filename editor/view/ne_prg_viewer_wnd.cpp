@@ -106,6 +106,12 @@ std::int32_t CNEPrgViewerWnd::RowHeight(const ElementRowPos& pos, std::int32_t c
     return GetRowHeight(Layout(), clientWidth, pos);
 }
 
+std::int32_t CNEPrgViewerWnd::ShownRowHeight(const NELayout& layout, std::int32_t clientWidth,
+                                             const ElementRowPos& pos) {
+    const std::int64_t top = m_owner ? m_owner->GetScrollPos(kViewerBarVertical) : 0;
+    return m_shownRowHeights.Get(layout, clientWidth, pos, top, m_data.GetContentRevision(), m_data.GetTotalRows());
+}
+
 // --- painting ------------------------------------------------------------------------------------------
 
 NEViewPaintState CNEPrgViewerWnd::PaintState() const {
@@ -132,6 +138,7 @@ void CNEPrgViewerWnd::OnPaint(IDrawSurface& surface, const UiRect& clip, NEGlyph
     NEPaintContext context{layout, surface, glyphs, &state, m_data.GetKind()};
     context.widthCache = &m_widthCache;
     context.contentRevision = m_data.GetContentRevision();
+    context.rowHeights = &m_shownRowHeights;
     if (m_owner) {
         context.macros = m_owner->GetProjectMacros(&context.macroCount);
         context.projectType = m_owner->GetProjectTypeInfo();
@@ -207,7 +214,7 @@ bool CNEPrgViewerWnd::MeasureRows(std::int64_t from, std::int64_t to, std::int32
     if (!m_data.FindRow(from, pos)) return false;
     const NELayout layout = Layout();
     for (std::int64_t row = from;; ++row) {
-        heights.push_back(GetRowHeight(layout, clientWidth, pos));
+        heights.push_back(ShownRowHeight(layout, clientWidth, pos));
         if (row == to) return true;
         if (!FindNextRow(pos)) return false;
     }
@@ -402,7 +409,7 @@ void CNEPrgViewerWnd::GetVisibleRowRange(std::int64_t& first, std::int64_t& last
     std::int64_t y = 0, row = top;
     last = top;
     while (true) {
-        y += GetRowHeight(layout, client.cx, pos);
+        y += ShownRowHeight(layout, client.cx, pos);
         if (y > client.cy) break;
         last = row;
         if (!FindNextRow(pos)) break;
@@ -463,7 +470,7 @@ std::int64_t CNEPrgViewerWnd::InvalidateRowRange(std::int64_t a, std::int64_t b)
     std::int64_t y = 0, top = -1, bottom = 0;
     for (std::int64_t row = first; row < lastVisible && y < client.cy; ++row) {
         const std::int64_t groupStart = row - pos.subRow, groupEnd = groupStart + pos.groupRows;
-        const std::int32_t h = GetRowHeight(layout, client.cx, pos);
+        const std::int32_t h = ShownRowHeight(layout, client.cx, pos);
         if (groupEnd > from && groupStart < to) {
             if (top < 0) top = y;
             bottom = y + h;

@@ -547,6 +547,9 @@ private:
     void PrintPageRows(const NELayout& layout, IDrawSurface& surface, const std::vector<ElementRowPos>& rows,
                        std::int32_t width, std::int32_t body, std::int32_t page);
     std::int32_t RowHeight(const ElementRowPos& pos, std::int32_t clientWidth);
+    // A row's height, kept while the top shown row, the content and the look stay (rows above the top
+    // are measured each time).
+    std::int32_t ShownRowHeight(const NELayout& layout, std::int32_t clientWidth, const ElementRowPos& pos);
     // The widths of the row's table, kept across paints while the document's content is unchanged.
     const NEColumnWidths& ColumnWidths(const NELayout& layout, const ElementRowPos& pos) {
         return m_widthCache.Get(layout, pos, m_data.GetContentRevision());
@@ -592,6 +595,9 @@ private:
     bool DescribeCallAtCaret(ParamTipSubject& out);
     RowPos Caret() const { return RowPos{m_selection.caretRow, m_selection.caretCell, m_selection.caretChar}; }
     std::int32_t RowHeightOf(std::int64_t row);
+    // Every view of the document keeps its measured heights and widths across an edit of the element's
+    // texts that moved no row: only the element's rows and its table are measured again.
+    void KeepLayoutAcrossEdit(std::int64_t firstRow, std::int64_t rowCount, std::uint64_t revisionBefore);
     // The caret row and cell's text when it is its own: null for a fixed text or a missing cell.
     bool ReadCaretCell(ElementRowPos& pos, std::vector<NERowCell>& cells);
     std::int64_t VisualLineOf(const ElementRowPos& pos, const NERowCell& cell, std::int64_t character,

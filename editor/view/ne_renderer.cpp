@@ -4,6 +4,7 @@
 #include "editor/view/ne_renderer.h"
 
 #include "editor/view/ne_column_width_cache.h"
+#include "editor/view/ne_shown_row_heights.h"
 
 #include <algorithm>
 #include <vector>
@@ -724,7 +725,10 @@ std::int64_t PaintRows(const NEPaintContext& context, const CNEPrgDocData& data,
     NEColumnWidths widths;
     bool more = firstRow >= 0 && data.FindRow(firstRow, pos);
     while (more && y < clip.bottom) {
-        const std::int32_t above = y < clip.top ? GetRowHeight(context.layout, clientWidth, pos) : 0;
+        const std::int32_t above = y >= clip.top ? 0
+                                   : context.rowHeights ? context.rowHeights->Get(context.layout, clientWidth, pos, firstRow,
+                                                                                  context.contentRevision, data.GetTotalRows())
+                                                        : GetRowHeight(context.layout, clientWidth, pos);
         if (y + above <= clip.top && above > 0) {
             y += above;  // above the area to paint: measured, not drawn
         } else {

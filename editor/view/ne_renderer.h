@@ -14,6 +14,7 @@
 #include "ui/ui_geometry.h"
 
 class CNEColumnWidthCache;
+class CNEShownRowHeights;
 class CNEPrgDocData;
 class IDrawSurface;
 class NEGlyphs;
@@ -52,6 +53,7 @@ struct NEPaintContext {
     const CProjectTypeRecord* projectType = nullptr;
     CNEColumnWidthCache* widthCache = nullptr;  // null: each paint measures its tables
     std::uint64_t contentRevision = 0;          // the document's, for the width cache
+    CNEShownRowHeights* rowHeights = nullptr;   // null: rows above the area to paint are measured each time
 };
 
 struct NERowDrawArgs {

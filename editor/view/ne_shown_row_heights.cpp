@@ -1,5 +1,7 @@
 #include "editor/view/ne_shown_row_heights.h"
 
+#include <algorithm>
+
 #include "editor/view/ne_row_layout.h"
 
 std::int32_t CNEShownRowHeights::Get(const NELayout& layout, std::int32_t clientWidth, const ElementRowPos& pos,
@@ -24,4 +26,22 @@ std::int32_t CNEShownRowHeights::Get(const NELayout& layout, std::int32_t client
         ++m_measured;
     }
     return height;
+}
+
+void CNEShownRowHeights::KeepAcrossEdit(std::uint64_t revisionBefore, std::uint64_t revisionAfter,
+                                        std::int64_t first, std::int64_t last) {
+    if (!m_valid || m_revision != revisionBefore) {
+        m_valid = false;
+        return;
+    }
+    const std::int64_t kept = std::int64_t(m_heights.size());
+    const std::int64_t from = std::clamp<std::int64_t>(first - m_firstRow, 0, kept);
+    const std::int64_t to = last == INT64_MAX ? kept : std::clamp<std::int64_t>(last - m_firstRow + 1, from, kept);
+    std::fill(m_heights.begin() + from, m_heights.begin() + to, -1);
+    m_revision = revisionAfter;
+}
+
+std::int32_t CNEShownRowHeights::Find(std::int64_t row) const {
+    const std::int64_t index = row - m_firstRow;
+    return m_valid && index >= 0 && index < std::int64_t(m_heights.size()) ? m_heights[std::size_t(index)] : -1;
 }

@@ -13,6 +13,8 @@
 #include "editor/view/char_advance_cache.h"
 #include "editor/view/ne_column_width_cache.h"
 #include "editor/view/ne_doc_viewer.h"
+#include "editor/view/ne_row_layout.h"
+#include "editor/view/ne_shown_row_heights.h"
 #include "editor/view/ne_viewer_window.h"
 #include "editor/view/prg_viewer_container_wnd.h"
 
@@ -151,6 +153,56 @@ TEST_F(EditorRepaint, TypingIntoATableCellMeasuresItsTableAgain) {
     NEColumnWidths fresh;
     ComputeColumnWidths(layout, pos, fresh);
     EXPECT_TRUE(std::equal(std::begin(fresh.widths), std::end(fresh.widths), std::begin(kept->widths)));
+    const wxPoint at = FirstDifference(ShownPixels(window), CaptureClientArea(window), CaretRect());
+    EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+}
+
+// Typing into a line measures that line again and nothing else: the other rows' heights and every
+// table's widths are kept across the edit, and every kept height is what measuring from nothing gives,
+// also once the line wraps and moves the rows below it.
+TEST_F(EditorRepaint, TypingIntoALineMeasuresOnlyItsRowAgain) {
+    CNEPrgDocData& data = document->GetData();
+    const std::int64_t row = data.GetTotalRows() - statements + 2;
+    view->MoveCaretTo(row, 0, 3, false, false, 0, true, -1);
+    view->OnChar(u'字');  // counted from the second character: the first one's edit may drop what is kept
+    window->Update();
+    PumpEvents();
+    const CNEDocSetting& setting = view->GetSetting();
+    ASSERT_TRUE(setting.GetNormalFont());
+    CCharAdvanceCache measure(window->GetMeasuringDevice());
+    measure.SelectFont(*setting.GetNormalFont());
+    INELookOwner* look = GetNELookOwner();
+    const NELayout layout{setting, setting.GetTextMetrics(), look ? look->GetDpiScale() : 1.0, measure};
+    const std::int32_t width = window->GetClientSize().x;
+    ElementRowPos pos;
+    ASSERT_TRUE(data.FindRow(row, pos));
+    const std::int32_t heightBefore = GetRowHeight(layout, width, pos);
+
+    const CNEShownRowHeights& heights = view->GetShownRowHeights();
+    const CNEColumnWidthCache& widths = view->GetColumnWidthCache();
+    const std::int64_t heightsMeasured = heights.GetMeasuredCount(), widthsMeasured = widths.GetMeasuredCount();
+    constexpr int kTyped = 48;
+    for (int i = 0; i < kTyped; ++i) view->OnChar(u'字');
+    window->Update();
+    PumpEvents();
+    ASSERT_TRUE(data.FindRow(row, pos));
+    ASSERT_GT(GetRowHeight(layout, width, pos), heightBefore) << "the typed line wraps";
+    EXPECT_EQ(widths.GetMeasuredCount(), widthsMeasured) << "no table measured again";
+    EXPECT_GT(heights.GetMeasuredCount(), heightsMeasured);
+    // Each character measures its line again, and a paint the few rows the wrapped line brought into view.
+    EXPECT_LE(heights.GetMeasuredCount() - heightsMeasured, 2 * kTyped) << "only the typed line measured again";
+
+    const std::int64_t top = owner.GetScrollPos(kViewerBarVertical);
+    ASSERT_TRUE(data.FindRow(top, pos));
+    std::int64_t kept = 0;
+    for (std::int64_t r = top;; ++r) {
+        if (heights.Find(r) >= 0) {
+            EXPECT_EQ(heights.Find(r), GetRowHeight(layout, width, pos)) << "row " << r;
+            ++kept;
+        }
+        if (!FindNextRow(pos)) break;
+    }
+    EXPECT_GT(kept, row - top) << "the rows down to the typed line are kept";
     const wxPoint at = FirstDifference(ShownPixels(window), CaptureClientArea(window), CaretRect());
     EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
 }
