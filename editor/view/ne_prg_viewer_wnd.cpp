@@ -456,7 +456,8 @@ void CNEPrgViewerWnd::EnsureXVisible(std::int32_t x) {
     if (next != p) Scroll(kScrollThumbPosition, next, true, -1);
 }
 
-std::int64_t CNEPrgViewerWnd::InvalidateRowRange(std::int64_t a, std::int64_t b) {
+std::int64_t CNEPrgViewerWnd::InvalidateRowRange(std::int64_t a, std::int64_t b, std::int32_t left,
+                                                 std::int32_t right) {
     if (!m_host || !m_owner) return -1;
     const std::int64_t first = m_owner->GetScrollPos(kViewerBarVertical);
     const std::int64_t lastVisible = first + GetMaxVisibleRowCount(nullptr);
@@ -479,7 +480,8 @@ std::int64_t CNEPrgViewerWnd::InvalidateRowRange(std::int64_t a, std::int64_t b)
         if (!FindNextRow(pos)) break;
     }
     if (top >= 0) {
-        const UiRect strip{0, std::int32_t(top), client.cx, std::int32_t(std::min<std::int64_t>(bottom, client.cy))};
+        const UiRect strip{left, std::int32_t(top), std::min(right, client.cx),
+                           std::int32_t(std::min<std::int64_t>(bottom, client.cy))};
         m_host->Invalidate(&strip);
     }
     return lastVisible - 1;

@@ -449,8 +449,10 @@ public:
     // bottom.
     void EnsureRowVisible(std::int64_t row, int mode);
     void EnsureXVisible(std::int32_t x);
-    // Repaints the rows between a and b that can be shown; returns the last row that can be visible.
-    std::int64_t InvalidateRowRange(std::int64_t a, std::int64_t b);
+    // Repaints the rows between a and b that can be shown (from x left to right); returns the last row
+    // that can be visible.
+    std::int64_t InvalidateRowRange(std::int64_t a, std::int64_t b, std::int32_t left = 0,
+                                    std::int32_t right = INT32_MAX);
     bool ComputeCaretPosition(std::int64_t row, std::int64_t cell, std::int64_t character,
                               std::int64_t cellTextOffset, int showMode, NECaretPlacement& out);
 
@@ -603,6 +605,7 @@ private:
     std::int64_t VisualLineOf(const ElementRowPos& pos, const NERowCell& cell, std::int64_t character,
                               std::vector<std::int64_t>& starts);
     bool BlockColourMayChange(const RowPos& caret);
+    void InvalidateCaretFoldButton(std::uint64_t elementId);
     bool UnfoldToShow(CPrgElement& element, std::int64_t rowOffset);
     bool MoveInRow(std::uint32_t key, bool extend);
     // The IDE's status bar (a leading U+0007 beeps).

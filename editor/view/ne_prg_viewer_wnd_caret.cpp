@@ -93,6 +93,17 @@ void CNEPrgViewerWnd::DropSelection(bool redraw) {
     if (fullRedraw && m_host) m_host->Invalidate(nullptr);
 }
 
+// The fold button of a statement with operands shows while the caret is on the statement or on one of
+// its operands: repaints that button's column on the rows from the element's owner down to the element.
+void CNEPrgViewerWnd::InvalidateCaretFoldButton(std::uint64_t elementId) {
+    const CPrgElement* element = elementId ? m_data.FindElementById(elementId) : nullptr;
+    if (!element || element->GetDisplayRow() < 0) return;
+    const CPrgElement* owner = element->IsInParentGroup0() ? element->GetParent() : nullptr;
+    const std::int64_t from = owner && owner->GetDisplayRow() >= 0 ? owner->GetDisplayRow() : element->GetDisplayRow();
+    const std::int32_t n = std::int32_t(m_setting.GetTextMetrics().lineNumberColWidth);
+    InvalidateRowRange(from, element->GetDisplayRow(), n + 26, n + 42);
+}
+
 // The current block changes colour when the caret enters or leaves character 0 of a statement with a
 // block of its own (not an argument line).
 bool CNEPrgViewerWnd::BlockColourMayChange(const RowPos& caret) {
@@ -165,10 +176,10 @@ void CNEPrgViewerWnd::ApplyCaretPlacement(const NECaretPlacement& placement, int
             if (moved && blockColours && (BlockColourMayChange(oldCaret) || BlockColourMayChange(next))) {
                 m_host->Invalidate(nullptr);
             } else {
-                const std::int32_t n = std::int32_t(m_setting.GetTextMetrics().lineNumberColWidth);
-                if (old.rowKind == kRowStatement || placement.rowKind == kRowStatement) {
-                    const UiRect strip{n + 26, 0, n + 42, m_host->GetViewSize().cy};
-                    m_host->Invalidate(&strip);
+                if (placement.elementId != old.elementId &&
+                    (old.rowKind == kRowStatement || placement.rowKind == kRowStatement)) {
+                    InvalidateCaretFoldButton(old.elementId);
+                    InvalidateCaretFoldButton(placement.elementId);
                 }
                 const bool bandChanged = old.valid != placement.valid || old.rowTop != placement.rowTop ||
                                          old.lineBottom != placement.lineBottom;

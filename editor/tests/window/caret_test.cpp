@@ -124,7 +124,8 @@ TEST_F(EditorCaret, CaretPlacementRepaintsWhatChanged) {
         {"caret line on: both bands", 1, 0, Row(*first), 0, Row(*second), 0, false, false, true, true},
         {"caret line off, brackets on: the old band", 0, 1, Row(*first), 0, Row(*second), 0, false, false, true, false},
         {"both off: nothing", 0, 0, Row(*first), 0, Row(*first), 1, false, false, false, false},
-        {"a statement row: the fold strip", 0, 0, a, 0, a, 2, false, true, false, false},
+        {"within a statement: no fold strip", 0, 0, a, 0, a, 2, false, false, false, false},
+        {"to another statement: the fold strip", 0, 0, a, 0, c, 2, false, true, false, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -139,7 +140,10 @@ TEST_F(EditorCaret, CaretPlacementRepaintsWhatChanged) {
         bool strip = false, oldBand = false, newBand = false;
         for (const auto& r : host.invalidated) {
             if (!r) continue;
-            strip = strip || (r->left == n + 26 && r->right == n + 42);
+            if (r->left == n + 26 && r->right == n + 42) {
+                strip = true;
+                EXPECT_LT(r->Height(), host.size.cy) << "only the rows of the statements left and entered";
+            }
             oldBand = oldBand || (r->left == 0 && r->top == before.rowTop && r->bottom == before.lineBottom + 1);
             newBand = newBand || (r->left == 0 && r->top == after.rowTop && r->bottom == after.lineBottom + 1);
         }

@@ -7,6 +7,8 @@
 #include <wx/dcmemory.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "editor/tests/window/viewer_gui_fixture.h"
 #include "editor/ne_look_owner.h"
@@ -205,4 +207,69 @@ TEST_F(EditorRepaint, TypingIntoALineMeasuresOnlyItsRowAgain) {
     EXPECT_GT(kept, row - top) << "the rows down to the typed line are kept";
     const wxPoint at = FirstDifference(ShownPixels(window), CaptureClientArea(window), CaretRect());
     EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+}
+
+// Typing and caret moves inside a block and across into another: each partial repaint equals a full
+// one, and a keystroke (after a place's first) or a move inside one statement repaints nothing as tall
+// as the window (the column of the caret's fold button is repainted only on the rows of the statements
+// left and entered).
+TEST_F(EditorRepaint, CaretMovesAcrossBlocksRepaintOnlyTheirRows) {
+    CNEPrgDocData& data = document->GetData();
+    CWString report;
+    data.Clear();
+    ASSERT_TRUE(data.LoadFromSourceText(kSmallClassProgram, &report));
+    data.RenumberLines();
+    view->RefreshView(0, true);
+    CPrgElement* method = data.GetTopGroup().GetAt(0);
+    while (method && method->GetKind() != kPrgKindMethod) method = method->NextInTreeOrder();
+    ASSERT_TRUE(method);
+    CPrgElement* condition = method->GetChildGroup(1)->GetAt(1);  // 如果 (n > 0), its block below
+    ASSERT_TRUE(condition->HasChildrenInGroup(1));
+    const std::int64_t assignment = GetFirstDataRow(*method->GetChildGroup(1)->GetAt(0));
+    const std::int64_t test = GetFirstDataRow(*condition);
+    const std::int64_t inner = GetFirstDataRow(*condition->GetChildGroup(1)->GetAt(0));
+    view->MoveCaretTo(assignment, 0, 3, false, false, 0, true, -1);
+    view->OnChar(u'1');  // the first character typed in a place may repaint all; the next ones not
+    window->Refresh(false);
+    window->Update();
+    PumpEvents();
+
+    // The update boxes of the paints, seen before the view paints them.
+    auto boxes = std::make_shared<std::vector<wxRect>>();
+    window->Bind(wxEVT_PAINT, [window = window, boxes](wxPaintEvent& event) {
+        boxes->push_back(window->GetUpdateRegion().GetBox());
+        event.Skip();
+    });
+    const int clientHeight = window->GetClientSize().y;
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool typed, insideOneStatement;
+    } steps[] = {
+        {"typed into a statement", [&] { view->OnChar(u'2'); }, true, true},
+        {"moved along the statement", [&] { view->MoveCaretTo(assignment, 0, 1, false, false, 0, true, -1); }, false, true},
+        {"moved to the next statement of the block", [&] { view->MoveCaretTo(test, 0, 2, false, false, 0, true, -1); },
+         false, false},
+        {"moved into the inner block", [&] { view->MoveCaretTo(inner, 0, 2, false, false, 0, true, -1); }, false, false},
+        {"the first character typed inside the inner block", [&] { view->OnChar(u'3'); }, true, false},
+        {"the next one", [&] { view->OnChar(u'字'); }, true, true},
+        {"moved to the inner block's owner at its start", [&] { view->MoveCaretTo(test, 0, 0, false, false, 0, true, -1); },
+         false, false},
+        {"moved back out of the inner block", [&] { view->MoveCaretTo(assignment, 0, 2, false, false, 0, true, -1); },
+         false, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        PumpEvents();  // the last step's full repaint painted before this step's own
+        boxes->clear();
+        s.step();
+        window->Update();
+        PumpEvents();
+        const std::vector<wxRect> painted = *boxes;
+        const wxPoint at = FirstDifference(ShownPixels(window), CaptureClientArea(window), CaretRect());
+        EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+        if (s.typed) EXPECT_FALSE(painted.empty()) << "the typing was shown";
+        if (!s.insideOneStatement) continue;
+        for (const wxRect& box : painted) EXPECT_LT(box.height, clientHeight) << "at x " << box.x << " y " << box.y << " w " << box.width;
+    }
 }
