@@ -1,6 +1,6 @@
 // What the package pass of a Windows build keeps across its documents for the project files: the
 // classes in base-class-first order with their static-data writers, the two sorted class lists, the
-// package headers written and the file names taken.
+// package headers written, the file names taken and a component DLL's interface program.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,11 @@ struct WinPackagePass {
     CClassElementArraySortByPackageOutName byPackageName;
     CClassElementArraySortByInstanceDependenceNumber byInstanceDepth;
     std::vector<std::u16string> packageHeaders;  // names without folder, in the order written
+    // Component DLL: the interface program's attached-file text, whether the loader block was put into
+    // an interface document, and the interface files written (relative to the interface folder).
+    std::u16string interfaceAttachedFiles;
+    bool loaderWritten = false;
+    std::vector<std::u16string> interfaceFiles;
 
     // The document name of a package's files: documents of one name (without case) are numbered
     // apart, the second with "_2", the third with "_3".
