@@ -3,6 +3,7 @@
 // unloads it), written beside the DLL in the component or structured form; the DLL's own table of
 // functions and class sizes; and the module definition and install-package parameter files that describe
 // the interface as a module.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "base/file_path.h"
 #include "base/folder_files.h"
 #include "base/name_rules.h"
+#include "base/output_stream.h"
 #include "base/prg_element_kind.h"
+#include "base/safe_file_save.h"
 #include "base/string_sort_array.h"
 #include "base/text_array.h"
 #include "base/text_property_table.h"
@@ -116,18 +119,46 @@ std::u16string WithLoaderName(std::u16string text, const std::u16string& loader)
     return text;
 }
 
-// Whether the file already holds a document of the same text, its loader name aside: a build that changed
-// nothing else leaves the file, and its time, alone (the stored forms are enciphered afresh on every
-// write, and the loader name of the earlier build serves the programs that use the interface as well).
-bool HoldsSameDocument(const std::u16string& path, CPrgDocData& document, const std::u16string& loader) {
+// The text form of the program a stored form's document stands for: a component program's tree is only
+// the interface, so it is the full program it carries.
+bool ReadStoredText(CPrgDocData& stored, CWString& text) {
+    if (stored.GetKind() != kPrgDocKindComponent) {
+        stored.WriteSourceText(text);
+        return true;
+    }
+    CPrgDocData* program = nullptr;
+    if (!stored.UnpackComponentProgram(&program) || !program) return false;
+    program->WriteSourceText(text);
+    program->Release();
+    return true;
+}
+
+// Whether the file already holds the document that bytes (its stored form of the file's kind) read back
+// as, its loader name aside: a build that changed nothing else leaves the file, and its time, alone. The
+// stored forms are enciphered afresh on every write and a component program reads back as the program it
+// carries, so both sides are compared as read back. The loader name of the earlier build serves the
+// programs that use the interface as well.
+bool HoldsSameDocument(const std::u16string& path, const CMMem& bytes, const std::u16string& loader) {
     if (!PathExists(path.c_str())) return false;
     CPrgDocData* existing = nullptr;
     if (!LoadPrgDocDataFromFile(path.c_str(), nullptr, &existing, nullptr) || !existing) return false;
     CWString before, after;
     existing->WriteSourceText(before);
     existing->Release();
-    document.WriteSourceText(after);
-    return WithLoaderName(before.GetText(), loader) == std::u16string_view(after.GetText());
+    auto* written = new CPrgDocData(GetPrgDocKindOfPath(path.c_str()));
+    const bool read = written->LoadFromMemory(bytes.GetData(), bytes.GetSize()) && ReadStoredText(*written, after);
+    written->Release();
+    return read && WithLoaderName(before.GetText(), loader) == std::u16string_view(after.GetText());
+}
+
+// The interface files written unless every one is unchanged; the path of the first that could not be
+// written, else empty.
+std::u16string WriteInterfaceFiles(const std::vector<WinPackagePass::InterfaceWrite>& writes) {
+    if (std::all_of(writes.begin(), writes.end(), [](const auto& write) { return write.unchanged; })) return {};
+    for (const auto& write : writes)
+        if (!SaveBytesToFileSafely(write.path.c_str(), write.bytes.GetData(), write.bytes.GetSize()))
+            return write.path;
+    return {};
 }
 
 // The table's text into the file unless the file holds it already.
@@ -314,16 +345,17 @@ void CPWCompiler::WriteInterfaceDocument(CPrgDocData* interfaceDocument,
     const std::u16string path = folder + fileName;
     interfaceDocument->RenumberLines();
     const WCHAR* error = nullptr;
-    if (!HoldsSameDocument(path, *interfaceDocument, m_settings.comDllLoaderName.GetText()) &&
-        !interfaceDocument->SaveAsKind(path.c_str(), extension, &error)) {
+    CMMem bytes;
+    CMemoryOutputStream stream(bytes);
+    if (!interfaceDocument->WriteAsKind(stream, extension, &error) || !stream.Flush()) {
         if (m_settings.comInterfaceProgram && !IsEmptyText(error))
-            OutputCatalogueMessage(this, nullptr, kPwMsgInterfaceNotMade,
-                                   ToOsPathText(document.path).c_str());
+            OutputCatalogueMessage(this, nullptr, kPwMsgInterfaceNotMade, ToOsPathText(document.path).c_str());
         else
-            OutputCatalogueMessage(this, nullptr, kPwMsgInterfaceWriteFailed,
-                                   ToOsPathText(path.c_str()).c_str());
+            OutputCatalogueMessage(this, nullptr, kPwMsgInterfaceWriteFailed, ToOsPathText(path.c_str()).c_str());
         return;
     }
+    const bool unchanged = HoldsSameDocument(path, bytes, m_settings.comDllLoaderName.GetText());
+    pass.interfaceWrites.push_back({path, std::move(bytes), unchanged});
     OutputCatalogueMessage(this, nullptr, kPwMsgInterfaceWritten, fileName.c_str());
     pass.interfaceFiles.push_back(u"src\\" + fileName);
 }
@@ -353,6 +385,11 @@ std::u16string CPWCompiler::MakeComDllInfoText() {
 
 void CPWCompiler::WriteModuleFiles(const WinPackagePass& pass) {
     if (pass.interfaceFiles.empty()) return;
+    const std::u16string failed = WriteInterfaceFiles(pass.interfaceWrites);
+    if (!failed.empty()) {
+        OutputCatalogueMessage(this, nullptr, kPwMsgInterfaceWriteFailed, ToOsPathText(failed.c_str()).c_str());
+        return;
+    }
     CNotSortedTextPropertyTable table;
     CTableStore* store = table.GetStore();
     store->Set(u"doc_format_version", u"1");

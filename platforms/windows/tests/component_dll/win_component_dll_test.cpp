@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,10 +33,10 @@ std::u16string FirstDocument() {
                       u"    方法 Twice <公开 类型 = 整数>\r\n    参数 n <类型 = 整数>\r\n    {\r\n        "
                       u"返回 (n * 2)\r\n    }\r\n}\r\n");
 }
-std::u16string SecondDocument() {
+std::u16string SecondDocument(std::u16string_view method = u"Name") {
     return u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n\r\n包 演示.第二\r\n\r\n"
            u"类 部件乙 <公开 @输出名 = \"CPartB\" 基础类 = 部件基础>\r\n{\r\n"
-           u"    方法 Name <公开 类型 = 文本型>\r\n    {\r\n        返回 (\"乙\")\r\n    }\r\n}\r\n";
+           u"    方法 " + std::u16string(method) + u" <公开 类型 = 文本型>\r\n    {\r\n        返回 (\"乙\")\r\n    }\r\n}\r\n";
 }
 
 class WinComponentDll : public WinGenerationFixture {
@@ -50,8 +51,8 @@ protected:
         compiler.SetClock([] { return std::int64_t{1499241278 + 0x2A}; });
         AddExportedPart();
     }
-    bool GenerateBoth() {
-        return Generate({{"main.tsq", FirstDocument()}, {"second.tsq", SecondDocument()}});
+    bool GenerateBoth(std::u16string_view secondMethod = u"Name") {
+        return Generate({{"main.tsq", FirstDocument()}, {"second.tsq", SecondDocument(secondMethod)}});
     }
 
     fs::path InterfaceFolder() const { return Folder(kBuildFolderLinker) / "_interface"; }
@@ -169,6 +170,51 @@ TEST_F(WinComponentDll, InterfaceProgramPerExportedPackage) {
     ASSERT_TRUE(GenerateBoth()) << Messages();
     for (std::size_t i = 0; i < kept.size(); ++i)
         EXPECT_EQ(fs::last_write_time(kept[i]), times[i]) << kept[i];
+}
+
+// In either stored form, a build whose interface differs from the last only in its loader name keeps the
+// files (and so the earlier loader name, which the kept files agree on); a change to one package's
+// interface writes every file anew, all naming the new loader.
+TEST_F(WinComponentDll, UnchangedInterfaceKeptAndChangedRewrittenWithOneLoader) {
+    struct Case {
+        const WCHAR* componentProgram;
+        const char* extension;
+    };
+    for (const Case& c : {Case{u"0", ".q"}, Case{u"1", ".tcq"}}) {
+        SCOPED_TRACE(c.extension);
+        SetOption(u"project.qcom_interface_prg", c.componentProgram);
+        compiler.SetClock([] { return std::int64_t{1499241278 + 0x2A}; });
+        ASSERT_TRUE(GenerateBoth()) << Messages();
+        const std::vector<fs::path> files = {InterfaceFolder() / ("src/演示_main" + std::string(c.extension)),
+                                             InterfaceFolder() / ("src/演示_second" + std::string(c.extension))};
+        // Every file read back names exactly the loader given.
+        const auto expectLoader = [&](const std::string& loader, const std::string& other) {
+            for (const fs::path& file : files) {
+                CPrgDocData* document = LoadInterface(file);
+                ASSERT_TRUE(document) << file;
+                CWString text;
+                document->WriteSourceText(text);
+                document->Release();
+                const std::string program = Utf8(text.GetText());
+                EXPECT_NE(program.find(loader), std::string::npos) << file << "\n" << program;
+                EXPECT_EQ(program.find(other), std::string::npos) << file << "\n" << program;
+            }
+        };
+        expectLoader("gcf_demo_2A", "gcf_demo_2B");
+        const fs::file_time_type old = fs::last_write_time(files[0]) - std::chrono::hours(1);
+        for (const fs::path& file : files) fs::last_write_time(file, old);
+
+        compiler.SetClock([] { return std::int64_t{1499241278 + 0x2B}; });
+        ASSERT_TRUE(GenerateBoth()) << Messages();
+        for (const fs::path& file : files) EXPECT_EQ(fs::last_write_time(file), old) << file;
+        expectLoader("gcf_demo_2A", "gcf_demo_2B");
+
+        // Only the second package's method is renamed, yet the first file names the loader too.
+        compiler.SetClock([] { return std::int64_t{1499241278 + 0x2C}; });
+        ASSERT_TRUE(GenerateBoth(u"Title")) << Messages();
+        for (const fs::path& file : files) EXPECT_NE(fs::last_write_time(file), old) << file;
+        expectLoader("gcf_demo_2C", "gcf_demo_2A");
+    }
 }
 
 // The module definition file reads back as a module of the interface files and the additional sources;
