@@ -24,7 +24,16 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         messages.push_back({Utf8(document), kind, Utf8(text), line, reserved, element});
     }
-    void FindModulesOfFile(const WCHAR*, IModuleNameCallback*) override {}
+    // Records the path and answers with moduleNames.
+    void FindModulesOfFile(const WCHAR* path, IModuleNameCallback* callback) override {
+        std::vector<std::u16string> names;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            moduleQueries.push_back(Utf8(path));
+            names = moduleNames;
+        }
+        for (const std::u16string& name : names) callback->OnModuleName(name.c_str());
+    }
     void SetCompileState(int state, const CCompileStateInfo* record) override {
         std::lock_guard<std::mutex> lock(m_lock);
         states.push_back(state);
@@ -44,6 +53,7 @@ public:
         states.clear();
         gotRecord = false;
         packageRequests.clear();
+        moduleQueries.clear();
     }
     // Whether a message's "kind|text" holds the part.
     bool Has(const std::string& part) const {
@@ -82,6 +92,8 @@ public:
     std::vector<int> states;
     bool gotRecord = false;
     std::vector<std::string> packageRequests;
+    std::vector<std::string> moduleQueries;
+    std::vector<std::u16string> moduleNames;  // what FindModulesOfFile answers for every file
     bool packageMade = false;
     std::u16string packageError;
 

@@ -1,6 +1,7 @@
 // The Windows build on the plug-in's worker: work folders, documents, translation dictionary,
 // configuration, the before-compile command line, the front end, source generation, the native build
 // and the final report with one SetCompileState.
+#include <unordered_map>
 #include <vector>
 
 #include "base/file_name_parts.h"
@@ -122,8 +123,15 @@ bool CPWCompiler::CreateBuildFolders() {
 }
 
 bool CPWCompiler::LoadDocuments() {
-    for (std::int64_t i = 0; i < m_request.documentPaths.GetCount(); ++i)
-        if (IsAborted() || !AddDocument(i)) return false;
+    // A document of a module folder belongs to that folder's group: its position among the request's
+    // module folders plus one; the project's own documents are group 0.
+    std::unordered_map<const void*, std::int64_t> groupNumbers;
+    for (std::int64_t i = 0; i < m_request.documentPaths.GetCount(); ++i) {
+        const void* folder = i < m_request.documents.GetCount() ? m_request.documents.GetAt(i) : nullptr;
+        const std::int64_t next = static_cast<std::int64_t>(groupNumbers.size()) + 1;
+        const std::int64_t groupNumber = folder ? groupNumbers.try_emplace(folder, next).first->second : 0;
+        if (IsAborted() || !AddDocument(i, groupNumber)) return false;
+    }
     if (IsAborted()) return false;
     if (m_documents->GetCount() == 0) {
         OutputCatalogueMessage(this, nullptr, kPwMsgNoProgramFiles);
@@ -132,8 +140,8 @@ bool CPWCompiler::LoadDocuments() {
     return true;
 }
 
-bool CPWCompiler::AddDocument(std::int64_t index) {
-    const BuildDocumentLoad load = LoadBuildDocument(m_request, index, 0, *m_documents);
+bool CPWCompiler::AddDocument(std::int64_t index, std::int64_t groupNumber) {
+    const BuildDocumentLoad load = LoadBuildDocument(m_request, index, groupNumber, *m_documents);
     if (load == BuildDocumentLoad::kLoaded) return true;
     const std::u16string shown = ToOsPathText(m_request.documentPaths.GetAt(index));
     OutputCatalogueMessage(this, nullptr,

@@ -30,6 +30,7 @@ class CGenCodeWriter;
 class CMEvent;
 class CPrgAttribute;
 class CPrgCompileContext;
+class CPrgDocData;
 class CPrgDocDataGroup;
 class CPrgElementGroup;
 class IComPYHelper;
@@ -220,6 +221,28 @@ public:
     const WCHAR* MakeComDllCallExpression(const WCHAR* methodText, const WCHAR* functionType,
                                           const CPrgElement* element, CWString& out);
 
+    // Component DLL interface (win_component_interface.cpp).
+    // The "@视窗.附属文件" text of the interface program: the DLL's line, then one per attached file of
+    // this project, as the projects that use the interface copy them beside their output.
+    std::u16string MakeInterfaceAttachedFiles() const;
+    // A new interface document for an exported package: the package's copy with the attached files and,
+    // in the first interface document of the build, the loader block and the unload class.
+    CPrgDocData* BeginInterfaceDocument(CPrgElement* package, WinPackagePass& pass);
+    // The exported class's copy at the end of the interface document with its public constants; null
+    // without a document, for a class not exported and for a constant class.
+    CPrgElement* MakeInterfaceClass(CPrgDocData* interfaceDocument, CPrgElement* cls);
+    // The source's content into the target, adjusted for a program that uses the interface.
+    void CopyElementForInterface(CPrgElement* target, const CPrgElement* source);
+    // The class's member constants that are not needed at run time removed.
+    void RemoveUnneededConstants(CPrgElement* cls);
+    // The interface document written below the interface folder's "src"; the file recorded in the pass.
+    void WriteInterfaceDocument(CPrgDocData* interfaceDocument, const CPrgDocDataGroupEntry& document,
+                                WinPackagePass& pass);
+    // get_quarr_com_dll_info: the DLL's function table and class sizes (368 without functions).
+    std::u16string MakeComDllInfoText();
+    // The module definition file and the install-package parameter file, when interface files were written.
+    void WriteModuleFiles(const WinPackagePass& pass);
+
     bool IsRelease() const { return m_request.firstCount != 0; }
     bool IsAnalysisOnly() const { return m_request.words[1] != 0; }
     bool IsNativeBuild() const { return m_request.finalCount != 0 && !IsAnalysisOnly(); }
@@ -250,6 +273,9 @@ public:
     const std::list<CachedEnv>& GetEnvCache() const { return m_envCache; }
     // The clock the component DLL's loader name reads: seconds since 1970 (tests fix it).
     void SetClock(std::function<std::int64_t()> clock) { m_clock = std::move(clock); }
+    // The tick count the loader name falls back to when neither the output file nor the project is named
+    // in ASCII (tests fix it).
+    void SetTickSource(std::function<std::uint32_t()> ticks) { m_ticks = std::move(ticks); }
 
 protected:
     // The native build of the generated sources (win_native_build.cpp); true when the program was made.
@@ -262,7 +288,7 @@ private:
     // The driver's stages (pw_build_driver.cpp).
     bool CreateBuildFolders();
     bool LoadDocuments();
-    bool AddDocument(std::int64_t index);
+    bool AddDocument(std::int64_t index, std::int64_t groupNumber);
     void SetDataFolders();
     void LoadTranslationDictionary();
     bool RunFrontEnd();
@@ -359,6 +385,7 @@ private:
     CWString m_resourceFolder;
     CWString m_classLibFolder;
     std::function<std::int64_t()> m_clock;
+    std::function<std::uint32_t()> m_ticks;
 
     std::unique_ptr<CPrgDocDataGroup> m_documents;
     std::unique_ptr<CCompileOutput> m_output;

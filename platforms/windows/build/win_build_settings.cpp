@@ -282,7 +282,7 @@ void CPWCompiler::ReadComDllLoaderName() {
         stem = GetProjectFileName();
         if (!IsAsciiIdentifierText(stem.c_str())) {
             CWString tick;
-            tick.Format(u"%X", static_cast<unsigned>(GetTickCount()));
+            tick.Format(u"%X", static_cast<unsigned>(m_ticks ? m_ticks() : GetTickCount()));
             stem = tick.GetText();
         }
     }

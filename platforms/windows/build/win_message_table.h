@@ -100,6 +100,16 @@ enum WinMessageId : int {
     kPwMsgInstallPackageFailed = 214,
     kPwMsgStartTextTooLong = 220,
     kPwMsgDebugPathsTooLong = 221,
+    // A component DLL's interface program, module definition file and install-package parameters.
+    kPwMsgModuleFileWritten = 67,
+    kPwMsgParamFileWritten = 68,
+    kPwMsgInterfaceWritten = 69,
+    kPwMsgModuleFileFailed = 215,
+    kPwMsgParamFileFailed = 216,
+    kPwMsgInterfaceWriteFailed = 258,
+    kPwMsgInterfaceNotMade = 262,
+    kPwMsgModuleNameInvalid = 266,
+    kPwMsgNoComDllExports = 368,
     // The program-attribute walks, resources and window layouts.
     kPwMsgRuntimeSwitchDisagrees = 255,
     kPwMsgStaticRuntimeRequired = 256,

@@ -1,6 +1,8 @@
 // The package pass of a Windows build: per program document a package header and source with the
 // document's embedded C++ and the definitions of its classes, each class handed to the class
-// generator; in the start class's document the import table and the programme's static initialisation.
+// generator; in the start class's document the import table and the programme's static initialisation;
+// for a component DLL's exported package its interface program.
+#include <memory>
 #include <string>
 
 #include "base/file_name_parts.h"
@@ -16,6 +18,7 @@
 #include "platforms/windows/build/pw_compiler.h"
 #include "platforms/windows/build/win_message_table.h"
 #include "platforms/windows/build/win_package_pass.h"
+#include "platforms/windows/build/win_project_options.h"
 #include "platforms/windows/cppgen/class_gen_context.h"
 #include "platforms/windows/cppgen/cpp_emit.h"
 #include "platforms/windows/cppgen/cpp_names.h"
@@ -40,6 +43,15 @@ bool IsLaidOutContainerClass(const CPrgElement* cls) {
     }
     return false;
 }
+
+bool IsComponentExport(const CPrgElement* element) {
+    const CPrgElementCompilingData* data = element->GetCompilingData();
+    return data && (data->flags2 & PECD2_COMPONENT_EXPORT);
+}
+
+struct ReleaseDocument {
+    void operator()(CPrgDocData* document) const { document->Release(); }
+};
 
 std::u16string LowerAscii(std::u16string text) {
     for (char16_t& c : text)
@@ -77,6 +89,11 @@ void CPWCompiler::GeneratePackageSources(const CPrgDocDataGroupEntry& document, 
         OutputCatalogueMessage(this, package, kPwMsgInternalError, 2);
         return;
     }
+    // A component DLL's exported package (marked itself or through an exported class) gets its interface
+    // program, written once the package is done.
+    const bool componentDll = m_settings.resultType == kWinResultComDll;
+    std::unique_ptr<CPrgDocData, ReleaseDocument> interfaceDocument;
+    if (componentDll && IsComponentExport(package)) interfaceDocument.reset(BeginInterfaceDocument(package, pass));
     const WCHAR* sourceFolder = GetFolder(kBuildFolderProjectOutput);
     const WCHAR* ns = OutNameOf(package);
     CGenCodeWriter namespaceSource, namespaceHeader, globalSource, globalHeader;
@@ -100,8 +117,12 @@ void CPWCompiler::GeneratePackageSources(const CPrgDocDataGroupEntry& document, 
         CGenCodeWriter& staticDataWriter = *staticData;
         pass.staticDataWriters.insert(pass.staticDataWriters.begin() + static_cast<std::ptrdiff_t>(place),
                                       std::move(staticData));
+        if (componentDll && !interfaceDocument && IsComponentExport(element))
+            interfaceDocument.reset(BeginInterfaceDocument(package, pass));
+        CPrgElement* interfaceClass = MakeInterfaceClass(interfaceDocument.get(), element);
+        RemoveUnneededConstants(element);
         CClassGenContext context(document, *this, element, sourceFolder, ns, globalSource, globalHeader,
-                                 staticDataWriter, nullptr);
+                                 staticDataWriter, interfaceClass);
         EmitCppLines(namespaceSource, element, 0, u"");
         if (IsLaidOutContainerClass(element)) {
             context.GenerateContainerLayout();
@@ -123,6 +144,7 @@ void CPWCompiler::GeneratePackageSources(const CPrgDocDataGroupEntry& document, 
     const bool staticInit = lastDocument && (!m_lists.aliasClassNames.empty() || !m_lists.staticInitClasses.empty());
     if (globalSource.GetLineCount() > 0 || namespaceSource.GetLineCount() > 0 || staticInit)
         WritePackageSource(document, package, name, globalSource, namespaceSource, lastDocument);
+    if (interfaceDocument && !IsAborted()) WriteInterfaceDocument(interfaceDocument.get(), document, pass);
 }
 
 void CPWCompiler::WriteImportTable(CPrgElement* package, CGenCodeWriter& globalHeader, CGenCodeWriter& globalSource) {

@@ -15,6 +15,7 @@
 #include "platforms/windows/build/win_include_names.h"
 #include "platforms/windows/build/win_message_table.h"
 #include "platforms/windows/build/win_package_pass.h"
+#include "platforms/windows/build/win_project_options.h"
 #include "platforms/windows/cppgen/cpp_emit.h"
 #include "platforms/windows/cppgen/cpp_names.h"
 #include "platforms/windows/cppgen/win_attribute_table.h"
@@ -64,6 +65,8 @@ std::u16string AsciiCLiteral(const WCHAR* text) {
 
 void CPWCompiler::GenerateProjectFiles() {
     WinPackagePass pass;
+    const bool componentDll = m_settings.resultType == kWinResultComDll;
+    if (componentDll) pass.interfaceAttachedFiles = MakeInterfaceAttachedFiles();
     const CPrgDocData* startDocument = m_output->startupMethod ? m_output->startupMethod->GetDocument() : nullptr;
     std::int64_t start = -1;
     for (std::int64_t i = 0; i < m_documents->GetCount() && !IsAborted(); ++i) {
@@ -104,6 +107,7 @@ void CPWCompiler::GenerateProjectFiles() {
     if (!write(u"stdafx.h", stdafx) || !write(u"stdafx.cpp", Banner() + IncludeLine(u"stdafx.h"))) return;
     WriteStaticDataFile(pass);
     if (!IsAborted()) WriteUserAppHeader(pass);
+    if (componentDll && !IsAborted()) WriteModuleFiles(pass);
 }
 
 void CPWCompiler::WriteStaticDataFile(WinPackagePass& pass) {
@@ -127,6 +131,7 @@ void CPWCompiler::WriteStaticDataFile(WinPackagePass& pass) {
     }
     EmitCppLines(code, nullptr, 0, text.c_str());
     for (const auto& writer : pass.staticDataWriters) code.AppendWriter(*writer, 0);
+    if (m_settings.resultType == kWinResultComDll) EmitCppLines(code, nullptr, 0, MakeComDllInfoText().c_str());
     WriteGeneratedFile(code.GetText(), (GetFolder(kBuildFolderProjectOutput) + std::u16string(u"quarr_app_static_data.cpp")).c_str(),
                        nullptr);
 }

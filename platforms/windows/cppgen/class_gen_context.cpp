@@ -2,6 +2,9 @@
 // the suffix attribute and the embedded block of a class exported to a component DLL.
 #include "platforms/windows/cppgen/class_gen_context.h"
 
+#include <string>
+#include <string_view>
+
 #include "base/prg_element_kind.h"
 #include "compiler/type_helpers.h"
 #include "model/compile/compiling_data.h"
@@ -15,20 +18,18 @@
 #include "platforms/windows/cppgen/cpp_type_helpers.h"
 #include "platforms/windows/cppgen/win_attribute_table.h"
 
-namespace {
-
-// The text's lines (cut at CR LF, CR or LF; a final line break adds no line) as text lines of the group.
-void AppendTextLines(CPrgElementGroup& group, const std::u16string& text) {
+void AddTextLines(CPrgElementGroup& group, const WCHAR* text) {
+    const std::u16string_view all(text ? text : u"");
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of(u"\r\n", start);
-        if (end == std::u16string::npos) end = text.size();
-        group.AppendTextLine(text.substr(start, end - start).c_str());
-        start = end + (text.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
+    while (start < all.size()) {
+        std::size_t end = all.find(u'\n', start);
+        const std::size_t next = end == std::u16string_view::npos ? all.size() : end + 1;
+        if (end == std::u16string_view::npos) end = all.size();
+        if (end > start && all[end - 1] == u'\r' && end < all.size()) --end;
+        group.AppendTextLine(std::u16string(all.substr(start, end - start)).c_str());
+        start = next;
     }
 }
-
-}  // namespace
 
 CClassGenContext::CClassGenContext(const CPrgDocDataGroupEntry& document, CPWCompiler& compiler,
                                    CPrgElement* classElement, const WCHAR* sourceFolder,
@@ -53,7 +54,8 @@ void CClassGenContext::GenerateClass(CGenCodeWriter& source) {
         OutputCatalogueMessage(&m_compiler, m_class, kPwMsgNativeClassUnsupported);
         return;
     }
-    std::u16string includeText, exportText;
+    m_interfaceHeaderText.clear();
+    m_interfaceSourceText.clear();
     GenerateMembers();
     if (m_compiler.IsAborted()) return;
     WriteEventReceivers();
@@ -61,11 +63,11 @@ void CClassGenContext::GenerateClass(CGenCodeWriter& source) {
     std::u16string constructorSuffix, baseList;
     ReadSuffixAttribute(constructorSuffix, baseList);
     bool emptyClass = true;
-    WriteClassBody(source, emptyClass, constructorSuffix, includeText);
+    WriteClassBody(source, emptyClass, constructorSuffix, m_interfaceHeaderText);
     if (m_compiler.IsAborted()) return;
     WriteClassHeader(emptyClass, source, baseList);
-    if (m_interfaceClass && (!includeText.empty() || !exportText.empty()))
-        AppendInterfaceBlock(includeText, exportText);
+    if (m_interfaceClass && (!m_interfaceHeaderText.empty() || !m_interfaceSourceText.empty()))
+        AppendInterfaceBlock(m_interfaceHeaderText, m_interfaceSourceText);
     else if (m_interfaceClass)
         m_interfaceClass->ReleaseEmptyChildGroup(1);
 }
@@ -106,10 +108,10 @@ void CClassGenContext::AppendInterfaceBlock(const std::u16string& includeText, c
     members.AppendTextLine(u"@begin");
     if (!includeText.empty()) {
         members.AppendTextLine(u"<include>");
-        AppendTextLines(members, includeText);
+        AddTextLines(members, includeText.c_str());
         members.AppendTextLine(u"</include>");
     }
-    AppendTextLines(members, exportText);
+    AddTextLines(members, exportText.c_str());
     members.AppendTextLine(u"@end");
 }
 

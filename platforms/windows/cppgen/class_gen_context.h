@@ -12,6 +12,7 @@
 
 class CPWCompiler;
 class CPrgElement;
+class CPrgElementGroup;
 class CAttrCompilingData;
 class CPrgElementCompilingData;
 struct CDataTypeRef;
@@ -25,6 +26,10 @@ struct EmbeddedTextWriters {
     CGenCodeWriter* globalSource;
     CGenCodeWriter* globalHeader;
 };
+
+// The text's lines as text lines at the end of the group: cut at line feeds, a carriage return before a
+// line feed dropped; a last piece without line feed is a line too, a final line feed adds none.
+void AddTextLines(CPrgElementGroup& group, const WCHAR* text);
 
 inline constexpr int kDeclSectionCount = 6;
 inline constexpr int kDefSectionCount = 12;
@@ -119,6 +124,9 @@ private:
     // The static forwarder of a component-interface method and the method's copy in the interface class
     // (interface_forwarder.cpp).
     void WriteInterfaceForwarder(CPrgElement* method);
+    // The DLL side of a component-interface event: the static attach forwarder, the event's copy in the
+    // interface class and its "_event_forward" function in the interface texts (interface_forwarder.cpp).
+    void WriteEventForwarder(CPrgElement* method);
 
     // Members (member_writer.cpp).
     void WriteMemberStreamLines(CPrgElement* member, const CWString& typeText);
@@ -173,6 +181,9 @@ private:
     CGenCodeWriter& m_staticData;
     std::u16string m_eventPointerName;  // set by the event generator once a class needs it
     std::vector<CPrgElement*> m_receivers;  // the receiver methods WriteEventReceivers writes functions for
+    // The texts the interface class receives as one embedded block: inside its "<include>" block and after.
+    std::u16string m_interfaceHeaderText;
+    std::u16string m_interfaceSourceText;
     CGenCodeWriter m_declSections[kDeclSectionCount];
     CGenCodeWriter m_defSections[kDefSectionCount];
 };

@@ -1,9 +1,12 @@
-// The DLL side of a component-interface method: a static forwarder the component DLL registers in its
-// function list, and the method's copy in the interface program, whose body calls that list entry.
+// The DLL side of a component interface: for a method a static forwarder the component DLL registers in
+// its function list and the method's copy in the interface program, whose body calls that list entry; for
+// an event a static attach forwarder, the event's copy naming that entry and the using program's
+// "_event_forward" function that passes the DLL's event on to the receiver.
 #include <string>
 #include <vector>
 
 #include "base/prg_element_kind.h"
+#include "base/text_property_table.h"
 #include "compiler/type_helpers.h"
 #include "model/compile/compiling_data.h"
 #include "model/gen_element_facts.h"
@@ -15,6 +18,7 @@
 #include "platforms/windows/cppgen/cpp_emit.h"
 #include "platforms/windows/cppgen/cpp_names.h"
 #include "platforms/windows/cppgen/cpp_type_helpers.h"
+#include "platforms/windows/cppgen/win_name_tables.h"
 
 using namespace gen_facts;
 
@@ -22,6 +26,8 @@ namespace {
 
 constexpr int kClassWithoutElement = 4;
 constexpr WCHAR kNoFlowCheck[] = u"@禁止流程检查";
+constexpr WCHAR kEventForwardKey[] = u"com_dll_event_forward";
+constexpr WCHAR kExtensionTableAttribute[] = u"@扩展属性表";
 
 bool IsInterfaceClass(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls ? cls->GetCompilingData() : nullptr;
@@ -125,4 +131,66 @@ void CClassGenContext::WriteInterfaceForwarder(CPrgElement* method) {
         CPrgElement* statement = body->InsertNewElement(kPrgKindStatement, body->GetCount());
         statement->SetStatementFromText((u"@ " + *line).c_str());
     }
+}
+
+void CClassGenContext::WriteEventForwarder(CPrgElement* method) {
+    CWString forwarder, attach;
+    m_compiler.MakeTempName(forwarder);
+    MakeEventAttachName(method, attach);
+    EmitCppLinesF(m_declSections[3], method,
+                  u"static void CALLBACK %s (%s* pThis, VOID_FUNC fnReceiver, CQuarrEventObjectPointer* pEventReceiver, "
+                  u"INT nTagNumber) { pThis->%s (fnReceiver, pEventReceiver, nTagNumber); }",
+                  forwarder.GetText(), m_className.c_str(), attach.GetText());
+
+    // The event's copy (with its parameters) tells the using program which list entry attaches it.
+    CPrgElementGroup* members = m_interfaceClass->GetChildGroup(1);
+    CPrgElement* copy = members->InsertNewElement(kPrgKindMethod, members->GetCount());
+    copy->CopyForInterface(*method);
+    const std::int64_t index = m_compiler.RegisterComDllFunction(forwarder.GetText(), m_class);
+    CNotSortedTextPropertyTable properties;
+    CWString entry, tableText;
+    properties.GetStore()->Set(kEventForwardKey, entry.Format(u"%s (%d)", m_compiler.GetSettings().comDllLoaderName.GetText(),
+                                                               static_cast<int>(index)).GetText());
+    properties.GetStore()->WriteText(tableText, 0, 1, u"", 0);
+    std::u16string value = tableText.GetText();
+    while (!value.empty() && (value.back() == u'\n' || value.back() == u'\r')) value.pop_back();
+    copy->AddAttribute(kExtensionTableAttribute, u"")->SetValueQuoted(value.c_str());
+
+    // The using program's receiver of the DLL's event: interface-class parameters wrap the DLL's objects
+    // for the call and let them go afterwards.
+    std::u16string params = u"CQuarrObject* pobjEventReceiver, CQuarrObject* pobjEventSource, INT nTagNumber";
+    std::u16string arguments, preLines, postLines;
+    const CPrgElementGroup* parameters = method->GetChildGroupIfAny(0);
+    for (std::int64_t i = 0; parameters && i < parameters->GetCount(); ++i) {
+        CPrgElement* parameter = parameters->GetAt(i);
+        const CDataTypeRef type = TypeOf(parameter);
+        const std::u16string name = OutNameOf(parameter);
+        const std::u16string typeText = parameter->GetDataTypeText();
+        Separate(arguments);
+        params += u", ";
+        if (IsInterfaceClass(type.classElement)) {
+            CWString wrapper;
+            m_compiler.MakeTempName(wrapper);
+            preLines += u"    @dt<" + typeText + u"> " + wrapper.GetText() + u" (&" + name + u");\n";
+            postLines += u"    " + std::u16string(wrapper.GetText()) + u".DiscardQuarrComObject ();\n";
+            params += u"CQuarrObject& " + name;
+            arguments += wrapper.GetText();
+        } else {
+            CWString scratch;
+            params += (type.classElement ? u"@dt<" + typeText + u">" : std::u16string(TypeText(type, true, scratch))) +
+                      (IsPassedByReference(parameter) ? u"& " : u" ") + name;
+            arguments += name;
+        }
+    }
+    const std::u16string function = u"@<" + std::u16string(method->GetName()) + u">_event_forward";
+    const std::u16string call =
+        u"((@sn<current_class>*)pobjEventReceiver)->@<" + std::u16string(method->GetName()) + u"> (" + arguments + u");\n";
+    m_interfaceHeaderText += u"static INT " + function + u" (" + params + u");\n";
+    m_interfaceSourceText += u"INT @sn<current_class>::" + function + u" (" + params + u")\n{\n";
+    if (preLines.empty())
+        m_interfaceSourceText += u"    return " + call;
+    else
+        m_interfaceSourceText += preLines + u"    const INT _var_quarr_com_result = " + call + postLines +
+                                 u"    return _var_quarr_com_result;\n";
+    m_interfaceSourceText += u"}\n";
 }

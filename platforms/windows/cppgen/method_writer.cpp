@@ -116,6 +116,9 @@ void CClassGenContext::GenerateMethod(CPrgElement* method) {
     const WCHAR* name = OutNameOf(method);
     const bool event = method->GetMethodType() == kPrgMethodEventDefinition;
     const std::u16string receiver = event ? WriteEventAttachMethod(method) : std::u16string();
+    const CPrgElementCompilingData* data = method->GetCompilingData();
+    const bool interfaceMember = m_interfaceClass && data && (data->flags2 & PECD2_COMPONENT_EXPORT);
+    if (event && interfaceMember) WriteEventForwarder(method);
     const std::u16string suffix = TrimmedAttributeText(method, kWinAttrSuffixText);
     CWString declaration;
     declaration.Format(u"%s%s%s %s%s (%s)%s%s;", form.declarationPrefix.c_str(),
@@ -142,8 +145,7 @@ void CClassGenContext::GenerateMethod(CPrgElement* method) {
             GenerateBlock(method, definitions, 4);
     }
     EmitCppLines(definitions, method, 0, u"}");
-    const CPrgElementCompilingData* data = method->GetCompilingData();
-    if (m_interfaceClass && !event && data && (data->flags2 & PECD2_COMPONENT_EXPORT)) WriteInterfaceForwarder(method);
+    if (interfaceMember && !event) WriteInterfaceForwarder(method);
     const int resultType = m_compiler.GetSettings().resultType;
     if ((GetWinBuildFlags(method) & kWinFlagDllExport) && (resultType == kWinResultDll || resultType == kWinResultComDll))
         WriteDllExportWrapper(method, form.convention);

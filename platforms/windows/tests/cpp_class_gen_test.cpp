@@ -125,7 +125,7 @@ TEST_F(CppClassGen, StreamMethodsMustMatch) {
 
 TEST_F(CppClassGen, ExportEntriesOfAnInterfaceClass) {
     SetOption(u"project.result_type", u"3");
-    ASSERT_TRUE(GenerateInMyApp(u"\r\n类 甲 <公开 @输出名 = \"Exported\" @强制输出 = 真>\r\n{\r\n"
+    ASSERT_TRUE(GenerateInMyApp(AddExportedPart() + u"\r\n类 甲 <公开 @输出名 = \"Exported\" @强制输出 = 真>\r\n{\r\n"
                                 u"    # @ <include>\r\n    # @ BOOL _IsSelfEqualExtra (const Exported& o) const;\r\n    # @ </include>\r\n}\r\n"))
         << Messages();
     CPrgElement* cls = nullptr;

@@ -1,8 +1,9 @@
 // Events: the receiver member, attach method and body of an event method, receiver functions, hooks
 // of members and of the class itself, the attach and detach statements, and the chain of
-// _OnAfterEventAttached calls.
+// _OnAfterEventAttached calls, and the DLL side of component-interface methods and events.
 #include <gtest/gtest.h>
 
+#include "base/text_property_table.h"
 #include "model/prg_doc_data.h"
 #include "platforms/windows/cppgen/win_build_flags.h"
 #include "platforms/windows/tests/win_generation_fixture.h"
@@ -143,7 +144,8 @@ TEST_F(CppEvents, InterfaceMethodForwarders) {
     ASSERT_TRUE(GenerateClassCase(u"    方法 Twice <公开 静态 类型 = 整数 @强制输出 = 真>\r\n    参数 n <类型 = 整数>\r\n"
                                   u"    {\r\n        返回 (n * 2)\r\n    }\r\n"
                                   u"    方法 Name <公开 类型 = 文本型 @强制输出 = 真>\r\n    参数 t <类型 = 文本型>\r\n"
-                                  u"    {\r\n        返回 (t)\r\n    }\r\n"))
+                                  u"    {\r\n        返回 (t)\r\n    }\r\n",
+                                  AddExportedPart()))
         << Messages();
     CPrgElement* cls = FindClass(u"CTest");
     CPrgElement* twice = FindChild(cls, 1, u"rg_Twice");
@@ -205,6 +207,95 @@ TEST_F(CppEvents, InterfaceMethodForwarders) {
                                             " (1)) (GetQuarrComObject (), &@<t>, &_var_quarr_com_result);",
                                         "@ return _var_quarr_com_result;"}));
     EXPECT_TRUE(copies->GetAt(1)->HasAttribute(MakeHashedText(u"@禁止流程检查")));
+    interfaceDocument->Release();
+}
+
+// The DLL side of a component-interface event: the static attach forwarder registered in the DLL's
+// list, the event's copy in the interface class naming that entry, and the using program's
+// "_event_forward" function, which wraps an interface-class parameter around the DLL's object.
+TEST_F(CppEvents, InterfaceEventForwarder) {
+    SetOption(u"project.result_type", u"3");
+    ASSERT_TRUE(GenerateInMyApp(AddExportedPart() + u"\r\n类 Item <公开 @输出名 = \"Item\" @强制输出 = 真>\r\n{\r\n"
+                                u"    方法 Ping <公开 定义事件 类型 = 整数 @强制输出 = 真>\r\n    参数 x <类型 = 整数>\r\n"
+                                u"    参数 peer <类型 = Item>\r\n"
+                                u"    方法 Pong <公开 定义事件 类型 = 整数 @强制输出 = 真>\r\n}\r\n"))
+        << Messages();
+    CPrgElement* item = FindClass(u"Item");
+    CPrgElement* ping = FindChild(item, 1, u"rg_Ping");
+    CPrgElement* pong = FindChild(item, 1, u"rg_Pong");
+    ASSERT_TRUE(item && ping && pong);
+    for (CPrgElement* element : {item, ping, pong}) element->GetCompilingData()->flags2 |= PECD2_COMPONENT_EXPORT;
+
+    CPrgDocData* interfaceDocument = new CPrgDocData(kPrgDocKindText);
+    interfaceDocument->Clear();
+    CPrgElement* interfaceClass = interfaceDocument->GetTopGroup().InsertNewElement(kPrgKindClass, 0);
+    compiler.GetGenerationLists().comDllFunctions.clear();
+    CGenCodeWriter globalSource, globalHeader, staticData, source;
+    const std::u16string folder = Shown(SourceFolder());
+    CClassGenContext context(compiler.GetDocuments()->GetAt(0), compiler, item, folder.c_str(), u"myapp", globalSource,
+                             globalHeader, staticData, interfaceClass);
+    context.GenerateClass(source);
+
+    // The DLL's forwarders, registered after the class's creator, comparison and copy entries.
+    const std::vector<std::u16string>& functions = compiler.GetGenerationLists().comDllFunctions;
+    std::vector<std::string> forwarders;
+    for (const std::u16string& function : functions)
+        if (function.rfind(u"myapp::Item::", 0) == 0) forwarders.push_back(Utf8(function.substr(13)));
+    const std::string header = Lines("qcls_Item.h");
+    std::vector<std::size_t> eventEntries;
+    for (std::size_t i = 0; i < forwarders.size(); ++i)
+        if (header.find("    static void CALLBACK " + forwarders[i] + " (Item* pThis, VOID_FUNC fnReceiver, "
+                        "CQuarrEventObjectPointer* pEventReceiver, INT nTagNumber) { pThis->ra_Item_") != std::string::npos)
+            eventEntries.push_back(i);
+    ASSERT_EQ(eventEntries.size(), 2u) << header;
+    EXPECT_NE(header.find(forwarders[eventEntries[0]] + " (Item* pThis, VOID_FUNC fnReceiver, CQuarrEventObjectPointer* "
+                          "pEventReceiver, INT nTagNumber) { pThis->ra_Item_Ping (fnReceiver, pEventReceiver, nTagNumber); }"),
+              std::string::npos)
+        << header;
+
+    // The copies name their list entries through the loader.
+    const std::string loader = Utf8(compiler.GetSettings().comDllLoaderName.GetText());
+    const CPrgElementGroup* members = interfaceClass->GetChildGroupIfAny(1);
+    ASSERT_TRUE(members);
+    std::vector<const CPrgElement*> copies;
+    std::string lines;
+    for (std::int64_t i = 0; i < members->GetCount(); ++i) {
+        const CPrgElement* member = members->GetAt(i);
+        if (member->GetKind() == kPrgKindMethod) copies.push_back(member);
+        if (member->GetKind() == kPrgKindTextLine) lines += Utf8(member->GetLineText()) + "\n";
+    }
+    ASSERT_EQ(copies.size(), 2u);
+    for (std::size_t e = 0; e < 2; ++e) {
+        CWString table;
+        copies[e]->GetAttributeValueTextByName(u"@扩展属性表", table);
+        CNotSortedTextPropertyTable properties;
+        ASSERT_TRUE(properties.LoadFromText(table.GetText())) << Utf8(table.GetText());
+        EXPECT_EQ(Utf8(properties.GetValue(u"com_dll_event_forward", u"")), loader + " (" + std::to_string(eventEntries[e]) + ")");
+        EXPECT_EQ(copies[e]->GetMethodType(), kPrgMethodEventDefinition);
+    }
+    EXPECT_EQ(copies[0]->GetChildGroupIfAny(0) ? copies[0]->GetChildGroupIfAny(0)->GetCount() : 0, 2);
+
+    // The receivers of the using program: the parameterless event passes the three leading arguments;
+    // the interface-class parameter is wrapped for the call and let go afterwards.
+    const std::string base = "CQuarrObject* pobjEventReceiver, CQuarrObject* pobjEventSource, INT nTagNumber";
+    const std::size_t wrapperAt = lines.find("    @dt<Item> rw_");
+    ASSERT_NE(wrapperAt, std::string::npos) << lines;
+    const std::string wrapper = lines.substr(wrapperAt + 14, lines.find(' ', wrapperAt + 14) - wrapperAt - 14);
+    std::size_t at = 0;
+    for (const std::string& expected :
+         {std::string("@begin\n<include>\n"), "static INT @<Ping>_event_forward (" + base + ", INT rg_x, CQuarrObject& rg_peer);\n",
+          "static INT @<Pong>_event_forward (" + base + ");\n", std::string("</include>\n"),
+          "INT @sn<current_class>::@<Ping>_event_forward (" + base + ", INT rg_x, CQuarrObject& rg_peer)\n{\n"
+          "    @dt<Item> " + wrapper + " (&rg_peer);\n"
+          "    const INT _var_quarr_com_result = ((@sn<current_class>*)pobjEventReceiver)->@<Ping> (rg_x, " + wrapper + ");\n"
+          "    " + wrapper + ".DiscardQuarrComObject ();\n    return _var_quarr_com_result;\n}\n",
+          "INT @sn<current_class>::@<Pong>_event_forward (" + base + ")\n{\n"
+          "    return ((@sn<current_class>*)pobjEventReceiver)->@<Pong> ();\n}\n",
+          std::string("@end\n")}) {
+        const std::size_t found = lines.find(expected, at);
+        EXPECT_NE(found, std::string::npos) << expected << "\n" << lines;
+        if (found != std::string::npos) at = found + expected.size();
+    }
     interfaceDocument->Release();
 }
 

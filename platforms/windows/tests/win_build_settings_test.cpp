@@ -134,11 +134,10 @@ TEST_F(WinBuildSettings, ComDllLoaderName) {
     }
     // A clock before the epoch counts 0 seconds; a project name that is no identifier takes the tick count.
     compiler.SetClock([] { return std::int64_t{1000}; });
+    compiler.SetTickSource([] { return std::uint32_t{0xBEEF}; });
     SetTexts(u"演示", u"演-示");
     Configure();
-    const std::string name = Utf8(compiler.GetSettings().comDllLoaderName.GetText());
-    EXPECT_TRUE(name.starts_with("gcf_") && name.ends_with("_0")) << name;
-    EXPECT_EQ(name.find_first_not_of("gcf_0123456789ABCDEF"), std::string::npos) << name;
+    EXPECT_EQ(Utf8(compiler.GetSettings().comDllLoaderName.GetText()), "gcf_BEEF_0");
 }
 
 TEST_F(WinBuildSettings, PathResolution) {

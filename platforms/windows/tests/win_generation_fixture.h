@@ -37,8 +37,21 @@ protected:
     bool Generate(const std::vector<std::pair<std::string, std::u16string>>& documents) {
         documentPaths.clear();
         for (const auto& [name, text] : documents) AddDocument(name, &text);
+        documentPaths.insert(documentPaths.end(), libraryDocuments.begin(), libraryDocuments.end());
         return Build();
     }
+    // A class-library document with the class 部件基础 (package 演示.库), added to every later build; a
+    // public class of the project derived from it can be exported by a component DLL (the program's own
+    // root classes, aliases in the project, cannot be). Returns such a class, to add to a program.
+    std::u16string AddExportedPart() {
+        const std::filesystem::path library = Folder(kBuildFolderPlugins) / "classlib/test/part_base.tsq";
+        WriteFile(library, "<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n\r\n包 演示.库\r\n\r\n类 部件基础 <公开>\r\n{\r\n}\r\n");
+        libraryDocuments = {FromOsPath(library.string())};
+        return u"\r\n类 部件 <公开 @输出名 = \"CAnyPart\" 基础类 = 部件基础>\r\n{\r\n    方法 Get <公开 类型 = 整数>\r\n"
+               u"    {\r\n        返回 (1)\r\n    }\r\n}\r\n";
+    }
+
+    std::vector<std::u16string> libraryDocuments;
     bool GenerateProgram(const std::u16string& extra) { return Generate({{"main.tsq", WinProgram(u"CQuarrObject", u"CQuarrUserApp", extra)}}); }
 
     // The program in a package named myapp, with the extra classes.

@@ -110,7 +110,8 @@ TEST_F(WinNativeFinish, WorkingFolderAndDatabaseMustFitTogether) {
 }
 
 // A component DLL goes into the relative folder below the interface's "src" with its attached file; the
-// install package is asked of the caller when the project wants it and its parameter file exists.
+// install package is asked of the caller, with the parameter file the build wrote, when the project
+// wants it.
 TEST_F(WinNativeFinish, ComponentDllIsCopiedAndItsPackageMade) {
     const fs::path root = Folder(kBuildFolderProgram);
     SetTarget(root / "bin/parts.dll");
@@ -120,6 +121,11 @@ TEST_F(WinNativeFinish, ComponentDllIsCopiedAndItsPackageMade) {
     std::string text = Utf8(program);
     const std::string package = "包 演示.视窗";
     text.insert(text.find(package) + package.size(), " <@视窗.附属文件 = \"data.txt\">");
+    // An exported class, derived from a class-library class.
+    const fs::path library = Folder(kBuildFolderPlugins) / "classlib/test/part_base.tsq";
+    WriteFile(library, "<Quarr程序 类型 = \"通常\" 版本 = 1 />\r\n\r\n包 演示.库\r\n\r\n类 部件基础 <公开>\r\n{\r\n}\r\n");
+    documentPaths.push_back(FromOsPath(library.string()));
+    text += "\r\n类 部件 <公开 @输出名 = \"CPart\" 基础类 = 部件基础>\r\n{\r\n    方法 M <公开 类型 = 整数>\r\n    {\r\n        返回 (1)\r\n    }\r\n}\r\n";
     WriteFile(Folder(kBuildFolderProject) / "main.tsq", text);
     WriteFile(Folder(kBuildFolderProject) / "data.txt", "data");
     const fs::path destination = root / "iface/src/dlls";
@@ -133,11 +139,9 @@ TEST_F(WinNativeFinish, ComponentDllIsCopiedAndItsPackageMade) {
         << Messages();
     EXPECT_TRUE(caller.packageRequests.empty()) << "no package asked for";
 
+    // The build wrote the parameter file beside the DLL.
+    EXPECT_TRUE(fs::exists(root / "bin/演示.qcipp"));
     SetOption(u"project.AutoMakeQComInstallPackage", u"1");
-    ASSERT_TRUE(Build()) << Messages();
-    EXPECT_TRUE(caller.packageRequests.empty()) << "no parameter file";
-
-    WriteFile(root / "bin/演示.qcipp", "project_identifier = \"tovik.qproject.pc.win.1\"\n");
     caller.packageMade = true;
     ASSERT_TRUE(Build()) << Messages();
     EXPECT_EQ(caller.packageRequests, std::vector<std::string>{Utf8(paramFile)});
