@@ -101,21 +101,7 @@ public:
 
 }
 
-static INT s_nPassed = 0, s_nFailed = 0;
-
-static void Check (BOOL bOk, const char* pszWhat, int nLine)
-{
-    if (bOk)
-    {
-        s_nPassed++;
-        return;
-    }
-    s_nFailed++;
-    char szLine [32];
-    wsprintfA (szLine, " (line %d)", nLine);
-    QuarrConsoleWriteLine ((CQuarrString (_T ("FAILED: ")) + CQuarrString::sFromUtf8 (pszWhat) + CQuarrString::sFromUtf8 (szLine)).GetText ());
-}
-#define CHECK(f)  Check ((f) ? TRUE : FALSE, #f, __LINE__)
+#include "check_report.h"
 
 static void CheckTexts ()
 {
@@ -309,6 +295,5 @@ int wmain (int, wchar_t**)
     CheckEvents ();
     CheckResources ();
     CheckImports ();
-    QuarrConsoleWriteLine ((CQuarrString (_T ("checks passed: ")) + CQuarrString::sFromInt (s_nPassed)).GetText ());
-    return s_nFailed;
+    return ReportChecks ();
 }

@@ -1,21 +1,7 @@
 // Checks of the runtime's window classes, run under wine on a display: prints "FAILED: ..." for each
 // failed check and "checks passed: N" at the end; the exit code is the number of failures.
 
-static INT s_nPassed = 0, s_nFailed = 0;
-
-static void Check (BOOL bOk, const char* pszWhat, int nLine)
-{
-    if (bOk)
-    {
-        s_nPassed++;
-        return;
-    }
-    s_nFailed++;
-    char szLine [32];
-    wsprintfA (szLine, " (line %d)", nLine);
-    QuarrConsoleWriteLine ((CQuarrString (_T ("FAILED: ")) + CQuarrString::sFromUtf8 (pszWhat) + CQuarrString::sFromUtf8 (szLine)).GetText ());
-}
-#define CHECK(f)  Check ((f) ? TRUE : FALSE, #f, __LINE__)
+#include "check_report.h"
 
 // A button that counts its clicks and closes its form with the count as the form's result.
 class CCountingButton : public CQuarrWinButton
@@ -132,6 +118,5 @@ int wmain (int, wchar_t**)
 {
     g_objQuarrApp.SetConsole (TRUE);
     CheckForm ();
-    QuarrConsoleWriteLine ((CQuarrString (_T ("checks passed: ")) + CQuarrString::sFromInt (s_nPassed)).GetText ());
-    return s_nFailed;
+    return ReportChecks ();
 }
