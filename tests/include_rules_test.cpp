@@ -74,6 +74,8 @@ bool IsBreach(const std::string& file, const std::string& include) {
     if (testFile && include.starts_with("tests/support/")) return false;
     // A plug-in's tests may set up the real input method's comparator that its lists meet at run time.
     if (testFile && kPluginFolders.count(top) && targetTop == "pinyin") return false;
+    // A plug-in's tests may read back, with the IDE's own readers, the files the plug-in writes for the IDE.
+    if (testFile && kPluginFolders.count(top) && targetTop == "ide") return false;
     if (!IsProjectLayer(targetTop) && targetTop != "tests") return false;  // a library's header
     if (target == layer) return false;
     if (kPluginFolders.count(top)) return !kPluginAllowed.count(targetTop);
@@ -145,6 +147,7 @@ TEST(IncludeRules, RuleTable) {
         {"editor/ne_document.cpp", "ide/shell/quarrdev_host.h", true},
         {"pinyin/pinyin_table.cpp", "ide/solution/q_solution.h", true},
         {"platforms/server/ps_compiler.cpp", "ide/shell/ide_messages.h", true},
+        {"platforms/windows/tests/component_dll/dll_test.cpp", "ide/packages/package_maker.h", false},
         {"platforms/server/ps_compiler.cpp", "compiler/compile_context.h", false},
         {"platforms/server/ps_compiler.cpp", "plugin_api/edition.h", false},
         {"platforms/server/ps_compiler.cpp", "platforms/server/ps_options.h", false},
