@@ -3,13 +3,15 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "base/file_name_parts.h"
 #include "base/folder_files.h"
-#include "base/string_sort_array.h"
 #include "base/output_stream.h"
+#include "base/string_sort_array.h"
 #include "base/text_convert.h"
 #include "base/text_property_table.h"
 #include "ide/doctools/doc_tools_context.h"
@@ -97,25 +99,43 @@ bool ReadProgramText(CComQDocument* document, const WCHAR* source, bool textForm
     return true;
 }
 
-// The first free output name of the base: destination + base + (l > 0 ? l : ""), neither of whose files
-// exists.
-void ChooseOutputName(const CWString& destination, const WCHAR* base, bool withInterface,
-                      CWString& programPath, CWString& interfacePath) {
-    for (std::int64_t l = 0;; ++l) {
-        CWString candidate(destination.GetText());
-        candidate.Append(base);
-        if (l > 0) candidate.AppendFormat(u"%I64d", l);
-        programPath.Assign(candidate.GetText());
-        programPath.Append(u"_p.txt");
-        interfacePath.Assign(u"");
-        if (withInterface) {
-            interfacePath.Assign(candidate.GetText());
-            interfacePath.Append(u"_j.txt");
-        }
-        if (!PathExists(programPath.GetText()) && (!withInterface || !PathExists(interfacePath.GetText())))
-            return;
+// The names the export may not take in the destination folder: those there when the run starts (one
+// listing, not a look-up per document) and those the run has chosen since. Names are only added, so each
+// base's search resumes at the counter it stopped at before.
+class COutputNames {
+public:
+    explicit COutputNames(const CWString& destination) : m_destination(destination) {
+        std::vector<FolderEntry> entries;
+        ListFolder(ToOsPath(destination.GetText()), entries);
+        for (FolderEntry& entry : entries) m_taken.insert(std::move(entry.name));
     }
-}
+
+    // The first free output name of the base: destination + base + (l > 0 ? l : ""), neither of whose
+    // files exists; both are taken from then on.
+    void Choose(const WCHAR* base, bool withInterface, CWString& programPath, CWString& interfacePath) {
+        std::int64_t& l = m_nextCounter[std::u16string(base)];
+        for (;; ++l) {
+            CWString candidate(base);
+            if (l > 0) candidate.AppendFormat(u"%I64d", l);
+            const std::string program = ToOsPath(candidate.GetText()) + "_p.txt";
+            const std::string interface =
+                withInterface ? ToOsPath(candidate.GetText()) + "_j.txt" : std::string();
+            if (m_taken.count(program) || (withInterface && m_taken.count(interface))) continue;
+            m_taken.insert(program);
+            if (withInterface) m_taken.insert(interface);
+            programPath.Format(u"%s%s_p.txt", m_destination.GetText(), candidate.GetText());
+            interfacePath.Assign(u"");
+            if (withInterface)
+                interfacePath.Format(u"%s%s_j.txt", m_destination.GetText(), candidate.GetText());
+            return;
+        }
+    }
+
+private:
+    const CWString& m_destination;
+    std::unordered_set<std::string> m_taken;
+    std::unordered_map<std::u16string, std::int64_t> m_nextCounter;
+};
 
 }  // namespace
 
@@ -238,9 +258,10 @@ void ExportProgramTextsForAI(CDocToolsContext& context, const CAIExportTextsRequ
     }
     int succeeded = 0, failed = 0;
     CWString base, programPath, interfacePath;
+    COutputNames outputNames(destination);
     for (std::int64_t i = 0; i < paths.GetCount() && !(stop && *stop); ++i) {
         MakeAIExportBaseName(paths.GetAt(i), base);
-        ChooseOutputName(destination, base.GetText(), request.withInterface, programPath, interfacePath);
+        outputNames.Choose(base.GetText(), request.withInterface, programPath, interfacePath);
         if (ExportOneProgramForAI(context, paths.GetAt(i), modules.GetAt(i), programPath.GetText(),
                                   interfacePath.GetText(), request, separator,
                                   mergePathP.IsEmpty() ? nullptr : &mergeP,
