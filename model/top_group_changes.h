@@ -11,6 +11,7 @@ std::uint64_t CountTopGroupChanges();
 std::uint64_t CountClassMemberChanges();
 // The same for attribute records of any element: a record added or removed, or its name or value set.
 // Lists of elements picked by their attributes that saw the same count (and the same group stamps) are
-// still right; typing in statements leaves it alone.
+// still right; typing in statements leaves it alone. CPrgAttribute::SetName does not move it: code that
+// renames a record in place calls NoteAttributeChange() after.
 std::uint64_t CountAttributeChanges();
 void NoteAttributeChange();
