@@ -1,17 +1,30 @@
 // Attribute records of program elements.
 #include "model/prg_attribute.h"
 
+#include <atomic>
+
 #include "model/compact_text.h"
 #include "model/literal_text.h"
+#include "model/top_group_changes.h"
+
+namespace {
+std::atomic<std::uint64_t> g_attributeChanges{0};
+}  // namespace
+
+std::uint64_t CountAttributeChanges() { return g_attributeChanges.load(std::memory_order_relaxed); }
+void NoteAttributeChange() { g_attributeChanges.fetch_add(1, std::memory_order_relaxed); }
+
 
 void CPrgAttribute::SetValue(const WCHAR* value) {
     AssignCompactText(m_value, value);  // a record's texts live as long as its element
+    NoteAttributeChange();
 }
 
 void CPrgAttribute::SetValueQuoted(const WCHAR* text) {
     CWString quoted;
     QuoteTextLiteral(text, quoted);
     AssignCompactText(m_value, quoted.GetText());
+    NoteAttributeChange();
 }
 
 void CPrgAttribute::SetParsedValue(CCommonBaseWithDestroyer* parsed) {
@@ -23,6 +36,7 @@ void CPrgAttribute::SetParsedValue(CCommonBaseWithDestroyer* parsed) {
 void CPrgAttribute::TrimTexts() {
     m_name.Trim();
     m_value.Trim();
+    NoteAttributeChange();
 }
 
 void CPrgAttribute::Clear() {
@@ -31,6 +45,7 @@ void CPrgAttribute::Clear() {
     m_flags = 0;
     m_name.Clear();
     m_value.Free();
+    NoteAttributeChange();
 }
 
 void CPrgAttribute::CopyFrom(const CPrgAttribute& source) {

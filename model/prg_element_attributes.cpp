@@ -9,6 +9,7 @@
 #include "model/literal_classify.h"
 #include "model/literal_text.h"
 #include "model/prg_element.h"
+#include "model/top_group_changes.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -37,6 +38,7 @@ CPrgAttribute* CPrgElement::InsertAttributeAt(std::int64_t index) {
     std::int64_t count = GetAttributeCount();
     if (index < 0 || index > count) index = count;
     NoteNumberingChange();
+    NoteAttributeChange();
     // Room for a few records at first, then growth by half the records held.
     m_attributes.SetStep(std::max(kAttributeStep, (count + 1) / 2) * kAttributeSize);
     m_attributes.Insert(index * kAttributeSize, nullptr, kAttributeSize);
@@ -46,6 +48,7 @@ CPrgAttribute* CPrgElement::InsertAttributeAt(std::int64_t index) {
 CPrgAttribute* CPrgElement::AppendAttributeRecord(const WCHAR* name) {
     CPrgAttribute* record = InsertAttributeAt(GetAttributeCount());
     record->SetName(name);
+    NoteAttributeChange();
     return record;
 }
 
@@ -60,6 +63,7 @@ void CPrgElement::RemoveAttributes(std::int64_t first, std::int64_t count) {
     if (first < 0 || first >= total || count <= 0) return;
     if (count > total - first) count = total - first;
     NoteNumberingChange();
+    NoteAttributeChange();
     for (std::int64_t i = first; i < first + count; ++i) GetAttributeAt(i)->~CPrgAttribute();
     m_attributes.Remove(first * kAttributeSize, count * kAttributeSize);
 }

@@ -13,6 +13,7 @@
 #include "model/prg_element.h"
 #include "model/prg_fold_all.h"
 #include "model/statements/statement_render.h"
+#include "model/top_group_changes.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ CPrgAttribute* CPrgElement::InsertAttributes(std::int64_t index, std::int64_t co
     if (index < 0 || index > total) return nullptr;
     if (count <= 0) return index < total ? GetAttributeAt(index) : nullptr;
     NoteNumberingChange();
+    NoteAttributeChange();
     m_attributes.SetStep(std::max(kAttributeStep, (total + count) / 2) * kAttributeSize);
     m_attributes.Insert(index * kAttributeSize, nullptr, count * kAttributeSize);
     for (std::int64_t i = index; i < index + count; ++i) new (GetAttributeAt(i)) CPrgAttribute;

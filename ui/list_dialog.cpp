@@ -203,7 +203,7 @@ bool CListDialog::ShowList(const UiRect& anchor, wxImageList* images, const CCho
     m_popup->Show();
     if (flags & kListTakeFocus) {
         m_listBox->SetFocus();
-    } else if (focusWindow) {
+    } else if (focusWindow && wxWindow::FindFocus() != focusWindow) {
         focusWindow->SetFocus();
     }
     // Focusing may bring the caller's top-level window to the front, over the popup.
@@ -239,8 +239,11 @@ void CListDialog::Place() {
     const ListPopupMetrics metrics{itemsWidth, itemsBottom, m_popup->GetSize().y, scrollBar};
 
     m_popup->Move(m_anchor.left, m_anchor.bottom);
+    // The monitor of where the popup was just moved (asking the window would wait on the server).
+    const wxSize size = m_popup->GetSize();
     UiRect monitor;
-    GetWindowMonitorRect(m_popup, monitor);
+    GetScreenRectMonitorRect({m_anchor.left, m_anchor.bottom, m_anchor.left + size.x, m_anchor.bottom + size.y},
+                             monitor);
     const UiRect placed = PlaceListPopup(m_anchor, metrics, m_alignRight, scale, monitor);
     m_popup->SetSize(placed.left, placed.top, placed.Width(), placed.Height());
     m_listBox->SetSize(m_popup->GetClientSize());

@@ -55,16 +55,20 @@ UiRect CenteredOnMonitor(const UiRect& monitor, std::int32_t width, std::int32_t
 }
 
 void GetWindowMonitorRect(wxWindow* window, UiRect& out) {
-    const wxSize screen = wxGetDisplaySize();
-    const UiRect fallback{0, 0, screen.x, screen.y};
     if (!window) {
-        out = fallback;
+        const wxSize screen = wxGetDisplaySize();
+        out = UiRect{0, 0, screen.x, screen.y};
         return;
     }
+    GetScreenRectMonitorRect(ToUiRect(window->GetScreenRect()), out);
+}
+
+void GetScreenRectMonitorRect(const UiRect& screenRect, UiRect& out) {
+    const wxSize screen = wxGetDisplaySize();
     std::vector<UiRect> monitors;
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
         monitors.push_back(ToUiRect(wxDisplay(i).GetGeometry()));
-    out = NearestMonitorRect(monitors, ToUiRect(window->GetScreenRect()), fallback);
+    out = NearestMonitorRect(monitors, screenRect, UiRect{0, 0, screen.x, screen.y});
 }
 
 void GetCentringMonitorRect(wxWindow* window, UiRect& out) {

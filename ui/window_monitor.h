@@ -13,6 +13,8 @@ class wxWindow;
 // The whole-monitor rectangle of the monitor nearest to the window; with a null window or no monitor,
 // 0, 0 and the screen's width and height.
 void GetWindowMonitorRect(wxWindow* window, UiRect& out);
+// The same for a rectangle in screen coordinates, without asking the display server where a window is.
+void GetScreenRectMonitorRect(const UiRect& screenRect, UiRect& out);
 // The monitor a window is centred on: its parent's, or its own when it has no parent.
 void GetCentringMonitorRect(wxWindow* window, UiRect& out);
 // Sizes the window to width by height, centred on the monitor of its parent (of itself when it has

@@ -6,6 +6,7 @@
 #include "base/lang_table.h"
 #include "base/prg_element_kind.h"
 #include "editor/editing/ne_cell_text.h"
+#include "model/global_classes.h"
 #include "model/nesting_limit.h"
 #include "model/prg_data_type.h"
 #include "model/prg_doc_data.h"
@@ -293,10 +294,10 @@ bool MemberChainResolver::AddGlobalClassStatics(std::size_t index) {
                     return false;
             continue;
         }
-        const CPrgElementGroup& top = group->GetAt(d).data->GetTopGroup();
-        for (std::int64_t c = 0; c < top.GetCount(); ++c) {
-            CPrgElement* cls = top.GetAt(c);
-            if (!OffersGlobalStatics(*cls)) continue;
+        // The document's global classes, kept across updates: the walk skips the other classes.
+        const auto globals = GetGlobalClasses(*group->GetAt(d).data);
+        for (CPrgElement* cls : *globals) {
+            if (!OffersGlobalClassStatics(*cls)) continue;
             const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);
             for (std::int64_t i = 0, n = members ? members->GetCount() : 0; i < n; ++i)
                 if (!AddGlobalClassStatic(index, *cls, *members->GetAt(i))) return false;
@@ -306,8 +307,12 @@ bool MemberChainResolver::AddGlobalClassStatics(std::size_t index) {
 }
 
 bool MemberChainResolver::OffersGlobalStatics(const CPrgElement& cls) const {
-    return cls.GetKind() == kPrgKindClass && cls.IsGlobalClass() && !BoolAttribute(cls, kAttrNameTemplateBaseClass) &&
-           (cls.IsPublic() || cls.IsInSamePackage(context));
+    return cls.GetKind() == kPrgKindClass && cls.IsGlobalClass() && OffersGlobalClassStatics(cls);
+}
+
+bool MemberChainResolver::OffersGlobalClassStatics(const CPrgElement& globalClass) const {
+    return !BoolAttribute(globalClass, kAttrNameTemplateBaseClass) &&
+           (globalClass.IsPublic() || globalClass.IsInSamePackage(context));
 }
 
 bool MemberChainResolver::AddGlobalClassStatic(std::size_t index, CPrgElement& cls, CPrgElement& m) {

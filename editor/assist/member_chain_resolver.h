@@ -70,6 +70,7 @@ private:
     bool AddLocal(CPrgElement& element, std::int64_t rank);
     bool AddGlobalClassStatics(std::size_t index);
     bool OffersGlobalStatics(const CPrgElement& cls) const;
+    bool OffersGlobalClassStatics(const CPrgElement& globalClass) const;
     bool AddGlobalClassStatic(std::size_t index, CPrgElement& cls, CPrgElement& member);
     bool AddDocumentClass(std::size_t index, CPrgElement& cls);
     bool AddPackages(std::int64_t document);

@@ -3,6 +3,7 @@
 #include "editor/document/ne_line_colouring.h"
 #include "model/prg_attribute.h"
 #include "model/prg_element.h"
+#include "model/top_group_changes.h"
 
 int GetRowCellKind(const ElementRowPos& pos, std::int64_t cell) {
     int count = 0;
@@ -58,8 +59,12 @@ void WriteCellText(CPrgElement& element, int cellKind, std::int64_t subRow, cons
         case kCellAttributeValue: {
             while (element.GetAttributeCount() <= subRow) element.AppendAttributes(1);
             CPrgAttribute* attribute = element.GetAttributeAt(subRow);
-            if (cellKind == kCellAttributeName) attribute->SetName(text);
-            else attribute->SetValue(text);
+            if (cellKind == kCellAttributeName) {
+                attribute->SetName(text);
+                NoteAttributeChange();  // a record's own rename is not counted
+            } else {
+                attribute->SetValue(text);
+            }
             element.NoteContentChange();
             element.SetEditFlags(element.GetEditFlags() & ~PRG_EDIT_ONE_ROW);
             break;

@@ -1,7 +1,9 @@
 #include "editor/view/ne_class_members.h"
 
 #include <string>
+#include <string_view>
 
+#include "base/attr_words.h"
 #include "base/hashed_text.h"
 #include "base/ptr_array.h"
 #include "model/prg_data_type.h"
@@ -12,8 +14,10 @@
 namespace {
 
 bool IsTemplateBase(const CPrgElement& cls) {
+    // Most classes have no such record: the hashed look-up answers them without parsing.
     bool value = false;
-    return cls.GetBoolAttribute(u"@模板基础类", &value) && value;
+    return cls.FindAttribute(kAttrNameTemplateBaseClass.text, kAttrNameTemplateBaseClass.hash) &&
+           cls.GetBoolAttribute(kAttrNameTemplateBaseClass.text, &value) && value;
 }
 
 bool HasMethodNamed(const CPrgElement& cls, const WCHAR* name) {
@@ -48,7 +52,8 @@ std::vector<NEMemberEntry> ListClassMembers(const CPrgDocDataGroup& group, CPrgE
     for (CPrgElement* c = start; c; c = group.ResolveBaseClass(c, visited))
         if (c->GetKind() == kPrgKindClass) chain.push_back(c);
     if (!typeText) {
-        std::vector<std::u16string> listed;
+        // Element names live as long as the group's documents: the lists keep views, not copies.
+        std::vector<std::u16string_view> listed;
         bool ordinaryPassed = false;
         for (CPrgElement* d : chain) {
             if (d == cls) continue;
@@ -56,8 +61,8 @@ std::vector<NEMemberEntry> ListClassMembers(const CPrgDocDataGroup& group, CPrgE
             ordinaryPassed = ordinaryPassed || !IsTemplateBase(*d);
             ForEachMethod(*d, [&](CPrgElement* m) {
                 if (m->GetVirtualMethodIndex() != 0) return;
-                const std::u16string name(m->GetName());
-                for (const std::u16string& seen : listed)
+                const std::u16string_view name(m->GetName());
+                for (const std::u16string_view seen : listed)
                     if (seen == name) return;
                 listed.push_back(name);
                 const std::uint32_t flags = kMemberOverridable | (HasMethodNamed(*cls, m->GetName()) ? kMemberImplemented : 0);
@@ -68,23 +73,24 @@ std::vector<NEMemberEntry> ListClassMembers(const CPrgDocDataGroup& group, CPrgE
     // The events of the chain, each name once, with the place where each class's own events begin.
     std::vector<CPrgElement*> events;
     std::vector<std::size_t> firstEvent;
-    std::vector<std::u16string> eventNames;
+    std::vector<std::u16string_view> eventNames;
     for (CPrgElement* d : chain) {
         firstEvent.push_back(events.size());
         ForEachMethod(*d, [&](CPrgElement* m) {
             if (m->GetMethodType() != kPrgMethodEventDefinition) return;
-            const std::u16string name(m->GetName());
-            for (const std::u16string& seen : eventNames)
+            const std::u16string_view name(m->GetName());
+            for (const std::u16string_view seen : eventNames)
                 if (seen == name) return;
             eventNames.push_back(name);
             events.push_back(m);
         });
     }
+    std::u16string handler;  // "<class>_<event>", one buffer for every entry
     for (std::size_t k = 0; k < chain.size(); ++k) {
         CPrgElement* d = chain[k];
         if (IsTemplateBase(*d)) continue;
         for (std::size_t i = firstEvent[k]; i < events.size(); ++i) {
-            const std::u16string handler = std::u16string(d->GetName()) + u"_" + events[i]->GetName();
+            handler.assign(d->GetName()).append(u"_").append(events[i]->GetName());
             entries.push_back({HasMethodNamed(*cls, handler.c_str()) ? kMemberImplemented : 0u, d, events[i]});
         }
     }

@@ -9,6 +9,7 @@
 #include "model/forms/scrambled_fields.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
+#include "model/top_group_changes.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ bool CPrgAttribute::LoadFromStream(CBaseInputStream& stream) {
     if (!ReadScrambledText(m_name.text, stream, &key)) return false;
     if (HashWideText(m_name.GetText()) != hash) return RefuseMalformed(stream);
     m_name.hash = hash;
+    NoteAttributeChange();
     stream.AdvanceKeystream(key % 16 + 3);
     return ReadScrambledTextBlock(m_value, stream, &key);
 }

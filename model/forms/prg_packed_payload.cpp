@@ -6,6 +6,7 @@
 #include "model/forms/prg_record_codec.h"
 #include "model/forms/scrambled_fields.h"
 #include "model/prg_doc_data.h"
+#include "model/top_group_changes.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ bool PrgPackedCodec::LoadAttributes(CPrgElement& e, std::int64_t count, CBaseInp
             return false;
         record->m_name.hash = HashWideText(record->m_name.GetText());
     }
+    NoteAttributeChange();
     return true;
 }
 

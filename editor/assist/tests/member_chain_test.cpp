@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
+#include "base/hashed_text.h"
 #include "base/lang_table.h"
 #include "base/prg_element_kind.h"
 #include "editor/assist/member_chain.h"
@@ -264,6 +266,39 @@ TEST_F(EditorCandidates, ExactResolutionEqualsTheWalkAfterEdits) {
     Resolve(Statement(), u"求积", true);
     ASSERT_EQ(resolver.results.size(), 1u);
     EXPECT_EQ(resolver.results[0].element, Find(library, u"求积", kPrgKindMethod));
+}
+
+// The statics of global classes are offered from a list kept across questions: every way of changing a
+// class's attributes must show in the next question, and a class of the same name in another document
+// must not stand in for the one edited.
+TEST_F(EditorCandidates, GlobalStaticsFollowTheClassAttributesBetweenQuestions) {
+    CPrgElement* tool = Find(library, u"工具", kPrgKindClass);
+    const auto globalRecord = [&] { return tool->FindAttribute(u"@全局类", HashWideText(u"@全局类")); };
+    const struct {
+        const char* step;
+        std::function<void()> edit;
+        bool offered;
+    } steps[] = {
+        {"as loaded", [] {}, true},
+        {"value typed false", [&] { WriteCellText(*tool, kCellAttributeValue, 0, u"假"); }, false},
+        {"value set true", [&] { globalRecord()->SetValue(u"真"); }, true},
+        {"quoted value", [&] { globalRecord()->SetValueQuoted(u"假"); }, false},
+        {"record cleared", [&] { globalRecord()->Clear(); }, false},
+        {"record renamed back", [&] { WriteCellText(*tool, kCellAttributeName, 0, u"@全局类"); }, true},
+        {"records removed", [&] { tool->RemoveAttributes(0, tool->GetAttributeCount()); }, false},
+        {"record added", [&] { tool->AddAttribute(u"@全局类", u"真"); }, true},
+        {"template base", [&] { tool->AddAttribute(u"@模板基础类", u"真"); }, false},
+        {"template base renamed", [&] { WriteCellText(*tool, kCellAttributeName, 1, u"@其它"); }, true},
+        {"class made private", [&] { tool->SetModifiers(0); }, false},
+        {"class public again", [&] { tool->SetModifiers(PRG_MOD_PUBLIC); }, true},
+    };
+    for (const auto& step : steps) {
+        step.edit();
+        for (const bool exact : {false, true}) {
+            Resolve(Statement(), exact ? u"求和" : u"qh", exact);
+            EXPECT_EQ(Has(Names(), u"求和"), step.offered) << step.step << (exact ? " exact" : " matched");
+        }
+    }
 }
 
 TEST_F(EditorCandidates, LongChainsThroughOverriddenMembersReturnAtOnce) {
