@@ -2,6 +2,9 @@
 #include "base/doc_info_records.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "port/heapkit/heapkit.h"
 
 int CSysClassSourceFileInfoArray::Compare(CSysClassSourceFileInfo* const* pA,
                                           CSysClassSourceFileInfo* const* pB) const {
@@ -30,6 +33,15 @@ CAutoReleaseDocStructItemSortArray::~CAutoReleaseDocStructItemSortArray() {
         item->m_parent = nullptr;
         item->Release();
     }
+}
+
+void CAutoReleaseDocStructItemSortArray::AppendAll(CQDocStructItem* const* items, std::int64_t count) {
+    if (count <= 0) return;
+    const std::int64_t bytes = count * std::int64_t(sizeof *items);
+    if (GetCount() > 0) return m_items.Append(items, bytes);
+    auto* block = static_cast<BYTE*>(_MAllocMemory(std::size_t(bytes)));
+    std::memcpy(block, items, std::size_t(bytes));
+    m_items.AttachBlock(block, bytes);
 }
 
 void CAutoReleaseDocStructItemSortArray::SortItems() {

@@ -51,8 +51,14 @@ class CQDocStructItem;
 // and every item naming one of them hold, so an item kept after its outline still reads its category.
 class CQDocStructCategories : public CCommonRefBase {
 public:
+    // Most outlines hold a category or two: the list starts with room for two and then doubles.
+    CQDocStructCategories() { m_texts.SetStep(2 * CMPtrArray::kItemSize); }
     // Appends a copy of the text and returns it.
-    const WCHAR* Add(const WCHAR* text) { return m_texts.AddCopyAndGet(text); }
+    const WCHAR* Add(const WCHAR* text) {
+        const WCHAR* copy = m_texts.AddCopyAndGet(text);
+        m_texts.GrowStepWithSize();
+        return copy;
+    }
     std::int64_t GetCount() const { return m_texts.GetCount(); }
 
 private:
@@ -73,6 +79,9 @@ public:
     }
     // Appends without ordering; SortItems then orders the whole list once.
     void Append(CQDocStructItem* item) { m_items.Append(&item, sizeof item); }
+    // Appends count items the same way; an empty list takes them in a block of exactly their size, as
+    // an outline keeps its lists as they are built and a step's room each would double its memory.
+    void AppendAll(CQDocStructItem* const* items, std::int64_t count);
     void SortItems();
 };
 

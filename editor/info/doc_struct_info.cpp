@@ -2,6 +2,8 @@
 // sorted once; ordinals come from running counters of the walk, so the build stays linear.
 #include "editor/info/doc_struct_info.h"
 
+#include <vector>
+
 #include "base/doc_info_records.h"
 #include "model/hashed_name.h"
 #include "model/prg_doc_data.h"
@@ -13,6 +15,9 @@ struct OutlineBuild {
     const WCHAR* documentCategory;
     bool libraryDocument;
     bool publicOnly;
+    // The child items of the lists being filled, innermost last: each list takes its items from the
+    // end at once, so it is allocated at its final size.
+    std::vector<CQDocStructItem*>* pending;
 };
 
 std::uint64_t ItemFlags(const CPrgElement& e) {
@@ -51,6 +56,8 @@ CQDocStructItem* MakeStructItem(const OutlineBuild& build, const CPrgElement& e,
 // members. classOrdinal is the sibling ordinal of the class owning the group, 0 at the top level.
 void AddStructChildItems(const OutlineBuild& build, CQDocStructItem* parent, const CPrgElementGroup& group,
                          std::int64_t start, std::int64_t classOrdinal) {
+    std::vector<CQDocStructItem*>& pending = *build.pending;
+    const std::size_t first = pending.size();
     std::int64_t siblingOrdinal = 0;
     for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i) {
         const CPrgElement& e = *group.GetAt(i);
@@ -65,11 +72,13 @@ void AddStructChildItems(const OutlineBuild& build, CQDocStructItem* parent, con
                                                           : 1;
         CQDocStructItem* item = MakeStructItem(build, e, parent, ordinal);
         if (!item) continue;
-        parent->m_children.Append(item);
+        pending.push_back(item);
         if (isClass)
             if (const CPrgElementGroup* members = e.GetChildGroupIfAny(1))
                 AddStructChildItems(build, item, *members, 0, siblingOrdinal);
     }
+    parent->m_children.AppendAll(pending.data() + first, std::int64_t(pending.size() - first));
+    pending.resize(first);
     parent->m_children.SortItems();
 }
 
@@ -85,7 +94,9 @@ bool BuildStructInfo(CPrgDocData& data, std::int64_t docKey, bool libraryDocumen
     CWString category;
     const WCHAR* documentCategory =
         IsEmptyText(package->GetDocCategory(category)) ? kEmptyText : info->m_categories->Add(category.GetText());
-    const OutlineBuild build{info, documentCategory, libraryDocument, publicOnly};
+    std::vector<CQDocStructItem*> pending;
+    pending.reserve(64);  // one allocation for most outlines
+    const OutlineBuild build{info, documentCategory, libraryDocument, publicOnly, &pending};
     CQDocStructItem* root = MakeStructItem(build, *package, nullptr, 1);
     if (!root) {
         info->Release();

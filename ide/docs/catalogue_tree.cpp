@@ -2,20 +2,21 @@
 #include "ide/docs/catalogue_tree.h"
 
 #include <algorithm>
+#include <new>
 
 #include "base/string_sort_array.h"
 
 CCatalogueTree::Handle CCatalogueTree::Insert(Handle parent, const WCHAR* text, std::int32_t image,
                                               std::int32_t selectedImage, bool bold, std::int64_t value,
                                               bool sorted) {
-    Item& item = m_items.emplace_back();
+    Item& item = Emplace();
     item.text = text ? text : u"";
     item.image = image;
     item.selectedImage = selectedImage;
     item.bold = bold;
     item.value = value;
     item.parent = parent;
-    const Handle handle = Handle(m_items.size());
+    const Handle handle = m_count;
     std::vector<Handle>& siblings = At(parent).children;
     // An item that sorts after the last sibling is appended without a search: outlines mostly come in
     // order already.
@@ -32,8 +33,21 @@ CCatalogueTree::Handle CCatalogueTree::Insert(Handle parent, const WCHAR* text, 
     return handle;
 }
 
+CCatalogueTree::Item& CCatalogueTree::Emplace() {
+    const std::uint64_t index = std::uint64_t(m_count);
+    if (index == kFirstBlock * ((std::uint64_t(1) << m_blocks.size()) - 1)) {
+        const std::size_t slots = std::size_t(kFirstBlock << m_blocks.size());
+        m_blocks.emplace_back(static_cast<Item*>(::operator new(slots * sizeof(Item))));
+    }
+    Item* item = new (&Slot(index)) Item;
+    ++m_count;
+    return *item;
+}
+
 void CCatalogueTree::Clear() {
-    m_items.clear();
+    for (std::int64_t i = 0; i < m_count; ++i) Slot(std::uint64_t(i)).~Item();
+    m_blocks.clear();
+    m_count = 0;
     m_root = Item{};
 }
 

@@ -2,8 +2,9 @@
 // children appended or inserted in text order), which the manual's window mirrors and the tests read.
 #pragma once
 
+#include <bit>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 
 class CCatalogueTree {
 public:
+    CCatalogueTree() = default;
+    CCatalogueTree(const CCatalogueTree&) = delete;
+    CCatalogueTree& operator=(const CCatalogueTree&) = delete;
+    ~CCatalogueTree() { Clear(); }
+
     using Handle = std::int64_t;  // 0 = the invisible root; items count from 1
 
     struct Item {
@@ -28,20 +34,41 @@ public:
     // after its equals).
     Handle Insert(Handle parent, const WCHAR* text, std::int32_t image, std::int32_t selectedImage, bool bold,
                   std::int64_t value, bool sorted);
+    // Room for more children of item, for a caller that is about to append them.
+    void ReserveChildren(Handle item, std::size_t more) {
+        std::vector<Handle>& children = At(item).children;
+        children.reserve(children.size() + more);
+    }
     void Expand(Handle item) { At(item).expanded = true; }
     void SetExpanded(Handle item, bool expanded) { At(item).expanded = expanded; }
     void Clear();
 
-    const Item& Get(Handle item) const { return item ? m_items[std::size_t(item - 1)] : m_root; }
+    const Item& Get(Handle item) const { return item ? Slot(std::uint64_t(item - 1)) : m_root; }
     Handle GetParent(Handle item) const { return item ? Get(item).parent : 0; }
     // The top-level item above item (item itself when it is one); 0 for 0.
     Handle GetTopLevel(Handle item) const;
     const std::vector<Handle>& GetChildren(Handle item) const { return Get(item).children; }
-    std::int64_t GetCount() const { return std::int64_t(m_items.size()); }
+    std::int64_t GetCount() const { return m_count; }
 
 private:
-    Item& At(Handle item) { return item ? m_items[std::size_t(item - 1)] : m_root; }
+    // Items live in blocks of kFirstBlock, 2 kFirstBlock, 4 kFirstBlock... slots, each allocated when the
+    // one before is full and its slots constructed as they are taken: a tree of tens of thousands of
+    // items costs a few allocations, and no item moves while the tree grows.
+    static constexpr std::uint64_t kFirstBlock = 64;
+    struct FreeBlock {
+        void operator()(Item* block) const { ::operator delete(block); }
+    };
+
+    // The slot of the item at a zero-based index.
+    Item& Slot(std::uint64_t index) const {
+        const std::uint64_t blockCount = index / kFirstBlock + 1;
+        const int block = std::bit_width(blockCount) - 1;
+        return m_blocks[std::size_t(block)][index - kFirstBlock * ((std::uint64_t(1) << block) - 1)];
+    }
+    Item& At(Handle item) { return item ? Slot(std::uint64_t(item - 1)) : m_root; }
+    Item& Emplace();
 
     Item m_root;
-    std::deque<Item> m_items;  // grows without moving the items it holds
+    std::vector<std::unique_ptr<Item[], FreeBlock>> m_blocks;
+    std::int64_t m_count = 0;
 };

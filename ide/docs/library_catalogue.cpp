@@ -356,6 +356,7 @@ void COutlineTreeInserter::AddOutlineChildren(std::int64_t imageRecord, const CQ
 void COutlineTreeInserter::AddChildren(std::int64_t imageRecord, const CQDocStructItem* item,
                                        CCatalogueTree::Handle parent, const CUniqueStringArray& categories,
                                        const std::vector<CCatalogueTree::Handle>& folders) const {
+    if (folders.empty()) m_tree.ReserveChildren(parent, std::size_t(item->m_children.GetCount()));
     for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
         const CQDocStructItem* child = item->m_children.GetAt(i);
         if (m_publicOnly && !IsPublic(child)) continue;

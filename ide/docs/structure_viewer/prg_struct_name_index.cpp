@@ -1,10 +1,15 @@
 // The name block of the program-structure viewer's search.
 #include "ide/docs/structure_viewer/prg_struct_name_index.h"
 
+#include <algorithm>
+#include <numeric>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/doc_info_records.h"
+#include "base/string_sort_array.h"
+#include "ide/docs/doc_links.h"
 
 void CPrgStructNameIndex::Reset(std::vector<const CQDocStructItem*> roots) {
     m_roots = std::move(roots);
@@ -15,23 +20,58 @@ void CPrgStructNameIndex::Reset(std::vector<const CQDocStructItem*> roots) {
 
 const std::vector<CPrgStructNameIndex::Entry>& CPrgStructNameIndex::GetEntries() {
     if (!m_filled) {
-        // Sized first: growing blocks of megabytes by doubling touches twice the memory.
-        std::size_t items = 0, units = 0;
-        for (const CQDocStructItem* root : m_roots)
-            WalkOutline(root, m_stack, [&](const CQDocStructItem* item) {
-                ++items;
-                units += std::char_traits<char16_t>::length(item->m_name) + 1;
-            });
-        m_entries.reserve(items);
-        m_names.reserve(units);
-        for (const CQDocStructItem* root : m_roots)
-            WalkOutline(root, m_stack, [&](const CQDocStructItem* item) {
-                m_entries.push_back({item, std::uint32_t(m_names.size()), item->m_kindIndex});
-                m_names.append(item->m_name).push_back(u'\0');
-            });
+        Fill();
         m_filled = true;
     }
     return m_entries;
+}
+
+void CPrgStructNameIndex::AppendLine(std::u16string& line, const WCHAR* name, std::int32_t kindIndex) {
+    const WCHAR* kind = kindIndex != -1 ? GetDocItemKindName(kindIndex) : nullptr;
+    const std::u16string_view nameText(name), kindName(kind ? kind : u"");
+    line.reserve(line.size() + nameText.size() + (kind ? kindName.size() + 3 : 0));
+    line += nameText;
+    if (kind) {
+        line += u" (";
+        line += kindName;
+        line += u')';
+    }
+}
+
+void CPrgStructNameIndex::Fill() {
+    // Sized first: growing blocks of megabytes by doubling touches twice the memory.
+    std::size_t items = 0, units = 0;
+    for (const CQDocStructItem* root : m_roots)
+        WalkOutline(root, m_stack, [&](const CQDocStructItem* item) {
+            ++items;
+            units += std::char_traits<char16_t>::length(item->m_name) + 1;
+        });
+    // The items in walk order with their result lines, then their order by line.
+    std::vector<const CQDocStructItem*> walked;
+    std::vector<std::uint32_t> lineStarts;
+    std::u16string lines;
+    walked.reserve(items);
+    lineStarts.reserve(items);
+    lines.reserve(units + items * 8);
+    for (const CQDocStructItem* root : m_roots)
+        WalkOutline(root, m_stack, [&](const CQDocStructItem* item) {
+            walked.push_back(item);
+            lineStarts.push_back(std::uint32_t(lines.size()));
+            AppendLine(lines, item->m_name, item->m_kindIndex);
+            lines.push_back(u'\0');
+        });
+    std::vector<std::uint32_t> order(items);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return CompareTextNoCase(lines.c_str() + lineStarts[a], lines.c_str() + lineStarts[b]) < 0;
+    });
+    m_entries.reserve(items);
+    m_names.reserve(units);
+    for (const std::uint32_t index : order) {
+        const CQDocStructItem* item = walked[index];
+        m_entries.push_back({item, std::uint32_t(m_names.size()), item->m_kindIndex});
+        m_names.append(item->m_name).push_back(u'\0');
+    }
 }
 
 template <typename Visit>

@@ -1,8 +1,9 @@
-// CPrgStructNameIndex: the names of the outline items the viewer's search reads, in one block: the
-// items of each outline in the order of a depth-first walk (an item before its children, children in
-// order), outline after outline, with the outline item and kind index of each. The search reads every
-// name at each search; one block stays in the cache where the outline items, each an allocation of its
-// own, do not. The block is filled at the first search; the outlines must stay unchanged meanwhile (the
+// CPrgStructNameIndex: the names of the outline items the viewer's search reads, in one block, in the
+// order of the search's result lines ("name (kind)", without regard to ASCII case; equal lines in the
+// order of a depth-first walk of the outlines, outline after outline), with the outline item and kind
+// index of each. The search reads every name at each search and its matches come out in list order
+// without a sort; one block stays in the cache where the outline items, each an allocation of its own,
+// do not. The block is filled at the first search; the outlines must stay unchanged meanwhile (the
 // viewer holds them and is modal).
 #pragma once
 
@@ -28,8 +29,13 @@ public:
     const std::vector<Entry>& GetEntries();
     const WCHAR* GetName(const Entry& entry) const { return m_names.c_str() + entry.nameStart; }
 
+    // Appends the result line of an item: its name, then its kind's name in parentheses when the kind
+    // has one.
+    static void AppendLine(std::u16string& line, const WCHAR* name, std::int32_t kindIndex);
+
 private:
-    // Calls visit for the items of the outline of root in the block's order.
+    void Fill();
+    // Calls visit for the items of the outline of root in walk order.
     template <typename Visit>
     static void WalkOutline(const CQDocStructItem* root, std::vector<const CQDocStructItem*>& stack,
                             Visit visit);

@@ -1,9 +1,9 @@
 // The program-structure viewer's model: document records, the tree, item keys and the name search.
 #include "ide/docs/structure_viewer/prg_struct_tree.h"
 
-#include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "base/string_sort_array.h"
 #include "base/text_search.h"
@@ -182,13 +182,7 @@ std::vector<CPrgStructSearchMatch> CPrgStructTree::Search(const WCHAR* text) con
     std::vector<CPrgStructSearchMatch> matches;
     if (IsEmptyText(text)) return matches;
     AddSearchMatches(text, matches);
-    if (matches.empty()) {
-        matches.push_back({GetIdeMessageText(kMsgPrgStructNoMatch), nullptr});
-        return matches;
-    }
-    std::stable_sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) {
-        return CompareTextNoCase(a.text.c_str(), b.text.c_str()) < 0;
-    });
+    if (matches.empty()) matches.push_back({GetIdeMessageText(kMsgPrgStructNoMatch), nullptr});
     return matches;
 }
 
@@ -196,16 +190,8 @@ void CPrgStructTree::AddSearchMatches(const WCHAR* text, std::vector<CPrgStructS
     for (const CPrgStructNameIndex::Entry& entry : m_nameIndex.GetEntries()) {
         const WCHAR* name = m_nameIndex.GetName(entry);
         if (!FindTextNoCase(name, text)) continue;
-        const WCHAR* kind = entry.kindIndex != -1 ? GetDocItemKindName(entry.kindIndex) : nullptr;
-        const std::u16string_view nameText(name), kindName(kind ? kind : u"");
         std::u16string line;
-        line.reserve(nameText.size() + (kind ? kindName.size() + 3 : 0));
-        line += nameText;
-        if (kind) {
-            line += u" (";
-            line += kindName;
-            line += u')';
-        }
+        CPrgStructNameIndex::AppendLine(line, name, entry.kindIndex);
         matches.push_back({std::move(line), entry.item});
     }
 }

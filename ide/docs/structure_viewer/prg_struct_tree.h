@@ -104,7 +104,8 @@ private:
     void AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
                            std::vector<PackageGroup>& groups, CPrgStructPackageIndex& groupsByKey);
     void GroupPackages(std::vector<PackageGroup>& groups, CStateBarProgress& progress);
-    // Every item of the name index whose name holds the text, as "name (kind)" entries in index order.
+    // Every item of the name index whose name holds the text, as "name (kind)" entries in index order
+    // (which is their order by text).
     void AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const;
     void AppendFolderPath(Handle item, CWString& path) const;
 

@@ -1,0 +1,86 @@
+// The name block of the program-structure search: entries in result-line order (ASCII case folded,
+// the kind's name taking part, equal lines in walk order) and the result lines themselves.
+#include "ide/docs/structure_viewer/prg_struct_name_index.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/doc_info_records.h"
+
+namespace {
+
+constexpr std::int32_t kPackageKind = 2;  // "包"
+constexpr std::int32_t kClassKind = 3;    // "类"
+constexpr std::int32_t kMethodKind = 14;  // "通常方法"
+
+CQDocStructItem* NewItem(const WCHAR* name, std::int32_t kindIndex) {
+    auto* item = new CQDocStructItem;
+    item->m_name = name;
+    item->m_kindIndex = kindIndex;
+    return item;
+}
+
+// Adds a child to parent (the list takes the reference) and returns it.
+CQDocStructItem* AddChild(CQDocStructItem* parent, const WCHAR* name, std::int32_t kindIndex) {
+    CQDocStructItem* child = NewItem(name, kindIndex);
+    child->m_parent = parent;
+    parent->m_children.Append(child);
+    return child;
+}
+
+TEST(PrgStructNameIndex, EntriesFollowTheResultLinesAndKeepWalkOrderAmongEquals) {
+    // Two outlines whose walk order differs from the order of their result lines.
+    CQDocStructItem* first = NewItem(u"Pkg", kPackageKind);
+    CQDocStructItem* beta = AddChild(first, u"beta", kClassKind);
+    CQDocStructItem* alp = AddChild(beta, u"alp", -1);
+    CQDocStructItem* upperMethod = AddChild(first, u"Alpha", kMethodKind);
+    CQDocStructItem* lowerMethod = AddChild(first, u"alpha", kMethodKind);
+    CQDocStructItem* upperClass = AddChild(first, u"Alpha", kClassKind);
+    CQDocStructItem* second = NewItem(u"pkg", kPackageKind);
+
+    CPrgStructNameIndex index;
+    index.Reset({first, second});
+    // "alp" ends before "alpha ..."; "类" (U+7C7B) sorts before "通" (U+901A); equal lines stay in walk
+    // order, outline after outline.
+    const std::vector<const CQDocStructItem*> expected{alp,  upperClass, upperMethod, lowerMethod,
+                                                       beta, first,      second};
+    for (int pass = 0; pass < 2; ++pass) {  // the second reads the filled block
+        SCOPED_TRACE(pass);
+        std::vector<const CQDocStructItem*> items;
+        for (const CPrgStructNameIndex::Entry& entry : index.GetEntries()) {
+            items.push_back(entry.item);
+            EXPECT_EQ(std::u16string(index.GetName(entry)), std::u16string(entry.item->m_name));
+            EXPECT_EQ(entry.kindIndex, entry.item->m_kindIndex);
+        }
+        EXPECT_EQ(items, expected);
+    }
+
+    index.Reset({second});  // a new set of outlines is indexed afresh
+    ASSERT_EQ(index.GetEntries().size(), 1u);
+    EXPECT_EQ(index.GetEntries()[0].item, second);
+    first->Release();
+    second->Release();
+}
+
+TEST(PrgStructNameIndex, ResultLines) {
+    struct Case {
+        const WCHAR* name;
+        std::int32_t kindIndex;
+        std::u16string line;
+    } cases[] = {
+        {u"甲", kClassKind, u"甲 (类)"},
+        {u"run", kMethodKind, u"run (通常方法)"},
+        {u"甲", -1, u"甲"},   // no kind
+        {u"甲", 999, u"甲"},  // a kind without a name
+        {u"", kPackageKind, u" (包)"},
+    };
+    for (const Case& c : cases) {
+        std::u16string line = u"前";  // appended after what the text holds
+        CPrgStructNameIndex::AppendLine(line, c.name, c.kindIndex);
+        EXPECT_EQ(line, u"前" + c.line) << c.kindIndex;
+    }
+}
+
+}  // namespace
