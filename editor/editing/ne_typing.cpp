@@ -21,14 +21,17 @@
 
 namespace {
 
-// What decides whether an edit of an element moves rows or ordinals: its data rows and its children.
+// What decides whether an edit of an element moves rows or ordinals: its data rows and its children. A
+// statement's operands hold neither ordinals nor, while its parameter table is folded, rows: then they
+// count as none, so the first character typed into a statement (which drops its operands) moves nothing.
 struct ElementShape {
     std::int64_t rows, parameters, body;
     bool operator==(const ElementShape&) const = default;
 };
 
 ElementShape ShapeOf(const CPrgElement& e) {
-    return ElementShape{GetDataRowCount(e), e.GetChildGroupCount(0), e.GetChildGroupCount(1)};
+    const bool operandsHidden = e.GetKind() == kPrgKindStatement && (e.GetEditFlags() & PRG_EDIT_FOLDED);
+    return ElementShape{GetDataRowCount(e), operandsHidden ? 0 : e.GetChildGroupCount(0), e.GetChildGroupCount(1)};
 }
 
 bool HasLineFeed(const WCHAR* text) {

@@ -1,5 +1,6 @@
 #include "editor/view/ne_block_lines.h"
 
+#include "editor/document/ne_row_model.h"
 #include "model/prg_element.h"
 
 namespace {
@@ -31,4 +32,10 @@ const CPrgElement* FindLastShownDescendant(const CPrgElement& statement, bool cl
     if (last->GetKind() == kPrgKindStatement)
         while (const CPrgElementGroup* operands = ShownGroup(*last, 0)) last = operands->GetAt(operands->GetCount() - 1);
     return last;
+}
+
+std::int64_t LastOwnRow(const CPrgElement& element) {
+    if (GetTableKind(element) < 0) return element.GetDisplayRow();
+    const std::int64_t first = GetFirstDataRow(element);
+    return first < 0 ? -1 : first + GetDataRowCount(element) - 1;
 }

@@ -145,7 +145,13 @@ void CNEPrgViewerWnd::OnPaint(IDrawSurface& surface, const UiRect& clip, NEGlyph
     }
     const std::int32_t top = m_owner ? m_owner->GetScrollPos(kViewerBarVertical) : 0;
     const std::int32_t h = m_owner ? m_owner->GetScrollPos(kViewerBarHorizontal) : 0;
-    PaintRows(context, m_data, top, -h * GetHScrollUnit(), m_host->GetViewSize().cx, clip, rowDone);
+    const UiSize client = m_host->GetViewSize();
+    PaintRows(context, m_data, top, -h * GetHScrollUnit(), client.cx, clip, rowDone);
+    // A paint of the whole window shows the current block as the caret stands.
+    if (clip.left <= 0 && clip.top <= 0 && clip.right >= client.cx && clip.bottom >= client.cy) {
+        const CPrgElement* block = CurrentBlockStatement();
+        m_shownCurrentBlockId = block ? block->GetId() : 0;
+    }
 }
 
 // --- scrolling -----------------------------------------------------------------------------------------

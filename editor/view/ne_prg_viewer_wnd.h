@@ -604,7 +604,9 @@ private:
     bool ReadCaretCell(ElementRowPos& pos, std::vector<NERowCell>& cells);
     std::int64_t VisualLineOf(const ElementRowPos& pos, const NERowCell& cell, std::int64_t character,
                               std::vector<std::int64_t>& starts);
-    bool BlockColourMayChange(const RowPos& caret);
+    // The statement whose block lines take the current block's colour as the caret stands; null for none.
+    const CPrgElement* CurrentBlockStatement();
+    void InvalidateBlockLineRows(std::uint64_t statementId);
     void InvalidateCaretFoldButton(std::uint64_t elementId);
     bool UnfoldToShow(CPrgElement& element, std::int64_t rowOffset);
     bool MoveInRow(std::uint32_t key, bool extend);
@@ -718,6 +720,9 @@ private:
     bool m_caretShown = false;
     CWString m_highlightedWord;
     std::int64_t m_rememberedX = -1;
+    // The statement whose block lines the window shows in the current block's colour, as far as paints
+    // and repaint requests have gone (0 for none).
+    std::uint64_t m_shownCurrentBlockId = 0;
     std::uint64_t m_enteredNameElementId = 0;
     CWString m_enteredName;
     std::uint64_t m_tipDueTick = 0;

@@ -6,6 +6,7 @@
 #include "editor/document/ne_row_cells.h"
 #include "editor/ne_colour_table.h"
 #include "editor/ne_doc_setting.h"
+#include "editor/view/ne_block_lines.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/prg_element.h"
@@ -16,6 +17,12 @@ namespace {
 constexpr std::uint64_t kTipDelay = 200;
 
 bool IsButtonColumn(int column) { return column == 2 || column == 5 || column == 9; }
+
+// The caret row's band: a table row's caret-line colour reaches the cell gap below its text.
+UiRect CaretBandRect(const NECaretPlacement& p, std::int32_t width, std::int32_t cellGap) {
+    const std::int32_t below = p.rowKind < kRowComment ? cellGap : 0;
+    return UiRect{0, std::int32_t(p.rowTop), width, std::int32_t(p.lineBottom + 1 + below)};
+}
 
 }  // namespace
 
@@ -104,14 +111,26 @@ void CNEPrgViewerWnd::InvalidateCaretFoldButton(std::uint64_t elementId) {
     InvalidateRowRange(from, element->GetDisplayRow(), n + 26, n + 42);
 }
 
-// The current block changes colour when the caret enters or leaves character 0 of a statement with a
-// block of its own (not an argument line).
-bool CNEPrgViewerWnd::BlockColourMayChange(const RowPos& caret) {
-    if (caret.character != 0) return false;
-    ElementRowPos pos;
-    if (!m_data.FindRow(caret.row, pos) || pos.rowKind != kRowStatement) return false;
-    const CPrgElement& e = *pos.element;
-    return !e.IsInParentGroup0() && e.HasChildrenInGroup(1);
+// With the caret at character 0 of a statement with a block, that block's lines take the current
+// block's colour (a painted row asks the caret's element and character), when that colour differs.
+const CPrgElement* CNEPrgViewerWnd::CurrentBlockStatement() {
+    const int mode = m_setting.body_block_line_draw_mode;
+    const COLORREF current = m_setting.GetColour(DRC_SL_CURRENT_FLOW_LINE);
+    if ((mode != CNEDocSetting::kBlockLineNormal && mode != CNEDocSetting::kBlockLineBar) ||
+        (current == m_setting.GetColour(DRC_SL_ODD_FLOW_LINE) && current == m_setting.GetColour(DRC_SL_EVEN_FLOW_LINE)))
+        return nullptr;
+    if (m_selection.caretChar != 0 || !m_caret.elementId) return nullptr;
+    const CPrgElement* e = m_data.FindElementById(m_caret.elementId);
+    return e && e->GetKind() == kPrgKindStatement && e->HasChildrenInGroup(1) ? e : nullptr;
+}
+
+// Repaints the rows a statement's block lines cross: its own row down to the last row its line reaches.
+void CNEPrgViewerWnd::InvalidateBlockLineRows(std::uint64_t statementId) {
+    const CPrgElement* statement = statementId ? m_data.FindElementById(statementId) : nullptr;
+    const std::int64_t row = statement ? statement->GetDisplayRow() : -1;
+    if (row < 0) return;
+    const CPrgElement* last = FindLastShownDescendant(*statement, false);
+    InvalidateRowRange(row, std::max(row, last ? LastOwnRow(*last) : row));
 }
 
 void CNEPrgViewerWnd::RememberEnteredName(const RowPos& caret) {
@@ -166,16 +185,18 @@ void CNEPrgViewerWnd::ApplyCaretPlacement(const NECaretPlacement& placement, int
     if (redraw && m_host) {
         if (fullRedraw) {
             m_host->Invalidate(nullptr);
+            const CPrgElement* block = CurrentBlockStatement();
+            m_shownCurrentBlockId = block ? block->GetId() : 0;
         } else {
-            const bool moved = rowOrCell || charChanged;
-            const bool blockColours =
-                (m_setting.body_block_line_draw_mode == CNEDocSetting::kBlockLineNormal ||
-                 m_setting.body_block_line_draw_mode == CNEDocSetting::kBlockLineBar) &&
-                (m_setting.GetColour(DRC_SL_CURRENT_FLOW_LINE) != m_setting.GetColour(DRC_SL_ODD_FLOW_LINE) ||
-                 m_setting.GetColour(DRC_SL_CURRENT_FLOW_LINE) != m_setting.GetColour(DRC_SL_EVEN_FLOW_LINE));
-            if (moved && blockColours && (BlockColourMayChange(oldCaret) || BlockColourMayChange(next))) {
-                m_host->Invalidate(nullptr);
-            } else {
+            // The current block's lines change colour: the rows of the block shown so and of the new one.
+            const CPrgElement* block = CurrentBlockStatement();
+            const std::uint64_t blockId = block ? block->GetId() : 0;
+            if (blockId != m_shownCurrentBlockId) {
+                InvalidateBlockLineRows(m_shownCurrentBlockId);
+                InvalidateBlockLineRows(blockId);
+                m_shownCurrentBlockId = blockId;
+            }
+            {
                 if (placement.elementId != old.elementId &&
                     (old.rowKind == kRowStatement || placement.rowKind == kRowStatement)) {
                     InvalidateCaretFoldButton(old.elementId);
@@ -183,10 +204,9 @@ void CNEPrgViewerWnd::ApplyCaretPlacement(const NECaretPlacement& placement, int
                 }
                 const bool bandChanged = old.valid != placement.valid || old.rowTop != placement.rowTop ||
                                          old.lineBottom != placement.lineBottom;
-                const std::int32_t width = m_host->GetViewSize().cx;
                 const auto band = [&](const NECaretPlacement& p) {
                     if (!p.valid) return;
-                    const UiRect r{0, std::int32_t(p.rowTop), width, std::int32_t(p.lineBottom + 1)};
+                    const UiRect r = CaretBandRect(p, m_host->GetViewSize().cx, Layout().Scaled(m_setting.cell_gap_height));
                     m_host->Invalidate(&r);
                 };
                 if (m_setting.caret_line_back_enabled && bandChanged) {
@@ -314,7 +334,7 @@ bool CNEPrgViewerWnd::RevealElementById(std::uint64_t id, std::int64_t character
 
 void CNEPrgViewerWnd::InvalidateCaretBand() {
     if (!m_host || !m_caret.valid) return;
-    const UiRect band{0, std::int32_t(m_caret.rowTop), m_host->GetViewSize().cx, std::int32_t(m_caret.lineBottom + 1)};
+    const UiRect band = CaretBandRect(m_caret, m_host->GetViewSize().cx, Layout().Scaled(m_setting.cell_gap_height));
     m_host->Invalidate(&band);
 }
 

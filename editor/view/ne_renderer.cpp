@@ -227,13 +227,6 @@ void DrawOwnBlockStub(const RowPaint& rp, std::int32_t u, std::int32_t bottom, s
     rp.Line(u, joins ? rp.args.y : mid, u, bottom, colour);
 }
 
-// The last display row of an element's own rows: its last data row for a declaration.
-std::int64_t LastOwnRow(const CPrgElement& element) {
-    if (GetTableKind(element) < 0) return element.GetDisplayRow();
-    const std::int64_t first = GetFirstDataRow(element);
-    return first < 0 ? -1 : first + GetDataRowCount(element) - 1;
-}
-
 // Block lines of the statements whose blocks hold the row's element: a level's line crosses the row
 // while its block goes on below, ends in an L on the block's last row, and is absent after it. x is
 // where the levels start (each is one indent further left); openTop is where the line of the immediate

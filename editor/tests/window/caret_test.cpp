@@ -144,20 +144,36 @@ TEST_F(EditorCaret, CaretPlacementRepaintsWhatChanged) {
                 strip = true;
                 EXPECT_LT(r->Height(), host.size.cy) << "only the rows of the statements left and entered";
             }
-            oldBand = oldBand || (r->left == 0 && r->top == before.rowTop && r->bottom == before.lineBottom + 1);
-            newBand = newBand || (r->left == 0 && r->top == after.rowTop && r->bottom == after.lineBottom + 1);
+            // A band from the row's top past its text line (a table row's band reaches its cell gap).
+            const auto band = [&](const NECaretPlacement& p) {
+                return r->left == 0 && r->top == p.rowTop && r->bottom > p.lineBottom && r->bottom <= p.lineBottom + 1 + setting.cell_gap_height * 2;
+            };
+            oldBand = oldBand || band(before);
+            newBand = newBand || band(after);
         }
         EXPECT_EQ(strip, k.foldStrip);
         EXPECT_EQ(oldBand, k.oldBand);
         EXPECT_EQ(newBand, k.newBand);
     }
-    // The current block changes colour: entering character 0 of a statement with a block repaints all.
+    // The current block changes colour: entering character 0 of a statement with a block repaints the
+    // rows its block line crosses, from its own row to the block's last, and no more.
     setting.body_block_line_draw_mode = CNEDocSetting::kBlockLineNormal;
+    ASSERT_TRUE(setting.GetColour(DRC_SL_CURRENT_FLOW_LINE) != setting.GetColour(DRC_SL_ODD_FLOW_LINE) ||
+                setting.GetColour(DRC_SL_CURRENT_FLOW_LINE) != setting.GetColour(DRC_SL_EVEN_FLOW_LINE));
     Put(a, 0, 1);
     host.Clear();
     view->MoveCaretTo(c, 0, 0, false, false, 0, true, -1);
-    EXPECT_EQ(host.RepaintedAll(), setting.GetColour(DRC_SL_CURRENT_FLOW_LINE) != setting.GetColour(DRC_SL_ODD_FLOW_LINE) ||
-                                       setting.GetColour(DRC_SL_CURRENT_FLOW_LINE) != setting.GetColour(DRC_SL_EVEN_FLOW_LINE));
+    EXPECT_FALSE(host.RepaintedAll());
+    const std::int64_t blockEnd = Row(*condition->GetChildGroup(1)->GetAt(0));
+    const std::pair<std::int32_t, std::int32_t> painted = Repainted();
+    EXPECT_LE(painted.first, view->GetRowTop(c));
+    EXPECT_GE(painted.second, view->GetRowTop(blockEnd + 1)) << "down to the block's last row";
+    EXPECT_LT(painted.second - painted.first, host.size.cy);
+    // Leaving it repaints those rows again.
+    host.Clear();
+    view->MoveCaretTo(c, 0, 1, false, false, 0, true, -1);
+    EXPECT_FALSE(host.RepaintedAll());
+    EXPECT_GE(Repainted().second, view->GetRowTop(blockEnd + 1));
     // A move sets the move flags and the tick.
     EXPECT_EQ(view->GetMoveFlags() & 3u, 3u);
 }

@@ -65,6 +65,27 @@ protected:
         if (viewer) viewer->DetachFromDocument();
         EditorViewerGuiFixture::TearDown();
     }
+    // The update boxes of the window's paints from now on, seen before the view paints them.
+    std::shared_ptr<std::vector<wxRect>> WatchPaintBoxes() {
+        auto boxes = std::make_shared<std::vector<wxRect>>();
+        window->Bind(wxEVT_PAINT, [window = window, boxes](wxPaintEvent& event) {
+            boxes->push_back(window->GetUpdateRegion().GetBox());
+            event.Skip();
+        });
+        return boxes;
+    }
+    // Loads the small class program: a method with an assignment and an "如果" block below it.
+    CPrgElement* OpenSmallClassMethod() {
+        CNEPrgDocData& data = document->GetData();
+        CWString report;
+        data.Clear();
+        if (!data.LoadFromSourceText(kSmallClassProgram, &report)) return nullptr;
+        data.RenumberLines();
+        view->RefreshView(0, true);
+        CPrgElement* method = data.GetTopGroup().GetAt(0);
+        while (method && method->GetKind() != kPrgKindMethod) method = method->NextInTreeOrder();
+        return method;
+    }
     // The caret's rectangle, widened by a pixel: the blinking caret may be drawn in one picture only.
     wxRect CaretRect() const {
         const wxCaret* caret = window->GetCaret();
@@ -214,14 +235,7 @@ TEST_F(EditorRepaint, TypingIntoALineMeasuresOnlyItsRowAgain) {
 // as the window (the column of the caret's fold button is repainted only on the rows of the statements
 // left and entered).
 TEST_F(EditorRepaint, CaretMovesAcrossBlocksRepaintOnlyTheirRows) {
-    CNEPrgDocData& data = document->GetData();
-    CWString report;
-    data.Clear();
-    ASSERT_TRUE(data.LoadFromSourceText(kSmallClassProgram, &report));
-    data.RenumberLines();
-    view->RefreshView(0, true);
-    CPrgElement* method = data.GetTopGroup().GetAt(0);
-    while (method && method->GetKind() != kPrgKindMethod) method = method->NextInTreeOrder();
+    CPrgElement* method = OpenSmallClassMethod();
     ASSERT_TRUE(method);
     CPrgElement* condition = method->GetChildGroup(1)->GetAt(1);  // 如果 (n > 0), its block below
     ASSERT_TRUE(condition->HasChildrenInGroup(1));
@@ -234,12 +248,7 @@ TEST_F(EditorRepaint, CaretMovesAcrossBlocksRepaintOnlyTheirRows) {
     window->Update();
     PumpEvents();
 
-    // The update boxes of the paints, seen before the view paints them.
-    auto boxes = std::make_shared<std::vector<wxRect>>();
-    window->Bind(wxEVT_PAINT, [window = window, boxes](wxPaintEvent& event) {
-        boxes->push_back(window->GetUpdateRegion().GetBox());
-        event.Skip();
-    });
+    const auto boxes = WatchPaintBoxes();
     const int clientHeight = window->GetClientSize().y;
     const struct {
         const char* what;
@@ -271,5 +280,59 @@ TEST_F(EditorRepaint, CaretMovesAcrossBlocksRepaintOnlyTheirRows) {
         if (s.typed) EXPECT_FALSE(painted.empty()) << "the typing was shown";
         if (!s.insideOneStatement) continue;
         for (const wxRect& box : painted) EXPECT_LT(box.height, clientHeight) << "at x " << box.x << " y " << box.y << " w " << box.width;
+    }
+}
+
+// The caret's moves onto and off the start of a statement with a block and the first character typed in
+// a place repaint only their rows: the rows the block's line crosses (it takes the current block's colour
+// while the caret is at the statement's start) and the typed statement's (its operands, folded away,
+// held no row). Each step's shown pixels equal a full repaint.
+TEST_F(EditorRepaint, FirstCharactersAndBlockStartsRepaintOnlyTheirRows) {
+    CPrgElement* method = OpenSmallClassMethod();
+    ASSERT_TRUE(method);
+    CPrgElement* assignment = method->GetChildGroup(1)->GetAt(0);  // 和 = 1
+    CPrgElement* condition = method->GetChildGroup(1)->GetAt(1);   // 如果 (n > 0), its block below
+    ASSERT_TRUE(assignment->HasChildrenInGroup(0) && condition->HasChildrenInGroup(0)) << "statements with operands";
+    ASSERT_TRUE(condition->HasChildrenInGroup(1));
+    const std::int64_t assignmentRow = GetFirstDataRow(*assignment), test = GetFirstDataRow(*condition);
+    view->Scroll(kVerticalScroll + kScrollThumbPosition, std::int32_t(assignmentRow - 1), true, -1);  // all in view
+    view->MoveCaretTo(assignmentRow, 0, 3, false, false, 0, true, -1);
+    window->Refresh(false);
+    window->Update();
+    PumpEvents();
+
+    const auto boxes = WatchPaintBoxes();
+    const int clientHeight = window->GetClientSize().y;
+    constexpr std::uint32_t kDown = 0x28;
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool rowsOnly;
+    } steps[] = {
+        {"moved to the start of the block's statement", [&] { view->MoveCaretTo(test, 0, 0, false, false, 0, true, -1); }, true},
+        {"Down into the block", [&] { view->DispatchKey(kDown); }, true},
+        {"back to the block's start", [&] { view->MoveCaretTo(test, 0, 0, false, false, 0, true, -1); }, true},
+        {"the first character typed at the block's start", [&] { view->OnChar(u'字'); }, true},
+        // Leaving the typed statement compiles it again, which may repaint all.
+        {"moved to the statement above", [&] { view->MoveCaretTo(assignmentRow, 0, 3, false, false, 0, true, -1); }, false},
+        {"the first character typed into it", [&] { view->OnChar(u'1'); }, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        PumpEvents();
+        boxes->clear();
+        const wxImage before = ShownPixels(window);
+        s.step();
+        window->Update();
+        PumpEvents();
+        const std::vector<wxRect> painted = *boxes;
+        const wxImage full = CaptureClientArea(window);
+        const wxPoint at = FirstDifference(ShownPixels(window), full, CaretRect());
+        EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+        EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the step showed nothing";
+        if (!s.rowsOnly) continue;
+        EXPECT_FALSE(painted.empty());
+        for (const wxRect& box : painted)
+            EXPECT_LT(box.height, clientHeight) << "at x " << box.x << " y " << box.y << " w " << box.width;
     }
 }
