@@ -34,6 +34,7 @@ private:
     void PutPadded(const Spec& spec, const std::u16string& body);
     void PutAscii(const std::string& text);
     void PutInteger(const Spec& spec, const FormatArg& arg);
+    void PutPlainInteger(char conversion, bool negative, std::uint64_t magnitude);
     void PutReal(const Spec& spec, const FormatArg& arg);
     void PutText(const Spec& spec, const FormatArg& arg);
     void PutChar(const Spec& spec, const FormatArg& arg);
@@ -185,6 +186,22 @@ std::string NumberSpec(const Spec& spec, const char* length, char conversion) {
     return s + length + conversion;
 }
 
+// A conversion without flags, width or precision: written here, as the runtime would write it.
+bool IsPlain(const Spec& spec) { return spec.flags.empty() && spec.width < 0 && spec.precision < 0; }
+
+void Formatter::PutPlainInteger(char conversion, bool negative, std::uint64_t magnitude) {
+    const unsigned base = conversion == 'o' ? 8 : (conversion == 'x' || conversion == 'X') ? 16 : 10;
+    const char* digits = conversion == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
+    char16_t text[24];
+    char16_t* start = text + sizeof text / sizeof text[0];
+    do {
+        *--start = static_cast<char16_t>(digits[magnitude % base]);
+        magnitude /= base;
+    } while (magnitude);
+    if (negative) *--start = u'-';
+    m_out.append(start, text + sizeof text / sizeof text[0]);
+}
+
 void Formatter::PutInteger(const Spec& spec, const FormatArg& arg) {
     if (arg.GetKind() != FormatArg::Kind::Signed && arg.GetKind() != FormatArg::Kind::Unsigned)
         return m_out.append(kFormatWrongArg), void();
@@ -205,8 +222,12 @@ void Formatter::PutInteger(const Spec& spec, const FormatArg& arg) {
             case Size::LongLong: case Size::Pointer: value = static_cast<std::int64_t>(bits); break;
             default: value = static_cast<std::int32_t>(bits); break;
         }
+        if (IsPlain(spec))
+            return PutPlainInteger(conversion, value < 0,
+                                   value < 0 ? 0 - static_cast<std::uint64_t>(value) : bits);
         return PutAscii(CFormat(NumberSpec(spec, "ll", conversion), static_cast<long long>(value)));
     }
+    if (IsPlain(spec)) return PutPlainInteger(conversion, false, bits);
     PutAscii(CFormat(NumberSpec(spec, "ll", conversion), static_cast<unsigned long long>(bits)));
 }
 
@@ -217,6 +238,8 @@ void Formatter::PutReal(const Spec& spec, const FormatArg& arg) {
 
 // %s and %ls are UTF-16 texts, %S and %hs narrow ones; either kind of text is shown as it is.
 void Formatter::PutText(const Spec& spec, const FormatArg& arg) {
+    if (arg.GetKind() == FormatArg::Kind::WideText && arg.GetWide() && spec.width < 0 && spec.precision < 0)
+        return m_out.append(arg.GetWide()), void();
     std::u16string body;
     switch (arg.GetKind()) {
         case FormatArg::Kind::WideText:

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/hashed_text.h"
+#include "base/text_length.h"
 #include "base/name_rules.h"
 #include "base/string_sort_array.h"
 #include "model/prg_doc_data_group.h"
@@ -123,12 +124,8 @@ void InsertTextAt(CWString& target, std::int64_t position, const WCHAR* text) {
         target.Append(text);
         return;
     }
-    const std::u16string_view whole(target.GetText(), std::size_t(target.GetLength()));
-    const std::size_t at = std::size_t(std::clamp<std::int64_t>(position, 0, target.GetLength()));
-    std::u16string joined(whole.substr(0, at));
-    joined.append(text);
-    joined.append(whole.substr(at));
-    target.Assign(joined.c_str());
+    const std::int64_t at = std::clamp<std::int64_t>(position, 0, target.GetLength());
+    target.Insert(at * 2, text, TextLength(text) * 2);  // in place, before the terminator at the latest
 }
 
 void SetLoadedDocSource(CComQDocument* document, const WCHAR* path, std::int64_t key, bool loaded) {
@@ -192,6 +189,14 @@ const std::vector<CLoadedDocStructInfo*>& CLoadedLibraryInfo::EntriesWithRootHas
     static const std::vector<CLoadedDocStructInfo*> kNone;
     const auto found = m_docsByRoot.find(RootKey(moduleIndex, nameHash));
     return found == m_docsByRoot.end() ? kNone : found->second;
+}
+
+const CLibSearchIndex& CLoadedLibraryInfo::SearchIndex() const {
+    if (!m_searchIndexBuilt) {
+        m_searchIndex.Assign(*this);
+        m_searchIndexBuilt = true;
+    }
+    return m_searchIndex;
 }
 
 void CLoadedLibraryInfo::AttachDocDataGroup() {

@@ -136,7 +136,6 @@ public:
     CWString libraryFolder;
     CQComInfoArray modules;
     std::vector<std::unique_ptr<CLoadedDocStructInfo>> documents;  // added through AddDocument
-    CLibSearchIndex searchIndex;  // the find page's, built by the catalogue with the outlines
 
     // Appends an entry whose document key, path, module index and outline are set, and keeps it in the
     // look-ups.
@@ -149,6 +148,10 @@ public:
     // attaches it to the project instance, so that every element description asked with the instance
     // reads that group instead of collecting its own; nothing when no document makes one.
     void AttachDocDataGroup();
+
+    // The find page's index of the outlines, built at its first use: a rebuild that nobody searches
+    // does not pay for it. The documents never change once the catalogue has added them.
+    const CLibSearchIndex& SearchIndex() const;
 
     // Look-ups; null (and an index of -1) when nothing matches. The first match in array order wins.
     CLoadedDocStructInfo* FindDocByPath(const WCHAR* path) const;
@@ -163,4 +166,6 @@ private:
     // By module index and root name hash.
     std::unordered_map<std::uint64_t, std::vector<CLoadedDocStructInfo*>> m_docsByRoot;
     CPrgDocDataGroup* m_docDataGroup = nullptr;  // attached to the instance while the record lives
+    mutable CLibSearchIndex m_searchIndex;
+    mutable bool m_searchIndexBuilt = false;
 };

@@ -85,7 +85,7 @@ void AddMatchingItems(const CQDocStructItem* item, std::int32_t kind, const WCHA
 std::vector<CLibSearchMatch> ListSearchResults(const CLoadedLibraryInfo& library, std::int64_t module,
                                                std::int32_t kind, const WCHAR* text) {
     // The index is in the list's order already: one pass, no sort.
-    const CLibSearchIndex& index = library.searchIndex;
+    const CLibSearchIndex& index = library.SearchIndex();
     std::vector<CLibSearchMatch> matches;
     for (const CLibSearchIndex::Entry& entry : index.Entries()) {
         if (!MemberKindMatches(kind, entry.kind) || (module != -1 && entry.document->moduleIndex != module) ||

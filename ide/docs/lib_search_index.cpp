@@ -1,4 +1,4 @@
-// The find page's index: built once per catalogue rebuild, read at every search.
+// The find page's index: built at the first search after a catalogue rebuild, read at every search.
 #include "ide/docs/lib_search_index.h"
 
 #include <algorithm>

@@ -170,7 +170,6 @@ void CLibManualCatalogue::AddLibraryOfProjectType(std::int64_t index, CStateBarP
         progress.Report(base, share, kFilesEnd + (kDocumentsEnd - kFilesEnd) * double(i + 1) / double(count));
     }
     GroupOutlines(record, progress, base, share);
-    record.searchIndex.Assign(record);
     record.AttachDocDataGroup();
     if (m_host.GetProjectTypeCount() < 2) m_tree.Expand(record.treeItem);
 }

@@ -107,14 +107,11 @@ void AppendDocumentTitle(const WCHAR* path, const CQDocTypeRow* row, CWString& p
 }
 
 void AppendElementTitle(const CQDocStructItem* item, const WCHAR* summary, CWString& page) {
-    CWString piece;
-    page.Append(piece
-                    .Format(kElementTitle, item->m_name, KindName(item),
-                            IsPublic(item) ? kPublicLabel : kNonPublicLabel, summary ? summary : u"")
-                    .GetText());
+    page.AppendFormat(kElementTitle, item->m_name, KindName(item),
+                      IsPublic(item) ? kPublicLabel : kNonPublicLabel, summary ? summary : u"");
     CWString comment;
     if (!IsEmptyText(PreparedComment(item->m_comment, comment)))
-        page.Append(piece.Format(kComment, comment.GetText()).GetText());
+        page.AppendFormat(kComment, comment.GetText());
 }
 
 void CPageHeader::Append(const WCHAR* text) {
@@ -135,12 +132,11 @@ void CPageHeader::AppendAfterBreak(const WCHAR* text) {
 void CPageHeader::AppendLocation(const CQDocStructItem* item, std::int64_t key) {
     if (IsTopItem(item)) return;
     Append(kLocationLabel);
-    CWString link;
     bool first = true;
     for (const auto* up = static_cast<const CQDocStructItem*>(item->m_parent); up;
          up = IsTopItem(up) ? nullptr : static_cast<const CQDocStructItem*>(up->m_parent)) {
         if (!first) m_text.Append(kChainSeparator);
-        m_text.Append(FormatItemLink(key, up, link));
+        m_text.AppendFormat(kItemLink, LinkKey(key), up->m_elementId, up->m_name);
         first = false;
     }
     m_text.Append(u"]");
@@ -165,15 +161,14 @@ void CPageHeader::AppendSiblingLinks(const CQDocStructItem* item, std::int64_t k
     for (const Link& link : links) {
         if (!link.shown) continue;
         const CQDocStructItem* sibling = siblings.GetAt(link.sibling);
-        CWString text;
-        FormatIdeMessage(text, link.message, LinkKey(key), sibling->m_elementId, sibling->m_name);
         if (firstLink) {
             AppendAfterBreak(kSiblingsLabel);
             firstLink = false;
         } else {
             m_text.Append(u" ");
         }
-        m_text.AppendBuffer(text);
+        m_text.AppendFormat(GetIdeMessageText(link.message), LinkKey(key), sibling->m_elementId,
+                            sibling->m_name);
     }
     if (!firstLink) m_text.Append(u"]");
 }
@@ -181,16 +176,12 @@ void CPageHeader::AppendSiblingLinks(const CQDocStructItem* item, std::int64_t k
 void CPageHeader::AppendFileList(std::int64_t key, const WCHAR* path,
                                  const std::vector<std::pair<std::int64_t, const WCHAR*>>& others) {
     CMMem escaped;
-    CWString piece;
     AppendAfterBreak(kFilesLabel);
-    m_text.Append(
-        piece.Format(kFileLink, LinkKey(key), EscapedDocPath(path, escaped), DocFileName(path)).GetText());
+    m_text.AppendFormat(kFileLink, LinkKey(key), EscapedDocPath(path, escaped), DocFileName(path));
     for (const auto& [otherKey, otherPath] : others) {
         m_text.Append(u" ");
-        m_text.Append(piece
-                          .Format(kFileLink, LinkKey(otherKey), EscapedDocPath(otherPath, escaped),
-                                  DocFileName(otherPath))
-                          .GetText());
+        m_text.AppendFormat(kFileLink, LinkKey(otherKey), EscapedDocPath(otherPath, escaped),
+                            DocFileName(otherPath));
     }
     m_text.Append(u"]");
 }
@@ -202,14 +193,12 @@ void CPageHeader::PutInFront(CWString& page) {
 
 void AppendBodyText(const WCHAR* body, CWString& page) {
     if (IsEmptyText(body)) return;
-    CWString piece;
-    page.Append(piece.Format(kBodyText, body).GetText());
+    page.AppendFormat(kBodyText, body);
 }
 
 void AppendSummaryPage(const WCHAR* summary, CWString& page) {
     if (IsEmptyText(summary)) return;
-    CWString piece;
-    page.Append(piece.Format(kSummaryPage, summary).GetText());
+    page.AppendFormat(kSummaryPage, summary);
 }
 
 bool CLibraryHelpPages::MakePageHtml(const CDocLinkTarget& target, CWString& page,
@@ -247,15 +236,14 @@ void CLibraryHelpPages::MakeModulePage(std::int64_t moduleIndex, CWString& page,
     CWString flags;
     if (module.IsBasic()) flags.Append(kBasicModule);
     if (module.IsAbandoned()) flags.Append(kAbandonedModule);
-    CWString dependences, link;
+    CWString dependences;
     for (std::int64_t i = 0; i < module.dependences.GetCount(); ++i) {
         std::int64_t index = -1;
         const CQComInfo* found = m_library.FindModuleByPath(module.dependences.GetAt(i), &index);
         if (!found) continue;
         dependences.Append(dependences.IsEmpty() ? kDependencesOpening : u", ");
-        dependences.Append(
-            link.Format(kModuleLink, kFirstModuleValue + std::uint64_t(index), found->name.GetText())
-                .GetText());
+        dependences.AppendFormat(kModuleLink, kFirstModuleValue + std::uint64_t(index),
+                                 found->name.GetText());
     }
     CWString addLink;
     if (m_hasProject)
@@ -313,9 +301,8 @@ void CLibraryHelpPages::MakeModuleLinkHtml(const CLoadedDocStructInfo& entry, CW
     const std::uint64_t value = kFirstModuleValue + std::uint64_t(index);
     out.Format(kDocumentModuleLink, value, module->name.GetText());
     if (m_hasProject) {
-        CWString add;
         out.Append(u" ");
-        out.Append(add.Format(kAddModuleLink, value).GetText());
+        out.AppendFormat(kAddModuleLink, value);
     }
 }
 
@@ -336,7 +323,6 @@ bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& 
                                            describesItem ? 0 : std::int64_t(target.kind),
                                            std::int64_t(target.extra), header.Text(), summary, body);
     const std::int64_t key = std::int64_t(target.docKey);
-    CWString piece;
     if (item) {
         AppendElementTitle(item, summary.GetText(), page);
         std::vector<const CLoadedDocStructInfo*> others;
@@ -359,11 +345,9 @@ bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& 
         CWString moduleLink;
         MakeModuleLinkHtml(*entry, moduleLink);
         header.AppendRaw(u" ");
-        header.AppendRaw(piece
-                             .Format(kElementActions, LinkKey(key), target.value, LinkKey(key), target.value,
-                                     LinkKey(key), target.value, moduleLink.GetText(),
-                                     navigation ? navigation : u"")
-                             .GetText());
+        header.Text().AppendFormat(kElementActions, LinkKey(key), target.value, LinkKey(key), target.value,
+                                   LinkKey(key), target.value, moduleLink.GetText(),
+                                   navigation ? navigation : u"");
     }
     AppendBodyText(body.GetText(), page);
     header.PutInFront(page);
@@ -405,9 +389,8 @@ const CSortArray<CQDocStructItem*>& MergeMembers(const CQDocStructItem* item,
 void AppendDocumentLine(const CQDocStructItem* root, std::int64_t key, const WCHAR* path,
                         const CQDocTypeRow* row, bool publicOnly, CDocumentListState& list, CWString& page) {
     if (!root) return;
-    CWString piece;
     if (!list.started) {
-        page.Append(piece.Format(kDocumentListOpening, list.count).GetText());
+        page.AppendFormat(kDocumentListOpening, list.count);
         list.started = true;
     }
     CWString group;
@@ -416,10 +399,8 @@ void AppendDocumentLine(const CQDocStructItem* root, std::int64_t key, const WCH
         DocTypeText(row, group);
     }
     CMMem escaped;
-    page.Append(piece
-                    .Format(kDocumentLine, list.lineNumber, LinkKey(key), EscapedDocPath(path, escaped),
-                            DocFileName(path), LinkKey(key), root->m_elementId, root->m_name, group.GetText())
-                    .GetText());
+    page.AppendFormat(kDocumentLine, list.lineNumber, LinkKey(key), EscapedDocPath(path, escaped),
+                      DocFileName(path), LinkKey(key), root->m_elementId, root->m_name, group.GetText());
     ++list.lineNumber;
     AppendMemberList(root->m_children, page, nullptr, publicOnly, false);
 }
@@ -430,7 +411,7 @@ bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page,
     const WCHAR* currentGroup = nullptr;
     int groupNumber = 0;
     std::int64_t numberInGroup = 0;
-    CWString piece, comment;
+    CWString comment;
     for (std::int64_t i = 0, n = items.GetCount(); i < n; ++i) {
         const CQDocStructItem* item = items.GetAt(i);
         if (publicOnly && !IsPublic(item)) continue;
@@ -443,26 +424,22 @@ bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page,
                 if (currentGroup) page.Append(kBlockEnd);
                 if (item->m_kindIndex != -1) {
                     ++groupNumber;
-                    page.Append(piece.Format(kGroupAnchor, groupNumber).GetText());
+                    page.AppendFormat(kGroupAnchor, groupNumber);
                     index->Append(index->IsEmpty() ? kIndexOpening : u" ");
-                    index->Append(piece.Format(kIndexEntry, std::uint32_t(groupNumber), name).GetText());
+                    index->AppendFormat(kIndexEntry, std::uint32_t(groupNumber), name);
                 }
-                page.Append(piece.Format(kGroupHeader, name).GetText());
+                page.AppendFormat(kGroupHeader, name);
                 currentGroup = name;
                 numberInGroup = 0;
             }
-            page.Append(piece
-                            .Format(kGroupLine, ++numberInGroup, key, item->m_elementId, item->m_name, label,
-                                    kMemberSeparator, comment.GetText())
-                            .GetText());
+            page.AppendFormat(kGroupLine, ++numberInGroup, key, item->m_elementId, item->m_name, label,
+                              kMemberSeparator, comment.GetText());
         } else {
             if (!any) page.Append(kFlatListOpening);
             CWString kind;
             if (const WCHAR* name = GetDocItemKindName(item->m_kindIndex)) kind.Format(u"(%s)", name);
-            page.Append(piece
-                            .Format(kFlatLine, key, item->m_elementId, item->m_name, kind.GetText(), label,
-                                    kMemberSeparator, comment.GetText())
-                            .GetText());
+            page.AppendFormat(kFlatLine, key, item->m_elementId, item->m_name, kind.GetText(), label,
+                              kMemberSeparator, comment.GetText());
         }
         any = true;
         if (nested) AppendMemberList(item->m_children, page, nullptr, publicOnly, true);

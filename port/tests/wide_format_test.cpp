@@ -50,3 +50,40 @@ TEST(WideFormat, CountMatchesAppend) {
     EXPECT_EQ(FormatWideAppend(out, u"%s=%d", args), 8u);
     EXPECT_EQ(out, u"x中文=12345");
 }
+
+// Conversions without flags, width or precision are written without the C runtime; they must read as
+// the runtime writes them, which a width of 1 still goes through.
+TEST(WideFormat, PlainIntegersReadAsTheRuntimeWritesThem) {
+    struct Case {
+        const char16_t* format;
+        FormatArg arg;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"%d", INT32_MIN, u"-2147483648"},
+        {u"%d", std::int64_t(-1), u"-1"},
+        {u"%i", 0, u"0"},
+        {u"%u", -1, u"4294967295"},
+        {u"%u", 0u, u"0"},
+        {u"%x", 0xDEADBEEFu, u"deadbeef"},
+        {u"%X", 0xDEADBEEFu, u"DEADBEEF"},
+        {u"%X", std::uint64_t(0x1234567890), u"34567890"},  // 32 bits without a size
+        {u"%I64X", UINT64_MAX, u"FFFFFFFFFFFFFFFF"},
+        {u"%I64d", INT64_MIN, u"-9223372036854775808"},
+        {u"%I64u", UINT64_MAX, u"18446744073709551615"},
+        {u"%o", 8, u"10"},
+        {u"%I64o", UINT64_MAX, u"1777777777777777777777"},
+        {u"%hd", -70000, u"-4464"},
+        {u"%hhd", 255, u"-1"},
+        {u"%hx", 0x12345, u"2345"},
+    };
+    for (const Case& c : cases) {
+        std::u16string plain, runtime;
+        FormatWideAppend(plain, c.format, FormatArgs(&c.arg, 1));
+        std::u16string widthOne = std::u16string(u"%1") + (c.format + 1);
+        FormatWideAppend(runtime, widthOne.c_str(), FormatArgs(&c.arg, 1));
+        EXPECT_EQ(plain, c.expected) << std::string(c.format,
+                                                    c.format + std::char_traits<char16_t>::length(c.format));
+        EXPECT_EQ(plain, runtime);
+    }
+}
