@@ -16,6 +16,7 @@
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/compile/compile_message_ids.h"
 #include "model/compile/compile_message_texts.h"
+#include "model/forms/prg_doc_copy.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "plugin_api/viewer_owner.h"
@@ -42,14 +43,6 @@ constexpr std::int32_t kImageMaxSide = 32767;
 bool HasExtension(const std::u16string& path) {
     const std::size_t slash = path.find_last_of(u"/\\");
     return path.find(u'.', slash == std::u16string::npos ? 0 : slash + 1) != std::u16string::npos;
-}
-
-// The unfolded private copy a print works on; null when the document cannot be copied.
-CPrgDocData* MakeUnfoldedCopy(CPrgDocData& data) {
-    CPrgDocData* copy = nullptr;
-    if (!data.Clone(&copy)) return nullptr;
-    copy->ExpandOrCollapseAll(true);
-    return copy;
 }
 
 struct CopyRelease {
@@ -151,13 +144,13 @@ bool CNEPrgViewerWnd::PrintJobPages(const NEPrintJob& job, IPageTarget& target, 
     const std::int32_t width = scale > 0 ? std::int32_t(page.width / scale) - 2 * kPageMargin : 0;
     const std::int32_t body =
         scale > 0 ? std::int32_t(page.height / scale) - 2 * kPageMargin - 3 * layout.LineHeight() : 0;
-    std::unique_ptr<CPrgDocData, CopyRelease> copy(MakeUnfoldedCopy(m_data));
+    const std::unique_ptr<CPrgDocData, CopyRelease> copy(CopyDocumentUnfolded(m_data));
     int error = 0;
     std::int64_t first = 0, end = 0;
     ElementRowPos pos;
     if (width < 1 || body < 1) {
         error = kCompileMsgPrintPageTooSmall;
-    } else if (!copy || (first = MapRowToCopy(job.firstRow, m_data, *copy)) < 0 ||
+    } else if ((first = MapRowToCopy(job.firstRow, m_data, *copy)) < 0 ||
                (end = MapRowToCopy(job.endRow, m_data, *copy)) < 0) {
         error = kCompileMsgPrintRangeRelocateFailed;
     } else if (!FindRowInGroup(copy->GetTopGroup(), first, 0, pos)) {

@@ -85,4 +85,11 @@ public:
     static bool SkipExtensionBlocks(CBaseInputStream& stream, std::int32_t count);
     // Refuses a count of items of at least minimumBytes each that the stream cannot hold (error -6).
     static bool CheckCount(CBaseInputStream& stream, std::int64_t count, std::int64_t minimumBytes);
+
+    // Copies made in memory, without a stored form, of what the records carry (prg_doc_copy.cpp).
+    // Appends to the target copies of the source's elements under the same ids: records, stored marks,
+    // edit state, source lines and non-empty child groups, entered in the target document's id map.
+    static void CopyElements(const CPrgElementGroup& source, CPrgElementGroup& target);
+    // Empties the copy, then gives it the source's tree, id counter, options and flags.
+    static void CopyDocumentTree(const CPrgDocData& source, CPrgDocData& copy);
 };
