@@ -78,6 +78,31 @@ void CDocUndoLog::AddRecord(std::int32_t kind, const void* data, std::int32_t le
     if (kind > 0) m_owner.SetChangedFlag();
 }
 
+CMMem& CDocUndoLog::BeginRecord() {
+    m_recordStart = m_pending.GetSize();
+    m_pending.AppendSpace(kHeaderSize, false);
+    return m_pending;
+}
+
+void CDocUndoLog::EndRecord(std::int32_t kind, bool keep) {
+    const std::int64_t length = m_pending.GetSize() - m_recordStart - kHeaderSize;
+    if (!keep || length < 0) {
+        m_pending.SetSize(m_recordStart);
+        return;
+    }
+    const UndoRecordHeader header{TakeSerial(), kind, static_cast<std::int32_t>(length)};
+    std::memcpy(m_pending.GetBlock() + m_recordStart, &header, kHeaderSize);
+    if (kind > 0) m_owner.SetChangedFlag();
+}
+
+// The step is what the buffer next grows by, to a whole step past the size it needs: a step beyond the
+// room asked for makes that growth the only one, and no later write shrinks it away.
+void CDocUndoLog::ReserveRecords(std::int64_t bytes) {
+    const std::int64_t size = m_pending.GetSize();
+    if (bytes <= 0 || m_pending.GetCapacity() - size >= bytes) return;
+    m_pending.SetStep(std::max(m_pending.GetStep(), size + bytes + 1));
+}
+
 bool CDocUndoLog::CloseGroup(const void* after, std::int32_t length, bool join) {
     if (!IsGroupOpen()) return false;
     const std::int64_t pendingSize = m_pending.GetSize();
