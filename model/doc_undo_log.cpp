@@ -95,14 +95,6 @@ void CDocUndoLog::EndRecord(std::int32_t kind, bool keep) {
     if (kind > 0) m_owner.SetChangedFlag();
 }
 
-// The step is what the buffer next grows by, to a whole step past the size it needs: a step beyond the
-// room asked for makes that growth the only one, and no later write shrinks it away.
-void CDocUndoLog::ReserveRecords(std::int64_t bytes) {
-    const std::int64_t size = m_pending.GetSize();
-    if (bytes <= 0 || m_pending.GetCapacity() - size >= bytes) return;
-    m_pending.SetStep(std::max(m_pending.GetStep(), size + bytes + 1));
-}
-
 bool CDocUndoLog::CloseGroup(const void* after, std::int32_t length, bool join) {
     if (!IsGroupOpen()) return false;
     const std::int64_t pendingSize = m_pending.GetSize();

@@ -94,9 +94,6 @@ public:
     // two no other record may be added.
     CMMem& BeginRecord();
     void EndRecord(std::int32_t kind, bool keep);
-    // Room for bytes more of the open group's records, taken at its next growth: a run of like records
-    // grows the buffer once.
-    void ReserveRecords(std::int64_t bytes);
     // Ends the step with its after-state (which Redo gives back); true when a group was written. With
     // join set, the step's records extend the last applied group instead (when there is one).
     bool CloseGroup(const void* after, std::int32_t length, bool join = false);

@@ -153,8 +153,6 @@ private:
     bool LogSnapshotDifference(CPrgElement& element, CMMem& snapshot, bool markOwningStatements);
     // The record names index; the element is read where it stands (at).
     bool LogPlaceRecord(std::int32_t kind, CPrgElement& element, std::int64_t index, std::int64_t at);
-    // After a run's first record (which began at firstRecordStart): room for more records of its size.
-    void ReserveRunRecords(std::int64_t firstRecordStart, std::int64_t more);
     CPrgElement* FindUndoElement(std::int64_t id) const;
     // Id 0 is the top level (null); false when a non-zero id is gone.
     bool FindUndoParent(std::int64_t id, CPrgElement*& parent) const;

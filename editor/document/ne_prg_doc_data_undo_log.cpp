@@ -120,20 +120,13 @@ bool CNEPrgDocData::LogPlaceRecord(std::int32_t kind, CPrgElement& element, std:
     return true;
 }
 
-void CNEPrgDocData::ReserveRunRecords(std::int64_t firstRecordStart, std::int64_t more) {
-    m_undoLog.ReserveRecords((m_undoLog.GetPendingLength() - firstRecordStart) * more);
-}
-
 bool CNEPrgDocData::LogElementRemoved(CPrgElement& element, std::int64_t index) {
     return LogPlaceRecord(kUndoElementRemoved, element, index, index);
 }
 
 bool CNEPrgDocData::LogRunRemoved(CPrgElementGroup& group, std::int64_t first, std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::int64_t start = m_undoLog.GetPendingLength();
+    for (std::int64_t i = 0; i < count; ++i)
         if (!LogPlaceRecord(kUndoElementRemoved, *group.GetAt(first + i), first, first + i)) return false;
-        if (i == 0) ReserveRunRecords(start, count - 1);
-    }
     return true;
 }
 
@@ -142,11 +135,7 @@ bool CNEPrgDocData::LogElementInserted(CPrgElement& element, std::int64_t index)
 }
 
 void CNEPrgDocData::LogRunInserted(CPrgElementGroup& group, std::int64_t first, std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::int64_t start = m_undoLog.GetPendingLength();
-        LogElementInserted(*group.GetAt(first + i), first + i);
-        if (i == 0) ReserveRunRecords(start, count - 1);
-    }
+    for (std::int64_t i = 0; i < count; ++i) LogElementInserted(*group.GetAt(first + i), first + i);
 }
 
 bool CNEPrgDocData::LogFlagsChange(CPrgElement& element, std::uint32_t oldWord) {

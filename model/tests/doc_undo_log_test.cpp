@@ -161,26 +161,24 @@ TEST(DocUndoLogTest, GroupIsStartChangesEndWithPackedLittleEndianHeads) {
     EXPECT_EQ(doc.log.GetLastChangeSerialBelowMark(), 3);
 }
 
-// Records written in place, dropped ones and a room taken for a run among them, against the same steps
+// Records written in place, dropped ones among them, against the same steps
 // with every record added whole: the logs are the same bytes, serials included, and undo alike.
 TEST(DocUndoLogTest, RecordsWrittenInPlaceAreTheRecordsAdded) {
     struct Step {
         std::int32_t kind;  // kSetCell, kAddCell, or 0 for a record begun and dropped
         int cell;
         std::int32_t value;
-        std::int64_t reserve;  // room asked for before the step
     };
     const std::vector<Step> cases[] = {
-        {{kSetCell, 0, 5, 0}, {kAddCell, 1, 3, 0}},
-        {{0, 2, 9, 0}, {kSetCell, 0, 5, 0}, {0, 1, 4, 0}, {kAddCell, 1, 3, 0}},
-        {{kSetCell, 3, 7, 100000}, {kSetCell, 2, 8, 0}, {0, 1, 1, 0}, {kAddCell, 0, -2, 0}},
+        {{kSetCell, 0, 5}, {kAddCell, 1, 3}},
+        {{0, 2, 9}, {kSetCell, 0, 5}, {0, 1, 4}, {kAddCell, 1, 3}},
+        {{kSetCell, 3, 7}, {kSetCell, 2, 8}, {0, 1, 1}, {kAddCell, 0, -2}},
     };
     for (std::size_t c = 0; c < std::size(cases); ++c) {
         CellDocument added, inPlace;
         added.log.OpenGroup("b", 1);
         inPlace.log.OpenGroup("b", 1);
         for (const Step& step : cases[c]) {
-            inPlace.log.ReserveRecords(step.reserve);
             CMMem& record = inPlace.log.BeginRecord();
             const std::int32_t data[3] = {step.cell, inPlace.cells[step.cell], step.value};
             if (step.kind == kSetCell) {
