@@ -78,6 +78,23 @@ void CDocUndoLog::AddRecord(std::int32_t kind, const void* data, std::int32_t le
     if (kind > 0) m_owner.SetChangedFlag();
 }
 
+CMMem& CDocUndoLog::BeginRecord() {
+    m_recordStart = m_pending.GetSize();
+    m_pending.AppendSpace(kHeaderSize, false);
+    return m_pending;
+}
+
+void CDocUndoLog::EndRecord(std::int32_t kind, bool keep) {
+    const std::int64_t length = m_pending.GetSize() - m_recordStart - kHeaderSize;
+    if (!keep || length < 0) {
+        m_pending.SetSize(m_recordStart);
+        return;
+    }
+    const UndoRecordHeader header{TakeSerial(), kind, static_cast<std::int32_t>(length)};
+    std::memcpy(m_pending.GetBlock() + m_recordStart, &header, kHeaderSize);
+    if (kind > 0) m_owner.SetChangedFlag();
+}
+
 bool CDocUndoLog::CloseGroup(const void* after, std::int32_t length, bool join) {
     if (!IsGroupOpen()) return false;
     const std::int64_t pendingSize = m_pending.GetSize();

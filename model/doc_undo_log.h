@@ -89,6 +89,11 @@ public:
     // Starts a step; the before-state comes back from Undo. Records of a step still open are discarded.
     void OpenGroup(const void* before, std::int32_t length);
     void AddRecord(std::int32_t kind, const void* data, std::int32_t length);
+    // A change record written in place: BeginRecord gives the open group's buffer to append the record's
+    // data to, EndRecord seals it as of that kind (keep false takes back what was appended). Between the
+    // two no other record may be added.
+    CMMem& BeginRecord();
+    void EndRecord(std::int32_t kind, bool keep);
     // Ends the step with its after-state (which Redo gives back); true when a group was written. With
     // join set, the step's records extend the last applied group instead (when there is one).
     bool CloseGroup(const void* after, std::int32_t length, bool join = false);
@@ -129,6 +134,7 @@ private:
     CMMem m_log;
     std::int64_t m_openGroupLength = 0;
     CMMem m_pending;
+    std::int64_t m_recordStart = 0;  // the head of the record BeginRecord opened
     // Where each group of the log lies, so that a step never reads the log from its start.
     struct GroupSpan {
         std::int64_t start;       // its start record

@@ -7,6 +7,7 @@
 #include <deque>
 #include <vector>
 
+#include "base/span_input_stream.h"
 #include "editor/document/ne_row_model.h"
 #include "model/doc_undo_log.h"
 #include "model/prg_doc_data.h"
@@ -72,6 +73,8 @@ public:
     bool LogElementChange(CPrgElement& element, CMMem& snapshot, bool markOwningStatements);
     bool LogElementRemoved(CPrgElement& element, std::int64_t index);
     bool LogElementInserted(CPrgElement& element, std::int64_t index);
+    // Insertion records of the count elements from first, each where it stands.
+    void LogRunInserted(CPrgElementGroup& group, std::int64_t first, std::int64_t count);
     // Removal records of the count elements from first, as if each were removed in turn at first.
     bool LogRunRemoved(CPrgElementGroup& group, std::int64_t first, std::int64_t count);
     // After the modifier word changed; false when it did not.
@@ -174,7 +177,9 @@ private:
         bool remove = false;
         std::int64_t index = 0, count = 0;
         std::int32_t listKey = 0;                // the element lists' count word XOR 1
-        std::deque<std::vector<BYTE>> elements;  // insertions: each element's bytes, in group order
+        // Insertions: each element's bytes, in group order, where they lie in the undo log's records (which
+        // stay in place while a group is undone or redone).
+        std::deque<CSpanInputStream::Span> elements;
     };
     PlaceRun m_placeRun;
     CUndoSavedState m_savedState;

@@ -158,11 +158,11 @@ bool CNEPrgDocData::JoinPlaceRun(bool remove, const UndoPlacePayload& p, const B
     }
     std::int32_t key = 0;
     if (!ReadListKey(list, p.length, key) || key != run.listKey) return false;
-    std::vector<BYTE> element(list + kListCountBytes, list + p.length);
+    const CSpanInputStream::Span element{list + kListCountBytes, p.length - kListCountBytes};
     if (p.index == run.index)
-        run.elements.push_front(std::move(element));
+        run.elements.push_front(element);
     else if (p.index == run.index + run.count)
-        run.elements.push_back(std::move(element));
+        run.elements.push_back(element);
     else
         return false;
     ++run.count;
@@ -190,7 +190,7 @@ void CNEPrgDocData::StartPlaceRun(bool remove, const UndoPlacePayload& p, const 
     run.count = 1;
     if (!remove) {
         ReadListKey(list, p.length, run.listKey);
-        run.elements.emplace_back(list + kListCountBytes, list + p.length);
+        run.elements.push_back(CSpanInputStream::Span{list + kListCountBytes, p.length - kListCountBytes});
     }
 }
 
@@ -200,12 +200,14 @@ void CNEPrgDocData::FinishPlaceRun() {
     if (run.remove) {
         run.group->RemoveElements(run.index, run.count);
     } else {
-        // One element list of the whole run, read in at once.
-        CMMem lists;
+        // One element list of the whole run, read in at once from the records where they lie.
         const std::int32_t countWord = static_cast<std::int32_t>(run.count) ^ run.listKey;
-        lists.Append(&countWord, sizeof countWord);
-        for (const std::vector<BYTE>& element : run.elements) lists.Append(element.data(), std::int64_t(element.size()));
-        DeserializeElementsInto(*run.group, lists.GetBlock(), lists.GetSize(), run.index);
+        std::vector<CSpanInputStream::Span> list;
+        list.reserve(run.elements.size() + 1);
+        list.push_back({reinterpret_cast<const BYTE*>(&countWord), sizeof countWord});
+        list.insert(list.end(), run.elements.begin(), run.elements.end());
+        CSpanInputStream stream(std::move(list));
+        run.group->LoadElements(stream, run.index, nullptr, nullptr);
     }
     const int which = static_cast<int>(run.childGroup);
     CPrgElement* parent = run.parent;

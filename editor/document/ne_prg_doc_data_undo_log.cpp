@@ -99,20 +99,24 @@ bool CNEPrgDocData::LogSnapshotDifference(CPrgElement& element, CMMem& snapshot,
     return true;
 }
 
+// The element is serialised straight into the undo log's open group, behind the record's head.
 bool CNEPrgDocData::LogPlaceRecord(std::int32_t kind, CPrgElement& element, std::int64_t index, std::int64_t at) {
     CPrgElementGroup* group = element.GetGroup();
     if (!group) return false;
     CPrgElement* parent = group->GetParent();
     UndoPlacePayload head{parent ? static_cast<std::int64_t>(parent->GetId()) : 0,
                           parent ? element.GetIndexInParent() : -1, index, 0};
-    CMMem payload;
-    payload.SetStep(kSnapshotStep);
-    payload.Append(&head, sizeof(head));
-    if (!SerializeGroupElement(*group, payload, at)) return false;
-    head.length = payload.GetSize() - static_cast<std::int64_t>(sizeof(head));
-    std::memcpy(payload.GetBlock(), &head, sizeof(head));
+    CMMem& record = m_undoLog.BeginRecord();
+    const std::int64_t headAt = record.GetSize();
+    record.Append(&head, sizeof(head));
+    if (!SerializeGroupElement(*group, record, at)) {
+        m_undoLog.EndRecord(kind, false);
+        return false;
+    }
+    head.length = record.GetSize() - headAt - static_cast<std::int64_t>(sizeof(head));
+    std::memcpy(record.GetBlock() + headAt, &head, sizeof(head));
     if (IsStructureDeclaration(element)) MarkClassStructureChanged();
-    AddUndoRecord(kind, payload.GetBlock(), payload.GetSize());
+    m_undoLog.EndRecord(kind, true);
     return true;
 }
 
@@ -128,6 +132,10 @@ bool CNEPrgDocData::LogRunRemoved(CPrgElementGroup& group, std::int64_t first, s
 
 bool CNEPrgDocData::LogElementInserted(CPrgElement& element, std::int64_t index) {
     return LogPlaceRecord(kUndoElementInserted, element, index, index);
+}
+
+void CNEPrgDocData::LogRunInserted(CPrgElementGroup& group, std::int64_t first, std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) LogElementInserted(*group.GetAt(first + i), first + i);
 }
 
 bool CNEPrgDocData::LogFlagsChange(CPrgElement& element, std::uint32_t oldWord) {

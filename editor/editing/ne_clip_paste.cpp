@@ -115,10 +115,15 @@ bool CNEPrgViewerWnd::InsertProgramTextAt(const RowPos& position, const WCHAR* t
 
 namespace {
 
-// A placed element starts afresh: no stored column widths or layout words, and an insertion record.
-void Placed(CNEPrgDocData& data, CPrgElement& element, std::int64_t index) {
+// A placed element starts afresh: no stored column widths or layout words.
+void ClearEditInfo(CPrgElement& element) {
     std::uint32_t* words = element.GetEditInfo();
     std::fill(words, words + kPrgEditInfoWords, 0u);
+}
+
+// Afresh, with an insertion record.
+void Placed(CNEPrgDocData& data, CPrgElement& element, std::int64_t index) {
+    ClearEditInfo(element);
     data.LogElementInserted(element, index);
 }
 
@@ -155,7 +160,8 @@ CPrgElement* MoveRunIn(CNEPrgDocData& data, CPrgElement* const* run, std::size_t
                        std::int64_t index) {
     CPrgElementGroup& from = *run[0]->GetGroup();
     if (!from.MoveElementsToGroup(from.IndexOf(run[0]), std::int64_t(count), &group, index)) return nullptr;
-    for (std::size_t k = 0; k < count; ++k) Placed(data, *run[k], index + std::int64_t(k));
+    for (std::size_t k = 0; k < count; ++k) ClearEditInfo(*run[k]);
+    data.LogRunInserted(group, index, std::int64_t(count));
     return run[count - 1];
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,6 +159,55 @@ TEST(DocUndoLogTest, GroupIsStartChangesEndWithPackedLittleEndianHeads) {
         pos += 12 + h.length;
     }
     EXPECT_EQ(doc.log.GetLastChangeSerialBelowMark(), 3);
+}
+
+// Records written in place, dropped ones among them, against the same steps
+// with every record added whole: the logs are the same bytes, serials included, and undo alike.
+TEST(DocUndoLogTest, RecordsWrittenInPlaceAreTheRecordsAdded) {
+    struct Step {
+        std::int32_t kind;  // kSetCell, kAddCell, or 0 for a record begun and dropped
+        int cell;
+        std::int32_t value;
+    };
+    const std::vector<Step> cases[] = {
+        {{kSetCell, 0, 5}, {kAddCell, 1, 3}},
+        {{0, 2, 9}, {kSetCell, 0, 5}, {0, 1, 4}, {kAddCell, 1, 3}},
+        {{kSetCell, 3, 7}, {kSetCell, 2, 8}, {0, 1, 1}, {kAddCell, 0, -2}},
+    };
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+        CellDocument added, inPlace;
+        added.log.OpenGroup("b", 1);
+        inPlace.log.OpenGroup("b", 1);
+        for (const Step& step : cases[c]) {
+            CMMem& record = inPlace.log.BeginRecord();
+            const std::int32_t data[3] = {step.cell, inPlace.cells[step.cell], step.value};
+            if (step.kind == kSetCell) {
+                record.Append(data, 12);
+                inPlace.cells[step.cell] = step.value;
+                added.Set(step.cell, step.value);
+            } else if (step.kind == kAddCell) {
+                const std::int32_t add[2] = {step.cell, step.value};
+                record.Append(add, 8);
+                inPlace.cells[step.cell] += step.value;
+                added.Add(step.cell, step.value);
+            } else {
+                record.Append(data, 12);
+            }
+            inPlace.log.EndRecord(step.kind == 0 ? kSetCell : step.kind, step.kind != 0);
+        }
+        EXPECT_EQ(inPlace.log.GetPendingLength(), added.log.GetPendingLength()) << c;
+        ASSERT_TRUE(added.log.CloseGroup("a", 1));
+        ASSERT_TRUE(inPlace.log.CloseGroup("a", 1));
+        const CMMem& a = added.log.GetLog();
+        const CMMem& b = inPlace.log.GetLog();
+        ASSERT_EQ(b.GetSize(), a.GetSize()) << c;
+        EXPECT_EQ(std::memcmp(b.GetBlock(), a.GetBlock(), std::size_t(a.GetSize())), 0) << c;
+        EXPECT_TRUE(inPlace.saved.TakeChangedFlag()) << c;
+        ASSERT_TRUE(inPlace.Undo());
+        EXPECT_EQ(inPlace.cells, std::vector<std::int32_t>(kCells, 0)) << c;
+        ASSERT_TRUE(inPlace.Redo());
+        EXPECT_EQ(inPlace.cells, added.cells) << c;
+    }
 }
 
 TEST(DocUndoLogTest, GroupWithoutChangesLeavesNoTrace) {
