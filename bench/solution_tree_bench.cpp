@@ -3,7 +3,7 @@
 // root (FindChildByName), and every project's group path "/groupN/more/deeper", which exists, walked
 // (FindOrCreatePath). A search that walked the tree would make either grow with the square of the
 // projects. The anchor, in the same run, is one walk of the whole tree per search round. Medians of
-// five timings of 100 rounds in CPU time (the first round of the first timing builds the index).
+// five timings of 1,000 rounds in CPU time (the first round of the first timing builds the index).
 // Goal: each search grows at most 11 times from 10 to 100 projects; each prints "goal met" or
 // "goal not met".
 #include <benchmark/benchmark.h>
@@ -20,7 +20,7 @@
 namespace {
 
 constexpr std::int64_t kProjects[2] = {10, 100};
-constexpr int kRounds = 100;
+constexpr int kRounds = 1000;
 
 void BuildTree(CQSolution& solution, std::int64_t projects) {
     CWString name, path;

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -58,8 +60,19 @@ public:
     CQFilter* FindInSubtree(const WCHAR* name, int kind, const CQFilter* skip) const;
 
 private:
-    // Name -> positions in the list, in order.
-    using NameIndex = std::unordered_map<std::u16string_view, std::vector<std::uint32_t>>;
+    // A child by its position in the list, with its kind.
+    struct Place {
+        std::uint32_t position;
+        int kind;
+    };
+    // Names are looked up as they are given, without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
+    };
+    // Name -> places in the list, in order. The index keeps its own copy of the names, so a search reads
+    // only the index until it has found its node.
+    using NameIndex = std::unordered_map<std::u16string, std::vector<Place>, NameHash, std::equal_to<>>;
 
     // Own children by name.
     const NameIndex& Own() const;
