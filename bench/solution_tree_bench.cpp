@@ -1,54 +1,87 @@
-// Searches of the solution tree: FindChildByName (the last project, found only after every subtree
-// before it) and FindOrCreatePath (a path that exists) in trees of 10 and 100 projects with 200
-// document entries each.
+// Searches of the solution tree by name in trees of 10 and 100 projects (in groups of ten, each project
+// with the folders "src" and "src/gen" and 200 document entries): every project found by name from the
+// root (FindChildByName), and every project's group path "/groupN/more/deeper", which exists, walked
+// (FindOrCreatePath). A search that walked the tree would make either grow with the square of the
+// projects. The anchor, in the same run, is one walk of the whole tree per search round. Medians of
+// five timings of 1,000 rounds in CPU time (the first round of the first timing builds the index).
+// Goal: each search grows at most 11 times from 10 to 100 projects; each prints "goal met" or
+// "goal not met".
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "bench/anchor_report.h"
 #include "ide/solution/q_project.h"
 #include "ide/solution/q_solution.h"
 
 namespace {
 
-// Each project: folders "src" and "src/gen", 200 entries spread over the three nodes.
-void BuildTree(CQSolution& solution, int projects) {
+constexpr std::int64_t kProjects[2] = {10, 100};
+constexpr int kRounds = 1000;
+
+void BuildTree(CQSolution& solution, std::int64_t projects) {
     CWString name, path;
-    for (int p = 0; p < projects; ++p) {
-        CQFilter* group =
-            solution.Root().FindOrCreatePath(name.Format(u"group%d", p / 10).GetText(), nullptr);
-        CQProject* project = CQProject::CreateWithType(&solution, nullptr, name.Format(u"p%d", p).GetText(),
-                                                       path.Format(u"\\s\\p%d.qprj", p).GetText(), group);
+    for (std::int64_t p = 0; p < projects; ++p) {
+        CQFilter* group = solution.Root().FindOrCreatePath(name.Format(u"group%d", int(p / 10)).GetText(), nullptr);
+        CQProject* project = CQProject::CreateWithType(&solution, nullptr, name.Format(u"p%d", int(p)).GetText(),
+                                                       path.Format(u"\\s\\p%d.qprj", int(p)).GetText(), group);
         group->AppendChild(project);
         CQFilter* gen = project->FindOrCreatePath(u"src/gen", nullptr);
         CQFilter* nodes[] = {project, project->GetChildAt(0), gen};
         for (int d = 0; d < 200; ++d)
-            nodes[d % 3]->AddDocFile(path.Format(u"\\s\\p%d\\f%d.tsq", p, d).GetText());
+            nodes[d % 3]->AddDocFile(path.Format(u"\\s\\p%d\\f%d.tsq", int(p), d).GetText());
+        group->FindOrCreatePath(u"more/deeper", nullptr);
     }
 }
 
-void BM_FindChildByName(benchmark::State& state) {
-    CQSolution solution;
-    const int projects = static_cast<int>(state.range(0));
-    BuildTree(solution, projects);
-    CWString last;
-    last.Format(u"p%d", projects - 1);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            solution.Root().FindChildByName(last.GetText(), CQFilter::kKindProject, nullptr));
-    state.counters["entries"] = projects * 200.0;
+// One search per project (given the solution and the text made for the project's number) against one
+// walk of the tree.
+void MeasureSearches(benchmark::State& state, const char* name,
+                     const std::function<void(CWString&, std::int64_t)>& makeText,
+                     const std::function<const void*(CQSolution&, const WCHAR*)>& search) {
+    ReportAgainstAnchor(state, std::numeric_limits<double>::infinity(), kProjects, [&](std::int64_t projects) {
+        CQSolution solution;
+        BuildTree(solution, projects);
+        std::vector<CWString> texts(static_cast<std::size_t>(projects));
+        for (std::int64_t p = 0; p < projects; ++p) makeText(texts[std::size_t(p)], p);
+        std::int64_t found = 0, walked = 0;
+        AnchorMeasure m;
+        m.operation = MedianCpuSeconds(5, [&] {
+            for (int round = 0; round < kRounds; ++round)
+                for (const CWString& text : texts) found += search(solution, text.GetText()) != nullptr;
+        });
+        m.anchor = MedianCpuSeconds(5, [&] {
+            for (int round = 0; round < kRounds; ++round) walked += solution.Root().CountDescendants(CQFilter::kAnyKind);
+        });
+        if (found != 5 * kRounds * projects || walked == 0) state.SkipWithError("a search found nothing");
+        return m;
+    });
+    std::printf("%s: %s (growth %.3g, at most 11)\n", name, state.counters["goals_met"] ? "goal met" : "goal not met",
+                double(state.counters["growth"]));
 }
-BENCHMARK(BM_FindChildByName)->Arg(10)->Arg(100);
+
+void BM_FindChildByName(benchmark::State& state) {
+    MeasureSearches(
+        state, "FindChildByName", [](CWString& text, std::int64_t p) { text.Format(u"p%d", int(p)); },
+        [](CQSolution& solution, const WCHAR* name) -> const void* {
+            return solution.Root().FindChildByName(name, CQFilter::kKindProject, nullptr);
+        });
+}
+BENCHMARK(BM_FindChildByName)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FindOrCreatePath(benchmark::State& state) {
-    CQSolution solution;
-    const int projects = static_cast<int>(state.range(0));
-    BuildTree(solution, projects);
-    CWString path;
-    path.Format(u"/group%d/more/deeper", (projects - 1) / 10);
-    solution.Root().FindOrCreatePath(path.GetText(), nullptr);
-    bool allExisted = false;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(solution.Root().FindOrCreatePath(path.GetText(), &allExisted));
-    state.counters["entries"] = projects * 200.0;
+    MeasureSearches(
+        state, "FindOrCreatePath",
+        [](CWString& text, std::int64_t p) { text.Format(u"/group%d/more/deeper", int(p / 10)); },
+        [](CQSolution& solution, const WCHAR* path) -> const void* {
+            bool allExisted = false;
+            CQFilter* found = solution.Root().FindOrCreatePath(path, &allExisted);
+            return allExisted ? found : nullptr;
+        });
 }
-BENCHMARK(BM_FindOrCreatePath)->Arg(10)->Arg(100);
+BENCHMARK(BM_FindOrCreatePath)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -144,7 +144,7 @@ bool CQFilter::LoadChildren(const WCHAR* keyPrefix, std::int64_t count, const CT
         }
         auto child = std::make_unique<CQFilter>(nullptr, this);
         if (child->LoadFromTable(childPrefix.GetText(), table, solution, baseFolder, error))
-            m_children.push_back(std::move(child));
+            m_children.Append(std::move(child));
     }
     return true;
 }
@@ -155,12 +155,12 @@ void CQFilter::LoadProjectChild(const WCHAR* prefix, const CTextPropertyTable& t
     CWString reason;
     if (project->LoadFromTable(prefix, table, solution, baseFolder, &reason)) {
         if (error) error->Append(reason.GetText());
-        m_children.push_back(std::move(project));
+        m_children.Append(std::move(project));
         return;
     }
     // Nothing of the reference is lost: it stays in the tree as an unloaded project that keeps its
     // messages, and is written back as it was read.
-    m_children.push_back(
+    m_children.Append(
         std::make_unique<CQUnloadedProject>(solution, this, prefix, table, baseFolder, reason.GetText()));
 }
 

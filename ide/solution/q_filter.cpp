@@ -75,6 +75,11 @@ CQFilter::CQFilter(const WCHAR* name, CQFilter* parent) : m_parent(parent) {
 
 CQFilter::~CQFilter() = default;
 
+void CQFilter::SetName(const WCHAR* name) {
+    m_name.Assign(name);
+    if (m_parent) m_parent->m_children.Changed();
+}
+
 void CQFilter::CopyAttributesFrom(const CQFilter& other) {
     m_collapsed = other.m_collapsed;
     m_groupFile.Assign(other.m_groupFile.GetText());
@@ -101,13 +106,13 @@ CQProject* CQFilter::GetOwningProject() {
 CQFilter* CQFilter::AddChildFilter(const WCHAR* name) {
     if (!IsValidName(name) || GetChildCount() >= kMaxChildren) return nullptr;
     auto* child = new CQFilter(name, this);
-    m_children.emplace_back(child);
+    m_children.Append(std::unique_ptr<CQFilter>(child));
     return child;
 }
 
 void CQFilter::AppendChild(CQFilter* child) {
     child->m_parent = this;
-    m_children.emplace_back(child);
+    m_children.Append(std::unique_ptr<CQFilter>(child));
 }
 
 CQFilter* CQFilter::FindOrCreatePath(const WCHAR* path, bool* allExisted) {
@@ -146,7 +151,9 @@ CQDocFile* CQFilter::FindOrAddDocFile(const WCHAR* path, bool* existed, CWString
     return entry;
 }
 
-std::unique_ptr<CQFilter> CQFilter::TakeChild(CQFilter* child) { return TakeFrom(m_children, child); }
+std::unique_ptr<CQFilter> CQFilter::TakeChild(CQFilter* child) {
+    return m_children.Rearrange([&](CFilterChildren::List& children) { return TakeFrom(children, child); });
+}
 
 std::unique_ptr<CQDocFile> CQFilter::TakeDocFile(CQDocFile* entry) { return TakeFrom(m_docFiles, entry); }
 
@@ -158,7 +165,7 @@ void CQFilter::MoveChildFilterTo(CQFilter* newParent, CQFilter* child) {
     std::unique_ptr<CQFilter> taken = TakeChild(child);
     if (!taken) return;
     taken->m_parent = newParent;
-    newParent->m_children.push_back(std::move(taken));
+    newParent->m_children.Append(std::move(taken));
 }
 
 void CQFilter::MoveDocFileTo(CQFilter* newOwner, CQDocFile* entry) {
@@ -169,7 +176,8 @@ void CQFilter::MoveDocFileTo(CQFilter* newOwner, CQDocFile* entry) {
 }
 
 bool CQFilter::MoveChildFilterBy(CQFilter* child, int direction) {
-    return SwapWithNeighbour(m_children, child, direction);
+    return m_children.Rearrange(
+        [&](CFilterChildren::List& children) { return SwapWithNeighbour(children, child, direction); });
 }
 
 bool CQFilter::MoveDocFileBy(CQDocFile* entry, int direction) {
@@ -182,13 +190,16 @@ bool CQFilter::SwapContents(CQFilter& other) {
     std::swap(m_name, other.m_name);
     std::swap(m_groupFile, other.m_groupFile);
     std::swap(m_docFiles, other.m_docFiles);
-    std::swap(m_children, other.m_children);
+    m_children.Exchange(other.m_children);
+    if (m_parent) m_parent->m_children.Changed();  // the two names changed places
     AdoptChildren();
     other.AdoptChildren();
     return true;
 }
 
 void CQFilter::Clear() {
+    // First, while the ancestors are known: their indexes name what goes.
+    m_children.Rearrange([](CFilterChildren::List& children) { children.clear(); });
     m_parent = nullptr;
     m_collapsed = false;
     m_groupFile.Free();
@@ -196,7 +207,6 @@ void CQFilter::Clear() {
     m_uniqueMark.Free();
     m_dependences.Texts().RemoveAll();
     m_docFiles.clear();
-    m_children.clear();
 }
 
 bool CQFilter::CopyContentInto(CQFilter& copy) const {
@@ -205,7 +215,7 @@ bool CQFilter::CopyContentInto(CQFilter& copy) const {
     for (const auto& child : m_children) {
         CQFilter* childCopy = child->CloneInto(&copy);
         if (!childCopy) return false;
-        copy.m_children.emplace_back(childCopy);
+        copy.m_children.Append(std::unique_ptr<CQFilter>(childCopy));
     }
     return true;
 }
@@ -220,7 +230,7 @@ CQFilter* CQFilter::CloneInto(CQFilter* newParent) const {
 void CQFilter::SortChildren() {
     if (IsModuleFolder()) return;
     ShellSort(m_docFiles, CompareDocPaths);
-    ShellSort(m_children, CompareFilterNames);
+    m_children.Rearrange([](CFilterChildren::List& children) { ShellSort(children, CompareFilterNames); });
     for (const auto& child : m_children) child->SortChildren();
 }
 

@@ -11,6 +11,7 @@
 #include "base/string_sort_array.h"
 #include "base/text_array.h"
 #include "base/wstring.h"
+#include "ide/solution/filter_children.h"
 
 class CQComInfo;
 class CQDocFile;
@@ -63,7 +64,7 @@ public:
 
     const WCHAR* GetName() const { return m_name.GetText(); }
     // Does not check the name.
-    void SetName(const WCHAR* name) { m_name.Assign(name); }
+    void SetName(const WCHAR* name);
     CQFilter* GetParent() const { return m_parent; }
     bool IsCollapsed() const { return m_collapsed; }
     void SetCollapsed(bool collapsed) { m_collapsed = collapsed; }
@@ -79,7 +80,7 @@ public:
     const CIUniqueStringArray& Dependences() const { return m_dependences; }
 
     std::int64_t GetChildCount() const { return static_cast<std::int64_t>(m_children.size()); }
-    CQFilter* GetChildAt(std::int64_t index) const { return m_children[index].get(); }
+    CQFilter* GetChildAt(std::int64_t index) const { return m_children[static_cast<std::size_t>(index)].get(); }
     std::int64_t GetDocFileCount() const { return static_cast<std::int64_t>(m_docFiles.size()); }
     CQDocFile* GetDocFileAt(std::int64_t index) const { return m_docFiles[index].get(); }
 
@@ -201,7 +202,6 @@ private:
     // project file cannot be read.
     void LoadProjectChild(const WCHAR* prefix, const CTextPropertyTable& table, CQSolution* solution,
                           const WCHAR* baseFolder, CWString* error);
-    const CQFilter* FindOwnChild(const WCHAR* name, int kind, const CQFilter* skip) const;
     std::unique_ptr<CQFilter> TakeChild(CQFilter* child);
     std::unique_ptr<CQDocFile> TakeDocFile(CQDocFile* entry);
 
@@ -213,5 +213,7 @@ private:
     CWString m_uniqueMark;
     CIUniqueStringArray m_dependences;
     std::vector<std::unique_ptr<CQDocFile>> m_docFiles;
-    std::vector<std::unique_ptr<CQFilter>> m_children;
+    CFilterChildren m_children{*this};
+
+    friend class CFilterChildren;  // it drops the indexes of the ancestors
 };

@@ -32,20 +32,8 @@ std::int64_t NumberAfterBase(const WCHAR* text, const WCHAR* base, std::size_t n
 
 }  // namespace
 
-const CQFilter* CQFilter::FindOwnChild(const WCHAR* name, int kind, const CQFilter* skip) const {
-    for (const auto& child : m_children) {
-        if (child.get() == skip || (kind != kAnyKind && child->GetKind() != kind)) continue;
-        if (wcscmp(child->GetName(), name) == 0) return child.get();
-    }
-    return nullptr;
-}
-
 CQFilter* CQFilter::FindChildByName(const WCHAR* name, int kind, const CQFilter* skip) const {
-    if (IsEmptyText(name)) return nullptr;
-    if (const CQFilter* own = FindOwnChild(name, kind, skip)) return const_cast<CQFilter*>(own);
-    for (const auto& child : m_children)
-        if (CQFilter* found = child->FindChildByName(name, kind, skip)) return found;
-    return nullptr;
+    return IsEmptyText(name) ? nullptr : m_children.FindInSubtree(name, kind, skip);
 }
 
 CQProject* CQFilter::FindProjectByFile(const WCHAR* path, bool nameOnly) const {
@@ -113,10 +101,7 @@ CQDocFile* CQFilter::FindDocFile(const WCHAR* path, const CQDocFile* skip) const
 }
 
 std::int64_t CQFilter::FindPlainChildIndex(const WCHAR* name) const {
-    for (std::size_t i = 0; i < m_children.size(); ++i)
-        if (m_children[i]->GetKind() == kKindFolder && wcscmp(m_children[i]->GetName(), name) == 0)
-            return static_cast<std::int64_t>(i);
-    return -1;
+    return m_children.FindOwn(name, kKindFolder, nullptr);
 }
 
 bool CQFilter::HasChildNamed(const WCHAR* nameOrPath, const void* skip) const {

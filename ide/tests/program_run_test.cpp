@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,6 +99,65 @@ std::int64_t CountColour(const wxImage& image, COLORREF colour) {
         count += rgb[0] == (colour & 0xFF) && rgb[1] == ((colour >> 8) & 0xFF) && rgb[2] == ((colour >> 16) & 0xFF);
     return count;
 }
+
+// Pictures of the screen every quarter second until ready says one shows what the test waits for or the
+// patience runs out; the last picture is left in shot.
+bool WaitForScreen(std::chrono::seconds patience, wxImage& shot, const std::function<bool(const wxImage&)>& ready) {
+    const auto end = Clock::now() + patience;
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        shot = ScreenShot();
+        if (ready(shot)) return true;
+    } while (Clock::now() < end);
+    return false;
+}
+
+// Whether a picture shows a program document's page painted by the editor: its stock background and the
+// band of the caret's line, which the program's windows show nowhere else.
+struct EditorPagePainted {
+    static constexpr COLORREF kShown[2] = {0x262626, 0x101010};
+    static constexpr std::int64_t kLeast[2] = {50000, 2000};
+    std::int64_t counts[2] = {};
+
+    bool operator()(const wxImage& shot) {
+        bool painted = true;
+        for (int i = 0; i < 2; ++i) {
+            counts[i] = CountColour(shot, kShown[i]);
+            painted = painted && counts[i] >= kLeast[i];
+        }
+        return painted;
+    }
+    std::string Counts() const {
+        return "background " + std::to_string(counts[0]) + ", caret line " + std::to_string(counts[1]);
+    }
+};
+
+// Whether the screen has stayed the same for a second: no more pixels changed between pictures than a
+// blinking caret changes.
+class ScreenSettled {
+public:
+    bool operator()(const wxImage& shot) {
+        const bool same = m_last.IsOk() && ChangedPixels(m_last, shot) <= kCaretPixels;
+        m_steady = same ? m_steady + 1 : 0;
+        m_last = shot.Copy();
+        return m_steady >= 4;
+    }
+
+private:
+    static constexpr std::int64_t kCaretPixels = 200;
+
+    static std::int64_t ChangedPixels(const wxImage& a, const wxImage& b) {
+        const std::int64_t pixels = std::int64_t(a.GetWidth()) * a.GetHeight();
+        if (a.GetSize() != b.GetSize()) return pixels;
+        std::int64_t changed = 0;
+        for (std::int64_t i = 0; i < pixels * 3; i += 3)
+            changed += std::memcmp(a.GetData() + i, b.GetData() + i, 3) != 0;
+        return changed;
+    }
+
+    wxImage m_last;
+    int m_steady = 0;
+};
 
 }  // namespace
 
@@ -261,7 +323,8 @@ TEST_F(ProgramRunTest, ABuildOfACopiedServerSampleChangesNoFileItRead) {
 }
 
 // The sample solution given on the command line opens in the solution pane: the instance says it has
-// that solution open, and a picture of the screen is kept.
+// that solution open, and a picture of the screen is kept; so is one of the page in which a document
+// handed over by a second start is painted.
 TEST_F(ProgramRunTest, OpensASolutionInTheSolutionPane) {
     if (withDisplay.empty()) GTEST_SKIP() << "no display: the windowed program runs under Xvfb (make test)";
     ASSERT_TRUE(EnsureGuiApp());
@@ -281,17 +344,22 @@ TEST_F(ProgramRunTest, OpensASolutionInTheSolutionPane) {
     ASSERT_TRUE(SendInstanceRequest(InstanceFolder(), kInstanceSocketPrefix, ide->GetPid(),
                                     "IsQuarrDevSolutionOpened", FromOsPath(solution + ".x"), 3000, other));
     EXPECT_EQ(other, 0);
-    // Two idle passes later the tree is drawn.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    SaveScreenShot(ScreenShot(), "quarrdev_solution.png");
+    // The tree is drawn a few idle passes later: the picture is taken when the screen has settled.
+    wxImage shot;
+    EXPECT_TRUE(WaitForScreen(std::chrono::seconds(30), shot, ScreenSettled())) << "the screen kept changing";
+    SaveScreenShot(shot, "quarrdev_solution.png");
 
-    // A program document given to a second start opens in a tab of the first one.
+    // A program document given to a second start opens in a page of the first one, which the editor paints.
     std::string out, err;
     auto second = Start({folder.OsFile("s/hello/main.tsq").string()}, true);
     ASSERT_TRUE(WaitAndRead(*second, 60000, out, err));
     EXPECT_EQ(second->GetExitCode(), 0u);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    SaveScreenShot(ScreenShot(), "quarrdev_document.png");
+    // The picture is taken when the page is painted. A hand-over that opens nothing in 30 s is only
+    // reported: it happens now and then on a loaded machine and is followed up on its own.
+    EditorPagePainted page;
+    if (!WaitForScreen(std::chrono::seconds(30), shot, std::ref(page)))
+        std::printf("the handed-over document was not painted in 30 s (%s)\n", page.Counts().c_str());
+    SaveScreenShot(shot, "quarrdev_document.png");
     ide->Stop(2000);
 }
 
@@ -305,26 +373,13 @@ TEST_F(EditorViewerWindowIde, AGeneratedProgramOpensInAPagePaintedByItsViewer) {
     ASSERT_TRUE(EnsureGuiApp());
     const fs::path program = folder.OsFile("程序.tsq");
     WriteOsFile(program, GenerateProgramText(400));
-    // The editor's stock look: its background and the band of the caret's line.
-    const COLORREF shown[] = {0x262626, 0x101010};
-    const std::int64_t least[] = {50000, 2000};
 
     auto ide = Start({program.string()}, true);
     ASSERT_TRUE(WaitForInstance(*ide, 60000));
-    std::int64_t counts[2] = {};
-    const auto patience = Clock::now() + std::chrono::seconds(30);
+    EditorPagePainted page;
     wxImage shot;
-    bool painted = false;
-    while (!painted && Clock::now() < patience) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        shot = ScreenShot();
-        painted = true;
-        for (int i = 0; i < 2; ++i) {
-            counts[i] = CountColour(shot, shown[i]);
-            painted = painted && counts[i] >= least[i];
-        }
-    }
+    const bool painted = WaitForScreen(std::chrono::seconds(30), shot, std::ref(page));
     SaveScreenShot(shot, "quarrdev_editor_page.png");
-    EXPECT_TRUE(painted) << "background " << counts[0] << ", caret line " << counts[1];
+    EXPECT_TRUE(painted) << page.Counts();
     ide->Stop(2000);
 }

@@ -2,9 +2,13 @@
 // options of solutions and document entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/text_property_table.h"
 #include "ide/solution/com_doc_list.h"
 #include "ide/solution/q_doc_file.h"
 #include "ide/solution/q_project.h"
@@ -354,4 +358,123 @@ TEST_F(SolutionTree, SolutionOptionsListTheProjectsAndKeepTheirOwner) {
     CQSolutionSetting empty(nullptr);
     (empty.*active.textChoices)(active.arg, choices);
     EXPECT_EQ(choices.GetSize(), 2);  // the empty text ending the list
+}
+
+namespace {
+
+// The searches by name written as plain walks of the tree, the rule the indexed searches must keep:
+// own children first, then each child's subtree in order; names equal unit by unit.
+const CQFilter* WalkChildByName(const CQFilter& filter, std::u16string_view name, int kind, const CQFilter* skip) {
+    if (name.empty()) return nullptr;
+    for (std::int64_t i = 0; i < filter.GetChildCount(); ++i) {
+        const CQFilter* child = filter.GetChildAt(i);
+        if (child != skip && (kind == CQFilter::kAnyKind || child->GetKind() == kind) && name == child->GetName())
+            return child;
+    }
+    for (std::int64_t i = 0; i < filter.GetChildCount(); ++i)
+        if (const CQFilter* found = WalkChildByName(*filter.GetChildAt(i), name, kind, skip)) return found;
+    return nullptr;
+}
+
+std::int64_t WalkPlainChildIndex(const CQFilter& filter, std::u16string_view name) {
+    for (std::int64_t i = 0; i < filter.GetChildCount(); ++i)
+        if (filter.GetChildAt(i)->GetKind() == CQFilter::kKindFolder && name == filter.GetChildAt(i)->GetName())
+            return i;
+    return -1;
+}
+
+std::string Show(const WCHAR* name) { return testing::PrintToString(Str(name)); }
+std::string Show(const CQFilter* filter) { return filter ? Show(filter->GetName()) : "nothing"; }
+
+// Asks every search by name of every node of the tree (each name, kind and node to skip) both ways.
+// Returns the walks' answers; a difference from the indexed searches is a failure naming the step.
+std::vector<std::int64_t> CompareSearches(CQFilter& root, const char* step) {
+    static const WCHAR* const kNames[] = {u"src", u"gen", u"x", u"app", u"tools", u"lib", u"deep", u"late",
+                                          u"loaded", u"Src", u"GEN", u"", u"nowhere"};
+    std::vector<CQFilter*> nodes{&root};
+    root.CollectChildren(nodes, CQFilter::kAnyKind, false);
+    std::vector<const CQFilter*> skips(nodes.begin(), nodes.end());
+    skips.push_back(nullptr);
+    std::vector<std::int64_t> answers;
+    const auto position = [&](const CQFilter* found) {
+        return static_cast<std::int64_t>(std::find(nodes.begin(), nodes.end(), found) - nodes.begin());
+    };
+    for (const CQFilter* node : nodes)
+        for (const WCHAR* name : kNames) {
+            const std::int64_t plain = WalkPlainChildIndex(*node, name);
+            EXPECT_EQ(node->FindPlainChildIndex(name), plain) << step << ": " << Show(name) << " in " << Show(node);
+            answers.push_back(plain);
+            for (int kind : {CQFilter::kAnyKind, CQFilter::kKindFolder, CQFilter::kKindProject})
+                for (const CQFilter* skip : skips) {
+                    const CQFilter* walked = WalkChildByName(*node, name, kind, skip);
+                    const CQFilter* found = node->FindChildByName(name, kind, skip);
+                    if (found == walked) {
+                        answers.push_back(position(walked));
+                        continue;
+                    }
+                    ADD_FAILURE() << step << ": " << Show(name) << " (kind " << kind << ") below " << Show(node)
+                                  << " found " << Show(found) << ", the walk " << Show(walked);
+                    return answers;
+                }
+        }
+    return answers;
+}
+
+}  // namespace
+
+// Searches go through an index of each node's children; every kind of edit of the tree must reach it.
+// Each step searches before it edits (so the index is built and must follow), and must change what
+// some search finds (else it would show nothing).
+TEST(SolutionTreeIndex, SearchesAfterEveryEditMatchAWalkOfTheTree) {
+    CQSolution solution;
+    CQFilter& root = solution.Root();
+    // root: src { gen { x }, app (project) { src { gen }, lib } }, app, tools (project) { gen, src },
+    //       lib { deep { x } }
+    CQFilter* src = root.AddChildFilter(u"src");
+    CQFilter* gen = src->AddChildFilter(u"gen");
+    CQFilter* x = gen->AddChildFilter(u"x");
+    CQProject* appProject = AddProject(solution, *src, u"app", u"\\s\\app.qprj");
+    appProject->FindOrCreatePath(u"src/gen", nullptr);
+    appProject->AddChildFilter(u"lib");
+    CQFilter* appFolder = root.AddChildFilter(u"app");
+    CQProject* tools = AddProject(solution, root, u"tools", u"\\s\\tools.qprj");
+    tools->AddChildFilter(u"gen");
+    tools->AddChildFilter(u"src");
+    CQFilter* lib = root.AddChildFilter(u"lib");
+    CQFilter* deep = lib->AddChildFilter(u"deep");
+    deep->AddChildFilter(u"x");
+    CQFilter* loaded = nullptr;
+
+    const struct {
+        const char* step;
+        std::function<void()> edit;
+    } steps[] = {
+        {"a folder added deep down", [&] { deep->AddChildFilter(u"tools"); }},
+        {"a project appended", [&] { AddProject(solution, *gen, u"late", u"\\s\\late.qprj"); }},
+        {"a deep folder renamed", [&] { x->SetName(u"deep"); }},
+        {"a folder renamed as its sibling project", [&] { appFolder->SetName(u"tools"); }},
+        {"a project moved by one", [&] { root.MoveChildFilterBy(tools, -1); }},
+        {"a folder moved to another parent", [&] { lib->MoveChildFilterTo(gen, deep); }},
+        {"two folders swap their contents", [&] { src->SwapContents(*lib); }},
+        {"a folder cloned", [&] { root.AppendChild(deep->CloneInto(&root)); }},
+        {"a folder added at the top", [&] { loaded = root.AddChildFilter(u"loaded"); }},
+        {"a folder loaded from a table",
+         [&] {
+             CUniqueTextPropertyTable table;
+             CWString error;
+             ASSERT_TRUE(x->SaveToTable(u"node", table, u"\\s", &error));
+             ASSERT_TRUE(loaded->LoadFromTable(u"node", table, nullptr, u"\\s", &error)) << Show(error.GetText());
+         }},
+        {"the children sorted", [&] { root.SortChildren(); }},
+        {"a folder found or created on a path", [&] { root.FindOrCreatePath(u"lib/x/src", nullptr); }},
+        {"a subtree deleted", [&] { root.DeleteChild(src); }},
+        {"the tree cleared", [&] { root.Clear(); }},
+    };
+    std::vector<std::int64_t> before = CompareSearches(root, "the first tree");
+    for (const auto& s : steps) {
+        s.edit();
+        std::vector<std::int64_t> after = CompareSearches(root, s.step);
+        EXPECT_NE(after, before) << s.step << " changed no search";
+        before = std::move(after);
+    }
 }
