@@ -13,15 +13,6 @@ const WCHAR kEmptyText[1] = {0};
 
 namespace {
 bool IsBlankUnit(WCHAR c) { return c <= 32; }
-
-// The formatter's output before it is copied into a text: one buffer per thread, reused, so formatting
-// allocates nothing once the buffer has grown; a buffer grown past 64K units is let go.
-std::u16string& FormatScratch() {
-    thread_local std::u16string scratch;
-    if (scratch.capacity() > 65536) std::u16string().swap(scratch);
-    scratch.clear();
-    return scratch;
-}
 }  // namespace
 
 bool StartsWithNoCase(const WCHAR* text, const WCHAR* prefix) {
@@ -134,7 +125,7 @@ void CWString::AssignDouble(double x) {
 }
 
 const WCHAR* CWString::FormatV(const WCHAR* format, FormatArgs args) {
-    std::u16string& formatted = FormatScratch();
+    std::u16string formatted;
     FormatWideAppend(formatted, format, args);
     if (formatted.empty()) {
         Free();
@@ -243,7 +234,7 @@ void CWString::AppendFloat(float x) {
 }
 
 void CWString::AppendFormatV(const WCHAR* format, FormatArgs args) {
-    std::u16string& formatted = FormatScratch();
+    std::u16string formatted;
     FormatWideAppend(formatted, format, args);
     if (!formatted.empty()) AppendTerminated(formatted.data(), static_cast<std::int64_t>(formatted.size()));
 }
