@@ -33,21 +33,24 @@ inline double MedianSeconds(int runs, const std::function<void()>& work) {
     return MedianOf(std::move(times));
 }
 
-// The median of runs timings of work in the calling thread's CPU time. On a loaded machine a wall-clock
-// timing shorter than a time slice mostly runs undisturbed while one of tens of milliseconds takes in
-// the other processes' turns, so wall-clock growth between a small and a large size measures the load.
-inline double MedianCpuSeconds(int runs, const std::function<void()>& work) {
+// The calling thread's CPU time taken by work. On a loaded machine a wall-clock timing shorter than a
+// time slice mostly runs undisturbed while one of tens of milliseconds takes in the other processes'
+// turns, so wall-clock growth between a small and a large size measures the load.
+inline double CpuSeconds(const std::function<void()>& work) {
     const auto now = [] {
         timespec time{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
         return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
     };
+    const double started = now();
+    work();
+    return now() - started;
+}
+
+// The median of runs timings of work in the calling thread's CPU time.
+inline double MedianCpuSeconds(int runs, const std::function<void()>& work) {
     std::vector<double> times(static_cast<std::size_t>(runs));
-    for (double& time : times) {
-        const double started = now();
-        work();
-        time = now() - started;
-    }
+    for (double& time : times) time = CpuSeconds(work);
     return MedianOf(std::move(times));
 }
 

@@ -23,16 +23,15 @@
 // BM_EditorFoldingAndPrinting, at the same two sizes: collapse all, expand all and the unfold of one
 // statement's parameter table (which folds every other one), each against one RenumberLines of the same
 // document; and printing every row to a PDF file at 300 dpi on A4, against the control printing the same
-// text with FormatRange onto the same kind of page target. Goals: each fold within 2 times the
-// renumber, printing within 2 times the control, and from 10k to 100k lines every step growing at most
-// 11 times. goals_met is 1 when all hold.
+// text with FormatRange onto the same kind of page target; all in the thread's CPU time, medians of the
+// folds' repetitions. Goals: each fold within 2 times the renumber, printing within 2 times the control,
+// and from 10k to 100k lines every step growing at most 11 times. goals_met is 1 when all hold.
 #include <benchmark/benchmark.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/stc/stc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -41,6 +40,7 @@
 #include <vector>
 
 #include "base/prop_value.h"
+#include "bench/anchor_report.h"
 #include "bench/bench_folder.h"
 #include "bench/bench_toolkit.h"
 #include "bench/program_generator.h"
@@ -71,12 +71,6 @@ constexpr int kHitTests = 1000;
 constexpr int kKeystrokes = 200;
 // Key codes of the viewer's keyboard: virtual keys with 0x2000 for Ctrl.
 constexpr std::uint32_t kKeyDown = 0x28, kKeyPageDown = 0x22, kKeyCtrlEnd = 0x2000 | 0x23;
-
-double Seconds(const std::function<void()>& work) {
-    const auto started = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-}
 
 // The value below which the given fraction of the values lie (0.5 the median).
 double Quantile(std::vector<double> values, double fraction) {
@@ -350,7 +344,7 @@ BENCHMARK(BM_EditorViewAgainstTextControl)->Iterations(1)->Unit(benchmark::kMill
 // Folding and printing at one size: the document in a viewer, the control with the same text.
 class FoldAndPrint {
 public:
-    static constexpr int kFoldRepetitions = 5;
+    static constexpr int kFoldRepetitions = 9;
     static constexpr std::int32_t kPrintDpi = 300;
     static constexpr std::int32_t kPageMargin = 12;
 
@@ -370,8 +364,8 @@ public:
         while (wxTheApp->Pending()) wxTheApp->Dispatch();
     }
 
-    // Medians in seconds: renumber, collapse, expand, unfold, print and the control's print; false when
-    // the document did not open or a print failed.
+    // Medians in seconds of the thread's CPU time (the machine may be loaded): renumber, collapse, expand,
+    // unfold, print and the control's print; false when the document did not open or a print failed.
     bool Measure(std::map<std::string, double>& out) {
         CWString error;
         const CWString path = m_folder.Stored("program.tsq");
@@ -384,18 +378,18 @@ public:
         if (!statement) return false;
         std::map<std::string, std::vector<double>> times;
         for (int rep = 0; rep < kFoldRepetitions; ++rep) {
-            times["renumber"].push_back(Seconds([&] { data.RenumberLines(); }));
-            times["collapse_all"].push_back(Seconds([&] { View().ExpandOrCollapseAll(false); }));
-            times["expand_all"].push_back(Seconds([&] { View().ExpandOrCollapseAll(true); }));
+            times["renumber"].push_back(CpuSeconds([&] { data.RenumberLines(); }));
+            times["collapse_all"].push_back(CpuSeconds([&] { View().ExpandOrCollapseAll(false); }));
+            times["expand_all"].push_back(CpuSeconds([&] { View().ExpandOrCollapseAll(true); }));
             times["unfold_params"].push_back(
-                Seconds([&] { View().FoldStatementParams(statement, 2, false); }));
+                CpuSeconds([&] { View().FoldStatementParams(statement, 2, false); }));
             View().FoldStatementParams(statement, 1, false);
         }
         for (const auto& [name, values] : times) out[name] = Median(values);
         bool printed = false;
-        out["print"] = Seconds([&] { printed = PrintView(); });
+        out["print"] = CpuSeconds([&] { printed = PrintView(); });
         bool controlPrinted = false;
-        out["print_anchor"] = Seconds([&] { controlPrinted = PrintControl(); });
+        out["print_anchor"] = CpuSeconds([&] { controlPrinted = PrintControl(); });
         return printed && controlPrinted;
     }
 

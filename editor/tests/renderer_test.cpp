@@ -152,8 +152,10 @@ TEST_F(EditorRenderer, FillsByColourIndex) {
     EXPECT_TRUE(fills.count(DRC_B_NORMAL_METHOD_GRID_HEADER));
 }
 
-TEST_F(EditorRenderer, PrintModesUseOnlyThePrintColours) {
-    const std::set<int> print{DRC_PRINT_WHITE, DRC_PRINT_SOLID_LINE, DRC_PRINT_DOTTED_LINE, DRC_PRINT_BLACK};
+// The print palette draws lines and texts on a surface that starts blank in the print white: it fills
+// nothing, since each fill would only be one more operation on every printed page.
+TEST_F(EditorRenderer, PrintModesUseOnlyThePrintColoursAndFillNothing) {
+    const std::set<int> print{DRC_PRINT_SOLID_LINE, DRC_PRINT_DOTTED_LINE, DRC_PRINT_BLACK};
     for (int mode : {kPaintMonoImage, kPaintPrinter}) {
         ElementRowPos pos;
         ASSERT_TRUE(data.FindRow(0, pos));
@@ -162,6 +164,7 @@ TEST_F(EditorRenderer, PrintModesUseOnlyThePrintColours) {
             for (const CRecordedDraw& d : surface.GetDraws())
                 EXPECT_TRUE(print.count(Slot(d.colour))) << "mode " << mode << " row " << pos.row << " slot "
                                                           << Slot(d.colour);
+            EXPECT_TRUE(Draws(Kind::Fill).empty()) << "mode " << mode << " row " << pos.row;
         } while (FindNextRow(pos));
     }
 }

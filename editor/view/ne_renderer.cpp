@@ -66,8 +66,9 @@ struct RowPaint {
     std::int32_t TextOrigin() const { return ctx.layout.TextOrigin(); }
     std::int32_t Indent() const { return ctx.layout.Scaled(setting.indent_width); }
     void Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int colour) const {
+        if (print) return;  // the print palette's background is the blank surface's own
         const UiRect r = Intersect(UiRect{left, top, right, bottom}, args.clip);
-        if (!r.IsEmpty()) ctx.surface.FillRect(r, Colour(print ? DRC_PRINT_WHITE : colour));
+        if (!r.IsEmpty()) ctx.surface.FillRect(r, Colour(colour));
     }
     void Line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, int colour) const {
         ctx.surface.DrawLine(UiPoint{x0, y0}, UiPoint{x1, y1}, Colour(print ? DRC_PRINT_SOLID_LINE : colour), 1);
@@ -656,10 +657,11 @@ void DrawAroundRow(const RowPaint& rp, std::int32_t height) {
 
 void FillRowBand(const NEPaintContext& context, int mode, std::int32_t y, std::int32_t height, const UiRect& clip,
                  int colour) {
+    if (IsPrintPalette(mode)) return;
     const std::int32_t x0 = mode == kPaintScreen ? context.layout.TextOrigin() : 0;
     const UiRect r = Intersect(UiRect{x0, y, clip.right, y + height}, clip);
     if (r.IsEmpty()) return;
-    context.surface.FillRect(r, context.layout.setting.GetColour(IsPrintPalette(mode) ? DRC_PRINT_WHITE : colour));
+    context.surface.FillRect(r, context.layout.setting.GetColour(colour));
 }
 
 void PaintMargins(const NEPaintContext& context, std::int32_t y, std::int32_t height, const UiRect& clip) {

@@ -24,7 +24,7 @@ struct CProjectTypeRecord;
 enum NEPaintMode : int {
     kPaintScreen = 0,       // margins, selection, caret line, highlights, buttons
     kPaintColourImage = 1,  // no margins, x from the text origin, no view state
-    kPaintMonoImage = 2,    // as 1, in the print palette
+    kPaintMonoImage = 2,    // as 1, in the print palette, on a surface blank in the print white
     kPaintPrinter = 3,      // as 2
 };
 
@@ -74,8 +74,9 @@ struct NERowDrawArgs {
 std::int32_t DrawRow(const NEPaintContext& context, const NERowDrawArgs& args);
 // The mark margin, the line-number column and the fold column for [y, y + height), within clip.
 void PaintMargins(const NEPaintContext& context, std::int32_t y, std::int32_t height, const UiRect& clip);
-// [x0, clip right) x [y, y + height) within clip in the colour (the print white in modes 2 and 3); x0 is
-// the text origin on the screen, 0 otherwise.
+// [x0, clip right) x [y, y + height) within clip in the colour; x0 is the text origin on the screen, 0
+// otherwise. Nothing in modes 2 and 3: their surface starts blank in the print white, which the print
+// palette never paints over, so a fill would only add drawing operations to each printed page.
 void FillRowBand(const NEPaintContext& context, int mode, std::int32_t y, std::int32_t height, const UiRect& clip,
                  int colour);
 
