@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "base/string_sort_array.h"
-#include "base/text_search.h"
 #include "ide/shell/ide_messages.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/project_doc_list.h"
@@ -187,11 +186,14 @@ std::vector<CPrgStructSearchMatch> CPrgStructTree::Search(const WCHAR* text) con
 }
 
 void CPrgStructTree::AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const {
-    for (const CPrgStructNameIndex::Entry& entry : m_nameIndex.GetEntries()) {
-        const WCHAR* name = m_nameIndex.GetName(entry);
-        if (!FindTextNoCase(name, text)) continue;
+    std::vector<std::uint32_t> found;
+    m_nameIndex.FindNames(text, found);
+    matches.reserve(found.size());
+    const std::vector<CPrgStructNameIndex::Entry>& entries = m_nameIndex.GetEntries();
+    for (const std::uint32_t index : found) {
+        const CPrgStructNameIndex::Entry& entry = entries[index];
         std::u16string line;
-        CPrgStructNameIndex::AppendLine(line, name, entry.kindIndex);
+        CPrgStructNameIndex::AppendLine(line, m_nameIndex.GetName(entry), entry.kindIndex);
         matches.push_back({std::move(line), entry.item});
     }
 }
