@@ -10,6 +10,7 @@
 #include "base/doc_info_records.h"
 #include "base/string_sort_array.h"
 #include "ide/docs/doc_links.h"
+#include "port/wide_crt.h"
 
 void CPrgStructNameIndex::Reset(std::vector<const CQDocStructItem*> roots) {
     m_roots = std::move(roots);
@@ -24,6 +25,25 @@ const std::vector<CPrgStructNameIndex::Entry>& CPrgStructNameIndex::GetEntries()
         m_filled = true;
     }
     return m_entries;
+}
+
+void CPrgStructNameIndex::FindNames(const WCHAR* text, std::vector<std::uint32_t>& found) {
+    found.clear();
+    GetEntries();
+    const std::size_t length = std::char_traits<char16_t>::length(text);
+    if (length == 0) return;
+    const WCHAR first = AsciiToUpper(text[0]);
+    const WCHAR* name = m_names.c_str();
+    for (std::uint32_t index = 0, count = std::uint32_t(m_entries.size()); index < count; ++index) {
+        // The comparison of a longer text stops at the name's NUL, so no name is measured first.
+        for (; *name; ++name)
+            if (AsciiToUpper(*name) == first && _wcsnicmp(name, text, length) == 0) {
+                found.push_back(index);
+                name += std::char_traits<char16_t>::length(name);
+                break;
+            }
+        ++name;  // past the NUL
+    }
 }
 
 void CPrgStructNameIndex::AppendLine(std::u16string& line, const WCHAR* name, std::int32_t kindIndex) {

@@ -28,6 +28,10 @@ public:
     // Every entry, the block filled on the first call.
     const std::vector<Entry>& GetEntries();
     const WCHAR* GetName(const Entry& entry) const { return m_names.c_str() + entry.nameStart; }
+    // The indexes of the entries whose names hold the text without regard to ASCII case, in index
+    // order, the block filled on the first call; nothing for an empty text. Reads only the name block,
+    // which a search of a large project then keeps in the cache.
+    void FindNames(const WCHAR* text, std::vector<std::uint32_t>& found);
 
     // Appends the result line of an item: its name, then its kind's name in parentheses when the kind
     // has one.

@@ -1,12 +1,12 @@
 // The program-structure viewer's model: document records, the tree, item keys and the name search.
 #include "ide/docs/structure_viewer/prg_struct_tree.h"
 
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "base/string_sort_array.h"
-#include "base/text_search.h"
 #include "ide/shell/ide_messages.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/project_doc_list.h"
@@ -20,12 +20,59 @@ constexpr double kDocumentsShare = 50;
 
 }  // namespace
 
-// Own documents whose packages share one tree item have the same root name and document type row: the
-// groups of each root name hash and row, by index.
-class CPrgStructPackageIndex {
+// The package groups of the own documents: documents whose packages share one tree item have the same
+// root name and document type row. Groups come in the order of their first records; members are noted
+// in record order and laid out group by group in one list at the end, so a project of many
+// one-document packages costs no list per group.
+class CPrgStructPackageGroups {
 public:
-    std::vector<std::size_t>& Candidates(const CQDocStructItem* root, const CQDocTypeRow* row) {
-        return m_groups[{root->m_nameHash, row}];
+    static constexpr std::size_t kNone = ~std::size_t(0);
+    struct Group {
+        CCatalogueTree::Handle item;
+        std::size_t firstRecord;
+        std::size_t nextWithKey;  // the group made before it with the same root name hash and row
+        std::size_t firstMember = 0;
+        std::size_t memberCount = 0;
+    };
+
+    // The group whose first record's root has the name of root and whose row is row; kNone when none.
+    std::size_t Find(const CQDocStructItem* root, const CQDocTypeRow* row,
+                     const std::vector<std::unique_ptr<CPrgStructDocRecord>>& records) const {
+        const auto last = m_lastWithKey.find({root->m_nameHash, row});
+        for (std::size_t at = last == m_lastWithKey.end() ? kNone : last->second; at != kNone;
+             at = m_groups[at].nextWithKey)
+            if (std::u16string_view(records[m_groups[at].firstRecord]->Root()->m_name) ==
+                std::u16string_view(root->m_name))
+                return at;
+        return kNone;
+    }
+    // A new group of the item, whose first record is the one at firstRecord.
+    std::size_t Add(const CQDocStructItem* root, const CQDocTypeRow* row, CCatalogueTree::Handle item,
+                    std::size_t firstRecord) {
+        std::size_t& last = m_lastWithKey.try_emplace({root->m_nameHash, row}, kNone).first->second;
+        m_groups.push_back({item, firstRecord, last});
+        return last = m_groups.size() - 1;
+    }
+    // Notes the next member of a group; members are noted in record order.
+    void AddMember(CPrgStructDocRecord* record, std::size_t group) {
+        m_noted.push_back({record, group});
+        ++m_groups[group].memberCount;
+    }
+    // Lays the noted members out group by group.
+    void LayOutMembers() {
+        std::size_t start = 0;
+        for (Group& group : m_groups) {
+            group.firstMember = start;
+            start += group.memberCount;
+        }
+        m_members.resize(start);
+        std::vector<std::size_t> filled(m_groups.size(), 0);
+        for (const auto& [record, group] : m_noted)
+            m_members[m_groups[group].firstMember + filled[group]++] = record;
+    }
+    const std::vector<Group>& Groups() const { return m_groups; }
+    std::span<CPrgStructDocRecord* const> Members(const Group& group) const {
+        return {m_members.data() + group.firstMember, group.memberCount};
     }
 
 private:
@@ -39,14 +86,10 @@ private:
             return std::hash<const void*>()(key.row) ^ (std::size_t(key.nameHash) * 0x9E3779B97F4A7C15ull);
         }
     };
-    std::unordered_map<Key, std::vector<std::size_t>, KeyHash> m_groups;
-};
-
-// The documents of one package item, in record order, and the index of its first record.
-struct CPrgStructTree::PackageGroup {
-    Handle item;
-    std::size_t firstRecord;
-    std::vector<CPrgStructDocRecord*> members;
+    std::unordered_map<Key, std::size_t, KeyHash> m_lastWithKey;  // the last group made with the key
+    std::vector<Group> m_groups;
+    std::vector<std::pair<CPrgStructDocRecord*, std::size_t>> m_noted;  // records and their groups
+    std::vector<CPrgStructDocRecord*> m_members;
 };
 
 CPrgStructDocRecord::~CPrgStructDocRecord() {
@@ -65,8 +108,7 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
 
     // Package groups in the order of their first records, and the groups by package key. A class-library
     // document gets no package item: it shares one only with other library documents, which have none.
-    std::vector<PackageGroup> groups;
-    CPrgStructPackageIndex groupsByKey;
+    CPrgStructPackageGroups groups;
     const std::int64_t count = documents.GetDocumentCount();
     for (std::int64_t i = 0; i < count; ++i) {
         progress.Report(double(std::int64_t(i * 50 / count)));
@@ -80,7 +122,7 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
             continue;  // the record releases the outline
         record->library = (document->isSystem & 1) != 0;
         record->imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
-        if (!record->library) AddToPackageGroup(*record, document->GetDocTypeRow(), groups, groupsByKey);
+        if (!record->library) AddToPackageGroup(*record, document->GetDocTypeRow(), groups);
         m_records.push_back(std::move(record));
     }
     GroupPackages(groups, progress);
@@ -92,40 +134,36 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
 }
 
 void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
-                                       std::vector<PackageGroup>& groups,
-                                       CPrgStructPackageIndex& groupsByKey) {
+                                       CPrgStructPackageGroups& groups) {
     const CQDocStructItem* root = record.Root();
-    std::vector<std::size_t>& candidates = groupsByKey.Candidates(root, row);
-    for (std::size_t index : candidates) {
-        PackageGroup& group = groups[index];
-        if (std::u16string_view(group.members.front()->Root()->m_name) == std::u16string_view(root->m_name)) {
-            record.packageItem = group.item;
-            group.members.push_back(&record);
-            return;
-        }
+    std::size_t group = groups.Find(root, row, m_records);
+    if (group != CPrgStructPackageGroups::kNone) {
+        record.packageItem = groups.Groups()[group].item;
+    } else {
+        record.packageItem = COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
+                                 .InsertOutlineItem(record.imageRecord, m_rootItem, root);
+        group = groups.Add(root, row, record.packageItem, m_records.size());
     }
-    record.packageItem = COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
-                             .InsertOutlineItem(record.imageRecord, m_rootItem, root);
-    candidates.push_back(groups.size());
-    groups.push_back({record.packageItem, m_records.size(), {&record}});
+    groups.AddMember(&record, group);
 }
 
-void CPrgStructTree::GroupPackages(std::vector<PackageGroup>& groups, CStateBarProgress& progress) {
+void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarProgress& progress) {
+    groups.LayOutMembers();
     const std::size_t count = m_records.size();
-    for (PackageGroup& group : groups) {
+    for (const CPrgStructPackageGroups::Group& group : groups.Groups()) {
         progress.Report(kDocumentsShare + double(std::int64_t(group.firstRecord * 50 / count)));
-        for (CPrgStructDocRecord* member : group.members) member->packageItem = 0;
+        const std::span<CPrgStructDocRecord* const> members = groups.Members(group);
+        for (CPrgStructDocRecord* member : members) member->packageItem = 0;
         CUniqueStringArray categories;
-        for (const CPrgStructDocRecord* member : group.members)
-            CollectCategoryNames(false, member->Root(), categories);
+        for (const CPrgStructDocRecord* member : members) CollectCategoryNames(false, member->Root(), categories);
         const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false);
         if (categories.GetCount() > 0) {
             const std::vector<Handle> folders = AddCategoryFolders(m_tree, group.item, categories);
-            for (const CPrgStructDocRecord* member : group.members)
+            for (const CPrgStructDocRecord* member : members)
                 inserter.AddChildren(member->imageRecord, member->Root(), group.item, categories, folders);
             m_tree.Expand(group.item);
         } else {
-            for (const CPrgStructDocRecord* member : group.members)
+            for (const CPrgStructDocRecord* member : members)
                 inserter.AddOutlineChildren(member->imageRecord, member->Root(), group.item);
         }
     }
@@ -187,11 +225,14 @@ std::vector<CPrgStructSearchMatch> CPrgStructTree::Search(const WCHAR* text) con
 }
 
 void CPrgStructTree::AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const {
-    for (const CPrgStructNameIndex::Entry& entry : m_nameIndex.GetEntries()) {
-        const WCHAR* name = m_nameIndex.GetName(entry);
-        if (!FindTextNoCase(name, text)) continue;
+    std::vector<std::uint32_t> found;
+    m_nameIndex.FindNames(text, found);
+    matches.reserve(found.size());
+    const std::vector<CPrgStructNameIndex::Entry>& entries = m_nameIndex.GetEntries();
+    for (const std::uint32_t index : found) {
+        const CPrgStructNameIndex::Entry& entry = entries[index];
         std::u16string line;
-        CPrgStructNameIndex::AppendLine(line, name, entry.kindIndex);
+        CPrgStructNameIndex::AppendLine(line, m_nameIndex.GetName(entry), entry.kindIndex);
         matches.push_back({std::move(line), entry.item});
     }
 }

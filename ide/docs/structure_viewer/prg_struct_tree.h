@@ -18,7 +18,7 @@
 
 class CComQDocument;
 class CProjectInstanceInfoSimpleImpl;
-class CPrgStructPackageIndex;
+class CPrgStructPackageGroups;
 class IStateBar;
 
 // What the viewer's model asks of the IDE.
@@ -100,10 +100,8 @@ public:
     Handle GetVisibleItemAt(std::int64_t position) const;
 
 private:
-    struct PackageGroup;
-    void AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
-                           std::vector<PackageGroup>& groups, CPrgStructPackageIndex& groupsByKey);
-    void GroupPackages(std::vector<PackageGroup>& groups, CStateBarProgress& progress);
+    void AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row, CPrgStructPackageGroups& groups);
+    void GroupPackages(CPrgStructPackageGroups& groups, CStateBarProgress& progress);
     // Every item of the name index whose name holds the text, as "name (kind)" entries in index order
     // (which is their order by text).
     void AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const;

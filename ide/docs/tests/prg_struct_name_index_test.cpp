@@ -1,13 +1,16 @@
 // The name block of the program-structure search: entries in result-line order (ASCII case folded,
-// the kind's name taking part, equal lines in walk order) and the result lines themselves.
+// the kind's name taking part, equal lines in walk order), the result lines themselves and the search over
+// the block.
 #include "ide/docs/structure_viewer/prg_struct_name_index.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/doc_info_records.h"
+#include "base/text_search.h"
 
 namespace {
 
@@ -81,6 +84,43 @@ TEST(PrgStructNameIndex, ResultLines) {
         CPrgStructNameIndex::AppendLine(line, c.name, c.kindIndex);
         EXPECT_EQ(line, u"前" + c.line) << c.kindIndex;
     }
+}
+
+TEST(PrgStructNameIndex, FindNamesReadsEachNameOfTheBlockWithoutAsciiCase) {
+    // Empty names, names shorter than the text, a match at the very end of a name and of the block.
+    CQDocStructItem* root = NewItem(u"Pkg", kPackageKind);
+    for (const WCHAR* name : {u"xaBy", u"", u"a", u"AB", u"ab", u"bA", u"找K1", u"类找", u"Ab找", u"yab"})
+        AddChild(root, name, -1);
+    CPrgStructNameIndex index;
+    index.Reset({root});
+    struct Case {
+        const WCHAR* text;
+        std::vector<std::u16string> names;  // sorted
+    } cases[] = {
+        {u"ab", {u"AB", u"Ab找", u"ab", u"xaBy", u"yab"}},
+        {u"AB", {u"AB", u"Ab找", u"ab", u"xaBy", u"yab"}},
+        {u"b找", {u"Ab找"}},
+        {u"找", {u"Ab找", u"找K1", u"类找"}},
+        {u"找K12", {}},  // longer than the last name, which it starts like
+        {u"abc", {}},
+        {u"a", {u"AB", u"Ab找", u"a", u"ab", u"bA", u"xaBy", u"yab"}},
+        {u"", {}},
+    };
+    std::vector<std::uint32_t> found{7};  // what a search leaves behind is dropped
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        index.FindNames(c.text, found);
+        std::vector<std::uint32_t> walked;  // every entry whose name holds the text, one at a time
+        const std::vector<CPrgStructNameIndex::Entry>& entries = index.GetEntries();
+        for (std::uint32_t i = 0; i < entries.size(); ++i)
+            if (*c.text && FindTextNoCase(index.GetName(entries[i]), c.text)) walked.push_back(i);
+        EXPECT_EQ(found, walked);
+        std::vector<std::u16string> names;
+        for (const std::uint32_t i : found) names.emplace_back(index.GetName(entries[i]));
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names);
+    }
+    root->Release();
 }
 
 }  // namespace
