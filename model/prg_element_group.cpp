@@ -117,8 +117,10 @@ void CPrgElementGroup::NoteElementNumberingChange(const CPrgElement* element) {
 std::int64_t CPrgElementGroup::IndexOf(const CPrgElement* element) const {
     const std::int64_t count = GetCount();
     if (!element || count == 0) return -1;
-    const std::int64_t hint =
-        std::min<std::int64_t>(element->m_indexHint.load(std::memory_order_relaxed), count - 1);
+    // The remembered index is right unless the group changed since.
+    const std::uint32_t remembered = element->m_indexHint.load(std::memory_order_relaxed);
+    if (remembered < count && GetAt(remembered) == element) return remembered;
+    const std::int64_t hint = std::min<std::int64_t>(remembered, count - 1);
     for (std::int64_t distance = 0; distance < hint || hint + distance < count; ++distance) {
         for (const std::int64_t i : {hint + distance, hint - distance - 1}) {
             if (i < 0 || i >= count || GetAt(i) != element) continue;

@@ -226,14 +226,21 @@ void ColourStatementText(const WCHAR* text, std::int64_t length, const NEReserve
     }
 }
 
+void BuildStatementRowText(const CPrgElement& statement, CWString& text) {
+    BuildStatementLine(statement, text);
+    if (statement.GetMethodType() == kPrgStatementRawText) return;
+    // The rendered text holds no zero unit, so blanks at its ends are all that trimming could take.
+    const std::int64_t length = text.GetLength();
+    const WCHAR* units = text.GetText();
+    if (length > 0 && (IsBlank(units[0]) || IsBlank(units[length - 1]))) text.Trim();
+}
+
 void BuildLineCell(const CPrgElement& element, NERowCell& cell, bool coloured, const NEReservedWord* reserved) {
     cell.columnKind = 8;
     cell.style = DRC_T_NORMAL;
     cell.runs.clear();
     if (element.GetKind() == kPrgKindStatement) {
-        BuildStatementLine(element, cell.text);
-        // A raw-text statement shows its text as typed; a rendered one loses the rendering's blanks.
-        if (element.GetMethodType() != kPrgStatementRawText) cell.text.Trim();
+        BuildStatementRowText(element, cell.text);
     } else {
         cell.text.Assign(element.GetLineText());
     }

@@ -39,6 +39,9 @@ struct NERowCell {
 // quotes; -1 without one.
 std::int64_t FindLineRemarkStart(const WCHAR* text, std::int64_t length);
 
+// A statement's text as its row shows it: a raw-text statement as typed, a rendered one without the
+// rendering's outer blanks (text's storage is reused).
+void BuildStatementRowText(const CPrgElement& statement, CWString& text);
 // Fills the cell from a comment line or statement; coloured false gives one run in the normal style.
 void BuildLineCell(const CPrgElement& element, NERowCell& cell, bool coloured, const NEReservedWord* reserved);
 

@@ -14,9 +14,7 @@ int GetRowCellKind(const ElementRowPos& pos, std::int64_t cell) {
 
 const WCHAR* GetCellText(const CPrgElement& element, int cellKind, std::int64_t subRow, CWString& scratch) {
     if (element.GetKind() == kPrgKindStatement) {
-        NERowCell cell;
-        BuildLineCell(element, cell, false, nullptr);
-        scratch.Assign(cell.text.GetText());
+        BuildStatementRowText(element, scratch);
         return scratch.GetText();
     }
     if (element.GetKind() == kPrgKindTextLine) return element.GetLineText();

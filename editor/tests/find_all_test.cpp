@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/name_rules.h"
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/document/ne_document.h"
 #include "editor/tests/editor_options_fixture.h"
@@ -80,6 +81,67 @@ TEST_F(EditorFind, ScopesOptionsAndCounts) {
         EXPECT_EQ(FindAll(c.pattern, c.options, c.scope), c.count) << c.scope << " " << c.options;
         EXPECT_EQ(found, c.texts) << c.scope << " " << c.options;
     }
+}
+
+// The first match in text[from, to) by the definition: units equal (a to z folded when case is ignored)
+// and, for whole words, no name character beside an edge where the pattern has one.
+std::int64_t FirstMatchByDefinition(const std::u16string& text, const std::u16string& pattern,
+                                    std::uint32_t options, std::int64_t from, std::int64_t to) {
+    const auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    const bool ignoreCase = !(options & kFindMatchCase), whole = (options & kFindWholeWord) != 0;
+    const std::int64_t n = std::int64_t(pattern.size()), length = std::int64_t(text.size());
+    for (std::int64_t at = from; at + n <= to; ++at) {
+        bool equal = true;
+        for (std::int64_t i = 0; i < n && equal; ++i)
+            equal = ignoreCase ? fold(text[at + i]) == fold(pattern[i]) : text[at + i] == pattern[i];
+        if (!equal) continue;
+        if (whole && IsIdentifierChar(pattern[0]) && at > 0 && IsIdentifierChar(text[at - 1])) continue;
+        if (whole && IsIdentifierChar(pattern[n - 1]) && at + n < length && IsIdentifierChar(text[at + n]))
+            continue;
+        return at;
+    }
+    return -1;
+}
+
+TEST(EditorFindPattern, ForwardSearchFindsWhatTheDefinitionFinds) {
+    // Matches at the start, across and at the edges of eight-unit blocks and in the last units; near
+    // misses (the first unit without the rest) right before matches; both cases of letters.
+    const std::u16string texts[] = {
+        u"和a和bc和和xyz和AbcABC和 abx abc_abc 目标和目标 x和",
+        u"abAabcXabcaBcabCx目标目标目目标 (和) ab",
+        u"和",
+    };
+    const std::u16string patterns[] = {u"和", u"abc", u"ABC", u"目标", u"c和", u" (", u"x"};
+    const std::uint32_t optionSets[] = {0, kFindMatchCase, kFindWholeWord, kFindMatchCase | kFindWholeWord};
+    for (const std::u16string& text : texts)
+        for (const std::u16string& pattern : patterns)
+            for (const std::uint32_t options : optionSets) {
+                const NEFindRequest request{pattern.c_str(), options, -1, false};
+                const std::int64_t length = std::int64_t(text.size());
+                for (std::int64_t from = 0; from <= length; ++from)
+                    for (std::int64_t to = from; to <= length; ++to)
+                        ASSERT_EQ(FindPatternIn(request, text.c_str(), length, from, to, false),
+                                  FirstMatchByDefinition(text, pattern, options, from, to))
+                            << "pattern " << pattern.size() << " units, options " << options << ", [" << from
+                            << ", " << to << ") of " << length;
+            }
+}
+
+TEST_F(EditorFind, StatementsReportTheirOwnTextsAndEveryOccurrence) {
+    Load(
+        u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 示例.查找\n\n"
+        u"类 甲\n{\n"
+        u"    方法 计算\n    {\n"
+        u"        目标 = 目标 + 目标 * 目标 - 目标  // 目标 目标 目标\n"
+        u"        目标 = 目标 + 1\n"
+        u"        输出 (目标)  // 目标\n"
+        u"        返回\n"
+        u"    }\n"
+        u"}\n");
+    EXPECT_EQ(FindAll(u"目标", kFindMatchCase | kFindWholeWord, 34), 12);
+    EXPECT_EQ(found, (std::vector<Found>{{8, u"目标 = 目标 + 目标 * 目标 - 目标  // 目标 目标 目标"},
+                                         {8, u"目标 = 目标 + 1"},
+                                         {8, u"输出 (目标)  // 目标"}}));
 }
 
 TEST_F(EditorFind, HiddenAttributeValuesOnlyWhenAsked) {

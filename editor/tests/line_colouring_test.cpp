@@ -160,3 +160,39 @@ TEST(EditorColouring, LineCellsByElement) {
     EXPECT_EQ(cell.runs.front().style, DRC_T_NORMAL_KEYWORD_NAME);
     EXPECT_EQ(cell.runs.back().style, DRC_T_REMARK);
 }
+
+TEST(EditorColouring, StatementRowTextsThroughOneReusedText) {
+    CPrgDocData doc{kPrgDocKindText};
+    CPrgElement* method = doc.GetTopGroup().InsertNewElement(kPrgKindMethod, doc.GetTopGroup().GetCount());
+    CPrgElementGroup& body = *method->GetChildGroup(1);
+    auto parsed = [&](const WCHAR* text, const WCHAR* comment) {
+        CPrgElement* e = body.InsertNewElement(kPrgKindStatement, body.GetCount());
+        EXPECT_EQ(e->SetStatementFromText(text), 0);
+        e->SetLineText(comment);
+        return e;
+    };
+    auto raw = [&](const WCHAR* text) {
+        CPrgElement* e = body.InsertNewElement(kPrgKindStatement, body.GetCount());
+        e->ConvertToRawTextStatement();
+        e->SetValueText(text);
+        return e;
+    };
+    // Long before short, so that a text left over from the previous statement would show.
+    const struct {
+        CPrgElement* statement;
+        std::u16string text;
+    } cases[] = {
+        {parsed(u"返回 (1)", u"完"), u"返回 (1)  // 完"},
+        {parsed(u"x = 1", u""), u"x = 1"},
+        {parsed(u"y = 2", u"尾随  "), u"y = 2  // 尾随"},  // the rendered line loses its outer blanks
+        {raw(u"  原样 文本  "), u"  原样 文本  "},         // a raw one keeps them
+        {raw(u""), u""},
+        {parsed(u"z = 3", u""), u"z = 3"},
+    };
+    CWString text;
+    for (const auto& c : cases) {
+        BuildStatementRowText(*c.statement, text);
+        EXPECT_EQ(std::u16string(text.GetText()), c.text);
+        EXPECT_EQ(text.GetLength(), std::int64_t(c.text.size()));
+    }
+}

@@ -1,6 +1,11 @@
 #include "editor/view/ne_find_walk.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/prg_element_kind.h"
 #include "editor/document/ne_find_scope.h"
@@ -69,6 +74,45 @@ CPrgElement* PreviousInTreeOrder(const CPrgElement& element) {
     return parent;
 }
 
+WCHAR OtherAsciiCase(WCHAR c) {
+    if (c >= u'a' && c <= u'z') return WCHAR(c - 32);
+    if (c >= u'A' && c <= u'Z') return WCHAR(c + 32);
+    return c;
+}
+
+// Whether the pattern (n units) stands at the place, with case folded as the plain search folds it.
+bool PatternAt(const WCHAR* at, const WCHAR* pattern, std::int64_t n, bool ignoreCase) {
+    return FindTextInBuffer(at, n, pattern, n, ignoreCase, false, false) != nullptr;
+}
+
+// The first match in [text, end): a scan for the pattern's first unit (in either case when case is
+// ignored), eight units at a time where the processor allows, the rest of the pattern compared only
+// where that unit stands.
+const WCHAR* FindForward(const WCHAR* text, const WCHAR* end, const WCHAR* pattern, std::int64_t n,
+                         bool ignoreCase) {
+    const WCHAR first = pattern[0], other = ignoreCase ? OtherAsciiCase(first) : first;
+    const WCHAR* const last = end - n;  // the last place a match may start
+    const WCHAR* at = text;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(first)),
+                  wantedToo = _mm_set1_epi16(static_cast<short>(other));
+    for (; last - at >= 7; at += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        // Two mask bits per unit: the lower one marks the unit.
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, wanted),
+                                                                _mm_cmpeq_epi16(units, wantedToo)))) &
+                        0x5555u;
+        for (; mask; mask &= mask - 1) {
+            const WCHAR* candidate = at + std::countr_zero(mask) / 2;
+            if (n == 1 || PatternAt(candidate, pattern, n, ignoreCase)) return candidate;
+        }
+    }
+#endif
+    for (; at <= last; ++at)
+        if ((*at == first || *at == other) && (n == 1 || PatternAt(at, pattern, n, ignoreCase))) return at;
+    return nullptr;
+}
+
 }  // namespace
 
 std::int64_t FindPatternIn(const NEFindRequest& request, const WCHAR* text, std::int64_t length, std::int64_t from,
@@ -78,7 +122,9 @@ std::int64_t FindPatternIn(const NEFindRequest& request, const WCHAR* text, std:
     from = std::max<std::int64_t>(from, 0);
     to = std::min(to, length);
     while (n > 0 && to - from >= n) {
-        const WCHAR* hit = FindTextInBuffer(text + from, to - from, request.pattern, n, ignoreCase, false, backward);
+        const WCHAR* hit =
+            backward ? FindTextInBuffer(text + from, to - from, request.pattern, n, ignoreCase, false, true)
+                     : FindForward(text + from, text + to, request.pattern, n, ignoreCase);
         if (!hit) return -1;
         const std::int64_t at = hit - text;
         if (!whole || IsOnWordBoundary(text, length, at, request.pattern, n)) return at;

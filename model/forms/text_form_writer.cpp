@@ -102,17 +102,17 @@ bool HasNonEmptyItem(const CMTextArray& items) {
 }  // namespace
 
 void BuildStatementLine(const CPrgElement& statement, CWString& out) {
-    CMMem buffer;
-    statement.RenderStatementText(buffer, 0, nullptr, nullptr);
+    // Rendered straight into the text's own storage, which is reused; the terminator goes on at the end.
+    CMMem& units = out;
+    units.EmptyKeepingBlock();
+    statement.RenderStatementText(units, 0, nullptr, nullptr);
     const WCHAR* comment = statement.GetLineText();
     if (*comment) {
-        if (buffer.GetSize() > 0) buffer.Append(u"  ", 2 * sizeof(WCHAR));
-        buffer.Append(u"//", 2 * sizeof(WCHAR));
-        AppendTokenWithSpacing(0, buffer, comment, static_cast<std::int64_t>(wcslen(comment)));
+        if (units.GetSize() > 0) units.Append(u"  ", 2 * sizeof(WCHAR));
+        units.Append(u"//", 2 * sizeof(WCHAR));
+        AppendTokenWithSpacing(0, units, comment, static_cast<std::int64_t>(wcslen(comment)));
     }
-    out.Free();
-    if (buffer.GetSize() > 0)
-        out.AssignN(reinterpret_cast<const WCHAR*>(buffer.GetData()), buffer.GetSize() / 2);
+    if (units.GetSize() > 0) units.Append(u"", sizeof(WCHAR));
 }
 
 void AppendSourceText(CWString& out, std::int64_t& lineCounter, const WCHAR* text) {

@@ -12,7 +12,7 @@ inline constexpr std::int64_t kTextFormLineWidth = 120;
 
 class CPrgElement;
 
-// A statement's line: its rendered text, then its comment after "  //".
+// A statement's line: its rendered text, then its comment after "  //" (out's storage is reused).
 void BuildStatementLine(const CPrgElement& statement, CWString& out);
 
 // Appends the text with its terminator (replacing out's) and adds its line feeds to the counter.
