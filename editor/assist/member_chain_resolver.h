@@ -52,7 +52,9 @@ public:
     bool EnglishWordsOff() const { return m_noEnglish; }
 
     bool AddMatch(int key, CPrgElement* element, bool qualify, std::int64_t rank, int score);
-    bool MatchSegment(std::size_t index, const WCHAR* name, bool allowCall, bool allowIndex, int* score);
+    // Whether the name fits segment index; a subscripted segment fits only a name of an array type, and
+    // the element that name belongs to (null: none is) is read only then.
+    bool MatchSegment(std::size_t index, const WCHAR* name, bool allowCall, const CPrgElement* typed, int* score);
     bool AcceptsLastSegment(std::size_t index);
     bool AddClassMembers(std::size_t index, CPrgElement* cls, bool fromClassName, bool staticOnly);
     // Without a comparator, only the classes (and global classes' members) of the segment's name are
@@ -69,10 +71,10 @@ private:
     bool AddLocals();
     bool AddLocal(CPrgElement& element, std::int64_t rank);
     bool AddGlobalClassStatics(std::size_t index);
-    bool OffersGlobalStatics(const CPrgElement& cls) const;
     bool OffersGlobalClassStatics(const CPrgElement& globalClass) const;
-    bool AddGlobalClassStatic(std::size_t index, CPrgElement& cls, CPrgElement& member);
-    bool AddDocumentClass(std::size_t index, CPrgElement& cls);
+    // name is the member's (or class's) name or a kept copy of it: the elements are read only once it fits.
+    bool AddGlobalClassStatic(std::size_t index, CPrgElement& cls, CPrgElement& member, const WCHAR* name);
+    bool AddDocumentClass(std::size_t index, CPrgElement& cls, const WCHAR* name);
     bool AddPackages(std::int64_t document);
     bool ListMembersOfType(std::size_t index, const CPrgElement& declaration, bool fromClassName);
     bool TryKeyword(int index, bool allowCall);
