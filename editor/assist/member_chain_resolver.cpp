@@ -81,7 +81,10 @@ void MemberChainResolver::Resolve() {
     results.clear();
     m_walked.clear();
     m_overflow = false;
-    if (chain.segments.empty() || chain.segments.size() > std::size_t(kMaxNestingDepth) || !SetUpContext()) return;
+    if (chain.segments.empty() || chain.segments.size() > std::size_t(kMaxNestingDepth)) return;
+    m_marks.clear();
+    for (const std::u16string& segment : chain.segments) m_marks.push_back(SplitSegmentMarks(segment));
+    if (!SetUpContext()) return;
     if (!AddKeywords() || !AddTemplateTypes() || !AddLocals()) return;
     if (m_class && !AddClassMembers(0, m_class, false, m_staticMethod)) return;
     if (contextKind == kChainStatementLine && !AddGlobalClassStatics(0)) return;
@@ -219,7 +222,7 @@ bool MemberChainResolver::AddMatch(int key, CPrgElement* element, bool qualify, 
 
 bool MemberChainResolver::MatchSegment(std::size_t index, const WCHAR* name, bool allowCall, const CPrgElement* typed,
                                        int* score) {
-    const ChainSegment segment = SplitSegmentMarks(chain.segments[index]);
+    const ChainSegment& segment = m_marks[index];
     *score = 0;
     const auto isArray = [typed] { return typed && TypeTextIsArray(*typed); };
     if (IsLast(index)) {
