@@ -46,12 +46,13 @@ public:
     }
 
     void Detach() { m_owner = nullptr; }
-    // Hover selection starts again only after the pointer leaves where it is now.
-    void ForgetMouse() {
+    // Where the pointer is, asked of the display once per opening; motion over the list keeps it after.
+    void AskPointer() {
         const wxPoint at = wxGetMousePosition();
-        m_rememberedPointer = {at.x, at.y};
-        m_pointerMoved = false;
+        m_pointer = {at.x, at.y};
     }
+    // Hover selection starts again only after the pointer leaves where it was last known to be.
+    void ForgetMouse() { m_pointerMoved = false; }
     void SetLook(wxImageList* images, bool keepColours) {
         m_images = images;
         m_iconSize = {0, 0};
@@ -122,10 +123,9 @@ private:
 
     void OnMotion(wxMouseEvent& event) {
         const wxPoint screen = ClientToScreen(event.GetPosition());
-        if (!m_pointerMoved) {
-            if (screen.x == m_rememberedPointer.x && screen.y == m_rememberedPointer.y) return;
-            m_pointerMoved = true;
-        }
+        if (!m_pointerMoved && screen.x == m_pointer.x && screen.y == m_pointer.y) return;
+        m_pointer = {screen.x, screen.y};
+        m_pointerMoved = true;
         const int row = VirtualHitTest(event.GetY());
         if (row != wxNOT_FOUND && row != GetSelection()) SetSelection(row);
     }
@@ -152,7 +152,7 @@ private:
     UiSize m_iconSize;
     ChooseItemColours m_colours{0, 0};
     COLORREF m_selectedText = 0;
-    UiPoint m_rememberedPointer;
+    UiPoint m_pointer;
     bool m_pointerMoved = false;
     bool m_measured = false;
     std::int32_t m_charHeight = 0;
@@ -198,6 +198,8 @@ bool CListDialog::ShowList(const UiRect& anchor, wxImageList* images, const CCho
         wxWindow* parent = focusWindow ? wxGetTopLevelParent(focusWindow) : wxTheApp->GetTopWindow();
         m_popup = new CListPopup(parent);
         m_listBox = new CAutoListBox(this, m_popup);
+        m_listBox->AskPointer();
+        m_scale = GetUiScale();
     }
     Fill();
     m_popup->Show();
@@ -229,7 +231,7 @@ void CListDialog::Fill() {
 }
 
 void CListDialog::Place() {
-    const double scale = GetUiScale();
+    const double scale = m_scale;
     const std::int32_t rows = static_cast<std::int32_t>(m_listBox->GetItemCount());
     const std::int32_t itemsBottom = rows ? rows * m_listBox->RowHeight() : -1;
     const std::int32_t maxHeight = static_cast<std::int32_t>(300 * scale + 0.5);

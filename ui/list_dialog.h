@@ -62,6 +62,7 @@ private:
     UiRect m_anchor;
     bool m_alignRight = false;
     wxImageList* m_images = nullptr;
+    double m_scale = 1;  // the display's scale, taken when the popup opens
     std::uint64_t m_context = 0;
     bool m_hasPreselection = false;
     std::uint64_t m_preselected = 0;

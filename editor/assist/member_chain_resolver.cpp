@@ -81,7 +81,10 @@ void MemberChainResolver::Resolve() {
     results.clear();
     m_walked.clear();
     m_overflow = false;
-    if (chain.segments.empty() || chain.segments.size() > std::size_t(kMaxNestingDepth) || !SetUpContext()) return;
+    if (chain.segments.empty() || chain.segments.size() > std::size_t(kMaxNestingDepth)) return;
+    m_marks.clear();
+    for (const std::u16string& segment : chain.segments) m_marks.push_back(SplitSegmentMarks(segment));
+    if (!SetUpContext()) return;
     if (!AddKeywords() || !AddTemplateTypes() || !AddLocals()) return;
     if (m_class && !AddClassMembers(0, m_class, false, m_staticMethod)) return;
     if (contextKind == kChainStatementLine && !AddGlobalClassStatics(0)) return;
@@ -121,10 +124,10 @@ bool MemberChainResolver::SetUpContext() {
 bool MemberChainResolver::TryKeyword(int index, bool allowCall) {
     const KEYWORD_INFO& keyword = KeywordInfoTable[index];
     int score = 0;
-    if (MatchSegment(0, keyword.name, allowCall, false, &score))
+    if (MatchSegment(0, keyword.name, allowCall, nullptr, &score))
         return AddMatch(index, nullptr, false, kRankKeywordBase + index, score);
     if (m_noEnglish || !keyword.englishWord) return true;
-    if (!MatchSegment(0, keyword.englishWord, allowCall, false, &score)) return true;
+    if (!MatchSegment(0, keyword.englishWord, allowCall, nullptr, &score)) return true;
     return AddMatch(index, nullptr, false, kRankKeywordBase + index, 0);
 }
 
@@ -181,7 +184,7 @@ bool MemberChainResolver::AddLocals() {
 bool MemberChainResolver::AddLocal(CPrgElement& element, std::int64_t rank) {
     if (!IsOfferedName(element)) return true;
     int score = 0;
-    if (!MatchSegment(0, element.GetName(), false, TypeTextIsArray(element), &score)) return true;
+    if (!MatchSegment(0, element.GetName(), false, &element, &score)) return true;
     if (IsLast(0)) return AddMatch(-1, &element, false, rank, score);
     return ListMembersOfType(1, element, false);
 }
@@ -217,16 +220,17 @@ bool MemberChainResolver::AddMatch(int key, CPrgElement* element, bool qualify, 
     return true;
 }
 
-bool MemberChainResolver::MatchSegment(std::size_t index, const WCHAR* name, bool allowCall, bool allowIndex,
+bool MemberChainResolver::MatchSegment(std::size_t index, const WCHAR* name, bool allowCall, const CPrgElement* typed,
                                        int* score) {
-    const ChainSegment segment = SplitSegmentMarks(chain.segments[index]);
+    const ChainSegment& segment = m_marks[index];
     *score = 0;
+    const auto isArray = [typed] { return typed && TypeTextIsArray(*typed); };
     if (IsLast(index)) {
-        if ((segment.called && !allowCall) || (segment.indexed && !allowIndex)) return false;
+        if ((segment.called && !allowCall) || (segment.indexed && !isArray())) return false;
         if (comparator) return comparator->MatchChar(name, score);
         return segment.name == name;
     }
-    return segment.called == allowCall && segment.indexed == allowIndex && segment.name == name;
+    return segment.called == allowCall && segment.name == name && segment.indexed == isArray();
 }
 
 bool MemberChainResolver::AcceptsLastSegment(std::size_t index) {
@@ -267,7 +271,7 @@ bool MemberChainResolver::AddClassMembers(std::size_t index, CPrgElement* cls, b
             if (last && assignment < 0 && kind == kPrgKindMethod && type == kPrgMethodPropertySetter) continue;
             int score = 0;
             // The keyword test of the name is the dearer one: it comes after the match.
-            if (!MatchSegment(index, m->GetName(), kind == kPrgKindMethod && !accessor, TypeTextIsArray(*m), &score) ||
+            if (!MatchSegment(index, m->GetName(), kind == kPrgKindMethod && !accessor, m, &score) ||
                 !IsOfferedName(*m))
                 continue;
             if (last) {
@@ -290,24 +294,17 @@ bool MemberChainResolver::AddGlobalClassStatics(std::size_t index) {
             // An exact name: only the members of that name, in the order of the walk below.
             const std::u16string_view name = SplitSegmentMarks(chain.segments[index]).name;
             for (CPrgElement* m : group->FindClassMembersNamedIn(name, d))
-                if (OffersGlobalStatics(*m->GetParent()) && !AddGlobalClassStatic(index, *m->GetParent(), *m))
+                if (m->GetParent()->IsGlobalClass() && !AddGlobalClassStatic(index, *m->GetParent(), *m, m->GetName()))
                     return false;
             continue;
         }
-        // The document's global classes, kept across updates: the walk skips the other classes.
-        const auto globals = GetGlobalClasses(*group->GetAt(d).data);
-        for (CPrgElement* cls : *globals) {
-            if (!OffersGlobalClassStatics(*cls)) continue;
-            const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);
-            for (std::int64_t i = 0, n = members ? members->GetCount() : 0; i < n; ++i)
-                if (!AddGlobalClassStatic(index, *cls, *members->GetAt(i))) return false;
-        }
+        // The methods of the document's global classes, kept across updates: the walk matches their names
+        // in one flat list and reads a method and its class only when the name fits.
+        const auto methods = GetGlobalClassMethods(*group->GetAt(d).data);
+        for (const KeptName& entry : methods->names)
+            if (!AddGlobalClassStatic(index, *entry.owner, *entry.element, entry.text)) return false;
     }
     return true;
-}
-
-bool MemberChainResolver::OffersGlobalStatics(const CPrgElement& cls) const {
-    return cls.GetKind() == kPrgKindClass && cls.IsGlobalClass() && OffersGlobalClassStatics(cls);
 }
 
 bool MemberChainResolver::OffersGlobalClassStatics(const CPrgElement& globalClass) const {
@@ -315,11 +312,12 @@ bool MemberChainResolver::OffersGlobalClassStatics(const CPrgElement& globalClas
            (globalClass.IsPublic() || globalClass.IsInSamePackage(context));
 }
 
-bool MemberChainResolver::AddGlobalClassStatic(std::size_t index, CPrgElement& cls, CPrgElement& m) {
+bool MemberChainResolver::AddGlobalClassStatic(std::size_t index, CPrgElement& cls, CPrgElement& m, const WCHAR* name) {
+    int score = 0;
+    if (!MatchSegment(index, name, true, &m, &score)) return true;
     if (m.GetKind() != kPrgKindMethod || m.GetMethodType() != kPrgMethodTypeNone || !m.IsStatic() || !m.IsPublic())
         return true;
-    int score = 0;
-    if (!MatchSegment(index, m.GetName(), true, TypeTextIsArray(m), &score) || !IsOfferedName(m)) return true;
+    if (!IsOfferedName(m) || !OffersGlobalClassStatics(cls)) return true;
     if (IsLast(index)) return AddMatch(-1, &m, true, kRankGlobalStatic, score);
     CMPtrArray walked;
     walked.Append(&cls);
@@ -332,20 +330,21 @@ bool MemberChainResolver::AddDocumentClasses(std::size_t index, std::int64_t doc
     if (!comparator) {
         // An exact name: only the classes of that name, in the document's order.
         for (CPrgElement* cls : group->FindClassesNamedIn(SplitSegmentMarks(chain.segments[index]).name, document))
-            if (!AddDocumentClass(index, *cls)) return false;
+            if (!AddDocumentClass(index, *cls, cls->GetName())) return false;
         return true;
     }
-    const CPrgElementGroup& top = group->GetAt(document).data->GetTopGroup();
-    for (std::int64_t c = 0; c < top.GetCount(); ++c)
-        if (!AddDocumentClass(index, *top.GetAt(c))) return false;
+    // The document's class names, kept across updates: a class is read only when its name fits.
+    const auto classes = GetTopClassNames(*group->GetAt(document).data);
+    for (const KeptName& entry : classes->names)
+        if (!AddDocumentClass(index, *entry.element, entry.text)) return false;
     return true;
 }
 
-bool MemberChainResolver::AddDocumentClass(std::size_t index, CPrgElement& cls) {
+bool MemberChainResolver::AddDocumentClass(std::size_t index, CPrgElement& cls, const WCHAR* name) {
+    int score = 0;
+    if (!MatchSegment(index, name, false, nullptr, &score)) return true;
     if (cls.GetKind() != kPrgKindClass || cls.IsCommentOrNoName()) return true;
     if (!cls.IsPublic() && !cls.IsInSamePackage(context)) return true;
-    int score = 0;
-    if (!MatchSegment(index, cls.GetName(), false, false, &score)) return true;
     if (IsLast(index)) return AddMatch(-1, &cls, false, 0, score);
     return AddClassMembers(index + 1, &cls, true, !chain.castForm);
 }

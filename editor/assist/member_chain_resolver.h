@@ -51,8 +51,9 @@ public:
     bool IsOverflowed() const { return m_overflow; }
     bool EnglishWordsOff() const { return m_noEnglish; }
 
+private:
+    // The steps of Resolve, which read the chain's segments as split when it began.
     bool AddMatch(int key, CPrgElement* element, bool qualify, std::int64_t rank, int score);
-    bool MatchSegment(std::size_t index, const WCHAR* name, bool allowCall, bool allowIndex, int* score);
     bool AcceptsLastSegment(std::size_t index);
     bool AddClassMembers(std::size_t index, CPrgElement* cls, bool fromClassName, bool staticOnly);
     // Without a comparator, only the classes (and global classes' members) of the segment's name are
@@ -60,19 +61,20 @@ public:
     bool AddDocumentClasses(std::size_t index, std::int64_t document);
     CPrgElement* GetMemberTypeClass(std::size_t index, const CPrgElement* package, const CPrgElement& member,
                                     const CMPtrArray& classWalk, bool fromClassName);
-
-private:
     bool IsLast(std::size_t index) const { return index + 1 == chain.segments.size(); }
+    // Whether the name fits segment index; a subscripted segment fits only a name of an array type, and
+    // the element that name belongs to (null: none is) is read only then.
+    bool MatchSegment(std::size_t index, const WCHAR* name, bool allowCall, const CPrgElement* typed, int* score);
     bool SetUpContext();
     bool AddKeywords();
     bool AddTemplateTypes();
     bool AddLocals();
     bool AddLocal(CPrgElement& element, std::int64_t rank);
     bool AddGlobalClassStatics(std::size_t index);
-    bool OffersGlobalStatics(const CPrgElement& cls) const;
     bool OffersGlobalClassStatics(const CPrgElement& globalClass) const;
-    bool AddGlobalClassStatic(std::size_t index, CPrgElement& cls, CPrgElement& member);
-    bool AddDocumentClass(std::size_t index, CPrgElement& cls);
+    // name is the member's (or class's) name or a kept copy of it: the elements are read only once it fits.
+    bool AddGlobalClassStatic(std::size_t index, CPrgElement& cls, CPrgElement& member, const WCHAR* name);
+    bool AddDocumentClass(std::size_t index, CPrgElement& cls, const WCHAR* name);
     bool AddPackages(std::int64_t document);
     bool ListMembersOfType(std::size_t index, const CPrgElement& declaration, bool fromClassName);
     bool TryKeyword(int index, bool allowCall);
@@ -81,6 +83,7 @@ private:
     CPrgElement* m_class = nullptr;
     std::vector<CPrgElement*> m_bases;
     bool m_overflow = false;
+    std::vector<ChainSegment> m_marks;  // the chain's segments split once per resolution
     bool m_staticMethod = false;
     bool m_noEnglish = false;
     std::set<std::pair<std::size_t, const CPrgElement*>> m_walked;

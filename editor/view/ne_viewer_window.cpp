@@ -20,6 +20,7 @@
 #include "ui/registered_messages.h"
 #include "ui/tip_wnd.h"
 #include "ui/window_monitor.h"
+#include "ui/window_origin.h"
 #include "ui/wx_draw_surface.h"
 
 CNEViewerWindow::CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view)
@@ -144,10 +145,7 @@ std::int64_t CNEViewerWindow::AskLineNumber(std::int64_t lastLineNumber) {
     return RunLineNumberDialog(this, lastLineNumber);
 }
 
-UiPoint CNEViewerWindow::GetClientOriginOnScreen() {
-    const wxPoint origin = ClientToScreen(wxPoint(0, 0));
-    return UiPoint{origin.x, origin.y};
-}
+UiPoint CNEViewerWindow::GetClientOriginOnScreen() { return GetKeptClientOriginOnScreen(this); }
 
 std::int32_t CNEViewerWindow::GetScreenDpiY() { return wxScreenDC().GetPPI().y; }
 

@@ -1,12 +1,14 @@
 // The choose-from-list popup on a real display: keys forwarded from the caller's window, the cut list
 // of 200 entries, closing keys, placement near the monitor's bottom, a release outside, and the
-// highlighted part of an entry on the screen.
+// highlighted part of an entry on the screen, and hover selection across a refill.
 #include "ui/list_dialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/vlbox.h>
 
 #include <string>
 #include <vector>
@@ -210,4 +212,27 @@ TEST_F(ListDialogWindow, HighlightedPartShowsInTheHighlightColour) {
     }
     EXPECT_GT(inHighlight, 10);  // the highlighted part
     EXPECT_GT(dark, 10);         // the rest in the text colour
+}
+
+// Hover selects once the pointer has moved; after a refill it waits until the pointer leaves the place it
+// was last seen at.
+TEST_F(ListDialogWindow, HoverWaitsForThePointerToMoveAgainAfterARefill) {
+    ASSERT_TRUE(Show({100, 100, 110, 118}, 20));
+    auto* box = static_cast<wxVListBox*>(m_list.GetListBox());
+    const auto pointAt = [&](int row) { return box->GetItemRect(std::size_t(row)).GetPosition() + wxPoint(5, 2); };
+    ASSERT_NE(box->ClientToScreen(pointAt(2)), wxGetMousePosition());
+    const auto moveTo = [&](int row) {
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetPosition(pointAt(row));
+        motion.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(motion);
+        PumpEvents();
+        return m_list.GetSelection();
+    };
+    EXPECT_EQ(moveTo(2), 2);
+    EXPECT_EQ(moveTo(3), 3);
+    ASSERT_TRUE(Show({100, 100, 110, 118}, 20));
+    EXPECT_EQ(m_list.GetSelection(), 0);
+    EXPECT_EQ(moveTo(3), 0);  // the pointer stands where it was
+    EXPECT_EQ(moveTo(4), 4);
 }

@@ -301,6 +301,53 @@ TEST_F(EditorCandidates, GlobalStaticsFollowTheClassAttributesBetweenQuestions) 
     }
 }
 
+// Class names and global-class methods are matched from lists kept across questions: each edit of the
+// document shows in the next question, matched and exact alike.
+TEST_F(EditorCandidates, KeptClassAndMethodNamesFollowTheDocumentBetweenQuestions) {
+    CPrgElementGroup& top = library.GetTopGroup();
+    CPrgElement* cls = Find(library, u"乙类", kPrgKindClass);
+    CPrgElement* tool = Find(library, u"工具", kPrgKindClass);
+    CPrgElement* added = nullptr;
+    const auto addClass = [&] {
+        added = top.InsertNewElement(kPrgKindClass, top.GetCount());
+        added->SetName(u"丁类");
+        added->SetModifiers(PRG_MOD_PUBLIC);
+    };
+    const auto addMethod = [&] {
+        added = tool->GetChildGroup(1)->InsertNewElement(kPrgKindMethod, 0);
+        added->SetName(u"新方");
+        added->SetModifiers(PRG_MOD_PUBLIC | PRG_MOD_STATIC);
+    };
+    const auto remove = [&] { added->GetGroup()->RemoveElements(added->GetGroup()->IndexOf(added), 1); };
+    const struct {
+        const char* step;
+        std::function<void()> edit;
+        const char16_t* typed;
+        const char16_t* name;
+        bool offered;
+    } steps[] = {
+        {"as loaded", [] {}, u"yl", u"乙类", true},
+        {"class renamed", [&] { cls->SetName(u"丙类"); }, u"bl", u"丙类", true},
+        {"old class name", [] {}, u"yl", u"乙类", false},
+        {"class made private", [&] { cls->SetModifiers(0); }, u"bl", u"丙类", false},
+        {"class added", addClass, u"dl", u"丁类", true},
+        {"class removed", remove, u"dl", u"丁类", false},
+        {"method renamed", [&] { Find(library, u"求和", kPrgKindMethod)->SetName(u"求积"); }, u"qj", u"求积", true},
+        {"old method name", [] {}, u"qh", u"求和", false},
+        {"method added", addMethod, u"xf", u"新方", true},
+        {"method made non-static", [&] { added->SetModifiers(PRG_MOD_PUBLIC); }, u"xf", u"新方", false},
+        {"method static again", [&] { added->SetModifiers(PRG_MOD_PUBLIC | PRG_MOD_STATIC); }, u"xf", u"新方", true},
+        {"method removed", remove, u"xf", u"新方", false},
+    };
+    for (const auto& step : steps) {
+        step.edit();
+        for (const bool exact : {false, true}) {
+            Resolve(Statement(), exact ? step.name : step.typed, exact);
+            EXPECT_EQ(Has(Names(), step.name), step.offered) << step.step << (exact ? " exact" : " matched");
+        }
+    }
+}
+
 TEST_F(EditorCandidates, LongChainsThroughOverriddenMembersReturnAtOnce) {
     for (int segments : {60, 5000}) {
         std::u16string text = u"局甲";
