@@ -43,6 +43,7 @@ void CDocUndoLog::Clear() {
     m_log.Free();
     m_openGroupLength = 0;
     m_pending.Free();
+    m_redoEntries.clear();
 }
 
 std::int64_t CDocUndoLog::RecordEnd(std::int64_t pos) const {
@@ -106,6 +107,7 @@ bool CDocUndoLog::CloseGroup(const void* after, std::int32_t length, bool join) 
     if (m_mark < m_savedState.GetSavedMark()) m_owner.SetModifiedState(true);
     m_log.SetSize(m_mark);
     m_groups.resize(m_applied);
+    m_redoEntries.clear();
     std::int64_t previous = m_mark + m_openGroupLength;
     if (join && m_applied > 0) {
         // The step's records go after the last change of the last group; its end record is rewritten.
@@ -212,9 +214,12 @@ bool CDocUndoLog::Undo(void* context, CMMem* outState) {
     if (outState) outState->Append(m_log.GetBlock() + start + kHeaderSize, HeaderAt(start)->length);
     std::vector<std::int64_t> changes;
     for (std::int64_t pos = RecordEnd(start); pos <= group.lastChange; pos = RecordEnd(pos)) changes.push_back(pos);
+    m_redoEntries.emplace_back();
+    m_undoing = true;
     for (auto it = changes.rbegin(); it != changes.rend(); ++it)
         ApplyRecord(*it, kUndoDirectionUndo, context);
     m_owner.FinishUndoGroup(kUndoDirectionUndo, context);
+    m_undoing = false;
     return true;
 }
 
@@ -223,9 +228,38 @@ bool CDocUndoLog::Redo(void* context, CMMem* outState) {
     if (IsGroupOpen() || m_applied >= m_groups.size()) return false;
     const GroupSpan& group = m_groups[m_applied++];
     std::int64_t pos = RecordEnd(group.start);
+    m_entryEnd = m_redoEntries.back().GetSize();
     for (; pos <= group.lastChange; pos = RecordEnd(pos)) ApplyRecord(pos, kUndoDirectionRedo, context);
     m_owner.FinishUndoGroup(kUndoDirectionRedo, context);
+    m_entryEnd = -1;
+    m_redoEntries.pop_back();
     if (outState) outState->Append(m_log.GetBlock() + pos + kHeaderSize, HeaderAt(pos)->length);
     m_mark = RecordEnd(pos);
+    return true;
+}
+
+// An entry is its bytes followed by their count, so that Redo takes entries from the end.
+CMMem* CDocUndoLog::BeginRedoEntry() {
+    if (!m_undoing) return nullptr;
+    CMMem& entries = m_redoEntries.back();
+    entries.SetStep(std::max(kLogStep, entries.GetSize() / 2));
+    m_entryStart = entries.GetSize();
+    return &entries;
+}
+
+void CDocUndoLog::EndRedoEntry() {
+    if (!m_undoing) return;
+    CMMem& entries = m_redoEntries.back();
+    const std::int64_t length = entries.GetSize() - m_entryStart;
+    entries.Append(&length, sizeof length);
+}
+
+bool CDocUndoLog::TakeRedoEntry(const BYTE*& data, std::int64_t& length) {
+    if (m_entryEnd < std::int64_t(sizeof length)) return false;
+    const BYTE* entries = m_redoEntries.back().GetBlock();
+    m_entryEnd -= std::int64_t(sizeof length);
+    std::memcpy(&length, entries + m_entryEnd, sizeof length);
+    m_entryEnd -= length;
+    data = entries + m_entryEnd;
     return true;
 }

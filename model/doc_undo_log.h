@@ -101,6 +101,15 @@ public:
     bool Undo(void* context, CMMem* outState);
     bool Redo(void* context, CMMem* outState);
 
+    // Redo entries: what a group's records leave out because only their redo needs it. While Undo applies
+    // the group, the owner writes an entry for such a record (BeginRedoEntry gives the buffer to append to,
+    // or null outside Undo; EndRedoEntry seals it); while Redo applies the group, the owner takes them back,
+    // one per such record, in the opposite order. Entries last while their group can be redone.
+    CMMem* BeginRedoEntry();
+    void EndRedoEntry();
+    // False outside Redo or when the group has no entry left.
+    bool TakeRedoEntry(const BYTE*& data, std::int64_t& length);
+
     bool IsGroupOpen() const { return m_openGroupLength > 0; }
     // Bytes of the open group so far (its start record and the records added); 0 when none is open.
     std::int64_t GetPendingLength() const { return IsGroupOpen() ? m_pending.GetSize() : 0; }
@@ -143,4 +152,9 @@ private:
     };
     std::vector<GroupSpan> m_groups;
     std::size_t m_applied = 0;  // groups below the mark
+    // The redo entries of each group above the mark, the group at the mark last.
+    std::vector<CMMem> m_redoEntries;
+    std::int64_t m_entryStart = 0;  // where the entry BeginRedoEntry opened starts
+    std::int64_t m_entryEnd = -1;   // while Redo runs: the end of the entries not yet taken; else -1
+    bool m_undoing = false;
 };

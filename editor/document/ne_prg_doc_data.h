@@ -152,20 +152,23 @@ private:
     void ApplyMoveStructureRule(const CPrgElement* source, const CPrgElement* target);
     bool LogSnapshotDifference(CPrgElement& element, CMMem& snapshot, bool markOwningStatements);
     // The record names index; the element is read where it stands (at).
-    bool LogPlaceRecord(std::int32_t kind, CPrgElement& element, std::int64_t index, std::int64_t at);
+    bool LogElementRemovedAt(CPrgElement& element, std::int64_t index, std::int64_t at);
     CPrgElement* FindUndoElement(std::int64_t id) const;
     // Id 0 is the top level (null); false when a non-zero id is gone.
     bool FindUndoParent(std::int64_t id, CPrgElement*& parent) const;
     void ApplyColumnWidth(bool undo, const BYTE* data, std::int64_t length);
     void ApplyContent(bool undo, const BYTE* data, std::int64_t length);
-    void ApplyPlace(bool remove, const BYTE* data, std::int64_t length);
+    void ApplyPlace(bool insertion, bool undo, const BYTE* data, std::int64_t length);
+    void InsertListApart(const UndoPlacePayload& place, const BYTE* list);
+    void KeepForRedo(std::int64_t index);
     void ApplyModifiers(bool undo, const BYTE* data, std::int64_t length);
     void ApplyMove(bool undo, const BYTE* data, std::int64_t length);
     void ApplyBodyMove(bool undo, const BYTE* data, std::int64_t length);
     // Adjacent removals or insertions in one group, gathered while a group is undone or redone so that
     // the group's pointers move once per run; FinishPlaceRun applies what was gathered.
-    bool JoinPlaceRun(bool remove, const UndoPlacePayload& place, const BYTE* list);
-    void StartPlaceRun(bool remove, const UndoPlacePayload& place, const BYTE* list);
+    // Both give the index of the element a removal takes out (Start: -1 when no run started).
+    bool JoinPlaceRun(bool remove, const UndoPlacePayload& place, const BYTE* list, std::int64_t& taken);
+    std::int64_t StartPlaceRun(bool remove, const UndoPlacePayload& place, const BYTE* list);
     void FinishPlaceRun();
     std::int32_t MergeContentRecords(const UndoRecordHeader* first, const UndoRecordHeader* second,
                                      CMMem& outData);
@@ -177,8 +180,8 @@ private:
         bool remove = false;
         std::int64_t index = 0, count = 0;
         std::int32_t listKey = 0;                // the element lists' count word XOR 1
-        // Insertions: each element's bytes, in group order, where they lie in the undo log's records (which
-        // stay in place while a group is undone or redone).
+        // Insertions: each element's bytes, in group order, where they lie in the undo log's records or redo
+        // entries (which stay in place while a group is undone or redone).
         std::deque<CSpanInputStream::Span> elements;
     };
     PlaceRun m_placeRun;

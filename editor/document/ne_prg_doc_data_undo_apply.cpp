@@ -1,6 +1,8 @@
 // Undoing and redoing the change records of a program document, and merging two adjacent records of one
 // element into one step. Records whose elements or places are gone are skipped. Removals and insertions
-// of adjacent elements in one group are gathered into a run that moves the group's pointers once.
+// of adjacent elements in one group are gathered into a run that moves the group's pointers once. An
+// insertion record holds no element: its undo keeps the element's bytes as a redo entry of the undo log,
+// and its redo reads them from there.
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -86,7 +88,7 @@ void CNEPrgDocData::ApplyUndoRecord(int direction, std::int32_t kind, const BYTE
             return ApplyContent(undo, data, length);
         case kUndoElementRemoved:
         case kUndoElementInserted:
-            return ApplyPlace((kind == kUndoElementInserted) == undo, data, length);
+            return ApplyPlace(kind == kUndoElementInserted, undo, data, length);
         case kUndoModifiersChanged:
             return ApplyModifiers(undo, data, length);
         case kUndoElementMoved:
@@ -121,15 +123,28 @@ void CNEPrgDocData::ApplyContent(bool undo, const BYTE* data, std::int64_t lengt
 
 void CNEPrgDocData::FinishUndoGroup(int, void*) { FinishPlaceRun(); }
 
-void CNEPrgDocData::ApplyPlace(bool remove, const BYTE* data, std::int64_t length) {
+void CNEPrgDocData::ApplyPlace(bool insertion, bool undo, const BYTE* data, std::int64_t length) {
     UndoPlacePayload p;
     if (!ReadPayload(data, length, p) || p.index < 0 || p.length < 0) return;
     if (static_cast<std::int64_t>(sizeof(p)) + p.length > length) return;
+    const bool remove = insertion == undo;
     const BYTE* list = data + sizeof(p);
-    if (JoinPlaceRun(remove, p, list)) return;
-    FinishPlaceRun();
-    std::int32_t key = 0;
-    if (remove || ReadListKey(list, p.length, key)) return StartPlaceRun(remove, p, list);
+    if (insertion && !undo && (!m_undoLog.TakeRedoEntry(list, p.length) || p.length == 0))
+        return FinishPlaceRun();
+    std::int64_t taken = -1;
+    if (!JoinPlaceRun(remove, p, list, taken)) {
+        FinishPlaceRun();
+        std::int32_t key = 0;
+        if (remove || ReadListKey(list, p.length, key))
+            taken = StartPlaceRun(remove, p, list);
+        else
+            InsertListApart(p, list);
+    }
+    if (insertion && undo) KeepForRedo(taken);
+}
+
+// An element list too short to join a run, read in on its own.
+void CNEPrgDocData::InsertListApart(const UndoPlacePayload& p, const BYTE* list) {
     CPrgElement* parent = nullptr;
     if (!FindUndoParent(p.parentId, parent)) return;
     const int which = static_cast<int>(p.childGroup & 1);
@@ -139,19 +154,31 @@ void CNEPrgDocData::ApplyPlace(bool remove, const BYTE* data, std::int64_t lengt
     if (!IsInsideMethod(parent)) MarkClassStructureChanged();
 }
 
-// A removal at the run's place or just before it (undoing insertions at rising places); an insertion at
-// the run's place (undoing removals there: it goes first) or just after it (redoing insertions).
-bool CNEPrgDocData::JoinPlaceRun(bool remove, const UndoPlacePayload& p, const BYTE* list) {
+// The redo entry of an undone insertion: the element the run takes out at the index, as a one-element list;
+// empty when the record took nothing out, so that the redo skips it.
+void CNEPrgDocData::KeepForRedo(std::int64_t index) {
+    CMMem* entry = m_undoLog.BeginRedoEntry();
+    if (!entry) return;
+    const std::int64_t start = entry->GetSize();
+    if (index >= 0 && !SerializeGroupElement(*m_placeRun.group, *entry, index)) entry->SetSize(start);
+    m_undoLog.EndRedoEntry();
+}
+
+// A removal at the run's place (taking out the element after the run) or just before it (undoing insertions
+// at rising places); an insertion at the run's place (undoing removals there: it goes first) or just after
+// it (redoing insertions). taken: the index of the element a joined removal takes out.
+bool CNEPrgDocData::JoinPlaceRun(bool remove, const UndoPlacePayload& p, const BYTE* list, std::int64_t& taken) {
     PlaceRun& run = m_placeRun;
     if (!run.group || run.remove != remove || run.parentId != p.parentId || run.childGroup != (p.childGroup & 1))
         return false;
     if (remove) {
         if (p.index == run.index && run.index + run.count < run.group->GetCount()) {
-            ++run.count;
+            taken = run.index + run.count++;
             return true;
         }
         if (p.index + 1 == run.index) {
-            --run.index, ++run.count;
+            taken = --run.index;
+            ++run.count;
             return true;
         }
         return false;
@@ -169,16 +196,16 @@ bool CNEPrgDocData::JoinPlaceRun(bool remove, const UndoPlacePayload& p, const B
     return true;
 }
 
-void CNEPrgDocData::StartPlaceRun(bool remove, const UndoPlacePayload& p, const BYTE* list) {
+std::int64_t CNEPrgDocData::StartPlaceRun(bool remove, const UndoPlacePayload& p, const BYTE* list) {
     CPrgElement* parent = nullptr;
-    if (!FindUndoParent(p.parentId, parent)) return;
+    if (!FindUndoParent(p.parentId, parent)) return -1;
     const int which = static_cast<int>(p.childGroup & 1);
     CPrgElementGroup* group = parent ? parent->GetChildGroupIfAny(which) : &GetTopGroup();
     if (!remove && !group) group = parent->GetChildGroup(which);
     if (!group || (remove ? p.index >= group->GetCount() : p.index > group->GetCount())) {
         if (parent) parent->ReleaseEmptyChildGroup(which);
         if (!IsInsideMethod(parent)) MarkClassStructureChanged();
-        return;
+        return -1;
     }
     PlaceRun& run = m_placeRun;
     run.group = group;
@@ -192,6 +219,7 @@ void CNEPrgDocData::StartPlaceRun(bool remove, const UndoPlacePayload& p, const 
         ReadListKey(list, p.length, run.listKey);
         run.elements.push_back(CSpanInputStream::Span{list + kListCountBytes, p.length - kListCountBytes});
     }
+    return p.index;
 }
 
 void CNEPrgDocData::FinishPlaceRun() {

@@ -22,6 +22,16 @@ bool StructureBitsDiffer(std::uint32_t a, std::uint32_t b) {
     return ((a ^ b) & (PRG_MOD_PUBLIC | PRG_MOD_STATIC)) != 0;
 }
 
+// Where the element stands, for a removal or insertion record naming index; false outside a group.
+bool PlaceOf(CPrgElement& element, std::int64_t index, UndoPlacePayload& out) {
+    const CPrgElementGroup* group = element.GetGroup();
+    if (!group) return false;
+    const CPrgElement* parent = group->GetParent();
+    out = UndoPlacePayload{parent ? static_cast<std::int64_t>(parent->GetId()) : 0,
+                           parent ? element.GetIndexInParent() : -1, index, 0};
+    return true;
+}
+
 }  // namespace
 
 CPrgElementGroup* CNEPrgDocData::BodyGroupOf(CPrgElement* parent, bool create) {
@@ -99,39 +109,43 @@ bool CNEPrgDocData::LogSnapshotDifference(CPrgElement& element, CMMem& snapshot,
     return true;
 }
 
-// The element is serialised straight into the undo log's open group, behind the record's head.
-bool CNEPrgDocData::LogPlaceRecord(std::int32_t kind, CPrgElement& element, std::int64_t index, std::int64_t at) {
-    CPrgElementGroup* group = element.GetGroup();
-    if (!group) return false;
-    CPrgElement* parent = group->GetParent();
-    UndoPlacePayload head{parent ? static_cast<std::int64_t>(parent->GetId()) : 0,
-                          parent ? element.GetIndexInParent() : -1, index, 0};
+// A removal record carries the element, which its undo puts back: it is serialised straight into the undo
+// log's open group, behind the record's head.
+bool CNEPrgDocData::LogElementRemovedAt(CPrgElement& element, std::int64_t index, std::int64_t at) {
+    UndoPlacePayload head;
+    if (!PlaceOf(element, index, head)) return false;
     CMMem& record = m_undoLog.BeginRecord();
     const std::int64_t headAt = record.GetSize();
     record.Append(&head, sizeof(head));
-    if (!SerializeGroupElement(*group, record, at)) {
-        m_undoLog.EndRecord(kind, false);
+    if (!SerializeGroupElement(*element.GetGroup(), record, at)) {
+        m_undoLog.EndRecord(kUndoElementRemoved, false);
         return false;
     }
     head.length = record.GetSize() - headAt - static_cast<std::int64_t>(sizeof(head));
     std::memcpy(record.GetBlock() + headAt, &head, sizeof(head));
     if (IsStructureDeclaration(element)) MarkClassStructureChanged();
-    m_undoLog.EndRecord(kind, true);
+    m_undoLog.EndRecord(kUndoElementRemoved, true);
     return true;
 }
 
 bool CNEPrgDocData::LogElementRemoved(CPrgElement& element, std::int64_t index) {
-    return LogPlaceRecord(kUndoElementRemoved, element, index, index);
+    return LogElementRemovedAt(element, index, index);
 }
 
 bool CNEPrgDocData::LogRunRemoved(CPrgElementGroup& group, std::int64_t first, std::int64_t count) {
     for (std::int64_t i = 0; i < count; ++i)
-        if (!LogPlaceRecord(kUndoElementRemoved, *group.GetAt(first + i), first, first + i)) return false;
+        if (!LogElementRemovedAt(*group.GetAt(first + i), first, first + i)) return false;
     return true;
 }
 
+// An insertion record names the place only: its undo takes out what stands there, and keeps the element's
+// bytes for the redo then (so an edit that is never undone writes no copy of what it inserted).
 bool CNEPrgDocData::LogElementInserted(CPrgElement& element, std::int64_t index) {
-    return LogPlaceRecord(kUndoElementInserted, element, index, index);
+    UndoPlacePayload head;
+    if (!PlaceOf(element, index, head)) return false;
+    if (IsStructureDeclaration(element)) MarkClassStructureChanged();
+    AddUndoRecord(kUndoElementInserted, &head, sizeof(head));
+    return true;
 }
 
 void CNEPrgDocData::LogRunInserted(CPrgElementGroup& group, std::int64_t first, std::int64_t count) {

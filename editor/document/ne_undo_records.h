@@ -37,7 +37,8 @@ struct UndoContentPayload {
     std::int64_t oldLength;
     std::int64_t newLength;
 };
-// Removal and insertion; followed by length bytes: the element as a one-element list.
+// Removal and insertion. A removal is followed by length bytes: the element as a one-element list. An
+// insertion holds none (length 0): its undo keeps the element for the redo.
 struct UndoPlacePayload {
     std::int64_t parentId;    // 0: the document's top group
     std::int64_t childGroup;  // which child group of the parent; -1 without parent

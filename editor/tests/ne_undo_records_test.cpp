@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "editor/tests/program_fixture.h"
@@ -117,6 +119,65 @@ TEST_F(EditorDocumentsUndoTest, ScriptedEditsUndoToTheOriginalAndRedoToTheEdited
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(Redo()) << i;
     EXPECT_FALSE(Redo());
     EXPECT_EQ(Saved(), edited);
+}
+
+// An insertion record is the place only; its undo keeps the element for the redo. Each pattern of places,
+// with other records among the insertions, and a second step into a method body: both steps undo to the
+// original text and redo to the edited one, twice over.
+TEST_F(EditorDocumentsUndoTest, InsertionsRedoWhatTheirUndoKept) {
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> places;  // indices in the class's members, each as it is inserted
+        bool otherRecords;                 // rename the first inserted member, then remove another one
+    };
+    const Case cases[] = {
+        {"rising", {1, 2, 3}, false},    {"one place", {1, 1, 1}, false}, {"falling", {3, 2, 1}, false},
+        {"scattered", {0, 5, 2}, false}, {"at the end", {7, 8}, false},   {"among others", {2, 3, 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(kProgram);
+        const std::string original = Saved();
+        auto insert = [&](CPrgElementGroup& group, std::int64_t index, const std::u16string& name) {
+            CPrgElement* e = group.InsertNewElement(kPrgKindVariable, index);
+            e->SetName(name.c_str());
+            e->SetDataTypeText(u"文本型");
+            EXPECT_TRUE(data.LogElementInserted(*e, index));
+            return e;
+        };
+        Begin();
+        std::vector<CPrgElement*> inserted;
+        for (std::int64_t place : c.places)
+            inserted.push_back(insert(Members(), place, u"新" + std::u16string(1, static_cast<char16_t>(u'甲' + inserted.size()))));
+        if (c.otherRecords) {
+            Rename(*inserted[0], u"改名");
+            Remove(*Find(u"甲", kPrgKindVariable));
+        }
+        End();
+        Begin();
+        CPrgElementGroup& body = *Find(u"累加", kPrgKindMethod)->GetChildGroup(1);
+        Rename(*insert(body, 1, u"局部"), u"局部二");
+        End();
+        const std::string edited = Saved();
+        ASSERT_NE(edited, original);
+        const CMMem& log = data.GetUndoLog().GetLog();
+        for (std::int64_t pos = 0; pos < log.GetSize();) {
+            UndoRecordHeader header;
+            std::memcpy(&header, log.GetBlock() + pos, sizeof(header));
+            if (header.kind == kUndoElementInserted) {
+                EXPECT_EQ(header.length, std::int32_t(sizeof(UndoPlacePayload)));
+            }
+            pos += sizeof(header) + header.length;
+        }
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(Undo());
+            ASSERT_TRUE(Undo());
+            EXPECT_EQ(Saved(), original) << round;
+            ASSERT_TRUE(Redo());
+            ASSERT_TRUE(Redo());
+            EXPECT_EQ(Saved(), edited) << round;
+        }
+    }
 }
 
 TEST_F(EditorDocumentsUndoTest, ThreeContentChangesOfOneElementMergeIntoOneStep) {

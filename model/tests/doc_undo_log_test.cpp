@@ -16,10 +16,13 @@ namespace {
 constexpr int kCells = 4;
 constexpr std::int32_t kSetCell = 1;  // data: cell, old value, new value
 constexpr std::int32_t kAddCell = 2;  // data: cell, delta
+// data: cell, old value; the new value is not logged: the undo keeps it as a redo entry. Never merges.
+constexpr std::int32_t kSetCellKeepingNew = 3;
 
 using Bytes = std::vector<BYTE>;
 
 std::int32_t DataSize(std::int32_t kind) { return kind == kSetCell ? 12 : 8; }
+bool Merges(std::int32_t kind) { return kind == kSetCell || kind == kAddCell; }
 
 void ReadInts(const BYTE* data, std::int32_t* out, int n) {
     std::memcpy(out, data, n * sizeof(std::int32_t));
@@ -43,6 +46,7 @@ public:
         std::int32_t v[3];
         ReadInts(data, v, length / 4);
         const bool undo = direction == kUndoDirectionUndo;
+        if (kind == kSetCellKeepingNew) return ApplyKeepingNew(undo, v[0], v[1]);
         if (kind == kSetCell) {
             EXPECT_EQ(cells[v[0]], undo ? v[2] : v[1]) << "records applied out of order";
             cells[v[0]] = undo ? v[1] : v[2];
@@ -59,7 +63,7 @@ public:
     // Adjacent records of one kind about one cell become one.
     std::int32_t MergeUndoRecords(const UndoRecordHeader* first, const UndoRecordHeader* second,
                                   CMMem& outData) override {
-        if (first->kind != second->kind || first->kind <= 0) return 0;
+        if (first->kind != second->kind || !Merges(first->kind)) return 0;
         std::int32_t a[3], b[3];
         ReadInts(reinterpret_cast<const BYTE*>(first + 1), a, first->length / 4);
         ReadInts(reinterpret_cast<const BYTE*>(second + 1), b, second->length / 4);
@@ -79,6 +83,11 @@ public:
         cells[cell] += delta;
         log.AddRecord(kAddCell, data, 8);
     }
+    void SetKeepingNew(int cell, std::int32_t value) {
+        const std::int32_t data[2] = {cell, cells[cell]};
+        cells[cell] = value;
+        log.AddRecord(kSetCellKeepingNew, data, 8);
+    }
     bool Undo(Bytes* state = nullptr) { return Step(&CDocUndoLog::Undo, state); }
     bool Redo(Bytes* state = nullptr) { return Step(&CDocUndoLog::Redo, state); }
 
@@ -89,6 +98,21 @@ public:
     std::string journal;  // r for each applied record, U or R for the end of an undone or redone group
 
 private:
+    void ApplyKeepingNew(bool undo, int cell, std::int32_t old) {
+        if (undo) {
+            CMMem* entry = log.BeginRedoEntry();
+            ASSERT_NE(entry, nullptr);
+            entry->Append(&cells[cell], sizeof cells[cell]);
+            log.EndRedoEntry();
+            cells[cell] = old;
+            return;
+        }
+        const BYTE* entry = nullptr;
+        std::int64_t length = 0;
+        ASSERT_TRUE(log.TakeRedoEntry(entry, length)) << "no redo entry left";
+        ASSERT_EQ(length, std::int64_t(sizeof cells[cell]));
+        std::memcpy(&cells[cell], entry, sizeof cells[cell]);
+    }
     bool Step(bool (CDocUndoLog::*step)(void*, CMMem*), Bytes* state) {
         CMMem out;
         const bool done = (log.*step)(&contextTag, &out);
@@ -208,6 +232,40 @@ TEST(DocUndoLogTest, RecordsWrittenInPlaceAreTheRecordsAdded) {
         ASSERT_TRUE(inPlace.Redo());
         EXPECT_EQ(inPlace.cells, added.cells) << c;
     }
+}
+
+// Entries an undo writes come back to the redo of that group in the opposite order, interleaved with records
+// that need none; they are offered only while a group is undone or redone.
+TEST(DocUndoLogTest, RedoEntriesOfAnUndoComeBackToItsRedo) {
+    CellDocument doc;
+    const BYTE* entry = nullptr;
+    std::int64_t length = 0;
+    EXPECT_EQ(doc.log.BeginRedoEntry(), nullptr);
+    doc.log.OpenGroup(nullptr, 0);
+    doc.SetKeepingNew(0, 5);
+    doc.Set(1, 6);
+    doc.SetKeepingNew(2, 7);
+    doc.SetKeepingNew(0, 8);
+    doc.log.CloseGroup(nullptr, 0);
+    EditStep(doc, 3, 9);
+    const std::vector<std::int32_t> edited = doc.cells;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(doc.Undo());
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_EQ(doc.cells, std::vector<std::int32_t>(kCells, 0)) << round;
+        EXPECT_FALSE(doc.log.TakeRedoEntry(entry, length));
+        ASSERT_TRUE(doc.Redo());
+        ASSERT_TRUE(doc.Redo());
+        EXPECT_EQ(doc.cells, edited) << round;
+    }
+    // A new step drops what the undone steps kept; the steps below it still undo and redo.
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(EditStep(doc, 1, 4));
+    EXPECT_EQ(doc.cells, std::vector<std::int32_t>({8, 4, 7, 0}));
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(doc.cells, std::vector<std::int32_t>({8, 6, 7, 0}));
 }
 
 TEST(DocUndoLogTest, GroupWithoutChangesLeavesNoTrace) {
@@ -388,7 +446,8 @@ struct RefGroup {
         return n;
     }
     void AddRun(const RefRun& run) {
-        if (runs.empty() || runs.back().kind != run.kind || runs.back().cell != run.cell) runs.push_back(run);
+        if (runs.empty() || !Merges(run.kind) || runs.back().kind != run.kind || runs.back().cell != run.cell)
+            runs.push_back(run);
     }
 };
 
@@ -468,9 +527,12 @@ void RunRandomSequence(unsigned seed) {
             doc.log.OpenGroup(before.data(), static_cast<std::int32_t>(before.size()));
             for (unsigned n = rng() % 5, i = 0; i < n; ++i) {
                 const int cell = static_cast<int>(rng() % kCells);
-                const std::int32_t kind = rng() % 2 ? kSetCell : kAddCell;
+                const std::int32_t kinds[] = {kSetCell, kAddCell, kSetCellKeepingNew};
+                const std::int32_t kind = kinds[rng() % 3];
                 const std::int32_t value = static_cast<std::int32_t>(rng() % 100);
-                kind == kSetCell ? doc.Set(cell, value) : doc.Add(cell, value);
+                if (kind == kSetCell) doc.Set(cell, value);
+                if (kind == kAddCell) doc.Add(cell, value);
+                if (kind == kSetCellKeepingNew) doc.SetKeepingNew(cell, value);
                 runs.push_back({kind, cell});
             }
             const bool closed =
