@@ -1,4 +1,4 @@
-// A window's contents kept off-screen on a cairo surface like the window's.
+// A window's contents kept off-screen on a cairo image.
 #include "ui/backing_store.h"
 
 #include <cairo.h>
@@ -64,9 +64,9 @@ void CBackingStore::Drop() {
 
 bool CBackingStore::Make(cairo_surface_t* like, const wxSize& size) {
     Drop();
-    const cairo_content_t content = cairo_surface_get_content(like);
-    m_kept = cairo_surface_create_similar(like, content, size.x, size.y);
-    m_spare = cairo_surface_create_similar(like, content, size.x, size.y);
+    // Images the window's kind can take up fast: drawn here faster than on the display's side.
+    m_kept = cairo_surface_create_similar_image(like, CAIRO_FORMAT_RGB24, size.x, size.y);
+    m_spare = cairo_surface_create_similar_image(like, CAIRO_FORMAT_RGB24, size.x, size.y);
     if (cairo_surface_status(m_kept) != CAIRO_STATUS_SUCCESS || cairo_surface_status(m_spare) != CAIRO_STATUS_SUCCESS) {
         Drop();
         return false;

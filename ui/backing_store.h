@@ -1,4 +1,4 @@
-// CBackingStore: a window's contents kept off-screen on a surface of the window's own kind, so that a
+// CBackingStore: a window's contents kept off-screen on an image the window takes up fast, so that a
 // scroll moves the kept pixels and only what it uncovers, and what was marked stale, is drawn again. A
 // paint copies the kept pixels onto the window: the toolkit repaints the whole window after a scroll,
 // and the copy is far cheaper than drawing every row.
