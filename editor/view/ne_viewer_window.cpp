@@ -192,7 +192,7 @@ void CNEViewerWindow::EraseDragLine() {
 void CNEViewerWindow::PaintOn(wxDC& target, const wxRect& box) {
     const auto paint = [&](wxDC& dc, const wxRect& r) {
         CWxDrawSurface surface(dc);
-        m_view.OnPaint(surface, UiRect{r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1}, &GetNEGlyphs(), nullptr);
+        m_view.OnPaint(surface, UiRect{r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1}, &GetNEGlyphs());
     };
     if (m_view.GetSetting().use_drawing_cache && m_kept->Show(target, GetClientSize(), box, paint)) return;
     m_kept->MarkAllStale();
