@@ -58,7 +58,6 @@
 #include "model/prg_element_group.h"
 #include "plugin_api/q_document_file.h"
 #include "port/process_memory.h"
-#include "ui/growing_mem_dc.h"
 #include "ui/page_target.h"
 #include "ui/wx_draw_surface.h"
 
@@ -109,7 +108,6 @@ public:
         m_control->StyleSetFont(wxSTC_STYLE_DEFAULT, font);
         m_control->StyleClearAll();
         m_control->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) { ++m_controlPaints, e.Skip(); });
-        m_owner.scratch = [this](std::int32_t w, std::int32_t h) { return m_useCache ? m_scratch.GetDC(w, h) : nullptr; };
     }
     ~SideBySide() {
         if (m_viewer) m_viewer->DetachFromDocument();
@@ -181,7 +179,6 @@ private:
         view["thumb"].push_back(Seconds([&] { ViewScroll(kScrollThumbPosition, rowTarget); }));
         control["thumb"].push_back(Seconds([&] { ControlStep([&] { m_control->ScrollToLine(lineTarget); }); }));
         for (bool cache : {true, false}) {
-            m_useCache = cache;
             GetNEDocSetting().use_drawing_cache = cache ? 1 : 0;
             const std::string suffix = cache ? "_cache" : "_direct";
             ViewScroll(kScrollThumbPosition, rowTarget);
@@ -267,8 +264,6 @@ private:
     CBenchFolder m_folder;
     CNEComLibPlugin m_plugin;
     CRecordingViewerOwner m_owner;
-    CGrowingMemDC m_scratch;
-    bool m_useCache = true;
     wxFrame* m_frame = nullptr;
     wxStyledTextCtrl* m_control = nullptr;
     CComQDocument* m_document = nullptr;

@@ -455,13 +455,13 @@ TEST_F(EditorRenderer, AOneRowUpdateDrawsThatRowsTexts) {
     }
     const std::int32_t height = GetRowHeight(layout, 800, target);
     surface.ClearDraws();
-    EXPECT_EQ(PaintRows(context, data, 0, 0, 800, UiRect{0, top + 2, 800, top + height - 1}, nullptr), 1);
+    EXPECT_EQ(PaintRows(context, data, 0, 0, 800, UiRect{0, top + 2, 800, top + height - 1}), 1);
     std::set<std::u16string> texts;
     for (const CRecordedDraw& d : Draws(Kind::Text)) texts.insert(d.text);
     EXPECT_TRUE(texts.count(u"和 ") || texts.count(u"和")) << texts.size();
     for (const std::u16string& t : texts) EXPECT_NE(t.find_first_not_of(u"和 =0"), 0u) << std::string(t.begin(), t.end());
     // Past the last row the rest is background with margins.
     surface.ClearDraws();
-    PaintRows(context, data, data.GetTotalRows() - 1, 0, 800, UiRect{0, 0, 800, 2000}, nullptr);
+    PaintRows(context, data, data.GetTotalRows() - 1, 0, 800, UiRect{0, 0, 800, 2000});
     EXPECT_EQ(Slot(surface.GetDraws().back().colour), DRC_B_NORMAL);
 }

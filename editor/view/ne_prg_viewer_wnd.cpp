@@ -130,8 +130,7 @@ NEViewPaintState CNEPrgViewerWnd::PaintState() const {
     return state;
 }
 
-void CNEPrgViewerWnd::OnPaint(IDrawSurface& surface, const UiRect& clip, NEGlyphs* glyphs,
-                              const std::function<void(std::int32_t top, std::int32_t bottom)>& rowDone) {
+void CNEPrgViewerWnd::OnPaint(IDrawSurface& surface, const UiRect& clip, NEGlyphs* glyphs) {
     if (!m_host || clip.IsEmpty() || !m_setting.GetNormalFont()) return;
     const NEViewPaintState state = PaintState();
     const NELayout layout = Layout();
@@ -146,7 +145,7 @@ void CNEPrgViewerWnd::OnPaint(IDrawSurface& surface, const UiRect& clip, NEGlyph
     const std::int32_t top = m_owner ? m_owner->GetScrollPos(kViewerBarVertical) : 0;
     const std::int32_t h = m_owner ? m_owner->GetScrollPos(kViewerBarHorizontal) : 0;
     const UiSize client = m_host->GetViewSize();
-    PaintRows(context, m_data, top, -h * GetHScrollUnit(), client.cx, clip, rowDone);
+    PaintRows(context, m_data, top, -h * GetHScrollUnit(), client.cx, clip);
     // A paint of the whole window shows the current block as the caret stands.
     if (clip.left <= 0 && clip.top <= 0 && clip.right >= client.cx && clip.bottom >= client.cy) {
         const CPrgElement* block = CurrentBlockStatement();

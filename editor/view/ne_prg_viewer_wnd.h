@@ -126,10 +126,8 @@ public:
     void OnDestroy();
     bool HasWindow() const { return m_host != nullptr; }
 
-    // Paints the rows that meet the clip rectangle; rowDone (may be empty) gets each painted band. glyphs
-    // may be null.
-    void OnPaint(IDrawSurface& surface, const UiRect& clip, NEGlyphs* glyphs,
-                 const std::function<void(std::int32_t top, std::int32_t bottom)>& rowDone);
+    // Paints the rows that meet the clip rectangle; glyphs may be null.
+    void OnPaint(IDrawSurface& surface, const UiRect& clip, NEGlyphs* glyphs);
     // Scroll-bar codes (vertical ones plus kVerticalScroll) with their position.
     void Scroll(int code, std::int32_t position, bool interactive, std::int64_t caretNotify);
     // The wheel: with Ctrl it zooms, else linesPerNotch -1 scrolls by pages. False when the event is left

@@ -709,8 +709,7 @@ std::int32_t DrawRow(const NEPaintContext& context, const NERowDrawArgs& args) {
 }
 
 std::int64_t PaintRows(const NEPaintContext& context, const CNEPrgDocData& data, std::int64_t firstRow,
-                       std::int32_t xOffset, std::int32_t clientWidth, const UiRect& clip,
-                       const std::function<void(std::int32_t top, std::int32_t bottom)>& rowDone) {
+                       std::int32_t xOffset, std::int32_t clientWidth, const UiRect& clip) {
     if (clip.IsEmpty()) return 0;
     context.surface.SelectFont(*context.layout.setting.GetNormalFont());
     context.layout.measure.SelectFont(*context.layout.setting.GetNormalFont());
@@ -739,9 +738,7 @@ std::int64_t PaintRows(const NEPaintContext& context, const CNEPrgDocData& data,
             args.width = clientWidth;
             args.pos = pos;
             args.clip = clip;
-            const std::int32_t height = DrawRow(context, args);
-            if (rowDone) rowDone(y, y + height);
-            y += height;
+            y += DrawRow(context, args);
             ++drawn;
         }
         more = FindNextRow(pos);
@@ -749,7 +746,6 @@ std::int64_t PaintRows(const NEPaintContext& context, const CNEPrgDocData& data,
     if (y < clip.bottom) {
         PaintMargins(context, y, clip.bottom - y, clip);
         FillRowBand(context, kPaintScreen, y, clip.bottom - y, clip, DRC_B_NORMAL);
-        if (rowDone) rowDone(y, clip.bottom);
     }
     return drawn;
 }

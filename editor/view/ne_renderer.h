@@ -81,8 +81,6 @@ void FillRowBand(const NEPaintContext& context, int mode, std::int32_t y, std::i
                  int colour);
 
 // The screen's pass: rows from firstRow down to the clip's bottom, the rest as empty background; rows
-// above the clip are measured, not drawn. After each drawn row, rowDone (when given) receives its band.
-// Returns the number of rows drawn.
+// above the clip are measured, not drawn. Returns the number of rows drawn.
 std::int64_t PaintRows(const NEPaintContext& context, const CNEPrgDocData& data, std::int64_t firstRow,
-                       std::int32_t xOffset, std::int32_t clientWidth, const UiRect& clip,
-                       const std::function<void(std::int32_t top, std::int32_t bottom)>& rowDone);
+                       std::int32_t xOffset, std::int32_t clientWidth, const UiRect& clip);

@@ -13,9 +13,9 @@
 #include "editor/view/ne_hit_test.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
 #include "plugin_api/tip_windows.h"
-#include "plugin_api/viewer_owner.h"
 #include "port/clock.h"
 #include "ui/colour_popup.h"
+#include "ui/backing_store.h"
 #include "ui/hot_key.h"
 #include "ui/registered_messages.h"
 #include "ui/tip_wnd.h"
@@ -27,6 +27,7 @@ CNEViewerWindow::CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view)
     : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
       m_view(view),
       m_measureBitmap(1, 1),
+      m_kept(std::make_unique<CBackingStore>()),
       m_dragTimer(this) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_measureDC.SelectObject(m_measureBitmap);
@@ -67,13 +68,34 @@ void CNEViewerWindow::Invalidate(const UiRect* rect) {
     else Refresh(false);
 }
 
+void CNEViewerWindow::Refresh(bool eraseBackground, const wxRect* rect) {
+    if (rect) m_kept->MarkStale(*rect);
+    else m_kept->MarkAllStale();
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
+namespace {
+
+// A child window inside the client area, which only the toolkit's scroll moves along.
+bool HasInnerChild(const wxWindow& window) {
+    for (const wxWindow* child : window.GetChildren())
+        if (!child->IsTopLevel() && child->IsShown()) return true;
+    return false;
+}
+
+}  // namespace
+
 void CNEViewerWindow::ScrollContents(std::int32_t dx, std::int32_t dy, const UiRect* area) {
-    if (area) {
-        const wxRect r(area->left, area->top, area->Width(), area->Height());
-        ScrollWindow(dx, dy, &r);
-    } else {
-        ScrollWindow(dx, dy);
+    const wxRect moved = area ? wxRect(area->left, area->top, area->Width(), area->Height()) : wxRect(GetClientSize());
+    // The toolkit repaints the whole window after its scroll: with the contents kept, only the uncovered
+    // band is drawn and the rest is copied.
+    if (m_view.GetSetting().use_drawing_cache && !HasInnerChild(*this) && m_kept->Scroll(dx, dy, moved)) {
+        wxWindow::Refresh(false, &moved);
+        return;
     }
+    m_kept->MarkAllStale();
+    if (area) ScrollWindow(dx, dy, &moved);
+    else ScrollWindow(dx, dy);
 }
 
 bool CNEViewerWindow::HasFocus() { return wxWindow::HasFocus(); }
@@ -166,26 +188,13 @@ void CNEViewerWindow::EraseDragLine() {
 }
 
 void CNEViewerWindow::PaintOn(wxDC& target, const wxRect& box) {
-    const UiRect clip{box.x, box.y, box.GetRight() + 1, box.GetBottom() + 1};
-    const CNEDocSetting& setting = m_view.GetSetting();
-    IComViewerOwner* owner = m_view.GetViewerOwner();
-    const wxSize size = GetClientSize();
-    wxDC* scratch = setting.use_drawing_cache && owner ? owner->GetScratchBitmap(size.x, size.y) : nullptr;
-    if (!scratch) {
-        CWxDrawSurface surface(target);
-        m_view.OnPaint(surface, clip, &GetNEGlyphs(), nullptr);
-        return;
-    }
-    // Rows are drawn off-screen and the painted bands are copied in one piece: a copy from a memory
-    // device costs GTK a conversion of the whole bitmap, so one copy per row would cost a bitmap per row.
-    CWxDrawSurface surface(*scratch);
-    std::int32_t top = clip.bottom, bottom = clip.top;
-    m_view.OnPaint(surface, clip, &GetNEGlyphs(), [&](std::int32_t rowTop, std::int32_t rowBottom) {
-        top = std::min(top, std::max(rowTop, clip.top));
-        bottom = std::max(bottom, std::min(rowBottom, clip.bottom));
-    });
-    if (bottom > top) target.Blit(clip.left, top, clip.Width(), bottom - top, scratch, clip.left, top);
-    scratch->DestroyClippingRegion();
+    const auto paint = [&](wxDC& dc, const wxRect& r) {
+        CWxDrawSurface surface(dc);
+        m_view.OnPaint(surface, UiRect{r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1}, &GetNEGlyphs());
+    };
+    if (m_view.GetSetting().use_drawing_cache && m_kept->Show(target, GetClientSize(), box, paint)) return;
+    m_kept->MarkAllStale();
+    paint(target, box);
 }
 
 void CNEViewerWindow::OnPaintEvent(wxPaintEvent&) {

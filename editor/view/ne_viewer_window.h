@@ -11,6 +11,7 @@
 
 #include "editor/view/ne_viewer_window_host.h"
 
+class CBackingStore;
 class CNEPrgViewerWnd;
 class CRegisteredMessageEvent;
 class CWxDrawSurface;
@@ -25,6 +26,8 @@ public:
 
     UiSize GetViewSize() override;
     void Invalidate(const UiRect* rect) override;
+    // Every repaint asked of the window marks its rectangle stale in the kept contents.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     void ScrollContents(std::int32_t dx, std::int32_t dy, const UiRect* area) override;
     bool HasFocus() override;
     bool HasFocusWithin() override;
@@ -86,6 +89,8 @@ private:
     wxBitmap m_measureBitmap;
     wxMemoryDC m_measureDC;
     std::unique_ptr<CWxDrawSurface> m_measure;
+    // The contents as last painted, with the drawing cache on: a scroll moves them instead of painting all.
+    std::unique_ptr<CBackingStore> m_kept;
     std::function<std::uint64_t()> m_tickSource;
     int m_pointer = -1;
     wxTimer m_dragTimer;

@@ -191,7 +191,7 @@ TEST_F(EditorFindHighlight, ThePainterFollowsTheDocumentsHighlight) {
     const COLORREF found = setting.GetColour(DRC_T_FINDING_TEXT);
     const auto marked = [&] {
         CRecordingSurface surface;
-        window.OnPaint(surface, UiRect{0, 0, host.size.cx, host.size.cy}, nullptr, {});
+        window.OnPaint(surface, UiRect{0, 0, host.size.cx, host.size.cy}, nullptr);
         int n = 0;
         for (const CRecordedDraw& d : surface.GetDraws())
             n += d.kind == CRecordedDraw::Kind::Text && d.colour == found && d.text == u"ab";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/tests/window/viewer_gui_fixture.h"
+#include "editor/ne_doc_setting.h"
 #include "editor/ne_look_owner.h"
 #include "editor/view/char_advance_cache.h"
 #include "editor/view/ne_column_width_cache.h"
@@ -335,4 +336,60 @@ TEST_F(EditorRepaint, FirstCharactersAndBlockStartsRepaintOnlyTheirRows) {
         for (const wxRect& box : painted)
             EXPECT_LT(box.height, clientHeight) << "at x " << box.x << " y " << box.y << " w " << box.width;
     }
+}
+
+// Scrolls move the kept contents and draw only what they uncover: after each, with the drawing cache on
+// and off, the window equals a full repaint, also when rows marked for repainting move before the paint.
+TEST_F(EditorRepaint, ScrolledContentsEqualAFullRepaint) {
+    CNEPrgDocData& data = document->GetData();
+    CWString report;
+    data.Clear();
+    ASSERT_TRUE(data.LoadFromSourceText(ProgramWithStatements(120).c_str(), &report));
+    data.RenumberLines();
+    view->RefreshView(0, true);
+    const auto scroll = [&](int code, std::int32_t position = 0) {
+        view->Scroll(kVerticalScroll + code, position, true, -1);
+    };
+    const auto top = [&] { return owner.pos[kViewerBarVertical]; };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } steps[] = {
+        {"a line down", [&] { scroll(kScrollLineDown); }},
+        {"three lines down before a paint", [&] { scroll(kScrollLineDown), scroll(kScrollLineDown), scroll(kScrollLineDown); }},
+        {"a page down", [&] { scroll(kScrollPageDown); }},
+        {"a line up", [&] { scroll(kScrollLineUp); }},
+        {"a short thumb move up", [&] { scroll(kScrollThumbPosition, top() - 4); }},
+        {"the caret moved, then a line down before the paint",
+         [&] {
+             view->MoveCaretTo(top() + 5, 0, 0, false, false, 0, true, -1);
+             scroll(kScrollLineDown);
+         }},
+        {"the caret moved, then a line up before the paint",
+         [&] {
+             view->MoveCaretTo(top() + 8, 0, 0, false, false, 0, true, -1);
+             scroll(kScrollLineUp);
+         }},
+    };
+    for (int cache : {1, 0}) {
+        GetNEDocSetting().use_drawing_cache = cache;
+        scroll(kScrollThumbPosition, 20);
+        view->MoveCaretTo(top() + 2, 0, 0, false, false, 0, true, -1);
+        window->Refresh(false);
+        window->Update();
+        PumpEvents();
+        for (const auto& s : steps) {
+            SCOPED_TRACE(std::string(s.what) + (cache ? ", cache on" : ", cache off"));
+            const wxImage before = ShownPixels(window);
+            s.step();
+            window->Update();
+            PumpEvents();
+            const wxImage shown = ShownPixels(window);
+            const wxImage full = CaptureClientArea(window);
+            const wxPoint at = FirstDifference(shown, full, CaretRect());
+            EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+            EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the step showed nothing";
+        }
+    }
+    GetNEDocSetting().use_drawing_cache = 1;
 }
