@@ -64,10 +64,14 @@ bool IsTopItem(const CQDocStructItem* item) { return (item->m_flags & CQDocStruc
 
 // A comment ready for the page: unwrapped, without the units that stand for tag delimiters.
 const WCHAR* PreparedComment(const WCHAR* comment, CWString& out) {
+    out.EmptyKeepingBlock();  // an empty comment leaves out as it is
     UnwrapDocText(comment, out);
-    std::u16string text(out.GetText());
-    std::erase_if(text, [](char16_t c) { return c == u'\u0001' || c == u'\u0002'; });
-    out.Assign(text.c_str());
+    WCHAR* units = out.GetBuffer();
+    const std::int64_t length = out.GetLength();
+    std::int64_t kept = 0;
+    for (std::int64_t i = 0; i < length; ++i)
+        if (units[i] != u'\u0001' && units[i] != u'\u0002') units[kept++] = units[i];
+    if (kept != length) out.SetLengthPadded(kept);
     return out.GetText();
 }
 
