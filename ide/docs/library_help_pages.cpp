@@ -40,7 +40,7 @@ constexpr WCHAR kItemLink[] = u"\u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\
 constexpr WCHAR kModuleListLink[] = u"\u0001a href=\"doc://0.1000000\"\u0002[类库文档列表]\u0001/a\u0002";
 constexpr WCHAR kDocumentActions[] =
     u"\u0001a href=\"doc://%X.%I64X.1\" title=\"%s\"\u0002[打开源文档]\u0001/a\u0002 %s %s";
-constexpr WCHAR kPageHeader[] = u"%s\u0001hr /\u0002";
+constexpr WCHAR kHeaderEnd[] = u"\u0001hr /\u0002";
 constexpr WCHAR kElementTitle[] =
     u"\u0001font size=big2\u0002\u0001b\u0002%s\u0001/b\u0002\u0001/font\u0002 [%s] [%s] %s\u0001br /\u0002";
 constexpr WCHAR kPublicLabel[] = u"公开";
@@ -191,8 +191,8 @@ void CPageHeader::AppendFileList(std::int64_t key, const WCHAR* path,
 }
 
 void CPageHeader::PutInFront(CWString& page) {
-    CWString wrapped;
-    InsertTextAt(page, 0, wrapped.Format(kPageHeader, m_text.GetText()).GetText());
+    m_text.Append(kHeaderEnd);
+    InsertTextAt(page, 0, m_text.GetText());
 }
 
 void AppendBodyText(const WCHAR* body, CWString& page) {
@@ -318,7 +318,7 @@ bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& 
     const CQDocStructItem* item = nullptr;
     if (describesItem) {
         if (target.value == 0 || !entry->Root()) return false;
-        item = FindByData(entry->Root(), std::int64_t(target.value));
+        item = m_library.FindItemById(entry->Root(), std::int64_t(target.value));
         if (!item) return false;
     }
     CPageHeader header;
