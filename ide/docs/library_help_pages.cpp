@@ -1,6 +1,7 @@
 // The library help pages: the module list, module, document and element pages of a loaded library.
 #include "ide/docs/library_help_pages.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/doc_text.h"
@@ -208,6 +209,8 @@ void AppendSummaryPage(const WCHAR* summary, CWString& page) {
 bool CLibraryHelpPages::MakePageHtml(const CDocLinkTarget& target, CWString& page,
                                      const WCHAR* navigation) const {
     page.Assign(u"");
+    // The page is filled by appends: a block kept from an earlier page is reused rather than shrunk.
+    page.SetStep(std::max(page.GetStep(), page.GetCapacity()));
     if (target.docKey != 0) {
         if (target.kind >= kDescriptionPageKind || target.value != 0)
             return MakeElementPage(target, page, navigation);
@@ -393,6 +396,7 @@ const CSortArray<CQDocStructItem*>& MergeMembers(const CQDocStructItem* item,
 void AppendDocumentLine(const CQDocStructItem* root, std::int64_t key, const WCHAR* path,
                         const CQDocTypeRow* row, bool publicOnly, CDocumentListState& list, CWString& page) {
     if (!root) return;
+    page.GrowStepWithSize();  // a list of every document: growing by a fixed step would copy it over and over
     if (!list.started) {
         page.AppendFormat(kDocumentListOpening, list.count);
         list.started = true;
