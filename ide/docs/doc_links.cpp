@@ -237,7 +237,8 @@ const CQDocStructItem* CLoadedLibraryInfo::FindItemById(const CQDocStructItem* r
             const CQDocStructItem* item = stack.back();
             stack.pop_back();
             items.try_emplace(item->m_elementId, item);
-            for (std::int64_t i = item->m_children.GetCount(); i-- > 0;) stack.push_back(item->m_children.GetAt(i));
+            for (std::int64_t i = item->m_children.GetCount(); i-- > 0;)
+                stack.push_back(item->m_children.GetAt(i));
         }
     }
     const auto item = items.find(elementId);

@@ -172,6 +172,6 @@ private:
     mutable CLibSearchIndex m_searchIndex;
     mutable bool m_searchIndexBuilt = false;
     // By root item, its outline's items by element id.
-    mutable std::unordered_map<const CQDocStructItem*, std::unordered_map<std::int64_t, const CQDocStructItem*>>
-        m_itemsById;
+    using ItemsById = std::unordered_map<std::int64_t, const CQDocStructItem*>;
+    mutable std::unordered_map<const CQDocStructItem*, ItemsById> m_itemsById;
 };

@@ -65,7 +65,7 @@ bool IsTopItem(const CQDocStructItem* item) { return (item->m_flags & CQDocStruc
 
 // A comment ready for the page: unwrapped, without the units that stand for tag delimiters.
 const WCHAR* PreparedComment(const WCHAR* comment, CWString& out) {
-    out.EmptyKeepingBlock();  // an empty comment leaves out as it is
+    out.EmptyKeepingBlock();  // UnwrapDocText leaves out untouched for an empty comment
     UnwrapDocText(comment, out);
     WCHAR* units = out.GetBuffer();
     const std::int64_t length = out.GetLength();
