@@ -1,6 +1,7 @@
 // CWString: queries, assignment, terminated and raw appends.
 #include "base/wstring.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -8,11 +9,56 @@
 #include "base/number_text.h"
 #include "base/text_length.h"
 #include "port/wide_crt.h"
+#include "port/wide_format_sink.h"
 
 const WCHAR kEmptyText[1] = {0};
 
 namespace {
 bool IsBlankUnit(WCHAR c) { return c <= 32; }
+
+// Gathers the formatter's pieces on the stack and appends them to a text in runs, so a short result
+// costs one append and no allocation besides the text's own growth.
+class CAppendSink final : public CWideFormatSink {
+public:
+    explicit CAppendSink(CWString& text) : m_text(text) {}
+    void Put(const char16_t* units, std::size_t n) override {
+        while (n > 0) {
+            if (m_used == kRun) Flush();
+            const std::size_t take = std::min(n, kRun - m_used);
+            std::memcpy(m_run + m_used, units, take * sizeof(char16_t));
+            m_used += take;
+            units += take;
+            n -= take;
+        }
+    }
+
+    // Appends the gathered units to the text.
+    void Flush() {
+        m_text.AppendText(m_run, static_cast<std::int64_t>(m_used));
+        m_used = 0;
+    }
+
+private:
+    static constexpr std::size_t kRun = 512;
+
+    CWString& m_text;
+    char16_t m_run[kRun];
+    std::size_t m_used = 0;
+};
+
+// True when a text argument lies in the block: writing into the block could move or overwrite it
+// before it is read.
+bool ArgsReadFrom(FormatArgs args, const BYTE* block, std::int64_t bytes) {
+    if (!block) return false;
+    const auto inside = [&](const void* p) {
+        return static_cast<const BYTE*>(p) >= block && static_cast<const BYTE*>(p) < block + bytes;
+    };
+    for (const FormatArg& arg : args)
+        if ((arg.GetKind() == FormatArg::Kind::WideText && inside(arg.GetWide())) ||
+            (arg.GetKind() == FormatArg::Kind::NarrowText && inside(arg.GetNarrow())))
+            return true;
+    return false;
+}
 }  // namespace
 
 bool StartsWithNoCase(const WCHAR* text, const WCHAR* prefix) {
@@ -125,15 +171,12 @@ void CWString::AssignDouble(double x) {
 }
 
 const WCHAR* CWString::FormatV(const WCHAR* format, FormatArgs args) {
-    std::u16string formatted;
-    FormatWideAppend(formatted, format, args);
-    if (formatted.empty()) {
+    EmptyKeepingBlock();  // an argument inside the block is still read from it: see AppendFormatV
+    AppendFormatV(format, args);
+    if (IsEmpty()) {
         Free();
         return nullptr;
     }
-    std::int64_t n = static_cast<std::int64_t>(formatted.size());
-    BYTE* data = Alloc(n * 2 + 2);
-    std::memcpy(data, formatted.c_str(), static_cast<std::size_t>(n) * 2 + 2);
     return GetText();
 }
 
@@ -234,9 +277,15 @@ void CWString::AppendFloat(float x) {
 }
 
 void CWString::AppendFormatV(const WCHAR* format, FormatArgs args) {
-    std::u16string formatted;
-    FormatWideAppend(formatted, format, args);
-    if (!formatted.empty()) AppendTerminated(formatted.data(), static_cast<std::int64_t>(formatted.size()));
+    if (ArgsReadFrom(args, GetBlock(), GetCapacity())) {
+        CWString formatted;
+        formatted.AppendFormatV(format, args);
+        if (!formatted.IsEmpty()) AppendTerminated(formatted.Units(), formatted.GetLength());
+        return;
+    }
+    CAppendSink sink(*this);
+    FormatWideTo(sink, format, args);
+    sink.Flush();
 }
 
 // ---- raw appends ----

@@ -2,12 +2,16 @@
 // locale never changes them; texts, characters and pointers are rendered here.
 #include "port/wide_format.h"
 
+#include "port/wide_format_sink.h"
+
 #include "port/text_codec.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <locale.h>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -23,15 +27,19 @@ struct Spec {
 
 class Formatter {
 public:
-    Formatter(std::u16string& out, FormatArgs args) : m_out(out), m_args(args) {}
+    Formatter(CWideFormatSink& out, FormatArgs args) : m_out(out), m_args(args) {}
     void Run(const char16_t* format);
+    std::size_t Written() const { return m_written; }
 
 private:
     const char16_t* ParseSpec(const char16_t* p, Spec& spec);
     const FormatArg* NextArg();
     bool TakeStarValue(int& value);
     void Convert(const Spec& spec);
-    void PutPadded(const Spec& spec, const std::u16string& body);
+    void Put(const char16_t* units, std::size_t n);
+    void Put(std::u16string_view text) { Put(text.data(), text.size()); }
+    void PutBlanks(std::size_t n);
+    void PutPadded(const Spec& spec, std::u16string_view body);
     void PutAscii(const std::string& text);
     void PutInteger(const Spec& spec, const FormatArg& arg);
     void PutPlainInteger(char conversion, bool negative, std::uint64_t magnitude);
@@ -40,9 +48,10 @@ private:
     void PutChar(const Spec& spec, const FormatArg& arg);
     void PutPointer(const Spec& spec, const FormatArg& arg);
 
-    std::u16string& m_out;
+    CWideFormatSink& m_out;
     FormatArgs m_args;
     std::size_t m_next = 0;
+    std::size_t m_written = 0;
 };
 
 locale_t CLocale() {
@@ -73,18 +82,18 @@ void Formatter::Run(const char16_t* format) {
         if (*p != u'%') {
             const char16_t* start = p;
             while (*p && *p != u'%') ++p;
-            m_out.append(start, p);
+            Put(start, std::size_t(p - start));
             continue;
         }
         if (p[1] == u'%') {
-            m_out += u'%';
+            Put(p, 1);
             p += 2;
             continue;
         }
         Spec spec;
         const char16_t* end = ParseSpec(p + 1, spec);
         if (!end) {  // not a conversion: keep the text as written
-            m_out += *p++;
+            Put(p++, 1);
             continue;
         }
         Convert(spec);
@@ -146,14 +155,14 @@ const char16_t* Formatter::ParseSpec(const char16_t* p, Spec& spec) {
 void Formatter::Convert(const Spec& given) {
     Spec spec = given;
     if (spec.width == -2) {
-        if (!TakeStarValue(spec.width)) return m_out.append(kFormatWrongArg), void();
+        if (!TakeStarValue(spec.width)) return Put(kFormatWrongArg), void();
         if (spec.width < 0) spec.flags += '-', spec.width = -spec.width;
     }
-    if (spec.precision == -2 && !TakeStarValue(spec.precision)) return m_out.append(kFormatWrongArg), void();
+    if (spec.precision == -2 && !TakeStarValue(spec.precision)) return Put(kFormatWrongArg), void();
     if (spec.precision < 0) spec.precision = -1;
-    if (spec.conversion == u'n') return m_out.append(kFormatWrongArg), void();  // never writes through
+    if (spec.conversion == u'n') return Put(kFormatWrongArg), void();  // never writes through
     const FormatArg* arg = NextArg();
-    if (!arg) return m_out.append(kFormatMissingArg), void();
+    if (!arg) return Put(kFormatMissingArg), void();
     switch (spec.conversion) {
         case u'd': case u'i': case u'u': case u'o': case u'x': case u'X':
             return PutInteger(spec, *arg);
@@ -168,15 +177,36 @@ void Formatter::Convert(const Spec& given) {
     }
 }
 
-void Formatter::PutAscii(const std::string& text) { m_out.append(text.begin(), text.end()); }
+void Formatter::Put(const char16_t* units, std::size_t n) {
+    if (n == 0) return;
+    m_out.Put(units, n);
+    m_written += n;
+}
 
-void Formatter::PutPadded(const Spec& spec, const std::u16string& body) {
+void Formatter::PutBlanks(std::size_t n) {
+    static constexpr char16_t kBlanks[] = u"                                ";
+    constexpr std::size_t kRun = sizeof kBlanks / sizeof kBlanks[0] - 1;
+    for (; n > kRun; n -= kRun) Put(kBlanks, kRun);
+    Put(kBlanks, n);
+}
+
+void Formatter::PutAscii(const std::string& text) {
+    char16_t wide[64];
+    for (std::size_t done = 0; done < text.size();) {
+        const std::size_t n = std::min(text.size() - done, sizeof wide / sizeof wide[0]);
+        std::copy_n(text.begin() + std::ptrdiff_t(done), n, wide);
+        Put(wide, n);
+        done += n;
+    }
+}
+
+void Formatter::PutPadded(const Spec& spec, std::u16string_view body) {
     std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
     std::size_t pad = width > body.size() ? width - body.size() : 0;
     bool left = spec.flags.find('-') != std::string::npos;
-    if (!left) m_out.append(pad, u' ');
-    m_out += body;
-    if (left) m_out.append(pad, u' ');
+    if (!left) PutBlanks(pad);
+    Put(body);
+    if (left) PutBlanks(pad);
 }
 
 std::string NumberSpec(const Spec& spec, const char* length, char conversion) {
@@ -199,12 +229,12 @@ void Formatter::PutPlainInteger(char conversion, bool negative, std::uint64_t ma
         magnitude /= base;
     } while (magnitude);
     if (negative) *--start = u'-';
-    m_out.append(start, text + sizeof text / sizeof text[0]);
+    Put(start, std::size_t(text + sizeof text / sizeof text[0] - start));
 }
 
 void Formatter::PutInteger(const Spec& spec, const FormatArg& arg) {
     if (arg.GetKind() != FormatArg::Kind::Signed && arg.GetKind() != FormatArg::Kind::Unsigned)
-        return m_out.append(kFormatWrongArg), void();
+        return Put(kFormatWrongArg), void();
     char conversion = static_cast<char>(spec.conversion);
     std::uint64_t bits = arg.GetUnsigned();
     // The Windows runtime reads %d as 32 bits unless a size says otherwise.
@@ -232,14 +262,14 @@ void Formatter::PutInteger(const Spec& spec, const FormatArg& arg) {
 }
 
 void Formatter::PutReal(const Spec& spec, const FormatArg& arg) {
-    if (arg.GetKind() != FormatArg::Kind::Real) return m_out.append(kFormatWrongArg), void();
+    if (arg.GetKind() != FormatArg::Kind::Real) return Put(kFormatWrongArg), void();
     PutAscii(CFormat(NumberSpec(spec, "", static_cast<char>(spec.conversion)), arg.GetReal()));
 }
 
 // %s and %ls are UTF-16 texts, %S and %hs narrow ones; either kind of text is shown as it is.
 void Formatter::PutText(const Spec& spec, const FormatArg& arg) {
     if (arg.GetKind() == FormatArg::Kind::WideText && arg.GetWide() && spec.width < 0 && spec.precision < 0)
-        return m_out.append(arg.GetWide()), void();
+        return Put(std::u16string_view(arg.GetWide())), void();
     std::u16string body;
     switch (arg.GetKind()) {
         case FormatArg::Kind::WideText:
@@ -256,7 +286,7 @@ void Formatter::PutText(const Spec& spec, const FormatArg& arg) {
             }
             [[fallthrough]];
         default:
-            return m_out.append(kFormatWrongArg), void();
+            return Put(kFormatWrongArg), void();
     }
     if (spec.precision >= 0 && body.size() > static_cast<std::size_t>(spec.precision)) body.resize(spec.precision);
     PutPadded(spec, body);
@@ -264,7 +294,7 @@ void Formatter::PutText(const Spec& spec, const FormatArg& arg) {
 
 void Formatter::PutChar(const Spec& spec, const FormatArg& arg) {
     if (arg.GetKind() != FormatArg::Kind::Signed && arg.GetKind() != FormatArg::Kind::Unsigned)
-        return m_out.append(kFormatWrongArg), void();
+        return Put(kFormatWrongArg), void();
     bool narrow = spec.size == Size::Short || spec.size == Size::Char ||
                   (spec.conversion == u'C' && spec.size != Size::Wide);
     char16_t unit = static_cast<char16_t>(arg.GetUnsigned());
@@ -272,7 +302,7 @@ void Formatter::PutChar(const Spec& spec, const FormatArg& arg) {
         unsigned char byte = static_cast<unsigned char>(arg.GetUnsigned());
         unit = byte < 0x80 ? byte : 0xFFFD;
     }
-    PutPadded(spec, std::u16string(1, unit));
+    PutPadded(spec, std::u16string_view(&unit, 1));
 }
 
 // Sixteen capital hexadecimal digits, as the 64-bit Windows runtime prints a pointer.
@@ -282,7 +312,7 @@ void Formatter::PutPointer(const Spec& spec, const FormatArg& arg) {
         case FormatArg::Kind::Pointer: value = reinterpret_cast<std::uintptr_t>(arg.GetPointer()); break;
         case FormatArg::Kind::WideText: value = reinterpret_cast<std::uintptr_t>(arg.GetWide()); break;
         case FormatArg::Kind::NarrowText: value = reinterpret_cast<std::uintptr_t>(arg.GetNarrow()); break;
-        default: return m_out.append(kFormatWrongArg), void();
+        default: return Put(kFormatWrongArg), void();
     }
     std::string digits = CFormat("%016llX", static_cast<unsigned long long>(value));
     PutPadded(spec, std::u16string(digits.begin(), digits.end()));
@@ -290,14 +320,25 @@ void Formatter::PutPointer(const Spec& spec, const FormatArg& arg) {
 
 }  // namespace
 
-std::size_t FormatWideAppend(std::u16string& out, const char16_t* format, FormatArgs args) {
+std::size_t FormatWideTo(CWideFormatSink& sink, const char16_t* format, FormatArgs args) {
     if (!format) return 0;
-    std::size_t before = out.size();
-    Formatter(out, args).Run(format);
-    return out.size() - before;
+    Formatter formatter(sink, args);
+    formatter.Run(format);
+    return formatter.Written();
+}
+
+std::size_t FormatWideAppend(std::u16string& out, const char16_t* format, FormatArgs args) {
+    struct : CWideFormatSink {
+        std::u16string* out;
+        void Put(const char16_t* units, std::size_t n) override { out->append(units, n); }
+    } sink;
+    sink.out = &out;
+    return FormatWideTo(sink, format, args);
 }
 
 std::size_t FormatWideCount(const char16_t* format, FormatArgs args) {
-    std::u16string scratch;
-    return FormatWideAppend(scratch, format, args);
+    struct : CWideFormatSink {
+        void Put(const char16_t*, std::size_t) override {}
+    } sink;
+    return FormatWideTo(sink, format, args);
 }

@@ -189,3 +189,47 @@ TEST(StartsWithNoCase, WholePrefixWithoutCase) {
         EXPECT_EQ(StartsWithNoCase(c.text, c.prefix), c.result);
     }
 }
+
+// Formatting writes into the text's own storage: one terminator, nothing for an empty result, results
+// longer than the formatter's runs, and arguments that are the text itself or lie inside it. The
+// reference is the formatter writing into a separate string.
+TEST(CWString, FormattingIntoTheTextItself) {
+    std::u16string longText;
+    for (int i = 0; i < 1500; ++i) longText += char16_t(u'一' + i % 97);
+    struct Case {
+        std::u16string initial;
+        const char16_t* format;
+        const char16_t* arg;  // null: the text's own contents
+    };
+    const Case cases[] = {
+        {u"", u"%s=%d", u"中"},  // %d given a text: the wrong-argument marker
+        {u"ab", u"", u"x"},
+        {u"ab", u"[%s]", nullptr},
+        {u"ab", u"%s|%s", nullptr},
+        {longText, u"%s", nullptr},
+        {longText, u"x%s", nullptr},
+        {longText, u"<%.3s>", nullptr},
+        {u"x", u"%s%s", longText.c_str()},
+        {u"x", u"%600s", u"y"},
+    };
+    for (const Case& c : cases) {
+        const std::u16string argText = c.arg ? c.arg : c.initial;
+        const FormatArg args[] = {argText.c_str(), argText.c_str()};
+        std::u16string formatted;
+        FormatWideAppend(formatted, c.format, args);
+        for (bool append : {true, false}) {
+            CWString s(c.initial.c_str());
+            const WCHAR* arg = c.arg ? c.arg : s.GetText();
+            if (append)
+                s.AppendFormat(c.format, arg, arg);
+            else
+                s.Format(c.format, arg, arg);
+            const std::u16string expected = append ? c.initial + formatted : formatted;
+            EXPECT_EQ(std::u16string(s.GetText()), expected);
+            EXPECT_EQ(Units(s), expected.empty() ? u"" : expected + u'\0');
+        }
+    }
+    CWString self(u"ab");
+    self.AppendFormat(u"[%s]", self.GetText() + 1);
+    EXPECT_EQ(std::u16string(self.GetText()), u"ab[b]");
+}

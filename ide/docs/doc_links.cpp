@@ -226,6 +226,25 @@ CLoadedDocStructInfo* CLoadedLibraryInfo::FindDocOfItem(const CQDocStructItem* i
     return item ? FindDocByKey(item->GetOutlineDocument()) : nullptr;
 }
 
+const CQDocStructItem* CLoadedLibraryInfo::FindItemById(const CQDocStructItem* root,
+                                                        std::int64_t elementId) const {
+    if (!root) return nullptr;
+    auto [found, added] = m_itemsById.try_emplace(root);
+    auto& items = found->second;
+    if (added) {  // in FindByData's order, the first item of an id kept
+        std::vector<const CQDocStructItem*> stack{root};
+        while (!stack.empty()) {
+            const CQDocStructItem* item = stack.back();
+            stack.pop_back();
+            items.try_emplace(item->m_elementId, item);
+            for (std::int64_t i = item->m_children.GetCount(); i-- > 0;)
+                stack.push_back(item->m_children.GetAt(i));
+        }
+    }
+    const auto item = items.find(elementId);
+    return item == items.end() ? nullptr : item->second;
+}
+
 CQComInfo* CLoadedLibraryInfo::FindModuleOfFile(const WCHAR* path, std::int64_t* index) const {
     if (index) *index = -1;
     if (IsEmptyText(path)) return nullptr;

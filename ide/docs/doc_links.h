@@ -159,6 +159,9 @@ public:
     CLoadedDocStructInfo* FindDocOfItem(const CQDocStructItem* item) const;
     CQComInfo* FindModuleOfFile(const WCHAR* path, std::int64_t* index) const;
     CQComInfo* FindModuleByPath(const WCHAR* path, std::int64_t* index) const;
+    // The item FindByData finds below root, from an index of root's outline built at its first use, so
+    // that the pages of every item of a document cost no walk of the outline each.
+    const CQDocStructItem* FindItemById(const CQDocStructItem* root, std::int64_t elementId) const;
 
 private:
     std::unordered_map<std::int64_t, CLoadedDocStructInfo*> m_docsByKey;
@@ -168,4 +171,7 @@ private:
     CPrgDocDataGroup* m_docDataGroup = nullptr;  // attached to the instance while the record lives
     mutable CLibSearchIndex m_searchIndex;
     mutable bool m_searchIndexBuilt = false;
+    // By root item, its outline's items by element id.
+    using ItemsById = std::unordered_map<std::int64_t, const CQDocStructItem*>;
+    mutable std::unordered_map<const CQDocStructItem*, ItemsById> m_itemsById;
 };

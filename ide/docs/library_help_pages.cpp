@@ -1,6 +1,7 @@
 // The library help pages: the module list, module, document and element pages of a loaded library.
 #include "ide/docs/library_help_pages.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/doc_text.h"
@@ -40,7 +41,7 @@ constexpr WCHAR kItemLink[] = u"\u0001a href=\"doc://%X.%I64X\"\u0002%s\u0001/a\
 constexpr WCHAR kModuleListLink[] = u"\u0001a href=\"doc://0.1000000\"\u0002[类库文档列表]\u0001/a\u0002";
 constexpr WCHAR kDocumentActions[] =
     u"\u0001a href=\"doc://%X.%I64X.1\" title=\"%s\"\u0002[打开源文档]\u0001/a\u0002 %s %s";
-constexpr WCHAR kPageHeader[] = u"%s\u0001hr /\u0002";
+constexpr WCHAR kHeaderEnd[] = u"\u0001hr /\u0002";
 constexpr WCHAR kElementTitle[] =
     u"\u0001font size=big2\u0002\u0001b\u0002%s\u0001/b\u0002\u0001/font\u0002 [%s] [%s] %s\u0001br /\u0002";
 constexpr WCHAR kPublicLabel[] = u"公开";
@@ -64,10 +65,14 @@ bool IsTopItem(const CQDocStructItem* item) { return (item->m_flags & CQDocStruc
 
 // A comment ready for the page: unwrapped, without the units that stand for tag delimiters.
 const WCHAR* PreparedComment(const WCHAR* comment, CWString& out) {
+    out.EmptyKeepingBlock();  // UnwrapDocText leaves out untouched for an empty comment
     UnwrapDocText(comment, out);
-    std::u16string text(out.GetText());
-    std::erase_if(text, [](char16_t c) { return c == u'\u0001' || c == u'\u0002'; });
-    out.Assign(text.c_str());
+    WCHAR* units = out.GetBuffer();
+    const std::int64_t length = out.GetLength();
+    std::int64_t kept = 0;
+    for (std::int64_t i = 0; i < length; ++i)
+        if (units[i] != u'\u0001' && units[i] != u'\u0002') units[kept++] = units[i];
+    if (kept != length) out.SetLengthPadded(kept);
     return out.GetText();
 }
 
@@ -187,8 +192,8 @@ void CPageHeader::AppendFileList(std::int64_t key, const WCHAR* path,
 }
 
 void CPageHeader::PutInFront(CWString& page) {
-    CWString wrapped;
-    InsertTextAt(page, 0, wrapped.Format(kPageHeader, m_text.GetText()).GetText());
+    m_text.Append(kHeaderEnd);
+    InsertTextAt(page, 0, m_text.GetText());
 }
 
 void AppendBodyText(const WCHAR* body, CWString& page) {
@@ -204,6 +209,8 @@ void AppendSummaryPage(const WCHAR* summary, CWString& page) {
 bool CLibraryHelpPages::MakePageHtml(const CDocLinkTarget& target, CWString& page,
                                      const WCHAR* navigation) const {
     page.Assign(u"");
+    // The page is filled by appends: a block kept from an earlier page is reused rather than shrunk.
+    page.SetStep(std::max(page.GetStep(), page.GetCapacity()));
     if (target.docKey != 0) {
         if (target.kind >= kDescriptionPageKind || target.value != 0)
             return MakeElementPage(target, page, navigation);
@@ -314,7 +321,7 @@ bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& 
     const CQDocStructItem* item = nullptr;
     if (describesItem) {
         if (target.value == 0 || !entry->Root()) return false;
-        item = FindByData(entry->Root(), std::int64_t(target.value));
+        item = m_library.FindItemById(entry->Root(), std::int64_t(target.value));
         if (!item) return false;
     }
     CPageHeader header;
@@ -389,6 +396,7 @@ const CSortArray<CQDocStructItem*>& MergeMembers(const CQDocStructItem* item,
 void AppendDocumentLine(const CQDocStructItem* root, std::int64_t key, const WCHAR* path,
                         const CQDocTypeRow* row, bool publicOnly, CDocumentListState& list, CWString& page) {
     if (!root) return;
+    page.GrowStepWithSize();  // a list of every document: growing by a fixed step would copy it over and over
     if (!list.started) {
         page.AppendFormat(kDocumentListOpening, list.count);
         list.started = true;

@@ -1,6 +1,8 @@
 // The wide formatter: Windows meanings of the conversions, and markers for bad arguments.
 #include "port/wide_format.h"
 
+#include "port/wide_format_sink.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -86,4 +88,41 @@ TEST(WideFormat, PlainIntegersReadAsTheRuntimeWritesThem) {
                                                     c.format + std::char_traits<char16_t>::length(c.format));
         EXPECT_EQ(plain, runtime);
     }
+}
+
+// A sink sees the text in non-empty pieces that add up to what FormatWideAppend gives, also where a
+// padding or a number is longer than the formatter's own runs.
+TEST(WideFormat, SinkPiecesAddUpToTheAppendedText) {
+    struct Pieces : CWideFormatSink {
+        std::u16string text;
+        bool emptyPiece = false;
+        void Put(const char16_t* units, std::size_t n) override {
+            emptyPiece = emptyPiece || n == 0;
+            text.append(units, n);
+        }
+    };
+    struct Case {
+        const char16_t* format;
+        FormatArg arg;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {u"<%100s>", u"ab", 102},
+        {u"<%-70d>", 5, 72},
+        {u"%.300f", 1.0, 302},
+        {u"%I64X-%%-", UINT64_MAX, 19},
+        {u"plain", 0, 5},
+    };
+    for (const Case& c : cases) {
+        Pieces sink;
+        std::u16string appended;
+        const std::size_t count = FormatWideTo(sink, c.format, FormatArgs(&c.arg, 1));
+        FormatWideAppend(appended, c.format, FormatArgs(&c.arg, 1));
+        EXPECT_EQ(sink.text, appended);
+        EXPECT_EQ(count, c.length);
+        EXPECT_EQ(sink.text.size(), c.length);
+        EXPECT_FALSE(sink.emptyPiece);
+    }
+    EXPECT_EQ(FormatWide(u"%.300f", 1.0).substr(0, 4), u"1.00");
+    EXPECT_EQ(FormatWide(u"<%40s>", u"x"), u"<" + std::u16string(39, u' ') + u"x>");
 }

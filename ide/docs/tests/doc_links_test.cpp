@@ -120,6 +120,32 @@ TEST_F(DocLinksItemTest, FindByDataAndIsSameItem) {
     EXPECT_FALSE(IsSameItem(&upper, &empty));
 }
 
+// The library's indexed look-up finds what the walk finds: the first item of an id in the walk's order
+// (an item before its children, a child's subtree before its later siblings), for either root.
+TEST_F(DocLinksItemTest, FindItemByIdFindsWhatTheWalkFinds) {
+    CQDocStructItem* root = Item(u"包", 2, 1);
+    CQDocStructItem* first = Item(u"甲", 3, 2);
+    CQDocStructItem* second = Item(u"乙", 3, 3);
+    CQDocStructItem* deep = Item(u"深", 14, 4);
+    CQDocStructItem* later = Item(u"后", 14, 4);  // the same id as deep, after it in the walk
+    CQDocStructItem* again = Item(u"又", 14, 1);  // the root's id
+    for (CQDocStructItem* item : {first, second, deep, later, again}) item->AddRef();
+    root->m_children.Append(first);
+    root->m_children.Append(second);
+    first->m_children.Append(deep);
+    second->m_children.Append(later);
+    second->m_children.Append(again);
+    const CLoadedLibraryInfo library;
+    for (const CQDocStructItem* top : {root, second})
+        for (std::int64_t id : {1, 2, 3, 4, 9}) {
+            EXPECT_EQ(library.FindItemById(top, id), FindByData(top, id)) << id;
+            EXPECT_EQ(library.FindItemById(top, id), FindByData(top, id)) << id;  // from the built index
+        }
+    EXPECT_EQ(library.FindItemById(root, 4), deep);
+    EXPECT_EQ(library.FindItemById(second, 1), again);
+    EXPECT_EQ(library.FindItemById(nullptr, 1), nullptr);
+}
+
 TEST(DocLinks, FindModuleByPathMatchesHashAndPathWithoutCase) {
     CLoadedLibraryInfo library;
     for (const WCHAR* path : {u"\\lib\\A.qgrp", u"\\lib\\b.qgrp"}) {

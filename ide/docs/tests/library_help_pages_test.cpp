@@ -244,4 +244,28 @@ TEST(LibraryHelpPages, AListOfOnlyNonPublicItemsWritesNothing) {
     EXPECT_EQ(std::u16string(index.GetText()).back(), u']');
 }
 
+// Each member line shows its own comment: an item without one does not repeat the comment of the item
+// before it.
+TEST(LibraryHelpPages, AMemberWithoutACommentShowsNone) {
+    CAutoReleaseDocStructItemSortArray items;
+    for (const WCHAR* name : {u"甲", u"乙", u"丙"}) {
+        auto* item = new CQDocStructItem;
+        item->m_name = name;
+        item->m_kindIndex = 10;
+        item->m_flags |= CQDocStructItem::kPublic;
+        items.Append(item);
+    }
+    items.GetAt(0)->m_comment = u"甲的注释";
+    items.GetAt(1)->m_comment = u"  ";
+    CWString groupIndex;
+    for (CWString* index : {static_cast<CWString*>(nullptr), &groupIndex}) {  // flat, then grouped
+        CWString page;
+        ASSERT_TRUE(AppendMemberList(items, page, index, true, false));
+        const std::u16string text(page.GetText());
+        const std::size_t first = text.find(u"甲的注释");
+        ASSERT_NE(first, std::u16string::npos);
+        EXPECT_EQ(text.find(u"甲的注释", first + 1), std::u16string::npos);
+    }
+}
+
 }  // namespace
