@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -354,12 +353,12 @@ TEST_F(ProgramRunTest, OpensASolutionInTheSolutionPane) {
     auto second = Start({folder.OsFile("s/hello/main.tsq").string()}, true);
     ASSERT_TRUE(WaitAndRead(*second, 60000, out, err));
     EXPECT_EQ(second->GetExitCode(), 0u);
-    // The picture is taken when the page is painted. A hand-over that opens nothing in 30 s is only
-    // reported: it happens now and then on a loaded machine and is followed up on its own.
+    // The picture is taken when the page is painted. Nothing moves on the screen meanwhile, so the
+    // opening must not wait for an input event.
     EditorPagePainted page;
-    if (!WaitForScreen(std::chrono::seconds(30), shot, std::ref(page)))
-        std::printf("the handed-over document was not painted in 30 s (%s)\n", page.Counts().c_str());
+    const bool painted = WaitForScreen(std::chrono::seconds(30), shot, std::ref(page));
     SaveScreenShot(shot, "quarrdev_document.png");
+    EXPECT_TRUE(painted) << "the handed-over document was not painted in 30 s (" << page.Counts() << ")";
     ide->Stop(2000);
 }
 
