@@ -233,6 +233,7 @@ TEST_F(ProgramRunTest, StartsOneAfterAnotherAndACrashedHolderBlocksNobody) {
 
 TEST_F(ProgramRunTest, HandsADocumentToTheRunningInstance) {
     if (withDisplay.empty()) GTEST_SKIP() << "no display: the windowed program runs under Xvfb (make test)";
+    ASSERT_TRUE(EnsureGuiApp());
     auto first = Start({}, true);
     ASSERT_TRUE(WaitForInstance(*first, 60000));
     std::int64_t number = 0;
@@ -246,6 +247,10 @@ TEST_F(ProgramRunTest, HandsADocumentToTheRunningInstance) {
     ASSERT_TRUE(WaitAndRead(*second, 60000, out, err));
     EXPECT_EQ(second->GetExitCode(), 0u);
     EXPECT_FALSE(Contains(out, "启动完毕")) << out;
+    // The first instance takes the document up at once (the missing file is reported in a box); while
+    // it is busy with that it might not answer the next start's question for its number in time.
+    wxImage shot;
+    EXPECT_TRUE(WaitForScreen(std::chrono::seconds(30), shot, ScreenSettled())) << "the screen kept changing";
 
     // A solution starts an instance of its own, numbered after the first.
     fs::copy(SampleFolder(), folder.OsFile("s"), fs::copy_options::recursive);
