@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "port/instance_channel.h"
@@ -134,12 +135,19 @@ private:
 bool CInstanceChannelServer::Open(const std::string& folder, const std::string& prefix) {
     Close();
     std::string path = SocketPath(folder, prefix, getpid());
+    // The socket is bound under a name no sender looks for and takes its own name only once it
+    // listens: a sender that met it bound but not yet listening would be refused and remove it as
+    // the socket of an ended process. The rename also replaces a socket left by an earlier process
+    // that had this pid.
+    const std::string bound = path + ".new";
     sockaddr_un address;
-    if (!MakeAddress(path, address)) return false;
+    if (!MakeAddress(bound, address)) return false;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
-    unlink(path.c_str());  // a socket left by an earlier process that had this pid
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0) {
+    unlink(bound.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0 ||
+        rename(bound.c_str(), path.c_str()) != 0) {
+        unlink(bound.c_str());
         close(fd);
         return false;
     }
@@ -150,8 +158,8 @@ bool CInstanceChannelServer::Open(const std::string& folder, const std::string& 
 
 void CInstanceChannelServer::Close() {
     if (m_fd < 0) return;
+    unlink(m_path.c_str());  // the name goes first: a sender finds no socket rather than a closed one
     close(m_fd);
-    unlink(m_path.c_str());
     m_fd = -1;
     m_path.clear();
 }

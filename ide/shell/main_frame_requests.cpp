@@ -1,6 +1,7 @@
 // The main window's answers to other instances: its instance number, whether a solution is open (its
 // path without regard to case), a document handed over (opened as the command line opens it; the
 // opening reports its own failures), the element of a sample, and coming to the front.
+#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
@@ -68,5 +69,10 @@ void CMainFrame::ComeForward() {
     Raise();
     // The toolkit's attention request yields to the running event loop; before the loop runs (a
     // request during start-up) there is none to yield to, so the frame is only raised.
-    if (wxEventLoopBase::GetActive()) RequestUserAttention();
+    if (!wxEventLoopBase::GetActive()) return;
+    RequestUserAttention();
+    // That yield takes the toolkit's idle source away and handles window events only, so a call
+    // queued before it (a handed-over document's opening) would wait for the next input event: an
+    // idle period is asked for again.
+    wxWakeUpIdle();
 }

@@ -11,8 +11,8 @@ void CFilterChildren::Append(std::unique_ptr<CQFilter> child) {
     // The own index takes the new last child; the subtree indexes above change with it.
     if (m_own) (*m_own)[child->GetName()].push_back({static_cast<std::uint32_t>(m_items.size()), child->GetKind()});
     m_items.push_back(std::move(child));
-    DropBelow();
-    for (CQFilter* above = m_owner.GetParent(); above; above = above->GetParent()) above->m_children.DropBelow();
+    DropSubtree();
+    for (CQFilter* above = m_owner.GetParent(); above; above = above->GetParent()) above->m_children.DropSubtree();
 }
 
 void CFilterChildren::Exchange(CFilterChildren& other) {
@@ -23,8 +23,8 @@ void CFilterChildren::Exchange(CFilterChildren& other) {
 
 void CFilterChildren::Changed() {
     m_own.reset();
-    DropBelow();
-    for (CQFilter* above = m_owner.GetParent(); above; above = above->GetParent()) above->m_children.DropBelow();
+    DropSubtree();
+    for (CQFilter* above = m_owner.GetParent(); above; above = above->GetParent()) above->m_children.DropSubtree();
 }
 
 const CFilterChildren::NameIndex& CFilterChildren::Own() const {
@@ -36,21 +36,17 @@ const CFilterChildren::NameIndex& CFilterChildren::Own() const {
     return *m_own;
 }
 
-const CFilterChildren::NameIndex& CFilterChildren::Below() const {
-    if (!m_below) {
-        m_below = std::make_unique<NameIndex>();
-        for (std::size_t i = 0; i < m_items.size(); ++i) {
-            const CFilterChildren& grandchildren = m_items[i]->m_children;
-            const auto position = static_cast<std::uint32_t>(i);
-            for (const NameIndex* names : {&grandchildren.Own(), &grandchildren.Below()})
-                for (const auto& [name, places] : *names) {
-                    std::vector<Place>& holders = (*m_below)[name];
-                    if (holders.empty() || holders.back().position != position)
-                        holders.push_back({position, m_items[i]->GetKind()});
-                }
-        }
+const CFilterChildren::SubtreeIndex& CFilterChildren::Subtree() const {
+    if (!m_subtree) {
+        m_subtree = std::make_unique<SubtreeIndex>();
+        for (const auto& child : m_items) (*m_subtree)[child->GetName()].push_back({child.get(), child->GetKind()});
+        for (const auto& child : m_items)
+            for (const auto& [name, matches] : child->m_children.Subtree()) {
+                std::vector<Match>& all = (*m_subtree)[name];
+                all.insert(all.end(), matches.begin(), matches.end());
+            }
     }
-    return *m_below;
+    return *m_subtree;
 }
 
 std::int64_t CFilterChildren::FindOwn(const WCHAR* name, int kind, const CQFilter* skip) const {
@@ -64,12 +60,10 @@ std::int64_t CFilterChildren::FindOwn(const WCHAR* name, int kind, const CQFilte
 }
 
 CQFilter* CFilterChildren::FindInSubtree(const WCHAR* name, int kind, const CQFilter* skip) const {
-    const std::int64_t own = FindOwn(name, kind, skip);
-    if (own >= 0) return m_items[static_cast<std::size_t>(own)].get();
-    const NameIndex& below = Below();
-    const auto holders = below.find(std::u16string_view(name));
-    if (holders == below.end()) return nullptr;
-    for (const Place& holder : holders->second)
-        if (CQFilter* found = m_items[holder.position]->m_children.FindInSubtree(name, kind, skip)) return found;
+    const SubtreeIndex& subtree = Subtree();
+    const auto found = subtree.find(std::u16string_view(name));
+    if (found == subtree.end()) return nullptr;
+    for (const Match& match : found->second)
+        if ((kind == CQFilter::kAnyKind || match.kind == kind) && match.filter != skip) return match.filter;
     return nullptr;
 }

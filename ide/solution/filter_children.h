@@ -1,6 +1,6 @@
 // The child filters of a solution-tree node, in display order, with the name index its searches use.
 // Every change of the list goes through this class: an edit updates or drops the node's own index and
-// drops the subtree part of every ancestor's; a child's rename is told through Changed(). The index is
+// drops the subtree index of every ancestor; a child's rename is told through Changed(). The index is
 // built on the first search that needs it, so a tree that is only edited never pays for it.
 //
 // The solution tree belongs to the IDE's main thread (worker threads never touch it), and the index is
@@ -73,15 +73,22 @@ private:
     // Name -> places in the list, in order. The index keeps its own copy of the names, so a search reads
     // only the index until it has found its node.
     using NameIndex = std::unordered_map<std::u16string, std::vector<Place>, NameHash, std::equal_to<>>;
+    // A filter of the subtree with its kind.
+    struct Match {
+        CQFilter* filter;
+        int kind;
+    };
+    // Name -> the filters of the subtree below the node, in search order: its own children, then each
+    // child's subtree in turn. A search reads this one index only, whatever the depth of its match.
+    using SubtreeIndex = std::unordered_map<std::u16string, std::vector<Match>, NameHash, std::equal_to<>>;
 
     // Own children by name.
     const NameIndex& Own() const;
-    // The children whose subtree (below the child itself) holds a filter of the name.
-    const NameIndex& Below() const;
-    void DropBelow() { m_below.reset(); }
+    const SubtreeIndex& Subtree() const;
+    void DropSubtree() { m_subtree.reset(); }
 
     CQFilter& m_owner;
     List m_items;
     mutable std::unique_ptr<NameIndex> m_own;
-    mutable std::unique_ptr<NameIndex> m_below;
+    mutable std::unique_ptr<SubtreeIndex> m_subtree;
 };

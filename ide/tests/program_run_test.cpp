@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -234,6 +233,7 @@ TEST_F(ProgramRunTest, StartsOneAfterAnotherAndACrashedHolderBlocksNobody) {
 
 TEST_F(ProgramRunTest, HandsADocumentToTheRunningInstance) {
     if (withDisplay.empty()) GTEST_SKIP() << "no display: the windowed program runs under Xvfb (make test)";
+    ASSERT_TRUE(EnsureGuiApp());
     auto first = Start({}, true);
     ASSERT_TRUE(WaitForInstance(*first, 60000));
     std::int64_t number = 0;
@@ -247,6 +247,10 @@ TEST_F(ProgramRunTest, HandsADocumentToTheRunningInstance) {
     ASSERT_TRUE(WaitAndRead(*second, 60000, out, err));
     EXPECT_EQ(second->GetExitCode(), 0u);
     EXPECT_FALSE(Contains(out, "启动完毕")) << out;
+    // The first instance takes the document up at once (the missing file is reported in a box); while
+    // it is busy with that it might not answer the next start's question for its number in time.
+    wxImage shot;
+    EXPECT_TRUE(WaitForScreen(std::chrono::seconds(30), shot, ScreenSettled())) << "the screen kept changing";
 
     // A solution starts an instance of its own, numbered after the first.
     fs::copy(SampleFolder(), folder.OsFile("s"), fs::copy_options::recursive);
@@ -354,12 +358,12 @@ TEST_F(ProgramRunTest, OpensASolutionInTheSolutionPane) {
     auto second = Start({folder.OsFile("s/hello/main.tsq").string()}, true);
     ASSERT_TRUE(WaitAndRead(*second, 60000, out, err));
     EXPECT_EQ(second->GetExitCode(), 0u);
-    // The picture is taken when the page is painted. A hand-over that opens nothing in 30 s is only
-    // reported: it happens now and then on a loaded machine and is followed up on its own.
+    // The picture is taken when the page is painted. Nothing moves on the screen meanwhile, so the
+    // opening must not wait for an input event.
     EditorPagePainted page;
-    if (!WaitForScreen(std::chrono::seconds(30), shot, std::ref(page)))
-        std::printf("the handed-over document was not painted in 30 s (%s)\n", page.Counts().c_str());
+    const bool painted = WaitForScreen(std::chrono::seconds(30), shot, std::ref(page));
     SaveScreenShot(shot, "quarrdev_document.png");
+    EXPECT_TRUE(painted) << "the handed-over document was not painted in 30 s (" << page.Counts() << ")";
     ide->Stop(2000);
 }
 

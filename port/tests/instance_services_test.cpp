@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "port/file_lock.h"
 #include "port/instance_channel.h"
@@ -198,6 +200,45 @@ TEST_F(InstanceChannel, AnswersRequestsOfThisUser) {
 
     server.Close();
     EXPECT_FALSE(std::filesystem::exists(folder.OsFile("inst-" + std::to_string(getpid()) + ".sock")));
+}
+
+// A sender that is refused takes the socket for one of an ended process and removes it, so the socket's
+// name may not lead to a socket that does not listen yet while the instance opens its channel. A prober
+// connects over and over to the name of the channel being opened, each under a prefix of its own.
+TEST_F(InstanceChannel, ItsNameLeadsToNoSocketThatRefusesWhileItOpens) {
+    constexpr int kChannels = 400;
+    const auto prefix = [](int channel) { return "inst" + std::to_string(channel) + "-"; };
+    std::vector<sockaddr_un> addresses(kChannels);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const std::string name = path + "/" + prefix(channel) + std::to_string(getpid()) + ".sock";
+        addresses[channel].sun_family = AF_UNIX;
+        ASSERT_LT(name.size(), sizeof addresses[channel].sun_path);
+        std::memcpy(addresses[channel].sun_path, name.c_str(), name.size() + 1);
+    }
+    std::atomic<int> opening = 0, refused = 0, reached = 0;
+    std::atomic<bool> stop = false;
+    std::thread prober([&] {
+        while (!stop) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            const sockaddr_un& address = addresses[opening];
+            if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+                ++reached;
+            else if (errno == ECONNREFUSED)
+                ++refused;
+            close(fd);
+        }
+    });
+    std::vector<CInstanceChannelServer> servers(kChannels);
+    for (int channel = 0; channel < kChannels && refused == 0; ++channel) {
+        opening = channel;
+        ASSERT_TRUE(servers[channel].Open(path, prefix(channel)));
+    }
+    stop = true;
+    prober.join();
+    EXPECT_EQ(refused, 0);
+    EXPECT_GT(reached, 0) << "the prober never met an open channel";
+    for (CInstanceChannelServer& server : servers) server.Close();
+    EXPECT_TRUE(std::filesystem::is_empty(path)) << "nothing is left behind";
 }
 
 TEST_F(InstanceChannel, AnInstanceThatDoesNotAnswerTimesOut) {
