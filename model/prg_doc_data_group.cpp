@@ -11,6 +11,7 @@
 #include "model/com_doc_source.h"
 #include "model/class_index.h"
 #include "model/prg_doc_data.h"
+#include "model/top_group_changes.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -46,11 +47,13 @@ bool CPrgDocDataGroup::AddEntry(const CPrgDocDataGroupEntry& entry, bool findDef
 namespace {
 
 // The default base class a document supplies (or null), remembered while neither its top group's stamp
-// nor its content revision moved: the editor builds a group per question, and the walk over every
-// top-level class was the part of it that grew with the document. Stamps are unique in the process, so
-// an entry of a closed document never answers for another one.
+// nor the count of attribute changes moved: the editor builds a group per question, and the walk over
+// every top-level class was the part of it that grew with the document. The search reads the top-level
+// classes' kinds, base texts and attributes only; the stamp moves when a class enters, leaves or changes
+// its base text, the count when any attribute record changes, and typing in a method body moves neither.
+// Stamps are unique in the process, so an entry of a closed document never answers for another one.
 struct DefaultBaseMemo {
-    std::uint64_t stamp = 0, revision = 0;
+    std::uint64_t stamp = 0, attributeChanges = 0;
     CPrgElement* found = nullptr;
 };
 std::mutex g_defaultBaseMutex;
@@ -74,16 +77,17 @@ CPrgElement* SearchDefaultBaseClass(const CPrgDocData& data) {
 }  // namespace
 
 void CPrgDocDataGroup::FindDefaultBaseClass(const CPrgDocData& data) {
-    const DefaultBaseMemo now{data.GetTopGroup().GetChangeStamp(), data.GetContentRevision()};
+    const DefaultBaseMemo now{data.GetTopGroup().GetChangeStamp(), CountAttributeChanges()};
     const std::lock_guard<std::mutex> lock(g_defaultBaseMutex);
     const auto kept = g_defaultBases.find(&data);
-    if (kept != g_defaultBases.end() && kept->second.stamp == now.stamp && kept->second.revision == now.revision) {
+    if (kept != g_defaultBases.end() && kept->second.stamp == now.stamp &&
+        kept->second.attributeChanges == now.attributeChanges) {
         m_defaultBaseClass = kept->second.found;
         return;
     }
     if (g_defaultBases.size() >= kDefaultBaseMemos) g_defaultBases.clear();
     m_defaultBaseClass = SearchDefaultBaseClass(data);
-    g_defaultBases[&data] = DefaultBaseMemo{now.stamp, now.revision, m_defaultBaseClass};
+    g_defaultBases[&data] = DefaultBaseMemo{now.stamp, now.attributeChanges, m_defaultBaseClass};
 }
 
 void CPrgDocDataGroup::Clear() {

@@ -140,6 +140,62 @@ TEST_F(DocGroupTest, DefaultBaseClassIsTheFirstPlainClassMarkedSo) {
     EXPECT_EQ(group.GetDefaultBaseClass(), nullptr);
 }
 
+namespace {
+
+// The default base class a new group of the one document finds: 0 none, else 1, 2, 3 for the classes
+// "甲", "对象", "后来".
+int DefaultBaseOf(CPrgDocData* doc) {
+    CPrgDocDataGroup fresh;
+    CPrgDocDataGroupEntry entry;
+    entry.data = doc;
+    fresh.AddEntry(entry, true);
+    const CPrgElement* found = fresh.GetDefaultBaseClass();
+    if (!found) return 0;
+    const std::u16string name = found->GetName();
+    return name == u"甲" ? 1 : name == u"对象" ? 2 : name == u"后来" ? 3 : -1;
+}
+
+}  // namespace
+
+// The default base class is remembered per document between groups while its classes do not change;
+// every edit of the classes that changes the answer must be seen by the next group.
+TEST_F(DocGroupTest, TheRememberedDefaultBaseClassFollowsEditsOfTheClasses) {
+    struct Case {
+        const char* edit;
+        std::function<void(CPrgElement& first, CPrgElement& root)> apply;
+        int expected;  // as DefaultBaseOf answers
+    };
+    const std::vector<Case> cases = {
+        {"a record's value set in place",
+         [](CPrgElement&, CPrgElement& root) {
+             root.FindAttribute(u"@默认基础类", HashWideText(u"@默认基础类"))->SetValue(u"假");
+         },
+         3},
+        {"an earlier class marked",
+         [](CPrgElement& first, CPrgElement&) { first.AddAttribute(u"@默认基础类", u"真"); }, 1},
+        {"the mark removed", [](CPrgElement&, CPrgElement& root) { root.RemoveAttributes(0, 1); }, 3},
+        {"made a constant class",
+         [](CPrgElement&, CPrgElement& root) { root.AddAttribute(u"@常量类", u"整数"); }, 3},
+        {"given a base class", [](CPrgElement&, CPrgElement& root) { root.SetValueText(u"其它"); }, 3},
+        {"removed",
+         [](CPrgElement&, CPrgElement& root) {
+             root.GetGroup()->RemoveElements(root.GetGroup()->IndexOf(&root), 1);
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        CPrgDocData* doc = NewDocument(u"包.基");
+        CPrgElement* first = AddClass(doc, u"甲");
+        CPrgElement* root = AddClass(doc, u"对象");
+        root->AddAttribute(u"@默认基础类", u"真");
+        AddClass(doc, u"后来")->AddAttribute(u"@默认基础类", u"真");
+        ASSERT_EQ(DefaultBaseOf(doc), 2);
+        c.apply(*first, *root);
+        EXPECT_EQ(DefaultBaseOf(doc), c.expected);
+    }
+}
+
 TEST_F(DocGroupTest, ExternalPackageNames) {
     CPrgDocData* doc = NewDocument(u"包.本");
     CPrgElement* package = doc->GetPackageElement();
