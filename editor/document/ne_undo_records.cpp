@@ -3,6 +3,7 @@
 
 #include "base/input_stream.h"
 #include "base/output_stream.h"
+#include "model/forms/prg_record_codec.h"
 #include "model/prg_element.h"
 
 bool IsStructureDeclaration(const CPrgElement& element) {
@@ -31,11 +32,10 @@ bool DeserializeElementsInto(CPrgElementGroup& group, const BYTE* bytes, std::in
     return group.LoadElements(stream, index, nullptr, nullptr);
 }
 
+// The plain form of copies through memory, written straight behind what the buffer holds.
 bool SerializeElementBody(CPrgElement& element, CMMem& buffer) {
-    CMMem body;
-    if (!element.SaveRecordToMemory(body)) return false;
-    buffer.Append(body.GetBlock(), body.GetSize());
-    return true;
+    CMemoryOutputStream stream(buffer);
+    return PrgRecordCodec::SaveRecordBody(element, stream, 0) && stream.Flush();
 }
 
 bool LoadElementRecord(CPrgElement& element, const BYTE* bytes, std::int64_t length) {
