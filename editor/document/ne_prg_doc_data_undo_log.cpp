@@ -96,13 +96,8 @@ bool CNEPrgDocData::LogSnapshotDifference(CPrgElement& element, CMMem& snapshot,
         (StructureBitsDiffer(static_cast<std::uint32_t>(words[1]), now.modifiers) ||
          words[0] != now.methodType || words[2] != now.globalClass || !element.HasName(oldName));
 
-    // The body after the edit is written behind the old one only to tell whether anything changed; the
-    // record keeps the old body alone.
-    snapshot.SetSize(oldEnd);
-    if (!SerializeElementBody(element, snapshot)) return false;
-    if (snapshot.GetSize() - oldEnd == head.length &&
-        std::memcmp(snapshot.GetBlock() + sizeof(head), snapshot.GetBlock() + oldEnd, head.length) == 0)
-        return false;
+    // The record keeps the old body alone; the body after the edit is only compared with it.
+    if (CompareElementBody(element, snapshot.GetBlock() + sizeof(head), head.length) != 1) return false;
     if (structureChanged) MarkClassStructureChanged();
     if (markOwningStatements) MarkOwningStatementsChanged(element);
     AddUndoRecord(kUndoContentChanged, snapshot.GetBlock(), oldEnd);

@@ -81,6 +81,9 @@ bool DeserializeElementsInto(CPrgElementGroup& group, const BYTE* bytes, std::in
                              std::int64_t index);
 // The element's own record (not its body group) appended to buffer, and read back from bytes.
 bool SerializeElementBody(CPrgElement& element, CMMem& buffer);
+// The element's body against bytes SerializeElementBody wrote: 0 the same, 1 different (found at the
+// first byte that differs, without writing the body anywhere), -1 when the element cannot be written.
+int CompareElementBody(CPrgElement& element, const BYTE* bytes, std::int64_t length);
 bool LoadElementRecord(CPrgElement& element, const BYTE* bytes, std::int64_t length);
 
 // Fixed-size head of a payload, read without alignment; false when the payload is too short.
