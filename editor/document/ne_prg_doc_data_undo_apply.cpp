@@ -1,8 +1,8 @@
 // Undoing and redoing the change records of a program document, and merging two adjacent records of one
 // element into one step. Records whose elements or places are gone are skipped. Removals and insertions
 // of adjacent elements in one group are gathered into a run that moves the group's pointers once. An
-// insertion record holds no element: its undo keeps the element's bytes as a redo entry of the undo log,
-// and its redo reads them from there.
+// insertion record holds no element, and a content record no body after the change: their undo keeps
+// those bytes as a redo entry of the undo log, and their redo reads them from there.
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -109,15 +109,27 @@ void CNEPrgDocData::ApplyColumnWidth(bool undo, const BYTE* data, std::int64_t l
     SetUserColumnWidth(*e, p.field, declaration ? (undo ? p.oldValue : p.newValue) : 0);
 }
 
+// A content record holds the body before the change. Its undo keeps the body it replaces as the record's
+// redo entry (an empty one when the element is gone), and its redo loads that entry back.
 void CNEPrgDocData::ApplyContent(bool undo, const BYTE* data, std::int64_t length) {
-    UndoContentPayload p;
-    if (!ReadPayload(data, length, p) || p.oldLength < 0 || p.newLength < 0) return;
-    if (static_cast<std::int64_t>(sizeof(p)) + p.oldLength + p.newLength > length) return;
-    CPrgElement* e = FindUndoElement(p.elementId);
-    if (!e) return;
+    UndoContentPayload p{};
+    const bool valid = ReadPayload(data, length, p) && p.length >= 0 &&
+                       static_cast<std::int64_t>(sizeof(p)) + p.length <= length;
+    CPrgElement* e = valid ? FindUndoElement(p.elementId) : nullptr;
+    const BYTE* body = data + sizeof(p);
+    std::int64_t bodyLength = p.length;
+    if (undo) {
+        if (CMMem* entry = m_undoLog.BeginRedoEntry()) {
+            const std::int64_t start = entry->GetSize();
+            if (e && !SerializeElementBody(*e, *entry)) entry->SetSize(start);
+            m_undoLog.EndRedoEntry();
+        }
+    } else if (!m_undoLog.TakeRedoEntry(body, bodyLength)) {
+        return;
+    }
+    if (!e || bodyLength == 0) return;
     const StructureFacts before = FactsOf(*e);
-    const BYTE* body = data + sizeof(p) + (undo ? 0 : p.oldLength);
-    LoadElementRecord(*e, body, undo ? p.oldLength : p.newLength);
+    LoadElementRecord(*e, body, bodyLength);
     if (IsStructureDeclaration(*e) && !SameFacts(before, FactsOf(*e))) MarkClassStructureChanged();
 }
 
@@ -336,17 +348,13 @@ std::int32_t CNEPrgDocData::MergeUndoRecords(const UndoRecordHeader* first, cons
     }
 }
 
-std::int32_t CNEPrgDocData::MergeContentRecords(const UndoRecordHeader* first, const UndoRecordHeader* second,
+// Two content records of one element: the first one's body is the state before both.
+std::int32_t CNEPrgDocData::MergeContentRecords(const UndoRecordHeader* first, const UndoRecordHeader*,
                                                 CMMem& outData) {
-    UndoContentPayload f, g;
-    if (!ReadRecord(first, f) || !ReadRecord(second, g)) return 0;
-    const std::int64_t head = sizeof(UndoContentPayload);
-    if (f.oldLength < 0 || g.newLength < 0 || g.oldLength < 0 || head + f.oldLength > first->length ||
-        head + g.oldLength + g.newLength > second->length)
+    UndoContentPayload f;
+    if (!ReadRecord(first, f) || f.length < 0 ||
+        static_cast<std::int64_t>(sizeof(UndoContentPayload)) + f.length > first->length)
         return 0;
-    const UndoContentPayload merged{f.elementId, f.oldLength, g.newLength};
-    outData.Append(&merged, sizeof(merged));
-    outData.Append(reinterpret_cast<const BYTE*>(first + 1) + head, f.oldLength);
-    outData.Append(reinterpret_cast<const BYTE*>(second + 1) + head + g.oldLength, g.newLength);
+    outData.Append(first + 1, sizeof(UndoContentPayload) + f.length);
     return kUndoContentChanged;
 }

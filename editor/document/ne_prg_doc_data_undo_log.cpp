@@ -54,10 +54,10 @@ void CNEPrgDocData::ApplyMoveStructureRule(const CPrgElement* source, const CPrg
 bool CNEPrgDocData::SnapshotElement(CPrgElement& element, CMMem& buffer) {
     buffer.Free();
     buffer.SetStep(kSnapshotStep);
-    UndoContentPayload head{static_cast<std::int64_t>(element.GetId()), 0, 0};
+    UndoContentPayload head{static_cast<std::int64_t>(element.GetId()), 0};
     buffer.Append(&head, sizeof(head));
     if (!SerializeElementBody(element, buffer)) return false;
-    head.oldLength = buffer.GetSize() - static_cast<std::int64_t>(sizeof(head));
+    head.length = buffer.GetSize() - static_cast<std::int64_t>(sizeof(head));
     std::memcpy(buffer.GetBlock(), &head, sizeof(head));
     const StructureState state = StructureStateOf(element);
     const std::int32_t trailerOffset = static_cast<std::int32_t>(buffer.GetSize());
@@ -84,8 +84,8 @@ bool CNEPrgDocData::LogSnapshotDifference(CPrgElement& element, CMMem& snapshot,
     std::int32_t trailerOffset = 0;
     if (!ReadPayload(snapshot.GetBlock(), size, head) || size < 4) return false;
     std::memcpy(&trailerOffset, snapshot.GetBlock() + size - 4, 4);
-    const std::int64_t oldEnd = static_cast<std::int64_t>(sizeof(head)) + head.oldLength;
-    if (head.oldLength < 0 || trailerOffset != oldEnd || oldEnd + 12 + 2 + 4 > size) return false;
+    const std::int64_t oldEnd = static_cast<std::int64_t>(sizeof(head)) + head.length;
+    if (head.length < 0 || trailerOffset != oldEnd || oldEnd + 12 + 2 + 4 > size) return false;
 
     std::int32_t words[3];
     std::memcpy(words, snapshot.GetBlock() + oldEnd, sizeof(words));
@@ -96,16 +96,11 @@ bool CNEPrgDocData::LogSnapshotDifference(CPrgElement& element, CMMem& snapshot,
         (StructureBitsDiffer(static_cast<std::uint32_t>(words[1]), now.modifiers) ||
          words[0] != now.methodType || words[2] != now.globalClass || !element.HasName(oldName));
 
-    snapshot.SetSize(oldEnd);
-    if (!SerializeElementBody(element, snapshot)) return false;
-    head.newLength = snapshot.GetSize() - oldEnd;
-    if (head.newLength == head.oldLength &&
-        std::memcmp(snapshot.GetBlock() + sizeof(head), snapshot.GetBlock() + oldEnd, head.oldLength) == 0)
-        return false;
-    std::memcpy(snapshot.GetBlock(), &head, sizeof(head));
+    // The record keeps the old body alone; the body after the edit is only compared with it.
+    if (CompareElementBody(element, snapshot.GetBlock() + sizeof(head), head.length) != 1) return false;
     if (structureChanged) MarkClassStructureChanged();
     if (markOwningStatements) MarkOwningStatementsChanged(element);
-    AddUndoRecord(kUndoContentChanged, snapshot.GetBlock(), snapshot.GetSize());
+    AddUndoRecord(kUndoContentChanged, snapshot.GetBlock(), oldEnd);
     return true;
 }
 

@@ -1,8 +1,11 @@
 // Element tests and serialisation shared by the undo records of program documents.
 #include "editor/document/ne_undo_records.h"
 
+#include <cstring>
+
 #include "base/input_stream.h"
 #include "base/output_stream.h"
+#include "model/forms/prg_record_codec.h"
 #include "model/prg_element.h"
 
 bool IsStructureDeclaration(const CPrgElement& element) {
@@ -31,11 +34,45 @@ bool DeserializeElementsInto(CPrgElementGroup& group, const BYTE* bytes, std::in
     return group.LoadElements(stream, index, nullptr, nullptr);
 }
 
+// The plain form of copies through memory, written straight behind what the buffer holds.
 bool SerializeElementBody(CPrgElement& element, CMMem& buffer) {
-    CMMem body;
-    if (!element.SaveRecordToMemory(body)) return false;
-    buffer.Append(body.GetBlock(), body.GetSize());
-    return true;
+    CMemoryOutputStream stream(buffer);
+    return PrgRecordCodec::SaveRecordBody(element, stream, 0) && stream.Flush();
+}
+
+namespace {
+
+// A sink that holds bytes written before and compares each write with them: the first write that differs
+// or runs past them is refused, which ends the serialisation there.
+class CComparingOutputStream : public CBaseOutputStream {
+public:
+    CComparingOutputStream(const BYTE* expected, std::int64_t length) : m_next(expected), m_left(length) {}
+
+    bool WriteSink(const void* data, std::int64_t n) override {
+        if (n > m_left || std::memcmp(m_next, data, static_cast<std::size_t>(n)) != 0) {
+            m_differs = true;
+            return false;
+        }
+        m_next += n;
+        m_left -= n;
+        return true;
+    }
+    bool Differs() const { return m_differs || m_left > 0; }
+    bool FoundDifference() const { return m_differs; }
+
+private:
+    const BYTE* m_next;
+    std::int64_t m_left;
+    bool m_differs = false;
+};
+
+}  // namespace
+
+int CompareElementBody(CPrgElement& element, const BYTE* bytes, std::int64_t length) {
+    CComparingOutputStream stream(bytes, length);
+    if (!PrgRecordCodec::SaveRecordBody(element, stream, 0) || !stream.Flush())
+        return stream.FoundDifference() ? 1 : -1;
+    return stream.Differs() ? 1 : 0;
 }
 
 bool LoadElementRecord(CPrgElement& element, const BYTE* bytes, std::int64_t length) {

@@ -31,11 +31,11 @@ struct UndoColumnWidthPayload {
     std::int32_t oldValue;
     std::int32_t newValue;
 };
-// Followed by the old body (oldLength bytes) and the new body (newLength bytes).
+// Followed by the element's body before the change (length bytes). The body after it is not logged: the
+// record's undo keeps the body it replaces as the record's redo entry.
 struct UndoContentPayload {
     std::int64_t elementId;
-    std::int64_t oldLength;
-    std::int64_t newLength;
+    std::int64_t length;
 };
 // Removal and insertion. A removal is followed by length bytes: the element as a one-element list. An
 // insertion holds none (length 0): its undo keeps the element for the redo.
@@ -64,7 +64,7 @@ struct UndoBodyMovePayload {
 };
 #pragma pack(pop)
 
-// Element state snapshot: the content record's head (id, old length, 0) and the old body, then a trailer
+// Element state snapshot: the content record's head (id, body length) and the body, then a trailer
 // (method type, modifier word, global-class flag, the name with its zero, and the trailer's offset).
 inline constexpr std::int64_t kSnapshotStep = 1024;
 
@@ -81,6 +81,9 @@ bool DeserializeElementsInto(CPrgElementGroup& group, const BYTE* bytes, std::in
                              std::int64_t index);
 // The element's own record (not its body group) appended to buffer, and read back from bytes.
 bool SerializeElementBody(CPrgElement& element, CMMem& buffer);
+// The element's body against bytes SerializeElementBody wrote: 0 the same, 1 different (found at the
+// first byte that differs, without writing the body anywhere), -1 when the element cannot be written.
+int CompareElementBody(CPrgElement& element, const BYTE* bytes, std::int64_t length);
 bool LoadElementRecord(CPrgElement& element, const BYTE* bytes, std::int64_t length);
 
 // Fixed-size head of a payload, read without alignment; false when the payload is too short.

@@ -1,9 +1,12 @@
 // Find and replace in an editor window: stepping from match to match in both directions, wrapping
-// around, replacing the selected match, replacing all with one undo step, and whole words
-// (EditorViewFindReplace*); the find walk's own rules seen through the window, which are the document's
-// find requests' (EditorFind*): the wrap that ends at its start, the painter's highlight, and requests
-// through another document's viewer.
+// around, replacing the selected match, replacing all with one undo step (whose undo and redo give back
+// statements of every shape), and whole words (EditorViewFindReplace*); the find walk's own rules seen
+// through the window, which are the document's find requests' (EditorFind*): the wrap that ends at its
+// start, the painter's highlight, and requests through another document's viewer.
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
 
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/document/ne_document.h"
@@ -171,6 +174,83 @@ TEST_F(EditorViewFindReplace, AReadOnlyDocumentRefusesReplacements) {
     EXPECT_EQ(Step(1, u"xy"), 0);
     EXPECT_EQ(CellText(*sum), u"ab = ab + ab");
     EXPECT_EQ(Step(1), 1);  // finding still works
+}
+
+// Replace all over statements of several shapes, one undo step: the undo gives back the text form, every
+// element's id, edit flags and modifier word; the redo gives back the replaced statements with the ids,
+// flags and words they had right after the replacement.
+class EditorViewFindReplaceShapes : public EditorEditingFixture {
+protected:
+    struct ElementState {
+        std::uint64_t id;
+        int kind;
+        std::uint32_t editFlags;
+        std::uint32_t modifiers;
+        bool operator==(const ElementState&) const = default;
+    };
+    // Every element in tree order, the operands of statements included.
+    static void CollectStates(const CPrgElementGroup& group, std::vector<ElementState>& out) {
+        for (std::int64_t i = 0; i < group.GetCount(); ++i) {
+            CPrgElement& e = *group.GetAt(i);
+            out.push_back({e.GetId(), e.GetKind(), e.GetEditFlags(), e.GetModifiers()});
+            for (int which = 0; which < 2; ++which)
+                if (const CPrgElementGroup* children = e.GetChildGroupIfAny(which)) CollectStates(*children, out);
+        }
+    }
+    std::vector<ElementState> States() {
+        std::vector<ElementState> out;
+        CollectStates(data.GetTopGroup(), out);
+        return out;
+    }
+};
+
+TEST_F(EditorViewFindReplaceShapes, UndoAndRedoGiveBackTextIdsAndFlags) {
+    const struct {
+        const char* shape;
+        const WCHAR* line;      // as loaded; null: the raw draft inserted below
+        const WCHAR* replaced;  // the cell text after replacing 和 by 合计
+    } cases[] = {
+        {"remark", u"和 = n  // 和 的 说明", u"合计 = n  // 合计 的 说明"},
+        {"folded block", u"如果 (和 > n) {\n            和 = 和 + n\n        }", u"如果 (合计 > n)"},
+        {"nested call", u"甲 = 求(求(和, n), 和)", u"甲 = 求 (求 (合计, n), 合计)"},
+        {"raw draft", nullptr, u"合计 = = 和和"},
+    };
+    std::u16string text =
+        u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n包 示例.替换\n\n类 样本 {\n    变量 甲 为 整数\n"
+        u"    方法 计算 {\n        参数 n 为 整数\n";
+    for (const auto& c : cases)
+        if (c.line) text += u"        " + std::u16string(c.line) + u"\n";
+    text += u"    }\n}\n";
+    OpenText(text);
+    CPrgElementGroup* statements = Find(u"计算", kPrgKindMethod)->GetChildGroup(1);
+    CPrgElement* draft = statements->InsertNewElement(kPrgKindStatement, statements->GetCount());
+    draft->ConvertToRawTextStatement();
+    draft->SetValueText(u"和 = = 和和");
+    CPrgElement* block = statements->GetAt(1);
+    block->SetEditFlags(block->GetEditFlags() | PRG_EDIT_BLOCK_COLLAPSED);
+    data.RenumberLines();
+    view->RefreshView(0, false);
+    const std::u16string original = Text();
+    const std::vector<ElementState> originalStates = States();
+
+    BOOL wrapped = 0;
+    EXPECT_EQ(view->FindOrReplace(NEFindRequest{u"和", kFindMatchCase | kFindWholeWord, 34}, 2, u"合计", &wrapped), 8);
+    EXPECT_EQ(Steps(), 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(CellText(*statements->GetAt(std::int64_t(i))), cases[i].replaced) << cases[i].shape;
+    EXPECT_EQ(CellText(*block->GetChildGroup(1)->GetAt(0)), u"合计 = 合计 + n");
+    EXPECT_EQ(draft->GetMethodType(), kPrgStatementRawText);  // still a draft: its text does not parse
+    const std::u16string replaced = Text();
+    const std::vector<ElementState> replacedStates = States();
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(Text(), original) << "round " << round;
+        EXPECT_TRUE(States() == originalStates) << "round " << round;
+        ASSERT_TRUE(Redo());
+        EXPECT_EQ(Text(), replaced) << "round " << round;
+        EXPECT_TRUE(States() == replacedStates) << "round " << round;
+    }
 }
 
 // The painter marks the document's last find text while its highlight is on, and only then.
