@@ -29,7 +29,7 @@ bool SetFoldBit(CPrgElement& element, std::uint32_t bit, int type) {
 }
 
 // Calls visit on every element of the group and, depth first, of both child groups of each. The visitor
-// is called directly, not through a std::function: whole-document folds walk every element.
+// is called directly, not through a std::function.
 template <typename Visit>
 void ForEachElement(CPrgElementGroup* group, const Visit& visit) {
     if (!group) return;
@@ -48,10 +48,23 @@ const CPrgElement* OutermostParameterOwner(const CPrgElement& statement) {
     return top;
 }
 
-bool IsInParameterChainOf(const CPrgElement& element, const CPrgElement& owner) {
-    for (const CPrgElement* e = &element; e; e = e->GetParentIfInGroup0())
-        if (e == &owner) return true;
-    return false;
+// Folds the parameter table of every statement of the group and below it outside the owner's chain: the
+// owner and the statements its parameter tables hold, table in table. tableOfChain tells whether the group
+// is the parameter table of a statement of the chain. Chain membership is carried down the walk, so no
+// statement looks up its parents.
+void FoldTablesOutsideChain(CPrgElementGroup* group, const CPrgElement& owner, bool tableOfChain) {
+    if (!group) return;
+    for (std::int64_t i = 0, n = group->GetCount(); i < n; ++i) {
+        CPrgElement& e = *group->GetAt(i);
+        const bool statement = e.GetKind() == kPrgKindStatement;
+        const bool inChain = &e == &owner || (statement && tableOfChain);
+        CPrgElementGroup* table = e.GetChildGroupIfAny(0);
+        const std::uint32_t flags = e.GetEditFlags();
+        if (statement && !inChain && !(flags & PRG_EDIT_FOLDED) && table && !table->IsEmpty())
+            e.SetEditFlags(flags | PRG_EDIT_FOLDED);
+        FoldTablesOutsideChain(table, owner, inChain);
+        FoldTablesOutsideChain(e.GetChildGroupIfAny(1), owner, false);
+    }
 }
 
 }  // namespace
@@ -120,10 +133,7 @@ void CNEPrgViewerWnd::FoldStatementParams(CPrgElement* statement, int type, bool
     // Only one chain of statements shows its parameter tables: every other one folds.
     const CPrgElement* owner = OutermostParameterOwner(*statement);
     RefoldKeepingPositions([&] {
-        ForEachElement(&m_data.GetTopGroup(), [owner](CPrgElement& e) {
-            if (e.GetKind() == kPrgKindStatement && e.HasChildrenInGroup(0) && !IsInParameterChainOf(e, *owner))
-                e.SetEditFlags(e.GetEditFlags() | PRG_EDIT_FOLDED);
-        });
+        FoldTablesOutsideChain(&m_data.GetTopGroup(), *owner, false);
         if (mouseShift) ClearParamFoldRecursive(*statement);
         else statement->SetEditFlags(statement->GetEditFlags() & ~PRG_EDIT_FOLDED);
         return true;

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -24,6 +25,7 @@ CMPrintingDialog::CMPrintingDialog(wxWindow* parent) {
         m_continue = false;
         if (event.CanVeto()) event.Veto();
     });
+    m_dialog->Bind(wxEVT_IDLE, &CMPrintingDialog::OnIdle, this);
     m_dialog->CentreOnParent();
     m_dialog->Show();
     m_dialog->Update();
@@ -32,6 +34,7 @@ CMPrintingDialog::CMPrintingDialog(wxWindow* parent) {
 
 CMPrintingDialog::~CMPrintingDialog() {
     m_disabler.reset();
+    m_dialog->Unbind(wxEVT_IDLE, &CMPrintingDialog::OnIdle, this);
     m_dialog->Destroy();
 }
 
@@ -43,9 +46,27 @@ bool CMPrintingDialog::UpdateProgress(std::int32_t copy, std::int32_t page) {
         m_dialog->Update();
     }
     if (!wxTheApp) return m_continue;
-    while (m_continue && wxTheApp->Pending()) wxTheApp->Dispatch();
+    RunWaitingEvents();
     // The program is quitting: its main window is going.
     wxWindow* top = wxTheApp->GetTopWindow();
     if (!top || top->IsBeingDeleted()) m_continue = false;
     return m_continue;
+}
+
+void CMPrintingDialog::RunWaitingEvents() {
+    // The toolkit's own loop runs what waits (input, paints, queued calls) and ends at its first idle
+    // time. A loop of Pending and Dispatch would not do: asking whether anything is pending drops the
+    // toolkit's idle processing, so a call queued before it would wait for the next input event.
+    wxGUIEventLoop loop;
+    m_loop = &loop;
+    wxWakeUpIdle();
+    loop.Run();
+    m_loop = nullptr;
+}
+
+void CMPrintingDialog::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (!m_loop) return;
+    m_loop->Exit();
+    m_loop = nullptr;
 }

@@ -8,6 +8,8 @@
 #include "editor/view/ne_print_job.h"
 
 class wxDialog;
+class wxEventLoopBase;
+class wxIdleEvent;
 class wxStaticText;
 class wxWindow;
 class wxWindowDisabler;
@@ -19,9 +21,15 @@ public:
     bool UpdateProgress(std::int32_t copy, std::int32_t page) override;
 
 private:
+    // Runs the events waiting now, queued calls included, in an event loop of the toolkit.
+    void RunWaitingEvents();
+    // Ends that loop at its first idle time.
+    void OnIdle(wxIdleEvent& event);
+
     wxDialog* m_dialog;
     wxStaticText* m_label;
     std::unique_ptr<wxWindowDisabler> m_disabler;
+    wxEventLoopBase* m_loop = nullptr;  // while RunWaitingEvents runs it
     std::int32_t m_copy = -1, m_page = -1;
     bool m_continue = true;
 };

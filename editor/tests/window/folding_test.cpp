@@ -57,6 +57,33 @@ TEST_F(EditorFolding, UnfoldingOneParameterTableFoldsTheOthersButNotItsOwnChain)
     EXPECT_GE(a1->GetDisplayRow(), 0);
 }
 
+TEST_F(EditorFolding, TheChainIsItsOwnerAndTheStatementsOfItsTablesTableInTable) {
+    // a1's block holds b (b1); a11 and c1 get tables of their own; everything starts unfolded but a1.
+    CPrgElement* b = a1->GetChildGroup(1)->InsertNewElement(kPrgKindStatement, 0);
+    CPrgElement* b1 = Operand(*b);
+    CPrgElement* a111 = Operand(*a11);
+    CPrgElement* c11 = Operand(*c1);
+    for (CPrgElement* s : {a, a11, a111, b, b1, c, c1, c11}) s->SetEditFlags(0);
+    data.RenumberLines();
+    view->FoldStatementParams(a1, 2, false);
+    const struct {
+        const char* name;
+        const CPrgElement* statement;
+        bool folded;
+    } cases[] = {
+        {"the owner", a, false},
+        {"the unfolded statement", a1, false},
+        {"a table in its table", a11, false},
+        {"a statement without a table", a111, false},
+        {"a statement in a block of the chain", b, true},
+        {"outside the chain without a table", b1, false},
+        {"another statement", c, true},
+        {"a table in a folded table", c1, true},
+        {"a statement without a table there", c11, false},
+    };
+    for (const auto& row : cases) EXPECT_EQ(Folded(row.statement), row.folded) << row.name;
+}
+
 TEST_F(EditorFolding, ShiftUnfoldsTheWholeChainAndRightClickReachesIt) {
     view->FoldStatementParams(a, 0, true);
     EXPECT_FALSE(Folded(a));
