@@ -8,6 +8,7 @@
 
 namespace {
 constexpr std::int64_t kScratchKeep = 4096;  // the scratch copy kept between enciphered writes
+constexpr std::int64_t kScratchPiece = std::int64_t{64} << 10;  // the most enciphered in one copy
 
 void PutUInt32(BYTE* p, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) p[k] = static_cast<BYTE>(v >> (8 * k));
@@ -63,11 +64,17 @@ bool CBaseOutputStream::WriteBuffered(const void* data, std::int64_t n) {
 bool CBaseOutputStream::Write(const void* data, std::int64_t n) {
     if (!IsEnciphered() || n <= 0) return WriteBuffered(data, n);
     if (GetErrorCode() != kStreamOk) return false;
-    if (m_scratch.GetCapacity() < n) m_scratch.SetSize(n);
-    BYTE* copy = m_scratch.GetBlock();
-    std::memcpy(copy, data, static_cast<std::size_t>(n));
-    Crypt(copy, n);
-    bool written = WriteBuffered(copy, n);
+    // A long write is enciphered a piece at a time, so the copy stays small.
+    const auto* bytes = static_cast<const BYTE*>(data);
+    bool written = true;
+    for (std::int64_t done = 0; done < n && written; done += kScratchPiece) {
+        const std::int64_t piece = n - done < kScratchPiece ? n - done : kScratchPiece;
+        if (m_scratch.GetCapacity() < piece) m_scratch.SetSize(piece);
+        BYTE* copy = m_scratch.GetBlock();
+        std::memcpy(copy, bytes + done, static_cast<std::size_t>(piece));
+        Crypt(copy, piece);
+        written = WriteBuffered(copy, piece);
+    }
     if (m_scratch.GetSize() > kScratchKeep) m_scratch.SetSize(kScratchKeep);
     return written;
 }

@@ -9,6 +9,7 @@
 
 #include "base/file_stream.h"
 #include "base/input_stream.h"
+#include "base/stream_cipher.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -81,35 +82,46 @@ TEST(CBaseOutputStream, RefusedSinkSetsWriteFailedAndLaterWritesFail) {
     }
 }
 
+// A long write is enciphered a piece at a time: the keystream runs on across the pieces.
 TEST(CBaseOutputStream, EncipheredWritesReadBackWithEitherKeystream) {
     BYTE key[256];
     for (int k = 0; k < 256; ++k) key[k] = static_cast<BYTE>(255 - k);
     CipherState state;
     Rc4KeySchedule(key, &state);
-    std::vector<BYTE> plain = Sample(9000);
-    for (std::int64_t variant : {0, 1}) {
-        SCOPED_TRACE(variant);
-        CMMem target;
-        CMemoryOutputStream out(target);
-        out.SetCipherState(&state);
-        out.SetCipherVariant(variant);
-        ASSERT_TRUE(out.Write(plain.data(), 7));
-        ASSERT_TRUE(out.Write(plain.data() + 7, 8993));
-        ASSERT_TRUE(out.WriteInt64(-5));
-        ASSERT_EQ(target.GetSize(), 9008);
-        EXPECT_NE(0, std::memcmp(target.GetData(), plain.data(), 9000));
-        EXPECT_EQ(0, std::memcmp(plain.data(), Sample(9000).data(), 9000));  // the caller's bytes stay plain
+    for (std::int64_t size : {9000, 200000})
+        for (std::int64_t variant : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << size << " bytes, keystream " << variant);
+            const std::vector<BYTE> plain = Sample(static_cast<std::size_t>(size));
+            CMMem target;
+            CMemoryOutputStream out(target);
+            out.SetCipherState(&state);
+            out.SetCipherVariant(variant);
+            ASSERT_TRUE(out.Write(plain.data(), 7));
+            ASSERT_TRUE(out.Write(plain.data() + 7, size - 7));
+            ASSERT_TRUE(out.WriteInt64(-5));
+            ASSERT_EQ(target.GetSize(), size + 8);
+            EXPECT_NE(0, std::memcmp(target.GetData(), plain.data(), static_cast<std::size_t>(size)));
+            EXPECT_EQ(plain, Sample(static_cast<std::size_t>(size)));  // the caller's bytes stay plain
 
-        CMemoryInputStream in(target.GetData(), target.GetSize());
-        in.SetCipherState(&state);
-        in.SetCipherVariant(variant);
-        std::vector<BYTE> back(9000);
-        std::int64_t tail = 0;
-        ASSERT_TRUE(in.ReadExact(back.data(), 9000));
-        ASSERT_TRUE(in.ReadInt64(&tail));
-        EXPECT_EQ(back, plain);
-        EXPECT_EQ(tail, -5);
-    }
+            // The same bytes enciphered in one go.
+            CipherState whole = state;
+            std::vector<BYTE> expected = plain;
+            if (variant)
+                StreamCipherCryptV2(expected.data(), size, &whole);
+            else
+                Rc4Crypt(expected.data(), size, &whole);
+            EXPECT_EQ(0, std::memcmp(target.GetData(), expected.data(), static_cast<std::size_t>(size)));
+
+            CMemoryInputStream in(target.GetData(), target.GetSize());
+            in.SetCipherState(&state);
+            in.SetCipherVariant(variant);
+            std::vector<BYTE> back(static_cast<std::size_t>(size));
+            std::int64_t tail = 0;
+            ASSERT_TRUE(in.ReadExact(back.data(), size));
+            ASSERT_TRUE(in.ReadInt64(&tail));
+            EXPECT_EQ(back, plain);
+            EXPECT_EQ(tail, -5);
+        }
 }
 
 TEST(CBaseOutputStream, LengthPrefixedBuffersAndHashedNames) {

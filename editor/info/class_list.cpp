@@ -9,6 +9,9 @@ constexpr int kPublicIconCount = 11;
 
 void AppendRecord(CMMem& buffer, const CPrgElement& element, int iconIndex) {
     const CQDocClassListRecord record{std::int64_t(element.GetId()), iconIndex, 0, element.GetName()};
+    // The list grows geometrically: with a fixed step, a list of many classes would be copied again
+    // every few records once the block cannot grow where it is.
+    buffer.GrowStepWithSize();
     buffer.Append(&record, sizeof(record));
 }
 

@@ -68,10 +68,8 @@ bool CPrgDocData::SavePackedForm(CMMem& out, bool outputTestAtTop) {
     component->Clear();
     component->m_topGroup.CopyInterfaceFrom(m_topGroup, true, true, outputTestAtTop);
     component->m_idCounter = m_idCounter;
-    CMMem payload;
-    CMemoryOutputStream payloadStream(payload);
-    bool ok = SavePackedPayload(payloadStream) && payloadStream.Flush() &&
-              EncodePackedPayload(payload.GetData(), payload.GetSize(), component->m_attachedData);
+    CPackedPayloadWriter payload(component->m_attachedData);
+    bool ok = SavePackedPayload(payload) && payload.Finish();
     if (ok) {
         CMemoryOutputStream stream(out);
         ok = component->SaveBinaryForm(stream) && stream.Flush();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "base/random_source.h"
 #include "model/forms/scramble_constants.h"
@@ -159,6 +160,27 @@ bool PrepareLayer(const BYTE* bytes, std::int64_t length, std::int64_t keySize, 
     return true;
 }
 
+// The SM4 layer's units in place: enciphering arranges the input's words and writes the output in the
+// standard order; deciphering undoes both.
+bool Sm4Units(BYTE* data, std::int64_t length, const CSm4KeySchedule& schedule, bool encipher) {
+    const std::uint8_t* in = encipher ? kSm4Order.order : kSm4Standard.order;
+    const std::uint8_t* out = encipher ? kSm4Standard.order : kSm4Order.order;
+    return CryptUnits(data, length, kSm4Unit, kSm4Block, in, out, kPackedMaskB, kPackedMaskA,
+                      [&](BYTE* blocks, std::int64_t count) { return schedule.CryptBlocks(blocks, count, encipher); });
+}
+
+// The triple-DES layer's units in place, through a context keyed for either direction.
+bool DesUnits(BYTE* data, std::int64_t length, EVP_CIPHER_CTX* context) {
+    return CryptUnits(data, length, kDesUnit, kDesBlock, kDesOrder.order, kDesOrder.order, kPackedMaskA,
+                      kPackedMaskB, [&](BYTE* blocks, std::int64_t count) {
+                          return RunEcb(context, blocks, count * kDesBlock);
+                      });
+}
+
+void MakeRandomDesKeys(BYTE keys[kDesKeysSize]) {
+    for (int k = 0; k < 3; ++k) MakeRandomDesKey(keys + 8 * k);
+}
+
 }  // namespace
 
 // ---- triple DES ----
@@ -175,13 +197,9 @@ bool TripleDesCipherBuffer(const BYTE* bytes, std::int64_t length, CMMem& out, b
     if (!PrepareLayer(bytes, length, kDesKeysSize, encipher, out, &n)) return false;
     BYTE* data = out.GetData();
     BYTE* keys = data + n;
-    if (encipher)
-        for (int k = 0; k < 3; ++k) MakeRandomDesKey(keys + 8 * k);
+    if (encipher) MakeRandomDesKeys(keys);
     EVP_CIPHER_CTX* context = NewEcbContext(EVP_des_ede3_ecb(), keys, encipher);
-    bool ok = context && CryptUnits(data, n, kDesUnit, kDesBlock, kDesOrder.order, kDesOrder.order,
-                                    kPackedMaskA, kPackedMaskB, [&](BYTE* blocks, std::int64_t count) {
-                                        return RunEcb(context, blocks, count * kDesBlock);
-                                    });
+    bool ok = context && DesUnits(data, n, context);
     EVP_CIPHER_CTX_free(context);
     if (!encipher) out.SetSize(n);
     if (!ok) out.Free();
@@ -232,14 +250,7 @@ bool Sm4CipherBuffer(const BYTE* bytes, std::int64_t length, CMMem& out, bool en
     BYTE* key = data + n;
     if (encipher) FillNonZeroRandomBytes(key, kSm4KeySize);
     CSm4KeySchedule schedule;
-    // Enciphering arranges the input's words and writes the output in the standard order; deciphering
-    // undoes both.
-    const std::uint8_t* in = encipher ? kSm4Order.order : kSm4Standard.order;
-    const std::uint8_t* outOrder = encipher ? kSm4Standard.order : kSm4Order.order;
-    bool ok = schedule.SetKey(key) && CryptUnits(data, n, kSm4Unit, kSm4Block, in, outOrder, kPackedMaskB,
-                                                 kPackedMaskA, [&](BYTE* blocks, std::int64_t count) {
-                                                     return schedule.CryptBlocks(blocks, count, encipher);
-                                                 });
+    bool ok = schedule.SetKey(key) && Sm4Units(data, n, schedule, encipher);
     if (!encipher) out.SetSize(n);
     if (!ok) out.Free();
     return ok;
@@ -304,10 +315,9 @@ bool InflateWithSize(const BYTE* bytes, std::int64_t length, CMMem& out) {
 // ---- the payload ----
 
 bool EncodePackedPayload(const BYTE* bytes, std::int64_t length, CMMem& out) {
-    CMMem sm4Form, zlibForm;
-    if (!Sm4CipherBuffer(bytes, length, sm4Form, true) || sm4Form.GetSize() == 0) return false;
-    if (!ZlibCompressWithSize(sm4Form.GetData(), sm4Form.GetSize(), zlibForm)) return false;
-    return TripleDesCipherBuffer(zlibForm.GetData(), zlibForm.GetSize(), out, true);
+    if (!bytes) return false;
+    CPackedPayloadWriter writer(out);
+    return writer.WriteSink(bytes, length) && writer.Finish();
 }
 
 bool DecodePackedPayload(const BYTE* bytes, std::int64_t length, CMMem& out) {
@@ -316,4 +326,133 @@ bool DecodePackedPayload(const BYTE* bytes, std::int64_t length, CMMem& out) {
     if (!TripleDesCipherBuffer(bytes, length, zlibForm, false)) return false;
     if (!InflateWithSize(zlibForm.GetData(), zlibForm.GetSize(), sm4Form)) return false;
     return Sm4CipherBuffer(sm4Form.GetData(), sm4Form.GetSize(), out, false);
+}
+
+// ---- the payload as it is written ----
+
+namespace {
+
+// Whole SM4 units, so that only the last run has a tail.
+constexpr std::int64_t kWriterRunBytes = 8192 * kSm4Unit;
+// zlib is never called with less room than this.
+constexpr std::int64_t kMinZlibRoom = std::int64_t{64} << 10;
+
+}  // namespace
+
+struct CPackedPayloadWriter::Layers {
+    explicit Layers(CMMem& target) : out(target), run(static_cast<std::size_t>(kWriterRunBytes + kSm4KeySize)) {}
+    ~Layers() {
+        EVP_CIPHER_CTX_free(des);
+        if (zlibOpen) deflateEnd(&zlib);
+    }
+
+    bool Start();
+    bool PassRun(int flush);
+    bool Deflate(int flush);
+    bool EncipherWholeUnits();
+    bool End(std::int64_t sm4Length);
+
+    CMMem& out;  // its size is the room given to zlib; produced bytes of it are written
+    std::vector<BYTE> run;
+    std::int64_t filled = 0;
+    std::int64_t total = 0;
+    std::int64_t produced = 0;
+    std::int64_t desDone = 0;
+    BYTE sm4Key[kSm4KeySize] = {};
+    BYTE desKeys[kDesKeysSize] = {};
+    CSm4KeySchedule sm4;
+    EVP_CIPHER_CTX* des = nullptr;
+    z_stream zlib = {};
+    bool started = false;
+    bool zlibOpen = false;
+    bool failed = false;
+};
+
+bool CPackedPayloadWriter::Layers::Start() {
+    started = true;
+    FillNonZeroRandomBytes(sm4Key, kSm4KeySize);
+    MakeRandomDesKeys(desKeys);
+    des = NewEcbContext(EVP_des_ede3_ecb(), desKeys, true);
+    zlibOpen = deflateInit(&zlib, 6) == Z_OK;
+    return sm4.SetKey(sm4Key) && des && zlibOpen;
+}
+
+// SM4 over the waiting bytes, then zlib; the last run carries the SM4 key after its bytes.
+bool CPackedPayloadWriter::Layers::PassRun(int flush) {
+    if (!started && !Start()) return false;
+    if (!Sm4Units(run.data(), filled, sm4, true)) return false;
+    if (flush == Z_FINISH) {
+        std::memcpy(run.data() + filled, sm4Key, kSm4KeySize);
+        filled += kSm4KeySize;
+    }
+    zlib.next_in = run.data();
+    zlib.avail_in = static_cast<uInt>(filled);
+    filled = 0;
+    return Deflate(flush);
+}
+
+// zlib writes straight into out, which doubles when its room runs low.
+bool CPackedPayloadWriter::Layers::Deflate(int flush) {
+    for (;;) {
+        if (out.GetSize() - produced < kMinZlibRoom) out.SetSize(std::max(out.GetSize() * 2, produced + kMinZlibRoom));
+        const std::int64_t room = std::min<std::int64_t>(out.GetSize() - produced, UINT_MAX);
+        zlib.next_out = out.GetData() + produced;
+        zlib.avail_out = static_cast<uInt>(room);
+        const int result = deflate(&zlib, flush);
+        if (result != Z_OK && result != Z_STREAM_END && !(result == Z_BUF_ERROR && flush != Z_FINISH))
+            return false;
+        produced += room - zlib.avail_out;
+        if (!EncipherWholeUnits()) return false;
+        // Room left over means zlib took all the input.
+        if (flush == Z_FINISH ? result == Z_STREAM_END : zlib.avail_out != 0) return true;
+    }
+}
+
+bool CPackedPayloadWriter::Layers::EncipherWholeUnits() {
+    const std::int64_t whole = (produced - desDone) / kDesUnit * kDesUnit;
+    if (whole > 0 && !DesUnits(out.GetData() + desDone, whole, des)) return false;
+    desDone += whole;
+    return true;
+}
+
+// zlib's stream gets the SM4 form's length; DES takes the last units and the tail; its keys follow.
+bool CPackedPayloadWriter::Layers::End(std::int64_t sm4Length) {
+    const auto size = static_cast<std::uint32_t>(sm4Length);
+    const BYTE word[4] = {static_cast<BYTE>(size), static_cast<BYTE>(size >> 8), static_cast<BYTE>(size >> 16),
+                          static_cast<BYTE>(size >> 24)};
+    const std::int64_t length = produced + 4;
+    BYTE* data = out.SetSize(length + kDesKeysSize);
+    std::memcpy(data + produced, word, 4);
+    if (!DesUnits(data + desDone, length - desDone, des)) return false;
+    std::memcpy(data + length, desKeys, kDesKeysSize);
+    return true;
+}
+
+CPackedPayloadWriter::CPackedPayloadWriter(CMMem& out) : m_layers(std::make_unique<Layers>(out)) { out.Free(); }
+
+CPackedPayloadWriter::~CPackedPayloadWriter() = default;
+
+bool CPackedPayloadWriter::WriteSink(const void* data, std::int64_t n) {
+    Layers& layers = *m_layers;
+    const auto* bytes = static_cast<const BYTE*>(data);
+    while (n > 0 && !layers.failed) {
+        const std::int64_t take = std::min(n, kWriterRunBytes - layers.filled);
+        std::memcpy(layers.run.data() + layers.filled, bytes, static_cast<std::size_t>(take));
+        layers.filled += take;
+        layers.total += take;
+        bytes += take;
+        n -= take;
+        if (layers.filled == kWriterRunBytes) layers.failed = !layers.PassRun(Z_NO_FLUSH);
+    }
+    return !layers.failed;
+}
+
+bool CPackedPayloadWriter::Finish() {
+    Layers& layers = *m_layers;
+    const std::int64_t sm4Length = layers.total + kSm4KeySize;
+    const bool ok = Flush() && !layers.failed && layers.total > 0 && sm4Length <= INT32_MAX &&
+                    layers.PassRun(Z_FINISH) && layers.End(sm4Length);
+    layers.failed = !ok;
+    if (!ok) layers.out.Free();
+    return ok;
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/mem.h"
+#include "base/output_stream.h"
 
 struct evp_cipher_ctx_st;
 
@@ -55,6 +57,25 @@ bool ZlibCompressWithSize(const BYTE* bytes, std::int64_t length, CMMem& out);
 
 // The packed payload of a component program from the program's payload P: SM4, then zlib, then DES.
 bool EncodePackedPayload(const BYTE* bytes, std::int64_t length, CMMem& out);
+
+// The same packing done while P is written: each run of written bytes goes through SM4 and into zlib, and
+// zlib's output goes through DES as it comes, so no layer holds a copy of the whole payload and the
+// layers work on bytes still in the cache. The keys are drawn when the first run is enciphered (so after
+// the random material of the payload's own header), SM4's before DES's. Finish ends the layers; out
+// then holds what EncodePackedPayload gives for the written bytes.
+class CPackedPayloadWriter : public CBaseOutputStream {
+public:
+    explicit CPackedPayloadWriter(CMMem& out);
+    ~CPackedPayloadWriter() override;
+
+    bool WriteSink(const void* data, std::int64_t n) override;
+    // False, with out emptied, when nothing was written, the payload is too long or a layer failed.
+    bool Finish();
+
+private:
+    struct Layers;
+    std::unique_ptr<Layers> m_layers;
+};
 // The reverse: P from the packed payload. The inflated length must be the stored one and at most
 // kMaxInflatedPayloadBytes; damaged or short input gives false.
 bool DecodePackedPayload(const BYTE* bytes, std::int64_t length, CMMem& out);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -122,6 +123,67 @@ TEST(PackedLayers, RoundTripsOfEverySize) {
         ASSERT_TRUE(DecodePackedPayload(packed.GetData(), packed.GetSize(), back));
         EXPECT_EQ(ToBytes(back), data);
     }
+}
+
+// The layers run one after another over whole buffers, with the keys drawn from `seed`.
+Bytes PackedLayerByLayer(const Bytes& data, std::uint64_t seed) {
+    SeedRandomSource(seed);
+    CMMem sm4, zlibForm, packed;
+    EXPECT_TRUE(Sm4CipherBuffer(data.data(), static_cast<std::int64_t>(data.size()), sm4, true));
+    EXPECT_TRUE(ZlibCompressWithSize(sm4.GetData(), sm4.GetSize(), zlibForm));
+    EXPECT_TRUE(TripleDesCipherBuffer(zlibForm.GetData(), zlibForm.GetSize(), packed, true));
+    return ToBytes(packed);
+}
+
+// The writer gets the data in pieces of the given sizes, in turn.
+Bytes PackedByWriter(const Bytes& data, std::uint64_t seed, const std::vector<std::size_t>& pieces) {
+    SeedRandomSource(seed);
+    CMMem packed;
+    CPackedPayloadWriter writer(packed);
+    for (std::size_t done = 0, k = 0; done < data.size(); ++k) {
+        const std::size_t piece = std::min(pieces[k % pieces.size()], data.size() - done);
+        EXPECT_TRUE(writer.WriteSink(data.data() + done, static_cast<std::int64_t>(piece)));
+        done += piece;
+    }
+    EXPECT_TRUE(writer.Finish());
+    return ToBytes(packed);
+}
+
+// Writing in pieces gives the bytes of the layers run over the whole buffer, across the writer's runs
+// and zlib's output growing, for data whose SM4 form compresses (equal units) and for data whose does not.
+TEST(PackedLayers, WriterGivesTheLayersBytesWhateverThePieces) {
+    struct Case {
+        std::size_t size;
+        bool constant;
+        std::vector<std::size_t> pieces;
+    };
+    const Case cases[] = {
+        {1, false, {1}},
+        {17, true, {5}},
+        {139263, false, {4096}},
+        {139264, true, {139264}},
+        {139265, false, {1, 7, 70000}},
+        {3 * 139264 + 5, true, {4, 8, 300000}},
+        {1000003, false, {65536, 3}},
+        {2500000, true, {2500000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const Bytes data = c.constant ? Bytes(c.size, 0x5A) : RandomBytes(c.size, 11);
+        const Bytes expected = PackedLayerByLayer(data, 21);
+        EXPECT_EQ(PackedByWriter(data, 21, c.pieces), expected);
+        CMMem back;
+        ASSERT_TRUE(DecodePackedPayload(expected.data(), static_cast<std::int64_t>(expected.size()), back));
+        EXPECT_EQ(ToBytes(back), data);
+    }
+}
+
+TEST(PackedLayers, WriterWithNothingWrittenFails) {
+    CMMem packed;
+    packed.Append("old", 3);
+    CPackedPayloadWriter writer(packed);
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_EQ(packed.GetSize(), 0);
 }
 
 // A packed payload whose zlib layer is changed by `damage` and enciphered again.
