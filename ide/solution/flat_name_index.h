@@ -18,7 +18,7 @@ class CFlatNameIndex {
 public:
     // Adds a value under the name; the values of one name keep the order they were added in.
     void Add(std::u16string_view name, const T& value) {
-        if (2 * (m_entries.size() + 1) > m_slots.size()) Grow();
+        if (4 * (m_entries.size() + 1) > m_slots.size()) Grow();
         std::uint32_t hash = kHashStart;
         for (char16_t unit : name) hash = HashStep(hash, unit);
         hash = HashEnd(hash);  // as Find hashes it
@@ -96,8 +96,10 @@ private:
         Entry entry;
     };
 
-    static constexpr std::uint32_t kHashStart = 2166136261u;
-    static std::uint32_t HashStep(std::uint32_t hash, char16_t unit) { return (hash ^ unit) * 16777619u; }
+    // A step per unit short in latency (a shift and two additions), the mixing left to the end: a
+    // look-up waits on the hash.
+    static constexpr std::uint32_t kHashStart = 0;
+    static std::uint32_t HashStep(std::uint32_t hash, char16_t unit) { return hash * 31u + unit; }
     static std::uint32_t HashEnd(std::uint32_t hash) {
         hash ^= hash >> 15;
         hash *= 0x2c1b3c6du;
@@ -130,7 +132,7 @@ private:
         }
     }
 
-    std::vector<Slot> m_slots;     // until Finish; a power of two in size, at most half of them taken
+    std::vector<Slot> m_slots;     // until Finish; a power of two in size, at most a quarter of them taken
     std::vector<Lookup> m_lookup;  // from Finish: the slots with their entries
     std::vector<Entry> m_entries;
     std::u16string m_names;
