@@ -38,6 +38,7 @@ class CSourceFileCopies;
 class CUniqueStringArray;
 struct CDataTypeRef;
 struct CExplicitOutNames;
+struct CSameNamePackages;
 struct FOLD_NUMBER;
 struct TEMPLATE_REPLACEMENT;
 
@@ -379,12 +380,12 @@ public:
     // The explicit name of an element without output name; a clash with an earlier holder (262, 263)
     // drops the attribute; the same-name set takes the name (260, 261 when theirs differs).
     void AssignExplicitOutName(CPrgElement* element, CExplicitOutNames& names,
-                               const WCHAR* startupPackageName);
+                               const CSameNamePackages& packages, const WCHAR* startupPackageName);
     // A generated name, shared with the same-name set.
-    void AssignOutName(CPrgElement* element);
-    // Packages of the same name in other documents; the same-named virtual methods of a virtual method's
-    // class and its bases; nothing for other elements.
-    std::int64_t CollectSameNameSet(CPrgElement* element, CMPtrArray& out);
+    void AssignOutName(CPrgElement* element, const CSameNamePackages& packages);
+    // Packages of the same name in other documents (from the packages by name); the same-named virtual
+    // methods of a virtual method's class and its bases; nothing for other elements.
+    std::int64_t CollectSameNameSet(CPrgElement* element, const CSameNamePackages& packages, CMPtrArray& out);
     // Main step 9 for one declaration: instance depths, the startup class and method (249 to 254, 14),
     // kept classes; outside analysis-only compiles pruned bodies and the front end's attributes dropped.
     void FindStartupElements(CPrgElement* element, CPrgElementCompilingData* data, CCompileOutput& output);

@@ -3,7 +3,9 @@
 // of one name and a virtual method with its overrides share one name.
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/attr_words.h"
 #include "base/prg_element_kind.h"
@@ -58,6 +60,26 @@ struct CExplicitOutNames {
     std::unordered_map<const CPrgElement*, CPrgElement*> previous;
 };
 
+// The package elements of the compile's documents by name, in document order, so that a package's
+// same-name set is one look-up rather than a walk over every document.
+struct CSameNamePackages {
+    explicit CSameNamePackages(const CPrgDocDataGroup& documents) {
+        for (std::int64_t d = 0; d < documents.GetCount(); ++d)
+            if (const CPrgDocData* data = documents.GetAt(d).data)
+                if (CPrgElement* package = data->GetPackageElement())
+                    byName[package->GetName()].push_back(package);
+    }
+    // The packages named as the package is, itself among them.
+    const std::vector<CPrgElement*>& Named(const CPrgElement& package) const {
+        static const std::vector<CPrgElement*> kNone;
+        const auto found = byName.find(package.GetName());
+        return found == byName.end() ? kNone : found->second;
+    }
+
+    // The names are the elements' own texts: no package is renamed while output names are given.
+    std::unordered_map<std::u16string_view, std::vector<CPrgElement*>> byName;
+};
+
 const WCHAR* CPrgCompileContext::ExpandStartupPackageMarker(CPrgElement* element, CWString& text,
                                                             std::int64_t* attributeIndex,
                                                             const WCHAR* startupPackageName) {
@@ -87,14 +109,12 @@ const WCHAR* CPrgCompileContext::ExpandStartupPackageMarker(CPrgElement* element
     return text.GetText();
 }
 
-std::int64_t CPrgCompileContext::CollectSameNameSet(CPrgElement* element, CMPtrArray& out) {
+std::int64_t CPrgCompileContext::CollectSameNameSet(CPrgElement* element, const CSameNamePackages& packages,
+                                                    CMPtrArray& out) {
     out.Free();
     if (element->GetKind() == kPrgKindPackage) {
-        for (std::int64_t d = 0; d < documents->GetCount(); ++d) {
-            CPrgElement* package = documents->GetAt(d).data->GetPackageElement();
-            if (package && package != element && package->HasName(element->GetName(), element->GetNameHash()))
-                out.Append(package);
-        }
+        for (CPrgElement* package : packages.Named(*element))
+            if (package != element) out.Append(package);
     } else if (element->GetKind() == kPrgKindMethod && (GetCompilingFlags(element) & PECD_VIRTUAL)) {
         CClassSet passed;  // a chain that comes back to a class ends there
         for (CPrgElement* cls = element->GetOwnerClass(); cls && passed.insert(cls).second;
@@ -129,6 +149,7 @@ bool IsOutNameClash(CPrgCompileContext& context, const CPrgElement* element, con
 }  // namespace
 
 void CPrgCompileContext::AssignExplicitOutName(CPrgElement* element, CExplicitOutNames& names,
+                                               const CSameNamePackages& packages,
                                                const WCHAR* startupPackageName) {
     CPrgElementCompilingData* data = element->GetCompilingData();
     if (!data || HasOutName(element)) return;
@@ -150,7 +171,7 @@ void CPrgCompileContext::AssignExplicitOutName(CPrgElement* element, CExplicitOu
         }
     }
     CMPtrArray sameNames;
-    CollectSameNameSet(element, sameNames);
+    CollectSameNameSet(element, packages, sameNames);
     for (std::int64_t i = 0; i < sameNames.GetCount(); ++i) {
         auto* other = static_cast<CPrgElement*>(sameNames.GetAt(i));
         CWString otherName;
@@ -168,10 +189,10 @@ void CPrgCompileContext::AssignExplicitOutName(CPrgElement* element, CExplicitOu
     data->flags2 |= PECD2_EXPLICIT_OUT_NAME;
 }
 
-void CPrgCompileContext::AssignOutName(CPrgElement* element) {
+void CPrgCompileContext::AssignOutName(CPrgElement* element, const CSameNamePackages& packages) {
     if (!element->GetCompilingData() || HasOutName(element)) return;
     CMPtrArray sameNames;
-    CollectSameNameSet(element, sameNames);
+    CollectSameNameSet(element, packages, sameNames);
     const WCHAR* name = nullptr;
     for (std::int64_t i = 0; i < sameNames.GetCount() && !name; ++i) {
         auto* other = static_cast<CPrgElement*>(sameNames.GetAt(i));
@@ -203,6 +224,7 @@ namespace {
 
 struct ExplicitNameWalk {
     CExplicitOutNames* names;
+    const CSameNamePackages* packages;
     const WCHAR* startupPackageName;
 };
 
@@ -215,13 +237,13 @@ int NameConstructorsCallback(CPrgCompileContext& context, CPrgElement* element, 
 int ExplicitOutNameCallback(CPrgCompileContext& context, CPrgElement* element, CPrgElementCompilingData*,
                             std::int64_t, std::int64_t*, void* user1, void*) {
     const auto* walk = static_cast<const ExplicitNameWalk*>(user1);
-    context.AssignExplicitOutName(element, *walk->names, walk->startupPackageName);
+    context.AssignExplicitOutName(element, *walk->names, *walk->packages, walk->startupPackageName);
     return kWalkContinue;
 }
 
 int GeneratedOutNameCallback(CPrgCompileContext& context, CPrgElement* element, CPrgElementCompilingData*,
-                             std::int64_t, std::int64_t*, void*, void*) {
-    context.AssignOutName(element);
+                             std::int64_t, std::int64_t*, void* user1, void*) {
+    context.AssignOutName(element, *static_cast<const CSameNamePackages*>(user1));
     return kWalkContinue;
 }
 
@@ -230,22 +252,19 @@ int GeneratedOutNameCallback(CPrgCompileContext& context, CPrgElement* element, 
 void CPrgCompileContext::AssignAllOutNames() {
     walker.ForEachElement(kPrgKindClass, WALK_DECLARATIONS_ONLY, &NameConstructorsCallback, nullptr, nullptr);
     CExplicitOutNames names;
+    CSameNamePackages packages(*documents);
     CWString startupPackageName;
     if (CPrgElement* startupClass = ResolveClassByName(nullptr, kStartupClassName, nullptr)) {
-        const CPrgElement* startupPackage = PackageOf(startupClass);
-        CMPtrArray packages;
-        for (std::int64_t d = 0; startupPackage && d < documents->GetCount(); ++d) {
-            CPrgElement* package = documents->GetAt(d).data->GetPackageElement();
-            if (package && package->IsSameName(startupPackage)) packages.Append(package);
+        if (const CPrgElement* startupPackage = PackageOf(startupClass)) {
+            const std::vector<CPrgElement*>& startupPackages = packages.Named(*startupPackage);
+            for (CPrgElement* package : startupPackages)
+                AssignExplicitOutName(package, names, packages, nullptr);
+            for (CPrgElement* package : startupPackages) AssignOutName(package, packages);
+            if (startupPackage->GetCompilingData())
+                startupPackageName.Assign(startupPackage->GetCompilingData()->outName.GetText());
         }
-        for (std::int64_t i = 0; i < packages.GetCount(); ++i)
-            AssignExplicitOutName(static_cast<CPrgElement*>(packages.GetAt(i)), names, nullptr);
-        for (std::int64_t i = 0; i < packages.GetCount(); ++i)
-            AssignOutName(static_cast<CPrgElement*>(packages.GetAt(i)));
-        if (startupPackage && startupPackage->GetCompilingData())
-            startupPackageName.Assign(startupPackage->GetCompilingData()->outName.GetText());
     }
-    ExplicitNameWalk walk{&names, startupPackageName.GetText()};
+    ExplicitNameWalk walk{&names, &packages, startupPackageName.GetText()};
     walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, &ExplicitOutNameCallback, &walk, nullptr);
-    walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, &GeneratedOutNameCallback, nullptr, nullptr);
+    walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, &GeneratedOutNameCallback, &packages, nullptr);
 }

@@ -9,10 +9,12 @@ CFilterChildren::~CFilterChildren() = default;
 
 void CFilterChildren::Append(std::unique_ptr<CQFilter> child) {
     // The own index takes the new last child; the subtree indexes above change with it.
-    if (m_own) (*m_own)[child->GetName()].push_back({static_cast<std::uint32_t>(m_items.size()), child->GetKind()});
+    if (m_own)
+        (*m_own)[child->GetName()].push_back({static_cast<std::uint32_t>(m_items.size()), child->GetKind()});
     m_items.push_back(std::move(child));
     DropSubtree();
-    for (CQFilter* above = m_owner.GetParent(); above; above = above->GetParent()) above->m_children.DropSubtree();
+    for (CQFilter* above = m_owner.GetParent(); above; above = above->GetParent())
+        above->m_children.DropSubtree();
 }
 
 void CFilterChildren::Exchange(CFilterChildren& other) {
@@ -24,7 +26,8 @@ void CFilterChildren::Exchange(CFilterChildren& other) {
 void CFilterChildren::Changed() {
     m_own.reset();
     DropSubtree();
-    for (CQFilter* above = m_owner.GetParent(); above; above = above->GetParent()) above->m_children.DropSubtree();
+    for (CQFilter* above = m_owner.GetParent(); above; above = above->GetParent())
+        above->m_children.DropSubtree();
 }
 
 const CFilterChildren::NameIndex& CFilterChildren::Own() const {
@@ -38,13 +41,15 @@ const CFilterChildren::NameIndex& CFilterChildren::Own() const {
 
 const CFilterChildren::SubtreeIndex& CFilterChildren::Subtree() const {
     if (!m_subtree) {
-        m_subtree = std::make_unique<SubtreeIndex>();
-        for (const auto& child : m_items) (*m_subtree)[child->GetName()].push_back({child.get(), child->GetKind()});
+        auto subtree = std::make_unique<SubtreeIndex>();
+        for (const auto& child : m_items) subtree->Add(child->GetName(), {child.get(), child->GetKind()});
         for (const auto& child : m_items)
-            for (const auto& [name, matches] : child->m_children.Subtree()) {
-                std::vector<Match>& all = (*m_subtree)[name];
-                all.insert(all.end(), matches.begin(), matches.end());
-            }
+            child->m_children.Subtree().ForEach(
+                [&](std::u16string_view name, std::span<const Match> matches) {
+                    for (const Match& match : matches) subtree->Add(name, match);
+                });
+        subtree->Finish();
+        m_subtree = std::move(subtree);
     }
     return *m_subtree;
 }
@@ -60,10 +65,7 @@ std::int64_t CFilterChildren::FindOwn(const WCHAR* name, int kind, const CQFilte
 }
 
 CQFilter* CFilterChildren::FindInSubtree(const WCHAR* name, int kind, const CQFilter* skip) const {
-    const SubtreeIndex& subtree = Subtree();
-    const auto found = subtree.find(std::u16string_view(name));
-    if (found == subtree.end()) return nullptr;
-    for (const Match& match : found->second)
+    for (const Match& match : Subtree().Find(name))
         if ((kind == CQFilter::kAnyKind || match.kind == kind) && match.filter != skip) return match.filter;
     return nullptr;
 }

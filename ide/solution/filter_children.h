@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ide/solution/flat_name_index.h"
 #include "port/win_types.h"
 
 class CQFilter;
@@ -80,7 +81,7 @@ private:
     };
     // Name -> the filters of the subtree below the node, in search order: its own children, then each
     // child's subtree in turn. A search reads this one index only, whatever the depth of its match.
-    using SubtreeIndex = std::unordered_map<std::u16string, std::vector<Match>, NameHash, std::equal_to<>>;
+    using SubtreeIndex = CFlatNameIndex<Match>;
 
     // Own children by name.
     const NameIndex& Own() const;
