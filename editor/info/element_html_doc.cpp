@@ -65,9 +65,12 @@ private:
 
 void AppendLinkGroup(const WCHAR* label, const CWString& items, CWString& out) {
     if (items.IsEmpty()) return;
-    out.AppendFormat(u"<div class=\"link-group\"><span class=\"group-label\"><span>👉</span> %s</span>"
-                     u"<div class=\"group-items\">%s</div></div>",
-                     label, items.GetText());
+    TextRun run(out);
+    run.Put(u"<div class=\"link-group\"><span class=\"group-label\"><span>👉</span> ");
+    run.PutText(label);
+    run.Put(u"</span><div class=\"group-items\">");
+    run.Put(items.GetText(), items.GetLength());
+    run.Put(u"</div></div>");
 }
 
 constexpr std::u16string_view kGroupItemOpen = u"<span class=\"group-item\"><span class=\"guide-icon\">❯</span>";
