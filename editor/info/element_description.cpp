@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace std::literals;
+
 constexpr int kSpecAttrPage = 4097;
 
 // A document text for the markup, without markup units.
@@ -63,9 +65,9 @@ void PutBaseClasses(const DocInfoContext& context, const CPrgElement& cls, const
                     TextRun& run) {
     std::vector<const CPrgElement*> baseClasses;
     for (const ELEMENT_DOC_INFO& base : bases) baseClasses.push_back(base.baseClass);
-    run.Put(u"[基础类: ");
+    run.Put(u"[基础类: "sv);
     if (!baseClasses.empty())
-        PutClassLinks(context, baseClasses, u"\" title=\"跳转到当前类的直接/间接基础类\">"_markup, u" -> ", run);
+        PutClassLinks(context, baseClasses, u"\" title=\"跳转到当前类的直接/间接基础类\">"_markup, u" -> "sv, run);
     else if (HasUnresolvedTemplateBase(context, cls))
         run.Put(u"<font color=@text_highlight2>未知</font>"_markup);
     else
@@ -75,7 +77,7 @@ void PutBaseClasses(const DocInfoContext& context, const CPrgElement& cls, const
 
 void PutDerivedClasses(const DocInfoContext& context, const CPrgElement& cls, TextRun& run) {
     const DerivedClasses derived = CollectDerivedClasses(context, cls);
-    run.Put(u" [直接继承类: ");
+    run.Put(u" [直接继承类: "sv);
     constexpr MarkupText kDerivedTitle = u"\" title=\"跳转到当前类的直接继承类\">"_markup;
     if (derived.library.empty() && derived.user.empty()) {
         run.Put(kHighlightedNone);
@@ -83,13 +85,13 @@ void PutDerivedClasses(const DocInfoContext& context, const CPrgElement& cls, Te
         if (derived.library.empty())
             run.Put(kHighlightedNone);
         else
-            PutClassLinks(context, derived.library, kDerivedTitle, u" ", run);
+            PutClassLinks(context, derived.library, kDerivedTitle, u" "sv, run);
         if (!derived.user.empty()) {
-            run.Put(u" / ");
-            PutClassLinks(context, derived.user, kDerivedTitle, u" ", run);
+            run.Put(u" / "sv);
+            PutClassLinks(context, derived.user, kDerivedTitle, u" "sv, run);
         }
     } else {
-        PutClassLinks(context, derived.user, kDerivedTitle, u" ", run);
+        PutClassLinks(context, derived.user, kDerivedTitle, u" "sv, run);
     }
     run.PutChar(u']');
 }
@@ -133,7 +135,7 @@ void WriteInheritedMembers(const std::vector<ELEMENT_DOC_INFO>& bases, CWString&
                 open = true;
                 kind = entry.kindIndex;
             } else {
-                run.Put(u", ");
+                run.Put(u", "sv);
             }
             PutDocLink(run, key, entry.member->GetId(), u"\">"_markup, entry.member->GetName());
         }

@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace std::literals;
+
 // The escaped text of a document.
 class Escaped {
 public:
@@ -66,11 +68,11 @@ private:
 void AppendLinkGroup(const WCHAR* label, const CWString& items, CWString& out) {
     if (items.IsEmpty()) return;
     TextRun run(out);
-    run.Put(u"<div class=\"link-group\"><span class=\"group-label\"><span>👉</span> ");
+    run.Put(u"<div class=\"link-group\"><span class=\"group-label\"><span>👉</span> "sv);
     run.PutText(label);
-    run.Put(u"</span><div class=\"group-items\">");
+    run.Put(u"</span><div class=\"group-items\">"sv);
     run.Put(items.GetText(), items.GetLength());
-    run.Put(u"</div></div>");
+    run.Put(u"</div></div>"sv);
 }
 
 constexpr std::u16string_view kGroupItemOpen = u"<span class=\"group-item\"><span class=\"guide-icon\">❯</span>";
@@ -83,7 +85,7 @@ void WriteBasePath(ItemLinks& links, std::vector<ELEMENT_DOC_INFO>& bases, CWStr
     TextRun path(basePath);
     for (ELEMENT_DOC_INFO& base : bases) {
         links.Append(*base.baseClass, base.linkText);
-        path.Put(u"<span class=\"separator\">></span>");
+        path.Put(u"<span class=\"separator\">></span>"sv);
         path.Put(base.linkText.GetText(), base.linkText.GetLength());
     }
 }
@@ -91,9 +93,9 @@ void WriteBasePath(ItemLinks& links, std::vector<ELEMENT_DOC_INFO>& bases, CWStr
 void WriteInheritedGroups(ItemLinks& links, const std::vector<ELEMENT_DOC_INFO>& bases, CWString& linkGroups) {
     TextRun groups(linkGroups);
     for (const ELEMENT_DOC_INFO& base : bases) {
-        groups.Put(u"<div class=\"link-group\"><span class=\"group-label\"><span>👉</span> 继承自 ");
+        groups.Put(u"<div class=\"link-group\"><span class=\"group-label\"><span>👉</span> 继承自 "sv);
         groups.Put(base.linkText.GetText(), base.linkText.GetLength());
-        groups.Put(u" 的成员</span><div class=\"group-items\">");
+        groups.Put(u" 的成员</span><div class=\"group-items\">"sv);
         for (const ElementDocInfoEntry& entry : base.members.Entries()) {
             groups.Put(kGroupItemOpen);
             links.Put(*entry.member, groups);
@@ -104,7 +106,7 @@ void WriteInheritedGroups(ItemLinks& links, const std::vector<ELEMENT_DOC_INFO>&
             }
             groups.Put(kGroupItemClose);
         }
-        groups.Put(u"</div></div>");
+        groups.Put(u"</div></div>"sv);
     }
 }
 
