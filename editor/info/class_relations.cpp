@@ -77,7 +77,8 @@ std::vector<ELEMENT_DOC_INFO> CollectBaseClasses(const DocInfoContext& context, 
         const CPrgElementGroup* members = info.baseClass->GetChildGroupIfAny(1);
         for (std::int64_t i = 0; members && i < members->GetCount(); ++i) {
             const CPrgElement& member = *members->GetAt(i);
-            if (IsListedMember(member)) info.members.Add(member.GetOutlineSortKey(listed[b].library), &member);
+            if (IsListedMember(member))
+                info.members.Add(member.GetOutlineSortKey(listed[b].library), &member);
         }
         info.members.Sort();
     }

@@ -158,8 +158,7 @@ TEST(ElementDescriptionKinds, InheritedMembersSortByKindThenNameKeepingTheirOrde
     const std::u16string names[] = {u"b", u"a", u"A", u"C", u"B", u"c", u"a"};
     for (int count : {5, 7, 16, 17, 40}) {
         std::u16string text = u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 排序\n\n类 甲 <公开>\n{\n";
-        for (int i = 0; i < count; ++i)
-            text += u"    变量 " + names[i % 7] + u" <公开 类型 = 整数>\n";
+        for (int i = 0; i < count; ++i) text += u"    变量 " + names[i % 7] + u" <公开 类型 = 整数>\n";
         text += u"}\n";
         CPrgDocData document(kPrgDocKindText);
         document.Clear();
@@ -178,10 +177,11 @@ TEST(ElementDescriptionKinds, InheritedMembersSortByKindThenNameKeepingTheirOrde
             sorted.Add(kind, members->GetAt(i));
             expected.push_back({kind, members->GetAt(i)});
         }
-        std::stable_sort(expected.begin(), expected.end(), [](const ElementDocInfoEntry& a, const ElementDocInfoEntry& b) {
-            if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
-            return _wcsicmp(a.member->GetName(), b.member->GetName()) < 0;
-        });
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const ElementDocInfoEntry& a, const ElementDocInfoEntry& b) {
+                             if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
+                             return _wcsicmp(a.member->GetName(), b.member->GetName()) < 0;
+                         });
         sorted.Sort();
         ASSERT_EQ(sorted.Entries().size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -81,8 +81,8 @@ TEST(MarkupText, CleaningDropsOnlyTheMarkupUnits) {
     } cases[] = {
         {u"", u""},
         {u"窗口", u"窗口"},
-        {u"\x01" u"a<b>", u"a<b>"},
-        {u"a\x01\x02" u"b", u"ab"},
+        {u"\u0001a<b>", u"a<b>"},
+        {u"a\u0001\u0002b", u"ab"},
         {u"ab\x02", u"ab"},
         {u"\x01\x02", u""},
     };
@@ -100,7 +100,7 @@ TEST(MarkupText, CleaningDropsOnlyTheMarkupUnits) {
 
 TEST(MarkupText, LiteralsAndLinksUseTheMarkupUnits) {
     constexpr MarkupText literal = u"<b>50%%</b>"_markup;
-    EXPECT_EQ(std::u16string(literal.text, std::size_t(literal.length)), u"\x01" u"b\x02" u"50%%\x01/b\x02");
+    EXPECT_EQ(std::u16string(literal.text, std::size_t(literal.length)), u"\u0001b\u000250%%\u0001/b\u0002");
     EXPECT_EQ(literal.text[literal.length], 0);
 
     CWString link;
@@ -109,7 +109,7 @@ TEST(MarkupText, LiteralsAndLinksUseTheMarkupUnits) {
         PutDocLink(run, 0xA, 0x1F00000001ull, u"\" title=\"t\">"_markup, u"名\x01字");
     }
     EXPECT_EQ(std::u16string(link.GetText()),
-              u"\x01" u"a href=\"doc://A.1F00000001\" title=\"t\"\x02名字\x01/a\x02");
+              u"\u0001a href=\"doc://A.1F00000001\" title=\"t\"\u0002名字\u0001/a\u0002");
 }
 
 }  // namespace
