@@ -68,7 +68,7 @@ constexpr MarkupText operator""_markup() {
 // Appends a markup literal.
 inline void AppendMarkup(CWString& out, MarkupText literal) { out.AppendText(literal.text, literal.length); }
 // Appends formatted markup; the arguments go in as they are (document texts pass through
-// CleanMarkupText or AppendCleanText first).
+// CleanMarkupText first).
 template <class A, class... More>
 void AppendMarkup(CWString& out, MarkupText format, const A& first, const More&... more) {
     out.AppendFormat(format.text, first, more...);

@@ -1,6 +1,6 @@
 // A writer's pieces gathered in a buffer of its own and appended to a text in long runs: a link of
-// seven pieces costs one append instead of seven, and the text grows geometrically. The run must be the
-// only writer of its text while it lives; it appends what it holds when it ends.
+// seven pieces costs one append instead of seven, and the text grows geometrically. Between flushes the
+// run must be the only writer of its text; it appends what it holds when it ends.
 #pragma once
 
 #include <cstdint>
