@@ -212,7 +212,10 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
         BenchLinkHelper helper;
         Measure m;
         std::int64_t written = 0, textForm = 0;
-        m.operation = Seconds([&] {
+        // Both take milliseconds at 1,000 classes: the median of a few runs, not one run that may pay for
+        // the first touch or a time slice of another process.
+        m.operation = MedianSeconds(5, [&] {
+            written = 0;
             CWString relations, summary, body;
             CQDocElementHtmlTexts texts;
             for (std::size_t d = 0; d < docs.size(); ++d) {
@@ -230,7 +233,8 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
                 }
             }
         });
-        m.anchor = Seconds([&] {
+        m.anchor = MedianSeconds(5, [&] {
+            textForm = 0;
             for (CPrgDocData* doc : docs) {
                 CWString text;
                 doc->WriteSourceText(text);
