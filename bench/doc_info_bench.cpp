@@ -10,7 +10,7 @@
 // - the JSON and the Markdown interface of the document against writing its text form (goal 1.5);
 // - the class list (slot 20) against numbering the document's lines (goal 1);
 // - the help markup and the help site's fragments of every class of a project of 1,000 and 10,000
-//   classes in base chains, against writing the project's text form once (goal 3), with the units the
+//   classes in base chains of up to 8 classes that cross document boundaries, against writing the project's text form once (goal 3), with the units the
 //   descriptions write per unit of the text form.
 #include <benchmark/benchmark.h>
 
@@ -169,17 +169,20 @@ std::u16string ClassName(int document, std::int64_t index) {
     return u"类" + Utf8ToUtf16(digits.data(), digits.size());
 }
 
-// One document of the project: classes in chains of kChainLength, each deriving from the one before it,
-// the first of a chain from the last class of the previous document's chain at the same place.
+// One document of the project: classes in blocks of kChainLength, each deriving from the one before it,
+// except a block's first class (no base) and its middle class, which in every document but the first
+// derives from the class before it in the previous document's block at the same place. So a chain is at
+// most kChainLength classes deep, its first half in one document and its second half in the next.
 std::u16string ProjectDocumentText(int document, std::int64_t classes) {
     std::u16string text = u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 基准\n\n";
     for (std::int64_t i = 0; i < classes; ++i) {
         const std::u16string name = ClassName(document, i);
+        const std::int64_t place = i % kChainLength;
         std::u16string base;
-        if (i % kChainLength)
+        if (place == kChainLength / 2 && document > 0)
+            base = ClassName(document - 1, i - 1);
+        else if (place)
             base = ClassName(document, i - 1);
-        else if (document > 0)
-            base = ClassName(document - 1, i + kChainLength - 1);
         text += u"类 " + name + u" <公开" + (base.empty() ? u"" : u" 基础类 = " + base) + u">\n{\n";
         text += u"    变量 值" + name + u" <公开 类型 = 整数 值 = 1>\n";
         text += u"    方法 取" + name + u" <公开 类型 = " + name + u" 返回值注释 = \"结果\">\n";
@@ -209,7 +212,10 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
         BenchLinkHelper helper;
         Measure m;
         std::int64_t written = 0, textForm = 0;
-        m.operation = Seconds([&] {
+        // Both take milliseconds at 1,000 classes: the median of a few runs, not one run that may pay for
+        // the first touch or a time slice of another process.
+        m.operation = MedianSeconds(5, [&] {
+            written = 0;
             CWString relations, summary, body;
             CQDocElementHtmlTexts texts;
             for (std::size_t d = 0; d < docs.size(); ++d) {
@@ -227,7 +233,8 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
                 }
             }
         });
-        m.anchor = Seconds([&] {
+        m.anchor = MedianSeconds(5, [&] {
+            textForm = 0;
             for (CPrgDocData* doc : docs) {
                 CWString text;
                 doc->WriteSourceText(text);

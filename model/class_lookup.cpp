@@ -1,7 +1,10 @@
 // Class look-up across the documents of a document group: class types by name and package, base
 // classes with template types replaced and the default base class, and derivation tests.
+#include <array>
+
 #include "base/attr_words.h"
 #include "base/lang_table.h"
+#include "base/name_rules.h"
 #include "base/text_array.h"
 #include "model/class_index.h"
 #include "model/literal_classify.h"
@@ -12,8 +15,16 @@
 
 namespace {
 
+// A class name with its hashes; package is empty when the name is not qualified.
+struct ClassName {
+    const WCHAR* name;
+    std::uint32_t nameHash;
+    const WCHAR* package;
+    std::uint32_t packageHash;
+};
+
 struct ClassQuery {
-    const CPrgDataType& type;
+    const ClassName& type;
     CMPtrArray* out;
     bool includePrivate;
     PrgClassFilter filter;
@@ -21,7 +32,7 @@ struct ClassQuery {
 
     // The class counts as an answer (own: it lies in the requester's package).
     bool Accepts(const CPrgElement* e, bool own) const {
-        return e->HasName(type.name.GetText(), type.nameHash) && (e->IsPublic() || own || includePrivate) &&
+        return e->HasName(type.name, type.nameHash) && (e->IsPublic() || own || includePrivate) &&
                !(filter && filter(e, filterContext) != 0);
     }
 };
@@ -32,6 +43,72 @@ bool IsNamedAmong(const CPrgElement* package, const CMTextArray& names, const CM
         if (package->HasName(names.GetAt(i), static_cast<std::uint32_t>(hashes.GetValueAt(i)))) return true;
     return false;
 }
+
+// The class look-up over the group's class index and entries; out (when given) is empty on entry.
+template <class Index>
+CPrgElement* FindNamedClass(const Index& index, const CPrgDocDataGroupEntry* entries, const CPrgElement* package,
+                            const ClassName& type, CMPtrArray* out, bool includePrivate, PrgClassFilter filter,
+                            void* filterContext) {
+    const ClassQuery query{type, out, includePrivate, filter, filterContext};
+    const auto& candidates = index.Named(type.name);
+    // The candidates stand in document order, so the first accepted one of a pass is the one a walk
+    // over the documents would meet first.
+    const auto take = [&](const CPrgElement* docPackage, CPrgElement* e) {
+        if (!query.Accepts(e, package && package->IsSameName(docPackage))) return false;
+        if (!out) return true;
+        out->Append(e);
+        return false;
+    };
+    if (!IsEmptyText(type.package)) {
+        for (const auto& c : candidates) {
+            const CPrgElement* docPackage = entries[c.document].data->GetPackageElement();
+            if (docPackage && docPackage->HasName(type.package, type.packageHash) &&
+                take(docPackage, c.element))
+                return c.element;
+        }
+        return out && out->GetCount() > 0 ? static_cast<CPrgElement*>(out->GetAt(0)) : nullptr;
+    }
+    CMTextArray externalNames;
+    CMPtrArray externalHashes;
+    if (package) package->GetExternalPackageNames(externalNames, externalHashes);
+    // 0: the requester's own package, 1: a package its "@外部包" names, 2: any other.
+    const auto passOf = [&](const CPrgElement* docPackage) {
+        if (package && package->IsSameName(docPackage)) return 0;
+        return IsNamedAmong(docPackage, externalNames, externalHashes) ? 1 : 2;
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const auto& c : candidates) {
+            const CPrgElement* docPackage = entries[c.document].data->GetPackageElement();
+            if (passOf(docPackage) == pass && take(docPackage, c.element)) return c.element;
+        }
+        if (pass < 2 && out && out->GetCount() > 0) break;
+    }
+    return out && out->GetCount() > 0 ? static_cast<CPrgElement*>(out->GetAt(0)) : nullptr;
+}
+
+// The basic and template type rows of the language table by hash: a base text that is one of these
+// words names no class.
+const KEYWORD_INFO* FindTypeWord(const WCHAR* text, std::uint32_t hash) {
+    constexpr std::uint32_t kSlots = 64;
+    static const std::array<std::int8_t, kSlots> slots = [] {
+        std::array<std::int8_t, kSlots> table;
+        table.fill(-1);
+        for (int id = kLangIdFirstBasicType; id <= kLangIdLastTemplateType; ++id) {
+            std::uint32_t i = KeywordInfoTable[id].hash % kSlots;
+            while (table[i] >= 0) i = (i + 1) % kSlots;
+            table[i] = static_cast<std::int8_t>(id);
+        }
+        return table;
+    }();
+    for (std::uint32_t i = hash % kSlots; slots[i] >= 0; i = (i + 1) % kSlots) {
+        const KEYWORD_INFO& row = KeywordInfoTable[slots[i]];
+        if (row.hash == hash && wcscmp(row.name, text) == 0) return &row;
+    }
+    return nullptr;
+}
+
+// The text is one name token and nothing else: no package, no dimensions, no blanks.
+bool IsPlainName(const WCHAR* text, std::int64_t length) { return SkipNameToken(text) == text + length; }
 
 }  // namespace
 
@@ -56,41 +133,8 @@ CPrgElement* CPrgDocDataGroup::FindClassByType(const CPrgElement* package, const
                                                void* filterContext) const {
     if (out) out->SetSize(0);
     if (GetCount() == 0 || type.typeIndex != -1 || type.name.IsEmpty()) return nullptr;
-    const ClassQuery query{type, out, includePrivate, filter, filterContext};
-    const ClassIndex::List& candidates = GetClassIndex().Named(type.name.GetText());
-    // The candidates stand in document order, so the first accepted one of a pass is the one a walk
-    // over the documents would meet first.
-    const auto take = [&](const CPrgElement* docPackage, CPrgElement* e) {
-        if (!query.Accepts(e, package && package->IsSameName(docPackage))) return false;
-        if (!out) return true;
-        out->Append(e);
-        return false;
-    };
-    if (!type.package.IsEmpty()) {
-        for (const ClassIndex::Entry& c : candidates) {
-            const CPrgElement* docPackage = Entries()[c.document].data->GetPackageElement();
-            if (docPackage && docPackage->HasName(type.package.GetText(), type.packageHash) &&
-                take(docPackage, c.element))
-                return c.element;
-        }
-        return out && out->GetCount() > 0 ? static_cast<CPrgElement*>(out->GetAt(0)) : nullptr;
-    }
-    CMTextArray externalNames;
-    CMPtrArray externalHashes;
-    if (package) package->GetExternalPackageNames(externalNames, externalHashes);
-    // 0: the requester's own package, 1: a package its "@外部包" names, 2: any other.
-    const auto passOf = [&](const CPrgElement* docPackage) {
-        if (package && package->IsSameName(docPackage)) return 0;
-        return IsNamedAmong(docPackage, externalNames, externalHashes) ? 1 : 2;
-    };
-    for (int pass = 0; pass < 3; ++pass) {
-        for (const ClassIndex::Entry& c : candidates) {
-            const CPrgElement* docPackage = Entries()[c.document].data->GetPackageElement();
-            if (passOf(docPackage) == pass && take(docPackage, c.element)) return c.element;
-        }
-        if (pass < 2 && out && out->GetCount() > 0) break;
-    }
-    return out && out->GetCount() > 0 ? static_cast<CPrgElement*>(out->GetAt(0)) : nullptr;
+    const ClassName name{type.name.GetText(), type.nameHash, type.package.GetText(), type.packageHash};
+    return FindNamedClass(GetClassIndex(), Entries(), package, name, out, includePrivate, filter, filterContext);
 }
 
 CPrgElement* CPrgDocDataGroup::FindClassByTypeText(const CPrgElement* package, const WCHAR* typeText,
@@ -110,13 +154,25 @@ CPrgElement* CPrgDocDataGroup::ResolveBaseClass(CPrgElement* cls, CMPtrArray& ch
     if (IsEmptyText(text)) {
         if (cls != m_defaultBaseClass && cls->GetClassPurpose() == 0) result = m_defaultBaseClass;
     } else {
-        const KEYWORD_INFO* templateType = LookupLangTableEntryByKey(
-            text, HashWideText(text), kLangIdFirstTemplateType, kLangIdLastTemplateType);
-        if (templateType)
-            text = FindTemplateArgument(chain, templateType->id - kLangIdFirstTemplateType, argument)
+        std::int64_t length = 0;
+        std::uint32_t hash = HashWideText(text, &length);
+        const KEYWORD_INFO* typeWord = FindTypeWord(text, hash);
+        if (typeWord && typeWord->id >= kLangIdFirstTemplateType) {
+            text = FindTemplateArgument(chain, typeWord->id - kLangIdFirstTemplateType, argument)
                        ? argument.GetText()
                        : nullptr;
-        if (text) result = FindClassByTypeText(cls->GetDocPackageElement(), text, false, nullptr, false);
+            hash = HashWideText(text, &length);
+            typeWord = text ? FindTypeWord(text, hash) : nullptr;
+        }
+        // A plain name is looked up as it is; a type word names no class; anything else is parsed.
+        if (!text || typeWord)
+            result = nullptr;
+        else if (IsPlainName(text, length))
+            result = GetCount() ? FindNamedClass(GetClassIndex(), Entries(), cls->GetDocPackageElement(),
+                                                 ClassName{text, hash, u"", 0}, nullptr, false, nullptr, nullptr)
+                                : nullptr;
+        else
+            result = FindClassByTypeText(cls->GetDocPackageElement(), text, false, nullptr, false);
     }
     chain.Append(cls);
     return result;

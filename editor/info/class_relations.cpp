@@ -37,14 +37,29 @@ bool IsTypeConversionMethod(const CPrgElement& method) {
 }  // namespace
 
 void CElementDocInfoSortArray::Sort() {
-    std::stable_sort(m_entries.begin(), m_entries.end(), [](const ElementDocInfoEntry& a, const ElementDocInfoEntry& b) {
+    const auto before = [](const ElementDocInfoEntry& a, const ElementDocInfoEntry& b) {
         if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
         return _wcsicmp(a.member->GetName(), b.member->GetName()) < 0;
-    });
+    };
+    // A class's few members sort in place; the library's stable sort would borrow a buffer every time.
+    constexpr std::size_t kInPlaceLimit = 16;
+    if (m_entries.size() > kInPlaceLimit) return std::stable_sort(m_entries.begin(), m_entries.end(), before);
+    for (std::size_t i = 1; i < m_entries.size(); ++i) {
+        const ElementDocInfoEntry entry = m_entries[i];
+        std::size_t j = i;
+        for (; j > 0 && before(entry, m_entries[j - 1]); --j) m_entries[j] = m_entries[j - 1];
+        m_entries[j] = entry;
+    }
 }
 
 std::vector<ELEMENT_DOC_INFO> CollectBaseClasses(const DocInfoContext& context, const CPrgElement& cls) {
-    std::vector<ELEMENT_DOC_INFO> bases;
+    struct Listed {
+        CPrgElement* base;
+        std::int64_t key;
+        bool library;
+    };
+    // The listed bases first, so the records (a text and an array each) are made in place once.
+    std::vector<Listed> listed;
     const bool libraryClass = context.IsLibraryElement(cls);
     CMPtrArray chain;
     for (CPrgElement* base = context.group.ResolveBaseClass(const_cast<CPrgElement*>(&cls), chain); base;
@@ -52,14 +67,18 @@ std::vector<ELEMENT_DOC_INFO> CollectBaseClasses(const DocInfoContext& context, 
         std::int64_t key = 0;
         if (!base->HasValidName() || !context.FindDocumentKey(*base, &key)) continue;
         const bool libraryBase = context.IsLibraryElement(*base);
-        if (libraryClass && !libraryBase) continue;
-        ELEMENT_DOC_INFO& info = bases.emplace_back();
-        info.documentKey = key;
-        info.baseClass = base;
-        const CPrgElementGroup* members = base->GetChildGroupIfAny(1);
+        if (!libraryClass || libraryBase) listed.push_back({base, key, libraryBase});
+    }
+    std::vector<ELEMENT_DOC_INFO> bases(listed.size());
+    for (std::size_t b = 0; b < listed.size(); ++b) {
+        ELEMENT_DOC_INFO& info = bases[b];
+        info.documentKey = listed[b].key;
+        info.baseClass = listed[b].base;
+        const CPrgElementGroup* members = info.baseClass->GetChildGroupIfAny(1);
         for (std::int64_t i = 0; members && i < members->GetCount(); ++i) {
             const CPrgElement& member = *members->GetAt(i);
-            if (IsListedMember(member)) info.members.Add(member.GetOutlineSortKey(libraryBase), &member);
+            if (IsListedMember(member))
+                info.members.Add(member.GetOutlineSortKey(listed[b].library), &member);
         }
         info.members.Sort();
     }

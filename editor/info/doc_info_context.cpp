@@ -1,6 +1,7 @@
 #include "editor/info/doc_info_context.h"
 
 #include "editor/document/project_doc_data.h"
+#include "editor/info/text_run.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
@@ -39,18 +40,33 @@ const CPrgAttrDef* GetProjectAttributeTable(const CProjectInstanceInfoSimpleImpl
     return type ? static_cast<const CPrgAttrDef*>(type->data[kProjectAttributeSlot]) : nullptr;
 }
 
-const WCHAR* ToMarkupFormat(const WCHAR* format, CWString& out) {
-    out.Assign(format);
-    for (WCHAR* p = out.GetBuffer(); p && *p; ++p) {
-        if (*p == u'<') *p = kMarkupOpen;
-        else if (*p == u'>') *p = kMarkupClose;
-    }
+const WCHAR* CleanMarkupText(const WCHAR* text, CWString& out) {
+    out.Free();
+    TextRun run(out);
+    PutCleanText(run, text);
+    run.Flush();
     return out.GetText();
 }
 
-const WCHAR* CleanMarkupText(const WCHAR* text, CWString& out) {
-    out.Free();
-    for (const WCHAR* p = text ? text : u""; *p; ++p)
-        if (*p != kMarkupOpen && *p != kMarkupClose) out.AddChar(*p);
-    return out.GetText();
+void PutCleanText(TextRun& run, const WCHAR* text) {
+    if (!text) return;
+    // Runs between markup units go in whole: one copy for the common text that holds none.
+    const WCHAR* start = text;
+    const WCHAR* p = text;
+    for (; *p; ++p) {
+        if (*p != kMarkupOpen && *p != kMarkupClose) continue;
+        run.Put(start, p - start);
+        start = p + 1;
+    }
+    run.Put(start, p - start);
+}
+
+void PutDocLink(TextRun& run, std::uint32_t key, std::uint64_t id, MarkupText tail, const WCHAR* name) {
+    run.Put(u"<a href=\"doc://"_markup);
+    run.PutUpperHex(key);
+    run.PutChar(u'.');
+    run.PutUpperHex(id);
+    run.Put(tail);
+    PutCleanText(run, name);
+    run.Put(u"</a>"_markup);
 }

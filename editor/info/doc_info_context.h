@@ -3,7 +3,9 @@
 // link builder for the help site.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/wstring.h"
 
@@ -13,6 +15,7 @@ class CPrgElement;
 class CProjectInstanceInfoSimpleImpl;
 class IGetDocItemHtmlHelper;
 struct CPrgAttrDef;
+class TextRun;
 
 struct DocInfoContext {
     const CPrgDocData& data;
@@ -37,14 +40,44 @@ const CPrgAttrDef* GetProjectAttributeTable(const CProjectInstanceInfoSimpleImpl
 // text stays visible. Texts from documents have those two units dropped, so a remark cannot open a tag.
 inline constexpr WCHAR kMarkupOpen = 0x0001;
 inline constexpr WCHAR kMarkupClose = 0x0002;
-// The format with its "<" and ">" turned into U+0001 and U+0002, in out (returned).
-const WCHAR* ToMarkupFormat(const WCHAR* format, CWString& out);
-// Appends formatted markup: the format's "<" and ">" become the markup units; the arguments go in as
-// they are (document texts pass through CleanMarkupText first).
-template <class... A>
-void AppendMarkup(CWString& out, const WCHAR* format, const A&... args) {
-    CWString converted;
-    out.AppendFormat(ToMarkupFormat(format, converted), args...);
+
+// A markup literal or format: terminated, with its "<" and ">" already the markup units.
+struct MarkupText {
+    const WCHAR* text;
+    std::int64_t length;
+
+    operator std::u16string_view() const { return {text, std::size_t(length)}; }
+};
+
+// The literal's units with "<" and ">" turned into the markup units while compiling.
+template <std::size_t N>
+struct MarkupLiteral {
+    WCHAR units[N] = {};
+    consteval MarkupLiteral(const WCHAR (&text)[N]) {
+        for (std::size_t i = 0; i < N; ++i)
+            units[i] = text[i] == u'<' ? kMarkupOpen : text[i] == u'>' ? kMarkupClose : text[i];
+    }
+};
+
+// u"<b>"_markup: the literal as markup, converted once by the compiler.
+template <MarkupLiteral L>
+constexpr MarkupText operator""_markup() {
+    return {L.units, std::int64_t(sizeof(L.units) / sizeof(WCHAR)) - 1};
+}
+
+// Appends a markup literal.
+inline void AppendMarkup(CWString& out, MarkupText literal) { out.AppendText(literal.text, literal.length); }
+// Appends formatted markup; the arguments go in as they are (document texts pass through
+// CleanMarkupText first).
+template <class A, class... More>
+void AppendMarkup(CWString& out, MarkupText format, const A& first, const More&... more) {
+    out.AppendFormat(format.text, first, more...);
 }
 // The text without U+0001 and U+0002, in out (returned).
 const WCHAR* CleanMarkupText(const WCHAR* text, CWString& out);
+// Puts the text without U+0001 and U+0002.
+void PutCleanText(TextRun& run, const WCHAR* text);
+// Puts a help link: "<a href="doc://", the key and the id in upper-case hexadecimal joined by a dot, the
+// literal tail that ends the tag (an optional title, the closing quote and ">"), the name without markup
+// units and "</a>".
+void PutDocLink(TextRun& run, std::uint32_t key, std::uint64_t id, MarkupText tail, const WCHAR* name);

@@ -1,6 +1,7 @@
 // Operation 23: an element described in the markup of the host's help pages.
 #include "editor/info/element_description.h"
 
+#include <string_view>
 #include <vector>
 
 #include "base/doc_text.h"
@@ -11,12 +12,15 @@
 #include "editor/info/element_type_link.h"
 #include "editor/info/interface_texts.h"
 #include "editor/info/special_pages.h"
+#include "editor/info/text_run.h"
 #include "model/literal_classify.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "port/wide_crt.h"
 
 namespace {
+
+using namespace std::literals;
 
 constexpr int kSpecAttrPage = 4097;
 
@@ -44,52 +48,61 @@ private:
     CWString m_text;
 };
 
-void AppendHighlightedNone(CWString& out) { AppendMarkup(out, u"<font color=@text_highlight2>无</font>"); }
+constexpr MarkupText kHighlightedNone = u"<font color=@text_highlight2>无</font>"_markup;
 
-void AppendClassLinks(const DocInfoContext& context, const std::vector<const CPrgElement*>& classes,
-                      const WCHAR* title, const WCHAR* separator, CWString& out) {
-    CWString format;
-    format.Format(u"<a href=\"doc://%%X.%%I64X\" title=\"%s\">%%s</a>", title);
+// titleTail: the link tag's title and end.
+void PutClassLinks(const DocInfoContext& context, const std::vector<const CPrgElement*>& classes,
+                   MarkupText titleTail, std::u16string_view separator, TextRun& run) {
     for (std::size_t i = 0; i < classes.size(); ++i) {
         std::int64_t key = 0;
         context.FindDocumentKey(*classes[i], &key);
-        if (i) out.Append(separator);
-        AppendMarkup(out, format.GetText(), std::uint32_t(key), classes[i]->GetId(), *Clean(classes[i]->GetName()));
+        if (i) run.Put(separator);
+        PutDocLink(run, std::uint32_t(key), classes[i]->GetId(), titleTail, classes[i]->GetName());
     }
+}
+
+void PutBaseClasses(const DocInfoContext& context, const CPrgElement& cls, const std::vector<ELEMENT_DOC_INFO>& bases,
+                    TextRun& run) {
+    std::vector<const CPrgElement*> baseClasses;
+    for (const ELEMENT_DOC_INFO& base : bases) baseClasses.push_back(base.baseClass);
+    run.Put(u"[基础类: "sv);
+    if (!baseClasses.empty())
+        PutClassLinks(context, baseClasses, u"\" title=\"跳转到当前类的直接/间接基础类\">"_markup, u" -> "sv, run);
+    else if (HasUnresolvedTemplateBase(context, cls))
+        run.Put(u"<font color=@text_highlight2>未知</font>"_markup);
+    else
+        run.Put(kHighlightedNone);
+    run.PutChar(u']');
+}
+
+void PutDerivedClasses(const DocInfoContext& context, const CPrgElement& cls, TextRun& run) {
+    const DerivedClasses derived = CollectDerivedClasses(context, cls);
+    run.Put(u" [直接继承类: "sv);
+    constexpr MarkupText kDerivedTitle = u"\" title=\"跳转到当前类的直接继承类\">"_markup;
+    if (derived.library.empty() && derived.user.empty()) {
+        run.Put(kHighlightedNone);
+    } else if (context.IsLibraryElement(cls)) {
+        if (derived.library.empty())
+            run.Put(kHighlightedNone);
+        else
+            PutClassLinks(context, derived.library, kDerivedTitle, u" "sv, run);
+        if (!derived.user.empty()) {
+            run.Put(u" / "sv);
+            PutClassLinks(context, derived.user, kDerivedTitle, u" "sv, run);
+        }
+    } else {
+        PutClassLinks(context, derived.user, kDerivedTitle, u" "sv, run);
+    }
+    run.PutChar(u']');
 }
 
 void WriteClassRelations(const DocInfoContext& context, const CPrgElement& cls,
                          const std::vector<ELEMENT_DOC_INFO>& bases, CWString& relations) {
-    std::vector<const CPrgElement*> baseClasses;
-    for (const ELEMENT_DOC_INFO& base : bases) baseClasses.push_back(base.baseClass);
-    relations.Append(u"[基础类: ");
-    if (!baseClasses.empty())
-        AppendClassLinks(context, baseClasses, u"跳转到当前类的直接/间接基础类", u" -> ", relations);
-    else if (HasUnresolvedTemplateBase(context, cls))
-        AppendMarkup(relations, u"<font color=@text_highlight2>未知</font>");
-    else
-        AppendHighlightedNone(relations);
-    relations.AddChar(u']');
-
-    const DerivedClasses derived = CollectDerivedClasses(context, cls);
-    relations.Append(u" [直接继承类: ");
-    constexpr const WCHAR* kDerivedTitle = u"跳转到当前类的直接继承类";
-    if (derived.library.empty() && derived.user.empty()) {
-        AppendHighlightedNone(relations);
-    } else if (context.IsLibraryElement(cls)) {
-        if (derived.library.empty())
-            AppendHighlightedNone(relations);
-        else
-            AppendClassLinks(context, derived.library, kDerivedTitle, u" ", relations);
-        if (!derived.user.empty()) {
-            relations.Append(u" / ");
-            AppendClassLinks(context, derived.user, kDerivedTitle, u" ", relations);
-        }
-    } else {
-        AppendClassLinks(context, derived.user, kDerivedTitle, u" ", relations);
+    {
+        TextRun run(relations);
+        PutBaseClasses(context, cls, bases, run);
+        PutDerivedClasses(context, cls, run);
     }
-    relations.AddChar(u']');
-
     const TypeConversions conversions = CollectTypeConversions(context, cls);
     const auto writeList = [&](const std::vector<const CPrgElement*>& sides, const WCHAR* label) {
         if (sides.empty()) return;
@@ -105,25 +118,29 @@ void WriteClassRelations(const DocInfoContext& context, const CPrgElement& cls,
 }
 
 void WriteInheritedMembers(const std::vector<ELEMENT_DOC_INFO>& bases, CWString& body) {
+    TextRun run(body);
     for (const ELEMENT_DOC_INFO& base : bases) {
-        AppendMarkup(body, u"<p><font size=@big1><b>继承自<a href=\"doc://%X.%I64X\" title=\"跳转到对应基础类\">%s</a>的公开成员:</b></font></p><blockquote>",
-                     std::uint32_t(base.documentKey), base.baseClass->GetId(), *Clean(base.baseClass->GetName()));
+        const auto key = std::uint32_t(base.documentKey);
+        run.Put(u"<p><font size=@big1><b>继承自"_markup);
+        PutDocLink(run, key, base.baseClass->GetId(), u"\" title=\"跳转到对应基础类\">"_markup, base.baseClass->GetName());
+        run.Put(u"的公开成员:</b></font></p><blockquote>"_markup);
         bool open = false;
         std::int32_t kind = 0;
         for (const ElementDocInfoEntry& entry : base.members.Entries()) {
             if (!open || entry.kindIndex != kind) {
-                if (open) AppendMarkup(body, u"</p></blockquote>");
-                AppendMarkup(body, u"<br /><p><b>%s:</b></p><blockquote><p>", GetKindIndexName(entry.kindIndex));
+                if (open) run.Put(u"</p></blockquote>"_markup);
+                run.Put(u"<br /><p><b>"_markup);
+                run.PutText(GetKindIndexName(entry.kindIndex));
+                run.Put(u":</b></p><blockquote><p>"_markup);
                 open = true;
                 kind = entry.kindIndex;
             } else {
-                body.Append(u", ");
+                run.Put(u", "sv);
             }
-            AppendMarkup(body, u"<a href=\"doc://%X.%I64X\">%s</a>", std::uint32_t(base.documentKey),
-                         entry.member->GetId(), *Clean(entry.member->GetName()));
+            PutDocLink(run, key, entry.member->GetId(), u"\">"_markup, entry.member->GetName());
         }
-        if (open) AppendMarkup(body, u"</p></blockquote>");
-        AppendMarkup(body, u"</blockquote><br />");
+        if (open) run.Put(u"</p></blockquote>"_markup);
+        run.Put(u"</blockquote><br />"_markup);
     }
 }
 
@@ -140,39 +157,39 @@ bool WriteAttributeTable(const DocInfoContext& context, const CPrgElement& eleme
         const CPrgAttribute& record = *element.GetAttributeAt(i);
         if (record.IsEmptyOrCommentedOut()) continue;
         if (row == 0)
-            AppendMarkup(body, u"<p><font size=@big1><b>属性表:</b></font></p><br /><blockquote><b><p>属性名<w_div left=20%%>所设置值类型<w_div left=30%%>所设置值</w_div></w_div></p></b>");
+            AppendMarkup(body, u"<p><font size=@big1><b>属性表:</b></font></p><br /><blockquote><b><p>属性名<w_div left=20%>所设置值类型<w_div left=30%>所设置值</w_div></w_div></p></b>"_markup);
         const AttributeNameTarget target = ResolveAttributeName(context, element, record.GetName());
         std::int64_t key = 0;
         name.Free();
         if (target.member && context.FindDocumentKey(*target.member, &key))
-            AppendMarkup(name, u"<a href=\"doc://%X.%I64X\" title=\"跳转到该属性的定义成员\">%s</a>", std::uint32_t(key),
+            AppendMarkup(name, u"<a href=\"doc://%X.%I64X\" title=\"跳转到该属性的定义成员\">%s</a>"_markup, std::uint32_t(key),
                          target.member->GetId(), *Clean(target.member->GetName()));
         else if (target.specialAttrId)
-            AppendMarkup(name, u"<a href=\"doc://%X.%I64X.%X.%X\">%s</a>", std::uint32_t(context.documentKey),
+            AppendMarkup(name, u"<a href=\"doc://%X.%I64X.%X.%X\">%s</a>"_markup, std::uint32_t(context.documentKey),
                          element.GetId(), kSpecAttrPage, target.specialAttrId, *Clean(target.specialAttrText));
         else
             name.Append(*Clean(record.GetName()));
         const WCHAR* text = record.GetValue();
         UnquoteTextLiteral(text, std::int64_t(wcslen(text)), value);
-        AppendMarkup(body, u"<p><hr /><b>%d. </b><font color=@text_highlight2>%s</font><w_div left=20%%><font color=@text_highlight2>%s</font><w_div left=30%%>%s</w_div></w_div></p>",
+        AppendMarkup(body, u"<p><hr /><b>%d. </b><font color=@text_highlight2>%s</font><w_div left=20%%><font color=@text_highlight2>%s</font><w_div left=30%%>%s</w_div></w_div></p>"_markup,
                      ++row, name.GetText(), LiteralKindTypeName(text), *Clean(value.GetText()));
     }
-    if (row) AppendMarkup(body, u"</blockquote><br />");
+    if (row) AppendMarkup(body, u"</blockquote><br />"_markup);
     return row > 0;
 }
 
 bool IsListedParameter(const CPrgElement& parameter) { return !parameter.IsCommentOrNoName(); }
 
 void WriteMethodSummary(const CPrgElement& method, CWString& summary) {
-    if (method.IsStatic()) AppendMarkup(summary, u"; <font color=@text_highlight2>静态</font>");
-    if (method.IsTemplateMethod()) AppendMarkup(summary, u"; <font color=@text_highlight2>支持以动态格式调用</font>");
+    if (method.IsStatic()) AppendMarkup(summary, u"; <font color=@text_highlight2>静态</font>"_markup);
+    if (method.IsTemplateMethod()) AppendMarkup(summary, u"; <font color=@text_highlight2>支持以动态格式调用</font>"_markup);
 }
 
 void WriteMethodBody(const DocInfoContext& context, const CPrgElement& method, CWString& body) {
-    AppendMarkup(body, u"<p><font size=@big1><b>定义格式:</b></font></p><br /><blockquote>");
+    AppendMarkup(body, u"<p><font size=@big1><b>定义格式:</b></font></p><br /><blockquote>"_markup);
     int count = 0;
     if (const CPrgElement* decider = FindResultTypeParameter(method, &count))
-        AppendMarkup(body, u"<font color=@text_highlight2>[由\"%s\"参数决定]</font>", *Clean(decider->GetName()));
+        AppendMarkup(body, u"<font color=@text_highlight2>[由\"%s\"参数决定]</font>"_markup, *Clean(decider->GetName()));
     else
         FormatElementTypeText(context, method, body);
     body.AppendFormat(u" %s (", *Clean(method.GetName()));
@@ -185,46 +202,46 @@ void WriteMethodBody(const DocInfoContext& context, const CPrgElement& method, C
         FormatElementTypeText(context, *listed[i], body);
         body.AppendFormat(u" %s", *Clean(listed[i]->GetName()));
         const WCHAR* initial = listed[i]->GetInitialValueText();
-        if (!IsEmptyText(initial)) AppendMarkup(body, u" = <font color=@text_highlight2>%s</font>", *Clean(initial));
+        if (!IsEmptyText(initial)) AppendMarkup(body, u" = <font color=@text_highlight2>%s</font>"_markup, *Clean(initial));
     }
     body.AddChar(u')');
     CWString qualified;
     GetQualifiedName(method, qualified);
     if (method.GetMethodType() == kPrgMethodPropertySetter)
-        AppendMarkup(body, u"<br /><font color=@text_remark>注意: 本方法为属性写方法,需要以\"%s = xxx\"的赋值格式访问.</font>",
+        AppendMarkup(body, u"<br /><font color=@text_remark>注意: 本方法为属性写方法,需要以\"%s = xxx\"的赋值格式访问.</font>"_markup,
                      *Clean(qualified.GetText()));
     else if (method.GetMethodType() == kPrgMethodPropertyGetter)
-        AppendMarkup(body, u"<br /><font color=@text_remark>注意: 本方法为属性读方法,需要以\"%s\"的直接读取格式访问.</font>",
+        AppendMarkup(body, u"<br /><font color=@text_remark>注意: 本方法为属性读方法,需要以\"%s\"的直接读取格式访问.</font>"_markup,
                      *Clean(qualified.GetText()));
-    AppendMarkup(body, u"</blockquote><br />");
+    AppendMarkup(body, u"</blockquote><br />"_markup);
     if (const Remark result(method.GetValueText()); !result.IsEmpty())
-        AppendMarkup(body, u"<p><font size=@big1><b>返回值说明:</b></font></p><br /><blockquote>%s</blockquote><br />",
+        AppendMarkup(body, u"<p><font size=@big1><b>返回值说明:</b></font></p><br /><blockquote>%s</blockquote><br />"_markup,
                      *result);
     if (listed.empty()) return;
-    AppendMarkup(body, u"<p><font size=@big1><b>参数说明:</b></font></p><br /><blockquote><b><p>参数名<w_div left=20%%>数据类型<w_div left=30%%>说明</w_div></w_div></p></b>");
+    AppendMarkup(body, u"<p><font size=@big1><b>参数说明:</b></font></p><br /><blockquote><b><p>参数名<w_div left=20%>数据类型<w_div left=30%>说明</w_div></w_div></p></b>"_markup);
     CWString type, initial;
     for (std::size_t i = 0; i < listed.size(); ++i) {
         type.Free();
         initial.Free();
         FormatElementTypeText(context, *listed[i], type);
         if (const WCHAR* value = listed[i]->GetInitialValueText(); !IsEmptyText(value))
-            AppendMarkup(initial, u"默认值: <font color=@text_highlight2>%s</font><br />", *Clean(value));
-        AppendMarkup(body, u"<p><hr /><b>%d. </b><font color=@text_highlight2>%s</font><w_div left=20%%>%s<w_div left=30%%>%s%s</w_div></w_div></p>",
+            AppendMarkup(initial, u"默认值: <font color=@text_highlight2>%s</font><br />"_markup, *Clean(value));
+        AppendMarkup(body, u"<p><hr /><b>%d. </b><font color=@text_highlight2>%s</font><w_div left=20%%>%s<w_div left=30%%>%s%s</w_div></w_div></p>"_markup,
                      int(i + 1), *Clean(listed[i]->GetName()), type.GetText(), initial.GetText(),
                      *Remark(listed[i]->GetLineText()));
     }
-    AppendMarkup(body, u"</blockquote><br />");
+    AppendMarkup(body, u"</blockquote><br />"_markup);
 }
 
 void WriteDataSummary(const DocInfoContext& context, const CPrgElement& element, CWString& summary) {
     if (element.GetKind() == kPrgKindVariable) {
-        if (element.IsStatic()) AppendMarkup(summary, u"; <font color=@text_highlight2>静态</font>");
-        if (element.GetModifiers() & PRG_MOD_REFERENCE) AppendMarkup(summary, u"; <font color=@text_highlight2>参考</font>");
+        if (element.IsStatic()) AppendMarkup(summary, u"; <font color=@text_highlight2>静态</font>"_markup);
+        if (element.GetModifiers() & PRG_MOD_REFERENCE) AppendMarkup(summary, u"; <font color=@text_highlight2>参考</font>"_markup);
     }
     CWString type;
     if (FormatElementTypeText(context, element, type)) summary.AppendFormat(u"; 数据类型: %s", type.GetText());
     if (element.CanHaveValueText() && !IsEmptyText(element.GetValueText()))
-        AppendMarkup(summary, u"<p>初始值: <font color=@text_highlight2>%s</font></p>", *Clean(element.GetValueText()));
+        AppendMarkup(summary, u"<p>初始值: <font color=@text_highlight2>%s</font></p>"_markup, *Clean(element.GetValueText()));
 }
 
 }  // namespace
@@ -246,7 +263,7 @@ void BuildElementDescription(const DocInfoContext& context, std::int64_t element
         case kPrgKindClass: {
             const std::vector<ELEMENT_DOC_INFO> bases = CollectBaseClasses(context, *element);
             WriteClassRelations(context, *element, bases, relations);
-            if (WriteAttributeTable(context, *element, body)) AppendMarkup(body, u"<hr />");
+            if (WriteAttributeTable(context, *element, body)) AppendMarkup(body, u"<hr />"_markup);
             WriteInheritedMembers(bases, body);
             return;
         }

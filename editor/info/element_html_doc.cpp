@@ -1,14 +1,17 @@
 // Operation 25: an element as HTML fragments of the help site, with links from the host's link builder.
+#include <string_view>
 #include <vector>
 
 #include "base/doc_text.h"
 #include "base/lang_table.h"
+#include "base/text_escape.h"
 #include "editor/info/attribute_name_target.h"
 #include "editor/info/class_relations.h"
 #include "editor/info/doc_info_context.h"
 #include "editor/info/element_description.h"
 #include "editor/info/element_type_link.h"
 #include "editor/info/interface_texts.h"
+#include "editor/info/text_run.h"
 #include "model/literal_classify.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
@@ -18,6 +21,8 @@
 #include "port/wide_crt.h"
 
 namespace {
+
+using namespace std::literals;
 
 // The escaped text of a document.
 class Escaped {
@@ -29,42 +34,94 @@ private:
     CWString m_text;
 };
 
-// The host's link of an element, or its escaped name when there is none.
-void AppendItemLink(const DocInfoContext& context, const CPrgElement& element, CWString& out) {
-    CWString link;
-    std::int64_t key = 0;
-    if (context.helper && context.FindDocumentKey(element, &key))
-        context.helper->GetItemLinkHtml(key, std::int64_t(element.GetId()), element.GetName(), u"", link);
-    if (link.IsEmpty())
-        AppendEscapedHtml(out, element.GetName());
-    else
-        out.AppendBuffer(link);
-}
+// The host's links of elements and escaped texts, made in scratch buffers kept for the whole element.
+class ItemLinks {
+public:
+    explicit ItemLinks(const DocInfoContext& context) : m_context(context) {}
+
+    // Puts the host's link of an element, or its escaped name when there is none.
+    void Put(const CPrgElement& element, TextRun& run) {
+        m_link.EmptyKeepingBlock();
+        std::int64_t key = 0;
+        if (m_context.helper && m_context.FindDocumentKey(element, &key))
+            m_context.helper->GetItemLinkHtml(key, std::int64_t(element.GetId()), element.GetName(), u"", m_link);
+        if (m_link.IsEmpty())
+            PutEscaped(element.GetName(), run);
+        else
+            run.PutText(m_link.GetText());
+    }
+    void Append(const CPrgElement& element, CWString& out) {
+        TextRun run(out);
+        Put(element, run);
+    }
+    // Puts the escaped text (nothing for an empty one).
+    void PutEscaped(const WCHAR* text, TextRun& run) {
+        if (!IsEmptyText(text)) run.PutText(EscapeHtmlText(text, text + wcslen(text), m_escaped));
+    }
+
+private:
+    const DocInfoContext& m_context;
+    CWString m_link;
+    CMMem m_escaped;
+};
 
 void AppendLinkGroup(const WCHAR* label, const CWString& items, CWString& out) {
     if (items.IsEmpty()) return;
-    out.AppendFormat(u"<div class=\"link-group\"><span class=\"group-label\"><span>👉</span> %s</span>"
-                     u"<div class=\"group-items\">%s</div></div>",
-                     label, items.GetText());
+    TextRun run(out);
+    run.Put(u"<div class=\"link-group\"><span class=\"group-label\"><span>👉</span> "sv);
+    run.PutText(label);
+    run.Put(u"</span><div class=\"group-items\">"sv);
+    run.Put(items.GetText(), items.GetLength());
+    run.Put(u"</div></div>"sv);
 }
 
-constexpr const WCHAR* kGroupItemOpen = u"<span class=\"group-item\"><span class=\"guide-icon\">❯</span>";
+constexpr std::u16string_view kGroupItemOpen = u"<span class=\"group-item\"><span class=\"guide-icon\">❯</span>";
+constexpr std::u16string_view kGroupItemClose = u"</span>";
+
+void AppendView(CWString& out, std::u16string_view text) { out.AppendText(text.data(), std::int64_t(text.size())); }
+
+// The base chain's links, each kept for its group of inherited members.
+void WriteBasePath(ItemLinks& links, std::vector<ELEMENT_DOC_INFO>& bases, CWString& basePath) {
+    TextRun path(basePath);
+    for (ELEMENT_DOC_INFO& base : bases) {
+        links.Append(*base.baseClass, base.linkText);
+        path.Put(u"<span class=\"separator\">></span>"sv);
+        path.Put(base.linkText.GetText(), base.linkText.GetLength());
+    }
+}
+
+void WriteInheritedGroups(ItemLinks& links, const std::vector<ELEMENT_DOC_INFO>& bases, CWString& linkGroups) {
+    TextRun groups(linkGroups);
+    for (const ELEMENT_DOC_INFO& base : bases) {
+        groups.Put(u"<div class=\"link-group\"><span class=\"group-label\"><span>👉</span> 继承自 "sv);
+        groups.Put(base.linkText.GetText(), base.linkText.GetLength());
+        groups.Put(u" 的成员</span><div class=\"group-items\">"sv);
+        for (const ElementDocInfoEntry& entry : base.members.Entries()) {
+            groups.Put(kGroupItemOpen);
+            links.Put(*entry.member, groups);
+            if (entry.kindIndex != -1) {
+                groups.PutChar(u'(');
+                links.PutEscaped(GetKindIndexName(entry.kindIndex), groups);
+                groups.PutChar(u')');
+            }
+            groups.Put(kGroupItemClose);
+        }
+        groups.Put(u"</div></div>"sv);
+    }
+}
 
 void WriteClassFragments(const DocInfoContext& context, const CPrgElement& cls, CQDocElementHtmlTexts& texts) {
+    ItemLinks links(context);
     std::vector<ELEMENT_DOC_INFO> bases = CollectBaseClasses(context, cls);
-    for (ELEMENT_DOC_INFO& base : bases) {
-        AppendItemLink(context, *base.baseClass, base.linkText);
-        texts.basePath.Append(u"<span class=\"separator\">></span>");
-        texts.basePath.AppendBuffer(base.linkText);
-    }
+    WriteBasePath(links, bases, texts.basePath);
     CWString items;
     if (&cls != context.group.GetDefaultBaseClass()) {
         const DerivedClasses derived = CollectDerivedClasses(context, cls);
         for (const auto* list : {&derived.library, &derived.user})
             for (const CPrgElement* subclass : *list) {
-                items.Append(kGroupItemOpen);
-                AppendItemLink(context, *subclass, items);
-                items.Append(u"</span>");
+                AppendView(items, kGroupItemOpen);
+                links.Append(*subclass, items);
+                AppendView(items, kGroupItemClose);
             }
         AppendLinkGroup(u"直接继承类", items, texts.linkGroups);
     }
@@ -73,24 +130,13 @@ void WriteClassFragments(const DocInfoContext& context, const CPrgElement& cls, 
                                        std::pair{&conversions.to, u"可自动类型转换到"}}) {
         items.Free();
         for (const CPrgElement* side : *sides) {
-            items.Append(kGroupItemOpen);
+            AppendView(items, kGroupItemOpen);
             WriteElementTypeLinkHtml(context, *side, true, items);
-            items.Append(u"</span>");
+            AppendView(items, kGroupItemClose);
         }
         AppendLinkGroup(label, items, texts.linkGroups);
     }
-    for (const ELEMENT_DOC_INFO& base : bases) {
-        texts.linkGroups.AppendFormat(u"<div class=\"link-group\"><span class=\"group-label\"><span>👉</span> 继承自 %s 的成员</span><div class=\"group-items\">",
-                                      base.linkText.GetText());
-        for (const ElementDocInfoEntry& entry : base.members.Entries()) {
-            texts.linkGroups.Append(kGroupItemOpen);
-            AppendItemLink(context, *entry.member, texts.linkGroups);
-            if (entry.kindIndex != -1)
-                texts.linkGroups.AppendFormat(u"(%s)", *Escaped(GetKindIndexName(entry.kindIndex)));
-            texts.linkGroups.Append(u"</span>");
-        }
-        texts.linkGroups.Append(u"</div></div>");
-    }
+    WriteInheritedGroups(links, bases, texts.linkGroups);
 }
 
 void WriteMethodFragments(const DocInfoContext& context, const CPrgElement& method, CQDocElementHtmlTexts& texts) {
@@ -130,6 +176,7 @@ void WriteMethodFragments(const DocInfoContext& context, const CPrgElement& meth
 }
 
 void WriteAttributeRows(const DocInfoContext& context, const CPrgElement& element, CWString& rows) {
+    ItemLinks links(context);
     CWString name, kind;
     for (std::int64_t i = 0; i < element.GetAttributeCount(); ++i) {
         const CPrgAttribute& record = *element.GetAttributeAt(i);
@@ -138,7 +185,7 @@ void WriteAttributeRows(const DocInfoContext& context, const CPrgElement& elemen
         kind.Free();
         const AttributeNameTarget target = ResolveAttributeName(context, element, record.GetName());
         if (target.member)
-            AppendItemLink(context, *target.member, name);
+            links.Append(*target.member, name);
         else if (target.specialAttrId && context.helper)
             context.helper->GetSpecAttrLinkHtml(int(target.specialAttrId), target.specialAttrText, u"", name);
         if (name.IsEmpty()) AppendEscapedHtml(name, record.GetName());

@@ -81,16 +81,16 @@ bool FormatElementTypeText(const DocInfoContext& context, const CPrgElement& ele
     CWString clean, cleanRest;
     CleanMarkupText(display.text.GetText(), clean);
     if (display.text.IsEmpty()) {
-        AppendMarkup(out, u"<font color=@text_highlight2>无</font>");
+        AppendMarkup(out, u"<font color=@text_highlight2>无</font>"_markup);
         return false;
     }
     CPrgDataType type;
     if (IsEmptyText(element.GetDataTypeText()) || display.matchMethod) {
-        AppendMarkup(out, u"<font color=@text_highlight2>%s</font>", clean.GetText());
+        AppendMarkup(out, u"<font color=@text_highlight2>%s</font>"_markup, clean.GetText());
         return true;
     }
     if (type.ParseText(element.GetDataTypeText()) != 0) {
-        AppendMarkup(out, u"<s><font color=@text_error>%s</font></s>", clean.GetText());
+        AppendMarkup(out, u"<s><font color=@text_error>%s</font></s>"_markup, clean.GetText());
         return true;
     }
     CWString inner, name;
@@ -100,16 +100,16 @@ bool FormatElementTypeText(const DocInfoContext& context, const CPrgElement& ele
     if (type.typeIndex < 0) {
         const CPrgElement* cls = FindTypeClass(context, element, type);
         if (cls && context.FindDocumentKey(*cls, &key))
-            AppendMarkup(inner, u"<a href=\"doc://%X.%I64X\" title=\"跳转到所指定类的定义位置\">%s</a>",
+            AppendMarkup(inner, u"<a href=\"doc://%X.%I64X\" title=\"跳转到所指定类的定义位置\">%s</a>"_markup,
                          std::uint32_t(key), cls->GetId(), name.GetText());
         else
             inner.Append(name.GetText());
     } else {
-        AppendMarkup(inner, u"<a href=\"doc://%X.%I64X.%X.%X\">%s</a>", std::uint32_t(context.documentKey),
+        AppendMarkup(inner, u"<a href=\"doc://%X.%I64X.%X.%X\">%s</a>"_markup, std::uint32_t(context.documentKey),
                      element.GetId(), kBasicTypePage, type.typeIndex, name.GetText());
     }
     inner.Append(cleanRest.GetText());
-    AppendMarkup(out, u"<font color=@text_highlight2>%s</font>", inner.GetText());
+    AppendMarkup(out, u"<font color=@text_highlight2>%s</font>"_markup, inner.GetText());
     return true;
 }
 

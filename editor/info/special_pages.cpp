@@ -30,13 +30,13 @@ const WCHAR* PageText(const WCHAR* text, CWString& out) {
 const WCHAR* OperandMarks(std::uint64_t flags, CWString& out) {
     out.Free();
     if (flags & KWOF_VARIABLE)
-        AppendMarkup(out, u"[<font color=@text_highlight2>必须提供可写入变量</font>]\r\n");
+        AppendMarkup(out, u"[<font color=@text_highlight2>必须提供可写入变量</font>]\r\n"_markup);
     else if (flags & KWOF_IMMEDIATE)
-        AppendMarkup(out, u"[<font color=@text_highlight2>必须提供立即数</font>]\r\n");
-    if (flags & KWOF_OPTIONAL) AppendMarkup(out, u"[<font color=@text_highlight2>可以被省略</font>]\r\n");
-    if (flags & 0x10) AppendMarkup(out, u"[<font color=@text_highlight2>需求基本数据类型名称</font>]\r\n");
-    if (flags & KWOF_CLASS_NAME) AppendMarkup(out, u"[<font color=@text_highlight2>需求类数据类型名称</font>]\r\n");
-    if (flags & KWOF_REPEATABLE) AppendMarkup(out, u"[<font color=@text_highlight2>可以被扩展</font>]\r\n");
+        AppendMarkup(out, u"[<font color=@text_highlight2>必须提供立即数</font>]\r\n"_markup);
+    if (flags & KWOF_OPTIONAL) AppendMarkup(out, u"[<font color=@text_highlight2>可以被省略</font>]\r\n"_markup);
+    if (flags & 0x10) AppendMarkup(out, u"[<font color=@text_highlight2>需求基本数据类型名称</font>]\r\n"_markup);
+    if (flags & KWOF_CLASS_NAME) AppendMarkup(out, u"[<font color=@text_highlight2>需求类数据类型名称</font>]\r\n"_markup);
+    if (flags & KWOF_REPEATABLE) AppendMarkup(out, u"[<font color=@text_highlight2>可以被扩展</font>]\r\n"_markup);
     return out.GetText();
 }
 
@@ -98,14 +98,14 @@ bool WriteTemplateTypeCell(const DocInfoContext& context, const CPrgElement& cls
     if (typeText.IsEmpty() || type.ParseText(typeText.GetText()) != 0 || type.dimensionCount > 0) return false;
     CWString name;
     if (type.typeIndex >= 0) {
-        AppendMarkup(cell, u"<a href=\"doc://%X.%I64X.%X.%X\">%s</a>", std::uint32_t(key), cls.GetId(),
+        AppendMarkup(cell, u"<a href=\"doc://%X.%I64X.%X.%X\">%s</a>"_markup, std::uint32_t(key), cls.GetId(),
                      kBasicTypePage, type.typeIndex, CleanMarkupText(typeText.GetText(), name));
         return true;
     }
     const CPrgElement* found = context.group.FindClassByType(cls.GetDocPackageElement(), type, nullptr, false);
     std::int64_t foundKey = 0;
     if (!found || !context.FindDocumentKey(*found, &foundKey)) return false;
-    AppendMarkup(cell, u"<a href=\"doc://%X.%I64X\" title=\"跳转到所指定类的定义位置\">%s</a>", std::uint32_t(foundKey),
+    AppendMarkup(cell, u"<a href=\"doc://%X.%I64X\" title=\"跳转到所指定类的定义位置\">%s</a>"_markup, std::uint32_t(foundKey),
                  found->GetId(), CleanMarkupText(typeText.GetText(), name));
     return true;
 }
@@ -119,17 +119,17 @@ const CPrgAttrDef* FindAttrDefById(const CPrgAttrDef* table, std::uint32_t id) {
 const WCHAR* AttributeTypeText(const CPrgAttrDef& row, CWString& out) {
     CWString name;
     if (row.valueKind != 0)
-        AppendMarkup(out, u"; 数据类型: <font color=@text_highlight2>%s</font>",
+        AppendMarkup(out, u"; 数据类型: <font color=@text_highlight2>%s</font>"_markup,
                      KeywordInfoTable[BasicTypeOfLiteralKind(row.valueKind)].name);
     else if (!IsEmptyText(row.valueTypeName))
-        AppendMarkup(out, u"; 数据类型: <font color=@text_highlight2>%s</font>",
+        AppendMarkup(out, u"; 数据类型: <font color=@text_highlight2>%s</font>"_markup,
                      CleanMarkupText(row.valueTypeName, name));
     if (row.reserved1 != 0)
-        AppendMarkup(out, u"; 值类别: <font color=@text_highlight2>%s</font>", GetValueDetailWord(int(row.reserved1)));
-    if (row.flags & PRG_ATTR_SUFFIXED_NAME) AppendMarkup(out, u"; <font color=@text_highlight2>可附加后缀</font>");
-    if (row.flags & (0x2 | 0x20)) AppendMarkup(out, u"; <font color=@text_highlight2>不允许提供常量</font>");
-    if (row.flags & PRG_ATTR_REPEATABLE) AppendMarkup(out, u"; <font color=@text_highlight2>允许多个属性设置项</font>");
-    if (row.flags & 0x8) AppendMarkup(out, u"; <font color=@text_highlight2>允许逗号或换行分隔的多个子属性值</font>");
+        AppendMarkup(out, u"; 值类别: <font color=@text_highlight2>%s</font>"_markup, GetValueDetailWord(int(row.reserved1)));
+    if (row.flags & PRG_ATTR_SUFFIXED_NAME) AppendMarkup(out, u"; <font color=@text_highlight2>可附加后缀</font>"_markup);
+    if (row.flags & (0x2 | 0x20)) AppendMarkup(out, u"; <font color=@text_highlight2>不允许提供常量</font>"_markup);
+    if (row.flags & PRG_ATTR_REPEATABLE) AppendMarkup(out, u"; <font color=@text_highlight2>允许多个属性设置项</font>"_markup);
+    if (row.flags & 0x8) AppendMarkup(out, u"; <font color=@text_highlight2>允许逗号或换行分隔的多个子属性值</font>"_markup);
     return out.GetText();
 }
 
@@ -140,21 +140,21 @@ void WriteKeywordPage(std::int64_t entry, CWString& head, CWString& table) {
     const KEYWORD_INFO& row = KeywordInfoTable[entry];
     CWString resultType, text;
     if (!IsEmptyText(row.resultType))
-        AppendMarkup(resultType, u"; 返回数据类型: <font color=@text_highlight2>%s</font>", row.resultType);
-    AppendMarkup(head, u"<p><b><font size=@big4>%s</font></b><br /></p><p>类型: <font color=@text_highlight2>关键字</font>%s</p><br />",
+        AppendMarkup(resultType, u"; 返回数据类型: <font color=@text_highlight2>%s</font>"_markup, row.resultType);
+    AppendMarkup(head, u"<p><b><font size=@big4>%s</font></b><br /></p><p>类型: <font color=@text_highlight2>关键字</font>%s</p><br />"_markup,
                  row.name, resultType.GetText());
-    if (!IsEmptyText(PageText(row.description, text))) AppendMarkup(head, u"<p>%s</p><br />", text.GetText());
+    if (!IsEmptyText(PageText(row.description, text))) AppendMarkup(head, u"<p>%s</p><br />"_markup, text.GetText());
     if (row.operandCount <= 0) return;
-    AppendMarkup(table, u"<p><font size=@big1><b>参数表:</b></font></p><br /><blockquote><b><p>参数名<w_div left=20%%>数据类型<w_div left=30%%>说明</w_div></w_div></p></b>");
+    AppendMarkup(table, u"<p><font size=@big1><b>参数表:</b></font></p><br /><blockquote><b><p>参数名<w_div left=20%>数据类型<w_div left=30%>说明</w_div></w_div></p></b>"_markup);
     CWString marks;
     for (std::int64_t i = 0; i < row.operandCount; ++i) {
         const KEYWORD_OPERAND_INFO& operand = row.operands[i];
         OperandMarks(operand.flags, marks);
         marks.Append(PageText(operand.description, text));
-        AppendMarkup(table, u"<hr /><p><b>%d. </b>%s<w_div left=20%%><font color=@text_highlight2>%s</font><w_div left=30%%>%s</w_div></w_div></p>",
+        AppendMarkup(table, u"<hr /><p><b>%d. </b>%s<w_div left=20%%><font color=@text_highlight2>%s</font><w_div left=30%%>%s</w_div></w_div></p>"_markup,
                      int(i + 1), operand.name, operand.typeName, marks.GetText());
     }
-    AppendMarkup(table, u"</blockquote><br />");
+    AppendMarkup(table, u"</blockquote><br />"_markup);
 }
 
 void AnalyseTemplateType(const DocInfoContext& context, std::int64_t elementId, std::int64_t entry, CWString& head) {
@@ -170,15 +170,15 @@ void AnalyseTemplateType(const DocInfoContext& context, std::int64_t elementId, 
         if (!row.cls->HasValidName() || !context.FindDocumentKey(*row.cls, &key) ||
             !WriteTemplateTypeCell(context, *row.cls, key, row.type, cell))
             continue;
-        AppendMarkup(rows, u"<p><hr /><b>%d. </b><a href=\"doc://%X.%I64X\" title=\"跳转到该成员所处类\">%s</a><w_div left=20%%>%s</w_div></p>",
+        AppendMarkup(rows, u"<p><hr /><b>%d. </b><a href=\"doc://%X.%I64X\" title=\"跳转到该成员所处类\">%s</a><w_div left=20%%>%s</w_div></p>"_markup,
                      ++number, std::uint32_t(key), row.cls->GetId(), row.cls->GetName(), cell.GetText());
     }
     if (rows.IsEmpty()) return;
-    AppendMarkup(head, u"<p>根据此模板数据类型当前所应用到的成员[<a href=\"doc://%X.%I64X\">%s</a>]的所处类[<a href=\"doc://%X.%I64X\" title=\"跳转到该成员所处类\">%s</a>]进行分析,其在相关继承类中所对应的实际数据类型分别为:</p><br /><blockquote><b><p>继承类<w_div left=20%%>实际数据类型</w_div></p></b>",
+    AppendMarkup(head, u"<p>根据此模板数据类型当前所应用到的成员[<a href=\"doc://%X.%I64X\">%s</a>]的所处类[<a href=\"doc://%X.%I64X\" title=\"跳转到该成员所处类\">%s</a>]进行分析,其在相关继承类中所对应的实际数据类型分别为:</p><br /><blockquote><b><p>继承类<w_div left=20%%>实际数据类型</w_div></p></b>"_markup,
                  std::uint32_t(context.documentKey), element->GetId(), element->GetName(),
                  std::uint32_t(context.documentKey), cls->GetId(), cls->GetName());
     head.AppendBuffer(rows);
-    AppendMarkup(head, u"</blockquote><br />");
+    AppendMarkup(head, u"</blockquote><br />"_markup);
 }
 
 void WriteSpecAttrPage(const DocInfoContext& context, std::int64_t attributeId, CWString& head, CWString& table) {
@@ -189,17 +189,17 @@ void WriteSpecAttrPage(const DocInfoContext& context, std::int64_t attributeId, 
     const std::int32_t signedId = std::int32_t(row->id);
     const WCHAR* category = signedId == 0 ? u"用户定义属性" : signedId < 0 ? u"全局特定属性" : u"项目特定属性";
     CWString typeText, text;
-    AppendMarkup(head, u"<p><b><font size=@big4>%s</font></b><br /></p><p>类型: <font color=@text_highlight2>%s</font>%s</p><br />",
+    AppendMarkup(head, u"<p><b><font size=@big4>%s</font></b><br /></p><p>类型: <font color=@text_highlight2>%s</font>%s</p><br />"_markup,
                  CleanMarkupText(row->name, text), category, AttributeTypeText(*row, typeText));
-    if (!IsEmptyText(PageText(row->description, text))) AppendMarkup(head, u"<p>%s</p><br />", text.GetText());
+    if (!IsEmptyText(PageText(row->description, text))) AppendMarkup(head, u"<p>%s</p><br />"_markup, text.GetText());
     if (!IsEmptyText(row->reserved2))
-        AppendMarkup(head, u"<p><font size=@big1><b>附加文本:</b></font></p><br /><blockquote>%s</blockquote><br />",
+        AppendMarkup(head, u"<p><font size=@big1><b>附加文本:</b></font></p><br /><blockquote>%s</blockquote><br />"_markup,
                      CleanMarkupText(row->reserved2, text));
     CMTextArray choices;
     if (SplitText(row->choices ? row->choices : u"", choices, u"\n", true, true) == 0) return;
-    AppendMarkup(table, u"<p><font size=@big1><b>备选文本(序号为对应整数值):</b></font></p><blockquote>");
+    AppendMarkup(table, u"<p><font size=@big1><b>备选文本(序号为对应整数值):</b></font></p><blockquote>"_markup);
     for (std::int64_t i = 0; i < choices.GetCount(); ++i)
-        AppendMarkup(table, u"<b>%d</b>. <font color=@text_highlight2>%s</font><br />", int(i),
+        AppendMarkup(table, u"<b>%d</b>. <font color=@text_highlight2>%s</font><br />"_markup, int(i),
                      CleanMarkupText(choices.GetAt(i), text));
-    AppendMarkup(table, u"</blockquote><br />");
+    AppendMarkup(table, u"</blockquote><br />"_markup);
 }

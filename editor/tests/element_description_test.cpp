@@ -2,12 +2,17 @@
 // the keyword and special-attribute pages. The goldens store U+0001 as "{<}" and U+0002 as "{>}".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/attr_table.h"
 #include "editor/info/class_relations.h"
 #include "editor/info/element_description.h"
 #include "editor/tests/doc_info_fixture.h"
+#include "model/prg_doc_data.h"
+#include "model/prg_element.h"
+#include "port/wide_crt.h"
 
 namespace {
 
@@ -145,6 +150,45 @@ TEST(ElementDescriptionKinds, KindIndexNames) {
         const WCHAR* name;
     } cases[] = {{-1, u"[无类别]"}, {8, u"成员常量"}, {10, u"成员变量"}, {16, u"属性读方法"}, {22, u"类型转换方法"}};
     for (const auto& c : cases) EXPECT_EQ(std::u16string(GetKindIndexName(c.index)), c.name) << c.index;
+}
+
+TEST(ElementDescriptionKinds, InheritedMembersSortByKindThenNameKeepingTheirOrderOnTies) {
+    // Names equal but for case keep the class's order; a few members sort in place, many through the
+    // library's stable sort: both must give the same order.
+    const std::u16string names[] = {u"b", u"a", u"A", u"C", u"B", u"c", u"a"};
+    for (int count : {5, 7, 16, 17, 40}) {
+        std::u16string text = u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 排序\n\n类 甲 <公开>\n{\n";
+        for (int i = 0; i < count; ++i) text += u"    变量 " + names[i % 7] + u" <公开 类型 = 整数>\n";
+        text += u"}\n";
+        CPrgDocData document(kPrgDocKindText);
+        document.Clear();
+        CWString report;
+        ASSERT_TRUE(document.LoadFromSourceText(text.c_str(), &report)) << Utf8Of(report.GetText());
+        const CPrgElementGroup& top = document.GetTopGroup();
+        const CPrgElementGroup* members = nullptr;
+        for (std::int64_t i = 0; i < top.GetCount(); ++i)
+            if (top.GetAt(i)->GetKind() == kPrgKindClass) members = top.GetAt(i)->GetChildGroupIfAny(1);
+        ASSERT_TRUE(members);
+        ASSERT_EQ(members->GetCount(), count);
+        CElementDocInfoSortArray sorted;
+        std::vector<ElementDocInfoEntry> expected;
+        for (int i = 0; i < count; ++i) {
+            const std::int32_t kind = i % 2 ? 10 : -1;
+            sorted.Add(kind, members->GetAt(i));
+            expected.push_back({kind, members->GetAt(i)});
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const ElementDocInfoEntry& a, const ElementDocInfoEntry& b) {
+                             if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
+                             return _wcsicmp(a.member->GetName(), b.member->GetName()) < 0;
+                         });
+        sorted.Sort();
+        ASSERT_EQ(sorted.Entries().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(sorted.Entries()[i].member, expected[i].member) << count << " members, at " << i;
+            EXPECT_EQ(sorted.Entries()[i].kindIndex, expected[i].kindIndex) << count << " members, at " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -412,3 +412,45 @@ TEST_F(DocGroupTest, TemplateBaseClassTakesTheImplementingClassesArgument) {
     chain.SetSize(0);
     EXPECT_EQ(group.ResolveBaseClass(templateBase, chain), nullptr);  // no implementing class in the chain
 }
+
+// A base text or a template argument resolves as its type text would: plain names in package order with
+// the own package's private classes, qualified names in their package only, and nothing for type words,
+// dimensions, other texts around the name or unknown names.
+TEST_F(DocGroupTest, BaseTextsResolveAsTheirTypeTexts) {
+    CPrgDocData* own = NewDocument(u"包.本");
+    CPrgElement* ownPrivate = AddClass(own, u"本类", false);
+    CPrgElement* withDigit = AddClass(own, u"类1");
+    CPrgElement* derived = AddClass(own, u"派生");
+    CPrgElement* templateBase = AddClass(own, u"模板", true, u"模板类型1");
+    CPrgAttribute* arguments = derived->AddAttribute(u"@模板实现类", u"\"本类\"");
+    Add(own);
+    CPrgDocData* second = NewDocument(u"包.乙");
+    CPrgElement* inSecond = AddClass(second, u"类");
+    AddClass(second, u"私类", false);
+    Add(second);
+    CPrgElement* inThird = AddDocumentWithClass(u"包.丙", u"类");
+
+    const struct {
+        const WCHAR* text;
+        CPrgElement* expected;
+    } cases[] = {
+        {u"本类", ownPrivate}, {u"私类", nullptr},     {u"类", inSecond},   {u"包.乙.类", inSecond},
+        {u"包.丙.类", inThird}, {u"类1", withDigit},   {u" 类", inSecond},  {u"类 ", inSecond},
+        {u"类[2]", nullptr},   {u"包.丁.类", nullptr}, {u"整数", nullptr},  {u"模板类型2", nullptr},
+        {u"无此类", nullptr},  {u"类 类", nullptr},    {u"1类", nullptr},   {u"类．", nullptr},
+    };
+    for (const auto& c : cases) {
+        CMPtrArray chain;
+        derived->SetValueText(c.text);
+        EXPECT_EQ(group.ResolveBaseClass(derived, chain), c.expected) << testing::PrintToString(Text(c.text));
+
+        // The same text as the argument of a template base class reached from the implementing class.
+        std::u16string quoted = u"\"" + std::u16string(c.text) + u"\"";
+        arguments->SetValue(quoted.c_str());
+        derived->SetValueText(u"模板");
+        chain.SetSize(0);
+        ASSERT_EQ(group.ResolveBaseClass(derived, chain), templateBase);
+        EXPECT_EQ(group.ResolveBaseClass(templateBase, chain), c.expected)
+            << "argument " << testing::PrintToString(Text(c.text));
+    }
+}

@@ -1,0 +1,44 @@
+// A writer's pieces gathered in a buffer of its own and appended to a text in long runs: a link of
+// seven pieces costs one append instead of seven, and the text grows geometrically. Between flushes the
+// run must be the only writer of its text; it appends what it holds when it ends.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "base/wstring.h"
+
+class TextRun {
+public:
+    explicit TextRun(CWString& out) : m_out(out) {}
+    ~TextRun() { Flush(); }
+    TextRun(const TextRun&) = delete;
+    TextRun& operator=(const TextRun&) = delete;
+
+    void Put(const WCHAR* units, std::int64_t n) {
+        if (n > kUnits - m_used) return PutLong(units, n);
+        std::memcpy(m_units + m_used, units, std::size_t(n) * sizeof(WCHAR));
+        m_used += n;
+    }
+    void Put(std::u16string_view text) { Put(text.data(), std::int64_t(text.size())); }
+    void PutChar(WCHAR unit) {
+        if (m_used == kUnits) Flush();
+        m_units[m_used++] = unit;
+    }
+    // A terminated text; null writes nothing.
+    void PutText(const WCHAR* text);
+    // A number as the wide formatter's "%X" writes it: upper-case hexadecimal without leading zeros.
+    void PutUpperHex(std::uint64_t value);
+    // Appends what the run holds to the text.
+    void Flush();
+
+private:
+    static constexpr std::int64_t kUnits = 1024;
+
+    void PutLong(const WCHAR* units, std::int64_t n);
+
+    CWString& m_out;
+    std::int64_t m_used = 0;
+    WCHAR m_units[kUnits];
+};
