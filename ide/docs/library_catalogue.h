@@ -167,8 +167,10 @@ public:
     std::int32_t GetDefaultImage() const { return m_defaultImage; }
     const std::vector<CCatalogueImageRecord>& ImageRecords() const { return m_imageRecords; }
 
-private:
+    // Lets go of the tree and every loaded library.
     void Clear();
+
+private:
     void AddLibraryOfProjectType(std::int64_t index, CStateBarProgress& progress, double base, double share);
     bool LoadProjectTypeLibraries(std::int64_t index, CLoadedLibraryInfo& library,
                                   CStateBarProgress& progress, double base, double share);

@@ -226,6 +226,7 @@ int CIdeStartup::ExitInstance() {
     if (m_session && !m_session->CloseSolution(true) && m_unattendedClose) m_exitCode = -1;
     m_host.SaveAllSettings();
     m_host.ProjectCmdInfo().Save(ProjectCmdInfoPath(m_host).GetText());
+    m_windows.ReleasePluginObjects();
     m_host.UnloadPlugins();
     m_host.WaitForFileTypes();
     if (m_host.IsConsoleBuildMode()) {

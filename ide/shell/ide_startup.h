@@ -38,6 +38,9 @@ public:
     virtual void ShowWelcomePage() {}
     // True when there is no display: "@compile_sln:" then builds on the console as "@compile" does.
     virtual bool IsWindowless() const { return false; }
+    // Lets go of what the plug-ins made (the library manual's loaded libraries) while they are still
+    // loaded: the exit unloads them next.
+    virtual void ReleasePluginObjects() {}
 
 protected:
     ~IStartupWindows() = default;

@@ -90,6 +90,11 @@ int CQuarrDevApp::OnExit() {
     return CUiApp::OnExit();
 }
 
+// The manual's libraries are document data the editor plug-in made; they go before it is unloaded.
+void CQuarrDevApp::ReleasePluginObjects() {
+    if (m_help) m_help->Catalogue().Clear();
+}
+
 bool CQuarrDevApp::AreCtrlAndShiftHeld() { return wxGetKeyState(WXK_CONTROL) && wxGetKeyState(WXK_SHIFT); }
 
 void CQuarrDevApp::ShowErrorText(const WCHAR* text) {

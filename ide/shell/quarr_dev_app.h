@@ -55,6 +55,7 @@ public:
     void CloseMainWindow() override;
     bool OpenDocumentFile(const WCHAR* path) override { return m_frameHost.OpenHandedOverDocument(path); }
     void ShowWelcomePage() override { m_welcome.Show(); }
+    void ReleasePluginObjects() override;
 
     // IMessageBoxHost
     int ShowSystemMessageBox(const WCHAR* text, const WCHAR* caption, long style) override;

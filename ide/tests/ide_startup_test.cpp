@@ -51,6 +51,7 @@ public:
         opened.push_back(Utf8(path));
         return true;
     }
+    void ReleasePluginObjects() override { ++released; }
     void AddOutputLine(int, int, const COutputLine& line) override {
         output += Utf8(line.text.GetText()) + "\n";
     }
@@ -64,6 +65,7 @@ public:
     std::vector<std::string> errors;
     std::vector<std::string> opened;
     std::string output;
+    int released = 0;
 };
 
 class IdeStartupTest : public ::testing::Test {
@@ -189,7 +191,9 @@ TEST_F(IdeStartupTest, ReadsTheIdesOptionsUnlessCtrlAndShiftAreHeld) {
 TEST_F(IdeStartupTest, OpensTheArgumentAndFailsWithoutAUserRoot) {
     ASSERT_TRUE(startup.InitInstance({"doc.q"}, u"\\work\\"));
     EXPECT_EQ(windows.opened, std::vector<std::string>{"\\work\\doc.q"});
+    EXPECT_EQ(windows.released, 0);
     startup.ExitInstance();
+    EXPECT_EQ(windows.released, 1);  // what the plug-ins made goes before they are unloaded
 
     std::ofstream(folder.OsFile("file")) << "x";
     ScopedEnvVar blocked("XDG_DATA_HOME", folder.OsFile("file").string());
