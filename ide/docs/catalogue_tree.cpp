@@ -33,6 +33,13 @@ CCatalogueTree::Handle CCatalogueTree::Insert(Handle parent, const WCHAR* text, 
     return handle;
 }
 
+void CCatalogueTree::SortChildren(Handle item) {
+    std::vector<Handle>& children = At(item).children;
+    std::stable_sort(children.begin(), children.end(), [&](Handle a, Handle b) {
+        return CompareTextNoCase(Get(a).text.c_str(), Get(b).text.c_str()) < 0;
+    });
+}
+
 CCatalogueTree::Item& CCatalogueTree::Emplace() {
     const std::uint64_t index = std::uint64_t(m_count);
     if (index == kFirstBlock * ((std::uint64_t(1) << m_blocks.size()) - 1)) {

@@ -39,6 +39,8 @@ public:
         std::vector<Handle>& children = At(item).children;
         children.reserve(children.size() + more);
     }
+    // Puts the children of item in text order, as inserting them one by one at their places would.
+    void SortChildren(Handle item);
     void Expand(Handle item) { At(item).expanded = true; }
     void SetExpanded(Handle item, bool expanded) { At(item).expanded = expanded; }
     void Clear();

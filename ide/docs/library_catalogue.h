@@ -87,21 +87,33 @@ struct CCatalogueImageRecord {
 std::int64_t FindOrAddImageRecord(ICatalogueImages& images, std::vector<CCatalogueImageRecord>& records,
                                   std::int32_t& imageCount, CComQDocument& document);
 
+// A tree item whose outline item's children are to be inserted later, with the image record they use.
+struct CDeferredOutlineItem {
+    CCatalogueTree::Handle item;
+    std::int64_t imageRecord;
+};
+
 // Puts outline items into a tree: each at its place by text with its document type's image (the
 // default image when the type has none or the item's icon index lies outside the type's images) and the
 // item as its value, class items with category folders for their members; with publicOnly, children
-// that are not public are left out. The library manual and the program-structure viewer share it.
+// that are not public are left out. With deferred, AddChildren inserts the children without their own
+// children and notes each one that has some there, in insertion order, for a caller that inserts them
+// when they are needed. The library manual and the program-structure viewer share it.
 class COutlineTreeInserter {
 public:
     COutlineTreeInserter(CCatalogueTree& tree, const std::vector<CCatalogueImageRecord>& imageRecords,
-                         std::int32_t defaultImage, bool publicOnly)
+                         std::int32_t defaultImage, bool publicOnly,
+                         std::vector<CDeferredOutlineItem>* deferred = nullptr)
         : m_tree(tree),
           m_imageRecords(imageRecords),
           m_defaultImage(defaultImage),
-          m_publicOnly(publicOnly) {}
+          m_publicOnly(publicOnly),
+          m_deferred(deferred) {}
 
+    // The item at its place by text, or at the end without atItsPlace (for a caller that sorts the
+    // children once they are all in).
     CCatalogueTree::Handle InsertOutlineItem(std::int64_t imageRecord, CCatalogueTree::Handle parent,
-                                             const CQDocStructItem* item) const;
+                                             const CQDocStructItem* item, bool atItsPlace = true) const;
     // The children of item below parent (a class item's under its category folders), depth first.
     void AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
                             CCatalogueTree::Handle parent) const;
@@ -116,6 +128,7 @@ private:
     const std::vector<CCatalogueImageRecord>& m_imageRecords;
     std::int32_t m_defaultImage;
     bool m_publicOnly;
+    std::vector<CDeferredOutlineItem>* m_deferred;
 };
 
 // The module names of one library in one block, in module order, each ending in a NUL: the module

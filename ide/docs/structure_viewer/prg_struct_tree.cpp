@@ -1,6 +1,7 @@
 // The program-structure viewer's model: document records, the tree, item keys and the name search.
 #include "ide/docs/structure_viewer/prg_struct_tree.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -125,6 +126,7 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
         if (!record->library) AddToPackageGroup(*record, document->GetDocTypeRow(), groups);
         m_records.push_back(std::move(record));
     }
+    m_tree.SortChildren(m_rootItem);  // the package items, appended in the order of their first records
     GroupPackages(groups, progress);
     m_tree.Expand(m_rootItem);
     std::vector<const CQDocStructItem*> ownRoots;
@@ -141,7 +143,7 @@ void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocT
         record.packageItem = groups.Groups()[group].item;
     } else {
         record.packageItem = COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
-                                 .InsertOutlineItem(record.imageRecord, m_rootItem, root);
+                                 .InsertOutlineItem(record.imageRecord, m_rootItem, root, false);
         group = groups.Add(root, row, record.packageItem, m_records.size());
     }
     groups.AddMember(&record, group);
@@ -156,7 +158,7 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
         for (CPrgStructDocRecord* member : members) member->packageItem = 0;
         CUniqueStringArray categories;
         for (const CPrgStructDocRecord* member : members) CollectCategoryNames(false, member->Root(), categories);
-        const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false);
+        const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
         if (categories.GetCount() > 0) {
             const std::vector<Handle> folders = AddCategoryFolders(m_tree, group.item, categories);
             for (const CPrgStructDocRecord* member : members)
@@ -200,8 +202,43 @@ void CPrgStructTree::AppendFolderPath(Handle item, CWString& path) const {
     }
 }
 
+std::vector<CDeferredOutlineItem>::const_iterator CPrgStructTree::FindDeferred(Handle item) const {
+    const auto at =
+        std::lower_bound(m_deferred.begin(), m_deferred.end(), item,
+                         [](const CDeferredOutlineItem& entry, Handle h) { return entry.item < h; });
+    return at != m_deferred.end() && at->item == item ? at : m_deferred.end();
+}
+
+bool CPrgStructTree::InsertDeferredChildren(Handle item) {
+    const auto at = FindDeferred(item);
+    if (at == m_deferred.end()) return false;
+    const std::int64_t imageRecord = at->imageRecord;
+    m_deferred.erase(at);
+    COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
+        .AddOutlineChildren(imageRecord, ItemOf(m_tree.Get(item)), item);
+    return true;
+}
+
+bool CPrgStructTree::DeferredChildrenHold(Handle item, std::uint64_t docKey, std::uint64_t elementId) const {
+    const CQDocStructItem* outlineItem = item ? ItemOf(m_tree.Get(item)) : nullptr;
+    if (elementId == 0 || !outlineItem || !HasDeferredChildren(item) ||
+        std::uint64_t(outlineItem->GetOutlineDocument()) != docKey)
+        return false;
+    std::vector<const CQDocStructItem*> stack{outlineItem};
+    while (!stack.empty()) {
+        const CQDocStructItem* at = stack.back();
+        stack.pop_back();
+        for (std::int64_t i = 0, n = at->m_children.GetCount(); i < n; ++i) {
+            const CQDocStructItem* child = at->m_children.GetAt(i);
+            if (std::uint64_t(child->m_elementId) == elementId) return true;
+            stack.push_back(child);
+        }
+    }
+    return false;
+}
+
 CPrgStructTree::Handle CPrgStructTree::FindTreeItem(Handle start, std::uint64_t docKey,
-                                                    std::uint64_t elementId) const {
+                                                    std::uint64_t elementId) {
     std::vector<Handle> stack{start};
     while (!stack.empty()) {
         const Handle item = stack.back();
@@ -210,6 +247,7 @@ CPrgStructTree::Handle CPrgStructTree::FindTreeItem(Handle start, std::uint64_t 
         if (item && GetOutlineItemKey(ItemOf(m_tree.Get(item)), key) && key.docKey == docKey &&
             key.elementId == elementId)
             return item;
+        if (DeferredChildrenHold(item, docKey, elementId)) InsertDeferredChildren(item);
         const std::vector<Handle>& children = m_tree.GetChildren(item);
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }

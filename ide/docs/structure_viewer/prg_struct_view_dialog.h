@@ -149,6 +149,8 @@ private:
     void CreateControls();
     void BuildTree();
     void MirrorTree(CPrgStructTree::Handle item, const wxTreeItemId& parent);
+    // Mirrors the children the model inserted below items the control shows without children.
+    void MirrorInsertedChildren();
     void RestoreViewState(const CPrgStructViewState& state);
     void SaveViewState(CPrgStructViewState& state);
     void UpdateButtons();
@@ -160,6 +162,7 @@ private:
 
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnTreeActivated(wxTreeEvent& event);
+    void OnTreeExpanding(wxTreeEvent& event);
     void OnTreeLeftUp(wxMouseEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);

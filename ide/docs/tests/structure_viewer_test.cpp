@@ -133,7 +133,21 @@ TEST_F(StructureViewerTest, TheTreeGroupsPackagesFoldersClassesAndMembers) {
     // a.tsq and b.tsq share the first package item; c.q (another type) has its own, and the class
     // library's document none. Folders a and a.b come from the categories "a" and "a.b"; "x y" is no
     // dotted name, so aB goes straight under the package; the class AB gets the folder 操作 for its
-    // methods. The package with folders is expanded, the other one not.
+    // methods. The package with folders is expanded, the other one not. The classes' members wait
+    // until they are needed, and then come as they would have with the rest of the tree.
+    EXPECT_EQ(Outline(),
+              "程序结构 +\n"
+              "  程序 +\n"
+              "    a [folder]\n"
+              "      b [folder]\n"
+              "        AB [later]\n"
+              "      乙\n"
+              "    aB\n"
+              "    内部类\n"
+              "  程序\n"
+              "    丙 [later]\n");
+    for (CPrgStructTree::Handle item = 1; item <= tree.Tree().GetCount(); ++item)
+        if (tree.HasDeferredChildren(item)) EXPECT_TRUE(tree.InsertDeferredChildren(item));
     EXPECT_EQ(Outline(),
               "程序结构 +\n"
               "  程序 +\n"
@@ -168,8 +182,26 @@ TEST_F(StructureViewerTest, ItemKeysAndFolderPaths) {
         return CCatalogueTree::Handle(0);
     };
     const CCatalogueTree::Handle package = model.GetChildren(tree.GetRootItem())[0];
-    const CCatalogueTree::Handle a = child(package, u"a"), b = child(a, u"b"), ab = child(b, u"AB"),
-                                 operations = child(ab, u"操作");
+    const CCatalogueTree::Handle a = child(package, u"a"), b = child(a, u"b"), ab = child(b, u"AB");
+    // A member of a class whose members wait is found by its key, which inserts them; the class's
+    // other items stay waiting, and a key that is not below the class inserts nothing.
+    ASSERT_TRUE(tree.HasDeferredChildren(ab));
+    const CCatalogueTree::Handle other = model.GetChildren(tree.GetRootItem())[1];
+    const CCatalogueTree::Handle third = child(other, u"丙");
+    EXPECT_FALSE(tree.DeferredChildrenHold(ab, std::uint64_t(Key(2)), std::uint64_t(ElementOf(2, u"一"))));
+    EXPECT_FALSE(tree.DeferredChildrenHold(ab, std::uint64_t(Key(0)), std::uint64_t(ElementOf(0, u"AB"))))
+        << "the item itself is not below it";
+    EXPECT_EQ(tree.FindTreeItem(tree.GetRootItem(), std::uint64_t(Key(0)), 0x7777), 0);
+    EXPECT_TRUE(tree.HasDeferredChildren(ab)) << "no member with the key";
+    const CCatalogueTree::Handle start =
+        tree.FindTreeItem(tree.GetRootItem(), std::uint64_t(Key(0)), std::uint64_t(ElementOf(0, u"开始")));
+    ASSERT_NE(start, 0);
+    EXPECT_EQ(model.Get(start).text, u"开始");
+    EXPECT_FALSE(tree.HasDeferredChildren(ab));
+    EXPECT_FALSE(tree.InsertDeferredChildren(ab)) << "once only";
+    EXPECT_TRUE(tree.HasDeferredChildren(third));
+    const CCatalogueTree::Handle operations = child(ab, u"操作");
+    EXPECT_EQ(model.GetParent(start), operations);
     CPrgStructItemInfo key;
     CWString path;
     EXPECT_FALSE(tree.GetItemKey(tree.GetRootItem(), key, &path));
@@ -380,10 +412,11 @@ TEST_F(StructureViewerTest, ASecondViewerRestoresTheFirstOnesView) {
     Open();
     const CPrgStructTree::Handle root = dialog->Model().GetRootItem();
     CPrgStructTree::Handle package = Child(root, u"程序"), a = Child(package, u"a"), b = Child(a, u"b"),
-                           ab = Child(b, u"AB"), operations = Child(ab, u"操作");
+                           ab = Child(b, u"AB");
     CPrgStructTree::Handle other = dialog->Model().Tree().GetChildren(root)[1];
-    for (CPrgStructTree::Handle item : {a, b, ab, operations, other})
-        dialog->GetTree()->Expand(dialog->TreeItemOf(item));
+    for (CPrgStructTree::Handle item : {a, b, ab, other}) dialog->GetTree()->Expand(dialog->TreeItemOf(item));
+    CPrgStructTree::Handle operations = Child(ab, u"操作");
+    dialog->GetTree()->Expand(dialog->TreeItemOf(operations));
     dialog->GetTree()->SelectItem(dialog->TreeItemOf(Child(operations, u"开始")));
     EXPECT_TRUE(dialog->ShowItem(ElementTarget(2, u"丙"), 0, -1));
     dialog->GetDetailView()->SetVScrollPos(2);
@@ -405,6 +438,91 @@ TEST_F(StructureViewerTest, ASecondViewerRestoresTheFirstOnesView) {
     EXPECT_EQ(Current(), ElementTarget(2, u"丙"));
     EXPECT_EQ(Scroll(), scrolled);
     EXPECT_EQ(dialog->History().GetCount(), 1);
+}
+
+// The texts of the control's children of the model item, in the control's order.
+std::vector<std::u16string> ControlChildTexts(const CPrgStructViewDialog& dialog,
+                                              CPrgStructTree::Handle item) {
+    std::vector<std::u16string> texts;
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId id = dialog.TreeItemOf(item);
+    for (wxTreeItemId child = dialog.GetTree()->GetFirstChild(id, cookie); child.IsOk();
+         child = dialog.GetTree()->GetNextChild(id, cookie))
+        texts.push_back(FromWxString(dialog.GetTree()->GetItemText(child)));
+    return texts;
+}
+
+TEST_F(StructureViewerTest, AClassShowsItsMembersWhenExpandedOrWhenALinkLocatesOne) {
+    if (!loaded) return;
+    Open();
+    const CPrgStructTree::Handle root = dialog->Model().GetRootItem();
+    const CPrgStructTree::Handle ab = Child(Child(Child(Child(root, u"程序"), u"a"), u"b"), u"AB");
+    const CPrgStructTree::Handle third = Child(dialog->Model().Tree().GetChildren(root)[1], u"丙");
+    for (CPrgStructTree::Handle item : {ab, third}) {
+        EXPECT_TRUE(dialog->GetTree()->ItemHasChildren(dialog->TreeItemOf(item))) << "it can be expanded";
+        EXPECT_TRUE(ControlChildTexts(*dialog, item).empty());
+    }
+
+    dialog->GetTree()->Expand(dialog->TreeItemOf(ab));
+    EXPECT_TRUE(IsExpanded(ab));
+    EXPECT_EQ(ControlChildTexts(*dialog, ab), (std::vector<std::u16string>{u"操作", u"计数"}));
+    EXPECT_EQ(ControlChildTexts(*dialog, Child(ab, u"操作")),
+              (std::vector<std::u16string>{u"停止", u"开始"}));
+
+    // A link that locates a member of a closed class in a closed package selects the member.
+    const CDocLinkTarget two = ElementTarget(2, u"二");
+    EXPECT_TRUE(dialog->GetDetailView()->OnLinkClicked(Link(two, 2).c_str()));
+    const CPrgStructTree::Handle selected = dialog->ModelItemOf(dialog->GetTree()->GetSelection());
+    EXPECT_EQ(dialog->Model().Tree().Get(selected).text, u"二");
+    EXPECT_EQ(dialog->Model().Tree().GetParent(selected), third);
+    EXPECT_EQ(ControlChildTexts(*dialog, third), (std::vector<std::u16string>{u"一", u"三", u"二"}));
+    EXPECT_EQ(Current(), two);
+}
+
+TEST_F(StructureViewerTest, ARestoreInsertsTheWaitingMembersItNeeds) {
+    if (!loaded) return;
+    struct Case {
+        const char* name;
+        bool expandClass;        // AB's key among the expanded keys
+        const char16_t* select;  // the selected item: a member of 丙, or none
+        const char16_t* path;    // an expanded folder path, or none
+        bool abWaits, thirdWaits, abExpanded, operationsExpanded;
+    } cases[] = {
+        {"nothing needs members", false, nullptr, nullptr, true, true, false, false},
+        {"an expanded class", true, nullptr, nullptr, false, true, true, false},
+        {"a selected member of a closed class", false, u"一", nullptr, true, false, false, false},
+        {"an expanded folder of a closed class", false, nullptr, u"程序/a.b.AB.操作", false, true, false,
+         true},
+        {"a folder path that only begins like the class's", false, nullptr, u"程序/a.b.ABC.操作", true, true,
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPrgStructTree& tree = BuildModel();
+        const CCatalogueTree& model = tree.Tree();
+        const CPrgStructTree::Handle root = tree.GetRootItem();
+        const auto child = [&](CCatalogueTree::Handle parent, const std::u16string& text) {
+            for (CCatalogueTree::Handle item : model.GetChildren(parent))
+                if (model.Get(item).text == text) return item;
+            return CCatalogueTree::Handle(0);
+        };
+        const CPrgStructTree::Handle ab = child(child(child(child(root, u"程序"), u"a"), u"b"), u"AB");
+        const CPrgStructTree::Handle third = child(model.GetChildren(root)[1], u"丙");
+        CPrgStructViewState state;
+        if (c.expandClass) {
+            const CPrgStructItemInfo key{std::uint64_t(Key(0)), std::uint64_t(ElementOf(0, u"AB"))};
+            state.expandedKeys.AddUnique(&key);
+        }
+        if (c.select) state.selected.key = {std::uint64_t(Key(2)), std::uint64_t(ElementOf(2, c.select))};
+        if (c.path) state.expandedPaths.Add(c.path);
+        const CPrgStructTreePlace place = RestoreTreeState(tree, state);
+        EXPECT_EQ(tree.HasDeferredChildren(ab), c.abWaits);
+        EXPECT_EQ(tree.HasDeferredChildren(third), c.thirdWaits);
+        EXPECT_EQ(model.Get(ab).expanded, c.abExpanded);
+        const CPrgStructTree::Handle operations = child(ab, u"操作");
+        EXPECT_EQ(operations != 0 && model.Get(operations).expanded, c.operationsExpanded);
+        if (c.select) EXPECT_EQ(place.selected, child(third, c.select));
+    }
 }
 
 TEST_F(StructureViewerTest, AViewerOpenedAtADocumentStartsWithItsPageAndOnlyOneViewerIsOpen) {
