@@ -362,7 +362,7 @@ void COutlineTreeInserter::AddChildren(std::int64_t imageRecord, const CQDocStru
         if (m_publicOnly && !IsPublic(child)) continue;
         const std::int64_t folder = IsEmptyText(child->m_category) ? -1 : categories.Find(child->m_category);
         const CCatalogueTree::Handle under = folder >= 0 ? folders[std::size_t(folder)] : parent;
-        const CCatalogueTree::Handle inserted = InsertOutlineItem(imageRecord, under, child);
+        const CCatalogueTree::Handle inserted = InsertOutlineItem(imageRecord, under, child, !m_deferred);
         if (m_deferred && child->m_children.GetCount() > 0)
             m_deferred->push_back({inserted, imageRecord});
         else

@@ -96,9 +96,11 @@ struct CDeferredOutlineItem {
 // Puts outline items into a tree: each at its place by text with its document type's image (the
 // default image when the type has none or the item's icon index lies outside the type's images) and the
 // item as its value, class items with category folders for their members; with publicOnly, children
-// that are not public are left out. With deferred, AddChildren inserts the children without their own
-// children and notes each one that has some there, in insertion order, for a caller that inserts them
-// when they are needed. The library manual and the program-structure viewer share it.
+// that are not public are left out. With deferred (a caller that builds a large tree at once),
+// AddChildren appends the children at the end of their parents, for the caller to put them at their
+// places (CCatalogueTree::PlaceChildren) when all are in, and instead of filling those that have children
+// of their own notes them there, in insertion order, for the caller to fill when they are needed. The
+// library manual and the program-structure viewer share it.
 class COutlineTreeInserter {
 public:
     COutlineTreeInserter(CCatalogueTree& tree, const std::vector<CCatalogueImageRecord>& imageRecords,

@@ -126,7 +126,7 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
         if (!record->library) AddToPackageGroup(*record, document->GetDocTypeRow(), groups);
         m_records.push_back(std::move(record));
     }
-    m_tree.SortChildren(m_rootItem);  // the package items, appended in the order of their first records
+    m_tree.PlaceChildren(m_rootItem, 0);  // the package items, appended in the order of their first records
     GroupPackages(groups, progress);
     m_tree.Expand(m_rootItem);
     std::vector<const CQDocStructItem*> ownRoots;
@@ -161,12 +161,19 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
         const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
         if (categories.GetCount() > 0) {
             const std::vector<Handle> folders = AddCategoryFolders(m_tree, group.item, categories);
+            const std::size_t packageFrom = m_tree.GetChildren(group.item).size();
+            std::vector<std::size_t> folderFrom;
+            folderFrom.reserve(folders.size());
+            for (const Handle folder : folders) folderFrom.push_back(m_tree.GetChildren(folder).size());
             for (const CPrgStructDocRecord* member : members)
                 inserter.AddChildren(member->imageRecord, member->Root(), group.item, categories, folders);
+            m_tree.PlaceChildren(group.item, packageFrom);
+            for (std::size_t i = 0; i < folders.size(); ++i) m_tree.PlaceChildren(folders[i], folderFrom[i]);
             m_tree.Expand(group.item);
         } else {
             for (const CPrgStructDocRecord* member : members)
                 inserter.AddOutlineChildren(member->imageRecord, member->Root(), group.item);
+            m_tree.PlaceChildren(group.item, 0);
         }
     }
 }
