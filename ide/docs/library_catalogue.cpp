@@ -362,12 +362,20 @@ void COutlineTreeInserter::AddChildren(std::int64_t imageRecord, const CQDocStru
         if (m_publicOnly && !IsPublic(child)) continue;
         const std::int64_t folder = IsEmptyText(child->m_category) ? -1 : categories.Find(child->m_category);
         const CCatalogueTree::Handle under = folder >= 0 ? folders[std::size_t(folder)] : parent;
-        const CCatalogueTree::Handle inserted = InsertOutlineItem(imageRecord, under, child, !m_deferred);
-        if (m_deferred && child->m_children.GetCount() > 0)
-            m_deferred->push_back({inserted, imageRecord});
+        if (m_deferred && folder >= 0)
+            m_deferred->inFolders.push_back({under, imageRecord, child});
         else
-            AddOutlineChildren(imageRecord, child, inserted);
+            InsertWithChildren(imageRecord, under, child);
     }
+}
+
+void COutlineTreeInserter::InsertWithChildren(std::int64_t imageRecord, CCatalogueTree::Handle parent,
+                                              const CQDocStructItem* item) const {
+    const CCatalogueTree::Handle inserted = InsertOutlineItem(imageRecord, parent, item, !m_deferred);
+    if (m_deferred && item->m_children.GetCount() > 0)
+        m_deferred->children.push_back({inserted, imageRecord});
+    else
+        AddOutlineChildren(imageRecord, item, inserted);
 }
 
 void CollectCategoryNames(bool publicOnly, const CQDocStructItem* item, CUniqueStringArray& names) {

@@ -93,19 +93,34 @@ struct CDeferredOutlineItem {
     std::int64_t imageRecord;
 };
 
+// An outline item that is to be inserted later below a category folder, with its image record.
+struct CWaitingOutlineItem {
+    CCatalogueTree::Handle folder;
+    std::int64_t imageRecord;
+    const CQDocStructItem* item;
+};
+
+// What a deferring inserter leaves for later: the items whose children wait, in insertion order, and
+// the items that wait in category folders.
+struct CDeferredOutlineItems {
+    std::vector<CDeferredOutlineItem> children;
+    std::vector<CWaitingOutlineItem> inFolders;
+};
+
 // Puts outline items into a tree: each at its place by text with its document type's image (the
 // default image when the type has none or the item's icon index lies outside the type's images) and the
 // item as its value, class items with category folders for their members; with publicOnly, children
 // that are not public are left out. With deferred (a caller that builds a large tree at once),
 // AddChildren appends the children at the end of their parents, for the caller to put them at their
-// places (CCatalogueTree::PlaceChildren) when all are in, and instead of filling those that have children
-// of their own notes them there, in insertion order, for the caller to fill when they are needed. The
-// library manual and the program-structure viewer share it.
+// places (CCatalogueTree::PlaceChildren) when all are in; instead of filling those that have children
+// of their own it notes them there, in insertion order, and instead of inserting children into category
+// folders it notes them as waiting there, for the caller to insert when they are needed. The library
+// manual and the program-structure viewer share it.
 class COutlineTreeInserter {
 public:
     COutlineTreeInserter(CCatalogueTree& tree, const std::vector<CCatalogueImageRecord>& imageRecords,
                          std::int32_t defaultImage, bool publicOnly,
-                         std::vector<CDeferredOutlineItem>* deferred = nullptr)
+                         CDeferredOutlineItems* deferred = nullptr)
         : m_tree(tree),
           m_imageRecords(imageRecords),
           m_defaultImage(defaultImage),
@@ -116,6 +131,9 @@ public:
     // children once they are all in).
     CCatalogueTree::Handle InsertOutlineItem(std::int64_t imageRecord, CCatalogueTree::Handle parent,
                                              const CQDocStructItem* item, bool atItsPlace = true) const;
+    // The item below parent with its children (with deferred: appended, its children noted as waiting).
+    void InsertWithChildren(std::int64_t imageRecord, CCatalogueTree::Handle parent,
+                            const CQDocStructItem* item) const;
     // The children of item below parent (a class item's under its category folders), depth first.
     void AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
                             CCatalogueTree::Handle parent) const;
@@ -130,7 +148,7 @@ private:
     const std::vector<CCatalogueImageRecord>& m_imageRecords;
     std::int32_t m_defaultImage;
     bool m_publicOnly;
-    std::vector<CDeferredOutlineItem>* m_deferred;
+    CDeferredOutlineItems* m_deferred;
 };
 
 // The module names of one library in one block, in module order, each ending in a NUL: the module

@@ -3,12 +3,14 @@
 // the tree of packages (documents of one package name, document type and library kind share one item),
 // category folders, classes and members built from those outlines; the name search over the project's
 // own documents, the keys and folder paths of tree items, and the visible order of the items. A class's
-// members (the children of a package's items) join the tree when they are first needed: most items of
-// a project are members, and most classes are never opened.
+// members (the children of a package's items) and the classes inside a package's category folders join
+// the tree when they are first needed: most items of a project are members, and most classes and
+// folders are never opened.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "base/wstring.h"
@@ -94,9 +96,12 @@ public:
     // the first two joined by "/", the others by ".".
     void AppendFolderPath(Handle item, CWString& path) const;
 
-    // Whether the item's children wait to be inserted.
-    bool HasDeferredChildren(Handle item) const { return FindDeferred(item) != m_deferred.end(); }
-    // Inserts the waiting children of the item, with theirs; false when none wait.
+    // Whether children of the item (all of a class item's, the classes of a folder) wait to be inserted.
+    bool HasDeferredChildren(Handle item) const {
+        return FindDeferred(item) != m_deferred.children.end() || !WaitingIn(item).empty();
+    }
+    // Inserts the waiting children of the item at their places (a class's with theirs); false when none
+    // wait.
     bool InsertDeferredChildren(Handle item);
     // Whether an outline item with the document key and element id waits below the item.
     bool DeferredChildrenHold(Handle item, std::uint64_t docKey, std::uint64_t elementId) const;
@@ -112,12 +117,17 @@ public:
     Handle GetVisibleItemAt(std::int64_t position) const;
 
 private:
-    void AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row, CPrgStructPackageGroups& groups);
+    void AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
+                           CPrgStructPackageGroups& groups);
     void GroupPackages(CPrgStructPackageGroups& groups, CStateBarProgress& progress);
     // Every item of the name index whose name holds the text, as "name (kind)" entries in index order
     // (which is their order by text).
     void AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const;
     std::vector<CDeferredOutlineItem>::const_iterator FindDeferred(Handle item) const;
+    // The outline items that wait in the folder.
+    std::span<const CWaitingOutlineItem> WaitingIn(Handle folder) const;
+    // Inserts the outline items that wait in the folder; false when none wait.
+    bool InsertWaitingItems(Handle folder);
 
     IPrgStructHost& m_host;
     ICatalogueImages& m_images;
@@ -127,6 +137,6 @@ private:
     std::int32_t m_imageCount = 0;
     std::vector<CCatalogueImageRecord> m_imageRecords;
     std::vector<std::unique_ptr<CPrgStructDocRecord>> m_records;
-    std::vector<CDeferredOutlineItem> m_deferred;  // by item, which is their insertion order
+    CDeferredOutlineItems m_deferred;         // both lists by tree item
     mutable CPrgStructNameIndex m_nameIndex;  // of the own documents' outlines
 };

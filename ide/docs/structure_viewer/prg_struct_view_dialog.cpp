@@ -185,11 +185,15 @@ void CPrgStructViewDialog::BuildTree() {
     UpdateButtons();
 }
 
-void CPrgStructViewDialog::MirrorTree(CPrgStructTree::Handle item, const wxTreeItemId& parent) {
+void CPrgStructViewDialog::MirrorTree(CPrgStructTree::Handle item, const wxTreeItemId& parent,
+                                      std::size_t at) {
     const CCatalogueTree& model = m_model.Tree();
     const CCatalogueTree::Item& record = model.Get(item);
-    const wxTreeItemId id = m_tree->AppendItem(parent, ToWxString(record.text.c_str()), record.image,
-                                               record.selectedImage, new CModelItemData(item));
+    const wxString text = ToWxString(record.text.c_str());
+    auto* data = new CModelItemData(item);
+    const wxTreeItemId id =
+        at == kAppend ? m_tree->AppendItem(parent, text, record.image, record.selectedImage, data)
+                      : m_tree->InsertItem(parent, at, text, record.image, record.selectedImage, data);
     m_treeItems[std::size_t(item)] = id;
     if (m_model.HasDeferredChildren(item)) m_tree->SetItemHasChildren(id, true);
     for (CPrgStructTree::Handle child : record.children) MirrorTree(child, id);
@@ -201,12 +205,14 @@ void CPrgStructViewDialog::MirrorInsertedChildren() {
     if (std::int64_t(mirrored) > model.GetCount()) return;
     m_treeItems.resize(std::size_t(model.GetCount() + 1));
     // New items come after the mirrored ones; those whose parent is mirrored are the children of an item
-    // that waited for them, all of them new.
+    // that waited for them, and go among its mirrored children (a folder's inner folders) at their places.
     for (CPrgStructTree::Handle item = CPrgStructTree::Handle(mirrored); item <= model.GetCount(); ++item) {
         const CPrgStructTree::Handle parent = model.GetParent(item);
+        if (std::size_t(parent) >= mirrored || m_treeItems[std::size_t(item)].IsOk()) continue;
         const wxTreeItemId parentId = TreeItemOf(parent);
-        if (std::size_t(parent) >= mirrored || m_tree->GetChildrenCount(parentId, false) > 0) continue;
-        for (CPrgStructTree::Handle child : model.GetChildren(parent)) MirrorTree(child, parentId);
+        const std::vector<CPrgStructTree::Handle>& children = model.GetChildren(parent);
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (std::size_t(children[i]) >= mirrored) MirrorTree(children[i], parentId, i);
     }
 }
 

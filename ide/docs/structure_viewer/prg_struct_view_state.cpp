@@ -69,15 +69,19 @@ private:
 };
 
 // Whether the restore needs the children that wait below the item: it is expanded, or the selected or
-// first visible item or an expanded folder is among them.
+// first visible item or an expanded item or folder is among them.
 bool NeedsDeferredChildren(const CPrgStructTree& tree, CPrgStructTree::Handle item,
                            const CPrgStructViewState& state, const CFolderOwnerPaths& folderOwners) {
     const auto holds = [&](const CPrgStructItemInfo& key) {
         return tree.DeferredChildrenHold(item, key.docKey, key.elementId);
     };
-    return tree.HasDeferredChildren(item) &&
-           (tree.Tree().Get(item).expanded || holds(state.selected.key) || holds(state.firstVisible.key) ||
-            folderOwners.Holds(tree, item));
+    if (!tree.HasDeferredChildren(item)) return false;
+    if (tree.Tree().Get(item).expanded || holds(state.selected.key) || holds(state.firstVisible.key) ||
+        folderOwners.Holds(tree, item))
+        return true;
+    for (std::int64_t i = 0, n = state.expandedKeys.GetCount(); i < n; ++i)
+        if (holds(state.expandedKeys.GetAt(i))) return true;
+    return false;
 }
 
 }  // namespace
