@@ -18,19 +18,43 @@ CCatalogueTree::Handle CCatalogueTree::Insert(Handle parent, const WCHAR* text, 
     item.parent = parent;
     const Handle handle = m_count;
     std::vector<Handle>& siblings = At(parent).children;
+    if (sorted)
+        InsertAtItsPlace(siblings, handle);
+    else
+        siblings.push_back(handle);
+    return handle;
+}
+
+bool CCatalogueTree::SortsBefore(Handle a, Handle b) const {
+    return CompareTextNoCase(Get(a).text.c_str(), Get(b).text.c_str()) < 0;
+}
+
+void CCatalogueTree::InsertAtItsPlace(std::vector<Handle>& siblings, Handle item) const {
     // An item that sorts after the last sibling is appended without a search: outlines mostly come in
     // order already.
-    const auto before = [&](Handle other) {
-        return CompareTextNoCase(item.text.c_str(), Get(other).text.c_str()) < 0;
-    };
-    if (!sorted || siblings.empty() || !before(siblings.back())) {
-        siblings.push_back(handle);
+    if (siblings.empty() || !SortsBefore(item, siblings.back())) {
+        siblings.push_back(item);
     } else {
-        siblings.insert(std::upper_bound(siblings.begin(), siblings.end(), handle,
-                                         [&](Handle, Handle other) { return before(other); }),
-                        handle);
+        siblings.insert(std::upper_bound(siblings.begin(), siblings.end(), item,
+                                         [&](Handle a, Handle b) { return SortsBefore(a, b); }),
+                        item);
     }
-    return handle;
+}
+
+void CCatalogueTree::PlaceChildren(Handle item, std::size_t from) {
+    std::vector<Handle>& children = At(item).children;
+    if (from >= children.size()) return;
+    const auto before = [&](Handle a, Handle b) { return SortsBefore(a, b); };
+    const auto appended = children.begin() + std::ptrdiff_t(from);
+    if (std::is_sorted(children.begin(), appended, before)) {
+        // One-by-one inserts into sorted siblings keep equals in their order: a stable merge.
+        std::stable_sort(appended, children.end(), before);
+        std::inplace_merge(children.begin(), appended, children.end(), before);
+        return;
+    }
+    const std::vector<Handle> pending(appended, children.end());
+    children.erase(children.begin() + std::ptrdiff_t(from), children.end());
+    for (const Handle handle : pending) InsertAtItsPlace(children, handle);
 }
 
 CCatalogueTree::Item& CCatalogueTree::Emplace() {

@@ -2,6 +2,7 @@
 // children appended or inserted in text order), which the manual's window mirrors and the tests read.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -34,11 +35,16 @@ public:
     // after its equals).
     Handle Insert(Handle parent, const WCHAR* text, std::int32_t image, std::int32_t selectedImage, bool bold,
                   std::int64_t value, bool sorted);
-    // Room for more children of item, for a caller that is about to append them.
+    // Room for more children of item, for a caller that is about to append them; the room grows at
+    // least twofold, so callers that append a few children at a time stay linear.
     void ReserveChildren(Handle item, std::size_t more) {
         std::vector<Handle>& children = At(item).children;
-        children.reserve(children.size() + more);
+        if (children.size() + more > children.capacity())
+            children.reserve(std::max(children.size() + more, 2 * children.capacity()));
     }
+    // Puts the children of item from the index from on (appended without their places) at their places,
+    // as inserting them one by one at their places would have.
+    void PlaceChildren(Handle item, std::size_t from);
     void Expand(Handle item) { At(item).expanded = true; }
     void SetExpanded(Handle item, bool expanded) { At(item).expanded = expanded; }
     void Clear();
@@ -66,6 +72,9 @@ private:
         return m_blocks[std::size_t(block)][index - kFirstBlock * ((std::uint64_t(1) << block) - 1)];
     }
     Item& At(Handle item) { return item ? Slot(std::uint64_t(item - 1)) : m_root; }
+    bool SortsBefore(Handle a, Handle b) const;
+    // Puts the item among the siblings at its place by text.
+    void InsertAtItsPlace(std::vector<Handle>& siblings, Handle item) const;
     Item& Emplace();
 
     Item m_root;

@@ -329,7 +329,8 @@ void CLibManualCatalogue::GroupOutlines(CLoadedLibraryInfo& library, CStateBarPr
 
 CCatalogueTree::Handle COutlineTreeInserter::InsertOutlineItem(std::int64_t imageRecord,
                                                                CCatalogueTree::Handle parent,
-                                                               const CQDocStructItem* item) const {
+                                                               const CQDocStructItem* item,
+                                                               bool atItsPlace) const {
     std::int32_t image = m_defaultImage;
     if (imageRecord >= 0) {
         const CCatalogueImageRecord& record = m_imageRecords[std::size_t(imageRecord)];
@@ -337,7 +338,7 @@ CCatalogueTree::Handle COutlineTreeInserter::InsertOutlineItem(std::int64_t imag
             image = record.firstImage + std::int32_t(item->m_iconIndex);
     }
     return m_tree.Insert(parent, item->m_name, image, image, false,
-                         std::int64_t(reinterpret_cast<std::intptr_t>(item)), true);
+                         std::int64_t(reinterpret_cast<std::intptr_t>(item)), atItsPlace);
 }
 
 void COutlineTreeInserter::AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
@@ -361,8 +362,20 @@ void COutlineTreeInserter::AddChildren(std::int64_t imageRecord, const CQDocStru
         if (m_publicOnly && !IsPublic(child)) continue;
         const std::int64_t folder = IsEmptyText(child->m_category) ? -1 : categories.Find(child->m_category);
         const CCatalogueTree::Handle under = folder >= 0 ? folders[std::size_t(folder)] : parent;
-        AddOutlineChildren(imageRecord, child, InsertOutlineItem(imageRecord, under, child));
+        if (m_deferred && folder >= 0)
+            m_deferred->inFolders.push_back({under, imageRecord, child});
+        else
+            InsertWithChildren(imageRecord, under, child);
     }
+}
+
+void COutlineTreeInserter::InsertWithChildren(std::int64_t imageRecord, CCatalogueTree::Handle parent,
+                                              const CQDocStructItem* item) const {
+    const CCatalogueTree::Handle inserted = InsertOutlineItem(imageRecord, parent, item, !m_deferred);
+    if (m_deferred && item->m_children.GetCount() > 0)
+        m_deferred->children.push_back({inserted, imageRecord});
+    else
+        AddOutlineChildren(imageRecord, item, inserted);
 }
 
 void CollectCategoryNames(bool publicOnly, const CQDocStructItem* item, CUniqueStringArray& names) {

@@ -1,6 +1,7 @@
 // The program-structure viewer's model: document records, the tree, item keys and the name search.
 #include "ide/docs/structure_viewer/prg_struct_tree.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,22 @@ enum StructureImage : std::int32_t { kImageRoot = 1 };
 
 // Documents 0-50 %, package groups 50-100 %.
 constexpr double kDocumentsShare = 50;
+
+// Whether the item (with itself) or one of its descendants has the element id.
+bool OutlineHolds(const CQDocStructItem* item, std::uint64_t elementId, bool itself) {
+    if (itself && std::uint64_t(item->m_elementId) == elementId) return true;
+    std::vector<const CQDocStructItem*> stack{item};
+    while (!stack.empty()) {
+        const CQDocStructItem* at = stack.back();
+        stack.pop_back();
+        for (std::int64_t i = 0, n = at->m_children.GetCount(); i < n; ++i) {
+            const CQDocStructItem* child = at->m_children.GetAt(i);
+            if (std::uint64_t(child->m_elementId) == elementId) return true;
+            stack.push_back(child);
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -125,6 +142,7 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
         if (!record->library) AddToPackageGroup(*record, document->GetDocTypeRow(), groups);
         m_records.push_back(std::move(record));
     }
+    m_tree.PlaceChildren(m_rootItem, 0);  // the package items, appended in the order of their first records
     GroupPackages(groups, progress);
     m_tree.Expand(m_rootItem);
     std::vector<const CQDocStructItem*> ownRoots;
@@ -141,7 +159,7 @@ void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocT
         record.packageItem = groups.Groups()[group].item;
     } else {
         record.packageItem = COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
-                                 .InsertOutlineItem(record.imageRecord, m_rootItem, root);
+                                 .InsertOutlineItem(record.imageRecord, m_rootItem, root, false);
         group = groups.Add(root, row, record.packageItem, m_records.size());
     }
     groups.AddMember(&record, group);
@@ -155,16 +173,28 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
         const std::span<CPrgStructDocRecord* const> members = groups.Members(group);
         for (CPrgStructDocRecord* member : members) member->packageItem = 0;
         CUniqueStringArray categories;
-        for (const CPrgStructDocRecord* member : members) CollectCategoryNames(false, member->Root(), categories);
-        const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false);
+        for (const CPrgStructDocRecord* member : members)
+            CollectCategoryNames(false, member->Root(), categories);
+        const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
         if (categories.GetCount() > 0) {
             const std::vector<Handle> folders = AddCategoryFolders(m_tree, group.item, categories);
+            const std::size_t packageFrom = m_tree.GetChildren(group.item).size();
+            std::vector<CWaitingOutlineItem>& waiting = m_deferred.inFolders;
+            const std::size_t waitingFrom = waiting.size();
             for (const CPrgStructDocRecord* member : members)
                 inserter.AddChildren(member->imageRecord, member->Root(), group.item, categories, folders);
+            m_tree.PlaceChildren(group.item, packageFrom);
+            // The group's folders come after those of earlier groups: sorting the group's waiting items by
+            // folder keeps the list sorted, and a stable sort keeps each folder's items in insertion order.
+            std::stable_sort(waiting.begin() + std::ptrdiff_t(waitingFrom), waiting.end(),
+                             [](const CWaitingOutlineItem& a, const CWaitingOutlineItem& b) {
+                                 return a.folder < b.folder;
+                             });
             m_tree.Expand(group.item);
         } else {
             for (const CPrgStructDocRecord* member : members)
                 inserter.AddOutlineChildren(member->imageRecord, member->Root(), group.item);
+            m_tree.PlaceChildren(group.item, 0);
         }
     }
 }
@@ -200,8 +230,64 @@ void CPrgStructTree::AppendFolderPath(Handle item, CWString& path) const {
     }
 }
 
+std::vector<CDeferredOutlineItem>::const_iterator CPrgStructTree::FindDeferred(Handle item) const {
+    const std::vector<CDeferredOutlineItem>& deferred = m_deferred.children;
+    const auto at =
+        std::lower_bound(deferred.begin(), deferred.end(), item,
+                         [](const CDeferredOutlineItem& entry, Handle h) { return entry.item < h; });
+    return at != deferred.end() && at->item == item ? at : deferred.end();
+}
+
+std::span<const CWaitingOutlineItem> CPrgStructTree::WaitingIn(Handle folder) const {
+    const std::vector<CWaitingOutlineItem>& waiting = m_deferred.inFolders;
+    const auto first =
+        std::lower_bound(waiting.begin(), waiting.end(), folder,
+                         [](const CWaitingOutlineItem& entry, Handle h) { return entry.folder < h; });
+    auto last = first;
+    while (last != waiting.end() && last->folder == folder) ++last;
+    return {first, last};
+}
+
+bool CPrgStructTree::InsertWaitingItems(Handle folder) {
+    const std::span<const CWaitingOutlineItem> items = WaitingIn(folder);
+    if (items.empty()) return false;
+    const std::size_t from = m_tree.GetChildren(folder).size();
+    m_tree.ReserveChildren(folder, items.size());
+    // The items' own children wait in their turn, noted after all others as their handles are the newest.
+    const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
+    for (const CWaitingOutlineItem& waiting : items)
+        inserter.InsertWithChildren(waiting.imageRecord, folder, waiting.item);
+    m_tree.PlaceChildren(folder, from);
+    const auto first = m_deferred.inFolders.begin() + (items.data() - m_deferred.inFolders.data());
+    m_deferred.inFolders.erase(first, first + std::ptrdiff_t(items.size()));
+    return true;
+}
+
+bool CPrgStructTree::InsertDeferredChildren(Handle item) {
+    if (InsertWaitingItems(item)) return true;
+    const auto at = FindDeferred(item);
+    if (at == m_deferred.children.end()) return false;
+    const std::int64_t imageRecord = at->imageRecord;
+    m_deferred.children.erase(at);
+    COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
+        .AddOutlineChildren(imageRecord, ItemOf(m_tree.Get(item)), item);
+    return true;
+}
+
+bool CPrgStructTree::DeferredChildrenHold(Handle item, std::uint64_t docKey, std::uint64_t elementId) const {
+    if (elementId == 0 || !item) return false;
+    for (const CWaitingOutlineItem& waiting : WaitingIn(item))
+        if (std::uint64_t(waiting.item->GetOutlineDocument()) == docKey &&
+            OutlineHolds(waiting.item, elementId, true))
+            return true;
+    const CQDocStructItem* outlineItem = ItemOf(m_tree.Get(item));
+    return outlineItem && FindDeferred(item) != m_deferred.children.end() &&
+           std::uint64_t(outlineItem->GetOutlineDocument()) == docKey &&
+           OutlineHolds(outlineItem, elementId, false);
+}
+
 CPrgStructTree::Handle CPrgStructTree::FindTreeItem(Handle start, std::uint64_t docKey,
-                                                    std::uint64_t elementId) const {
+                                                    std::uint64_t elementId) {
     std::vector<Handle> stack{start};
     while (!stack.empty()) {
         const Handle item = stack.back();
@@ -210,6 +296,7 @@ CPrgStructTree::Handle CPrgStructTree::FindTreeItem(Handle start, std::uint64_t 
         if (item && GetOutlineItemKey(ItemOf(m_tree.Get(item)), key) && key.docKey == docKey &&
             key.elementId == elementId)
             return item;
+        if (DeferredChildrenHold(item, docKey, elementId)) InsertDeferredChildren(item);
         const std::vector<Handle>& children = m_tree.GetChildren(item);
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }

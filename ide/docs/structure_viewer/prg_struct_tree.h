@@ -2,11 +2,15 @@
 // program document that has an outline which leads back to it through the IDE's document list, and
 // the tree of packages (documents of one package name, document type and library kind share one item),
 // category folders, classes and members built from those outlines; the name search over the project's
-// own documents, the keys and folder paths of tree items, and the visible order of the items.
+// own documents, the keys and folder paths of tree items, and the visible order of the items. A class's
+// members (the children of a package's items) and the classes inside a package's category folders join
+// the tree when they are first needed: most items of a project are members, and most classes and
+// folders are never opened.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "base/wstring.h"
@@ -86,8 +90,21 @@ public:
     // for the root item, 0, an outline item without a key and a folder without path.
     bool GetItemKey(Handle item, CPrgStructItemInfo& key, CWString* path) const;
     // The first item from start (itself, then its children depth first) whose key has the document key
-    // and element id; 0 when none.
-    Handle FindTreeItem(Handle start, std::uint64_t docKey, std::uint64_t elementId) const;
+    // and element id, with the children that wait to be inserted on the way to it inserted; 0 when none.
+    Handle FindTreeItem(Handle start, std::uint64_t docKey, std::uint64_t elementId);
+    // The path of the item: the texts of the items from the topmost one below the root item down to it,
+    // the first two joined by "/", the others by ".".
+    void AppendFolderPath(Handle item, CWString& path) const;
+
+    // Whether children of the item (all of a class item's, the classes of a folder) wait to be inserted.
+    bool HasDeferredChildren(Handle item) const {
+        return FindDeferred(item) != m_deferred.children.end() || !WaitingIn(item).empty();
+    }
+    // Inserts the waiting children of the item at their places (a class's with theirs); false when none
+    // wait.
+    bool InsertDeferredChildren(Handle item);
+    // Whether an outline item with the document key and element id waits below the item.
+    bool DeferredChildrenHold(Handle item, std::uint64_t docKey, std::uint64_t elementId) const;
 
     // The name search over the outlines of the own documents (those that are no class-library documents
     // as Build found them in the IDE's list): matches sorted by text; the single no-match entry when
@@ -100,12 +117,17 @@ public:
     Handle GetVisibleItemAt(std::int64_t position) const;
 
 private:
-    void AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row, CPrgStructPackageGroups& groups);
+    void AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
+                           CPrgStructPackageGroups& groups);
     void GroupPackages(CPrgStructPackageGroups& groups, CStateBarProgress& progress);
     // Every item of the name index whose name holds the text, as "name (kind)" entries in index order
     // (which is their order by text).
     void AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const;
-    void AppendFolderPath(Handle item, CWString& path) const;
+    std::vector<CDeferredOutlineItem>::const_iterator FindDeferred(Handle item) const;
+    // The outline items that wait in the folder.
+    std::span<const CWaitingOutlineItem> WaitingIn(Handle folder) const;
+    // Inserts the outline items that wait in the folder; false when none wait.
+    bool InsertWaitingItems(Handle folder);
 
     IPrgStructHost& m_host;
     ICatalogueImages& m_images;
@@ -115,5 +137,6 @@ private:
     std::int32_t m_imageCount = 0;
     std::vector<CCatalogueImageRecord> m_imageRecords;
     std::vector<std::unique_ptr<CPrgStructDocRecord>> m_records;
+    CDeferredOutlineItems m_deferred;         // both lists by tree item
     mutable CPrgStructNameIndex m_nameIndex;  // of the own documents' outlines
 };

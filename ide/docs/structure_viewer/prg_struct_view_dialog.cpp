@@ -157,6 +157,7 @@ void CPrgStructViewDialog::CreateControls() {
 
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &CPrgStructViewDialog::OnTreeSelChanged, this);
     m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &CPrgStructViewDialog::OnTreeActivated, this);
+    m_tree->Bind(wxEVT_TREE_ITEM_EXPANDING, &CPrgStructViewDialog::OnTreeExpanding, this);
     m_tree->Bind(wxEVT_LEFT_UP, &CPrgStructViewDialog::OnTreeLeftUp, this);
     m_results->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OpenSelectedResult(); });
     Bind(wxEVT_BUTTON, &CPrgStructViewDialog::OnButton, this);
@@ -184,13 +185,35 @@ void CPrgStructViewDialog::BuildTree() {
     UpdateButtons();
 }
 
-void CPrgStructViewDialog::MirrorTree(CPrgStructTree::Handle item, const wxTreeItemId& parent) {
+void CPrgStructViewDialog::MirrorTree(CPrgStructTree::Handle item, const wxTreeItemId& parent,
+                                      std::size_t at) {
     const CCatalogueTree& model = m_model.Tree();
     const CCatalogueTree::Item& record = model.Get(item);
-    const wxTreeItemId id = m_tree->AppendItem(parent, ToWxString(record.text.c_str()), record.image,
-                                               record.selectedImage, new CModelItemData(item));
+    const wxString text = ToWxString(record.text.c_str());
+    auto* data = new CModelItemData(item);
+    const wxTreeItemId id =
+        at == kAppend ? m_tree->AppendItem(parent, text, record.image, record.selectedImage, data)
+                      : m_tree->InsertItem(parent, at, text, record.image, record.selectedImage, data);
     m_treeItems[std::size_t(item)] = id;
+    if (m_model.HasDeferredChildren(item)) m_tree->SetItemHasChildren(id, true);
     for (CPrgStructTree::Handle child : record.children) MirrorTree(child, id);
+}
+
+void CPrgStructViewDialog::MirrorInsertedChildren() {
+    const CCatalogueTree& model = m_model.Tree();
+    const std::size_t mirrored = m_treeItems.size();
+    if (std::int64_t(mirrored) > model.GetCount()) return;
+    m_treeItems.resize(std::size_t(model.GetCount() + 1));
+    // New items come after the mirrored ones; those whose parent is mirrored are the children of an item
+    // that waited for them, and go among its mirrored children (a folder's inner folders) at their places.
+    for (CPrgStructTree::Handle item = CPrgStructTree::Handle(mirrored); item <= model.GetCount(); ++item) {
+        const CPrgStructTree::Handle parent = model.GetParent(item);
+        if (std::size_t(parent) >= mirrored || m_treeItems[std::size_t(item)].IsOk()) continue;
+        const wxTreeItemId parentId = TreeItemOf(parent);
+        const std::vector<CPrgStructTree::Handle>& children = model.GetChildren(parent);
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (std::size_t(children[i]) >= mirrored) MirrorTree(children[i], parentId, i);
+    }
 }
 
 wxTreeItemId CPrgStructViewDialog::TreeItemOf(CPrgStructTree::Handle item) const {
@@ -205,6 +228,7 @@ CPrgStructTree::Handle CPrgStructViewDialog::ModelItemOf(const wxTreeItemId& ite
 
 void CPrgStructViewDialog::RestoreViewState(const CPrgStructViewState& state) {
     const CPrgStructTreePlace place = RestoreTreeState(m_model, state);
+    MirrorInsertedChildren();
     const CCatalogueTree& model = m_model.Tree();
     for (CPrgStructTree::Handle item = 1; item <= model.GetCount(); ++item)
         if (model.Get(item).expanded) m_tree->Expand(TreeItemOf(item));
@@ -296,6 +320,7 @@ bool CPrgStructViewDialog::ShowItem(const CDocLinkTarget& target, std::int64_t s
         case kLinkLocateInManual: {
             const CPrgStructTree::Handle item =
                 m_model.FindTreeItem(m_model.GetRootItem(), target.docKey, target.value);
+            MirrorInsertedChildren();
             if (item) {
                 if (IsSearchTabShown()) ShowSearchTab(false, true);
                 SelectTreeItem(item, true);
@@ -481,6 +506,10 @@ void CPrgStructViewDialog::OnTreeSelChanged(wxTreeEvent& event) {
 }
 
 void CPrgStructViewDialog::OnTreeActivated(wxTreeEvent&) { OnOK(); }
+
+void CPrgStructViewDialog::OnTreeExpanding(wxTreeEvent& event) {
+    if (m_model.InsertDeferredChildren(ModelItemOf(event.GetItem()))) MirrorInsertedChildren();
+}
 
 void CPrgStructViewDialog::OnTreeLeftUp(wxMouseEvent& event) {
     event.Skip();

@@ -148,7 +148,11 @@ public:
 private:
     void CreateControls();
     void BuildTree();
-    void MirrorTree(CPrgStructTree::Handle item, const wxTreeItemId& parent);
+    static constexpr std::size_t kAppend = std::size_t(-1);
+    // The model item and its children below parent in the control: at the index at, or last.
+    void MirrorTree(CPrgStructTree::Handle item, const wxTreeItemId& parent, std::size_t at = kAppend);
+    // Mirrors the children the model inserted below items the control shows without children.
+    void MirrorInsertedChildren();
     void RestoreViewState(const CPrgStructViewState& state);
     void SaveViewState(CPrgStructViewState& state);
     void UpdateButtons();
@@ -160,6 +164,7 @@ private:
 
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnTreeActivated(wxTreeEvent& event);
+    void OnTreeExpanding(wxTreeEvent& event);
     void OnTreeLeftUp(wxMouseEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);

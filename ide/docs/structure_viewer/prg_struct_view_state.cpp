@@ -38,6 +38,52 @@ void Remember(const CPrgStructTree& tree, CPrgStructTree::Handle item, CPrgStruc
     out.visibleIndex = item ? std::max<std::int64_t>(tree.GetVisibleItemIndex(item), 0) : 0;
 }
 
+// The paths of items that hold expanded folders: every part of an expanded path that ends before a "."
+// of its part after the "/", and the last text of each such path, so that an item's whole path is made
+// only when its own text is one of them.
+class CFolderOwnerPaths {
+public:
+    explicit CFolderOwnerPaths(const std::unordered_set<std::u16string>& expandedPaths) {
+        for (const std::u16string& path : expandedPaths) {
+            const std::size_t slash = path.find(u'/');
+            if (slash == std::u16string::npos) continue;
+            std::size_t textStart = slash + 1;
+            for (std::size_t dot = path.find(u'.', textStart); dot != std::u16string::npos;
+                 dot = path.find(u'.', textStart)) {
+                m_paths.insert(path.substr(0, dot));
+                m_lastTexts.insert(path.substr(textStart, dot - textStart));
+                textStart = dot + 1;
+            }
+        }
+    }
+    bool Holds(const CPrgStructTree& tree, CPrgStructTree::Handle item) const {
+        if (m_paths.empty() || !m_lastTexts.count(tree.Tree().Get(item).text)) return false;
+        CWString path;
+        tree.AppendFolderPath(item, path);
+        return m_paths.count(path.GetText()) != 0;
+    }
+
+private:
+    std::unordered_set<std::u16string> m_paths;
+    std::unordered_set<std::u16string> m_lastTexts;
+};
+
+// Whether the restore needs the children that wait below the item: it is expanded, or the selected or
+// first visible item or an expanded item or folder is among them.
+bool NeedsDeferredChildren(const CPrgStructTree& tree, CPrgStructTree::Handle item,
+                           const CPrgStructViewState& state, const CFolderOwnerPaths& folderOwners) {
+    const auto holds = [&](const CPrgStructItemInfo& key) {
+        return tree.DeferredChildrenHold(item, key.docKey, key.elementId);
+    };
+    if (!tree.HasDeferredChildren(item)) return false;
+    if (tree.Tree().Get(item).expanded || holds(state.selected.key) || holds(state.firstVisible.key) ||
+        folderOwners.Holds(tree, item))
+        return true;
+    for (std::int64_t i = 0, n = state.expandedKeys.GetCount(); i < n; ++i)
+        if (holds(state.expandedKeys.GetAt(i))) return true;
+    return false;
+}
+
 }  // namespace
 
 void SaveViewState(const CPrgStructTree& tree, const CPrgStructTreePlace& place, const CDocLinkTarget* page,
@@ -73,6 +119,7 @@ CPrgStructTreePlace RestoreTreeState(CPrgStructTree& tree, const CPrgStructViewS
         paths.insert(state.expandedPaths.GetAt(i));
     const std::u16string_view firstPath(state.firstVisible.path.GetText());
     const std::u16string_view selectedPath(state.selected.path.GetText());
+    const CFolderOwnerPaths folderOwners(paths);
 
     CPrgStructTreePlace noted;
     CCatalogueTree& model = tree.Tree();
@@ -95,6 +142,7 @@ CPrgStructTreePlace RestoreTreeState(CPrgStructTree& tree, const CPrgStructViewS
                 if (key == state.selected.key) noted.selected = item;
             }
         }
+        if (NeedsDeferredChildren(tree, item, state, folderOwners)) tree.InsertDeferredChildren(item);
         const std::vector<CPrgStructTree::Handle>& children = model.GetChildren(item);
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }

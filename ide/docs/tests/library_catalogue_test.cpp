@@ -184,3 +184,36 @@ TEST_F(LibraryCatalogueTest, AModuleInstalledLaterShowsUpAfterARebuild) {
 }
 
 }  // namespace
+
+TEST(CatalogueTree, ChildrenPlacedAfterAppendingComeAsInsertingThemAtTheirPlacesWould) {
+    // Items already there (appended without their places, as folders are), then the items added: once
+    // inserted one by one at their places, once appended and placed together. Equal texts (also by ASCII
+    // case) must keep their order, and siblings out of order must be met as the one-by-one search meets
+    // them.
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> there;
+        std::vector<std::u16string> added;
+    } cases[] = {
+        {"no siblings", {}, {u"b", u"a", u"B", u"c", u"a", u"找"}},
+        {"siblings in order", {u"a", u"m"}, {u"z", u"b", u"M", u"a", u"m"}},
+        {"siblings out of order", {u"m", u"a", u"x"}, {u"b", u"n", u"A", u"z", u"m"}},
+        {"nothing added", {u"m", u"a"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCatalogueTree oneByOne, placed;
+        for (CCatalogueTree* tree : {&oneByOne, &placed})
+            for (const std::u16string& text : c.there) tree->Insert(0, text.c_str(), 0, 0, false, 0, false);
+        for (const std::u16string& text : c.added) {
+            oneByOne.Insert(0, text.c_str(), 0, 0, false, 0, true);
+            placed.Insert(0, text.c_str(), 0, 0, false, 0, false);
+        }
+        placed.PlaceChildren(0, c.there.size());
+        EXPECT_EQ(placed.GetChildren(0), oneByOne.GetChildren(0));
+    }
+    CCatalogueTree tree;
+    for (const char16_t* text : {u"b", u"B", u"a"}) tree.Insert(0, text, 0, 0, false, 0, false);
+    tree.PlaceChildren(0, 0);
+    EXPECT_EQ(tree.GetChildren(0), (std::vector<CCatalogueTree::Handle>{3, 1, 2}));
+}

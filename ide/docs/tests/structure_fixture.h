@@ -140,7 +140,7 @@ protected:
         return found;
     }
     // The tree as indented lines: text, "+" for an expanded item, "[folder]" for items without an outline
-    // item.
+    // item, "[later]" for an item whose children wait to be inserted.
     std::string Outline() const {
         std::ostringstream out;
         std::function<void(CCatalogueTree::Handle, int)> walk = [&](CCatalogueTree::Handle item, int depth) {
@@ -148,6 +148,7 @@ protected:
             out << std::string(std::size_t(depth) * 2, ' ') << Utf8(record.text);
             if (!CPrgStructTree::ItemOf(record) && item != model->GetRootItem()) out << " [folder]";
             if (record.expanded) out << " +";
+            if (model->HasDeferredChildren(item)) out << " [later]";
             out << "\n";
             for (CCatalogueTree::Handle child : record.children) walk(child, depth + 1);
         };

@@ -133,7 +133,20 @@ TEST_F(StructureViewerTest, TheTreeGroupsPackagesFoldersClassesAndMembers) {
     // a.tsq and b.tsq share the first package item; c.q (another type) has its own, and the class
     // library's document none. Folders a and a.b come from the categories "a" and "a.b"; "x y" is no
     // dotted name, so aB goes straight under the package; the class AB gets the folder 操作 for its
-    // methods. The package with folders is expanded, the other one not.
+    // methods. The package with folders is expanded, the other one not. The classes in the folders and
+    // the classes' members wait until they are needed, and then come as they would have with the rest
+    // of the tree (乙 after the inner folder b).
+    EXPECT_EQ(Outline(),
+              "程序结构 +\n"
+              "  程序 +\n"
+              "    a [folder] [later]\n"
+              "      b [folder] [later]\n"
+              "    aB\n"
+              "    内部类\n"
+              "  程序\n"
+              "    丙 [later]\n");
+    for (CPrgStructTree::Handle item = 1; item <= tree.Tree().GetCount(); ++item)
+        if (tree.HasDeferredChildren(item)) EXPECT_TRUE(tree.InsertDeferredChildren(item));
     EXPECT_EQ(Outline(),
               "程序结构 +\n"
               "  程序 +\n"
@@ -168,8 +181,41 @@ TEST_F(StructureViewerTest, ItemKeysAndFolderPaths) {
         return CCatalogueTree::Handle(0);
     };
     const CCatalogueTree::Handle package = model.GetChildren(tree.GetRootItem())[0];
-    const CCatalogueTree::Handle a = child(package, u"a"), b = child(a, u"b"), ab = child(b, u"AB"),
-                                 operations = child(ab, u"操作");
+    const CCatalogueTree::Handle a = child(package, u"a"), b = child(a, u"b");
+    const CCatalogueTree::Handle other = model.GetChildren(tree.GetRootItem())[1];
+    const CCatalogueTree::Handle third = child(other, u"丙");
+    // What waits below an item: the classes in a folder (not those of an inner folder) with their
+    // members, a class's members (not the class itself), only of the document of the key.
+    struct Hold {
+        CCatalogueTree::Handle item;
+        int document;
+        const char16_t* name;
+        bool holds;
+    } holds[] = {
+        {b, 0, u"AB", true},  {b, 0, u"开始", true},   {b, 2, u"一", false},     {a, 1, u"乙", true},
+        {a, 0, u"AB", false}, {third, 2, u"一", true}, {third, 2, u"丙", false}, {third, 0, u"开始", false},
+    };
+    for (const Hold& h : holds)
+        EXPECT_EQ(tree.DeferredChildrenHold(h.item, std::uint64_t(Key(h.document)),
+                                            std::uint64_t(ElementOf(h.document, h.name))),
+                  h.holds)
+            << Utf8(model.Get(h.item).text) << " " << Utf8(h.name);
+    // An item that waits is found by its key, which inserts what it waits in; the other waiting items
+    // stay waiting, and a key that is found nowhere inserts nothing.
+    EXPECT_EQ(tree.FindTreeItem(tree.GetRootItem(), std::uint64_t(Key(0)), 0x7777), 0);
+    EXPECT_TRUE(tree.HasDeferredChildren(b)) << "no item with the key";
+    const CCatalogueTree::Handle start =
+        tree.FindTreeItem(tree.GetRootItem(), std::uint64_t(Key(0)), std::uint64_t(ElementOf(0, u"开始")));
+    ASSERT_NE(start, 0);
+    EXPECT_EQ(model.Get(start).text, u"开始");
+    EXPECT_FALSE(tree.HasDeferredChildren(b));
+    const CCatalogueTree::Handle ab = child(b, u"AB");
+    EXPECT_FALSE(tree.HasDeferredChildren(ab));
+    EXPECT_FALSE(tree.InsertDeferredChildren(ab)) << "once only";
+    EXPECT_TRUE(tree.HasDeferredChildren(a)) << "乙 waits in a";
+    EXPECT_TRUE(tree.HasDeferredChildren(third));
+    const CCatalogueTree::Handle operations = child(ab, u"操作");
+    EXPECT_EQ(model.GetParent(start), operations);
     CPrgStructItemInfo key;
     CWString path;
     EXPECT_FALSE(tree.GetItemKey(tree.GetRootItem(), key, &path));
@@ -379,11 +425,13 @@ TEST_F(StructureViewerTest, ASecondViewerRestoresTheFirstOnesView) {
     if (!loaded) return;
     Open();
     const CPrgStructTree::Handle root = dialog->Model().GetRootItem();
-    CPrgStructTree::Handle package = Child(root, u"程序"), a = Child(package, u"a"), b = Child(a, u"b"),
-                           ab = Child(b, u"AB"), operations = Child(ab, u"操作");
+    CPrgStructTree::Handle package = Child(root, u"程序"), a = Child(package, u"a"), b = Child(a, u"b");
     CPrgStructTree::Handle other = dialog->Model().Tree().GetChildren(root)[1];
-    for (CPrgStructTree::Handle item : {a, b, ab, operations, other})
-        dialog->GetTree()->Expand(dialog->TreeItemOf(item));
+    for (CPrgStructTree::Handle item : {a, b, other}) dialog->GetTree()->Expand(dialog->TreeItemOf(item));
+    CPrgStructTree::Handle ab = Child(b, u"AB");
+    dialog->GetTree()->Expand(dialog->TreeItemOf(ab));
+    CPrgStructTree::Handle operations = Child(ab, u"操作");
+    dialog->GetTree()->Expand(dialog->TreeItemOf(operations));
     dialog->GetTree()->SelectItem(dialog->TreeItemOf(Child(operations, u"开始")));
     EXPECT_TRUE(dialog->ShowItem(ElementTarget(2, u"丙"), 0, -1));
     dialog->GetDetailView()->SetVScrollPos(2);
@@ -405,6 +453,118 @@ TEST_F(StructureViewerTest, ASecondViewerRestoresTheFirstOnesView) {
     EXPECT_EQ(Current(), ElementTarget(2, u"丙"));
     EXPECT_EQ(Scroll(), scrolled);
     EXPECT_EQ(dialog->History().GetCount(), 1);
+}
+
+// The texts of the control's children of the model item, in the control's order.
+std::vector<std::u16string> ControlChildTexts(const CPrgStructViewDialog& dialog,
+                                              CPrgStructTree::Handle item) {
+    std::vector<std::u16string> texts;
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId id = dialog.TreeItemOf(item);
+    for (wxTreeItemId child = dialog.GetTree()->GetFirstChild(id, cookie); child.IsOk();
+         child = dialog.GetTree()->GetNextChild(id, cookie))
+        texts.push_back(FromWxString(dialog.GetTree()->GetItemText(child)));
+    return texts;
+}
+
+TEST_F(StructureViewerTest, AClassShowsItsMembersWhenExpandedOrWhenALinkLocatesOne) {
+    if (!loaded) return;
+    Open();
+    const CPrgStructTree::Handle root = dialog->Model().GetRootItem();
+    const CPrgStructTree::Handle a = Child(Child(root, u"程序"), u"a"), b = Child(a, u"b");
+    const CPrgStructTree::Handle third = Child(dialog->Model().Tree().GetChildren(root)[1], u"丙");
+    for (CPrgStructTree::Handle item : {b, third}) {
+        EXPECT_TRUE(dialog->GetTree()->ItemHasChildren(dialog->TreeItemOf(item))) << "it can be expanded";
+        EXPECT_TRUE(ControlChildTexts(*dialog, item).empty());
+    }
+    // A folder's classes come among its inner folders at their places.
+    EXPECT_EQ(ControlChildTexts(*dialog, a), std::vector<std::u16string>{u"b"});
+    dialog->GetTree()->Expand(dialog->TreeItemOf(a));
+    EXPECT_EQ(ControlChildTexts(*dialog, a), (std::vector<std::u16string>{u"b", u"乙"}));
+    dialog->GetTree()->Expand(dialog->TreeItemOf(b));
+    EXPECT_EQ(ControlChildTexts(*dialog, b), std::vector<std::u16string>{u"AB"});
+    const CPrgStructTree::Handle ab = Child(b, u"AB");
+    EXPECT_TRUE(dialog->GetTree()->ItemHasChildren(dialog->TreeItemOf(ab)));
+    EXPECT_TRUE(ControlChildTexts(*dialog, ab).empty());
+
+    dialog->GetTree()->Expand(dialog->TreeItemOf(ab));
+    EXPECT_TRUE(IsExpanded(ab));
+    EXPECT_EQ(ControlChildTexts(*dialog, ab), (std::vector<std::u16string>{u"操作", u"计数"}));
+    EXPECT_EQ(ControlChildTexts(*dialog, Child(ab, u"操作")),
+              (std::vector<std::u16string>{u"停止", u"开始"}));
+
+    // A link that locates a member of a closed class in a closed package selects the member.
+    const CDocLinkTarget two = ElementTarget(2, u"二");
+    EXPECT_TRUE(dialog->GetDetailView()->OnLinkClicked(Link(two, 2).c_str()));
+    const CPrgStructTree::Handle selected = dialog->ModelItemOf(dialog->GetTree()->GetSelection());
+    EXPECT_EQ(dialog->Model().Tree().Get(selected).text, u"二");
+    EXPECT_EQ(dialog->Model().Tree().GetParent(selected), third);
+    EXPECT_EQ(ControlChildTexts(*dialog, third), (std::vector<std::u16string>{u"一", u"三", u"二"}));
+    EXPECT_EQ(Current(), two);
+}
+
+TEST_F(StructureViewerTest, ARestoreInsertsTheWaitingItemsItNeeds) {
+    if (!loaded) return;
+    struct Case {
+        const char* name;
+        bool expandClass;    // AB's key among the expanded keys
+        int selectDocument;  // the selected item's document and name, or none
+        const char16_t* select;
+        const char16_t* path;  // an expanded folder path, or none
+        bool abShown, abMembersShown, thirdWaits, aWaits, abExpanded, operationsExpanded;
+    } cases[] = {
+        {"nothing needs waiting items", false, 0, nullptr, nullptr, false, false, true, true, false, false},
+        {"an expanded class in a closed folder", true, 0, nullptr, nullptr, true, true, true, true, true,
+         false},
+        {"a selected member of a closed class", false, 2, u"一", nullptr, false, false, false, true, false,
+         false},
+        {"a selected class in a closed folder", false, 1, u"乙", nullptr, false, false, true, false, false,
+         false},
+        // A folder on the way to an expanded folder fills too (a: the path cannot tell folders from classes).
+        {"an expanded folder", false, 0, nullptr, u"程序/a.b", true, false, true, false, false, false},
+        {"an expanded folder of a closed class", false, 0, nullptr, u"程序/a.b.AB.操作", true, true, true,
+         false, false, true},
+        {"a folder path that only begins like the class's", false, 0, nullptr, u"程序/a.b.ABC.操作", true,
+         false, true, false, false, false},
+        {"a path in another package", false, 0, nullptr, u"其他/a.b", false, false, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPrgStructTree& tree = BuildModel();
+        const CCatalogueTree& model = tree.Tree();
+        const CPrgStructTree::Handle root = tree.GetRootItem();
+        const auto child = [&](CCatalogueTree::Handle parent, const std::u16string& text) {
+            for (CCatalogueTree::Handle item : model.GetChildren(parent))
+                if (model.Get(item).text == text) return item;
+            return CCatalogueTree::Handle(0);
+        };
+        const CPrgStructTree::Handle a = child(child(root, u"程序"), u"a"), b = child(a, u"b");
+        const CPrgStructTree::Handle third = child(model.GetChildren(root)[1], u"丙");
+        CPrgStructViewState state;
+        if (c.expandClass) {
+            const CPrgStructItemInfo key{std::uint64_t(Key(0)), std::uint64_t(ElementOf(0, u"AB"))};
+            state.expandedKeys.AddUnique(&key);
+        }
+        if (c.select)
+            state.selected.key = {std::uint64_t(Key(c.selectDocument)),
+                                  std::uint64_t(ElementOf(c.selectDocument, c.select))};
+        if (c.path) state.expandedPaths.Add(c.path);
+        const CPrgStructTreePlace place = RestoreTreeState(tree, state);
+        const CPrgStructTree::Handle ab = child(b, u"AB");
+        EXPECT_EQ(ab != 0, c.abShown);
+        EXPECT_EQ(tree.HasDeferredChildren(b), !c.abShown);
+        EXPECT_EQ(ab != 0 && !tree.HasDeferredChildren(ab), c.abMembersShown);
+        EXPECT_EQ(tree.HasDeferredChildren(third), c.thirdWaits);
+        EXPECT_EQ(tree.HasDeferredChildren(a), c.aWaits);
+        EXPECT_EQ(ab != 0 && model.Get(ab).expanded, c.abExpanded);
+        const CPrgStructTree::Handle operations = ab ? child(ab, u"操作") : 0;
+        EXPECT_EQ(operations != 0 && model.Get(operations).expanded, c.operationsExpanded);
+        if (c.select) {
+            const CPrgStructTree::Handle parent = c.selectDocument == 2 ? third : a;
+            EXPECT_EQ(place.selected, child(parent, c.select));
+            EXPECT_NE(place.selected, 0);
+        }
+    }
 }
 
 TEST_F(StructureViewerTest, AViewerOpenedAtADocumentStartsWithItsPageAndOnlyOneViewerIsOpen) {
