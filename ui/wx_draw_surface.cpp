@@ -6,8 +6,11 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "ui/pango_layout_cache.h"
 #include "ui/wx_convert.h"
 
 namespace {
@@ -59,6 +62,7 @@ void CWxDrawSurface::SelectFont(const LOGFONTW& font) {
     m_textFonts.clear();
     m_contextFontSet = false;
     m_contextFontTaken = false;
+    m_layoutFont = kFontUnknown;
 }
 
 UiSize CWxDrawSurface::MeasureText(const WCHAR* text, std::int64_t n) {
@@ -103,7 +107,42 @@ bool CWxDrawSurface::DrawTextOnContext(const wxString& text, std::int32_t x, std
     return true;
 }
 
+bool CWxDrawSurface::LayoutsMatchToolkit(int fontId) {
+    for (const auto& [id, matches] : m_fontsChecked)
+        if (id == fontId) return matches;
+    static const WCHAR probe[] = u"0123456789 Wg字";
+    const std::int64_t n = std::int64_t(std::size(probe) - 1);
+    wxCoord width = 0, height = 0;
+    m_dc.GetTextExtent(ToWxString(probe, n), &width, &height);
+    const bool matches = CPangoLayoutCache::PixelWidth(CPangoLayoutCache::ForThread().Get(fontId, probe, n)) == width;
+    m_fontsChecked.emplace_back(fontId, matches);
+    return matches;
+}
+
+PangoLayout* CWxDrawSurface::KeptLayout(const WCHAR* text, std::int64_t n, cairo_t*& cr) {
+    wxGraphicsContext* context = m_dc.GetGraphicsContext();
+    if (!context || !m_fontSelected || m_layoutFont == kFontRefused ||
+        m_dc.GetLayoutDirection() == wxLayout_RightToLeft || std::find(text, text + n, u'\n') != text + n)
+        return nullptr;
+    cr = static_cast<cairo_t*>(context->GetNativeContext());
+    if (!cr) return nullptr;
+    CPangoLayoutCache& cache = CPangoLayoutCache::ForThread();
+    cache.Attach(cr);
+    if (m_layoutFont == kFontUnknown) {
+        const int id = cache.FontId(m_dc.GetFont());
+        m_layoutFont = LayoutsMatchToolkit(id) ? id : kFontRefused;
+        if (m_layoutFont == kFontRefused) return nullptr;
+    }
+    return cache.Get(m_layoutFont, text, n);
+}
+
 void CWxDrawSurface::DrawText(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) {
+    if (n <= 0) return;
+    cairo_t* cr = nullptr;
+    if (PangoLayout* layout = KeptLayout(text, n, cr)) {
+        CPangoLayoutCache::Show(cr, layout, rect.left, rect.top, colour);
+        return;
+    }
     const wxString shown = ToWxString(text, n);
     if (DrawTextOnContext(shown, rect.left, rect.top, colour)) return;
     m_contextFontSet = false;  // the device sets the context's font below
@@ -220,6 +259,15 @@ void CWxDrawSurface::DrawDottedLine(UiPoint from, UiPoint to, COLORREF colour) {
 void CWxDrawSurface::DrawTextRightEllipsis(const UiRect& rect, const WCHAR* text, std::int64_t n,
                                            COLORREF colour) {
     // A text clearly narrower than the room is drawn as it is (what the ellipsizing would give back).
+    if (n <= 0) return;
+    cairo_t* cr = nullptr;
+    if (PangoLayout* layout = KeptLayout(text, n, cr)) {
+        const std::int32_t width = CPangoLayoutCache::PixelWidth(layout);
+        if (width < rect.Width()) {
+            CPangoLayoutCache::Show(cr, layout, rect.right - width, rect.top, colour);
+            return;
+        }
+    }
     wxString shown = ToWxString(text, n);
     wxCoord width = 0, height = 0;
     m_dc.GetTextExtent(shown, &width, &height);

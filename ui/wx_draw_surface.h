@@ -8,8 +8,12 @@
 
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "ui/draw_surface.h"
+
+typedef struct _cairo cairo_t;
 
 class CWxDrawSurface : public IDrawSurface {
 public:
@@ -52,6 +56,12 @@ private:
     // Draws a one-line text straight on the device's graphics context in the selected font; false when
     // the device has none.
     bool DrawTextOnContext(const wxString& text, std::int32_t x, std::int32_t y, COLORREF colour);
+    // The text's kept layout in the selected font and the device's cairo context to draw it on; null
+    // when the text goes through the toolkit (no cairo context, right-to-left, a line break, or a font
+    // the toolkit draws at another size than its description says).
+    PangoLayout* KeptLayout(const WCHAR* text, std::int64_t n, cairo_t*& cr);
+    // Whether layouts made from the font's description measure as the toolkit's own texts, once per font.
+    bool LayoutsMatchToolkit(int fontId);
 
     wxDC& m_dc;
     std::unordered_map<std::uint64_t, wxPen> m_pens;
@@ -65,6 +75,9 @@ private:
     bool m_contextFontSet = false;    // the context has m_textFonts[m_contextTextColour]
     bool m_contextFontTaken = false;  // the context's font is no longer the device's own
     std::optional<UiRect> m_clip;     // the clip rectangle set, while one is
+    static constexpr int kFontUnknown = -1, kFontRefused = -2;
+    int m_layoutFont = kFontUnknown;  // the selected font in the layout cache, once asked
+    std::vector<std::pair<int, bool>> m_fontsChecked;  // LayoutsMatchToolkit's answers
 };
 
 // The vertical pixels per inch of a device in its logical pixels: GTK already scales logical pixels

@@ -1,9 +1,15 @@
 // Measuring and drawing through the wxDC surface, and the conversions at the toolkit's boundary.
 #include "ui/wx_draw_surface.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
+#include <algorithm>
+#include <string>
+
+#include "ui/pango_layout_cache.h"
 #include "ui/recording_surface.h"
 #include "ui/tests/gui_test.h"
 #include "ui/wx_convert.h"
@@ -126,4 +132,108 @@ TEST_F(WxDrawSurface, FontRecordsAndToolkitFonts) {
     CWxDrawSurface(DC(), 96).GetDefaultGuiFont(gui);
     EXPECT_NE(gui.lfFaceName[0], 0);
     EXPECT_LT(gui.lfHeight, 0);
+}
+
+// Texts drawn from kept layouts must be the pixels the toolkit's own text drawing gives, on the first
+// draw and when drawn again from the cache: in several fonts (the same text in two of them, so a layout
+// kept for one font is never drawn in another), colours, underlined, and right-aligned.
+TEST_F(WxDrawSurface, KeptTextLayoutsDrawAsTheToolkit) {
+    struct Case {
+        std::int32_t height;
+        const char16_t* face;
+        bool bold, underlined, rightAligned;
+        const char16_t* text;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {-15, u"Noto Sans Mono CJK SC", false, false, false, u"如果 (计数 > 10)", 0x000000},
+        {-15, u"Noto Sans Mono CJK SC", true, false, false, u"如果 (计数 > 10)", 0x0000FF},
+        {-20, u"Noto Sans Mono CJK SC", false, false, false, u"如果 (计数 > 10)", 0x008000},
+        {-15, u"Noto Serif CJK SC", false, true, false, u"link 𠀀 text", 0xFF0000},
+        {-15, u"Noto Sans Mono CJK SC", false, false, true, u"50123", 0x808080},
+        {-15, u"Noto Sans Mono CJK SC", false, false, true, u"7", 0x808080},
+    };
+    CPangoLayoutCache& cache = CPangoLayoutCache::ForThread();
+    wxBitmap expectedBitmap(200, 60, 24);
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", case " << &c - cases);
+            LOGFONTW record = Font(c.height);
+            record.lfWeight = c.bold ? kFontWeightBold : kFontWeightNormal;
+            record.lfUnderline = c.underlined ? 1 : 0;
+            SetLogFontFace(record, c.face);
+            const std::int64_t n = std::int64_t(std::char_traits<char16_t>::length(c.text));
+            const UiRect rect{10, 12, 190, 50};
+
+            wxMemoryDC expectedDC(expectedBitmap);
+            expectedDC.SetBackground(*wxWHITE_BRUSH);
+            expectedDC.Clear();
+            expectedDC.SetFont(MakeWxFont(record, 96));
+            wxGraphicsContext* context = expectedDC.GetGraphicsContext();
+            ASSERT_NE(context, nullptr);
+            context->SetFont(expectedDC.GetFont(), ToWxColour(c.colour));
+            const wxString text = ToWxString(c.text, n);
+            const wxCoord width = expectedDC.GetTextExtent(text).x;
+            context->DrawText(text, c.rightAligned ? rect.right - width : rect.left, rect.top);
+            expectedDC.SelectObject(wxNullBitmap);
+            const wxImage expected = expectedBitmap.ConvertToImage();
+
+            DC().Clear();
+            const std::size_t keptBefore = cache.GetSize();
+            {
+                CWxDrawSurface surface(DC(), 96);
+                surface.SelectFont(record);
+                if (c.rightAligned)
+                    surface.DrawTextRightEllipsis(rect, c.text, n, c.colour);
+                else
+                    surface.DrawText(rect, c.text, n, c.colour);
+            }
+            if (round == 0 && keptBefore < CPangoLayoutCache::kCapacity) {
+                EXPECT_GT(cache.GetSize(), keptBefore);  // drawn through the cache
+            }
+            const wxImage drawn = Shot();
+            const std::size_t bytes = std::size_t(expected.GetWidth()) * expected.GetHeight() * 3;
+            EXPECT_NE(std::count(expected.GetData(), expected.GetData() + bytes, 255), std::ptrdiff_t(bytes));
+            EXPECT_TRUE(std::equal(expected.GetData(), expected.GetData() + bytes, drawn.GetData()));
+        }
+}
+
+// The cache keeps one layout per font and text, at most its capacity, and drops them all when the
+// target's font options change (the glyphs would be shaped differently).
+TEST_F(WxDrawSurface, LayoutCacheKeepsAndDropsLayouts) {
+    CPangoLayoutCache cache;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
+    cairo_t* cr = cairo_create(image);
+    cache.Attach(cr);
+    const int mono = cache.FontId(MakeWxFont(Font(-15), 96));
+    LOGFONTW larger = Font(-20);
+    const int other = cache.FontId(MakeWxFont(larger, 96));
+    EXPECT_NE(mono, other);
+    EXPECT_EQ(cache.FontId(MakeWxFont(Font(-15), 96)), mono);
+    PangoLayout* kept = cache.Get(mono, u"abc", 3);
+    EXPECT_NE(cache.Get(other, u"abc", 3), kept);
+    EXPECT_NE(cache.Get(mono, u"abcd", 3 + 1), kept);
+    EXPECT_EQ(cache.Get(mono, u"abc", 3), kept);
+    EXPECT_GT(CPangoLayoutCache::PixelWidth(kept), 0);
+    cache.Attach(cr);  // the same options keep what is kept
+    EXPECT_EQ(cache.GetSize(), 3u);
+
+    // Filling it: the text drawn most recently stays, the size stops at the capacity.
+    for (std::size_t i = 0; i < CPangoLayoutCache::kCapacity; ++i) {
+        const std::u16string text = u"t" + FromWxString(wxString::Format("%zu", i));
+        cache.Get(mono, text.c_str(), std::int64_t(text.size()));
+        if (i % 100 == 0) {
+            EXPECT_EQ(cache.Get(mono, u"abc", 3), kept);
+        }
+    }
+    EXPECT_EQ(cache.GetSize(), CPangoLayoutCache::kCapacity);
+
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cache.Attach(cr);
+    EXPECT_EQ(cache.GetSize(), 0u);
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
 }
