@@ -76,8 +76,24 @@ int CPangoLayoutCache::FontId(const wxFont& font) {
         if (m_fonts[i].underlined == underlined && m_fonts[i].struckThrough == struckThrough &&
             pango_font_description_equal(m_fonts[i].description, description))
             return int(i);
-    m_fonts.push_back(Font{pango_font_description_copy(description), underlined, struckThrough, font});
+    m_fonts.push_back(Font{pango_font_description_copy(description), underlined, struckThrough, font, {}});
     return int(m_fonts.size() - 1);
+}
+
+std::optional<bool> CPangoLayoutCache::MatchesToolkit(int fontId, int targetKind) const {
+    for (const auto& [kind, matches] : m_fonts[std::size_t(fontId)].matchesToolkit)
+        if (kind == targetKind) return matches;
+    return std::nullopt;
+}
+
+void CPangoLayoutCache::SetMatchesToolkit(int fontId, int targetKind, bool matches) {
+    auto& known = m_fonts[std::size_t(fontId)].matchesToolkit;
+    for (auto& [kind, answer] : known)
+        if (kind == targetKind) {
+            answer = matches;
+            return;
+        }
+    known.emplace_back(targetKind, matches);
 }
 
 PangoLayout* CPangoLayoutCache::Get(int fontId, const WCHAR* text, std::int64_t n) {

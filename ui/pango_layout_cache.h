@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "port/win_types.h"
@@ -39,6 +41,10 @@ public:
     // for or the next Attach drops the layouts. Needs an Attach first.
     PangoLayout* Get(int fontId, const WCHAR* text, std::int64_t n);
     std::size_t GetSize() const { return m_byText.size(); }
+    // Whether the font's layouts measure as the toolkit's own texts on targets of the kind (a cairo
+    // surface type), as last set; nothing until then.
+    std::optional<bool> MatchesToolkit(int fontId, int targetKind) const;
+    void SetMatchesToolkit(int fontId, int targetKind, bool matches);
 
     // The layout's width in whole pixels, as the toolkit measures a text.
     static std::int32_t PixelWidth(PangoLayout* layout);
@@ -73,6 +79,7 @@ private:
         bool underlined;
         bool struckThrough;
         wxFont font;  // sets the layout's underline and strike-through as the toolkit does
+        std::vector<std::pair<int, bool>> matchesToolkit;  // by target kind
     };
     using Recent = std::list<std::pair<const Key*, PangoLayout*>>;  // most recently drawn first
 

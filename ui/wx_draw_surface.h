@@ -8,8 +8,6 @@
 
 #include <optional>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include "ui/draw_surface.h"
 
@@ -60,8 +58,12 @@ private:
     // when the text goes through the toolkit (no cairo context, right-to-left, a line break, or a font
     // the toolkit draws at another size than its description says).
     PangoLayout* KeptLayout(const WCHAR* text, std::int64_t n, cairo_t*& cr);
-    // Whether layouts made from the font's description measure as the toolkit's own texts, once per font.
-    bool LayoutsMatchToolkit(int fontId);
+    // Whether layouts made from the font's description measure as the toolkit's own texts on the
+    // target, asked once per font and kind of target.
+    bool LayoutsMatchToolkit(int fontId, cairo_t* cr);
+    // The pen or brush given to the device unless it has an equal one.
+    void UsePen(const wxPen& pen);
+    void UseBrush(const wxBrush& brush);
 
     wxDC& m_dc;
     std::unordered_map<std::uint64_t, wxPen> m_pens;
@@ -77,7 +79,7 @@ private:
     std::optional<UiRect> m_clip;     // the clip rectangle set, while one is
     static constexpr int kFontUnknown = -1, kFontRefused = -2;
     int m_layoutFont = kFontUnknown;  // the selected font in the layout cache, once asked
-    std::vector<std::pair<int, bool>> m_fontsChecked;  // LayoutsMatchToolkit's answers
+    bool m_clipReset = false;         // the device's clip removed and none set since
 };
 
 // The vertical pixels per inch of a device in its logical pixels: GTK already scales logical pixels

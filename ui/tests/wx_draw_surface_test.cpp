@@ -7,7 +7,9 @@
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <tuple>
 
 #include "ui/pango_layout_cache.h"
 #include "ui/recording_surface.h"
@@ -108,6 +110,88 @@ TEST_F(WxDrawSurface, Draws) {
     EXPECT_EQ(rgb(135, 20), std::make_tuple(0, 255, 0));
     EXPECT_EQ(rgb(155, 15), std::make_tuple(0, 0, 0));
     EXPECT_EQ(rgb(145, 15), std::make_tuple(255, 255, 255));
+}
+
+// Each clip replaces the one before (never narrows it) and a reset lifts it, however the calls follow
+// each other; a line and a fill take their own colours whatever pen or brush the device had, also one
+// set on the device behind the surface's back.
+TEST_F(WxDrawSurface, ClipsAndColoursFollowEachCall) {
+    const COLORREF black = 0, red = 0x0000FF, blue = 0xFF0000;
+    struct Step {
+        const char* name;
+        std::function<void(CWxDrawSurface&)> draw;
+        UiRect filled;  // what the step's red fill covers (inside 0..200 x 0..60)
+    };
+    const Step steps[] = {
+        {"one clip", [](CWxDrawSurface& s) { s.SetClipRect(UiRect{10, 10, 40, 40}); }, UiRect{10, 10, 40, 40}},
+        {"a clip replaced by a disjoint one",
+         [](CWxDrawSurface& s) {
+             s.SetClipRect(UiRect{10, 10, 40, 40});
+             s.SetClipRect(UiRect{100, 10, 140, 40});
+         },
+         UiRect{100, 10, 140, 40}},
+        {"reset, then a clip",
+         [](CWxDrawSurface& s) {
+             s.SetClipRect(UiRect{10, 10, 40, 40});
+             s.ResetClip();
+             s.SetClipRect(UiRect{50, 20, 90, 50});
+         },
+         UiRect{50, 20, 90, 50}},
+        {"reset twice, then two clips",
+         [](CWxDrawSurface& s) {
+             s.ResetClip();
+             s.ResetClip();
+             s.SetClipRect(UiRect{10, 10, 40, 40});
+             s.SetClipRect(UiRect{20, 20, 60, 50});
+         },
+         UiRect{20, 20, 60, 50}},
+        {"a clip, then reset", [](CWxDrawSurface& s) {
+             s.SetClipRect(UiRect{10, 10, 40, 40});
+             s.ResetClip();
+         },
+         UiRect{0, 0, 200, 60}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        DC().Clear();
+        {
+            CWxDrawSurface surface(DC(), 96);
+            step.draw(surface);
+            surface.FillRect(UiRect{0, 0, 200, 60}, red);
+        }
+        const wxImage image = Shot();
+        for (int y = 0; y < 60; y += 3)
+            for (int x = 0; x < 200; x += 3) {
+                const bool inside = x >= step.filled.left && x < step.filled.right && y >= step.filled.top &&
+                                    y < step.filled.bottom;
+                const int other = inside ? 0 : 255;  // red inside, white outside
+                ASSERT_EQ(std::make_tuple(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)),
+                          std::make_tuple(255, other, other))
+                    << x << "," << y;
+            }
+    }
+
+    DC().Clear();
+    {
+        CWxDrawSurface surface(DC(), 96);
+        surface.DrawLine(UiPoint{10, 5}, UiPoint{190, 5}, blue, 1);
+        surface.FillRect(UiRect{10, 10, 190, 20}, red);
+        surface.DrawLine(UiPoint{10, 25}, UiPoint{190, 25}, blue, 1);
+        surface.GetDC().SetPen(*wxGREEN_PEN);
+        surface.GetDC().SetBrush(*wxGREEN_BRUSH);
+        surface.DrawLine(UiPoint{10, 30}, UiPoint{190, 30}, blue, 1);
+        surface.FillRect(UiRect{10, 40, 190, 50}, black);
+    }
+    const wxImage image = Shot();
+    const auto rgb = [&](int x, int y) {
+        return std::make_tuple(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    EXPECT_EQ(rgb(100, 5), std::make_tuple(0, 0, 255));
+    EXPECT_EQ(rgb(100, 15), std::make_tuple(255, 0, 0));
+    EXPECT_EQ(rgb(100, 25), std::make_tuple(0, 0, 255));
+    EXPECT_EQ(rgb(100, 30), std::make_tuple(0, 0, 255));
+    EXPECT_EQ(rgb(100, 45), std::make_tuple(0, 0, 0));
+    EXPECT_EQ(rgb(100, 40), std::make_tuple(0, 0, 0));  // no green outline around the fill
 }
 
 TEST_F(WxDrawSurface, FontRecordsAndToolkitFonts) {
