@@ -50,6 +50,9 @@ protected:
         return image;
     }
     wxDC& DC() { return *m_memory; }
+    static std::tuple<int, int, int> Rgb(const wxImage& image, int x, int y) {
+        return std::make_tuple(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    }
     static LOGFONTW Font(std::int32_t height) {
         LOGFONTW font;
         font.lfHeight = height;
@@ -99,9 +102,7 @@ TEST_F(WxDrawSurface, Draws) {
     EXPECT_FALSE(surface.DrawBitmap(*foreign, UiRect{0, 0, 2, 1}));
 
     const wxImage image = Shot();
-    const auto rgb = [&](int x, int y) {
-        return std::make_tuple(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-    };
+    const auto rgb = [&](int x, int y) { return Rgb(image, x, y); };
     EXPECT_EQ(rgb(20, 20), std::make_tuple(255, 0, 0));
     EXPECT_EQ(rgb(40, 20), std::make_tuple(0, 0, 255));
     EXPECT_EQ(rgb(50, 20), std::make_tuple(255, 255, 255));
@@ -165,9 +166,7 @@ TEST_F(WxDrawSurface, ClipsAndColoursFollowEachCall) {
                 const bool inside = x >= step.filled.left && x < step.filled.right && y >= step.filled.top &&
                                     y < step.filled.bottom;
                 const int other = inside ? 0 : 255;  // red inside, white outside
-                ASSERT_EQ(std::make_tuple(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)),
-                          std::make_tuple(255, other, other))
-                    << x << "," << y;
+                ASSERT_EQ(Rgb(image, x, y), std::make_tuple(255, other, other)) << x << "," << y;
             }
     }
 
@@ -183,9 +182,7 @@ TEST_F(WxDrawSurface, ClipsAndColoursFollowEachCall) {
         surface.FillRect(UiRect{10, 40, 190, 50}, black);
     }
     const wxImage image = Shot();
-    const auto rgb = [&](int x, int y) {
-        return std::make_tuple(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-    };
+    const auto rgb = [&](int x, int y) { return Rgb(image, x, y); };
     EXPECT_EQ(rgb(100, 5), std::make_tuple(0, 0, 255));
     EXPECT_EQ(rgb(100, 15), std::make_tuple(255, 0, 0));
     EXPECT_EQ(rgb(100, 25), std::make_tuple(0, 0, 255));
