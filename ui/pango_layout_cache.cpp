@@ -23,11 +23,6 @@ void pango_font_description_free(PangoFontDescription* description);
 void g_object_unref(void* object);
 }
 
-CPangoLayoutCache& CPangoLayoutCache::ForThread() {
-    static thread_local CPangoLayoutCache cache;
-    return cache;
-}
-
 CPangoLayoutCache::~CPangoLayoutCache() {
     Drop();
     for (Font& font : m_fonts) pango_font_description_free(font.description);

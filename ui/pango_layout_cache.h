@@ -2,6 +2,8 @@
 // (pango and harfbuzz) is most of what drawing it costs, and a paint draws mostly texts an earlier paint
 // drew: the same rows after a scroll or a caret move, keywords, type names, punctuation. The layouts
 // are made the way the toolkit's cairo context makes its own for a text, so the pixels are the same.
+// A window that paints often owns one and lends it to the drawing surfaces of its paints; it is used on
+// the thread that draws (pango's font map is the thread's own).
 #pragma once
 
 #include <wx/font.h>
@@ -23,9 +25,6 @@ typedef struct _cairo_font_options cairo_font_options_t;
 class CPangoLayoutCache {
 public:
     static constexpr std::size_t kCapacity = 1024;  // layouts kept, the least recently drawn dropped first
-
-    // The calling thread's cache (pango's font map is the thread's own).
-    static CPangoLayoutCache& ForThread();
 
     CPangoLayoutCache() = default;
     ~CPangoLayoutCache();

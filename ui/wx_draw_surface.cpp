@@ -109,7 +109,7 @@ bool CWxDrawSurface::DrawTextOnContext(const wxString& text, std::int32_t x, std
 }
 
 bool CWxDrawSurface::LayoutsMatchToolkit(int fontId, cairo_t* cr) {
-    CPangoLayoutCache& cache = CPangoLayoutCache::ForThread();
+    CPangoLayoutCache& cache = *m_layouts;
     const int kind = int(cairo_surface_get_type(cairo_get_target(cr)));
     if (const std::optional<bool> known = cache.MatchesToolkit(fontId, kind)) return *known;
     static const WCHAR probe[] = u"0123456789 Wg字";
@@ -123,12 +123,12 @@ bool CWxDrawSurface::LayoutsMatchToolkit(int fontId, cairo_t* cr) {
 
 PangoLayout* CWxDrawSurface::KeptLayout(const WCHAR* text, std::int64_t n, cairo_t*& cr) {
     wxGraphicsContext* context = m_dc.GetGraphicsContext();
-    if (!context || !m_fontSelected || m_layoutFont == kFontRefused ||
+    if (!m_layouts || !context || !m_fontSelected || m_layoutFont == kFontRefused ||
         m_dc.GetLayoutDirection() == wxLayout_RightToLeft || std::find(text, text + n, u'\n') != text + n)
         return nullptr;
     cr = static_cast<cairo_t*>(context->GetNativeContext());
     if (!cr) return nullptr;
-    CPangoLayoutCache& cache = CPangoLayoutCache::ForThread();
+    CPangoLayoutCache& cache = *m_layouts;
     cache.Attach(cr);
     if (m_layoutFont == kFontUnknown) {
         const int id = cache.FontId(m_dc.GetFont());

@@ -12,6 +12,7 @@
 #include "ui/draw_surface.h"
 
 typedef struct _cairo cairo_t;
+class CPangoLayoutCache;
 
 class CWxDrawSurface : public IDrawSurface {
 public:
@@ -46,6 +47,9 @@ public:
     void ResetClip() override;
 
     wxDC& GetDC() { return m_dc; }
+    // Draws one-line texts from the layouts kept in the cache, which outlives the surface; without one
+    // every text is shaped as it is drawn.
+    void KeepLayoutsIn(CPangoLayoutCache& layouts) { m_layouts = &layouts; }
 
 private:
     // One pen (by colour, width and style) and one brush per colour, made once per surface.
@@ -55,7 +59,7 @@ private:
     // the device has none.
     bool DrawTextOnContext(const wxString& text, std::int32_t x, std::int32_t y, COLORREF colour);
     // The text's kept layout in the selected font and the device's cairo context to draw it on; null
-    // when the text goes through the toolkit (no cairo context, right-to-left, a line break, or a font
+    // when the text goes through the toolkit (no layout cache, no cairo context, right-to-left, a line break, or a font
     // the toolkit draws at another size than its description says).
     PangoLayout* KeptLayout(const WCHAR* text, std::int64_t n, cairo_t*& cr);
     // Whether layouts made from the font's description measure as the toolkit's own texts on the
@@ -78,6 +82,7 @@ private:
     bool m_contextFontTaken = false;  // the context's font is no longer the device's own
     std::optional<UiRect> m_clip;     // the clip rectangle set, while one is
     static constexpr int kFontUnknown = -1, kFontRefused = -2;
+    CPangoLayoutCache* m_layouts = nullptr;
     int m_layoutFont = kFontUnknown;  // the selected font in the layout cache, once asked
     bool m_clipReset = false;         // the device's clip removed and none set since
 };

@@ -234,7 +234,7 @@ TEST_F(WxDrawSurface, KeptTextLayoutsDrawAsTheToolkit) {
         {-15, u"Noto Sans Mono CJK SC", false, false, true, u"50123", 0x808080},
         {-15, u"Noto Sans Mono CJK SC", false, false, true, u"7", 0x808080},
     };
-    CPangoLayoutCache& cache = CPangoLayoutCache::ForThread();
+    CPangoLayoutCache cache;
     wxBitmap expectedBitmap(200, 60, 24);
     for (int round = 0; round < 2; ++round)
         for (const Case& c : cases) {
@@ -263,6 +263,7 @@ TEST_F(WxDrawSurface, KeptTextLayoutsDrawAsTheToolkit) {
             const std::size_t keptBefore = cache.GetSize();
             {
                 CWxDrawSurface surface(DC(), 96);
+                surface.KeepLayoutsIn(cache);
                 surface.SelectFont(record);
                 if (c.rightAligned)
                     surface.DrawTextRightEllipsis(rect, c.text, n, c.colour);
