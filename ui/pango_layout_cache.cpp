@@ -1,27 +1,12 @@
 // Shaped texts kept across paints.
 #include "ui/pango_layout_cache.h"
 
-#include <cairo.h>
+#include <pango/pangocairo.h>
 #include <wx/fontutil.h>
 
 #include <functional>
 
 #include "ui/wx_convert.h"
-
-// Pango's development headers are not needed to build: the few calls used here are declared as the
-// library exports them (the toolkit loads the same library for its own texts).
-extern "C" {
-PangoContext* pango_cairo_create_context(cairo_t* cr);
-void pango_cairo_show_layout(cairo_t* cr, PangoLayout* layout);
-PangoLayout* pango_layout_new(PangoContext* context);
-void pango_layout_set_font_description(PangoLayout* layout, const PangoFontDescription* description);
-void pango_layout_set_text(PangoLayout* layout, const char* text, int length);
-void pango_layout_get_pixel_size(PangoLayout* layout, int* width, int* height);
-PangoFontDescription* pango_font_description_copy(const PangoFontDescription* description);
-int pango_font_description_equal(const PangoFontDescription* a, const PangoFontDescription* b);
-void pango_font_description_free(PangoFontDescription* description);
-void g_object_unref(void* object);
-}
 
 CPangoLayoutCache::~CPangoLayoutCache() {
     Drop();
