@@ -11,7 +11,8 @@
 // - memory: the resident growth of the document load (M), of the viewer (V) and of the control's text;
 // - load: the document manager's load of the file, for information;
 // - down, page_down, ctrl_end and goto_line: one caret move from the middle line (goto_line from the
-//   top), against LineDown, PageDown, DocumentEnd and GotoLine;
+//   top), against LineDown, PageDown, DocumentEnd and GotoLine; these and the keystrokes with the
+//   drawing cache as the user has it (on by default), the control double-buffered as by default;
 // - hit_test: 1,000 hit-tests at the last visible row, against PositionFromPoint;
 // - keys: 200 typed "字" at the middle line (InsertTextAtCaret against AddText, each with its paint),
 //   with median, p90, max and the paints of both sides.
@@ -178,6 +179,8 @@ private:
         ControlStep([&] { m_control->ScrollToLine(0); });
         view["thumb"].push_back(Seconds([&] { ViewScroll(kScrollThumbPosition, rowTarget); }));
         control["thumb"].push_back(Seconds([&] { ControlStep([&] { m_control->ScrollToLine(lineTarget); }); }));
+        // The caret moves and keystrokes after this are measured at the user's setting again.
+        const auto userCache = GetNEDocSetting().use_drawing_cache;
         for (bool cache : {true, false}) {
             GetNEDocSetting().use_drawing_cache = cache ? 1 : 0;
             const std::string suffix = cache ? "_cache" : "_direct";
@@ -198,6 +201,7 @@ private:
                 for (int i = 0; i < kScrollSteps; ++i) ControlStep([&] { m_control->ScrollLines(1); });
             }));
         }
+        GetNEDocSetting().use_drawing_cache = userCache;
     }
 
     // Both sides to their middle line (1-based), the control's caret at its line's start.

@@ -120,6 +120,9 @@ bool CBackingStore::Show(wxDC& target, const wxSize& size, const wxRect& box,
     if ((!m_kept || size != m_size) && !Make(cairo_get_target(screen), size)) return false;
     // The stale part is drawn as one box, as a window paints its update region's box.
     const wxRect stale = m_allStale ? wxRect(size) : m_stale.IsEmpty() ? wxRect() : m_stale.GetBox().Intersect(wxRect(size));
+    // The resolution the kept pixels are drawn at: asked of the window (a round trip to the display)
+    // when everything is drawn anew, so that a part drawn later matches the rest.
+    if (m_allStale) m_ppi = target.GetPPI();
     m_allStale = false;
     m_stale.Clear();
     if (!stale.IsEmpty()) {
@@ -134,7 +137,7 @@ bool CBackingStore::Show(wxDC& target, const wxSize& size, const wxRect& box,
         cairo_set_source_rgb(cr, clear.Red() / 255.0, clear.Green() / 255.0, clear.Blue() / 255.0);
         cairo_paint(cr);
         {
-            CSurfaceDC dc(cr, *context, size, target.GetPPI());
+            CSurfaceDC dc(cr, *context, size, m_ppi);
             draw(dc, stale);
         }
         cairo_destroy(cr);

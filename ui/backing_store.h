@@ -37,6 +37,7 @@ private:
     cairo_surface_t* m_kept = nullptr;
     cairo_surface_t* m_spare = nullptr;  // the scroll's intermediate copy: cairo copies no surface onto itself
     wxSize m_size;
+    wxSize m_ppi;  // the window's resolution when everything was last drawn
     wxRegion m_stale;
     bool m_allStale = true;
 };

@@ -1,13 +1,17 @@
 // Drawing and measuring on a wxDC.
 #include "ui/wx_draw_surface.h"
 
+#include <cairo.h>
 #include <wx/control.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "ui/pango_layout_cache.h"
 #include "ui/wx_convert.h"
 
 namespace {
@@ -59,6 +63,7 @@ void CWxDrawSurface::SelectFont(const LOGFONTW& font) {
     m_textFonts.clear();
     m_contextFontSet = false;
     m_contextFontTaken = false;
+    m_layoutFont = kFontUnknown;
 }
 
 UiSize CWxDrawSurface::MeasureText(const WCHAR* text, std::int64_t n) {
@@ -103,7 +108,43 @@ bool CWxDrawSurface::DrawTextOnContext(const wxString& text, std::int32_t x, std
     return true;
 }
 
+bool CWxDrawSurface::LayoutsMatchToolkit(int fontId, cairo_t* cr) {
+    CPangoLayoutCache& cache = *m_layouts;
+    const int kind = int(cairo_surface_get_type(cairo_get_target(cr)));
+    if (const std::optional<bool> known = cache.MatchesToolkit(fontId, kind)) return *known;
+    static const WCHAR probe[] = u"0123456789 Wg字";
+    const std::int64_t n = std::int64_t(std::size(probe) - 1);
+    wxCoord width = 0, height = 0;
+    m_dc.GetTextExtent(ToWxString(probe, n), &width, &height);
+    const bool matches = CPangoLayoutCache::PixelWidth(cache.Get(fontId, probe, n)) == width;
+    cache.SetMatchesToolkit(fontId, kind, matches);
+    return matches;
+}
+
+PangoLayout* CWxDrawSurface::KeptLayout(const WCHAR* text, std::int64_t n, cairo_t*& cr) {
+    wxGraphicsContext* context = m_dc.GetGraphicsContext();
+    if (!m_layouts || !context || !m_fontSelected || m_layoutFont == kFontRefused ||
+        m_dc.GetLayoutDirection() == wxLayout_RightToLeft || std::find(text, text + n, u'\n') != text + n)
+        return nullptr;
+    cr = static_cast<cairo_t*>(context->GetNativeContext());
+    if (!cr) return nullptr;
+    CPangoLayoutCache& cache = *m_layouts;
+    cache.Attach(cr);
+    if (m_layoutFont == kFontUnknown) {
+        const int id = cache.FontId(m_dc.GetFont());
+        m_layoutFont = LayoutsMatchToolkit(id, cr) ? id : kFontRefused;
+        if (m_layoutFont == kFontRefused) return nullptr;
+    }
+    return cache.Get(m_layoutFont, text, n);
+}
+
 void CWxDrawSurface::DrawText(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) {
+    if (n <= 0) return;
+    cairo_t* cr = nullptr;
+    if (PangoLayout* layout = KeptLayout(text, n, cr)) {
+        CPangoLayoutCache::Show(cr, layout, rect.left, rect.top, colour);
+        return;
+    }
     const wxString shown = ToWxString(text, n);
     if (DrawTextOnContext(shown, rect.left, rect.top, colour)) return;
     m_contextFontSet = false;  // the device sets the context's font below
@@ -126,29 +167,37 @@ const wxBrush& CWxDrawSurface::BrushOf(COLORREF colour) {
     return found->second;
 }
 
+void CWxDrawSurface::UsePen(const wxPen& pen) {
+    if (m_dc.GetPen() != pen) m_dc.SetPen(pen);
+}
+
+void CWxDrawSurface::UseBrush(const wxBrush& brush) {
+    if (m_dc.GetBrush() != brush) m_dc.SetBrush(brush);
+}
+
 void CWxDrawSurface::DrawLine(UiPoint from, UiPoint to, COLORREF colour, std::int32_t width) {
-    m_dc.SetPen(PenOf(colour, width, wxPENSTYLE_SOLID));
+    UsePen(PenOf(colour, width, wxPENSTYLE_SOLID));
     m_dc.DrawLine(from.x, from.y, to.x, to.y);
 }
 
 void CWxDrawSurface::FillRect(const UiRect& rect, COLORREF colour) {
     if (rect.IsEmpty()) return;
-    m_dc.SetPen(*wxTRANSPARENT_PEN);
-    m_dc.SetBrush(BrushOf(colour));
+    UsePen(*wxTRANSPARENT_PEN);
+    UseBrush(BrushOf(colour));
     m_dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 void CWxDrawSurface::FrameRect(const UiRect& rect, COLORREF colour) {
     if (rect.IsEmpty()) return;
-    m_dc.SetPen(PenOf(colour, 1, wxPENSTYLE_SOLID));
-    m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    UsePen(PenOf(colour, 1, wxPENSTYLE_SOLID));
+    UseBrush(*wxTRANSPARENT_BRUSH);
     m_dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 void CWxDrawSurface::FillRoundRect(const UiRect& rect, std::int32_t corner, COLORREF fill, COLORREF outline) {
     if (rect.IsEmpty()) return;
-    m_dc.SetPen(PenOf(outline, 1, wxPENSTYLE_SOLID));
-    m_dc.SetBrush(BrushOf(fill));
+    UsePen(PenOf(outline, 1, wxPENSTYLE_SOLID));
+    UseBrush(BrushOf(fill));
     m_dc.DrawRoundedRectangle(rect.left, rect.top, rect.Width(), rect.Height(), corner / 2.0);
 }
 
@@ -213,13 +262,22 @@ void CWxDrawSurface::DrawKeyedBitmap(const CDeviceBitmap& bitmap, std::int32_t s
 }
 
 void CWxDrawSurface::DrawDottedLine(UiPoint from, UiPoint to, COLORREF colour) {
-    m_dc.SetPen(PenOf(colour, 1, wxPENSTYLE_DOT));
+    UsePen(PenOf(colour, 1, wxPENSTYLE_DOT));
     m_dc.DrawLine(from.x, from.y, to.x, to.y);
 }
 
 void CWxDrawSurface::DrawTextRightEllipsis(const UiRect& rect, const WCHAR* text, std::int64_t n,
                                            COLORREF colour) {
     // A text clearly narrower than the room is drawn as it is (what the ellipsizing would give back).
+    if (n <= 0) return;
+    cairo_t* cr = nullptr;
+    if (PangoLayout* layout = KeptLayout(text, n, cr)) {
+        const std::int32_t width = CPangoLayoutCache::PixelWidth(layout);
+        if (width < rect.Width()) {
+            CPangoLayoutCache::Show(cr, layout, rect.right - width, rect.top, colour);
+            return;
+        }
+    }
     wxString shown = ToWxString(text, n);
     wxCoord width = 0, height = 0;
     m_dc.GetTextExtent(shown, &width, &height);
@@ -238,12 +296,17 @@ void CWxDrawSurface::SetClipRect(const UiRect& rect) {
     if (m_clip && m_clip->left == rect.left && m_clip->top == rect.top && m_clip->right == rect.right &&
         m_clip->bottom == rect.bottom)
         return;
-    m_dc.DestroyClippingRegion();
+    // Right after a reset the device has no clip to remove (removing one is costly on a graphics
+    // context: it clips to the window again and makes the pen and brush anew).
+    if (!m_clipReset) m_dc.DestroyClippingRegion();
     m_dc.SetClippingRegion(rect.left, rect.top, rect.Width(), rect.Height());
     m_clip = rect;
+    m_clipReset = false;
 }
 
 void CWxDrawSurface::ResetClip() {
+    if (m_clipReset) return;
     m_dc.DestroyClippingRegion();
     m_clip.reset();
+    m_clipReset = true;
 }

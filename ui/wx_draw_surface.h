@@ -11,6 +11,9 @@
 
 #include "ui/draw_surface.h"
 
+typedef struct _cairo cairo_t;
+class CPangoLayoutCache;
+
 class CWxDrawSurface : public IDrawSurface {
 public:
     // logPixelsY 0 takes the device's own (in the device's logical pixels).
@@ -44,6 +47,9 @@ public:
     void ResetClip() override;
 
     wxDC& GetDC() { return m_dc; }
+    // Draws one-line texts from the layouts kept in the cache, which outlives the surface; without one
+    // every text is shaped as it is drawn.
+    void KeepLayoutsIn(CPangoLayoutCache& layouts) { m_layouts = &layouts; }
 
 private:
     // One pen (by colour, width and style) and one brush per colour, made once per surface.
@@ -52,6 +58,16 @@ private:
     // Draws a one-line text straight on the device's graphics context in the selected font; false when
     // the device has none.
     bool DrawTextOnContext(const wxString& text, std::int32_t x, std::int32_t y, COLORREF colour);
+    // The text's kept layout in the selected font and the device's cairo context to draw it on; null
+    // when the text goes through the toolkit (no layout cache, no cairo context, right-to-left, a line break, or a font
+    // the toolkit draws at another size than its description says).
+    PangoLayout* KeptLayout(const WCHAR* text, std::int64_t n, cairo_t*& cr);
+    // Whether layouts made from the font's description measure as the toolkit's own texts on the
+    // target, asked once per font and kind of target.
+    bool LayoutsMatchToolkit(int fontId, cairo_t* cr);
+    // The pen or brush given to the device unless it has an equal one.
+    void UsePen(const wxPen& pen);
+    void UseBrush(const wxBrush& brush);
 
     wxDC& m_dc;
     std::unordered_map<std::uint64_t, wxPen> m_pens;
@@ -65,6 +81,10 @@ private:
     bool m_contextFontSet = false;    // the context has m_textFonts[m_contextTextColour]
     bool m_contextFontTaken = false;  // the context's font is no longer the device's own
     std::optional<UiRect> m_clip;     // the clip rectangle set, while one is
+    static constexpr int kFontUnknown = -1, kFontRefused = -2;
+    CPangoLayoutCache* m_layouts = nullptr;
+    int m_layoutFont = kFontUnknown;  // the selected font in the layout cache, once asked
+    bool m_clipReset = false;         // the device's clip removed and none set since
 };
 
 // The vertical pixels per inch of a device in its logical pixels: GTK already scales logical pixels

@@ -17,6 +17,7 @@
 #include "ui/colour_popup.h"
 #include "ui/backing_store.h"
 #include "ui/hot_key.h"
+#include "ui/pango_layout_cache.h"
 #include "ui/registered_messages.h"
 #include "ui/tip_wnd.h"
 #include "ui/window_monitor.h"
@@ -28,6 +29,7 @@ CNEViewerWindow::CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view)
       m_view(view),
       m_measureBitmap(1, 1),
       m_kept(std::make_unique<CBackingStore>()),
+      m_layouts(std::make_unique<CPangoLayoutCache>()),
       m_dragTimer(this) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_measureDC.SelectObject(m_measureBitmap);
@@ -190,6 +192,7 @@ void CNEViewerWindow::EraseDragLine() {
 void CNEViewerWindow::PaintOn(wxDC& target, const wxRect& box) {
     const auto paint = [&](wxDC& dc, const wxRect& r) {
         CWxDrawSurface surface(dc);
+        surface.KeepLayoutsIn(*m_layouts);
         m_view.OnPaint(surface, UiRect{r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1}, &GetNEGlyphs());
     };
     if (m_view.GetSetting().use_drawing_cache && m_kept->Show(target, GetClientSize(), box, paint)) return;

@@ -13,6 +13,7 @@
 
 class CBackingStore;
 class CNEPrgViewerWnd;
+class CPangoLayoutCache;
 class CRegisteredMessageEvent;
 class CWxDrawSurface;
 class CColourPopupEvent;
@@ -91,6 +92,8 @@ private:
     std::unique_ptr<CWxDrawSurface> m_measure;
     // The contents as last painted, with the drawing cache on: a scroll moves them instead of painting all.
     std::unique_ptr<CBackingStore> m_kept;
+    // The texts this window's paints shaped, kept for the paints after them.
+    std::unique_ptr<CPangoLayoutCache> m_layouts;
     std::function<std::uint64_t()> m_tickSource;
     int m_pointer = -1;
     wxTimer m_dragTimer;

@@ -1,9 +1,17 @@
 // Measuring and drawing through the wxDC surface, and the conversions at the toolkit's boundary.
 #include "ui/wx_draw_surface.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <tuple>
+
+#include "ui/pango_layout_cache.h"
 #include "ui/recording_surface.h"
 #include "ui/tests/gui_test.h"
 #include "ui/wx_convert.h"
@@ -42,6 +50,9 @@ protected:
         return image;
     }
     wxDC& DC() { return *m_memory; }
+    static std::tuple<int, int, int> Rgb(const wxImage& image, int x, int y) {
+        return std::make_tuple(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    }
     static LOGFONTW Font(std::int32_t height) {
         LOGFONTW font;
         font.lfHeight = height;
@@ -91,9 +102,7 @@ TEST_F(WxDrawSurface, Draws) {
     EXPECT_FALSE(surface.DrawBitmap(*foreign, UiRect{0, 0, 2, 1}));
 
     const wxImage image = Shot();
-    const auto rgb = [&](int x, int y) {
-        return std::make_tuple(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-    };
+    const auto rgb = [&](int x, int y) { return Rgb(image, x, y); };
     EXPECT_EQ(rgb(20, 20), std::make_tuple(255, 0, 0));
     EXPECT_EQ(rgb(40, 20), std::make_tuple(0, 0, 255));
     EXPECT_EQ(rgb(50, 20), std::make_tuple(255, 255, 255));
@@ -102,6 +111,84 @@ TEST_F(WxDrawSurface, Draws) {
     EXPECT_EQ(rgb(135, 20), std::make_tuple(0, 255, 0));
     EXPECT_EQ(rgb(155, 15), std::make_tuple(0, 0, 0));
     EXPECT_EQ(rgb(145, 15), std::make_tuple(255, 255, 255));
+}
+
+// Each clip replaces the one before (never narrows it) and a reset lifts it, however the calls follow
+// each other; a line and a fill take their own colours whatever pen or brush the device had, also one
+// set on the device behind the surface's back.
+TEST_F(WxDrawSurface, ClipsAndColoursFollowEachCall) {
+    const COLORREF black = 0, red = 0x0000FF, blue = 0xFF0000;
+    struct Step {
+        const char* name;
+        std::function<void(CWxDrawSurface&)> draw;
+        UiRect filled;  // what the step's red fill covers (inside 0..200 x 0..60)
+    };
+    const Step steps[] = {
+        {"one clip", [](CWxDrawSurface& s) { s.SetClipRect(UiRect{10, 10, 40, 40}); }, UiRect{10, 10, 40, 40}},
+        {"a clip replaced by a disjoint one",
+         [](CWxDrawSurface& s) {
+             s.SetClipRect(UiRect{10, 10, 40, 40});
+             s.SetClipRect(UiRect{100, 10, 140, 40});
+         },
+         UiRect{100, 10, 140, 40}},
+        {"reset, then a clip",
+         [](CWxDrawSurface& s) {
+             s.SetClipRect(UiRect{10, 10, 40, 40});
+             s.ResetClip();
+             s.SetClipRect(UiRect{50, 20, 90, 50});
+         },
+         UiRect{50, 20, 90, 50}},
+        {"reset twice, then two clips",
+         [](CWxDrawSurface& s) {
+             s.ResetClip();
+             s.ResetClip();
+             s.SetClipRect(UiRect{10, 10, 40, 40});
+             s.SetClipRect(UiRect{20, 20, 60, 50});
+         },
+         UiRect{20, 20, 60, 50}},
+        {"a clip, then reset", [](CWxDrawSurface& s) {
+             s.SetClipRect(UiRect{10, 10, 40, 40});
+             s.ResetClip();
+         },
+         UiRect{0, 0, 200, 60}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        DC().Clear();
+        {
+            CWxDrawSurface surface(DC(), 96);
+            step.draw(surface);
+            surface.FillRect(UiRect{0, 0, 200, 60}, red);
+        }
+        const wxImage image = Shot();
+        for (int y = 0; y < 60; y += 3)
+            for (int x = 0; x < 200; x += 3) {
+                const bool inside = x >= step.filled.left && x < step.filled.right && y >= step.filled.top &&
+                                    y < step.filled.bottom;
+                const int other = inside ? 0 : 255;  // red inside, white outside
+                ASSERT_EQ(Rgb(image, x, y), std::make_tuple(255, other, other)) << x << "," << y;
+            }
+    }
+
+    DC().Clear();
+    {
+        CWxDrawSurface surface(DC(), 96);
+        surface.DrawLine(UiPoint{10, 5}, UiPoint{190, 5}, blue, 1);
+        surface.FillRect(UiRect{10, 10, 190, 20}, red);
+        surface.DrawLine(UiPoint{10, 25}, UiPoint{190, 25}, blue, 1);
+        surface.GetDC().SetPen(*wxGREEN_PEN);
+        surface.GetDC().SetBrush(*wxGREEN_BRUSH);
+        surface.DrawLine(UiPoint{10, 30}, UiPoint{190, 30}, blue, 1);
+        surface.FillRect(UiRect{10, 40, 190, 50}, black);
+    }
+    const wxImage image = Shot();
+    const auto rgb = [&](int x, int y) { return Rgb(image, x, y); };
+    EXPECT_EQ(rgb(100, 5), std::make_tuple(0, 0, 255));
+    EXPECT_EQ(rgb(100, 15), std::make_tuple(255, 0, 0));
+    EXPECT_EQ(rgb(100, 25), std::make_tuple(0, 0, 255));
+    EXPECT_EQ(rgb(100, 30), std::make_tuple(0, 0, 255));
+    EXPECT_EQ(rgb(100, 45), std::make_tuple(0, 0, 0));
+    EXPECT_EQ(rgb(100, 40), std::make_tuple(0, 0, 0));  // no green outline around the fill
 }
 
 TEST_F(WxDrawSurface, FontRecordsAndToolkitFonts) {
@@ -126,4 +213,109 @@ TEST_F(WxDrawSurface, FontRecordsAndToolkitFonts) {
     CWxDrawSurface(DC(), 96).GetDefaultGuiFont(gui);
     EXPECT_NE(gui.lfFaceName[0], 0);
     EXPECT_LT(gui.lfHeight, 0);
+}
+
+// Texts drawn from kept layouts must be the pixels the toolkit's own text drawing gives, on the first
+// draw and when drawn again from the cache: in several fonts (the same text in two of them, so a layout
+// kept for one font is never drawn in another), colours, underlined, and right-aligned.
+TEST_F(WxDrawSurface, KeptTextLayoutsDrawAsTheToolkit) {
+    struct Case {
+        std::int32_t height;
+        const char16_t* face;
+        bool bold, underlined, rightAligned;
+        const char16_t* text;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {-15, u"Noto Sans Mono CJK SC", false, false, false, u"如果 (计数 > 10)", 0x000000},
+        {-15, u"Noto Sans Mono CJK SC", true, false, false, u"如果 (计数 > 10)", 0x0000FF},
+        {-20, u"Noto Sans Mono CJK SC", false, false, false, u"如果 (计数 > 10)", 0x008000},
+        {-15, u"Noto Serif CJK SC", false, true, false, u"link 𠀀 text", 0xFF0000},
+        {-15, u"Noto Sans Mono CJK SC", false, false, true, u"50123", 0x808080},
+        {-15, u"Noto Sans Mono CJK SC", false, false, true, u"7", 0x808080},
+    };
+    CPangoLayoutCache cache;
+    wxBitmap expectedBitmap(200, 60, 24);
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", case " << &c - cases);
+            LOGFONTW record = Font(c.height);
+            record.lfWeight = c.bold ? kFontWeightBold : kFontWeightNormal;
+            record.lfUnderline = c.underlined ? 1 : 0;
+            SetLogFontFace(record, c.face);
+            const std::int64_t n = std::int64_t(std::char_traits<char16_t>::length(c.text));
+            const UiRect rect{10, 12, 190, 50};
+
+            wxMemoryDC expectedDC(expectedBitmap);
+            expectedDC.SetBackground(*wxWHITE_BRUSH);
+            expectedDC.Clear();
+            expectedDC.SetFont(MakeWxFont(record, 96));
+            wxGraphicsContext* context = expectedDC.GetGraphicsContext();
+            ASSERT_NE(context, nullptr);
+            context->SetFont(expectedDC.GetFont(), ToWxColour(c.colour));
+            const wxString text = ToWxString(c.text, n);
+            const wxCoord width = expectedDC.GetTextExtent(text).x;
+            context->DrawText(text, c.rightAligned ? rect.right - width : rect.left, rect.top);
+            expectedDC.SelectObject(wxNullBitmap);
+            const wxImage expected = expectedBitmap.ConvertToImage();
+
+            DC().Clear();
+            const std::size_t keptBefore = cache.GetSize();
+            {
+                CWxDrawSurface surface(DC(), 96);
+                surface.KeepLayoutsIn(cache);
+                surface.SelectFont(record);
+                if (c.rightAligned)
+                    surface.DrawTextRightEllipsis(rect, c.text, n, c.colour);
+                else
+                    surface.DrawText(rect, c.text, n, c.colour);
+            }
+            if (round == 0 && keptBefore < CPangoLayoutCache::kCapacity) {
+                EXPECT_GT(cache.GetSize(), keptBefore);  // drawn through the cache
+            }
+            const wxImage drawn = Shot();
+            const std::size_t bytes = std::size_t(expected.GetWidth()) * expected.GetHeight() * 3;
+            EXPECT_NE(std::count(expected.GetData(), expected.GetData() + bytes, 255), std::ptrdiff_t(bytes));
+            EXPECT_TRUE(std::equal(expected.GetData(), expected.GetData() + bytes, drawn.GetData()));
+        }
+}
+
+// The cache keeps one layout per font and text, at most its capacity, and drops them all when the
+// target's font options change (the glyphs would be shaped differently).
+TEST_F(WxDrawSurface, LayoutCacheKeepsAndDropsLayouts) {
+    CPangoLayoutCache cache;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
+    cairo_t* cr = cairo_create(image);
+    cache.Attach(cr);
+    const int mono = cache.FontId(MakeWxFont(Font(-15), 96));
+    LOGFONTW larger = Font(-20);
+    const int other = cache.FontId(MakeWxFont(larger, 96));
+    EXPECT_NE(mono, other);
+    EXPECT_EQ(cache.FontId(MakeWxFont(Font(-15), 96)), mono);
+    PangoLayout* kept = cache.Get(mono, u"abc", 3);
+    EXPECT_NE(cache.Get(other, u"abc", 3), kept);
+    EXPECT_NE(cache.Get(mono, u"abcd", 3 + 1), kept);
+    EXPECT_EQ(cache.Get(mono, u"abc", 3), kept);
+    EXPECT_GT(CPangoLayoutCache::PixelWidth(kept), 0);
+    cache.Attach(cr);  // the same options keep what is kept
+    EXPECT_EQ(cache.GetSize(), 3u);
+
+    // Filling it: the text drawn most recently stays, the size stops at the capacity.
+    for (std::size_t i = 0; i < CPangoLayoutCache::kCapacity; ++i) {
+        const std::u16string text = u"t" + FromWxString(wxString::Format("%zu", i));
+        cache.Get(mono, text.c_str(), std::int64_t(text.size()));
+        if (i % 100 == 0) {
+            EXPECT_EQ(cache.Get(mono, u"abc", 3), kept);
+        }
+    }
+    EXPECT_EQ(cache.GetSize(), CPangoLayoutCache::kCapacity);
+
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cache.Attach(cr);
+    EXPECT_EQ(cache.GetSize(), 0u);
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
 }
