@@ -20,6 +20,7 @@
 #include "ide/shell/ide_startup.h"
 #include "ide/shell/instance_link.h"
 #include "ide/tests/screen_shot.h"
+#include "ide/tests/window_close.h"
 #include "port/file_lock.h"
 #include "port/instance_channel.h"
 #include "port/named_semaphore.h"
@@ -386,4 +387,21 @@ TEST_F(EditorViewerWindowIde, AGeneratedProgramOpensInAPagePaintedByItsViewer) {
     SaveScreenShot(shot, "quarrdev_editor_page.png");
     EXPECT_TRUE(painted) << page.Counts();
     ide->Stop(2000);
+}
+
+// A user who closes the main window with a program document open ends the program normally: the libraries
+// that the document's class library brought into the program are let go before the plug-ins are unloaded
+// (once this ended in a crash at exit).
+TEST_F(ProgramRunTest, ClosingTheMainWindowWithADocumentOpenEndsTheProgramNormally) {
+    if (withDisplay.empty()) GTEST_SKIP() << "no display: the windowed program runs under Xvfb (make test)";
+    fs::copy(SampleFolder(), folder.OsFile("s"), fs::copy_options::recursive);
+    auto ide = Start({folder.OsFile("s/hello/main.tsq").string()}, true);
+    ASSERT_TRUE(WaitForInstance(*ide, 60000));
+    // The document and its class library load in the first idle periods after the window shows.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+
+    ASSERT_GT(AskWindowsOfProcessToClose(ide->GetPid()), 0);
+    std::string out, err;
+    ASSERT_TRUE(WaitAndRead(*ide, 30000, out, err)) << "the program did not end after its window was closed";
+    EXPECT_EQ(ide->GetExitCode(), 0u) << err;
 }
