@@ -70,7 +70,8 @@ CPrgDebugInfo* CPrgGroupDebugInfoObject::GetDocDebugInfo(const WCHAR* documentPa
     return ReuseOrAddDocDebugInfo(FindDocDebugInfo(key), key);
 }
 
-CPrgDebugInfo* CPrgGroupDebugInfoObject::ReuseOrAddDocDebugInfo(CPrgDebugInfo* found, const CDocNameKey& key) {
+CPrgDebugInfo* CPrgGroupDebugInfoObject::ReuseOrAddDocDebugInfo(CPrgDebugInfo* found,
+                                                                const CDocNameKey& key) {
     if (found) {
         found->ClearNames();
         return found;

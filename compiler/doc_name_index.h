@@ -14,7 +14,9 @@ template <typename T>
 class CDocNameIndex {
 public:
     // Keeps the value of an earlier equal name.
-    void Add(const WCHAR* name, std::uint32_t hash, const T& value) { m_values.emplace(Key{name, hash}, value); }
+    void Add(const WCHAR* name, std::uint32_t hash, const T& value) {
+        m_values.emplace(Key{name, hash}, value);
+    }
     // The first value added under the name; null when none.
     const T* Find(const WCHAR* name, std::uint32_t hash) const {
         const auto found = m_values.find(Key{name, hash});
