@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int64_t kPoolStep = 1024;
+constexpr std::int64_t kPoolStep = 512;
 
 // Little-endian fields of the stored entries, whatever the width.
 template <typename T>
@@ -69,34 +69,55 @@ bool CNamePool::Load(CBaseInputStream& stream) {
 }
 
 template <typename K, typename V>
+void CDebugChainMap<K, V>::FreeBlocks(Node*** blocks, std::int64_t bucketCount) {
+    if (!blocks) return;
+    for (std::int64_t b = 0; b * kBucketsPerBlock < bucketCount; ++b) MFreeMemory(blocks[b]);
+    MFreeMemory(blocks);
+}
+
+template <typename K, typename V>
 void CDebugChainMap<K, V>::ResetBuckets(std::int64_t bucketCount) {
-    MFreeMemory(m_buckets);
+    FreeBlocks(m_blocks, m_bucketCount);
+    m_blocks = nullptr;
     m_bucketCount = AdjustDebugBucketCount(bucketCount);
-    m_buckets = static_cast<Node**>(_MAllocMemory(sizeof(Node*) * m_bucketCount));
-    std::fill_n(m_buckets, m_bucketCount, nullptr);
+}
+
+template <typename K, typename V>
+typename CDebugChainMap<K, V>::Node*& CDebugChainMap<K, V>::Head(std::uint64_t bucket) {
+    if (!m_blocks) {
+        const std::int64_t blocks = (m_bucketCount + kBucketsPerBlock - 1) / kBucketsPerBlock;
+        m_blocks = static_cast<Node***>(_MAllocMemory(sizeof(Node**) * blocks));
+        std::fill_n(m_blocks, blocks, nullptr);
+    }
+    Node**& block = m_blocks[bucket / kBucketsPerBlock];
+    if (!block) {
+        block = static_cast<Node**>(_MAllocMemory(sizeof(Node*) * kBucketsPerBlock));
+        std::fill_n(block, kBucketsPerBlock, nullptr);
+    }
+    return block[bucket % kBucketsPerBlock];
 }
 
 template <typename K, typename V>
 void CDebugChainMap<K, V>::Grow() {
     const std::int64_t newCount = NextHashMapBucketCount(m_bucketCount);
     if (newCount == m_bucketCount) return;
-    Node** old = m_buckets;
+    Node*** old = m_blocks;
     const std::int64_t oldCount = m_bucketCount;
-    m_buckets = nullptr;
+    m_blocks = nullptr;
     ResetBuckets(newCount);
     // Chains are walked tail first into the new heads, so that equal keys keep their order.
     CMMem chain;
     for (std::int64_t b = 0; b < oldCount; ++b) {
         chain.SetSize(0);
-        for (Node* node = old[b]; node; node = node->next) chain.Append(&node, sizeof node);
+        for (Node* node = HeadIn(old, b); node; node = node->next) chain.Append(&node, sizeof node);
         auto** nodes = reinterpret_cast<Node**>(chain.GetData());
         for (std::int64_t i = chain.GetSize() / std::int64_t(sizeof(Node*)) - 1; i >= 0; --i) {
-            Node*& head = m_buckets[BucketOf(nodes[i]->key)];
+            Node*& head = Head(BucketOf(nodes[i]->key));
             nodes[i]->next = head;
             head = nodes[i];
         }
     }
-    MFreeMemory(old);
+    FreeBlocks(old, oldCount);
 }
 
 template <typename K, typename V>
@@ -106,7 +127,7 @@ bool CDebugChainMap<K, V>::Save(CBaseOutputStream& stream, std::int32_t tag) con
     BYTE* entry = entries.AppendSpace(kEntryBytes * m_count, true);  // padding stays zero
     for (std::int64_t b = 0; b < m_bucketCount; ++b, length += 4) {
         std::int32_t chain = 0;
-        for (const Node* node = m_buckets[b]; node; node = node->next, ++chain, entry += kEntryBytes) {
+        for (const Node* node = GetChainHead(b); node; node = node->next, ++chain, entry += kEntryBytes) {
             PutField(entry, node->key);
             PutField(entry + sizeof(K) + kPadding, node->value);
         }
@@ -148,8 +169,10 @@ bool CDebugChainMap<K, V>::ReadEntries(const BYTE* chainLengths, const BYTE* ent
     }
     if (total != count) return false;
     for (std::int64_t b = 0; b < m_bucketCount; ++b) {
-        Node** tail = &m_buckets[b];
-        for (auto chain = GetField<std::int32_t>(chainLengths + 4 * b); chain > 0; --chain) {
+        auto chain = GetField<std::int32_t>(chainLengths + 4 * b);
+        if (chain == 0) continue;
+        Node** tail = &Head(b);
+        for (; chain > 0; --chain) {
             const auto key = GetField<K>(entries);
             const auto value = GetField<V>(entries + sizeof(K) + kPadding);
             entries += kEntryBytes;

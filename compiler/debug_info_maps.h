@@ -47,6 +47,8 @@ private:
 
 // A chained map of K to V. The bucket array grows with the entries (keeping chains short in large
 // documents); the stored form keeps the bucket count, so a reader puts every entry back where it was.
+// The buckets lie in blocks of 64, each made by the first entry it holds: most maps of a document hold
+// a few names or none, so most blocks are never made, and no block is a large request of the allocator.
 template <typename K, typename V>
 class CDebugChainMap {
 public:
@@ -56,10 +58,10 @@ public:
         V value;
     };
 
-    explicit CDebugChainMap(std::int64_t bucketCount) : m_pool(sizeof(Node), 64) {
+    explicit CDebugChainMap(std::int64_t bucketCount) : m_pool(sizeof(Node), 16) {
         ResetBuckets(bucketCount);
     }
-    virtual ~CDebugChainMap() { MFreeMemory(m_buckets); }
+    virtual ~CDebugChainMap() { FreeBlocks(m_blocks, m_bucketCount); }
     CDebugChainMap(const CDebugChainMap&) = delete;
     CDebugChainMap& operator=(const CDebugChainMap&) = delete;
 
@@ -68,7 +70,8 @@ public:
 
     // The first node of the key's chain whose key equals it, or null.
     Node* FindNode(K key) const {
-        for (Node* node = m_buckets[BucketOf(key)]; node; node = node->next)
+        if (!m_blocks) return nullptr;
+        for (Node* node = HeadIn(m_blocks, BucketOf(key)); node; node = node->next)
             if (KeysEqual(node->key, key)) return node;
         return nullptr;
     }
@@ -79,12 +82,12 @@ public:
             return;
         }
         if (m_count >= m_bucketCount * kMaxLoad) Grow();
-        AddNode(&m_buckets[BucketOf(key)], key, value);
+        AddNode(&Head(BucketOf(key)), key, value);
     }
     // No entries; the bucket count stays.
     void RemoveAll() {
         m_pool.FreeAll();
-        std::fill_n(m_buckets, m_bucketCount, nullptr);
+        ResetBuckets(m_bucketCount);
         m_count = 0;
     }
 
@@ -97,7 +100,7 @@ public:
     bool Load(CBaseInputStream& stream, std::int32_t tag);
 
 protected:
-    const Node* GetChainHead(std::uint64_t bucket) const { return m_buckets[bucket]; }
+    const Node* GetChainHead(std::uint64_t bucket) const { return HeadIn(m_blocks, bucket); }
     virtual std::uint64_t BucketOf(K key) const = 0;
     virtual bool KeysEqual(K stored, K asked) const { return stored == asked; }
     // Whether an entry read from a file designates what it must (a pool offset inside the pool).
@@ -105,10 +108,20 @@ protected:
 
 private:
     static constexpr std::int64_t kMaxLoad = 2;
+    static constexpr std::int64_t kBucketsPerBlock = 64;
     static constexpr std::int64_t kPadding = sizeof(K) < sizeof(V) ? sizeof(V) - sizeof(K) : 0;
     static constexpr std::int64_t kEntryBytes = sizeof(K) + kPadding + sizeof(V);
 
+    // The head of a bucket in a block table; null when the table or the bucket's block was not made.
+    static Node* HeadIn(Node** const* blocks, std::uint64_t bucket) {
+        Node** block = blocks ? blocks[bucket / kBucketsPerBlock] : nullptr;
+        return block ? block[bucket % kBucketsPerBlock] : nullptr;
+    }
+    static void FreeBlocks(Node*** blocks, std::int64_t bucketCount);
+    // Drops every block and sets the bucket count.
     void ResetBuckets(std::int64_t bucketCount);
+    // The head of a bucket, its block made empty on first use.
+    Node*& Head(std::uint64_t bucket);
     void AddNode(Node** link, K key, V value) {
         auto* node = static_cast<Node*>(m_pool.AllocBlock());
         node->next = *link;
@@ -120,7 +133,7 @@ private:
     void Grow();
     bool ReadEntries(const BYTE* chainLengths, const BYTE* entries, std::int64_t count);
 
-    Node** m_buckets = nullptr;
+    Node*** m_blocks = nullptr;  // one pointer per block of buckets, made with the first block
     std::int64_t m_bucketCount = 0;
     std::int64_t m_count = 0;
     CBlockPoolMem m_pool;

@@ -67,9 +67,14 @@ CPrgDebugInfo* CPrgGroupDebugInfoObject::FindDocDebugInfo(const CDocNameKey& key
 
 CPrgDebugInfo* CPrgGroupDebugInfoObject::GetDocDebugInfo(const WCHAR* documentPath) {
     const CDocNameKey key(documentPath);
-    if (CPrgDebugInfo* record = FindDocDebugInfo(key)) {
-        record->ClearNames();
-        return record;
+    return ReuseOrAddDocDebugInfo(FindDocDebugInfo(key), key);
+}
+
+CPrgDebugInfo* CPrgGroupDebugInfoObject::ReuseOrAddDocDebugInfo(CPrgDebugInfo* found,
+                                                                const CDocNameKey& key) {
+    if (found) {
+        found->ClearNames();
+        return found;
     }
     auto* record = new CPrgDebugInfo;
     record->SetDocName(key);

@@ -47,6 +47,8 @@ public:
     // Building. The record of the document's file name: an existing one emptied (its name kept), else a
     // new one appended.
     CPrgDebugInfo* GetDocDebugInfo(const WCHAR* documentPath);
+    // The same with the existing record already found (null when none) by a caller that indexes them.
+    CPrgDebugInfo* ReuseOrAddDocDebugInfo(CPrgDebugInfo* found, const CDocNameKey& key);
     // The record with that file name, untouched; null when none.
     CPrgDebugInfo* FindDocDebugInfo(const CDocNameKey& key) const;
     // The record of the generated file: an existing one takes the document's file name and loses its

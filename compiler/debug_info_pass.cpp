@@ -8,6 +8,7 @@
 #include "compiler/compile_message.h"
 #include "compiler/compile_output.h"
 #include "compiler/debug_info_object.h"
+#include "compiler/doc_name_index.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 
@@ -38,17 +39,14 @@ const WCHAR* ScopeSeparator(const CCompileEnvironment& environment) {
 
 // True when an earlier document of the compile has the same file name; messages 97 and 99 then, except
 // in an analysis-only compile, which generates nothing and records such documents once.
-bool ReportSameFileName(CPrgCompileContext& context, const std::vector<DocumentRecord>& done,
-                        CPrgDocData* document, const CDocNameKey& key) {
-    for (const DocumentRecord& earlier : done) {
-        if (!earlier.record->GetDocName().Matches(key.name, key.hash)) continue;
-        if (context.environment->sourceInfoList) return true;
-        ReportCompileMessage(context, document->GetPackageElement(), kCompileMsgDuplicateName, key.name);
-        ReportCompileMessage(context, earlier.document->GetPackageElement(), kCompileMsgDuplicateNameLocation,
-                             key.name);
-        return true;
-    }
-    return false;
+bool ReportSameFileName(CPrgCompileContext& context, const DocumentRecord* earlier, CPrgDocData* document,
+                        const WCHAR* name) {
+    if (!earlier) return false;
+    if (context.environment->sourceInfoList) return true;
+    ReportCompileMessage(context, document->GetPackageElement(), kCompileMsgDuplicateName, name);
+    ReportCompileMessage(context, earlier->document->GetPackageElement(), kCompileMsgDuplicateNameLocation,
+                         name);
+    return true;
 }
 
 }  // namespace
@@ -80,15 +78,26 @@ void CPrgCompileContext::RecordDebugNames(CPrgElement* element, CPrgElementCompi
 
 void CPrgCompileContext::BuildDebugInfo(CCompileOutput& output) {
     CPrgGroupDebugInfoObject& debugInfo = *output.debugInfo;
+    // The object's records by file name: one left by an earlier run is emptied and used again.
+    CDocNameIndex<CPrgDebugInfo*> records;
+    for (std::int64_t i = 0; i < debugInfo.GetDocumentRecordCount(); ++i) {
+        CPrgDebugInfo* record = debugInfo.GetDocumentRecord(i);
+        records.Add(record->GetDocName().text.GetText(), record->GetDocName().hash, record);
+    }
     std::vector<DocumentRecord> done;
+    CDocNameIndex<std::size_t> doneByName;  // index in done
     PendingDebugNames pending;
     for (std::int64_t i = 0; i < documents->GetCount(); ++i) {
         const CPrgDocDataGroupEntry& entry = documents->GetAt(i);
         if (!entry.data) continue;
         // A second document of one file name would wipe the first one's names: the first keeps them.
         const CDocNameKey key(entry.path);
-        if (ReportSameFileName(*this, done, entry.data, key)) continue;
-        CPrgDebugInfo* record = debugInfo.GetDocDebugInfo(entry.path);
+        const std::size_t* earlier = doneByName.Find(key.name, key.hash);
+        if (ReportSameFileName(*this, earlier ? &done[*earlier] : nullptr, entry.data, key.name)) continue;
+        CPrgDebugInfo* const* existing = records.Find(key.name, key.hash);
+        CPrgDebugInfo* record = debugInfo.ReuseOrAddDocDebugInfo(existing ? *existing : nullptr, key);
+        if (!existing) records.Add(key.name, key.hash, record);
+        doneByName.Add(key.name, key.hash, done.size());
         done.push_back({entry.data, record});
         RecordWalk walk{record, &pending};
         walker.WalkGroup(&entry.data->GetTopGroup(), kPrgKindAny, WALK_DECLARATIONS_ONLY,

@@ -136,6 +136,7 @@ TEST(DebugInfoFile, WrittenAndReloadedLookUpsAgree) {
         EXPECT_EQ(Str(object->GetOutNameById(u"主程序.tsq", 13)), u"");  // an empty name is none
         EXPECT_EQ(Str(object->GetOutNameById(u"主程序.tsq", 20)), u"");
         EXPECT_EQ(Str(object->GetDocumentRecord(0)->GetAltOutName(11)), u"Run");
+        EXPECT_EQ(Str(object->GetDocumentRecord(1)->GetAltOutName(21)), u"");  // a map never filled
 
         const CDocNameKey main(u"主程序.tsq");
         const struct {
@@ -178,6 +179,9 @@ TEST(DebugInfoRecord, ReusedDocumentRecordKeepsItsPlaceAndLosesItsNames) {
     EXPECT_EQ(sample.object->GetDocumentRecordCount(), 2);
     EXPECT_EQ(Str(again->GetDocName().text.GetText()), u"主程序.tsq");
     EXPECT_EQ(again->GetPoolSize(), 0);
+    EXPECT_EQ(again->FindIdByName(u"Main"), 0U);
+    again->RecordElementNames(30, u"Main", u"");
+    EXPECT_EQ(again->FindIdByName(u"Main"), 30U);
     std::uint64_t id = 0;
     EXPECT_EQ(sample.object->FindIdByOutName(u"run", &id), sample.object->GetDocumentRecord(1));
     EXPECT_EQ(id, 21U);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "compiler/debug_info_object.h"
 #include "compiler/source_file_info.h"
@@ -128,6 +129,41 @@ TEST(DebugInfoPass, SecondDocumentOfOneFileNameIsReported) {
     ASSERT_EQ(info.GetDocumentRecordCount(), 1);
     EXPECT_EQ(IdOf(info, u"first"), first.package->GetId());
     EXPECT_EQ(IdOf(info, u"second"), 0U);
+}
+
+// Of several documents of one file name (a to z in either case) each later one is told against the
+// first; names that differ only in the case of other letters are different files.
+TEST(DebugInfoPass, EachRepeatedFileNameIsToldAgainstItsFirstDocument) {
+    const struct {
+        const char16_t* path;
+        int firstOfName;  // index of the first document of that name
+    } documents[] = {
+        {u"甲\\x.tsq", 0}, {u"乙\\y.tsq", 1}, {u"丙\\X.TSQ", 0}, {u"丁\\Ä.tsq", 3},
+        {u"戊\\ä.tsq", 4}, {u"己\\Y.tsq", 1}, {u"庚\\x.Tsq", 0},
+    };
+    CTestProject project;
+    project.environment.targetLanguage = &TestGoLanguage();
+    std::vector<CPrgElement*> packages;
+    std::vector<std::u16string> recorded;
+    for (const auto& d : documents) {
+        packages.push_back(SampleDocument(project, d.path, u"p").package);
+        const std::u16string path = d.path;
+        if (d.firstOfName == &d - documents) recorded.push_back(path.substr(path.rfind(u'\\') + 1));
+    }
+    project.context.BuildDebugInfo(project.output);
+    const CPrgGroupDebugInfoObject& info = *project.output.debugInfo;
+    std::vector<std::u16string> names;
+    for (std::int64_t i = 0; i < info.GetDocumentRecordCount(); ++i)
+        names.push_back(info.GetDocumentRecord(i)->GetDocName().text.GetText());
+    EXPECT_EQ(names, recorded);
+    std::vector<const CPrgElement*> expected, told;
+    for (const auto& d : documents) {
+        if (d.firstOfName == &d - documents) continue;
+        expected.push_back(packages[&d - documents]);
+        expected.push_back(packages[d.firstOfName]);
+    }
+    for (const auto& message : project.helper.messages) told.push_back(message.element);
+    EXPECT_EQ(told, expected);
 }
 
 // A second run over the same object rebuilds every document's names.
