@@ -20,8 +20,8 @@ void CPrgDocDataGroup::ClassIndex::Build(const CPrgDocDataGroup& group) {
             CPrgElement* e = top.GetAt(i);
             if (e->GetKind() != kPrgKindClass) continue;
             const Entry entry{place++, d, e};
-            byName[e->GetName()].push_back(entry);
-            if (!IsEmptyText(e->GetValueText())) byBase[e->GetValueText()].push_back(entry);
+            byName.Add(e->GetName(), entry);
+            if (!IsEmptyText(e->GetValueText())) byBase.Add(e->GetValueText(), entry);
         }
     }
     m_members.resize(documents.size());
@@ -81,19 +81,10 @@ std::shared_ptr<CPrgDocDataGroup::ClassIndex> CPrgDocDataGroup::ClassIndex::Lend
     return kept;
 }
 
-const CPrgDocDataGroup::ClassIndex::List& CPrgDocDataGroup::ClassIndex::Find(
-    const std::unordered_map<std::u16string_view, List>& map, const WCHAR* key) {
-    static const List kNone;
-    const auto found = map.find(key ? key : kEmptyText);
-    return found == map.end() ? kNone : found->second;
-}
-
 std::vector<CPrgElement*> CPrgDocDataGroup::FindClassesNamedIn(std::u16string_view name, std::int64_t document) const {
     std::vector<CPrgElement*> out;
     const ClassIndex& index = GetClassIndex();
-    const auto found = index.byName.find(name);
-    if (found == index.byName.end()) return out;
-    for (const ClassIndex::Entry& entry : found->second)
+    for (const ClassIndex::Entry& entry : index.byName.Find(name))
         if (entry.document == document) out.push_back(entry.element);
     return out;
 }

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/text_keyed_lists.h"
 #include "model/prg_doc_data_group.h"
 
 struct CPrgDocDataGroup::ClassIndex {
@@ -27,8 +28,8 @@ struct CPrgDocDataGroup::ClassIndex {
     };
     using List = std::vector<Entry>;
 
-    std::unordered_map<std::u16string_view, List> byName;
-    std::unordered_map<std::u16string_view, List> byBase;  // classes with a base text
+    TextKeyedLists<Entry> byName;
+    TextKeyedLists<Entry> byBase;  // classes with a base text
     // A document's members of top-level classes by name, in the order of a walk over the classes and
     // their members; made on first use and again when CountClassMemberChanges() moved (the top-group
     // stamp does not see members).
@@ -42,8 +43,8 @@ struct CPrgDocDataGroup::ClassIndex {
     std::atomic<std::uint64_t> topGroupChanges = 0;        // CountTopGroupChanges() when last found current
 
     // The classes of that name (or base text), in document order; an empty list when there is none.
-    const List& Named(const WCHAR* name) const { return Find(byName, name); }
-    const List& Deriving(const WCHAR* baseText) const { return Find(byBase, baseText); }
+    const List& Named(const WCHAR* name) const { return byName.Find(name ? name : u""); }
+    const List& Deriving(const WCHAR* baseText) const { return byBase.Find(baseText ? baseText : u""); }
     // The members of the name of the document's top-level classes (a copy: the index may be shared).
     std::vector<CPrgElement*> MembersNamed(std::int64_t document, std::u16string_view name);
 
@@ -59,5 +60,4 @@ struct CPrgDocDataGroup::ClassIndex {
 private:
     std::vector<DocumentMembers> m_members;  // by document position
     std::mutex m_membersMutex;
-    static const List& Find(const std::unordered_map<std::u16string_view, List>& map, const WCHAR* key);
 };
