@@ -2,11 +2,14 @@
 // sorted once; ordinals come from running counters of the walk, so the build stays linear.
 #include "editor/info/doc_struct_info.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/doc_info_records.h"
 #include "model/hashed_name.h"
 #include "model/prg_doc_data.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
 
 namespace {
 
@@ -19,6 +22,30 @@ struct OutlineBuild {
     // end at once, so it is allocated at its final size.
     std::vector<CQDocStructItem*>* pending;
 };
+
+// In a long document each declaration's element, name and attribute records lie far apart in memory,
+// and waiting for them one after the other is most of the walk's time. The walk asks for the elements
+// kFetchAhead places on, and for the name and records of those halfway there, whose element has come in
+// by then, so that the waits overlap.
+constexpr std::int64_t kFetchAhead = 8;
+constexpr std::size_t kCacheLine = 64;
+
+void FetchElement(const CPrgElement& e) {
+    const char* bytes = reinterpret_cast<const char*>(&e);
+    for (std::size_t offset = 0; offset < sizeof e; offset += kCacheLine) __builtin_prefetch(bytes + offset);
+}
+
+void FetchNameAndAttributes(const CPrgElement& e) {
+    __builtin_prefetch(e.GetName());
+    if (e.GetAttributeCount() > 0) __builtin_prefetch(e.GetAttributeAt(0));
+}
+
+// What the walk will read of the element kFetchAhead places after index and of the one halfway there.
+void FetchAhead(const CPrgElementGroup& group, std::int64_t index) {
+    const std::int64_t count = group.GetCount();
+    if (index + kFetchAhead < count) FetchElement(*group.GetAt(index + kFetchAhead));
+    if (index + kFetchAhead / 2 < count) FetchNameAndAttributes(*group.GetAt(index + kFetchAhead / 2));
+}
 
 std::uint64_t ItemFlags(const CPrgElement& e) {
     std::uint64_t flags = 0;
@@ -59,7 +86,10 @@ void AddStructChildItems(const OutlineBuild& build, CQDocStructItem* parent, con
     std::vector<CQDocStructItem*>& pending = *build.pending;
     const std::size_t first = pending.size();
     std::int64_t siblingOrdinal = 0;
-    for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i) {
+    const std::int64_t n = group.GetCount();
+    for (std::int64_t i = 0; i < std::min(n, kFetchAhead); ++i) FetchElement(*group.GetAt(i));
+    for (std::int64_t i = 0; i < n; ++i) {
+        FetchAhead(group, i);
         const CPrgElement& e = *group.GetAt(i);
         if (!IsPrgDeclarationKind(e.GetKind())) continue;
         ++siblingOrdinal;

@@ -184,6 +184,25 @@ TEST_F(DocOutline, OrderByKindThenNameWithoutCase) {
     EXPECT_EQ(Child(info->m_rootItem, u"A")->m_kindIndex, 6);
 }
 
+TEST_F(DocOutline, EveryMemberOfClassesShorterAndLongerThanTheWalksLookAhead) {
+    // Each member follows a comment line, so the member group holds twice as many elements.
+    for (int count : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 17}) {
+        std::u16string body = u"包 示例\n\n类 甲\n{\n";
+        std::vector<std::u16string> expected;
+        for (int k = 0; k < count; ++k) {
+            expected.emplace_back(1, char16_t(u'a' + k));
+            body += u"    // " + expected.back() + u"\n    变量 " + expected.back() + u"\n";
+        }
+        body += u"}\n";
+        ASSERT_TRUE(Build(body.c_str())) << count;
+        const CQDocStructItem* cls = Child(info->m_rootItem, u"甲");
+        ASSERT_NE(cls, nullptr) << count;
+        EXPECT_EQ(Names(cls), expected) << count;
+        for (std::int64_t i = 0; i < cls->m_children.GetCount(); ++i)
+            EXPECT_EQ(cls->m_children.GetAt(i)->m_ordinal, (std::int64_t{2} << 16) | (i + 1)) << count;
+    }
+}
+
 TEST_F(DocOutline, ItemKeptAfterItsRootIsReleased) {
     ASSERT_TRUE(Build(kFixture));
     auto* global = const_cast<CQDocStructItem*>(Child(info->m_rootItem, u"甲"));
