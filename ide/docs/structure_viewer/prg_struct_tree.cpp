@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "base/string_sort_array.h"
 #include "ide/shell/ide_messages.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/project_doc_list.h"
@@ -168,28 +167,30 @@ void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocT
 void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarProgress& progress) {
     groups.LayOutMembers();
     const std::size_t count = m_records.size();
+    const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
+    CCategoryFolders folders;
     for (const CPrgStructPackageGroups::Group& group : groups.Groups()) {
         progress.Report(kDocumentsShare + double(std::int64_t(group.firstRecord * 50 / count)));
         const std::span<CPrgStructDocRecord* const> members = groups.Members(group);
         for (CPrgStructDocRecord* member : members) member->packageItem = 0;
-        CUniqueStringArray categories;
-        for (const CPrgStructDocRecord* member : members)
-            CollectCategoryNames(false, member->Root(), categories);
-        const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
-        if (categories.GetCount() > 0) {
-            const std::vector<Handle> folders = AddCategoryFolders(m_tree, group.item, categories);
+        folders.Clear();
+        for (const CPrgStructDocRecord* member : members) folders.Collect(false, member->Root());
+        if (!folders.IsEmpty()) {
+            folders.AddFolders(m_tree, group.item);
             const std::size_t packageFrom = m_tree.GetChildren(group.item).size();
             std::vector<CWaitingOutlineItem>& waiting = m_deferred.inFolders;
             const std::size_t waitingFrom = waiting.size();
             for (const CPrgStructDocRecord* member : members)
-                inserter.AddChildren(member->imageRecord, member->Root(), group.item, categories, folders);
+                inserter.AddChildren(member->imageRecord, member->Root(), group.item, folders);
             m_tree.PlaceChildren(group.item, packageFrom);
             // The group's folders come after those of earlier groups: sorting the group's waiting items by
             // folder keeps the list sorted, and a stable sort keeps each folder's items in insertion order.
-            std::stable_sort(waiting.begin() + std::ptrdiff_t(waitingFrom), waiting.end(),
-                             [](const CWaitingOutlineItem& a, const CWaitingOutlineItem& b) {
-                                 return a.folder < b.folder;
-                             });
+            const auto byFolder = [](const CWaitingOutlineItem& a, const CWaitingOutlineItem& b) {
+                return a.folder < b.folder;
+            };
+            const auto groupWaiting = waiting.begin() + std::ptrdiff_t(waitingFrom);
+            if (!std::is_sorted(groupWaiting, waiting.end(), byFolder))
+                std::stable_sort(groupWaiting, waiting.end(), byFolder);
             m_tree.Expand(group.item);
         } else {
             for (const CPrgStructDocRecord* member : members)
