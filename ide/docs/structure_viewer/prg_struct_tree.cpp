@@ -53,11 +53,11 @@ public:
 
     // The group whose first record's root has the name of root and whose row is row; kNone when none.
     std::size_t Find(const CQDocStructItem* root, const CQDocTypeRow* row,
-                     const std::vector<std::unique_ptr<CPrgStructDocRecord>>& records) const {
+                     const std::deque<CPrgStructDocRecord>& records) const {
         const auto last = m_lastWithKey.find({root->m_nameHash, row});
         for (std::size_t at = last == m_lastWithKey.end() ? kNone : last->second; at != kNone;
              at = m_groups[at].nextWithKey)
-            if (std::u16string_view(records[m_groups[at].firstRecord]->Root()->m_name) ==
+            if (std::u16string_view(records[m_groups[at].firstRecord].Root()->m_name) ==
                 std::u16string_view(root->m_name))
                 return at;
         return kNone;
@@ -132,21 +132,23 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
         if (!document) continue;
         CQDocStructInfo* outline = nullptr;
         if (!document->GetStructInfo(&outline, 0) || !outline) continue;
-        auto record = std::make_unique<CPrgStructDocRecord>();
-        record->outline = outline;
-        if (!record->Root() || record->GetKey() == 0 || m_host.FindDocumentById(record->GetKey()) != document)
-            continue;  // the record releases the outline
-        record->library = (document->isSystem & 1) != 0;
-        record->imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
-        if (!record->library) AddToPackageGroup(*record, document->GetDocTypeRow(), groups);
-        m_records.push_back(std::move(record));
+        if (!outline->m_rootItem || outline->m_docKey == 0 ||
+            m_host.FindDocumentById(outline->m_docKey) != document) {
+            outline->Release();
+            continue;
+        }
+        CPrgStructDocRecord& record = m_records.emplace_back();
+        record.outline = outline;
+        record.library = (document->isSystem & 1) != 0;
+        record.imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
+        if (!record.library) AddToPackageGroup(record, document->GetDocTypeRow(), groups);
     }
     m_tree.PlaceChildren(m_rootItem, 0);  // the package items, appended in the order of their first records
     GroupPackages(groups, progress);
     m_tree.Expand(m_rootItem);
     std::vector<const CQDocStructItem*> ownRoots;
-    for (const auto& record : m_records)
-        if (!record->library) ownRoots.push_back(record->Root());
+    for (const CPrgStructDocRecord& record : m_records)
+        if (!record.library) ownRoots.push_back(record.Root());
     m_nameIndex.Reset(std::move(ownRoots));
 }
 
@@ -159,7 +161,7 @@ void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocT
     } else {
         record.packageItem = COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
                                  .InsertOutlineItem(record.imageRecord, m_rootItem, root, false);
-        group = groups.Add(root, row, record.packageItem, m_records.size());
+        group = groups.Add(root, row, record.packageItem, m_records.size() - 1);
     }
     groups.AddMember(&record, group);
 }
