@@ -24,19 +24,29 @@ void CCategoryFolders::Add(std::u16string_view name) {
     if (at == m_names.end() || *at != name) m_names.insert(at, name);
 }
 
+std::u16string_view CCategoryFolders::DottedCategory(const CQDocStructItem* item) {
+    const WCHAR* category = item->m_category;
+    if (IsEmptyText(category)) return {};
+    const std::u16string_view text(category);
+    return SkipDottedNameInRange(category, category + text.size()) == category + text.size()
+               ? text
+               : std::u16string_view();
+}
+
+void CCategoryFolders::AddCategory(std::u16string_view category) {
+    for (std::size_t dot = category.find(u'.'); dot != std::u16string_view::npos;
+         dot = category.find(u'.', dot + 1))
+        Add(category.substr(0, dot));
+    Add(category);
+}
+
 void CCategoryFolders::Collect(bool publicOnly, const CQDocStructItem* item) {
     if (!item) return;
     for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
         const CQDocStructItem* child = item->m_children.GetAt(i);
-        const WCHAR* category = child->m_category;
-        if ((publicOnly && !(child->m_flags & CQDocStructItem::kPublic)) || IsEmptyText(category)) continue;
-        const std::u16string_view text(category);
-        const WCHAR* end = category + text.size();
-        if (SkipDottedNameInRange(category, end) != end) continue;
-        for (std::size_t dot = text.find(u'.'); dot != std::u16string_view::npos;
-             dot = text.find(u'.', dot + 1))
-            Add(text.substr(0, dot));
-        Add(text);
+        if (publicOnly && !(child->m_flags & CQDocStructItem::kPublic)) continue;
+        const std::u16string_view category = DottedCategory(child);
+        if (!category.empty()) AddCategory(category);
     }
 }
 
@@ -61,9 +71,8 @@ void CCategoryFolders::AddFolders(CCatalogueTree& tree, CCatalogueTree::Handle p
     }
 }
 
-CCatalogueTree::Handle CCategoryFolders::FolderOf(const WCHAR* category) const {
-    if (IsEmptyText(category) || m_folders.empty()) return 0;
-    const std::u16string_view text(category);
-    const auto at = std::lower_bound(m_names.begin(), m_names.end(), text);
-    return at != m_names.end() && *at == text ? m_folders[std::size_t(at - m_names.begin())] : 0;
+CCatalogueTree::Handle CCategoryFolders::FolderOf(std::u16string_view category) const {
+    if (category.empty() || m_folders.empty()) return 0;
+    const auto at = std::lower_bound(m_names.begin(), m_names.end(), category);
+    return at != m_names.end() && *at == category ? m_folders[std::size_t(at - m_names.begin())] : 0;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/wstring.h"
 #include "ide/docs/catalogue_tree.h"
 
 class CQDocStructItem;
@@ -18,8 +19,12 @@ class CQDocStructItem;
 class CCategoryFolders {
 public:
     void Clear();
-    // Adds the names of each child of item (only the public ones with publicOnly) whose category is a
-    // dotted name as a whole ("a.b.c" gives "a", "a.b", "a.b.c").
+    // The category of the item when it is a dotted name as a whole; empty otherwise.
+    static std::u16string_view DottedCategory(const CQDocStructItem* item);
+    // Adds a dotted category and every prefix of it that ends before a "." ("a.b.c" gives "a", "a.b",
+    // "a.b.c").
+    void AddCategory(std::u16string_view category);
+    // Adds the dotted categories of the children of item (only the public ones with publicOnly).
     void Collect(bool publicOnly, const CQDocStructItem* item);
     bool IsEmpty() const { return m_names.empty(); }
     std::size_t GetCount() const { return m_names.size(); }
@@ -29,7 +34,10 @@ public:
     // before a ".", else under parent, with the rest of the name as its text.
     void AddFolders(CCatalogueTree& tree, CCatalogueTree::Handle parent);
     // The folder AddFolders made for the category; 0 for an empty category or one without a folder.
-    CCatalogueTree::Handle FolderOf(const WCHAR* category) const;
+    CCatalogueTree::Handle FolderOf(std::u16string_view category) const;
+    CCatalogueTree::Handle FolderOf(const WCHAR* category) const {
+        return IsEmptyText(category) ? 0 : FolderOf(std::u16string_view(category));
+    }
 
 private:
     void Add(std::u16string_view name);

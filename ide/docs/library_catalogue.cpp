@@ -356,12 +356,16 @@ void COutlineTreeInserter::AddChildren(std::int64_t imageRecord, const CQDocStru
     for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
         const CQDocStructItem* child = item->m_children.GetAt(i);
         if (m_publicOnly && !IsPublic(child)) continue;
-        const CCatalogueTree::Handle folder = folders.FolderOf(child->m_category);
-        if (m_deferred && folder)
-            m_deferred->inFolders.push_back({folder, imageRecord, child});
-        else
-            InsertWithChildren(imageRecord, folder ? folder : parent, child);
+        AddChild(imageRecord, child, folders.FolderOf(child->m_category), parent);
     }
+}
+
+void COutlineTreeInserter::AddChild(std::int64_t imageRecord, const CQDocStructItem* child,
+                                    CCatalogueTree::Handle folder, CCatalogueTree::Handle parent) const {
+    if (m_deferred && folder)
+        m_deferred->inFolders.push_back({folder, imageRecord, child});
+    else
+        InsertWithChildren(imageRecord, folder ? folder : parent, child);
 }
 
 void COutlineTreeInserter::InsertWithChildren(std::int64_t imageRecord, CCatalogueTree::Handle parent,

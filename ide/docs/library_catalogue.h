@@ -142,6 +142,10 @@ public:
     // category without a folder) with its own children.
     void AddChildren(std::int64_t imageRecord, const CQDocStructItem* item, CCatalogueTree::Handle parent,
                      const CCategoryFolders& folders) const;
+    // One child as AddChildren inserts it: under folder (0 for none) or else parent, with its own
+    // children (with deferred and a folder: noted as waiting there).
+    void AddChild(std::int64_t imageRecord, const CQDocStructItem* child, CCatalogueTree::Handle folder,
+                  CCatalogueTree::Handle parent) const;
 
 private:
     CCatalogueTree& m_tree;
