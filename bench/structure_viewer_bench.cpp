@@ -118,7 +118,7 @@ AnchorMeasure Measure(CEditorInstallation& install, std::int64_t documents, bool
             CPrgStructTree tree(structHost, images);
             tree.Build(*project);
             std::vector<CQDocStructInfo*> outlines;
-            for (const auto& record : tree.Records()) outlines.push_back(record->outline);
+            for (const CPrgStructDocRecord& record : tree.Records()) outlines.push_back(record.outline);
             std::size_t matches = 0;
             measure.operation = MedianSeconds(5, [&] { matches = tree.Search(kSearchText).size(); });
             std::int64_t walked = 0;

@@ -18,8 +18,6 @@ namespace {
 
 enum CatalogueImage : std::int32_t {
     kImageProjectType = 1,
-    kImageFolder = 2,
-    kImageOpenFolder = 3,
     kImageModule = 4,
 };
 
@@ -303,20 +301,20 @@ void CLibManualCatalogue::GroupOutlines(CLoadedLibraryInfo& library, CStateBarPr
     // Entries by tree item, in order, so that a group is gathered without a scan of all later entries.
     std::unordered_map<CCatalogueTree::Handle, std::vector<CLoadedDocStructInfo*>> groups;
     for (const auto& entry : entries) groups[entry->treeItem].push_back(entry.get());
+    CCategoryFolders folders;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CCatalogueTree::Handle item = entries[i]->treeItem;
         if (!item) continue;
         const std::vector<CLoadedDocStructInfo*>& group = groups[item];
         for (CLoadedDocStructInfo* member : group) member->treeItem = 0;
 
-        CUniqueStringArray categories;
-        for (const CLoadedDocStructInfo* member : group)
-            CollectCategoryNames(true, member->Root(), categories);
+        folders.Clear();
+        for (const CLoadedDocStructInfo* member : group) folders.Collect(true, member->Root());
         const COutlineTreeInserter inserter = Inserter();
-        if (categories.GetCount() > 0) {
-            const std::vector<CCatalogueTree::Handle> folders = AddCategoryFolders(m_tree, item, categories);
+        if (!folders.IsEmpty()) {
+            folders.AddFolders(m_tree, item);
             for (const CLoadedDocStructInfo* member : group)
-                inserter.AddChildren(member->imageRecord, member->Root(), item, categories, folders);
+                inserter.AddChildren(member->imageRecord, member->Root(), item, folders);
         } else {
             for (const CLoadedDocStructInfo* member : group)
                 inserter.AddOutlineChildren(member->imageRecord, member->Root(), item);
@@ -344,29 +342,30 @@ CCatalogueTree::Handle COutlineTreeInserter::InsertOutlineItem(std::int64_t imag
 void COutlineTreeInserter::AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
                                               CCatalogueTree::Handle parent) const {
     if (item->m_children.GetCount() == 0) return;  // most items are members without children
-    CUniqueStringArray categories;
-    std::vector<CCatalogueTree::Handle> folders;
+    CCategoryFolders folders;
     if (IsClassKind(item->m_kindIndex)) {
-        CollectCategoryNames(m_publicOnly, item, categories);
-        folders = AddCategoryFolders(m_tree, parent, categories);
+        folders.Collect(m_publicOnly, item);
+        folders.AddFolders(m_tree, parent);
     }
-    AddChildren(imageRecord, item, parent, categories, folders);
+    AddChildren(imageRecord, item, parent, folders);
 }
 
 void COutlineTreeInserter::AddChildren(std::int64_t imageRecord, const CQDocStructItem* item,
-                                       CCatalogueTree::Handle parent, const CUniqueStringArray& categories,
-                                       const std::vector<CCatalogueTree::Handle>& folders) const {
-    if (folders.empty()) m_tree.ReserveChildren(parent, std::size_t(item->m_children.GetCount()));
+                                       CCatalogueTree::Handle parent, const CCategoryFolders& folders) const {
+    if (folders.IsEmpty()) m_tree.ReserveChildren(parent, std::size_t(item->m_children.GetCount()));
     for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
         const CQDocStructItem* child = item->m_children.GetAt(i);
         if (m_publicOnly && !IsPublic(child)) continue;
-        const std::int64_t folder = IsEmptyText(child->m_category) ? -1 : categories.Find(child->m_category);
-        const CCatalogueTree::Handle under = folder >= 0 ? folders[std::size_t(folder)] : parent;
-        if (m_deferred && folder >= 0)
-            m_deferred->inFolders.push_back({under, imageRecord, child});
-        else
-            InsertWithChildren(imageRecord, under, child);
+        AddChild(imageRecord, child, folders.FolderOf(child->m_category), parent);
     }
+}
+
+void COutlineTreeInserter::AddChild(std::int64_t imageRecord, const CQDocStructItem* child,
+                                    CCatalogueTree::Handle folder, CCatalogueTree::Handle parent) const {
+    if (m_deferred && folder)
+        m_deferred->inFolders.push_back({folder, imageRecord, child});
+    else
+        InsertWithChildren(imageRecord, folder ? folder : parent, child);
 }
 
 void COutlineTreeInserter::InsertWithChildren(std::int64_t imageRecord, CCatalogueTree::Handle parent,
@@ -376,50 +375,6 @@ void COutlineTreeInserter::InsertWithChildren(std::int64_t imageRecord, CCatalog
         m_deferred->children.push_back({inserted, imageRecord});
     else
         AddOutlineChildren(imageRecord, item, inserted);
-}
-
-void CollectCategoryNames(bool publicOnly, const CQDocStructItem* item, CUniqueStringArray& names) {
-    if (!item) return;
-    for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
-        const CQDocStructItem* child = item->m_children.GetAt(i);
-        const WCHAR* category = child->m_category;
-        if ((publicOnly && !IsPublic(child)) || IsEmptyText(category)) continue;
-        const WCHAR* end = category + std::char_traits<char16_t>::length(category);
-        if (SkipDottedNameInRange(category, end) != end) continue;
-        for (const WCHAR* p = category; p < end; ++p)
-            if (*p == u'.') names.Add(std::u16string(category, p).c_str());
-        names.Add(category);
-    }
-}
-
-std::vector<CCatalogueTree::Handle> AddCategoryFolders(CCatalogueTree& tree, CCatalogueTree::Handle parent,
-                                                       const CUniqueStringArray& names) {
-    struct Record {
-        std::int64_t parentRecord;
-        std::u16string_view text;
-    };
-    std::vector<Record> records;
-    std::vector<CCatalogueTree::Handle> folders;
-    for (std::int64_t i = 0; i < names.GetCount(); ++i) {
-        const std::u16string_view name(names.GetAt(i));
-        std::int64_t owner = -1;
-        for (std::int64_t r = std::int64_t(records.size()) - 1; r >= 0;
-             r = records[std::size_t(r)].parentRecord) {
-            const std::u16string_view text = records[std::size_t(r)].text;
-            if (text.size() < name.size() && name.substr(0, text.size()) == text &&
-                name[text.size()] == u'.') {
-                owner = r;
-                break;
-            }
-        }
-        const std::u16string_view own =
-            owner < 0 ? name : name.substr(records[std::size_t(owner)].text.size() + 1);
-        const CCatalogueTree::Handle under = owner < 0 ? parent : folders[std::size_t(owner)];
-        folders.push_back(
-            tree.Insert(under, std::u16string(own).c_str(), kImageFolder, kImageOpenFolder, false, 0, false));
-        records.push_back({owner, name});
-    }
-    return folders;
 }
 
 std::u16string GetCatalogueExtension(const WCHAR* path) {

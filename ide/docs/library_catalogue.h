@@ -13,6 +13,7 @@
 
 #include "base/string_sort_array.h"
 #include "ide/docs/catalogue_tree.h"
+#include "ide/docs/category_folders.h"
 #include "ide/docs/doc_links.h"
 
 class CComObject;
@@ -138,10 +139,13 @@ public:
     void AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
                             CCatalogueTree::Handle parent) const;
     // Inserts every child of item that is shown under the folder of its category (or parent, for a
-    // category not in categories) with its own children; folders parallel categories.
+    // category without a folder) with its own children.
     void AddChildren(std::int64_t imageRecord, const CQDocStructItem* item, CCatalogueTree::Handle parent,
-                     const CUniqueStringArray& categories,
-                     const std::vector<CCatalogueTree::Handle>& folders) const;
+                     const CCategoryFolders& folders) const;
+    // One child as AddChildren inserts it: under folder (0 for none) or else parent, with its own
+    // children (with deferred and a folder: noted as waiting there).
+    void AddChild(std::int64_t imageRecord, const CQDocStructItem* child, CCatalogueTree::Handle folder,
+                  CCatalogueTree::Handle parent) const;
 
 private:
     CCatalogueTree& m_tree;
@@ -231,15 +235,6 @@ private:
     std::unordered_map<std::int64_t, CCatalogueTree::Handle> m_moduleItems;
 };
 
-// Every prefix of a dotted category that ends before a "." and the whole text, for each child of item
-// (only the public ones with publicOnly) whose category is a dotted name as a whole ("a.b.c" gives "a",
-// "a.b", "a.b.c").
-void CollectCategoryNames(bool publicOnly, const CQDocStructItem* item, CUniqueStringArray& names);
-// One folder per name (in the array's order) under the folder of its longest earlier prefix ending
-// before a ".", else under parent, with the rest of the name as its text. The folders' items, parallel
-// to names.
-std::vector<CCatalogueTree::Handle> AddCategoryFolders(CCatalogueTree& tree, CCatalogueTree::Handle parent,
-                                                       const CUniqueStringArray& names);
 // The extension of a file name as the catalogue reads it: after the last ".", except "9.png" for a
 // name ending in ".9.png"; empty when there is none.
 std::u16string GetCatalogueExtension(const WCHAR* path);

@@ -16,8 +16,8 @@ bool IsLibrary(const CComQDocument* document) { return (document->isSystem & 1) 
 const CPrgStructDocRecord* CPrgStructPages::FindRecord(std::int64_t key, CComQDocument** document) const {
     *document = key ? m_tree.Host().FindDocumentById(key) : nullptr;
     if (!*document) return nullptr;
-    for (const auto& record : m_tree.Records())
-        if (record->GetKey() == key) return record.get();
+    for (const CPrgStructDocRecord& record : m_tree.Records())
+        if (record.GetKey() == key) return &record;
     return nullptr;
 }
 
@@ -42,9 +42,9 @@ void CPrgStructPages::MakeOverviewPage(std::uint64_t value, CWString& page) cons
         CComQDocument* document;
     };
     std::vector<Listed> listed;
-    for (const auto& record : m_tree.Records()) {
-        CComQDocument* document = m_tree.Host().FindDocumentById(record->GetKey());
-        if (document && IsLibrary(document) == library) listed.push_back({record.get(), document});
+    for (const CPrgStructDocRecord& record : m_tree.Records()) {
+        CComQDocument* document = m_tree.Host().FindDocumentById(record.GetKey());
+        if (document && IsLibrary(document) == library) listed.push_back({&record, document});
     }
     CDocumentListState list;
     list.count = std::int64_t(listed.size());
@@ -134,15 +134,15 @@ const CSortArray<CQDocStructItem*>& CPrgStructPages::GatherMergedMembers(
     const CQDocTypeRow* row = document->GetDocTypeRow();
     const bool library = IsLibrary(document);
     std::vector<const CQDocStructItem*> contributors;
-    for (const auto& other : m_tree.Records()) {
-        const CQDocStructItem* root = other->Root();
-        if (other.get() == own || !root || root->m_children.GetCount() == 0 ||
-            !IsSameItem(other->outline, own->outline))
+    for (const CPrgStructDocRecord& other : m_tree.Records()) {
+        const CQDocStructItem* root = other.Root();
+        if (&other == own || !root || root->m_children.GetCount() == 0 ||
+            !IsSameItem(other.outline, own->outline))
             continue;
-        CComQDocument* otherDocument = m_tree.Host().FindDocumentById(other->GetKey());
+        CComQDocument* otherDocument = m_tree.Host().FindDocumentById(other.GetKey());
         if (!otherDocument || otherDocument->GetDocTypeRow() != row || IsLibrary(otherDocument) != library)
             continue;
-        if (documents) documents->push_back(other.get());
+        if (documents) documents->push_back(&other);
         contributors.push_back(root);
     }
     return MergeMembers(item, contributors, merge);

@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "base/string_sort_array.h"
 #include "ide/shell/ide_messages.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/project_doc_list.h"
@@ -40,10 +39,21 @@ bool OutlineHolds(const CQDocStructItem* item, std::uint64_t elementId, bool its
 // The package groups of the own documents: documents whose packages share one tree item have the same
 // root name and document type row. Groups come in the order of their first records; members are noted
 // in record order and laid out group by group in one list at the end, so a project of many
-// one-document packages costs no list per group.
+// one-document packages costs no list per group. A member's top-level items are noted with their dotted
+// categories as it joins, while its outline is fresh in the cache: grouping then reads the notes in
+// place of outlines built long before.
 class CPrgStructPackageGroups {
 public:
     static constexpr std::size_t kNone = ~std::size_t(0);
+    struct ChildNote {
+        const CQDocStructItem* item;
+        std::u16string_view category;  // the item's category when it is a dotted name, else empty
+    };
+    struct Member {
+        CPrgStructDocRecord* record;
+        std::size_t firstChild;  // its root's children in the child notes
+        std::size_t childCount;
+    };
     struct Group {
         CCatalogueTree::Handle item;
         std::size_t firstRecord;
@@ -54,11 +64,11 @@ public:
 
     // The group whose first record's root has the name of root and whose row is row; kNone when none.
     std::size_t Find(const CQDocStructItem* root, const CQDocTypeRow* row,
-                     const std::vector<std::unique_ptr<CPrgStructDocRecord>>& records) const {
+                     const std::deque<CPrgStructDocRecord>& records) const {
         const auto last = m_lastWithKey.find({root->m_nameHash, row});
         for (std::size_t at = last == m_lastWithKey.end() ? kNone : last->second; at != kNone;
              at = m_groups[at].nextWithKey)
-            if (std::u16string_view(records[m_groups[at].firstRecord]->Root()->m_name) ==
+            if (std::u16string_view(records[m_groups[at].firstRecord].Root()->m_name) ==
                 std::u16string_view(root->m_name))
                 return at;
         return kNone;
@@ -70,9 +80,15 @@ public:
         m_groups.push_back({item, firstRecord, last});
         return last = m_groups.size() - 1;
     }
-    // Notes the next member of a group; members are noted in record order.
+    // Notes the next member of a group and its root's children; members are noted in record order.
     void AddMember(CPrgStructDocRecord* record, std::size_t group) {
-        m_noted.push_back({record, group});
+        const CQDocStructItem* root = record->Root();
+        const std::size_t firstChild = m_children.size();
+        for (std::int64_t i = 0, n = root->m_children.GetCount(); i < n; ++i) {
+            const CQDocStructItem* child = root->m_children.GetAt(i);
+            m_children.push_back({child, CCategoryFolders::DottedCategory(child)});
+        }
+        m_noted.push_back({{record, firstChild, m_children.size() - firstChild}, group});
         ++m_groups[group].memberCount;
     }
     // Lays the noted members out group by group.
@@ -84,12 +100,15 @@ public:
         }
         m_members.resize(start);
         std::vector<std::size_t> filled(m_groups.size(), 0);
-        for (const auto& [record, group] : m_noted)
-            m_members[m_groups[group].firstMember + filled[group]++] = record;
+        for (const auto& [member, group] : m_noted)
+            m_members[m_groups[group].firstMember + filled[group]++] = member;
     }
     const std::vector<Group>& Groups() const { return m_groups; }
-    std::span<CPrgStructDocRecord* const> Members(const Group& group) const {
+    std::span<const Member> Members(const Group& group) const {
         return {m_members.data() + group.firstMember, group.memberCount};
+    }
+    std::span<const ChildNote> Children(const Member& member) const {
+        return {m_children.data() + member.firstChild, member.childCount};
     }
 
 private:
@@ -105,8 +124,9 @@ private:
     };
     std::unordered_map<Key, std::size_t, KeyHash> m_lastWithKey;  // the last group made with the key
     std::vector<Group> m_groups;
-    std::vector<std::pair<CPrgStructDocRecord*, std::size_t>> m_noted;  // records and their groups
-    std::vector<CPrgStructDocRecord*> m_members;
+    std::vector<std::pair<Member, std::size_t>> m_noted;  // members and their groups
+    std::vector<Member> m_members;
+    std::vector<ChildNote> m_children;
 };
 
 CPrgStructDocRecord::~CPrgStructDocRecord() {
@@ -133,21 +153,23 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
         if (!document) continue;
         CQDocStructInfo* outline = nullptr;
         if (!document->GetStructInfo(&outline, 0) || !outline) continue;
-        auto record = std::make_unique<CPrgStructDocRecord>();
-        record->outline = outline;
-        if (!record->Root() || record->GetKey() == 0 || m_host.FindDocumentById(record->GetKey()) != document)
-            continue;  // the record releases the outline
-        record->library = (document->isSystem & 1) != 0;
-        record->imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
-        if (!record->library) AddToPackageGroup(*record, document->GetDocTypeRow(), groups);
-        m_records.push_back(std::move(record));
+        if (!outline->m_rootItem || outline->m_docKey == 0 ||
+            m_host.FindDocumentById(outline->m_docKey) != document) {
+            outline->Release();
+            continue;
+        }
+        CPrgStructDocRecord& record = m_records.emplace_back();
+        record.outline = outline;
+        record.library = (document->isSystem & 1) != 0;
+        record.imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
+        if (!record.library) AddToPackageGroup(record, document->GetDocTypeRow(), groups);
     }
     m_tree.PlaceChildren(m_rootItem, 0);  // the package items, appended in the order of their first records
     GroupPackages(groups, progress);
     m_tree.Expand(m_rootItem);
     std::vector<const CQDocStructItem*> ownRoots;
-    for (const auto& record : m_records)
-        if (!record->library) ownRoots.push_back(record->Root());
+    for (const CPrgStructDocRecord& record : m_records)
+        if (!record.library) ownRoots.push_back(record.Root());
     m_nameIndex.Reset(std::move(ownRoots));
 }
 
@@ -160,7 +182,7 @@ void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocT
     } else {
         record.packageItem = COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
                                  .InsertOutlineItem(record.imageRecord, m_rootItem, root, false);
-        group = groups.Add(root, row, record.packageItem, m_records.size());
+        group = groups.Add(root, row, record.packageItem, m_records.size() - 1);
     }
     groups.AddMember(&record, group);
 }
@@ -168,32 +190,38 @@ void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocT
 void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarProgress& progress) {
     groups.LayOutMembers();
     const std::size_t count = m_records.size();
+    const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
+    CCategoryFolders folders;
     for (const CPrgStructPackageGroups::Group& group : groups.Groups()) {
         progress.Report(kDocumentsShare + double(std::int64_t(group.firstRecord * 50 / count)));
-        const std::span<CPrgStructDocRecord* const> members = groups.Members(group);
-        for (CPrgStructDocRecord* member : members) member->packageItem = 0;
-        CUniqueStringArray categories;
-        for (const CPrgStructDocRecord* member : members)
-            CollectCategoryNames(false, member->Root(), categories);
-        const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
-        if (categories.GetCount() > 0) {
-            const std::vector<Handle> folders = AddCategoryFolders(m_tree, group.item, categories);
+        const std::span<const CPrgStructPackageGroups::Member> members = groups.Members(group);
+        for (const CPrgStructPackageGroups::Member& member : members) member.record->packageItem = 0;
+        folders.Clear();
+        for (const CPrgStructPackageGroups::Member& member : members)
+            for (const CPrgStructPackageGroups::ChildNote& child : groups.Children(member))
+                if (!child.category.empty()) folders.AddCategory(child.category);
+        if (!folders.IsEmpty()) {
+            folders.AddFolders(m_tree, group.item);
             const std::size_t packageFrom = m_tree.GetChildren(group.item).size();
             std::vector<CWaitingOutlineItem>& waiting = m_deferred.inFolders;
             const std::size_t waitingFrom = waiting.size();
-            for (const CPrgStructDocRecord* member : members)
-                inserter.AddChildren(member->imageRecord, member->Root(), group.item, categories, folders);
+            for (const CPrgStructPackageGroups::Member& member : members)
+                for (const CPrgStructPackageGroups::ChildNote& child : groups.Children(member))
+                    inserter.AddChild(member.record->imageRecord, child.item,
+                                      folders.FolderOf(child.category), group.item);
             m_tree.PlaceChildren(group.item, packageFrom);
             // The group's folders come after those of earlier groups: sorting the group's waiting items by
             // folder keeps the list sorted, and a stable sort keeps each folder's items in insertion order.
-            std::stable_sort(waiting.begin() + std::ptrdiff_t(waitingFrom), waiting.end(),
-                             [](const CWaitingOutlineItem& a, const CWaitingOutlineItem& b) {
-                                 return a.folder < b.folder;
-                             });
+            const auto byFolder = [](const CWaitingOutlineItem& a, const CWaitingOutlineItem& b) {
+                return a.folder < b.folder;
+            };
+            const auto groupWaiting = waiting.begin() + std::ptrdiff_t(waitingFrom);
+            if (!std::is_sorted(groupWaiting, waiting.end(), byFolder))
+                std::stable_sort(groupWaiting, waiting.end(), byFolder);
             m_tree.Expand(group.item);
         } else {
-            for (const CPrgStructDocRecord* member : members)
-                inserter.AddOutlineChildren(member->imageRecord, member->Root(), group.item);
+            for (const CPrgStructPackageGroups::Member& member : members)
+                inserter.AddOutlineChildren(member.record->imageRecord, member.record->Root(), group.item);
             m_tree.PlaceChildren(group.item, 0);
         }
     }

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -77,7 +77,7 @@ public:
     CCatalogueTree& Tree() { return m_tree; }
     Handle GetRootItem() const { return m_rootItem; }
     std::int32_t GetDefaultImage() const { return m_defaultImage; }
-    const std::vector<std::unique_ptr<CPrgStructDocRecord>>& Records() const { return m_records; }
+    const std::deque<CPrgStructDocRecord>& Records() const { return m_records; }
     IPrgStructHost& Host() const { return m_host; }
 
     // The outline item a tree item shows; null for the root item and folders.
@@ -136,7 +136,7 @@ private:
     std::int32_t m_defaultImage = -1;
     std::int32_t m_imageCount = 0;
     std::vector<CCatalogueImageRecord> m_imageRecords;
-    std::vector<std::unique_ptr<CPrgStructDocRecord>> m_records;
-    CDeferredOutlineItems m_deferred;         // both lists by tree item
-    mutable CPrgStructNameIndex m_nameIndex;  // of the own documents' outlines
+    std::deque<CPrgStructDocRecord> m_records;  // a block per many records, none of them moving
+    CDeferredOutlineItems m_deferred;           // both lists by tree item
+    mutable CPrgStructNameIndex m_nameIndex;    // of the own documents' outlines
 };

@@ -166,8 +166,8 @@ TEST_F(StructureViewerTest, TheTreeGroupsPackagesFoldersClassesAndMembers) {
               "      三\n"
               "      二\n");
     ASSERT_EQ(tree.Records().size(), 4u);
-    EXPECT_FALSE(tree.Records()[0]->library);
-    EXPECT_TRUE(tree.Records()[3]->library);
+    EXPECT_FALSE(tree.Records()[0].library);
+    EXPECT_TRUE(tree.Records()[3].library);
 }
 
 TEST_F(StructureViewerTest, ItemKeysAndFolderPaths) {
