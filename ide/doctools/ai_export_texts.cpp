@@ -12,7 +12,6 @@
 #include "base/folder_files.h"
 #include "base/output_stream.h"
 #include "base/string_sort_array.h"
-#include "base/text_convert.h"
 #include "base/text_property_table.h"
 #include "ide/doctools/doc_tools_context.h"
 #include "ide/doctools/program_text.h"
@@ -32,13 +31,36 @@ bool IsProgramFileName(const WCHAR* name) {
     return TextEndsWithNoCase(nullptr, name, u".tsq") || TextEndsWithNoCase(nullptr, name, u".q");
 }
 
+// A folder entry with its name in the stored form.
+struct NamedEntry {
+    std::u16string name;
+    FileKind kind;
+};
+
+// The folder's entries in ordinal order of their system names, so that every run sees the same order.
+std::vector<NamedEntry> ListNamedEntries(const WCHAR* folder) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(ToOsPath(folder), entries)) return {};
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    std::vector<NamedEntry> named;
+    named.reserve(entries.size());
+    for (const FolderEntry& entry : entries) named.push_back({FromOsPath(entry.name), entry.kind});
+    return named;
+}
+
 // The (file name, module name) pairs of the folder's own module definition files that are not basic.
-void CollectModulePairs(const WCHAR* folder, std::vector<std::pair<CWString, CWString>>& pairs) {
-    CMTextArray found;
-    ListFolderFilesByExt(folder, false, u"qgrp", found);
+void CollectModulePairs(const WCHAR* folder, const std::vector<NamedEntry>& entries,
+                        std::vector<std::pair<CWString, CWString>>& pairs) {
     // In name order, so that the first pair that names a file is the same on every run.
     CMStringSortArray moduleFiles;
-    for (std::int64_t i = 0; i < found.GetCount(); ++i) moduleFiles.Add(found.GetAt(i));
+    for (const NamedEntry& entry : entries) {
+        if (entry.kind == FileKind::Folder || !TextEndsWithNoCase(nullptr, entry.name.c_str(), u".qgrp"))
+            continue;
+        CWString path(folder);
+        path.Append(entry.name.c_str());
+        moduleFiles.Add(path.GetText());
+    }
     for (std::int64_t i = 0; i < moduleFiles.GetCount(); ++i) {
         CNotSortedTextPropertyTable table;
         if (!table.LoadFile(moduleFiles.GetAt(i)) || table.GetBool(u"base")) continue;
@@ -51,32 +73,23 @@ void CollectModulePairs(const WCHAR* folder, std::vector<std::pair<CWString, CWS
     }
 }
 
-// The UTF-8 bytes of a text, without the terminating zero.
-void AppendUtf8(CMMem& out, const WCHAR* text, std::int64_t n) {
-    CMMem utf8;
-    std::int64_t length = 0;
-    ConvertWideToUtf8(text, n, utf8, &length);
-    if (length > 0) out.Append(utf8.GetBlock(), length);
-}
-
-// The header of an output file: CR LF, the prefix, the module note, CR LF CR LF; nothing when both are
-// empty.
-void AppendHeader(CWString& out, const CWString& prefix, const WCHAR* moduleName) {
+// The header of an output file in UTF-8: CR LF, the prefix, the module note, CR LF CR LF; nothing when
+// both are empty.
+void AppendHeader(CMMem& out, const CWString& prefix, const WCHAR* moduleName) {
     if (prefix.IsEmpty() && IsEmptyText(moduleName)) return;
-    out.Append(u"\r\n");
-    out.Append(prefix.GetText());
+    CWString header(u"\r\n");
+    header.Append(prefix.GetText());
     if (!IsEmptyText(moduleName)) {
         CWString note;
-        out.Append(FormatIdeMessage(note, kMsgAiExportModuleNote, moduleName));
+        header.Append(FormatIdeMessage(note, kMsgAiExportModuleNote, moduleName));
     }
-    out.Append(u"\r\n\r\n");
+    header.Append(u"\r\n\r\n");
+    AppendWideAsUtf8(header.GetText(), header.GetLength(), out);
 }
 
-// Writes the UTF-8 bytes of the text to a new file and feeds the merge buffer; false for an empty text
-// or a failed write.
-bool WriteExportFile(const WCHAR* path, const CWString& text, const CMMem& separator, CMMem* merge) {
-    CMMem bytes;
-    AppendUtf8(bytes, text.GetText(), text.GetLength());
+// Writes the bytes, built whole, to a new file with one write and feeds the merge buffer; false for no
+// bytes or a failed write.
+bool WriteExportFile(const WCHAR* path, const CMMem& bytes, const CMMem& separator, CMMem* merge) {
     if (bytes.GetSize() == 0 || !WriteToolFile(path, bytes.GetBlock(), bytes.GetSize(), true)) return false;
     if (merge) {
         if (merge->GetSize() > 0) merge->Append(separator.GetBlock(), separator.GetSize());
@@ -85,18 +98,11 @@ bool WriteExportFile(const WCHAR* path, const CWString& text, const CMMem& separ
     return true;
 }
 
-// The program text of a document: a text-form file as it is stored, a structured one in text form.
-bool ReadProgramText(CComQDocument* document, const WCHAR* source, bool textForm, CWString& text) {
-    CMMem bytes;
-    if (textForm) {
-        if (bytes.LoadFile(source) < 0) return false;
-    } else {
-        CMemoryOutputStream stream(bytes);
-        CWString error;
-        if (!document->SaveToStream(&stream, u"tsq", error) || !stream.Flush()) return false;
-    }
-    DecodeProgramText(bytes.GetBlock(), bytes.GetSize(), text);
-    return true;
+// The text form of a structured document.
+bool SaveTextForm(CComQDocument& document, CMMem& bytes) {
+    CMemoryOutputStream stream(bytes);
+    CWString error;
+    return document.SaveToStream(&stream, u"tsq", error) && stream.Flush();
 }
 
 // The names the export may not take in the destination folder: those there when the run starts (one
@@ -140,27 +146,25 @@ private:
 }  // namespace
 
 void CollectModuleSourceFiles(const WCHAR* folder, CMTextArray& paths, CMTextArray& moduleNames) {
+    const std::vector<NamedEntry> entries = ListNamedEntries(folder);
     std::vector<std::pair<CWString, CWString>> pairs;
-    CollectModulePairs(folder, pairs);
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(ToOsPath(folder), entries)) return;
-    // Names in ordinal order, so that every run sees the same order.
-    std::sort(entries.begin(), entries.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-    for (const FolderEntry& entry : entries) {
-        const std::u16string name = FromOsPath(entry.name);
-        CWString path(folder);
-        path.Append(name.c_str());
+    CollectModulePairs(folder, entries, pairs);
+    for (const NamedEntry& entry : entries) {
+        const WCHAR* name = entry.name.c_str();
         if (entry.kind == FileKind::Folder) {
+            CWString path(folder);
+            path.Append(name);
             path.AddChar(u'\\');
             CollectModuleSourceFiles(path.GetText(), paths, moduleNames);
-        } else if (entry.kind == FileKind::File && IsProgramFileName(name.c_str())) {
+        } else if (entry.kind == FileKind::File && IsProgramFileName(name)) {
             const WCHAR* module = kEmptyText;
             for (const auto& pair : pairs)
-                if (IsSameTextNoCase(pair.first.GetText(), name.c_str())) {
+                if (IsSameTextNoCase(pair.first.GetText(), name)) {
                     module = pair.second.GetText();
                     break;
                 }
+            CWString path(folder);
+            path.Append(name);
             paths.Add(path.GetText());
             moduleNames.Add(module);
         }
@@ -189,28 +193,31 @@ bool ExportOneProgramForAI(CDocToolsContext& context, const WCHAR* source, const
                            const WCHAR* programPath, const WCHAR* interfacePath,
                            const CAIExportTextsRequest& request, const CMMem& separator, CMMem* mergeP,
                            CMMem* mergeJ) {
+    // A text-form file is read once: its bytes are the program text as stored and, when the interface
+    // is asked for, what the document is loaded from.
     const bool textForm = TextEndsWithNoCase(nullptr, source, u".tsq");
+    CMMem stored;
+    if (textForm && stored.LoadFile(source) < 0) return false;
     CComQDocumentHolder holder;
     CComQDocument* document = nullptr;
     if (!textForm || !IsEmptyText(interfacePath)) {
-        document = OpenComDocument(context, source, holder, nullptr);
+        document = OpenComDocument(context, source, holder, nullptr, textForm ? &stored : nullptr);
         if (!document) return false;
     }
-    CWString program, text;
-    AppendHeader(text, request.programPrefix, moduleName);
-    if (!ReadProgramText(document, source, textForm, program)) return false;
-    text.Append(program.GetText());
-    if (!WriteExportFile(programPath, text, separator, mergeP)) return false;
+    if (!textForm && !SaveTextForm(*document, stored)) return false;
+    CMMem bytes;
+    AppendHeader(bytes, request.programPrefix, moduleName);
+    AppendProgramTextAsUtf8(stored.GetBlock(), stored.GetSize(), bytes);
+    if (!WriteExportFile(programPath, bytes, separator, mergeP)) return false;
     if (IsEmptyText(interfacePath)) return true;
     CWString description;
     description.SetStep(kInterfaceStep);
     document->GetInterfaceDescription(description, nullptr);
     if (description.IsEmpty()) return true;
-    CWString json;
-    json.SetStep(kInterfaceStep);
-    AppendHeader(json, request.interfacePrefix, moduleName);
-    json.Append(description.GetText());
-    return WriteExportFile(interfacePath, json, separator, mergeJ);
+    bytes.EmptyKeepingBlock();
+    AppendHeader(bytes, request.interfacePrefix, moduleName);
+    AppendWideAsUtf8(description.GetText(), std::int64_t(wcslen(description.GetText())), bytes);
+    return WriteExportFile(interfacePath, bytes, separator, mergeJ);
 }
 
 void ExportProgramTextsForAI(CDocToolsContext& context, const CAIExportTextsRequest& request,
@@ -253,7 +260,7 @@ void ExportProgramTextsForAI(CDocToolsContext& context, const CAIExportTextsRequ
     CMMem separator;
     if (!request.separator.IsEmpty()) {
         separator.Append("\r\n", 2);
-        AppendUtf8(separator, request.separator.GetText(), request.separator.GetLength());
+        AppendWideAsUtf8(request.separator.GetText(), request.separator.GetLength(), separator);
         separator.Append("\r\n\r\n", 4);
     }
     int succeeded = 0, failed = 0;

@@ -20,12 +20,12 @@ void CComQDocumentHolder::Reset(CComQDocument* document) {
 }
 
 CComQDocument* OpenComDocument(CDocToolsContext& context, const WCHAR* path, CComQDocumentHolder& holder,
-                               CWString* error) {
+                               CWString* error, const CMMem* contents) {
     holder.Reset(nullptr);
     if (CAppDocuments* documents = context.host.GetDocuments())
         if (CQuarrDevDoc* open = documents->FindOpenDocument(path))
             if (CComQDocument* document = open->GetPluginDocument()) return document;
-    CComQDocument* document = LoadDocumentFile(&context.host, path, error);
+    CComQDocument* document = LoadDocumentFile(&context.host, path, error, contents);
     holder.Reset(document);
     return document;
 }

@@ -10,6 +10,7 @@
 #include "plugin_api/owner_interfaces.h"
 
 class CComQDocument;
+class CMMem;
 class CQuarrDevHost;
 
 struct CDocToolsContext {
@@ -33,10 +34,10 @@ private:
 
 // The document object of a path: a document open in the IDE yields its own object (with its unsaved
 // state; the holder stays empty); otherwise a new object is made by the document manager of the
-// path's extension and loaded from the file, and the holder owns it. Null (with the reason in error,
-// when given) when neither works.
+// path's extension and loaded from the file (or from its bytes, when the caller has read them as
+// contents), and the holder owns it. Null (with the reason in error, when given) when neither works.
 CComQDocument* OpenComDocument(CDocToolsContext& context, const WCHAR* path, CComQDocumentHolder& holder,
-                               CWString* error);
+                               CWString* error, const CMMem* contents = nullptr);
 
 // Clears the build channel of the output pane and brings its tab forward.
 void BeginToolOutput(CDocToolsContext& context);

@@ -6,6 +6,8 @@
 
 #include "base/folder_files.h"
 #include "base/hashed_text.h"
+#include "base/input_stream.h"
+#include "base/mem.h"
 #include "base/object_serialize.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/solution/doc_extension.h"
@@ -19,6 +21,22 @@ namespace {
 template <typename... A>
 void SetError(CWString* error, int message, const A&... args) {
     if (error) FormatIdeMessage(*error, message, args...);
+}
+
+// Loads the document from the bytes when given, else from the file; either way the path's folder is the
+// context of the load, as the file's loading gives it.
+bool LoadDocumentContents(CComQDocument& document, const WCHAR* path, const CMMem* contents, CWString& error) {
+    if (!contents) return LoadObjectFromFile(document, path, 0, &error);
+    std::int64_t folderEnd = 0;
+    for (std::int64_t k = 0; path[k]; ++k)
+        if (path[k] == u'\\' || path[k] == u'/') folderEnd = k + 1;
+    CWString folder;
+    folder.AssignN(path, folderEnd);
+    folder.ReplaceAll(u"/", u"\\");
+    CMemoryInputStream stream(contents->GetBlock(), contents->GetSize());
+    const bool loaded = document.LoadFrom(stream, folder.GetText());
+    if (!loaded && !IsEmptyText(stream.GetErrorText())) error.Assign(stream.GetErrorText());
+    return loaded;
 }
 
 }  // namespace
@@ -91,7 +109,8 @@ void CQuarrComDoc::MarkReloaded() {
     RefreshFileStamp();
 }
 
-CComQDocument* LoadDocumentFile(const IComDocProvider* provider, const WCHAR* path, CWString* error) {
+CComQDocument* LoadDocumentFile(const IComDocProvider* provider, const WCHAR* path, CWString* error,
+                                const CMMem* contents) {
     const WCHAR* extension = DocExtension(path);
     const CQDocTypeRow* row = nullptr;
     IComQDocManager* manager = provider ? provider->FindDocTypeByExt(extension, &row) : nullptr;
@@ -111,7 +130,7 @@ CComQDocument* LoadDocumentFile(const IComDocProvider* provider, const WCHAR* pa
         return nullptr;
     }
     CWString loadError;
-    if (!LoadObjectFromFile(*document, path, 0, &loadError)) {
+    if (!LoadDocumentContents(*document, path, contents, loadError)) {
         SetError(error, kMsgDocLoadFailed, path);
         if (error && !loadError.IsEmpty()) error->Append(loadError.GetText());
         document->Release();

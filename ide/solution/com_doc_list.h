@@ -10,6 +10,7 @@
 #include "base/wstring.h"
 
 class CComQDocument;
+class CMMem;
 class IComQDocManager;
 struct CQDocTypeRow;
 
@@ -27,8 +28,10 @@ protected:
 };
 
 // Creates the document of the path's extension through its manager and loads it from the file (one
-// reference for the caller); null with the reason in error when it cannot.
-CComQDocument* LoadDocumentFile(const IComDocProvider* provider, const WCHAR* path, CWString* error);
+// reference for the caller); null with the reason in error when it cannot. contents (may be null) are
+// the file's bytes when the caller has read them already: the document is loaded from them instead.
+CComQDocument* LoadDocumentFile(const IComDocProvider* provider, const WCHAR* path, CWString* error,
+                                const CMMem* contents = nullptr);
 
 class CQuarrComDoc : public CCommonRefBase {
 public:

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/mem.h"
 #include "ide/shell/ide_messages.h"
 #include "ide/tests/fake_doc_provider.h"
 #include "port/os_path.h"
@@ -180,6 +181,37 @@ TEST_F(SolutionTreeDocCacheTest, AFailedLoadLeavesNothingAndSaysWhy) {
         FormatIdeMessage(expected, c.message, c.withPath ? path.c_str() : extension.c_str());
         EXPECT_EQ(std::u16string(error.GetText()).rfind(expected.GetText(), 0), 0u)
             << c.name << ": " << Utf8(error.GetText());
+    }
+}
+
+// Bytes the caller has read are loaded instead of the file, with the context the file's load gives.
+TEST_F(SolutionTreeDocCacheTest, GivenContentsAreLoadedInsteadOfTheFile) {
+    CMMem valid, invalid;
+    FakeDocument frame(&kProgramRow);
+    ASSERT_TRUE(frame.SaveToMemoryWithFlags(valid, 0));
+    invalid.Append("not a document", 14);
+    const std::u16string written = WriteDoc("sub/on_disk.q");
+    const std::u16string unreadable = WriteDoc("sub/bad.q", false);
+    const std::u16string missing = folder.File("sub/missing.q");
+    CWString error;
+    CComQDocument* fromFile = LoadDocumentFile(&provider, written.c_str(), &error);
+    ASSERT_NE(fromFile, nullptr) << Utf8(error.GetText());
+    fromFile->Release();
+    const std::u16string fileContext = FakeDocument::lastContext;
+    EXPECT_EQ(fileContext, folder.File("sub") + u"\\");
+    const struct {
+        const std::u16string& path;
+        const CMMem& contents;
+        bool loaded;
+    } cases[] = {{missing, valid, true}, {written, invalid, false}, {unreadable, valid, true}};
+    for (const auto& c : cases) {
+        FakeDocument::lastContext.clear();
+        CComQDocument* document = LoadDocumentFile(&provider, c.path.c_str(), &error, &c.contents);
+        EXPECT_EQ(document != nullptr, c.loaded) << Utf8(c.path) << ": " << Utf8(error.GetText());
+        EXPECT_EQ(FakeDocument::lastContext, fileContext) << Utf8(c.path);
+        if (!document) continue;
+        EXPECT_EQ(std::u16string(document->path.GetText()), c.path);
+        document->Release();
     }
 }
 

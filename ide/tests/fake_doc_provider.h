@@ -11,13 +11,15 @@
 constexpr CQDocTypeRow kProgramRow = {u"test.q", u"1", 1, 0, 0, u"测试/程序", u"q", 1, 1, u"", u"", 0, 0};
 constexpr CQDocTypeRow kKindZeroRow = {u"test.z", u"1", 1, 0, 0, u"测试/零", u"q", 0, 1, u"", u"", 0, 0};
 
-// A document that loads the bare frame; counts the living documents and the loads.
+// A document that loads the bare frame; counts the living documents and the loads, and keeps the
+// context of the last load.
 class FakeDocument : public CComQDocument {
 public:
     explicit FakeDocument(const CQDocTypeRow* row) : m_row(row) { ++living; }
     ~FakeDocument() override { --living; }
     bool LoadFrom(CBaseInputStream& stream, const WCHAR* context) override {
         ++loads;
+        lastContext = context ? context : u"";
         return CComQDocument::LoadFrom(stream, context);
     }
 
@@ -67,6 +69,7 @@ public:
 
     static inline int living = 0;
     static inline int loads = 0;
+    static inline std::u16string lastContext;
 
 private:
     const CQDocTypeRow* m_row;

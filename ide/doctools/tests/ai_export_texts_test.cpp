@@ -88,6 +88,43 @@ TEST(AIExportTexts, ProgramTextsDecodeByMarkUtf8OrTheSystemSet) {
                   c.valid);
 }
 
+// The UTF-8 the export writes of a program file is the decoded text up to its first zero character,
+// whether the bytes are copied (valid UTF-8) or decoded and encoded again; appended after what is there.
+TEST(AIExportTexts, ProgramTextsAsUtf8AreTheDecodedTexts) {
+    const std::string utf8 = "类 甲\r\n";
+    const std::string utf16 = Utf16File(utf8);
+    std::string utf16Big = utf16;
+    for (std::size_t i = 0; i + 1 < utf16Big.size(); i += 2) std::swap(utf16Big[i], utf16Big[i + 1]);
+    const struct {
+        std::string bytes;
+        const char* utf8;  // null: as the system's character set decodes it
+    } cases[] = {
+        {utf8, utf8.c_str()},
+        {"\xEF\xBB\xBF" + utf8, utf8.c_str()},
+        {utf16, utf8.c_str()},
+        {utf16Big, utf8.c_str()},
+        {std::string("ab\0cd", 5), "ab"},                      // copied, up to the zero
+        {std::string("\xEF\xBB\xBF\0x", 5), ""},               // a mark, then the zero
+        {Utf16File("ab") + std::string("\0\0cd", 4), "ab"},  // decoded, up to the zero
+        {"\xEF\xBB\xBF", ""},
+        {"", ""},
+        {"a\xC0\xAFb", nullptr},  // not UTF-8
+        {"\xEF\xBB\xBF\xE4\xB8", nullptr},
+    };
+    for (const auto& c : cases) {
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(c.bytes.data());
+        const std::int64_t n = std::int64_t(c.bytes.size());
+        CWString decoded;
+        DecodeProgramText(bytes, n, decoded);
+        CMMem out;
+        out.Append("<", 1);
+        AppendProgramTextAsUtf8(bytes, n, out);
+        const std::string written(reinterpret_cast<const char*>(out.GetBlock()), std::size_t(out.GetSize()));
+        EXPECT_EQ(written, "<" + Utf8(decoded.GetText())) << c.bytes;
+        if (c.utf8) EXPECT_EQ(written, "<" + std::string(c.utf8)) << c.bytes;
+    }
+}
+
 class AIExportTextsTest : public DocToolsTest {
 protected:
     // Two src\ui\main.tsq below two roots (UTF-8 and UTF-16), a structured document listed by a basic
@@ -174,6 +211,14 @@ TEST_F(AIExportTextsTest, InterfacesAreJsonThatJqAccepts) {
     }
     EXPECT_GE(checked, 2) << Log();
     EXPECT_NE(Log().find("失败 0 个"), std::string::npos) << Log();
+    // The text document is loaded from the bytes read for its program text: its interface is the one
+    // of the document loaded from the file.
+    CComQDocumentHolder holder;
+    CComQDocument* document = Load("in/a/x.tsq", holder);
+    ASSERT_NE(document, nullptr);
+    CWString description;
+    document->GetInterfaceDescription(description, nullptr);
+    EXPECT_EQ(Out("out", "in_a_x_j.txt"), Utf8(description.GetText()));
 }
 
 TEST_F(AIExportTextsTest, MergesWithAndWithoutASeparatorAndRefusesAnExistingMergeFile) {
