@@ -55,6 +55,8 @@ private:
     // One pen (by colour, width and style) and one brush per colour, made once per surface.
     const wxPen& PenOf(COLORREF colour, std::int32_t width, wxPenStyle style);
     const wxBrush& BrushOf(COLORREF colour);
+    // Strokes a solid line straight on the device's cairo context; false when it has none.
+    bool StrokeOnContext(UiPoint from, UiPoint to, COLORREF colour, std::int32_t width);
     // Draws a one-line text straight on the device's graphics context in the selected font; false when
     // the device has none.
     bool DrawTextOnContext(const wxString& text, std::int32_t x, std::int32_t y, COLORREF colour);
