@@ -93,6 +93,9 @@ void CWxDrawSurface::SelectFont(const LOGFONTW& font) {
 }
 
 UiSize CWxDrawSurface::MeasureText(const WCHAR* text, std::int64_t n) {
+    // The toolkit makes a pango context and a layout for every text it measures.
+    cairo_t* cr = nullptr;
+    if (n > 0 && UseLayouts(text, n, cr)) return m_layouts->Measure(m_layoutFont, text, n);
     wxCoord width = 0, height = 0;
     m_dc.GetTextExtent(ToWxString(text, n), &width, &height);
     if (n <= 0) height = m_dc.GetCharHeight();
@@ -147,21 +150,24 @@ bool CWxDrawSurface::LayoutsMatchToolkit(int fontId, cairo_t* cr) {
     return matches;
 }
 
-PangoLayout* CWxDrawSurface::KeptLayout(const WCHAR* text, std::int64_t n, cairo_t*& cr) {
+bool CWxDrawSurface::UseLayouts(const WCHAR* text, std::int64_t n, cairo_t*& cr) {
     wxGraphicsContext* context = m_dc.GetGraphicsContext();
     if (!m_layouts || !context || !m_fontSelected || m_layoutFont == kFontRefused ||
         m_dc.GetLayoutDirection() == wxLayout_RightToLeft || std::find(text, text + n, u'\n') != text + n)
-        return nullptr;
+        return false;
     cr = static_cast<cairo_t*>(context->GetNativeContext());
-    if (!cr) return nullptr;
+    if (!cr) return false;
     CPangoLayoutCache& cache = *m_layouts;
     cache.Attach(cr);
     if (m_layoutFont == kFontUnknown) {
         const int id = cache.FontId(m_dc.GetFont());
         m_layoutFont = LayoutsMatchToolkit(id, cr) ? id : kFontRefused;
-        if (m_layoutFont == kFontRefused) return nullptr;
     }
-    return cache.Get(m_layoutFont, text, n);
+    return m_layoutFont != kFontRefused;
+}
+
+PangoLayout* CWxDrawSurface::KeptLayout(const WCHAR* text, std::int64_t n, cairo_t*& cr) {
+    return UseLayouts(text, n, cr) ? m_layouts->Get(m_layoutFont, text, n) : nullptr;
 }
 
 void CWxDrawSurface::DrawText(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) {

@@ -426,3 +426,34 @@ TEST_F(WxDrawSurface, MaskGlyphsTakeTheirPartAndColour) {
                 }
     }
 }
+
+// Texts measured through a lent layout cache must measure as the toolkit measures them, font after
+// font (one measuring layout per font, never one left in another font), and measuring keeps no layouts
+// (only the probe each font is checked with).
+TEST_F(WxDrawSurface, MeasuresThroughLayoutsAsTheToolkit) {
+    const std::int32_t heights[] = {-15, -20, -15};
+    const std::u16string texts[] = {u"x", u"字", u"𠀀", u"如果 (计数 > 10)", u"\t", u"Wg"};
+    CPangoLayoutCache cache;
+    CWxDrawSurface surface(DC(), 96);
+    surface.KeepLayoutsIn(cache);
+    std::size_t probes = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (std::int32_t height : heights) {
+            surface.SelectFont(Font(height));
+            for (const std::u16string& text : texts) {
+                SCOPED_TRACE(testing::Message() << "height " << height << ", text " << &text - texts);
+                const auto n = std::int64_t(text.size());
+                wxCoord width = 0, tall = 0;
+                DC().GetTextExtent(ToWxString(text.c_str(), n), &width, &tall);
+                const UiSize measured = surface.MeasureText(text.c_str(), n);
+                EXPECT_GT(measured.cx, 0);
+                EXPECT_EQ(measured.cx, width);
+                EXPECT_EQ(measured.cy, tall);
+            }
+            // Measured through the cache: the font was checked against the toolkit and agrees.
+            EXPECT_EQ(cache.MatchesToolkit(cache.FontId(DC().GetFont()), CAIRO_SURFACE_TYPE_IMAGE), true);
+        }
+        if (round == 0) probes = cache.GetSize();
+    }
+    EXPECT_EQ(cache.GetSize(), probes);
+}
