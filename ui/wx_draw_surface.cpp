@@ -35,9 +35,13 @@ public:
 
     // The part of a two-colour bitmap at (sourceX, 0) of the size, its black pixels in the colour and
     // its white ones transparent, made on first use (a glyph is drawn in few colours, many times).
-    const wxBitmap& GetTinted(std::int32_t sourceX, std::int32_t width, std::int32_t height, COLORREF colour) const {
+    const wxBitmap& GetTinted(std::int32_t sourceX, std::int32_t width, std::int32_t height,
+                              COLORREF colour) const {
         wxBitmap& tinted = m_tinted[std::make_tuple(sourceX, width, height, colour)];
-        if (!tinted.IsOk()) tinted = wxBitmap(Tint(m_bitmap.GetSubBitmap(wxRect(sourceX, 0, width, height)).ConvertToImage(), colour));
+        if (!tinted.IsOk()) {
+            const wxBitmap part = m_bitmap.GetSubBitmap(wxRect(sourceX, 0, width, height));
+            tinted = wxBitmap(Tint(part.ConvertToImage(), colour));
+        }
         return tinted;
     }
 
@@ -225,7 +229,8 @@ bool CWxDrawSurface::StrokeOnContext(UiPoint from, UiPoint to, COLORREF colour, 
     const wxColour ink = ToWxColour(colour);
     cairo_move_to(cr, from.x, from.y);
     cairo_line_to(cr, to.x, to.y);
-    cairo_set_source_rgba(cr, ink.Red() / 255.0, ink.Green() / 255.0, ink.Blue() / 255.0, ink.Alpha() / 255.0);
+    cairo_set_source_rgba(cr, ink.Red() / 255.0, ink.Green() / 255.0, ink.Blue() / 255.0,
+                          ink.Alpha() / 255.0);
     cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -297,7 +302,8 @@ void CWxDrawSurface::DrawMaskGlyph(const CDeviceBitmap& mask, std::int32_t sourc
     if (!device || dest.IsEmpty() || sourceX < 0 || sourceX + dest.Width() > mask.GetWidth() ||
         dest.Height() > mask.GetHeight())
         return;
-    m_dc.DrawBitmap(device->GetTinted(sourceX, dest.Width(), dest.Height(), colour), dest.left, dest.top, true);
+    const wxBitmap& tinted = device->GetTinted(sourceX, dest.Width(), dest.Height(), colour);
+    m_dc.DrawBitmap(tinted, dest.left, dest.top, true);
 }
 
 void CWxDrawSurface::DrawKeyedBitmap(const CDeviceBitmap& bitmap, std::int32_t sourceX, const UiRect& dest) {

@@ -400,7 +400,8 @@ TEST_F(WxDrawSurface, MaskGlyphsTakeTheirPartAndColour) {
         COLORREF colour;
     };
     const Draw draws[] = {
-        {0, 4, 10, 0x0000FF}, {4, 4, 30, 0x0000FF}, {0, 4, 50, 0xFF0000}, {0, 8, 70, 0x00A000}, {0, 4, 90, 0x0000FF},
+        {0, 4, 10, 0x0000FF}, {4, 4, 30, 0x0000FF}, {0, 4, 50, 0xFF0000},
+        {0, 8, 70, 0x00A000}, {0, 4, 90, 0x0000FF},
     };
     const std::int32_t top = 20;
     std::unique_ptr<CDeviceBitmap> mask;
@@ -412,17 +413,18 @@ TEST_F(WxDrawSurface, MaskGlyphsTakeTheirPartAndColour) {
             if (!mask) mask = surface.CreateBitmap(pixels.data(), kWidth, kHeight);
             ASSERT_NE(mask, nullptr);
             for (const Draw& d : draws)
-                surface.DrawMaskGlyph(*mask, d.sourceX, UiRect{d.left, top, d.left + d.width, top + kHeight}, d.colour);
+                surface.DrawMaskGlyph(*mask, d.sourceX, UiRect{d.left, top, d.left + d.width, top + kHeight},
+                                      d.colour);
         }
         const wxImage image = Shot();
         for (const Draw& d : draws)
             for (int y = 0; y < kHeight; ++y)
                 for (int x = -1; x <= d.width; ++x) {
                     const bool inked = x >= 0 && x < d.width && rows[y][d.sourceX + x] == '#';
-                    const wxColour ink = ToWxColour(d.colour);
-                    const auto want = inked ? std::make_tuple(int(ink.Red()), int(ink.Green()), int(ink.Blue()))
-                                            : std::make_tuple(255, 255, 255);
-                    ASSERT_EQ(Rgb(image, d.left + x, top + y), want) << "at " << d.left << ": " << x << "," << y;
+                    const wxColour ink = inked ? ToWxColour(d.colour) : *wxWHITE;
+                    const auto want = std::make_tuple(int(ink.Red()), int(ink.Green()), int(ink.Blue()));
+                    ASSERT_EQ(Rgb(image, d.left + x, top + y), want)
+                        << "at " << d.left << ": " << x << "," << y;
                 }
     }
 }
