@@ -66,13 +66,22 @@ bool CBackingStore::Make(cairo_surface_t* like, const wxSize& size) {
     Drop();
     // Images the window's kind can take up fast: drawn here faster than on the display's side.
     m_kept = cairo_surface_create_similar_image(like, CAIRO_FORMAT_RGB24, size.x, size.y);
-    m_spare = cairo_surface_create_similar_image(like, CAIRO_FORMAT_RGB24, size.x, size.y);
-    if (cairo_surface_status(m_kept) != CAIRO_STATUS_SUCCESS || cairo_surface_status(m_spare) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_status(m_kept) != CAIRO_STATUS_SUCCESS) {
         Drop();
         return false;
     }
     m_size = size;
     return true;
+}
+
+// The spare image is made on the first scroll, not with the kept one: a window's first paint, which
+// makes the kept image, then clears and maps one image instead of two.
+bool CBackingStore::MakeSpare() {
+    if (m_spare) return true;
+    m_spare = cairo_surface_create_similar_image(m_kept, CAIRO_FORMAT_RGB24, m_size.x, m_size.y);
+    if (cairo_surface_status(m_spare) == CAIRO_STATUS_SUCCESS) return true;
+    Drop();
+    return false;
 }
 
 void CBackingStore::MarkStale(const wxRect& rect) {
@@ -85,7 +94,7 @@ void CBackingStore::MarkAllStale() {
 }
 
 bool CBackingStore::Scroll(int dx, int dy, const wxRect& area) {
-    if (!m_kept) return false;
+    if (!m_kept || !MakeSpare()) return false;
     const wxRect moved = area.Intersect(wxRect(m_size));
     if (moved.IsEmpty() || (dx == 0 && dy == 0)) return true;
     // The pixels that stay in the area go to the spare surface and come back moved.

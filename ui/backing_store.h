@@ -32,6 +32,7 @@ public:
 
 private:
     bool Make(cairo_surface_t* like, const wxSize& size);
+    bool MakeSpare();
     void Drop();
 
     cairo_surface_t* m_kept = nullptr;

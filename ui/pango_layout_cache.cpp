@@ -21,6 +21,11 @@ void CPangoLayoutCache::Drop() {
     for (const auto& kept : m_recent) g_object_unref(kept.second);
     m_recent.clear();
     m_byText.clear();
+    for (Font& font : m_fonts)
+        if (font.measuring) {
+            g_object_unref(font.measuring);
+            font.measuring = nullptr;
+        }
     if (m_context) g_object_unref(m_context);
     m_context = nullptr;
     if (m_options) cairo_font_options_destroy(m_options);
@@ -101,6 +106,19 @@ PangoLayout* CPangoLayoutCache::Get(int fontId, const WCHAR* text, std::int64_t 
     const auto added = m_byText.emplace(Key{fontId, std::u16string(view.text)}, m_recent.begin()).first;
     m_recent.front().first = &added->first;
     return layout;
+}
+
+UiSize CPangoLayoutCache::Measure(int fontId, const WCHAR* text, std::int64_t n) {
+    Font& font = m_fonts[std::size_t(fontId)];
+    if (!font.measuring) {
+        font.measuring = pango_layout_new(m_context);
+        pango_layout_set_font_description(font.measuring, font.description);
+    }
+    const wxCharBuffer utf8 = ToWxString(text, n).utf8_str();
+    pango_layout_set_text(font.measuring, utf8.data(), int(utf8.length()));
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(font.measuring, &width, &height);
+    return UiSize{width, height};
 }
 
 std::int32_t CPangoLayoutCache::PixelWidth(PangoLayout* layout) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "port/win_types.h"
+#include "ui/ui_geometry.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_font_options cairo_font_options_t;
@@ -40,6 +41,9 @@ public:
     // for or the next Attach drops the layouts. Needs an Attach first.
     PangoLayout* Get(int fontId, const WCHAR* text, std::int64_t n);
     std::size_t GetSize() const { return m_byText.size(); }
+    // The text's size in the font, in whole pixels as the toolkit measures a text, from one layout per
+    // font that is shaped again for each text and keeps none. Needs an Attach first.
+    UiSize Measure(int fontId, const WCHAR* text, std::int64_t n);
     // Whether the font's layouts measure as the toolkit's own texts on targets of the kind (a cairo
     // surface type), as last set; nothing until then.
     std::optional<bool> MatchesToolkit(int fontId, int targetKind) const;
@@ -79,6 +83,7 @@ private:
         bool struckThrough;
         wxFont font;  // sets the layout's underline and strike-through as the toolkit does
         std::vector<std::pair<int, bool>> matchesToolkit;  // by target kind
+        PangoLayout* measuring = nullptr;  // on m_context, made on the first Measure
     };
     using Recent = std::list<std::pair<const Key*, PangoLayout*>>;  // most recently drawn first
 

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <tuple>
 
 #include "ui/pango_layout_cache.h"
 #include "ui/wx_convert.h"
@@ -31,9 +33,37 @@ public:
         return m_keyed;
     }
 
+    // The part of a two-colour bitmap at (sourceX, 0) of the size, its black pixels in the colour and
+    // its white ones transparent, made on first use (a glyph is drawn in few colours, many times).
+    const wxBitmap& GetTinted(std::int32_t sourceX, std::int32_t width, std::int32_t height,
+                              COLORREF colour) const {
+        wxBitmap& tinted = m_tinted[std::make_tuple(sourceX, width, height, colour)];
+        if (!tinted.IsOk()) {
+            const wxBitmap part = m_bitmap.GetSubBitmap(wxRect(sourceX, 0, width, height));
+            tinted = wxBitmap(Tint(part.ConvertToImage(), colour));
+        }
+        return tinted;
+    }
+
 private:
+    static wxImage Tint(wxImage part, COLORREF colour) {
+        const wxColour ink = ToWxColour(colour);
+        part.InitAlpha();
+        BYTE* rgb = part.GetData();
+        BYTE* alpha = part.GetAlpha();
+        for (std::int64_t i = 0, count = std::int64_t(part.GetWidth()) * part.GetHeight(); i < count; ++i) {
+            const bool black = rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2] < 384;
+            rgb[i * 3] = ink.Red();
+            rgb[i * 3 + 1] = ink.Green();
+            rgb[i * 3 + 2] = ink.Blue();
+            alpha[i] = black ? 255 : 0;
+        }
+        return part;
+    }
+
     wxBitmap m_bitmap;
     mutable wxBitmap m_keyed;
+    mutable std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t, COLORREF>, wxBitmap> m_tinted;
 };
 
 }  // namespace
@@ -67,6 +97,9 @@ void CWxDrawSurface::SelectFont(const LOGFONTW& font) {
 }
 
 UiSize CWxDrawSurface::MeasureText(const WCHAR* text, std::int64_t n) {
+    // The toolkit makes a pango context and a layout for every text it measures.
+    cairo_t* cr = nullptr;
+    if (n > 0 && UseLayouts(text, n, cr)) return m_layouts->Measure(m_layoutFont, text, n);
     wxCoord width = 0, height = 0;
     m_dc.GetTextExtent(ToWxString(text, n), &width, &height);
     if (n <= 0) height = m_dc.GetCharHeight();
@@ -121,21 +154,24 @@ bool CWxDrawSurface::LayoutsMatchToolkit(int fontId, cairo_t* cr) {
     return matches;
 }
 
-PangoLayout* CWxDrawSurface::KeptLayout(const WCHAR* text, std::int64_t n, cairo_t*& cr) {
+bool CWxDrawSurface::UseLayouts(const WCHAR* text, std::int64_t n, cairo_t*& cr) {
     wxGraphicsContext* context = m_dc.GetGraphicsContext();
     if (!m_layouts || !context || !m_fontSelected || m_layoutFont == kFontRefused ||
         m_dc.GetLayoutDirection() == wxLayout_RightToLeft || std::find(text, text + n, u'\n') != text + n)
-        return nullptr;
+        return false;
     cr = static_cast<cairo_t*>(context->GetNativeContext());
-    if (!cr) return nullptr;
+    if (!cr) return false;
     CPangoLayoutCache& cache = *m_layouts;
     cache.Attach(cr);
     if (m_layoutFont == kFontUnknown) {
         const int id = cache.FontId(m_dc.GetFont());
         m_layoutFont = LayoutsMatchToolkit(id, cr) ? id : kFontRefused;
-        if (m_layoutFont == kFontRefused) return nullptr;
     }
-    return cache.Get(m_layoutFont, text, n);
+    return m_layoutFont != kFontRefused;
+}
+
+PangoLayout* CWxDrawSurface::KeptLayout(const WCHAR* text, std::int64_t n, cairo_t*& cr) {
+    return UseLayouts(text, n, cr) ? m_layouts->Get(m_layoutFont, text, n) : nullptr;
 }
 
 void CWxDrawSurface::DrawText(const UiRect& rect, const WCHAR* text, std::int64_t n, COLORREF colour) {
@@ -175,7 +211,37 @@ void CWxDrawSurface::UseBrush(const wxBrush& brush) {
     if (m_dc.GetBrush() != brush) m_dc.SetBrush(brush);
 }
 
+// The toolkit strokes each line through a path object that makes a cairo context of its own; this
+// draws the same stroke on the device's cairo context: the graphics context's half-pixel offset for odd
+// widths, the solid pen's round caps and joins, its colour and width. Only on an unscaled device, where
+// that offset is half a pixel whatever the toolkit's version.
+bool CWxDrawSurface::StrokeOnContext(UiPoint from, UiPoint to, COLORREF colour, std::int32_t width) {
+    wxGraphicsContext* context = m_dc.GetGraphicsContext();
+    if (!context || width < 1 || m_dc.GetLogicalFunction() != wxCOPY || context->GetContentScaleFactor() != 1)
+        return false;
+    auto* cr = static_cast<cairo_t*>(context->GetNativeContext());
+    if (!cr) return false;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0) return false;
+    const double offset = context->OffsetEnabled() && width % 2 == 1 ? 0.5 : 0;
+    if (offset > 0) cairo_translate(cr, offset, offset);
+    const wxColour ink = ToWxColour(colour);
+    cairo_move_to(cr, from.x, from.y);
+    cairo_line_to(cr, to.x, to.y);
+    cairo_set_source_rgba(cr, ink.Red() / 255.0, ink.Green() / 255.0, ink.Blue() / 255.0,
+                          ink.Alpha() / 255.0);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_stroke(cr);
+    if (offset > 0) cairo_translate(cr, -offset, -offset);
+    return true;
+}
+
 void CWxDrawSurface::DrawLine(UiPoint from, UiPoint to, COLORREF colour, std::int32_t width) {
+    if (StrokeOnContext(from, to, colour, width)) return;
     UsePen(PenOf(colour, width, wxPENSTYLE_SOLID));
     m_dc.DrawLine(from.x, from.y, to.x, to.y);
 }
@@ -236,19 +302,8 @@ void CWxDrawSurface::DrawMaskGlyph(const CDeviceBitmap& mask, std::int32_t sourc
     if (!device || dest.IsEmpty() || sourceX < 0 || sourceX + dest.Width() > mask.GetWidth() ||
         dest.Height() > mask.GetHeight())
         return;
-    wxImage part = device->GetBitmap().GetSubBitmap(wxRect(sourceX, 0, dest.Width(), dest.Height())).ConvertToImage();
-    const wxColour ink = ToWxColour(colour);
-    part.InitAlpha();
-    BYTE* rgb = part.GetData();
-    BYTE* alpha = part.GetAlpha();
-    for (std::int64_t i = 0, count = std::int64_t(dest.Width()) * dest.Height(); i < count; ++i) {
-        const bool black = rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2] < 384;
-        rgb[i * 3] = ink.Red();
-        rgb[i * 3 + 1] = ink.Green();
-        rgb[i * 3 + 2] = ink.Blue();
-        alpha[i] = black ? 255 : 0;
-    }
-    m_dc.DrawBitmap(wxBitmap(part), dest.left, dest.top, true);
+    const wxBitmap& tinted = device->GetTinted(sourceX, dest.Width(), dest.Height(), colour);
+    m_dc.DrawBitmap(tinted, dest.left, dest.top, true);
 }
 
 void CWxDrawSurface::DrawKeyedBitmap(const CDeviceBitmap& bitmap, std::int32_t sourceX, const UiRect& dest) {

@@ -47,14 +47,16 @@ public:
     void ResetClip() override;
 
     wxDC& GetDC() { return m_dc; }
-    // Draws one-line texts from the layouts kept in the cache, which outlives the surface; without one
-    // every text is shaped as it is drawn.
+    // Draws one-line texts from the layouts kept in the cache, which outlives the surface, and measures
+    // them through it; without one every text is shaped as it is drawn.
     void KeepLayoutsIn(CPangoLayoutCache& layouts) { m_layouts = &layouts; }
 
 private:
     // One pen (by colour, width and style) and one brush per colour, made once per surface.
     const wxPen& PenOf(COLORREF colour, std::int32_t width, wxPenStyle style);
     const wxBrush& BrushOf(COLORREF colour);
+    // Strokes a solid line straight on the device's cairo context; false when it has none.
+    bool StrokeOnContext(UiPoint from, UiPoint to, COLORREF colour, std::int32_t width);
     // Draws a one-line text straight on the device's graphics context in the selected font; false when
     // the device has none.
     bool DrawTextOnContext(const wxString& text, std::int32_t x, std::int32_t y, COLORREF colour);
@@ -62,6 +64,8 @@ private:
     // when the text goes through the toolkit (no layout cache, no cairo context, right-to-left, a line break, or a font
     // the toolkit draws at another size than its description says).
     PangoLayout* KeptLayout(const WCHAR* text, std::int64_t n, cairo_t*& cr);
+    // Whether the text is drawn and measured through the layout cache, and the context it draws on.
+    bool UseLayouts(const WCHAR* text, std::int64_t n, cairo_t*& cr);
     // Whether layouts made from the font's description measure as the toolkit's own texts on the
     // target, asked once per font and kind of target.
     bool LayoutsMatchToolkit(int fontId, cairo_t* cr);

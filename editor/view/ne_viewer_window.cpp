@@ -28,12 +28,14 @@ CNEViewerWindow::CNEViewerWindow(wxWindow* parent, CNEPrgViewerWnd& view)
     : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
       m_view(view),
       m_measureBitmap(1, 1),
+      m_measureLayouts(std::make_unique<CPangoLayoutCache>()),
       m_kept(std::make_unique<CBackingStore>()),
       m_layouts(std::make_unique<CPangoLayoutCache>()),
       m_dragTimer(this) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_measureDC.SelectObject(m_measureBitmap);
     m_measure = std::make_unique<CWxDrawSurface>(m_measureDC);
+    m_measure->KeepLayoutsIn(*m_measureLayouts);
     Bind(wxEVT_PAINT, &CNEViewerWindow::OnPaintEvent, this);
     Bind(EVT_COLOURPOPUP_ACCEPTED, &CNEViewerWindow::OnColourAccepted, this);
     Bind(wxEVT_MOUSEWHEEL, &CNEViewerWindow::OnWheel, this);

@@ -89,6 +89,7 @@ private:
     CNEPrgViewerWnd& m_view;
     wxBitmap m_measureBitmap;
     wxMemoryDC m_measureDC;
+    std::unique_ptr<CPangoLayoutCache> m_measureLayouts;  // measures without a pango context per text
     std::unique_ptr<CWxDrawSurface> m_measure;
     // The contents as last painted, with the drawing cache on: a scroll moves them instead of painting all.
     std::unique_ptr<CBackingStore> m_kept;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "ui/pango_layout_cache.h"
 #include "ui/recording_surface.h"
@@ -318,4 +319,143 @@ TEST_F(WxDrawSurface, LayoutCacheKeepsAndDropsLayouts) {
     EXPECT_EQ(cache.GetSize(), 0u);
     cairo_destroy(cr);
     cairo_surface_destroy(image);
+}
+
+// Lines stroked straight on the cairo context must be the pixels of the toolkit's own line drawing:
+// odd and even widths (odd ones sit half a pixel in), every direction, a scaled device (which the
+// toolkit draws), a clip, and a
+// line after a dotted one (whose dashes must not carry over).
+TEST_F(WxDrawSurface, LinesDrawAsTheToolkit) {
+    struct Case {
+        const char* name;
+        UiPoint from, to;
+        std::int32_t width;
+        COLORREF colour;
+        double scale;
+        bool clipped, afterDotted;
+    };
+    const Case cases[] = {
+        {"horizontal", {10, 20}, {190, 20}, 1, 0x0000FF, 1, false, false},
+        {"vertical", {50, 5}, {50, 55}, 1, 0x808080, 1, false, false},
+        {"diagonal", {10, 5}, {120, 55}, 1, 0x00A000, 1, false, false},
+        {"backwards", {180, 50}, {20, 10}, 1, 0x123456, 1, false, false},
+        {"two wide", {10, 30}, {190, 30}, 2, 0xFF0000, 1, false, false},
+        {"three wide", {30, 5}, {30, 55}, 3, 0x00FFFF, 1, false, false},
+        {"one point", {60, 30}, {60, 30}, 1, 0x000000, 1, false, false},
+        {"scaled", {5, 10}, {90, 10}, 1, 0x0000FF, 2, false, false},
+        {"scaled, two wide", {5, 5}, {5, 25}, 2, 0x0000FF, 1.5, false, false},
+        {"clipped", {10, 20}, {190, 40}, 1, 0xFF00FF, 1, true, false},
+        {"after a dotted line", {10, 40}, {190, 40}, 1, 0x000080, 1, false, true},
+    };
+    const UiRect clip{40, 0, 120, 60};
+    const UiPoint dottedFrom{10, 45}, dottedTo{190, 45};
+    wxBitmap expectedBitmap(200, 60, 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxMemoryDC expectedDC(expectedBitmap);
+        expectedDC.SetBackground(*wxWHITE_BRUSH);
+        expectedDC.Clear();
+        expectedDC.SetUserScale(c.scale, c.scale);
+        if (c.clipped) expectedDC.SetClippingRegion(clip.left, clip.top, clip.Width(), clip.Height());
+        if (c.afterDotted) {
+            expectedDC.SetPen(wxPen(ToWxColour(c.colour), 1, wxPENSTYLE_DOT));
+            expectedDC.DrawLine(dottedFrom.x, dottedFrom.y, dottedTo.x, dottedTo.y);
+        }
+        expectedDC.SetPen(wxPen(ToWxColour(c.colour), c.width));
+        expectedDC.DrawLine(c.from.x, c.from.y, c.to.x, c.to.y);
+        expectedDC.SelectObject(wxNullBitmap);
+        const wxImage expected = expectedBitmap.ConvertToImage();
+
+        DC().SetUserScale(1, 1);
+        DC().Clear();
+        DC().SetUserScale(c.scale, c.scale);
+        {
+            CWxDrawSurface surface(DC(), 96);
+            if (c.clipped) surface.SetClipRect(clip);
+            if (c.afterDotted) surface.DrawDottedLine(dottedFrom, dottedTo, c.colour);
+            surface.DrawLine(c.from, c.to, c.colour, c.width);
+            surface.ResetClip();
+        }
+        DC().SetUserScale(1, 1);
+        const wxImage drawn = Shot();
+        const std::size_t bytes = std::size_t(expected.GetWidth()) * expected.GetHeight() * 3;
+        EXPECT_NE(std::count(expected.GetData(), expected.GetData() + bytes, 255), std::ptrdiff_t(bytes));
+        EXPECT_TRUE(std::equal(expected.GetData(), expected.GetData() + bytes, drawn.GetData()));
+    }
+}
+
+// A mask glyph's black pixels take the colour of each call and its white ones leave the surface as it
+// was, whatever part of the mask and colour were drawn before, by this surface or an earlier one.
+TEST_F(WxDrawSurface, MaskGlyphsTakeTheirPartAndColour) {
+    constexpr std::int32_t kWidth = 8, kHeight = 4;
+    const char* const rows[kHeight] = {"#..##..#", ".#..#.#.", "..#.##..", "#...#..#"};
+    std::vector<BYTE> pixels;
+    for (const char* row : rows)
+        for (int x = 0; x < kWidth; ++x) {
+            const BYTE level = row[x] == '#' ? 0 : 255;
+            pixels.insert(pixels.end(), {level, level, level, 0});
+        }
+    struct Draw {
+        std::int32_t sourceX, width, left;
+        COLORREF colour;
+    };
+    const Draw draws[] = {
+        {0, 4, 10, 0x0000FF}, {4, 4, 30, 0x0000FF}, {0, 4, 50, 0xFF0000},
+        {0, 8, 70, 0x00A000}, {0, 4, 90, 0x0000FF},
+    };
+    const std::int32_t top = 20;
+    std::unique_ptr<CDeviceBitmap> mask;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        DC().Clear();
+        {
+            CWxDrawSurface surface(DC(), 96);
+            if (!mask) mask = surface.CreateBitmap(pixels.data(), kWidth, kHeight);
+            ASSERT_NE(mask, nullptr);
+            for (const Draw& d : draws)
+                surface.DrawMaskGlyph(*mask, d.sourceX, UiRect{d.left, top, d.left + d.width, top + kHeight},
+                                      d.colour);
+        }
+        const wxImage image = Shot();
+        for (const Draw& d : draws)
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = -1; x <= d.width; ++x) {
+                    const bool inked = x >= 0 && x < d.width && rows[y][d.sourceX + x] == '#';
+                    const wxColour ink = inked ? ToWxColour(d.colour) : *wxWHITE;
+                    const auto want = std::make_tuple(int(ink.Red()), int(ink.Green()), int(ink.Blue()));
+                    ASSERT_EQ(Rgb(image, d.left + x, top + y), want)
+                        << "at " << d.left << ": " << x << "," << y;
+                }
+    }
+}
+
+// Texts measured through a lent layout cache must measure as the toolkit measures them, font after
+// font (one measuring layout per font, never one left in another font), and measuring keeps no layouts
+// (only the probe each font is checked with).
+TEST_F(WxDrawSurface, MeasuresThroughLayoutsAsTheToolkit) {
+    const std::int32_t heights[] = {-15, -20, -15};
+    const std::u16string texts[] = {u"x", u"字", u"𠀀", u"如果 (计数 > 10)", u"\t", u"Wg"};
+    CPangoLayoutCache cache;
+    CWxDrawSurface surface(DC(), 96);
+    surface.KeepLayoutsIn(cache);
+    std::size_t probes = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (std::int32_t height : heights) {
+            surface.SelectFont(Font(height));
+            for (const std::u16string& text : texts) {
+                SCOPED_TRACE(testing::Message() << "height " << height << ", text " << &text - texts);
+                const auto n = std::int64_t(text.size());
+                wxCoord width = 0, tall = 0;
+                DC().GetTextExtent(ToWxString(text.c_str(), n), &width, &tall);
+                const UiSize measured = surface.MeasureText(text.c_str(), n);
+                EXPECT_GT(measured.cx, 0);
+                EXPECT_EQ(measured.cx, width);
+                EXPECT_EQ(measured.cy, tall);
+            }
+            // Measured through the cache: the font was checked against the toolkit and agrees.
+            EXPECT_EQ(cache.MatchesToolkit(cache.FontId(DC().GetFont()), CAIRO_SURFACE_TYPE_IMAGE), true);
+        }
+        if (round == 0) probes = cache.GetSize();
+    }
+    EXPECT_EQ(cache.GetSize(), probes);
 }
