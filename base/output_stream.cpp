@@ -80,6 +80,11 @@ bool CBaseOutputStream::Write(const void* data, std::int64_t n) {
 }
 
 bool CBaseOutputStream::WriteUInt32(std::uint32_t v) {
+    if (!IsEnciphered() && GetErrorCode() == kStreamOk && m_limit - m_pos >= 4) {
+        PutUInt32(m_pos, v);  // straight into the write buffer: records are written a word at a time
+        m_pos += 4;
+        return true;
+    }
     BYTE b[4];
     PutUInt32(b, v);
     return Write(b, 4);

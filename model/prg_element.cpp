@@ -241,6 +241,11 @@ void CPrgElement::SetCompilingData(CPrgElementCompilingData* data) {
 
 bool CPrgElement::SaveSelfData(CBaseOutputStream& stream) {
     if (stream.GetFlags() & kStreamFlagWithoutMarks) return true;
+    if (!m_marks || m_marks->GetCount() == 0) {
+        // Most elements have no marks: their block, a zero count, is written without a scratch stream.
+        static constexpr BYTE kNoMarks[4] = {};
+        return stream.WriteBlockHeader(kMarksBlockTag, kNoMarks, sizeof kNoMarks);
+    }
     CMMem block;
     CMemoryOutputStream blockStream(block);
     if (!std::as_const(*this).GetMarks().Save(blockStream)) return false;

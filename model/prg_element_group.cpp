@@ -172,6 +172,8 @@ void CPrgElementGroup::RemoveElements(std::int64_t first, std::int64_t count) {
 }
 
 // The pointers leave the group before any element is released, so nothing released sees a stale group.
+// A group that is going is held by no element's slot, so it is outside every document's tree: the element
+// that let it go noted the change once for the whole subtree, and the groups below note nothing.
 void CPrgElementGroup::ReleaseRange(std::int64_t first, std::int64_t count, bool groupGoing) {
     std::int64_t total = GetCount();
     if (first < 0 || first >= total || count <= 0) return;
@@ -181,7 +183,7 @@ void CPrgElementGroup::ReleaseRange(std::int64_t first, std::int64_t count, bool
                            count * CMPtrArray::kItemSize);
     m_elements.Remove(first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
     NoteChange();
-    NoteNumberingChange(first);
+    if (!groupGoing) NoteNumberingChange(first);
     const bool clearing = m_document && m_document->IsClearing();
     for (std::int64_t i = 0; i < count; ++i) {
         auto* element = static_cast<CPrgElement*>(released.GetAt(i));

@@ -124,6 +124,35 @@ TEST(CBaseOutputStream, EncipheredWritesReadBackWithEitherKeystream) {
         }
 }
 
+// Words go into the write buffer as little-endian bytes, across its end too, and are enciphered with the
+// rest of the stream when it is enciphered.
+TEST(CBaseOutputStream, WordsThroughTheBufferKeepTheirBytesAndTheCipher) {
+    BYTE key[256];
+    for (int k = 0; k < 256; ++k) key[k] = static_cast<BYTE>(k * 7 + 3);
+    CipherState state;
+    Rc4KeySchedule(key, &state);
+    const std::vector<BYTE> plain = {0x01, 0x02, 0x03, 0x04, 0xFE, 0xFF, 0xFF, 0xFF, 0xAA, 0xBB,
+                                     0xCC, 0xD0, 0xC0, 0xB0, 0xA0, 0x00, 0x00, 0x00, 0x80};
+    for (std::int64_t bufferSize : {0, 6, 64})
+        for (bool enciphered : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "buffer " << bufferSize << (enciphered ? ", enciphered" : ""));
+            CRecordingSink sink(bufferSize);
+            if (enciphered) sink.SetCipherState(&state);
+            ASSERT_TRUE(sink.WriteUInt32(0x04030201));
+            ASSERT_TRUE(sink.WriteInt32(-2));
+            ASSERT_TRUE(sink.Write(plain.data() + 8, 3));
+            ASSERT_TRUE(sink.WriteUInt32(0xA0B0C0D0));  // crosses the end of a six-byte buffer
+            ASSERT_TRUE(sink.WriteUInt32(0x80000000));
+            ASSERT_TRUE(sink.Flush());
+            std::vector<BYTE> expected = plain;
+            if (enciphered) {
+                CipherState whole = state;
+                Rc4Crypt(expected.data(), std::int64_t(expected.size()), &whole);
+            }
+            EXPECT_EQ(sink.bytes, expected);
+        }
+}
+
 TEST(CBaseOutputStream, LengthPrefixedBuffersAndHashedNames) {
     CMMem target;
     CMemoryOutputStream out(target);

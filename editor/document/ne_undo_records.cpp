@@ -34,13 +34,22 @@ bool DeserializeElementsInto(CPrgElementGroup& group, const BYTE* bytes, std::in
     return group.LoadElements(stream, index, nullptr, nullptr);
 }
 
-// The plain form of copies through memory, written straight behind what the buffer holds.
-bool SerializeElementBody(CPrgElement& element, CMMem& buffer) {
-    CMemoryOutputStream stream(buffer);
-    return PrgRecordCodec::SaveRecordBody(element, stream, 0) && stream.Flush();
-}
-
 namespace {
+
+constexpr std::int64_t kBodyWriteBuffer = 4096;
+
+// Appends to a memory buffer through a write buffer of its own: a body is written as many small fields
+// (each operand's words, texts and block heads), which then reach the target a buffer at a time.
+class CBufferedMemoryOutputStream : public CBaseOutputStream {
+public:
+    explicit CBufferedMemoryOutputStream(CMMem& target)
+        : CBaseOutputStream(kBodyWriteBuffer), m_sink(target) {}
+
+    bool WriteSink(const void* data, std::int64_t n) override { return m_sink.WriteSink(data, n); }
+
+private:
+    CMemoryOutputStream m_sink;
+};
 
 // A sink that holds bytes written before and compares each write with them: the first write that differs
 // or runs past them is refused, which ends the serialisation there.
@@ -67,6 +76,12 @@ private:
 };
 
 }  // namespace
+
+// The plain form of copies through memory, written straight behind what the buffer holds.
+bool SerializeElementBody(CPrgElement& element, CMMem& buffer) {
+    CBufferedMemoryOutputStream stream(buffer);
+    return PrgRecordCodec::SaveRecordBody(element, stream, 0) && stream.Flush();
+}
 
 int CompareElementBody(CPrgElement& element, const BYTE* bytes, std::int64_t length) {
     CComparingOutputStream stream(bytes, length);

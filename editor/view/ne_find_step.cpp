@@ -240,14 +240,18 @@ bool CNEPrgViewerWnd::SetCellTextWithUndo(const WCHAR* text, CPrgElement& elemen
     if (!line && IsAttributeCell(cellKind) && (attribute < 0 || attribute >= element.GetAttributeCount())) return false;
     CMMem snapshot;
     m_data.SnapshotElement(element, snapshot);
-    WriteCellText(element, line ? kCellLine : cellKind, attribute, text);
+    // A statement is parsed before its change is logged: the new text and its parse make one record. The
+    // text is parsed straight into it; text that does not parse stays a draft of the line, whose parse
+    // reports the failure.
+    const bool statement = element.GetKind() == kPrgKindStatement;
+    if (!statement || element.SetStatementFromText(text) != 0) {
+        WriteCellText(element, line ? kCellLine : cellKind, attribute, text);
+        if (statement) ParseStatement(element, true, false, nullptr, false);
+    }
     if (!line && cellKind == kCellAttributeValue) {
         CPrgAttribute& record = *element.GetAttributeAt(attribute);
         record.SetFlags(record.GetFlags() & ~PRG_ATTR_RECORD_HIDDEN);
     }
-    // A statement is parsed before its change is logged: the new text and its parse make one record.
-    const bool statement = element.GetKind() == kPrgKindStatement;
-    if (statement) ParseStatement(element, true, false, nullptr, false);
     if (!m_data.LogElementChange(element, snapshot, statement)) return false;
     m_editedRows.known = false;
     return true;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/document/ne_document.h"
+#include "editor/editing/ne_cell_text.h"
 #include "editor/tests/window/editing_fixture.h"
 #include "editor/tests/window/viewer_gui_fixture.h"
 #include "editor/view/ne_doc_viewer.h"
@@ -197,6 +199,19 @@ protected:
                 if (const CPrgElementGroup* children = e.GetChildGroupIfAny(which)) CollectStates(*children, out);
         }
     }
+    // A statement and its operands: method type, name, value and line texts, edit flags and modifiers.
+    static std::u16string Shape(const CPrgElement& e) {
+        std::u16string out =
+            u"[" + std::u16string(e.GetName()) + u"|" + e.GetValueText() + u"|" + e.GetLineText();
+        for (std::int64_t word : {std::int64_t(e.GetMethodType()), std::int64_t(e.GetEditFlags()),
+                                  std::int64_t(e.GetModifiers())}) {
+            const std::string digits = "|" + std::to_string(word);
+            out.append(digits.begin(), digits.end());
+        }
+        if (const CPrgElementGroup* operands = e.GetChildGroupIfAny(0))
+            for (std::int64_t i = 0; i < operands->GetCount(); ++i) out += Shape(*operands->GetAt(i));
+        return out + u"]";
+    }
     std::vector<ElementState> States() {
         std::vector<ElementState> out;
         CollectStates(data.GetTopGroup(), out);
@@ -251,6 +266,46 @@ TEST_F(EditorViewFindReplaceShapes, UndoAndRedoGiveBackTextIdsAndFlags) {
         EXPECT_EQ(Text(), replaced) << "round " << round;
         EXPECT_TRUE(States() == replacedStates) << "round " << round;
     }
+}
+
+// Every statement replace all rewrites ends as the typed line of its new text compiles: the same kind of
+// statement, names, texts, remark, flags and operands, a line that does not parse kept as a draft.
+TEST_F(EditorViewFindReplaceShapes, ReplacedStatementsAreWhatTheTypedLineCompilesTo) {
+    OpenText(
+        u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n包 示例.替换\n\n类 样本 {\n    变量 甲 为 整数\n"
+        u"    方法 计算 {\n        参数 n 为 整数\n"
+        u"        和 = n * 2  // 和 的 说明\n"
+        u"        甲 = 求(求(和, n), 和 * 和)\n"
+        u"        如果 (和 > n) {\n            和 = -和\n        }\n"
+        u"        @ 和\n"
+        u"    }\n}\n");
+    CPrgElementGroup* body = Find(u"计算", kPrgKindMethod)->GetChildGroup(1);
+    CPrgElement* draft = body->InsertNewElement(kPrgKindStatement, body->GetCount());
+    draft->ConvertToRawTextStatement();
+    draft->SetValueText(u"和 = = 和和");
+    std::vector<CPrgElement*> statements;
+    for (std::int64_t i = 0; i < body->GetCount(); ++i) statements.push_back(body->GetAt(i));
+    statements.push_back(body->GetAt(2)->GetChildGroup(1)->GetAt(0));
+    data.RenumberLines();
+    view->RefreshView(0, false);
+
+    BOOL wrapped = 0;
+    EXPECT_EQ(view->FindOrReplace(NEFindRequest{u"和", kFindMatchCase | kFindWholeWord, 34}, 2, u"合计 + 1",
+                                  &wrapped),
+              10);
+    EXPECT_NE(statements[1]->GetMethodType(), kPrgStatementRawText);  // the nested call parsed
+    std::vector<std::u16string> texts, shapes;
+    for (CPrgElement* e : statements) {
+        texts.push_back(CellText(*e));
+        shapes.push_back(Shape(*e));
+    }
+    ASSERT_TRUE(Undo());
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        WriteCellText(*statements[i], kCellLine, 0, texts[i].c_str());
+        statements[i]->ReparseStatement();
+        EXPECT_EQ(Shape(*statements[i]), shapes[i]) << i;
+    }
+    EXPECT_EQ(draft->GetMethodType(), kPrgStatementRawText);
 }
 
 // The painter marks the document's last find text while its highlight is on, and only then.
