@@ -327,8 +327,9 @@ TEST_F(EditorRepaint, FirstCharactersAndBlockStartsRepaintOnlyTheirRows) {
         window->Update();
         PumpEvents();
         const std::vector<wxRect> painted = *boxes;
+        const wxImage shown = ShownPixels(window);  // before the full repaint below replaces it
         const wxImage full = CaptureClientArea(window);
-        const wxPoint at = FirstDifference(ShownPixels(window), full, CaretRect());
+        const wxPoint at = FirstDifference(shown, full, CaretRect());
         EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
         EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the step showed nothing";
         if (!s.rowsOnly) continue;
@@ -336,6 +337,53 @@ TEST_F(EditorRepaint, FirstCharactersAndBlockStartsRepaintOnlyTheirRows) {
         for (const wxRect& box : painted)
             EXPECT_LT(box.height, clientHeight) << "at x " << box.x << " y " << box.y << " w " << box.width;
     }
+}
+
+// A caret move onto or off the start of a statement with a long block repaints the caret's rows and only
+// the column of the block's line below them; the kept contents, drawn part by part, equal a full repaint.
+TEST_F(EditorRepaint, BlockLineColumnsRepaintAsAFullRepaint) {
+    CPrgElement* method = OpenSmallClassMethod();
+    ASSERT_TRUE(method);
+    CPrgElement* assignment = method->GetChildGroup(1)->GetAt(0);
+    CPrgElement* condition = method->GetChildGroup(1)->GetAt(1);
+    for (int i = 0; i < 4; ++i) condition->GetChildGroup(1)->InsertNewElement(kPrgKindStatement, 1)->SetName(u"和");
+    document->GetData().RenumberLines();
+    view->RefreshView(0, true);
+    const std::int64_t assignmentRow = GetFirstDataRow(*assignment), test = GetFirstDataRow(*condition);
+    view->Scroll(kVerticalScroll + kScrollThumbPosition, std::int32_t(assignmentRow - 1), true, -1);
+    view->MoveCaretTo(assignmentRow, 0, 3, false, false, 0, true, -1);
+    CNEDocSetting& setting = GetNEDocSetting();
+    const std::int32_t userMode = setting.body_block_line_draw_mode;
+    ASSERT_EQ(&setting, &view->GetSetting());
+    for (const int mode : {CNEDocSetting::kBlockLineNormal, CNEDocSetting::kBlockLineBar}) {
+        setting.body_block_line_draw_mode = mode;
+        window->Refresh(false);
+        window->Update();
+        PumpEvents();
+        const struct {
+            const char* what;
+            std::function<void()> step;
+        } steps[] = {
+            {"onto the block's start", [&] { view->MoveCaretTo(test, 0, 0, false, false, 0, true, -1); }},
+            {"Down into the block", [&] { view->DispatchKey(0x28); }},
+            {"Up onto the block's start", [&] { view->DispatchKey(0x26); }},
+            {"off to the statement above", [&] { view->MoveCaretTo(assignmentRow, 0, 3, false, false, 0, true, -1); }},
+        };
+        for (const auto& s : steps) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ": " << s.what);
+            PumpEvents();
+            const wxImage before = ShownPixels(window);
+            s.step();
+            window->Update();
+            PumpEvents();
+            const wxImage shown = ShownPixels(window);
+            const wxImage full = CaptureClientArea(window);
+            const wxPoint at = FirstDifference(shown, full, CaretRect());
+            EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+            EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the step showed nothing";
+        }
+    }
+    setting.body_block_line_draw_mode = userMode;
 }
 
 // Scrolls move the kept contents and draw only what they uncover: after each, with the drawing cache on
