@@ -87,6 +87,19 @@ protected:
         while (method && method->GetKind() != kPrgKindMethod) method = method->NextInTreeOrder();
         return method;
     }
+    // Runs the step and lets the window paint what it invalidated: the shown pixels must equal a full
+    // repaint, and the step must have changed what is shown.
+    void ExpectPaintedAsAFullRepaint(const std::function<void()>& step) {
+        const wxImage before = ShownPixels(window);
+        step();
+        window->Update();
+        PumpEvents();
+        const wxImage shown = ShownPixels(window);  // before the full repaint replaces it
+        const wxImage full = CaptureClientArea(window);
+        const wxPoint at = FirstDifference(shown, full, CaretRect());
+        EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+        EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the step showed nothing";
+    }
     // The caret's rectangle, widened by a pixel: the blinking caret may be drawn in one picture only.
     wxRect CaretRect() const {
         const wxCaret* caret = window->GetCaret();
@@ -120,15 +133,7 @@ TEST_F(EditorRepaint, EachEditsPartialRepaintEqualsAFullRepaint) {
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        const wxImage before = ShownPixels(window);
-        step.edit();
-        window->Update();
-        PumpEvents();
-        const wxImage partial = ShownPixels(window);
-        const wxImage full = CaptureClientArea(window);
-        const wxPoint at = FirstDifference(partial, full, CaretRect());
-        EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
-        EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the edit showed nothing";
+        ExpectPaintedAsAFullRepaint(step.edit);
     }
 }
 
@@ -372,15 +377,7 @@ TEST_F(EditorRepaint, BlockLineColumnsRepaintAsAFullRepaint) {
         for (const auto& s : steps) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << ": " << s.what);
             PumpEvents();
-            const wxImage before = ShownPixels(window);
-            s.step();
-            window->Update();
-            PumpEvents();
-            const wxImage shown = ShownPixels(window);
-            const wxImage full = CaptureClientArea(window);
-            const wxPoint at = FirstDifference(shown, full, CaretRect());
-            EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
-            EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the step showed nothing";
+            ExpectPaintedAsAFullRepaint(s.step);
         }
     }
     setting.body_block_line_draw_mode = userMode;
