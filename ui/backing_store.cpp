@@ -118,13 +118,13 @@ std::vector<wxRect> CBackingStore::StaleParts(const wxSize& size) const {
     const wxRect all(size);
     if (m_allStale) return {all};
     if (m_stale.IsEmpty()) return {};
-    const wxRect box = m_stale.GetBox().Intersect(all);
+    // A pixel more above and below: a row's drawing may reach a pixel into the row next to it.
+    const wxRect box = m_stale.GetBox().Inflate(0, 1).Intersect(all);
     // Rectangles of their own when they leave most of their box out (a caret's row and a narrow column
     // below it); otherwise one box, as a window paints its update region's box.
     std::vector<wxRect> parts;
     std::int64_t area = 0;
     for (wxRegionIterator it(m_stale); it; ++it) {
-        // A pixel more above and below: a row's drawing may reach a pixel into the row next to it.
         const wxRect part = it.GetRect().Inflate(0, 1).Intersect(all);
         if (part.IsEmpty()) continue;
         parts.push_back(part);

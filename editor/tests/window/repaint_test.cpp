@@ -94,11 +94,16 @@ protected:
         step();
         window->Update();
         PumpEvents();
-        const wxImage shown = ShownPixels(window);  // before the full repaint replaces it
+        const wxImage full = ExpectShownAsAFullRepaint();
+        EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the step showed nothing";
+    }
+    // The shown pixels must equal a full repaint, read after them (it replaces them); returns the full one.
+    wxImage ExpectShownAsAFullRepaint() {
+        const wxImage shown = ShownPixels(window);
         const wxImage full = CaptureClientArea(window);
         const wxPoint at = FirstDifference(shown, full, CaretRect());
         EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
-        EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the step showed nothing";
+        return full;
     }
     // The caret's rectangle, widened by a pixel: the blinking caret may be drawn in one picture only.
     wxRect CaretRect() const {
@@ -182,8 +187,7 @@ TEST_F(EditorRepaint, TypingIntoATableCellMeasuresItsTableAgain) {
     NEColumnWidths fresh;
     ComputeColumnWidths(layout, pos, fresh);
     EXPECT_TRUE(std::equal(std::begin(fresh.widths), std::end(fresh.widths), std::begin(kept->widths)));
-    const wxPoint at = FirstDifference(ShownPixels(window), CaptureClientArea(window), CaretRect());
-    EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+    ExpectShownAsAFullRepaint();
 }
 
 // Typing into a line measures that line again and nothing else: the other rows' heights and every
@@ -232,8 +236,7 @@ TEST_F(EditorRepaint, TypingIntoALineMeasuresOnlyItsRowAgain) {
         if (!FindNextRow(pos)) break;
     }
     EXPECT_GT(kept, row - top) << "the rows down to the typed line are kept";
-    const wxPoint at = FirstDifference(ShownPixels(window), CaptureClientArea(window), CaretRect());
-    EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+    ExpectShownAsAFullRepaint();
 }
 
 // Typing and caret moves inside a block and across into another: each partial repaint equals a full
@@ -281,8 +284,7 @@ TEST_F(EditorRepaint, CaretMovesAcrossBlocksRepaintOnlyTheirRows) {
         window->Update();
         PumpEvents();
         const std::vector<wxRect> painted = *boxes;
-        const wxPoint at = FirstDifference(ShownPixels(window), CaptureClientArea(window), CaretRect());
-        EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+        ExpectShownAsAFullRepaint();
         if (s.typed) EXPECT_FALSE(painted.empty()) << "the typing was shown";
         if (!s.insideOneStatement) continue;
         for (const wxRect& box : painted) EXPECT_LT(box.height, clientHeight) << "at x " << box.x << " y " << box.y << " w " << box.width;
@@ -381,6 +383,28 @@ TEST_F(EditorRepaint, BlockLineColumnsRepaintAsAFullRepaint) {
         }
     }
     setting.body_block_line_draw_mode = userMode;
+}
+
+// Scrolling table rows across the window's edges: a row's lines reach a pixel into the row beside it,
+// and the row left at an edge must look as a full repaint draws it there, with nothing beside it.
+TEST_F(EditorRepaint, TablesScrolledAcrossTheEdgesEqualAFullRepaint) {
+    ASSERT_TRUE(OpenSmallClassMethod());
+    window->Refresh(false);
+    window->Update();
+    PumpEvents();
+    const auto scroll = [&](int code) { view->Scroll(kVerticalScroll + code, 0, true, -1); };
+    const struct {
+        const char* what;
+        int code;
+    } steps[] = {
+        {"a line down", kScrollLineDown}, {"another line down", kScrollLineDown}, {"a third line down", kScrollLineDown},
+        {"a line up", kScrollLineUp},     {"another line up", kScrollLineUp},     {"a third line up", kScrollLineUp},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        PumpEvents();
+        ExpectPaintedAsAFullRepaint([&] { scroll(s.code); });
+    }
 }
 
 // Scrolls move the kept contents and draw only what they uncover: after each, with the drawing cache on
