@@ -6,6 +6,8 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
+#include <cstdint>
+
 namespace {
 
 // A device over a cairo context that knows the size and resolution of the window it stands for: the
@@ -121,37 +123,59 @@ bool CBackingStore::Scroll(int dx, int dy, const wxRect& area) {
     return true;
 }
 
+std::vector<wxRect> CBackingStore::StaleParts(const wxSize& size) const {
+    const wxRect all(size);
+    if (m_allStale) return {all};
+    if (m_stale.IsEmpty()) return {};
+    // A pixel more above and below: a row's drawing may reach a pixel into the row next to it.
+    const wxRect box = m_stale.GetBox().Inflate(0, 1).Intersect(all);
+    // Rectangles of their own when they leave most of their box out (a caret's row and a narrow column
+    // below it); otherwise one box, as a window paints its update region's box.
+    std::vector<wxRect> parts;
+    std::int64_t area = 0;
+    for (wxRegionIterator it(m_stale); it; ++it) {
+        const wxRect part = it.GetRect().Inflate(0, 1).Intersect(all);
+        if (part.IsEmpty()) continue;
+        parts.push_back(part);
+        area += std::int64_t(part.width) * part.height;
+    }
+    if (parts.size() > 1 && 2 * area <= std::int64_t(box.width) * box.height) return parts;
+    return {box};
+}
+
+void CBackingStore::DrawPart(const wxGraphicsContext& like, const wxSize& size, const wxRect& stale,
+                             const wxColour& clear, const std::function<void(wxDC& dc, const wxRect& stale)>& draw) {
+    // Drawing stops at the part whatever clips the drawing sets and ends: outside it the kept pixels stay
+    // as they are.
+    cairo_surface_t* part = cairo_surface_create_for_rectangle(m_kept, stale.x, stale.y, stale.width, stale.height);
+    cairo_t* cr = cairo_create(part);
+    cairo_translate(cr, -stale.x, -stale.y);
+    // Drawn on a cleared part, as a paint starts on a fresh buffer: smoothed edges blend with the same
+    // pixels whichever paint draws them.
+    cairo_set_source_rgb(cr, clear.Red() / 255.0, clear.Green() / 255.0, clear.Blue() / 255.0);
+    cairo_paint(cr);
+    {
+        CSurfaceDC dc(cr, like, size, m_ppi);
+        draw(dc, stale);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(part);
+}
+
 bool CBackingStore::Show(wxDC& target, const wxSize& size, const wxRect& box,
                          const std::function<void(wxDC& dc, const wxRect& stale)>& draw) {
     wxGraphicsContext* context = target.GetGraphicsContext();
     cairo_t* screen = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
     if (!screen || size.x <= 0 || size.y <= 0) return false;
     if ((!m_kept || size != m_size) && !Make(cairo_get_target(screen), size)) return false;
-    // The stale part is drawn as one box, as a window paints its update region's box.
-    const wxRect stale = m_allStale ? wxRect(size) : m_stale.IsEmpty() ? wxRect() : m_stale.GetBox().Intersect(wxRect(size));
+    const std::vector<wxRect> stale = StaleParts(size);
     // The resolution the kept pixels are drawn at: asked of the window (a round trip to the display)
     // when everything is drawn anew, so that a part drawn later matches the rest.
     if (m_allStale) m_ppi = target.GetPPI();
     m_allStale = false;
     m_stale.Clear();
-    if (!stale.IsEmpty()) {
-        // Drawing stops at the box whatever clips the drawing sets and ends: outside it the kept pixels
-        // stay as they are.
-        cairo_surface_t* part = cairo_surface_create_for_rectangle(m_kept, stale.x, stale.y, stale.width, stale.height);
-        cairo_t* cr = cairo_create(part);
-        cairo_translate(cr, -stale.x, -stale.y);
-        // Drawn on a cleared box, as a paint starts on a fresh buffer: smoothed edges blend with the same
-        // pixels whichever paint draws them.
-        const wxColour clear = target.GetBackground().IsOk() ? target.GetBackground().GetColour() : *wxWHITE;
-        cairo_set_source_rgb(cr, clear.Red() / 255.0, clear.Green() / 255.0, clear.Blue() / 255.0);
-        cairo_paint(cr);
-        {
-            CSurfaceDC dc(cr, *context, size, m_ppi);
-            draw(dc, stale);
-        }
-        cairo_destroy(cr);
-        cairo_surface_destroy(part);
-    }
+    const wxColour clear = target.GetBackground().IsOk() ? target.GetBackground().GetColour() : *wxWHITE;
+    for (const wxRect& part : stale) DrawPart(*context, size, part, clear, draw);
     cairo_save(screen);
     cairo_rectangle(screen, box.x, box.y, box.width, box.height);
     cairo_clip(screen);

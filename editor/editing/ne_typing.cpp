@@ -2,6 +2,7 @@
 // split, join and delete lines, and the automatic closing of brackets and quotes. Runs inside an open
 // undo group.
 #include <algorithm>
+#include <utility>
 
 #include "editor/document/ne_row_cells.h"
 #include "editor/editing/ne_cell_text.h"
@@ -17,6 +18,7 @@
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
+#include "plugin_api/viewer_owner.h"
 #include "ui/message_beep.h"
 
 namespace {
@@ -32,6 +34,18 @@ struct ElementShape {
 ElementShape ShapeOf(const CPrgElement& e) {
     const bool operandsHidden = e.GetKind() == kPrgKindStatement && (e.GetEditFlags() & PRG_EDIT_FOLDED);
     return ElementShape{GetDataRowCount(e), operandsHidden ? 0 : e.GetChildGroupCount(0), e.GetChildGroupCount(1)};
+}
+
+// The rows of the table the row belongs to, from its key's first row down to its last row or the given
+// bound, whichever comes first; {row, row} outside a table. A cell's new text may change the widths of
+// every column of its table, so all of its rows are drawn again.
+std::pair<std::int64_t, std::int64_t> TableRowsAround(CNEPrgDocData& data, std::int64_t row, std::int64_t bound) {
+    ElementRowPos pos;
+    const CPrgElement* key = data.FindRow(row, pos) ? GetColumnWidthKey(pos) : nullptr;
+    if (!key) return {row, row};
+    std::int64_t last = row;
+    while (last < bound && FindNextRow(pos) && GetColumnWidthKey(pos) == key) ++last;
+    return {std::min(row, key->GetDisplayRow()), last};
 }
 
 bool HasLineFeed(const WCHAR* text) {
@@ -165,8 +179,11 @@ bool CNEPrgViewerWnd::SetCellText(const WCHAR* text, CPrgElement& element, int c
         const std::int64_t last = firstRow + std::max<std::int64_t>(before.rows, 1) - 1;
         KeepLayoutAcrossEdit(firstRow, last - firstRow + 1, revisionBefore);
         const bool grew = RowHeightOf(firstRow) != heightBefore;
-        m_editedRows.first = m_editedRows.first < 0 ? firstRow : std::min(m_editedRows.first, firstRow);
-        m_editedRows.last = grew ? INT64_MAX : std::max(m_editedRows.last, last);
+        const std::int64_t shownEnd =
+            m_owner ? m_owner->GetScrollPos(kViewerBarVertical) + GetMaxVisibleRowCount(nullptr) : last;
+        const auto [tableFirst, tableLast] = TableRowsAround(m_data, firstRow, std::max(last, shownEnd));
+        m_editedRows.first = m_editedRows.first < 0 ? tableFirst : std::min(m_editedRows.first, tableFirst);
+        m_editedRows.last = grew ? INT64_MAX : std::max({m_editedRows.last, last, tableLast});
         m_editedRows.known = true;
     } else {
         m_editedRows.known = false;

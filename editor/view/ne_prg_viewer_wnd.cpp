@@ -23,6 +23,15 @@ namespace {
 
 constexpr std::int32_t kMarginsWidth = 48;  // mark margin, fold column; the line numbers come on top
 
+// Moves the shown rows by amount pixels. A row's drawing reaches a pixel into the row above it, so when
+// the rows move up the top pixel row is drawn again: the row now there has no row above it any more.
+void ScrollRowsBy(INEViewerWindowHost& host, std::int32_t amount) {
+    host.ScrollContents(0, amount, nullptr);
+    if (amount > 0) return;
+    const UiRect strip{0, 0, host.GetViewSize().cx, 1};
+    host.Invalidate(&strip);
+}
+
 }  // namespace
 
 bool IsLongTextColumn(int column) { return column == kColumnInitialValue || column == kColumnAttributeValue || column == 11; }
@@ -299,7 +308,7 @@ void CNEPrgViewerWnd::ScrollVertically(int code, std::int32_t position, std::int
     std::int32_t amount = 0;
     if (!VerticalTarget(code, position, top, newTop, amount) || newTop == top) return;
     if (amount == 0) m_host->Invalidate(nullptr);
-    else m_host->ScrollContents(0, amount, nullptr);
+    else ScrollRowsBy(*m_host, amount);
     m_owner->SetScrollPos(kViewerBarVertical, std::int32_t(newTop), true);
     RowPos rowPos{newTop, 0, 0};
     m_hasTopElement = m_data.RowPosToElementPos(rowPos, m_topElement) >= 0 && m_topElement.elementId != 0;

@@ -8,6 +8,7 @@
 #include "editor/ne_doc_setting.h"
 #include "editor/view/ne_block_lines.h"
 #include "editor/view/ne_prg_viewer_wnd.h"
+#include "editor/view/ne_renderer.h"
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/prg_element.h"
 #include "plugin_api/viewer_owner.h"
@@ -124,13 +125,17 @@ const CPrgElement* CNEPrgViewerWnd::CurrentBlockStatement() {
     return e && e->GetKind() == kPrgKindStatement && e->HasChildrenInGroup(1) ? e : nullptr;
 }
 
-// Repaints the rows a statement's block lines cross: its own row down to the last row its line reaches.
+// Repaints a statement's block lines: the columns they stand in, on the rows below the statement down to
+// the last row its line reaches. Nothing else on those rows depends on the current block.
 void CNEPrgViewerWnd::InvalidateBlockLineRows(std::uint64_t statementId) {
     const CPrgElement* statement = statementId ? m_data.FindElementById(statementId) : nullptr;
     const std::int64_t row = statement ? statement->GetDisplayRow() : -1;
-    if (row < 0) return;
-    const CPrgElement* last = FindLastShownDescendant(*statement, false);
-    InvalidateRowRange(row, std::max(row, last ? LastOwnRow(*last) : row));
+    const CPrgElement* last = row >= 0 ? FindLastShownDescendant(*statement, false) : nullptr;
+    const std::int64_t lastRow = last ? LastOwnRow(*last) : -1;
+    if (lastRow <= row) return;
+    const std::int32_t h = m_owner ? m_owner->GetScrollPos(kViewerBarHorizontal) : 0;
+    const auto [left, right] = BlockLineColumns(Layout(), *statement, -h * GetHScrollUnit());
+    InvalidateRowRange(row + 1, lastRow, left, right);
 }
 
 void CNEPrgViewerWnd::RememberEnteredName(const RowPos& caret) {

@@ -29,6 +29,10 @@
 
 namespace {
 
+// A line row's block lines stand this far right of where its levels start; the L that ends a line on
+// its block's last row reaches this far right of the line.
+constexpr std::int32_t kLineRowBlockLineX = 2, kBlockLineEndLength = 10;
+
 constexpr int kGlyphSize = 16;
 constexpr std::int64_t kBookmarkMarkId = 0x07D00001;
 constexpr int kBuiltinIf = 44;
@@ -260,7 +264,7 @@ void DrawBlockLines(const RowPaint& rp, std::int32_t x, std::int32_t openTop, st
             rp.Line(x, top, x, bottom, colour);
         } else {
             rp.Line(x, top, x, mid, colour);
-            rp.Line(x, mid, x + 10, mid, colour);
+            rp.Line(x, mid, x + kBlockLineEndLength, mid, colour);
         }
     }
 }
@@ -276,7 +280,7 @@ void DrawLineBlockLines(const RowPaint& rp, std::int32_t bottom, std::int32_t mi
     if (!DrawsBlockLines(rp.setting)) return;
     const CPrgElement& e = rp.element;
     const bool classic = rp.setting.body_block_line_draw_mode == CNEDocSetting::kBlockLineClassic;
-    const std::int32_t u = classic ? rp.contentX - 12 : rp.contentX + 2;
+    const std::int32_t u = classic ? rp.contentX - 12 : rp.contentX + kLineRowBlockLineX;
     if (classic && e.GetKind() == kPrgKindStatement && !IsParameterLine(e) && HasBlock(e))
         DrawOwnBlockStub(rp, u, bottom, mid);
     DrawBlockLines(rp, u, classic ? rp.args.y : rp.textTop, bottom, mid);
@@ -674,6 +678,15 @@ void PaintMargins(const NEPaintContext& context, std::int32_t y, std::int32_t he
     fill(0, 20, DRC_B_LEFT_MARK_COL);
     if (L > 0) fill(20, 20 + L, DRC_B_LINE_NUMBER_COL);
     fill(20 + L, L + 48, DRC_B_NORMAL);
+}
+
+std::pair<std::int32_t, std::int32_t> BlockLineColumns(const NELayout& layout, const CPrgElement& statement,
+                                                       std::int32_t xOffset) {
+    // Every level below the statement starts one indent further right and its lines step back one indent
+    // per level, so the statement's line stands where its own text starts: at that x on table rows and
+    // kLineRowBlockLineX right of it on line rows. A pixel either side takes the line's smoothing.
+    const std::int32_t x = GetElementIndent(layout, statement, nullptr, nullptr) + xOffset;
+    return {x - 1, x + kLineRowBlockLineX + kBlockLineEndLength + 2};
 }
 
 std::int32_t DrawRow(const NEPaintContext& context, const NERowDrawArgs& args) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "base/wstring.h"
 #include "editor/document/ne_line_colouring.h"
@@ -70,6 +71,10 @@ struct NERowDrawArgs {
     std::int32_t* outRightX = nullptr;  // the largest x its texts and cells reach
 };
 
+// The pixel columns [first, second) that the block lines of a statement with a block touch on the rows
+// of its block (in the modes that colour the current block), with the content moved by xOffset.
+std::pair<std::int32_t, std::int32_t> BlockLineColumns(const NELayout& layout, const CPrgElement& statement,
+                                                       std::int32_t xOffset);
 // Draws the row and returns its height (GetRowHeight's).
 std::int32_t DrawRow(const NEPaintContext& context, const NERowDrawArgs& args);
 // The mark margin, the line-number column and the fold column for [y, y + height), within clip.

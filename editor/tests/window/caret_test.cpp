@@ -169,6 +169,9 @@ TEST_F(EditorCaret, CaretPlacementRepaintsWhatChanged) {
     EXPECT_LE(painted.first, view->GetRowTop(c));
     EXPECT_GE(painted.second, view->GetRowTop(blockEnd + 1)) << "down to the block's last row";
     EXPECT_LT(painted.second - painted.first, host.size.cy);
+    // Below the statement's own row only the column of its block's line.
+    for (const auto& r : host.invalidated)
+        if (r && r->top >= view->GetRowTop(c + 1)) EXPECT_LT(r->Width(), host.size.cx / 4) << "at y " << r->top;
     // Leaving it repaints those rows again.
     host.Clear();
     view->MoveCaretTo(c, 0, 1, false, false, 0, true, -1);

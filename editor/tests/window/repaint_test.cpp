@@ -87,6 +87,24 @@ protected:
         while (method && method->GetKind() != kPrgKindMethod) method = method->NextInTreeOrder();
         return method;
     }
+    // Runs the step and lets the window paint what it invalidated: the shown pixels must equal a full
+    // repaint, and the step must have changed what is shown.
+    void ExpectPaintedAsAFullRepaint(const std::function<void()>& step) {
+        const wxImage before = ShownPixels(window);
+        step();
+        window->Update();
+        PumpEvents();
+        const wxImage full = ExpectShownAsAFullRepaint();
+        EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the step showed nothing";
+    }
+    // The shown pixels must equal a full repaint, read after them (it replaces them); returns the full one.
+    wxImage ExpectShownAsAFullRepaint() {
+        const wxImage shown = ShownPixels(window);
+        const wxImage full = CaptureClientArea(window);
+        const wxPoint at = FirstDifference(shown, full, CaretRect());
+        EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+        return full;
+    }
     // The caret's rectangle, widened by a pixel: the blinking caret may be drawn in one picture only.
     wxRect CaretRect() const {
         const wxCaret* caret = window->GetCaret();
@@ -120,15 +138,7 @@ TEST_F(EditorRepaint, EachEditsPartialRepaintEqualsAFullRepaint) {
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        const wxImage before = ShownPixels(window);
-        step.edit();
-        window->Update();
-        PumpEvents();
-        const wxImage partial = ShownPixels(window);
-        const wxImage full = CaptureClientArea(window);
-        const wxPoint at = FirstDifference(partial, full, CaretRect());
-        EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
-        EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the edit showed nothing";
+        ExpectPaintedAsAFullRepaint(step.edit);
     }
 }
 
@@ -177,8 +187,7 @@ TEST_F(EditorRepaint, TypingIntoATableCellMeasuresItsTableAgain) {
     NEColumnWidths fresh;
     ComputeColumnWidths(layout, pos, fresh);
     EXPECT_TRUE(std::equal(std::begin(fresh.widths), std::end(fresh.widths), std::begin(kept->widths)));
-    const wxPoint at = FirstDifference(ShownPixels(window), CaptureClientArea(window), CaretRect());
-    EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+    ExpectShownAsAFullRepaint();
 }
 
 // Typing into a line measures that line again and nothing else: the other rows' heights and every
@@ -227,8 +236,7 @@ TEST_F(EditorRepaint, TypingIntoALineMeasuresOnlyItsRowAgain) {
         if (!FindNextRow(pos)) break;
     }
     EXPECT_GT(kept, row - top) << "the rows down to the typed line are kept";
-    const wxPoint at = FirstDifference(ShownPixels(window), CaptureClientArea(window), CaretRect());
-    EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+    ExpectShownAsAFullRepaint();
 }
 
 // Typing and caret moves inside a block and across into another: each partial repaint equals a full
@@ -276,8 +284,7 @@ TEST_F(EditorRepaint, CaretMovesAcrossBlocksRepaintOnlyTheirRows) {
         window->Update();
         PumpEvents();
         const std::vector<wxRect> painted = *boxes;
-        const wxPoint at = FirstDifference(ShownPixels(window), CaptureClientArea(window), CaretRect());
-        EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
+        ExpectShownAsAFullRepaint();
         if (s.typed) EXPECT_FALSE(painted.empty()) << "the typing was shown";
         if (!s.insideOneStatement) continue;
         for (const wxRect& box : painted) EXPECT_LT(box.height, clientHeight) << "at x " << box.x << " y " << box.y << " w " << box.width;
@@ -327,14 +334,76 @@ TEST_F(EditorRepaint, FirstCharactersAndBlockStartsRepaintOnlyTheirRows) {
         window->Update();
         PumpEvents();
         const std::vector<wxRect> painted = *boxes;
+        const wxImage shown = ShownPixels(window);  // before the full repaint below replaces it
         const wxImage full = CaptureClientArea(window);
-        const wxPoint at = FirstDifference(ShownPixels(window), full, CaretRect());
+        const wxPoint at = FirstDifference(shown, full, CaretRect());
         EXPECT_EQ(at, wxPoint(-1, -1)) << "first stale pixel at " << at.x << ", " << at.y;
         EXPECT_NE(FirstDifference(before, full, CaretRect()), wxPoint(-1, -1)) << "the step showed nothing";
         if (!s.rowsOnly) continue;
         EXPECT_FALSE(painted.empty());
         for (const wxRect& box : painted)
             EXPECT_LT(box.height, clientHeight) << "at x " << box.x << " y " << box.y << " w " << box.width;
+    }
+}
+
+// A caret move onto or off the start of a statement with a long block repaints the caret's rows and only
+// the column of the block's line below them; the kept contents, drawn part by part, equal a full repaint.
+TEST_F(EditorRepaint, BlockLineColumnsRepaintAsAFullRepaint) {
+    CPrgElement* method = OpenSmallClassMethod();
+    ASSERT_TRUE(method);
+    CPrgElement* assignment = method->GetChildGroup(1)->GetAt(0);
+    CPrgElement* condition = method->GetChildGroup(1)->GetAt(1);
+    for (int i = 0; i < 4; ++i) condition->GetChildGroup(1)->InsertNewElement(kPrgKindStatement, 1)->SetName(u"和");
+    document->GetData().RenumberLines();
+    view->RefreshView(0, true);
+    const std::int64_t assignmentRow = GetFirstDataRow(*assignment), test = GetFirstDataRow(*condition);
+    view->Scroll(kVerticalScroll + kScrollThumbPosition, std::int32_t(assignmentRow - 1), true, -1);
+    view->MoveCaretTo(assignmentRow, 0, 3, false, false, 0, true, -1);
+    CNEDocSetting& setting = GetNEDocSetting();
+    const std::int32_t userMode = setting.body_block_line_draw_mode;
+    ASSERT_EQ(&setting, &view->GetSetting());
+    for (const int mode : {CNEDocSetting::kBlockLineNormal, CNEDocSetting::kBlockLineBar}) {
+        setting.body_block_line_draw_mode = mode;
+        window->Refresh(false);
+        window->Update();
+        PumpEvents();
+        const struct {
+            const char* what;
+            std::function<void()> step;
+        } steps[] = {
+            {"onto the block's start", [&] { view->MoveCaretTo(test, 0, 0, false, false, 0, true, -1); }},
+            {"Down into the block", [&] { view->DispatchKey(0x28); }},
+            {"Up onto the block's start", [&] { view->DispatchKey(0x26); }},
+            {"off to the statement above", [&] { view->MoveCaretTo(assignmentRow, 0, 3, false, false, 0, true, -1); }},
+        };
+        for (const auto& s : steps) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ": " << s.what);
+            PumpEvents();
+            ExpectPaintedAsAFullRepaint(s.step);
+        }
+    }
+    setting.body_block_line_draw_mode = userMode;
+}
+
+// Scrolling table rows across the window's edges: a row's lines reach a pixel into the row beside it,
+// and the row left at an edge must look as a full repaint draws it there, with nothing beside it.
+TEST_F(EditorRepaint, TablesScrolledAcrossTheEdgesEqualAFullRepaint) {
+    ASSERT_TRUE(OpenSmallClassMethod());
+    window->Refresh(false);
+    window->Update();
+    PumpEvents();
+    const auto scroll = [&](int code) { view->Scroll(kVerticalScroll + code, 0, true, -1); };
+    const struct {
+        const char* what;
+        int code;
+    } steps[] = {
+        {"a line down", kScrollLineDown}, {"another line down", kScrollLineDown}, {"a third line down", kScrollLineDown},
+        {"a line up", kScrollLineUp},     {"another line up", kScrollLineUp},     {"a third line up", kScrollLineUp},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        PumpEvents();
+        ExpectPaintedAsAFullRepaint([&] { scroll(s.code); });
     }
 }
 
