@@ -39,3 +39,19 @@ inline void UpdateAndAwaitPaint(wxWindow* window, const std::int64_t& paints) {
         wxTheApp->Yield(true);
     }
 }
+
+// Lets the toolkit finish what the steps before left behind: pending events, idle work (a control may
+// style text and invalidate itself when idle), the paints of the frame's windows, and the display
+// server's drawing of them (wxGTK's Update() waits for the server before it paints). A step timed after
+// this pays for its own work only, whichever side ran before it.
+inline void SettleToolkit(wxWindow* frame) {
+    constexpr int kMaxRounds = 20;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        const bool moreIdle = wxTheApp->ProcessIdle();
+        frame->Update();
+        if (!moreIdle && !wxTheApp->Pending()) break;
+    }
+    frame->Update();
+}

@@ -1,8 +1,10 @@
 // The editor's view of a generated program at 10,000 and 100,000 lines, side by side with wxStyledTextCtrl
 // holding the same program as text, both in Noto Sans Mono CJK SC 11 pt in a 1200 x 800 frame (needs a
 // display; skipped without one). Each step is the call plus Update() and, since GTK paints on its frame
-// clock, the toolkit's loop until that side's paint has run; repetitions interleave the two and the
-// medians are reported, with the paints each side handled. Counters per size:
+// clock, the toolkit's loop until that side's paint has run; it is timed once the toolkit has settled
+// from the steps before (pending events, idle work, paints and the display server's drawing), so that no
+// side pays for what the other left. Repetitions interleave the two and the medians are reported, with
+// the paints each side handled. Counters per size:
 // - open: the viewer's creation to its first paint, against SetText plus the control's first paint;
 // - paint: a full repaint, against the control's;
 // - thumb: the jump to line 50,000 (the middle line of a shorter program), against ScrollToLine;
@@ -109,6 +111,9 @@ public:
         m_control->StyleSetFont(wxSTC_STYLE_DEFAULT, font);
         m_control->StyleClearAll();
         m_control->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) { ++m_controlPaints, e.Skip(); });
+        // The frame shown and the empty control painted before anything is timed: neither side's first
+        // step pays for the frame's realization or the control's first paint.
+        UpdateAndAwaitPaint(m_control, m_controlPaints);
     }
     ~SideBySide() {
         if (m_viewer) m_viewer->DetachFromDocument();
@@ -126,11 +131,11 @@ public:
         if (!m_document) return;
         const std::int64_t loaded = GetResidentBytes();
         out.documentBytes = loaded - before;
-        const double open = Seconds([&] { OpenViewer(); });
+        const double open = Settled([&] { OpenViewer(); });
         const std::int64_t viewed = GetResidentBytes();
         out.viewerBytes = viewed - loaded;
         const wxString text = wxString::FromUTF8(m_text.data(), m_text.size());
-        const double set = Seconds([&] {
+        const double set = Settled([&] {
             m_control->SetText(text);
             UpdateAndAwaitPaint(m_control, m_controlPaints);
         });
@@ -158,6 +163,11 @@ private:
         UpdateAndAwaitPaint(m_window, m_viewPaints);
     }
     CNEPrgViewerWnd& View() { return *m_viewer->GetView(); }
+    // The seconds of a step on either side, timed once the toolkit has settled from the steps before.
+    double Settled(const std::function<void()>& step) {
+        SettleToolkit(m_frame);
+        return Seconds(step);
+    }
     void ViewScroll(int code, std::int32_t position = 0) {
         View().Scroll(kVerticalScroll + code, position, true, -1);
         UpdateAndAwaitPaint(m_window, m_viewPaints);
@@ -170,34 +180,34 @@ private:
         const std::int32_t rowTarget =
             std::int32_t(std::min<std::int64_t>(kJumpLine, m_viewer->GetDocData()->GetTotalRows() / 2));
         const int lineTarget = int(std::min<std::int64_t>(kJumpLine, m_control->GetLineCount() / 2));
-        view["paint"].push_back(Seconds([&] {
+        view["paint"].push_back(Settled([&] {
             m_window->Refresh(false);
             UpdateAndAwaitPaint(m_window, m_viewPaints);
         }));
-        control["paint"].push_back(Seconds([&] { ControlStep([&] { m_control->Refresh(false); }); }));
+        control["paint"].push_back(Settled([&] { ControlStep([&] { m_control->Refresh(false); }); }));
         ViewScroll(kScrollThumbPosition, 0);
         ControlStep([&] { m_control->ScrollToLine(0); });
-        view["thumb"].push_back(Seconds([&] { ViewScroll(kScrollThumbPosition, rowTarget); }));
-        control["thumb"].push_back(Seconds([&] { ControlStep([&] { m_control->ScrollToLine(lineTarget); }); }));
+        view["thumb"].push_back(Settled([&] { ViewScroll(kScrollThumbPosition, rowTarget); }));
+        control["thumb"].push_back(Settled([&] { ControlStep([&] { m_control->ScrollToLine(lineTarget); }); }));
         // The caret moves and keystrokes after this are measured at the user's setting again.
         const auto userCache = GetNEDocSetting().use_drawing_cache;
         for (bool cache : {true, false}) {
             GetNEDocSetting().use_drawing_cache = cache ? 1 : 0;
             const std::string suffix = cache ? "_cache" : "_direct";
             ViewScroll(kScrollThumbPosition, rowTarget);
-            view["pages" + suffix].push_back(Seconds([&] {
+            view["pages" + suffix].push_back(Settled([&] {
                 for (int i = 0; i < kScrollSteps; ++i) ViewScroll(kScrollPageDown);
             }));
             ViewScroll(kScrollThumbPosition, rowTarget);
-            view["lines" + suffix].push_back(Seconds([&] {
+            view["lines" + suffix].push_back(Settled([&] {
                 for (int i = 0; i < kScrollSteps; ++i) ViewScroll(kScrollLineDown);
             }));
             ControlStep([&] { m_control->ScrollToLine(lineTarget); });
-            control["pages" + suffix].push_back(Seconds([&] {
+            control["pages" + suffix].push_back(Settled([&] {
                 for (int i = 0; i < kScrollSteps; ++i) ControlStep([&] { m_control->ScrollPages(1); });
             }));
             ControlStep([&] { m_control->ScrollToLine(lineTarget); });
-            control["lines" + suffix].push_back(Seconds([&] {
+            control["lines" + suffix].push_back(Settled([&] {
                 for (int i = 0; i < kScrollSteps; ++i) ControlStep([&] { m_control->ScrollLines(1); });
             }));
         }
@@ -226,11 +236,11 @@ private:
         };
         for (const Move& move : moves) {
             PlaceAt(move.from);
-            view[move.name].push_back(Seconds([&] {
+            view[move.name].push_back(Settled([&] {
                 move.viewCall();
                 UpdateAndAwaitPaint(m_window, m_viewPaints);
             }));
-            control[move.name].push_back(Seconds([&] { ControlStep(move.controlCall); }));
+            control[move.name].push_back(Settled([&] { ControlStep(move.controlCall); }));
         }
     }
     void HitTests(std::map<std::string, std::vector<double>>& view, std::map<std::string, std::vector<double>>& control) {
@@ -253,11 +263,11 @@ private:
         const wxString typed = wxString::FromUTF8("字");
         bool typedAll = true;
         for (int i = 0; i < kKeystrokes; ++i) {
-            view.times.push_back(Seconds([&] {
+            view.times.push_back(Settled([&] {
                 typedAll = View().InsertTextAtCaret(u"字") && typedAll;
                 UpdateAndAwaitPaint(m_window, m_viewPaints);
             }));
-            control.times.push_back(Seconds([&] { ControlStep([&] { m_control->AddText(typed); }); }));
+            control.times.push_back(Settled([&] { ControlStep([&] { m_control->AddText(typed); }); }));
         }
         view.paints = m_viewPaints - viewBefore;
         control.paints = m_controlPaints - controlBefore;
