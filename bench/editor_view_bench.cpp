@@ -5,7 +5,10 @@
 // from the steps before (pending events, idle work, paints and the display server's drawing), so that no
 // side pays for what the other left. Repetitions interleave the two and the medians are reported, with
 // the paints each side handled. Counters per size:
-// - open: the viewer's creation to its first paint, against SetText plus the control's first paint;
+// - open: the viewer's creation to its first paint, against SetText plus the control's first paint; both
+//   sides have opened a 1,000-line program once before (the first open, printed for information), so that
+//   neither pays at 10k for being the first in the process (fonts, glyphs, the toolkit's classes), which a
+//   running IDE has behind it;
 // - paint: a full repaint, against the control's;
 // - thumb: the jump to line 50,000 (the middle line of a shorter program), against ScrollToLine;
 // - pages and lines: 40 page downs and 40 line downs there, with the drawing cache on and off, against
@@ -71,6 +74,7 @@ constexpr int kScrollSteps = 40;
 constexpr std::int64_t kJumpLine = 50000;
 constexpr int kHitTests = 1000;
 constexpr int kKeystrokes = 200;
+constexpr std::int64_t kFirstOpenLines = 1000;
 // Key codes of the viewer's keyboard: virtual keys with 0x2000 for Ctrl.
 constexpr std::uint32_t kKeyDown = 0x28, kKeyPageDown = 0x22, kKeyCtrlEnd = 0x2000 | 0x23;
 
@@ -120,6 +124,20 @@ public:
         if (m_document) m_document->Release();
         m_frame->Destroy();
         while (wxTheApp->Pending()) wxTheApp->Dispatch();
+    }
+
+    // The open alone, as Measure times it: the viewer and the control's SetText, each to its first paint.
+    std::pair<double, double> OpenOnly() {
+        CWString error;
+        m_document = OpenQDocumentFile(m_plugin.GetDocManager(), u"tsq", m_folder.Stored("program.tsq").GetText(), error);
+        if (!m_document) return {0, 0};
+        const double open = Settled([&] { OpenViewer(); });
+        const wxString text = wxString::FromUTF8(m_text.data(), m_text.size());
+        const double set = Settled([&] {
+            m_control->SetText(text);
+            UpdateAndAwaitPaint(m_control, m_controlPaints);
+        });
+        return {open, set};
     }
 
     void Measure(SizeResult& out) {
@@ -300,8 +318,13 @@ void BM_EditorViewAgainstTextControl(benchmark::State& state) {
     UseBenchFont();
     const std::int64_t sizes[2] = {10000, 100000};
     SizeResult at[2];
-    for (auto _ : state)
+    std::pair<double, double> firstOpen;
+    for (auto _ : state) {
+        firstOpen = SideBySide(kFirstOpenLines).OpenOnly();
         for (int k = 0; k < 2; ++k) SideBySide(sizes[k]).Measure(at[k]);
+    }
+    state.counters["first_open_s"] = firstOpen.first;
+    state.counters["first_open_anchor_s"] = firstOpen.second;
     std::vector<std::string> missed;
     const auto goal = [&](bool holds, const std::string& what) {
         if (!holds) missed.push_back(what);
