@@ -2,6 +2,7 @@
 // writer thread, so that one document's files are created while the next document is read and loaded.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -40,10 +41,16 @@ public:
 
 private:
     void Run();
+    // Changes the value and wakes the sleeper, if any.
+    template <typename T>
+    void Set(std::atomic<T>& value, T to);
+    // Returns when the condition holds: polled for a while, then slept for.
+    template <typename Condition>
+    void WaitFor(const Condition& condition);
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    CAIExportOutputs* m_outputs = nullptr;
-    bool m_quit = false;
+    std::atomic<CAIExportOutputs*> m_outputs{nullptr};  // handed over and not yet written
+    std::atomic<bool> m_quit{false};
     std::thread m_thread;  // last: it starts after the members it uses
 };
