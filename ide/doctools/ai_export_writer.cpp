@@ -17,13 +17,13 @@ bool WriteNewFile(const std::string& path, const CMMem& bytes) {
     return bytes.GetSize() > 0 && WriteNewFileExclusive(path, bytes.GetBlock(), bytes.GetSize(), 0644);
 }
 
-}  // namespace
-
-void WriteAIExportOutputs(CAIExportOutputs& outputs) {
+void WriteOutputs(CAIExportOutputs& outputs) {
     outputs.programWritten = WriteNewFile(outputs.programPath, outputs.programBytes);
     outputs.interfaceWritten =
         outputs.programWritten && WriteNewFile(outputs.interfacePath, outputs.interfaceBytes);
 }
+
+}  // namespace
 
 CAIExportWriter::CAIExportWriter() : m_thread([this] { Run(); }) {}
 
@@ -66,7 +66,7 @@ void CAIExportWriter::Run() {
         WaitFor([this] { return m_outputs.load() != nullptr || m_quit.load(); });
         CAIExportOutputs* outputs = m_outputs.load();
         if (!outputs) return;
-        WriteAIExportOutputs(*outputs);
+        WriteOutputs(*outputs);
         Set(m_outputs, static_cast<CAIExportOutputs*>(nullptr));
     }
 }

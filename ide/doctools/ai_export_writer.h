@@ -21,11 +21,9 @@ struct CAIExportOutputs {
     bool interfaceWritten = false;
 };
 
-// Creates each file exclusively (nothing at its name is replaced) with one write; a failed write
-// leaves no file. No bytes: no file. The interface file is written only after the program file was.
-void WriteAIExportOutputs(CAIExportOutputs& outputs);
-
-// A thread that writes one document's outputs at a time while its owner prepares the next one.
+// A thread that writes one document's outputs at a time while its owner prepares the next one. Each
+// file is created exclusively (nothing at its name is replaced) with one write; a failed write leaves
+// no file, and no bytes make no file. The interface file is written only after the program file was.
 class CAIExportWriter {
 public:
     CAIExportWriter();

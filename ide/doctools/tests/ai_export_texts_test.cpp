@@ -1,6 +1,6 @@
 // The AI knowledge-base export over a folder (program texts and JSON interfaces) through the real
 // editor plug-in: base names and counters, headers, UTF-8 texts that read back as the documents, JSON
-// that jq accepts, merged files, refusals and the stop.
+// that jq accepts, merged files, refusals, the stop, and the log's document order when a write fails.
 #include "ide/doctools/ai_export_texts.h"
 
 #include <gtest/gtest.h>
