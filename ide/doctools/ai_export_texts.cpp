@@ -2,6 +2,7 @@
 #include "ide/doctools/ai_export_texts.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,17 +14,20 @@
 #include "base/output_stream.h"
 #include "base/string_sort_array.h"
 #include "base/text_property_table.h"
+#include "ide/doctools/ai_export_writer.h"
 #include "ide/doctools/doc_tools_context.h"
 #include "ide/doctools/program_text.h"
 #include "plugin_api/com_q_document.h"
 #include "port/file_system.h"
+#include "port/heapkit/heapkit.h"
 #include "port/os_path.h"
+#include "port/whole_file.h"
 #include "port/wide_crt.h"
 #include "ui/edit_log_buffer.h"
 
 namespace {
 
-// Growth steps of the merge buffers and the interface texts.
+// Growth steps of the merge buffers, and of the interface texts and output buffers.
 constexpr std::int64_t kMergeStep = 16384;
 constexpr std::int64_t kInterfaceStep = 8192;
 
@@ -87,15 +91,21 @@ void AppendHeader(CMMem& out, const CWString& prefix, const WCHAR* moduleName) {
     AppendWideAsUtf8(header.GetText(), header.GetLength(), out);
 }
 
-// Writes the bytes, built whole, to a new file with one write and feeds the merge buffer; false for no
-// bytes or a failed write.
-bool WriteExportFile(const WCHAR* path, const CMMem& bytes, const CMMem& separator, CMMem* merge) {
-    if (bytes.GetSize() == 0 || !WriteToolFile(path, bytes.GetBlock(), bytes.GetSize(), true)) return false;
-    if (merge) {
-        if (merge->GetSize() > 0) merge->Append(separator.GetBlock(), separator.GetSize());
-        merge->Append(bytes.GetBlock(), bytes.GetSize());
-    }
-    return true;
+// Appends the bytes of a written file to a merge buffer, after the separator unless it is the first.
+void AppendMerged(CMMem& merge, const CMMem& separator, const CMMem& bytes) {
+    if (merge.GetSize() > 0) merge.Append(separator.GetBlock(), separator.GetSize());
+    merge.Append(bytes.GetBlock(), bytes.GetSize());
+}
+
+// Reads a source file whole into the buffer, with one open and one status call.
+bool ReadSourceFile(const WCHAR* path, CMMem& bytes) {
+    bytes.Free();
+    return ReadWholeFile(ToOsPath(path), SIZE_MAX, [&bytes](std::size_t size) -> void* {
+        // The size comes from outside: a file larger than memory is refused, never an abort.
+        BYTE* block = size ? static_cast<BYTE*>(_MAllocMemory_MaybeRetNull(size)) : nullptr;
+        if (block) bytes.AttachBlock(block, std::int64_t(size));
+        return block;
+    });
 }
 
 // The text form of a structured document.
@@ -110,37 +120,152 @@ bool SaveTextForm(CComQDocument& document, CMMem& bytes) {
 // base's search resumes at the counter it stopped at before.
 class COutputNames {
 public:
-    explicit COutputNames(const CWString& destination) : m_destination(destination) {
+    explicit COutputNames(const CWString& destination) : m_destination(ToOsPath(destination.GetText())) {
         std::vector<FolderEntry> entries;
-        ListFolder(ToOsPath(destination.GetText()), entries);
+        ListFolder(m_destination, entries);
         for (FolderEntry& entry : entries) m_taken.insert(std::move(entry.name));
     }
 
     // The first free output name of the base: destination + base + (l > 0 ? l : ""), neither of whose
-    // files exists; both are taken from then on.
-    void Choose(const WCHAR* base, bool withInterface, CWString& programPath, CWString& interfacePath) {
+    // files exists; both are taken from then on. The paths are in the system's form.
+    void Choose(const WCHAR* base, bool withInterface, CAIExportOutputs& outputs) {
         std::int64_t& l = m_nextCounter[std::u16string(base)];
         for (;; ++l) {
             CWString candidate(base);
             if (l > 0) candidate.AppendFormat(u"%I64d", l);
-            const std::string program = ToOsPath(candidate.GetText()) + "_p.txt";
-            const std::string interface =
-                withInterface ? ToOsPath(candidate.GetText()) + "_j.txt" : std::string();
+            const std::string name = ToOsPath(candidate.GetText());
+            const std::string program = name + "_p.txt";
+            const std::string interface = withInterface ? name + "_j.txt" : std::string();
             if (m_taken.count(program) || (withInterface && m_taken.count(interface))) continue;
             m_taken.insert(program);
-            if (withInterface) m_taken.insert(interface);
-            programPath.Format(u"%s%s_p.txt", m_destination.GetText(), candidate.GetText());
-            interfacePath.Assign(u"");
-            if (withInterface)
-                interfacePath.Format(u"%s%s_j.txt", m_destination.GetText(), candidate.GetText());
+            outputs.programPath = m_destination + program;
+            outputs.interfacePath.clear();
+            if (withInterface) {
+                m_taken.insert(interface);
+                outputs.interfacePath = m_destination + interface;
+            }
             return;
         }
     }
 
 private:
-    const CWString& m_destination;
+    const std::string m_destination;  // with its trailing separator
     std::unordered_set<std::string> m_taken;
     std::unordered_map<std::u16string, std::int64_t> m_nextCounter;
+};
+
+// Reads and loads one document and builds its output files' bytes into outputs, whose paths are
+// chosen; false when it cannot be read or loaded, and then nothing is to be written.
+bool PrepareOneProgramForAI(CDocToolsContext& context, const WCHAR* source, const WCHAR* moduleName,
+                            const CAIExportTextsRequest& request, CAIExportOutputs& outputs) {
+    outputs.programBytes.EmptyKeepingBlock();
+    outputs.interfaceBytes.EmptyKeepingBlock();
+    outputs.programWritten = outputs.interfaceWritten = false;
+    const bool withInterface = !outputs.interfacePath.empty();
+    // A text-form file is read once: its bytes are the program text as stored and, when the interface
+    // is asked for, what the document is loaded from.
+    const bool textForm = TextEndsWithNoCase(nullptr, source, u".tsq");
+    CMMem stored;
+    if (textForm && !ReadSourceFile(source, stored)) return false;
+    CComQDocumentHolder holder;
+    CComQDocument* document = nullptr;
+    if (!textForm || withInterface) {
+        document = OpenComDocument(context, source, holder, nullptr, textForm ? &stored : nullptr);
+        if (!document) return false;
+    }
+    if (!textForm && !SaveTextForm(*document, stored)) return false;
+    AppendHeader(outputs.programBytes, request.programPrefix, moduleName);
+    AppendProgramTextAsUtf8(stored.GetBlock(), stored.GetSize(), outputs.programBytes);
+    // No program text: nothing is written, so the interface is not needed.
+    if (!withInterface || outputs.programBytes.GetSize() == 0) return true;
+    CWString description;
+    description.SetStep(kInterfaceStep);
+    document->GetInterfaceDescription(description, nullptr);
+    if (description.IsEmpty()) return true;
+    AppendHeader(outputs.interfaceBytes, request.interfacePrefix, moduleName);
+    AppendWideAsUtf8(description.GetText(), std::int64_t(wcslen(description.GetText())),
+                     outputs.interfaceBytes);
+    return true;
+}
+
+// One document of the run: its index, whether it was prepared, and its outputs.
+struct CExportJob {
+    std::int64_t index = 0;
+    bool prepared = false;
+    CAIExportOutputs outputs;
+};
+
+// The documents of one run. Each document is read, loaded and built on this thread while the writer
+// creates the previous document's files; a document's log line and its merge bytes follow only once
+// its files are written, so the log, the merge files and the stop keep document order: the stop is
+// seen at the same boundary, and a document prepared after it is dropped unwritten.
+class CExportRun {
+public:
+    CExportRun(CDocToolsContext& context, const CAIExportTextsRequest& request, const bool* stop,
+               const std::function<void()>& yield, CEditLogBuffer* log, const CMMem& separator,
+               CMMem* mergeP, CMMem* mergeJ)
+        : m_context(context), m_request(request), m_stop(stop), m_yield(yield), m_log(log),
+          m_separator(separator), m_mergeP(mergeP), m_mergeJ(mergeJ) {
+        // Kept from document to document: steps that let them grow without shrinking again.
+        for (CExportJob& job : m_jobs) {
+            job.outputs.programBytes.SetStep(kInterfaceStep);
+            job.outputs.interfaceBytes.SetStep(kInterfaceStep);
+        }
+    }
+
+    void ExportAll(const CMTextArray& paths, const CMTextArray& modules, COutputNames& outputNames) {
+        m_paths = &paths;
+        CWString base;
+        CExportJob* previous = nullptr;
+        for (std::int64_t i = 0; i < paths.GetCount() && !Stopped(); ++i) {
+            CExportJob& job = m_jobs[i % 2];
+            job.index = i;
+            MakeAIExportBaseName(paths.GetAt(i), base);
+            outputNames.Choose(base.GetText(), m_request.withInterface, job.outputs);
+            job.prepared = PrepareOneProgramForAI(m_context, paths.GetAt(i), modules.GetAt(i), m_request,
+                                                  job.outputs);
+            if (previous) Finish(*previous);
+            previous = nullptr;
+            if (Stopped()) break;
+            if (job.prepared) m_writer.Start(job.outputs);
+            previous = &job;
+        }
+        if (previous) Finish(*previous);
+    }
+
+    bool Stopped() const { return m_stop && *m_stop; }
+    int Succeeded() const { return m_succeeded; }
+    int Failed() const { return m_failed; }
+
+private:
+    // Waits for the job's files, feeds the merge buffers with what was written, writes its log line and
+    // lets the dialog handle its events.
+    void Finish(CExportJob& job) {
+        if (job.prepared) m_writer.Wait();
+        const CAIExportOutputs& outputs = job.outputs;
+        if (outputs.programWritten && m_mergeP) AppendMerged(*m_mergeP, m_separator, outputs.programBytes);
+        if (outputs.interfaceWritten && m_mergeJ)
+            AppendMerged(*m_mergeJ, m_separator, outputs.interfaceBytes);
+        const bool exported = outputs.programWritten &&
+                              (outputs.interfaceBytes.GetSize() == 0 || outputs.interfaceWritten);
+        ++(exported ? m_succeeded : m_failed);
+        AddLogMessage(m_log, exported ? kMsgAiExportFileDone : kMsgAiExportFileFailed, int(job.index + 1),
+                      int(m_paths->GetCount()), m_paths->GetAt(job.index));
+        if (m_yield) m_yield();
+    }
+
+    CDocToolsContext& m_context;
+    const CAIExportTextsRequest& m_request;
+    const bool* m_stop;
+    const std::function<void()>& m_yield;
+    CEditLogBuffer* m_log;
+    const CMMem& m_separator;
+    CMMem* m_mergeP;
+    CMMem* m_mergeJ;
+    const CMTextArray* m_paths = nullptr;
+    int m_succeeded = 0, m_failed = 0;
+    CExportJob m_jobs[2];    // the document being prepared and the one being written
+    CAIExportWriter m_writer;  // after the jobs: it finishes its job before they go
 };
 
 }  // namespace
@@ -189,37 +314,6 @@ const WCHAR* MakeAIExportBaseName(const WCHAR* path, CWString& out) {
     return out.GetText();
 }
 
-bool ExportOneProgramForAI(CDocToolsContext& context, const WCHAR* source, const WCHAR* moduleName,
-                           const WCHAR* programPath, const WCHAR* interfacePath,
-                           const CAIExportTextsRequest& request, const CMMem& separator, CMMem* mergeP,
-                           CMMem* mergeJ) {
-    // A text-form file is read once: its bytes are the program text as stored and, when the interface
-    // is asked for, what the document is loaded from.
-    const bool textForm = TextEndsWithNoCase(nullptr, source, u".tsq");
-    CMMem stored;
-    if (textForm && stored.LoadFile(source) < 0) return false;
-    CComQDocumentHolder holder;
-    CComQDocument* document = nullptr;
-    if (!textForm || !IsEmptyText(interfacePath)) {
-        document = OpenComDocument(context, source, holder, nullptr, textForm ? &stored : nullptr);
-        if (!document) return false;
-    }
-    if (!textForm && !SaveTextForm(*document, stored)) return false;
-    CMMem bytes;
-    AppendHeader(bytes, request.programPrefix, moduleName);
-    AppendProgramTextAsUtf8(stored.GetBlock(), stored.GetSize(), bytes);
-    if (!WriteExportFile(programPath, bytes, separator, mergeP)) return false;
-    if (IsEmptyText(interfacePath)) return true;
-    CWString description;
-    description.SetStep(kInterfaceStep);
-    document->GetInterfaceDescription(description, nullptr);
-    if (description.IsEmpty()) return true;
-    bytes.EmptyKeepingBlock();
-    AppendHeader(bytes, request.interfacePrefix, moduleName);
-    AppendWideAsUtf8(description.GetText(), std::int64_t(wcslen(description.GetText())), bytes);
-    return WriteExportFile(interfacePath, bytes, separator, mergeJ);
-}
-
 void ExportProgramTextsForAI(CDocToolsContext& context, const CAIExportTextsRequest& request,
                              const bool* stop, const std::function<void()>& yield, CEditLogBuffer* log) {
     if (log) log->Clear();
@@ -263,25 +357,11 @@ void ExportProgramTextsForAI(CDocToolsContext& context, const CAIExportTextsRequ
         AppendWideAsUtf8(request.separator.GetText(), request.separator.GetLength(), separator);
         separator.Append("\r\n\r\n", 4);
     }
-    int succeeded = 0, failed = 0;
-    CWString base, programPath, interfacePath;
     COutputNames outputNames(destination);
-    for (std::int64_t i = 0; i < paths.GetCount() && !(stop && *stop); ++i) {
-        MakeAIExportBaseName(paths.GetAt(i), base);
-        outputNames.Choose(base.GetText(), request.withInterface, programPath, interfacePath);
-        if (ExportOneProgramForAI(context, paths.GetAt(i), modules.GetAt(i), programPath.GetText(),
-                                  interfacePath.GetText(), request, separator,
-                                  mergePathP.IsEmpty() ? nullptr : &mergeP,
-                                  mergePathJ.IsEmpty() ? nullptr : &mergeJ)) {
-            ++succeeded;
-            AddLogMessage(log, kMsgAiExportFileDone, int(i + 1), total, paths.GetAt(i));
-        } else {
-            ++failed;
-            AddLogMessage(log, kMsgAiExportFileFailed, int(i + 1), total, paths.GetAt(i));
-        }
-        if (yield) yield();
-    }
-    if (stop && *stop) {
+    CExportRun run(context, request, stop, yield, log, separator, mergePathP.IsEmpty() ? nullptr : &mergeP,
+                   mergePathJ.IsEmpty() ? nullptr : &mergeJ);
+    run.ExportAll(paths, modules, outputNames);
+    if (run.Stopped()) {
         AddLogMessage(log, kMsgAiExportStopped);
         return;
     }
@@ -292,5 +372,5 @@ void ExportProgramTextsForAI(CDocToolsContext& context, const CAIExportTextsRequ
         const bool written = WriteToolFile(path->GetText(), bytes->GetBlock(), bytes->GetSize(), true);
         AddLogMessage(log, written ? kMsgAiExportMergeWritten : kMsgAiMergeWriteFailed, path->GetText());
     }
-    AddLogMessage(log, kMsgAiExportFinished, total, succeeded, failed);
+    AddLogMessage(log, kMsgAiExportFinished, total, run.Succeeded(), run.Failed());
 }

@@ -10,7 +10,6 @@
 #include "base/wstring.h"
 
 class CEditLogBuffer;
-class CMMem;
 struct CDocToolsContext;
 
 struct CAIExportTextsRequest {
@@ -32,15 +31,10 @@ void CollectModuleSourceFiles(const WCHAR* folder, CMTextArray& paths, CMTextArr
 // '_' for each backslash; "quarrprg" when nothing remains.
 const WCHAR* MakeAIExportBaseName(const WCHAR* path, CWString& out);
 
-// Exports one document: true when its "_p.txt" file (and, when a "_j.txt" path is given and the
-// document has an interface, its "_j.txt" file) were written; merge buffers (may be null) get the
-// separator before all but the first file.
-bool ExportOneProgramForAI(CDocToolsContext& context, const WCHAR* source, const WCHAR* moduleName,
-                           const WCHAR* programPath, const WCHAR* interfacePath,
-                           const CAIExportTextsRequest& request, const CMMem& separator, CMMem* mergeP,
-                           CMMem* mergeJ);
-
-// The whole run into the log. stop (may be null) is polled between files; yield (may be empty) runs
-// between files so that a dialog stays responsive.
+// The whole run into the log. Each document's "_p.txt" file (and, with the interface asked for and the
+// document having one, its "_j.txt" file) is created exclusively, on a writer thread while the next
+// document is read and loaded; its log line follows once they are written, in document order. stop
+// (may be null) is polled between files; yield (may be empty) runs between files so that a dialog stays
+// responsive. A stop ends the run after the file whose line was last written, without merge files.
 void ExportProgramTextsForAI(CDocToolsContext& context, const CAIExportTextsRequest& request,
                              const bool* stop, const std::function<void()>& yield, CEditLogBuffer* log);

@@ -1,13 +1,16 @@
 // The AI knowledge-base export over a folder (program texts and JSON interfaces) through the real
 // editor plug-in: base names and counters, headers, UTF-8 texts that read back as the documents, JSON
-// that jq accepts, merged files, refusals and the stop.
+// that jq accepts, merged files, refusals, the stop, and the log's document order when a write fails.
 #include "ide/doctools/ai_export_texts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ide/doctools/ai_anchor_names.h"
 #include "ide/doctools/program_text.h"
@@ -23,7 +26,7 @@ constexpr char kModuleNote[] = " - 访问本程序中的接口需要引用模块
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    if (fs::exists(folder))
+    if (fs::is_directory(folder))
         for (const auto& entry : fs::directory_iterator(folder))
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -257,6 +260,141 @@ TEST_F(AIExportTextsTest, StopsAfterTheFirstFileWithoutMergeFiles) {
     EXPECT_EQ(yields, 1);
     EXPECT_EQ(FilesIn(Os("out")).size(), 1u);
     EXPECT_NE(Log().find("AI知识库文档生成被中止"), std::string::npos) << Log();
+}
+
+// Four documents in one folder, each with its interface and both merged; the yield after each line
+// records which output files exist by then and runs the test's action.
+class AIExportTextsOrderTest : public AIExportTextsTest {
+protected:
+    static std::string Name(int d) { return "in_a_d" + std::to_string(d); }
+    static std::string ProgramOf(int d) { return Program("包" + std::to_string(d), "类" + std::to_string(d)); }
+    void SetUp() override {
+        AIExportTextsTest::SetUp();
+        for (int d = 1; d <= 4; ++d) WriteBytes(Os("in/a/d" + std::to_string(d) + ".tsq"), ProgramOf(d));
+    }
+    // seen[k] lists the files of "out" after line k + 1; the action gets the line's number from 1.
+    void RunWith(const std::function<void(int)>& action, const bool* stop = nullptr) {
+        std::filesystem::remove_all(Os("out"));
+        std::filesystem::remove_all(Os("moved"));
+        seen.clear();
+        CAIExportTextsRequest request = Request("out");
+        request.withInterface = true;
+        request.mergeName.Assign(u"all");
+        Run(request, stop, [&] {
+            seen.push_back(FilesIn(Os("out")));
+            action(int(seen.size()));
+        });
+    }
+    // The document lines in log order, each as its number and "+" for a success or "-" for a failure.
+    std::vector<std::string> Outcomes() const {
+        std::vector<std::string> outcomes;
+        const std::string log = Log();
+        for (std::size_t at = 0, end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            const std::string line = log.substr(at, end - at);
+            if (line.rfind("[", 0) == 0)
+                outcomes.push_back(line.substr(1, line.find('/') - 1) +
+                                   (line.find("成功") != std::string::npos ? "+" : "-"));
+        }
+        return outcomes;
+    }
+    // The output files of documents 1 to n, in name order.
+    static std::vector<std::string> FilesOfFirst(int n) {
+        std::vector<std::string> names;
+        for (int d = 1; d <= n; ++d) names.insert(names.end(), {Name(d) + "_j.txt", Name(d) + "_p.txt"});
+        return names;
+    }
+
+    std::vector<std::vector<std::string>> seen;
+};
+
+// A write that fails in the middle: the failing document's line comes in its place, each line follows
+// its document's files, the other documents are written whole, a failed file is not left, nothing is
+// replaced, and the merges hold exactly what was written.
+TEST_F(AIExportTextsOrderTest, AFailedWriteIsReportedInDocumentOrder) {
+    const std::string blocker = "not the export's";
+    const struct {
+        const char* name;
+        int after;                                // the line after which the action runs
+        std::string blocked;                      // a file made then in "out"; empty: "out" becomes a file
+        std::vector<std::string> outcomes;
+        std::string folder;                       // where the documents' files are at the end
+        std::vector<std::string> files;           // the files there apart from the merges
+        const char *mergedP, *mergedJ, *counts;   // the documents merged; null: no merge file
+    } cases[] = {
+        {"a program file made under the next name", 1, Name(2) + "_p.txt", {"1+", "2-", "3+", "4+"}, "out",
+         {Name(1) + "_j.txt", Name(1) + "_p.txt", Name(2) + "_p.txt", Name(3) + "_j.txt", Name(3) + "_p.txt",
+          Name(4) + "_j.txt", Name(4) + "_p.txt"},
+         "134", "134", "成功 3 个,失败 1 个"},
+        {"an interface file made under the next name", 2, Name(3) + "_j.txt", {"1+", "2+", "3-", "4+"}, "out",
+         FilesOfFirst(4), "1234", "124", "成功 3 个,失败 1 个"},
+        {"the destination replaced by a file", 2, "", {"1+", "2+", "3-", "4-"}, "moved", FilesOfFirst(2),
+         nullptr, nullptr, "成功 2 个,失败 2 个"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWith([&](int line) {
+            if (line != c.after) return;
+            if (c.blocked.empty()) {
+                std::filesystem::rename(Os("out"), Os("moved"));
+                WriteBytes(Os("out"), blocker);
+            } else {
+                WriteBytes(Os("out/" + c.blocked), blocker);
+            }
+        });
+        EXPECT_EQ(Outcomes(), c.outcomes) << Log();
+        ASSERT_GE(int(seen.size()), c.after);
+        for (int line = 1; line <= c.after; ++line)
+            EXPECT_EQ(seen[line - 1], FilesOfFirst(line)) << "after line " << line;
+        std::vector<std::string> files = FilesIn(Os(c.folder));
+        files.erase(std::remove_if(files.begin(), files.end(),
+                                   [](const std::string& name) { return name.rfind("all_", 0) == 0; }),
+                    files.end());
+        std::vector<std::string> expected = c.files;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(files, expected);
+        std::string programs, interfaces;
+        for (int d = 1; d <= 4; ++d) {
+            const std::string p = Name(d) + "_p.txt", j = Name(d) + "_j.txt";
+            if (std::find(files.begin(), files.end(), p) == files.end()) continue;
+            EXPECT_EQ(Out(c.folder, p), p == c.blocked ? blocker : ProgramOf(d));
+            if (j == c.blocked) {
+                EXPECT_EQ(Out(c.folder, j), blocker);
+            }
+            if (c.mergedP && std::string(c.mergedP).find(char('0' + d)) != std::string::npos)
+                programs += Out(c.folder, p);
+            if (c.mergedJ && std::string(c.mergedJ).find(char('0' + d)) != std::string::npos)
+                interfaces += Out(c.folder, j);
+        }
+        if (c.mergedP) {
+            EXPECT_EQ(Out("out", "all_p.txt"), programs);
+            EXPECT_EQ(Out("out", "all_j.txt"), interfaces);
+        } else {
+            for (const char* merge : {"\\all_p.txt\"失败", "\\all_j.txt\"失败"})
+                EXPECT_NE(Log().find(merge), std::string::npos) << Log();
+        }
+        EXPECT_NE(Log().find(c.counts), std::string::npos) << Log();
+    }
+}
+
+// A stop after each line in turn: the documents before it are written whole and in order, the one read
+// meanwhile is not written, and no merge file is made.
+TEST_F(AIExportTextsOrderTest, AStopEndsTheRunAtTheLineItFollows) {
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        bool stop = false;
+        RunWith([&](int line) { stop = line == n; }, &stop);
+        std::vector<std::string> outcomes;
+        for (int d = 1; d <= n; ++d) outcomes.push_back(std::to_string(d) + "+");
+        EXPECT_EQ(Outcomes(), outcomes) << Log();
+        ASSERT_EQ(int(seen.size()), n);
+        for (int line = 1; line <= n; ++line)
+            EXPECT_EQ(seen[line - 1], FilesOfFirst(line)) << "after line " << line;
+        EXPECT_EQ(FilesIn(Os("out")), FilesOfFirst(n));
+        for (int d = 1; d <= n; ++d) EXPECT_EQ(Out("out", Name(d) + "_p.txt"), ProgramOf(d));
+        const std::string stopped = "\r\n--- AI知识库文档生成被中止\r\n";
+        const std::string log = Log();
+        EXPECT_EQ(log.substr(log.size() - std::min(log.size(), stopped.size())), stopped) << log;
+    }
 }
 
 TEST_F(AIExportTextsTest, EmptyFoldersAreRefused) {
