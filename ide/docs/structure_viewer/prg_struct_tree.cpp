@@ -340,16 +340,14 @@ std::vector<CPrgStructSearchMatch> CPrgStructTree::Search(const WCHAR* text) con
 }
 
 void CPrgStructTree::AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const {
-    std::vector<std::uint32_t> found;
-    m_nameIndex.FindNames(text, found);
-    matches.reserve(found.size());
-    const std::vector<CPrgStructNameIndex::Entry>& entries = m_nameIndex.GetEntries();
-    for (const std::uint32_t index : found) {
-        const CPrgStructNameIndex::Entry& entry = entries[index];
-        std::u16string line;
-        CPrgStructNameIndex::AppendLine(line, m_nameIndex.GetName(entry), entry.kindIndex);
-        matches.push_back({std::move(line), entry.item});
-    }
+    std::vector<std::uint32_t> runs;
+    m_nameIndex.FindNames(text, runs);
+    std::size_t count = 0;
+    for (const std::uint32_t run : runs) count += m_nameIndex.GetRunEntries(run).size();
+    matches.reserve(count);
+    for (const std::uint32_t run : runs)
+        for (const CPrgStructNameIndex::Entry& entry : m_nameIndex.GetRunEntries(run))
+            matches.push_back({m_nameIndex.GetLine(entry), entry.item});
 }
 
 std::int64_t CPrgStructTree::GetVisibleItemIndex(Handle item) const {
