@@ -2,9 +2,9 @@
 #include "ide/docs/structure_viewer/prg_struct_tree.h"
 
 #include <algorithm>
+#include <bit>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "ide/shell/ide_messages.h"
@@ -39,9 +39,10 @@ bool OutlineHolds(const CQDocStructItem* item, std::uint64_t elementId, bool its
 // The package groups of the own documents: documents whose packages share one tree item have the same
 // root name and document type row. Groups come in the order of their first records; members are noted
 // in record order and laid out group by group in one list at the end, so a project of many
-// one-document packages costs no list per group. A member's top-level items are noted with their dotted
-// categories as it joins, while its outline is fresh in the cache: grouping then reads the notes in
-// place of outlines built long before.
+// one-document packages costs no list per group. Groups are found through one open-addressed table of
+// group numbers sized for the document count, so a group costs no allocation of its own. A member's
+// top-level items are noted with their dotted categories as it joins, while its outline is fresh in the
+// cache: grouping then reads the notes in place of outlines built long before.
 class CPrgStructPackageGroups {
 public:
     static constexpr std::size_t kNone = ~std::size_t(0);
@@ -57,28 +58,28 @@ public:
     struct Group {
         CCatalogueTree::Handle item;
         std::size_t firstRecord;
-        std::size_t nextWithKey;  // the group made before it with the same root name hash and row
+        const WCHAR* name;  // its first record's root name
+        std::uint32_t nameHash;
+        const CQDocTypeRow* row;
         std::size_t firstMember = 0;
         std::size_t memberCount = 0;
     };
 
+    // Room for the groups of up to documents documents.
+    explicit CPrgStructPackageGroups(std::size_t documents)
+        : m_slots(std::bit_ceil(2 * documents + 2), kEmpty), m_mask(m_slots.size() - 1) {}
+
     // The group whose first record's root has the name of root and whose row is row; kNone when none.
-    std::size_t Find(const CQDocStructItem* root, const CQDocTypeRow* row,
-                     const std::deque<CPrgStructDocRecord>& records) const {
-        const auto last = m_lastWithKey.find({root->m_nameHash, row});
-        for (std::size_t at = last == m_lastWithKey.end() ? kNone : last->second; at != kNone;
-             at = m_groups[at].nextWithKey)
-            if (std::u16string_view(records[m_groups[at].firstRecord].Root()->m_name) ==
-                std::u16string_view(root->m_name))
-                return at;
-        return kNone;
+    std::size_t Find(const CQDocStructItem* root, const CQDocTypeRow* row) const {
+        const std::uint32_t group = m_slots[Probe(root, row)];
+        return group == kEmpty ? kNone : group;
     }
-    // A new group of the item, whose first record is the one at firstRecord.
+    // A new group of the item, whose first record is the one at firstRecord; none of the key exists.
     std::size_t Add(const CQDocStructItem* root, const CQDocTypeRow* row, CCatalogueTree::Handle item,
                     std::size_t firstRecord) {
-        std::size_t& last = m_lastWithKey.try_emplace({root->m_nameHash, row}, kNone).first->second;
-        m_groups.push_back({item, firstRecord, last});
-        return last = m_groups.size() - 1;
+        m_slots[Probe(root, row)] = std::uint32_t(m_groups.size());
+        m_groups.push_back({item, firstRecord, root->m_name, root->m_nameHash, row});
+        return m_groups.size() - 1;
     }
     // Notes the next member of a group and its root's children; members are noted in record order.
     void AddMember(CPrgStructDocRecord* record, std::size_t group) {
@@ -112,17 +113,23 @@ public:
     }
 
 private:
-    struct Key {
-        std::uint32_t nameHash;
-        const CQDocTypeRow* row;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const {
-            return std::hash<const void*>()(key.row) ^ (std::size_t(key.nameHash) * 0x9E3779B97F4A7C15ull);
+    static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
+    // The slot of the group with the key, or the empty slot where it would go.
+    std::size_t Probe(const CQDocStructItem* root, const CQDocTypeRow* row) const {
+        const std::size_t hash =
+            std::hash<const void*>()(row) ^ (std::size_t(root->m_nameHash) * 0x9E3779B97F4A7C15ull);
+        for (std::size_t at = (hash ^ (hash >> 32)) & m_mask;; at = (at + 1) & m_mask) {
+            const std::uint32_t group = m_slots[at];
+            if (group == kEmpty) return at;
+            const Group& found = m_groups[group];
+            if (found.nameHash == root->m_nameHash && found.row == row &&
+                std::u16string_view(found.name) == std::u16string_view(root->m_name))
+                return at;
         }
-    };
-    std::unordered_map<Key, std::size_t, KeyHash> m_lastWithKey;  // the last group made with the key
+    }
+
+    std::vector<std::uint32_t> m_slots;  // group numbers, kEmpty for none; at most half of them taken
+    std::size_t m_mask;
     std::vector<Group> m_groups;
     std::vector<std::pair<Member, std::size_t>> m_noted;  // members and their groups
     std::vector<Member> m_members;
@@ -145,8 +152,8 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
 
     // Package groups in the order of their first records, and the groups by package key. A class-library
     // document gets no package item: it shares one only with other library documents, which have none.
-    CPrgStructPackageGroups groups;
     const std::int64_t count = documents.GetDocumentCount();
+    CPrgStructPackageGroups groups(std::size_t(std::max<std::int64_t>(count, 0)));
     for (std::int64_t i = 0; i < count; ++i) {
         progress.Report(double(std::int64_t(i * 50 / count)));
         CComQDocument* document = documents.GetDocumentAt(i);
@@ -176,7 +183,7 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
 void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
                                        CPrgStructPackageGroups& groups) {
     const CQDocStructItem* root = record.Root();
-    std::size_t group = groups.Find(root, row, m_records);
+    std::size_t group = groups.Find(root, row);
     if (group != CPrgStructPackageGroups::kNone) {
         record.packageItem = groups.Groups()[group].item;
     } else {
