@@ -332,7 +332,7 @@ CPrgStructTree::Handle CPrgStructTree::FindTreeItem(Handle start, std::uint64_t 
             key.elementId == elementId)
             return item;
         if (DeferredChildrenHold(item, docKey, elementId)) InsertDeferredChildren(item);
-        const std::vector<Handle>& children = m_tree.GetChildren(item);
+        const CCatalogueChildList& children = m_tree.GetChildren(item);
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     return 0;

@@ -210,7 +210,7 @@ void CPrgStructViewDialog::MirrorInsertedChildren() {
         const CPrgStructTree::Handle parent = model.GetParent(item);
         if (std::size_t(parent) >= mirrored || m_treeItems[std::size_t(item)].IsOk()) continue;
         const wxTreeItemId parentId = TreeItemOf(parent);
-        const std::vector<CPrgStructTree::Handle>& children = model.GetChildren(parent);
+        const CCatalogueChildList& children = model.GetChildren(parent);
         for (std::size_t i = 0; i < children.size(); ++i)
             if (std::size_t(children[i]) >= mirrored) MirrorTree(children[i], parentId, i);
     }
