@@ -42,7 +42,9 @@ bool OutlineHolds(const CQDocStructItem* item, std::uint64_t elementId, bool its
 // one-document packages costs no list per group. Groups are found through one open-addressed table of
 // group numbers sized for the document count, so a group costs no allocation of its own. A member's
 // top-level items are noted with their dotted categories as it joins, while its outline is fresh in the
-// cache: grouping then reads the notes in place of outlines built long before.
+// cache: grouping then reads the notes in place of outlines built long before. Each category is noted as
+// a view of the first equal text met, so grouping reads a project's few distinct category texts, kept
+// in the cache by use, in place of every outline's own copy.
 class CPrgStructPackageGroups {
 public:
     static constexpr std::size_t kNone = ~std::size_t(0);
@@ -87,7 +89,7 @@ public:
         const std::size_t firstChild = m_children.size();
         for (std::int64_t i = 0, n = root->m_children.GetCount(); i < n; ++i) {
             const CQDocStructItem* child = root->m_children.GetAt(i);
-            m_children.push_back({child, CCategoryFolders::DottedCategory(child)});
+            m_children.push_back({child, FirstEqualText(CCategoryFolders::DottedCategory(child))});
         }
         m_noted.push_back({{record, firstChild, m_children.size() - firstChild}, group});
         ++m_groups[group].memberCount;
@@ -128,12 +130,38 @@ private:
         }
     }
 
+    // The first text met that equals text (itself when it is the first); empty for empty.
+    std::u16string_view FirstEqualText(std::u16string_view text) {
+        if (text.empty()) return text;
+        if (2 * (m_textCount + 1) > m_texts.size()) {
+            std::vector<std::u16string_view> texts(std::max<std::size_t>(16, 2 * m_texts.size()));
+            m_texts.swap(texts);
+            for (const std::u16string_view kept : texts)
+                if (!kept.empty()) m_texts[TextSlot(kept)] = kept;
+        }
+        std::u16string_view& slot = m_texts[TextSlot(text)];
+        if (slot.empty()) {
+            slot = text;
+            ++m_textCount;
+        }
+        return slot;
+    }
+    // The slot of the text in m_texts, or the empty slot where it would go.
+    std::size_t TextSlot(std::u16string_view text) const {
+        const std::size_t mask = m_texts.size() - 1;
+        for (std::size_t at = std::hash<std::u16string_view>()(text) & mask;; at = (at + 1) & mask)
+            if (m_texts[at].empty() || m_texts[at] == text) return at;
+    }
+
     std::vector<std::uint32_t> m_slots;  // group numbers, kEmpty for none; at most half of them taken
     std::size_t m_mask;
     std::vector<Group> m_groups;
     std::vector<std::pair<Member, std::size_t>> m_noted;  // members and their groups
     std::vector<Member> m_members;
     std::vector<ChildNote> m_children;
+    // The distinct category texts by hash, empty for none; a power of two of them, at most half taken.
+    std::vector<std::u16string_view> m_texts;
+    std::size_t m_textCount = 0;
 };
 
 CPrgStructDocRecord::~CPrgStructDocRecord() {
