@@ -36,20 +36,18 @@ void CPrgStructNameIndex::FindNames(const WCHAR* text, std::vector<std::uint32_t
     GetEntries();
     const std::size_t length = std::char_traits<char16_t>::length(text);
     if (length == 0) return;
-    // The text's first unit in both ASCII cases, compared in the loop; the whole text is compared only
-    // where a name's unit is one of them.
+    // One pass over the whole block: the run number counts the NULs passed without a branch, and the
+    // text's first unit, in both ASCII cases, is compared unit by unit; the whole text is compared only
+    // where a name's unit is one of them (a longer text stops at the name's NUL).
     const WCHAR upper = AsciiToUpper(text[0]);
     const WCHAR lower = upper >= u'A' && upper <= u'Z' ? WCHAR(upper - u'A' + u'a') : upper;
-    const WCHAR* name = m_names.c_str();
-    for (std::uint32_t run = 0, count = std::uint32_t(m_nameStarts.size()); run < count; ++run) {
-        // The comparison of a longer text stops at the name's NUL, so no name is measured first.
-        for (; *name; ++name)
-            if ((*name == upper || *name == lower) && _wcsnicmp(name, text, length) == 0) {
-                runs.push_back(run);
-                name += std::char_traits<char16_t>::length(name);
-                break;
-            }
-        ++name;  // past the NUL
+    std::uint32_t run = 0;
+    for (const WCHAR *unit = m_names.data(), *end = unit + m_names.size(); unit < end; ++unit) {
+        run += *unit == 0;
+        if ((*unit == upper || *unit == lower) && _wcsnicmp(unit, text, length) == 0) {
+            runs.push_back(run);
+            unit += std::char_traits<char16_t>::length(unit) - 1;  // to the name's last unit
+        }
     }
 }
 
