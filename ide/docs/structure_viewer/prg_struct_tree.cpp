@@ -67,9 +67,13 @@ public:
         std::size_t memberCount = 0;
     };
 
-    // Room for the groups of up to documents documents.
+    // Room for the groups of up to documents documents, and for their members and a child each, so the
+    // notes are not copied as they grow.
     explicit CPrgStructPackageGroups(std::size_t documents)
-        : m_slots(std::bit_ceil(2 * documents + 2), kEmpty), m_mask(m_slots.size() - 1) {}
+        : m_slots(std::bit_ceil(2 * documents + 2), kEmpty), m_mask(m_slots.size() - 1) {
+        m_noted.reserve(documents);
+        m_children.reserve(documents);
+    }
 
     // The group whose first record's root has the name of root and whose row is row; kNone when none.
     std::size_t Find(const CQDocStructItem* root, const CQDocTypeRow* row) const {
