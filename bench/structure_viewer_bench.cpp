@@ -2,8 +2,10 @@
 // (each a package, one class and eight methods; one name in ten holds "找"), loaded through the IDE's
 // document list with the real editor plug-in: building the tree against asking every document for its
 // outline alone (goal 1.5 times), and the name search against one walk over every outline item that
-// compares each name with the search text (goal 2 times). Needs a display (the editor measures its font
-// on the screen).
+// compares each name with the search text (goal 2 times). Both are timed in the thread's CPU time (the
+// tree once, its first-touch page faults included; the search as the median of nine): on a loaded
+// machine the wall-clock growth of a search of tens of microseconds measured the other processes. Needs
+// a display (the editor measures its font on the screen).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -120,13 +122,13 @@ AnchorMeasure Measure(CEditorInstallation& install, std::int64_t documents, bool
             std::vector<CQDocStructInfo*> outlines;
             for (const CPrgStructDocRecord& record : tree.Records()) outlines.push_back(record.outline);
             std::size_t matches = 0;
-            measure.operation = MedianSeconds(5, [&] { matches = tree.Search(kSearchText).size(); });
+            measure.operation = MedianCpuSeconds(9, [&] { matches = tree.Search(kSearchText).size(); });
             std::int64_t walked = 0;
-            measure.anchor = MedianSeconds(5, [&] { walked = WalkOutlines(outlines); });
+            measure.anchor = MedianCpuSeconds(9, [&] { walked = WalkOutlines(outlines); });
             if (std::int64_t(matches) != walked || walked != documents) measure = {};
         } else {
-            measure.anchor = Seconds([&] { askOutlines(nullptr); });
-            measure.operation = Seconds([&] {
+            measure.anchor = CpuSeconds([&] { askOutlines(nullptr); });
+            measure.operation = CpuSeconds([&] {
                 CPrgStructTree tree(structHost, images);
                 tree.Build(*project);
             });

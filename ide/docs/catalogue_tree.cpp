@@ -17,7 +17,7 @@ CCatalogueTree::Handle CCatalogueTree::Insert(Handle parent, const WCHAR* text, 
     item.value = value;
     item.parent = parent;
     const Handle handle = m_count;
-    std::vector<Handle>& siblings = At(parent).children;
+    CCatalogueChildList& siblings = At(parent).children;
     if (sorted)
         InsertAtItsPlace(siblings, handle);
     else
@@ -29,7 +29,7 @@ bool CCatalogueTree::SortsBefore(Handle a, Handle b) const {
     return CompareTextNoCase(Get(a).text.c_str(), Get(b).text.c_str()) < 0;
 }
 
-void CCatalogueTree::InsertAtItsPlace(std::vector<Handle>& siblings, Handle item) const {
+void CCatalogueTree::InsertAtItsPlace(CCatalogueChildList& siblings, Handle item) const {
     // An item that sorts after the last sibling is appended without a search: outlines mostly come in
     // order already.
     if (siblings.empty() || !SortsBefore(item, siblings.back())) {
@@ -42,7 +42,7 @@ void CCatalogueTree::InsertAtItsPlace(std::vector<Handle>& siblings, Handle item
 }
 
 void CCatalogueTree::PlaceChildren(Handle item, std::size_t from) {
-    std::vector<Handle>& children = At(item).children;
+    CCatalogueChildList& children = At(item).children;
     if (from >= children.size()) return;
     const auto before = [&](Handle a, Handle b) { return SortsBefore(a, b); };
     const auto appended = children.begin() + std::ptrdiff_t(from);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/wstring.h"
+#include "ide/docs/catalogue_child_list.h"
 
 class CCatalogueTree {
 public:
@@ -28,7 +29,7 @@ public:
         bool expanded = false;
         std::int64_t value = 0;
         Handle parent = 0;
-        std::vector<Handle> children;
+        CCatalogueChildList children;
     };
 
     // A new item under parent (0: top level), at the end or at its place by text (ASCII case folded,
@@ -38,7 +39,7 @@ public:
     // Room for more children of item, for a caller that is about to append them; the room grows at
     // least twofold, so callers that append a few children at a time stay linear.
     void ReserveChildren(Handle item, std::size_t more) {
-        std::vector<Handle>& children = At(item).children;
+        CCatalogueChildList& children = At(item).children;
         if (children.size() + more > children.capacity())
             children.reserve(std::max(children.size() + more, 2 * children.capacity()));
     }
@@ -53,7 +54,7 @@ public:
     Handle GetParent(Handle item) const { return item ? Get(item).parent : 0; }
     // The top-level item above item (item itself when it is one); 0 for 0.
     Handle GetTopLevel(Handle item) const;
-    const std::vector<Handle>& GetChildren(Handle item) const { return Get(item).children; }
+    const CCatalogueChildList& GetChildren(Handle item) const { return Get(item).children; }
     std::int64_t GetCount() const { return m_count; }
 
 private:
@@ -74,7 +75,7 @@ private:
     Item& At(Handle item) { return item ? Slot(std::uint64_t(item - 1)) : m_root; }
     bool SortsBefore(Handle a, Handle b) const;
     // Puts the item among the siblings at its place by text.
-    void InsertAtItsPlace(std::vector<Handle>& siblings, Handle item) const;
+    void InsertAtItsPlace(CCatalogueChildList& siblings, Handle item) const;
     Item& Emplace();
 
     Item m_root;

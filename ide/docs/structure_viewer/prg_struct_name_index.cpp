@@ -16,6 +16,10 @@ void CPrgStructNameIndex::Reset(std::vector<const CQDocStructItem*> roots) {
     m_roots = std::move(roots);
     m_filled = false;
     m_names.clear();
+    m_nameStarts.clear();
+    m_lines.clear();
+    m_lineStarts.clear();
+    m_firstEntries.clear();
     m_entries.clear();
 }
 
@@ -27,22 +31,23 @@ const std::vector<CPrgStructNameIndex::Entry>& CPrgStructNameIndex::GetEntries()
     return m_entries;
 }
 
-void CPrgStructNameIndex::FindNames(const WCHAR* text, std::vector<std::uint32_t>& found) {
-    found.clear();
+void CPrgStructNameIndex::FindNames(const WCHAR* text, std::vector<std::uint32_t>& runs) {
+    runs.clear();
     GetEntries();
     const std::size_t length = std::char_traits<char16_t>::length(text);
     if (length == 0) return;
-    const WCHAR first = AsciiToUpper(text[0]);
-    const WCHAR* name = m_names.c_str();
-    for (std::uint32_t index = 0, count = std::uint32_t(m_entries.size()); index < count; ++index) {
-        // The comparison of a longer text stops at the name's NUL, so no name is measured first.
-        for (; *name; ++name)
-            if (AsciiToUpper(*name) == first && _wcsnicmp(name, text, length) == 0) {
-                found.push_back(index);
-                name += std::char_traits<char16_t>::length(name);
-                break;
-            }
-        ++name;  // past the NUL
+    // One pass over the whole block: the run number counts the NULs passed without a branch, and the
+    // text's first unit, in both ASCII cases, is compared unit by unit; the whole text is compared only
+    // where a name's unit is one of them (a longer text stops at the name's NUL).
+    const WCHAR upper = AsciiToUpper(text[0]);
+    const WCHAR lower = upper >= u'A' && upper <= u'Z' ? WCHAR(upper - u'A' + u'a') : upper;
+    std::uint32_t run = 0;
+    for (const WCHAR *unit = m_names.data(), *end = unit + m_names.size(); unit < end; ++unit) {
+        run += *unit == 0;
+        if ((*unit == upper || *unit == lower) && _wcsnicmp(unit, text, length) == 0) {
+            runs.push_back(run);
+            unit += std::char_traits<char16_t>::length(unit) - 1;  // to the name's last unit
+        }
     }
 }
 
@@ -85,13 +90,25 @@ void CPrgStructNameIndex::Fill() {
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return CompareTextNoCase(lines.c_str() + lineStarts[a], lines.c_str() + lineStarts[b]) < 0;
     });
+    // Runs of neighbouring entries with the same name and kind share one name and one line.
     m_entries.reserve(items);
     m_names.reserve(units);
+    m_lines.reserve(lines.size());
+    const CQDocStructItem* runItem = nullptr;
     for (const std::uint32_t index : order) {
         const CQDocStructItem* item = walked[index];
-        m_entries.push_back({item, std::uint32_t(m_names.size()), item->m_kindIndex});
-        m_names.append(item->m_name).push_back(u'\0');
+        if (!runItem || item->m_kindIndex != runItem->m_kindIndex ||
+            std::u16string_view(item->m_name) != std::u16string_view(runItem->m_name)) {
+            runItem = item;
+            m_firstEntries.push_back(std::uint32_t(m_entries.size()));
+            m_nameStarts.push_back(std::uint32_t(m_names.size()));
+            m_names.append(item->m_name).push_back(u'\0');
+            m_lineStarts.push_back(std::uint32_t(m_lines.size()));
+            m_lines.append(lines.c_str() + lineStarts[index]).push_back(u'\0');
+        }
+        m_entries.push_back({item, std::uint32_t(m_nameStarts.size() - 1), item->m_kindIndex});
     }
+    m_firstEntries.push_back(std::uint32_t(m_entries.size()));
 }
 
 template <typename Visit>

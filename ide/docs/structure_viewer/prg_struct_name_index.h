@@ -1,13 +1,16 @@
 // CPrgStructNameIndex: the names of the outline items the viewer's search reads, in one block, in the
 // order of the search's result lines ("name (kind)", without regard to ASCII case; equal lines in the
 // order of a depth-first walk of the outlines, outline after outline), with the outline item and kind
-// index of each. The search reads every name at each search and its matches come out in list order
+// index of each. Neighbouring entries of the same name and kind share one name and one result line:
+// members of one name recur across a project's classes, and the search reads each distinct name once
+// at each search and hands out the shared lines without making any. Its matches come out in list order
 // without a sort; one block stays in the cache where the outline items, each an allocation of its own,
 // do not. The block is filled at the first search; the outlines must stay unchanged meanwhile (the
 // viewer holds them and is modal).
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,7 @@ class CPrgStructNameIndex {
 public:
     struct Entry {
         const CQDocStructItem* item;
-        std::uint32_t nameStart;  // in the name block
+        std::uint32_t run;  // its run: the neighbouring entries of its name and kind, which share them
         std::int32_t kindIndex;
     };
 
@@ -27,11 +30,17 @@ public:
     void Reset(std::vector<const CQDocStructItem*> roots);
     // Every entry, the block filled on the first call.
     const std::vector<Entry>& GetEntries();
-    const WCHAR* GetName(const Entry& entry) const { return m_names.c_str() + entry.nameStart; }
-    // The indexes of the entries whose names hold the text without regard to ASCII case, in index
-    // order, the block filled on the first call; nothing for an empty text. Reads only the name block,
-    // which a search of a large project then keeps in the cache.
-    void FindNames(const WCHAR* text, std::vector<std::uint32_t>& found);
+    const WCHAR* GetName(const Entry& entry) const { return m_names.c_str() + m_nameStarts[entry.run]; }
+    // The entry's result line, NUL-terminated; valid until the next Reset.
+    const WCHAR* GetLine(const Entry& entry) const { return m_lines.c_str() + m_lineStarts[entry.run]; }
+    // The runs whose name holds the text without regard to ASCII case, in index order, the block filled
+    // on the first call; nothing for an empty text. Reads only the name block, which a search of a large
+    // project then keeps in the cache.
+    void FindNames(const WCHAR* text, std::vector<std::uint32_t>& runs);
+    // The entries of a run.
+    std::span<const Entry> GetRunEntries(std::uint32_t run) const {
+        return {m_entries.data() + m_firstEntries[run], m_entries.data() + m_firstEntries[run + 1]};
+    }
 
     // Appends the result line of an item: its name, then its kind's name in parentheses when the kind
     // has one.
@@ -46,7 +55,13 @@ private:
 
     std::vector<const CQDocStructItem*> m_roots;
     bool m_filled = false;
-    std::u16string m_names;  // every name ending in a NUL
+    // Per run: its name and its result line, each ending in a NUL, and its first entry (then the entry
+    // count, so run r holds the entries from m_firstEntries[r] to m_firstEntries[r + 1]).
+    std::u16string m_names;
+    std::vector<std::uint32_t> m_nameStarts;
+    std::u16string m_lines;
+    std::vector<std::uint32_t> m_lineStarts;
+    std::vector<std::uint32_t> m_firstEntries;
     std::vector<Entry> m_entries;
     std::vector<const CQDocStructItem*> m_stack;  // a walk's pending items
 };

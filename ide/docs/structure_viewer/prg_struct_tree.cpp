@@ -2,9 +2,9 @@
 #include "ide/docs/structure_viewer/prg_struct_tree.h"
 
 #include <algorithm>
+#include <bit>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "ide/shell/ide_messages.h"
@@ -39,9 +39,12 @@ bool OutlineHolds(const CQDocStructItem* item, std::uint64_t elementId, bool its
 // The package groups of the own documents: documents whose packages share one tree item have the same
 // root name and document type row. Groups come in the order of their first records; members are noted
 // in record order and laid out group by group in one list at the end, so a project of many
-// one-document packages costs no list per group. A member's top-level items are noted with their dotted
-// categories as it joins, while its outline is fresh in the cache: grouping then reads the notes in
-// place of outlines built long before.
+// one-document packages costs no list per group. Groups are found through one open-addressed table of
+// group numbers sized for the document count, so a group costs no allocation of its own. A member's
+// top-level items are noted with their dotted categories as it joins, while its outline is fresh in the
+// cache: grouping then reads the notes in place of outlines built long before. Each category is noted as
+// a view of the first equal text met, so grouping reads a project's few distinct category texts, kept
+// in the cache by use, in place of every outline's own copy.
 class CPrgStructPackageGroups {
 public:
     static constexpr std::size_t kNone = ~std::size_t(0);
@@ -57,28 +60,32 @@ public:
     struct Group {
         CCatalogueTree::Handle item;
         std::size_t firstRecord;
-        std::size_t nextWithKey;  // the group made before it with the same root name hash and row
+        const WCHAR* name;  // its first record's root name
+        std::uint32_t nameHash;
+        const CQDocTypeRow* row;
         std::size_t firstMember = 0;
         std::size_t memberCount = 0;
     };
 
-    // The group whose first record's root has the name of root and whose row is row; kNone when none.
-    std::size_t Find(const CQDocStructItem* root, const CQDocTypeRow* row,
-                     const std::deque<CPrgStructDocRecord>& records) const {
-        const auto last = m_lastWithKey.find({root->m_nameHash, row});
-        for (std::size_t at = last == m_lastWithKey.end() ? kNone : last->second; at != kNone;
-             at = m_groups[at].nextWithKey)
-            if (std::u16string_view(records[m_groups[at].firstRecord].Root()->m_name) ==
-                std::u16string_view(root->m_name))
-                return at;
-        return kNone;
+    // Room for the groups of up to documents documents, and for their members and a child each, so the
+    // notes are not copied as they grow.
+    explicit CPrgStructPackageGroups(std::size_t documents)
+        : m_slots(std::bit_ceil(2 * documents + 2), kEmpty), m_mask(m_slots.size() - 1) {
+        m_noted.reserve(documents);
+        m_children.reserve(documents);
     }
-    // A new group of the item, whose first record is the one at firstRecord.
+
+    // The group whose first record's root has the name of root and whose row is row; kNone when none.
+    std::size_t Find(const CQDocStructItem* root, const CQDocTypeRow* row) const {
+        const std::uint32_t group = m_slots[Probe(root, row)];
+        return group == kEmpty ? kNone : group;
+    }
+    // A new group of the item, whose first record is the one at firstRecord; none of the key exists.
     std::size_t Add(const CQDocStructItem* root, const CQDocTypeRow* row, CCatalogueTree::Handle item,
                     std::size_t firstRecord) {
-        std::size_t& last = m_lastWithKey.try_emplace({root->m_nameHash, row}, kNone).first->second;
-        m_groups.push_back({item, firstRecord, last});
-        return last = m_groups.size() - 1;
+        m_slots[Probe(root, row)] = std::uint32_t(m_groups.size());
+        m_groups.push_back({item, firstRecord, root->m_name, root->m_nameHash, row});
+        return m_groups.size() - 1;
     }
     // Notes the next member of a group and its root's children; members are noted in record order.
     void AddMember(CPrgStructDocRecord* record, std::size_t group) {
@@ -86,7 +93,7 @@ public:
         const std::size_t firstChild = m_children.size();
         for (std::int64_t i = 0, n = root->m_children.GetCount(); i < n; ++i) {
             const CQDocStructItem* child = root->m_children.GetAt(i);
-            m_children.push_back({child, CCategoryFolders::DottedCategory(child)});
+            m_children.push_back({child, FirstEqualText(CCategoryFolders::DottedCategory(child))});
         }
         m_noted.push_back({{record, firstChild, m_children.size() - firstChild}, group});
         ++m_groups[group].memberCount;
@@ -112,21 +119,53 @@ public:
     }
 
 private:
-    struct Key {
-        std::uint32_t nameHash;
-        const CQDocTypeRow* row;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const {
-            return std::hash<const void*>()(key.row) ^ (std::size_t(key.nameHash) * 0x9E3779B97F4A7C15ull);
+    static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
+    // The slot of the group with the key, or the empty slot where it would go.
+    std::size_t Probe(const CQDocStructItem* root, const CQDocTypeRow* row) const {
+        const std::size_t hash =
+            std::hash<const void*>()(row) ^ (std::size_t(root->m_nameHash) * 0x9E3779B97F4A7C15ull);
+        for (std::size_t at = (hash ^ (hash >> 32)) & m_mask;; at = (at + 1) & m_mask) {
+            const std::uint32_t group = m_slots[at];
+            if (group == kEmpty) return at;
+            const Group& found = m_groups[group];
+            if (found.nameHash == root->m_nameHash && found.row == row &&
+                std::u16string_view(found.name) == std::u16string_view(root->m_name))
+                return at;
         }
-    };
-    std::unordered_map<Key, std::size_t, KeyHash> m_lastWithKey;  // the last group made with the key
+    }
+
+    // The first text met that equals text (itself when it is the first); empty for empty.
+    std::u16string_view FirstEqualText(std::u16string_view text) {
+        if (text.empty()) return text;
+        if (2 * (m_textCount + 1) > m_texts.size()) {
+            std::vector<std::u16string_view> texts(std::max<std::size_t>(16, 2 * m_texts.size()));
+            m_texts.swap(texts);
+            for (const std::u16string_view kept : texts)
+                if (!kept.empty()) m_texts[TextSlot(kept)] = kept;
+        }
+        std::u16string_view& slot = m_texts[TextSlot(text)];
+        if (slot.empty()) {
+            slot = text;
+            ++m_textCount;
+        }
+        return slot;
+    }
+    // The slot of the text in m_texts, or the empty slot where it would go.
+    std::size_t TextSlot(std::u16string_view text) const {
+        const std::size_t mask = m_texts.size() - 1;
+        for (std::size_t at = std::hash<std::u16string_view>()(text) & mask;; at = (at + 1) & mask)
+            if (m_texts[at].empty() || m_texts[at] == text) return at;
+    }
+
+    std::vector<std::uint32_t> m_slots;  // group numbers, kEmpty for none; at most half of them taken
+    std::size_t m_mask;
     std::vector<Group> m_groups;
     std::vector<std::pair<Member, std::size_t>> m_noted;  // members and their groups
     std::vector<Member> m_members;
     std::vector<ChildNote> m_children;
+    // The distinct category texts by hash, empty for none; a power of two of them, at most half taken.
+    std::vector<std::u16string_view> m_texts;
+    std::size_t m_textCount = 0;
 };
 
 CPrgStructDocRecord::~CPrgStructDocRecord() {
@@ -145,8 +184,8 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
 
     // Package groups in the order of their first records, and the groups by package key. A class-library
     // document gets no package item: it shares one only with other library documents, which have none.
-    CPrgStructPackageGroups groups;
     const std::int64_t count = documents.GetDocumentCount();
+    CPrgStructPackageGroups groups(std::size_t(std::max<std::int64_t>(count, 0)));
     for (std::int64_t i = 0; i < count; ++i) {
         progress.Report(double(std::int64_t(i * 50 / count)));
         CComQDocument* document = documents.GetDocumentAt(i);
@@ -176,7 +215,7 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
 void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
                                        CPrgStructPackageGroups& groups) {
     const CQDocStructItem* root = record.Root();
-    std::size_t group = groups.Find(root, row, m_records);
+    std::size_t group = groups.Find(root, row);
     if (group != CPrgStructPackageGroups::kNone) {
         record.packageItem = groups.Groups()[group].item;
     } else {
@@ -325,7 +364,7 @@ CPrgStructTree::Handle CPrgStructTree::FindTreeItem(Handle start, std::uint64_t 
             key.elementId == elementId)
             return item;
         if (DeferredChildrenHold(item, docKey, elementId)) InsertDeferredChildren(item);
-        const std::vector<Handle>& children = m_tree.GetChildren(item);
+        const CCatalogueChildList& children = m_tree.GetChildren(item);
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     return 0;
@@ -340,16 +379,14 @@ std::vector<CPrgStructSearchMatch> CPrgStructTree::Search(const WCHAR* text) con
 }
 
 void CPrgStructTree::AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const {
-    std::vector<std::uint32_t> found;
-    m_nameIndex.FindNames(text, found);
-    matches.reserve(found.size());
-    const std::vector<CPrgStructNameIndex::Entry>& entries = m_nameIndex.GetEntries();
-    for (const std::uint32_t index : found) {
-        const CPrgStructNameIndex::Entry& entry = entries[index];
-        std::u16string line;
-        CPrgStructNameIndex::AppendLine(line, m_nameIndex.GetName(entry), entry.kindIndex);
-        matches.push_back({std::move(line), entry.item});
-    }
+    std::vector<std::uint32_t> runs;
+    m_nameIndex.FindNames(text, runs);
+    std::size_t count = 0;
+    for (const std::uint32_t run : runs) count += m_nameIndex.GetRunEntries(run).size();
+    matches.reserve(count);
+    for (const std::uint32_t run : runs)
+        for (const CPrgStructNameIndex::Entry& entry : m_nameIndex.GetRunEntries(run))
+            matches.push_back({m_nameIndex.GetLine(entry), entry.item});
 }
 
 std::int64_t CPrgStructTree::GetVisibleItemIndex(Handle item) const {

@@ -55,10 +55,10 @@ struct CPrgStructDocRecord {
     std::int64_t GetKey() const { return outline ? outline->m_docKey : 0; }
 };
 
-// One entry of the search's result list: its text and the outline item it opens (null for the entry
-// that says nothing matched).
+// One entry of the search's result list: its text (the tree's own, valid while the tree is unchanged)
+// and the outline item it opens (null for the entry that says nothing matched).
 struct CPrgStructSearchMatch {
-    std::u16string text;
+    const WCHAR* text = nullptr;
     const CQDocStructItem* item = nullptr;
 };
 
@@ -120,8 +120,8 @@ private:
     void AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
                            CPrgStructPackageGroups& groups);
     void GroupPackages(CPrgStructPackageGroups& groups, CStateBarProgress& progress);
-    // Every item of the name index whose name holds the text, as "name (kind)" entries in index order
-    // (which is their order by text).
+    // Every item of the name index whose name holds the text, with its "name (kind)" line, in index
+    // order (which is their order by text).
     void AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const;
     std::vector<CDeferredOutlineItem>::const_iterator FindDeferred(Handle item) const;
     // The outline items that wait in the folder.

@@ -210,7 +210,7 @@ void CPrgStructViewDialog::MirrorInsertedChildren() {
         const CPrgStructTree::Handle parent = model.GetParent(item);
         if (std::size_t(parent) >= mirrored || m_treeItems[std::size_t(item)].IsOk()) continue;
         const wxTreeItemId parentId = TreeItemOf(parent);
-        const std::vector<CPrgStructTree::Handle>& children = model.GetChildren(parent);
+        const CCatalogueChildList& children = model.GetChildren(parent);
         for (std::size_t i = 0; i < children.size(); ++i)
             if (std::size_t(children[i]) >= mirrored) MirrorTree(children[i], parentId, i);
     }
@@ -415,7 +415,7 @@ void CPrgStructViewDialog::Search() {
         wxBusyCursor wait;
         m_matches = m_model.Search(text.c_str());
         for (std::size_t i = 0; i < m_matches.size(); ++i)
-            m_results->AddItem(m_matches[i].text.c_str(), -1, m_matches[i].item ? std::uint64_t(i + 1) : 0);
+            m_results->AddItem(m_matches[i].text, -1, m_matches[i].item ? std::uint64_t(i + 1) : 0);
     }
     m_results->Refresh();
 }

@@ -104,7 +104,7 @@ void SaveViewState(const CPrgStructTree& tree, const CPrgStructTreePlace& place,
             state.expandedPaths.Add(path.GetText());
         else if (hasKey)
             state.expandedKeys.AddUnique(&key);
-        const std::vector<CPrgStructTree::Handle>& children = model.GetChildren(item);
+        const CCatalogueChildList& children = model.GetChildren(item);
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     if (page) {
@@ -143,7 +143,7 @@ CPrgStructTreePlace RestoreTreeState(CPrgStructTree& tree, const CPrgStructViewS
             }
         }
         if (NeedsDeferredChildren(tree, item, state, folderOwners)) tree.InsertDeferredChildren(item);
-        const std::vector<CPrgStructTree::Handle>& children = model.GetChildren(item);
+        const CCatalogueChildList& children = model.GetChildren(item);
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     if (!noted.selected) noted.selected = tree.GetVisibleItemAt(state.selected.visibleIndex);

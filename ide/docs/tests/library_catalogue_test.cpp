@@ -215,5 +215,6 @@ TEST(CatalogueTree, ChildrenPlacedAfterAppendingComeAsInsertingThemAtTheirPlaces
     CCatalogueTree tree;
     for (const char16_t* text : {u"b", u"B", u"a"}) tree.Insert(0, text, 0, 0, false, 0, false);
     tree.PlaceChildren(0, 0);
-    EXPECT_EQ(tree.GetChildren(0), (std::vector<CCatalogueTree::Handle>{3, 1, 2}));
+    EXPECT_EQ(std::vector<CCatalogueTree::Handle>(tree.GetChildren(0).begin(), tree.GetChildren(0).end()),
+              (std::vector<CCatalogueTree::Handle>{3, 1, 2}));
 }

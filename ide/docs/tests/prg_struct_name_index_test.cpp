@@ -1,6 +1,6 @@
 // The name block of the program-structure search: entries in result-line order (ASCII case folded,
-// the kind's name taking part, equal lines in walk order), the result lines themselves and the search over
-// the block.
+// the kind's name taking part, equal lines in walk order), the names and result lines that neighbouring
+// entries share, the result lines themselves and the search over the block.
 #include "ide/docs/structure_viewer/prg_struct_name_index.h"
 
 #include <gtest/gtest.h>
@@ -42,27 +42,43 @@ TEST(PrgStructNameIndex, EntriesFollowTheResultLinesAndKeepWalkOrderAmongEquals)
     CQDocStructItem* lowerMethod = AddChild(first, u"alpha", kMethodKind);
     CQDocStructItem* upperClass = AddChild(first, u"Alpha", kClassKind);
     CQDocStructItem* second = NewItem(u"pkg", kPackageKind);
+    CQDocStructItem* secondUpperMethod = AddChild(second, u"Alpha", kMethodKind);
+    CQDocStructItem* secondAlp = AddChild(second, u"alp", -1);
 
     CPrgStructNameIndex index;
     index.Reset({first, second});
     // "alp" ends before "alpha ..."; "类" (U+7C7B) sorts before "通" (U+901A); equal lines stay in walk
-    // order, outline after outline.
-    const std::vector<const CQDocStructItem*> expected{alp,  upperClass, upperMethod, lowerMethod,
-                                                       beta, first,      second};
+    // order, outline after outline, so the two "Alpha" methods are not neighbours.
+    const std::vector<const CQDocStructItem*> expected{
+        alp, secondAlp, upperClass, upperMethod, lowerMethod, secondUpperMethod, beta, first, second};
     for (int pass = 0; pass < 2; ++pass) {  // the second reads the filled block
         SCOPED_TRACE(pass);
         std::vector<const CQDocStructItem*> items;
         for (const CPrgStructNameIndex::Entry& entry : index.GetEntries()) {
             items.push_back(entry.item);
             EXPECT_EQ(std::u16string(index.GetName(entry)), std::u16string(entry.item->m_name));
+            std::u16string line;
+            CPrgStructNameIndex::AppendLine(line, entry.item->m_name, entry.item->m_kindIndex);
+            EXPECT_EQ(std::u16string(index.GetLine(entry)), line);
             EXPECT_EQ(entry.kindIndex, entry.item->m_kindIndex);
         }
         EXPECT_EQ(items, expected);
     }
+    // Only the two neighbouring "alp" entries share their name and line.
+    const std::vector<CPrgStructNameIndex::Entry>& entries = index.GetEntries();
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(index.GetName(entries[i]) == index.GetName(entries[i - 1]), i == 1);
+        EXPECT_EQ(index.GetLine(entries[i]) == index.GetLine(entries[i - 1]), i == 1);
+    }
 
     index.Reset({second});  // a new set of outlines is indexed afresh
-    ASSERT_EQ(index.GetEntries().size(), 1u);
-    EXPECT_EQ(index.GetEntries()[0].item, second);
+    std::vector<const CQDocStructItem*> items;
+    for (const CPrgStructNameIndex::Entry& entry : index.GetEntries()) {
+        items.push_back(entry.item);
+        EXPECT_EQ(std::u16string(index.GetName(entry)), std::u16string(entry.item->m_name));
+    }
+    EXPECT_EQ(items, (std::vector<const CQDocStructItem*>{secondAlp, secondUpperMethod, second}));
     first->Release();
     second->Release();
 }
@@ -87,36 +103,44 @@ TEST(PrgStructNameIndex, ResultLines) {
 }
 
 TEST(PrgStructNameIndex, FindNamesReadsEachNameOfTheBlockWithoutAsciiCase) {
-    // Empty names, names shorter than the text, a match at the very end of a name and of the block.
+    // Empty names, names shorter than the text, a match at the very end of a name and of the block;
+    // repeated names, also with case variants and another kind between them.
     CQDocStructItem* root = NewItem(u"Pkg", kPackageKind);
-    for (const WCHAR* name : {u"xaBy", u"", u"a", u"AB", u"ab", u"bA", u"找K1", u"类找", u"Ab找", u"yab"})
+    for (const WCHAR* name :
+         {u"xaBy", u"", u"a", u"AB", u"ab", u"AB", u"bA", u"找K1", u"类找", u"Ab找", u"a", u"yab"})
         AddChild(root, name, -1);
+    AddChild(root, u"AB", kMethodKind);
+    AddChild(root, u"", -1);
     CPrgStructNameIndex index;
     index.Reset({root});
     struct Case {
         const WCHAR* text;
         std::vector<std::u16string> names;  // sorted
     } cases[] = {
-        {u"ab", {u"AB", u"Ab找", u"ab", u"xaBy", u"yab"}},
-        {u"AB", {u"AB", u"Ab找", u"ab", u"xaBy", u"yab"}},
+        {u"ab", {u"AB", u"AB", u"AB", u"Ab找", u"ab", u"xaBy", u"yab"}},
+        {u"AB", {u"AB", u"AB", u"AB", u"Ab找", u"ab", u"xaBy", u"yab"}},
         {u"b找", {u"Ab找"}},
         {u"找", {u"Ab找", u"找K1", u"类找"}},
         {u"找K12", {}},  // longer than the last name, which it starts like
         {u"abc", {}},
-        {u"a", {u"AB", u"Ab找", u"a", u"ab", u"bA", u"xaBy", u"yab"}},
+        {u"a", {u"AB", u"AB", u"AB", u"Ab找", u"a", u"a", u"ab", u"bA", u"xaBy", u"yab"}},
         {u"", {}},
     };
     std::vector<std::uint32_t> found{7};  // what a search leaves behind is dropped
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
         index.FindNames(c.text, found);
-        std::vector<std::uint32_t> walked;  // every entry whose name holds the text, one at a time
         const std::vector<CPrgStructNameIndex::Entry>& entries = index.GetEntries();
+        std::vector<std::uint32_t> foundEntries;  // the entries of the runs found, in run order
+        for (const std::uint32_t run : found)
+            for (const CPrgStructNameIndex::Entry& entry : index.GetRunEntries(run))
+                foundEntries.push_back(std::uint32_t(&entry - entries.data()));
+        std::vector<std::uint32_t> walked;  // every entry whose item's name holds the text, one at a time
         for (std::uint32_t i = 0; i < entries.size(); ++i)
-            if (*c.text && FindTextNoCase(index.GetName(entries[i]), c.text)) walked.push_back(i);
-        EXPECT_EQ(found, walked);
+            if (*c.text && FindTextNoCase(entries[i].item->m_name, c.text)) walked.push_back(i);
+        EXPECT_EQ(foundEntries, walked);
         std::vector<std::u16string> names;
-        for (const std::uint32_t i : found) names.emplace_back(index.GetName(entries[i]));
+        for (const std::uint32_t i : foundEntries) names.emplace_back(entries[i].item->m_name);
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, c.names);
     }

@@ -61,7 +61,7 @@ TEST_F(HelpSiteViewTest, TheStartPageDrawsTheTreeOfTheSite) {
 
     // The project type and its modules are drawn; opening the first module draws its children.
     const CCatalogueTree& tree = catalogue->Tree();
-    const std::vector<CCatalogueTree::Handle>& modules = tree.GetChildren(library.treeItem);
+    const CCatalogueChildList& modules = tree.GetChildren(library.treeItem);
     ASSERT_FALSE(modules.empty());
     const int firstLevel = 1 + int(modules.size());
     int drawn = -1;
