@@ -6,6 +6,51 @@
 #include "base/prg_element_kind.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
+#include "model/prg_element.h"
+
+namespace {
+
+// How many siblings ahead a walk asks for the elements it will read.
+constexpr std::int64_t kPrefetchAhead = 3;
+
+// A walk reads an element's first cache line (reference count, kind, child groups) and its last (the
+// compiling data). Once the program outgrows the cache each is a miss, and the reference count's locked
+// update keeps the next miss from starting early: the siblings ahead are asked for in advance.
+void PrefetchElement(const CPrgElement* element) {
+    const char* start = reinterpret_cast<const char*>(element);
+    __builtin_prefetch(start, 1);
+    __builtin_prefetch(start + sizeof(CPrgElement) - 1);
+}
+
+void PrefetchElementAt(const CPrgElementGroup& group, std::int64_t index) {
+    if (index < group.GetCount()) PrefetchElement(group.GetAt(index));
+}
+
+// Whether the callback is called for an element of the kind.
+bool IsCalledBack(int elementKind, int kind, std::uint32_t flags) {
+    return (kind == kPrgKindAny || kind == elementKind) &&
+           (!(flags & WALK_DECLARATIONS_ONLY) || IsPrgDeclarationKind(elementKind));
+}
+
+// Whether the walk enters the element's child group "which" (when the callback lets it).
+bool IsGroupEntered(int elementKind, int which, int kind, std::uint32_t flags) {
+    if (kind == kPrgKindPackage || kind == kPrgKindClass) return false;
+    if ((flags & WALK_NOT_INTO_METHODS) && elementKind == kPrgKindMethod) return false;
+    return which == 1 || elementKind != kPrgKindStatement || (flags & WALK_STATEMENT_OPERANDS);
+}
+
+// An element the walk neither calls back for nor enters, as most statements are in a walk of
+// declarations: passing over it reads its first cache line only, and nothing can take it away meanwhile.
+bool IsPassedOver(const CPrgElement* element, int kind, std::uint32_t flags) {
+    const int elementKind = element->GetKind();
+    if (elementKind == kPrgKindClass || IsCalledBack(elementKind, kind, flags)) return false;
+    for (int which = 0; which < 2; ++which)
+        if (element->GetChildGroupIfAny(which) && IsGroupEntered(elementKind, which, kind, flags))
+            return false;
+    return true;
+}
+
+}  // namespace
 
 int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalkCallback callback,
                                       void* user1, void* user2) {
@@ -24,8 +69,14 @@ int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalk
 int CCompileDocWalker::WalkGroup(CPrgElementGroup* group, int kind, std::uint32_t flags,
                                  CompileWalkCallback callback, void* user1, void* user2) {
     std::int64_t scratch = 0;
+    for (std::int64_t i = 0; i < kPrefetchAhead; ++i) PrefetchElementAt(*group, i);
     for (std::int64_t i = 0; i < group->GetCount();) {
+        PrefetchElementAt(*group, i + kPrefetchAhead);
         CPrgElement* element = group->GetAt(i);
+        if (IsPassedOver(element, kind, flags)) {
+            ++i;
+            continue;
+        }
         const std::int64_t countBefore = group->GetCount();
         element->AddRef();  // the callback may take the element out of its group
         const int result = VisitElement(element, kind, flags, callback, i, &scratch, user1, user2);
@@ -53,16 +104,13 @@ int CCompileDocWalker::VisitElement(CPrgElement* element, int kind, std::uint32_
     const int elementKind = element->GetKind();
     if (elementKind == kPrgKindClass && data && data->IsTemplateBase() && !(flags & WALK_TEMPLATE_BASES))
         return kWalkContinue;
-    if ((kind == kPrgKindAny || kind == elementKind) &&
-        (!(flags & WALK_DECLARATIONS_ONLY) || IsPrgDeclarationKind(elementKind))) {
+    if (IsCalledBack(elementKind, kind, flags)) {
         const int result = callback(*context, element, data, index, scratch, user1, user2);
         if (result == kWalkSkipChildren) return kWalkContinue;
         if (result == kWalkStop || result == kWalkRemove) return result;
     }
-    if (kind == kPrgKindPackage || kind == kPrgKindClass) return kWalkContinue;
-    if ((flags & WALK_NOT_INTO_METHODS) && elementKind == kPrgKindMethod) return kWalkContinue;
     for (int which = 0; which < 2; ++which) {
-        if (which == 0 && elementKind == kPrgKindStatement && !(flags & WALK_STATEMENT_OPERANDS)) continue;
+        if (!IsGroupEntered(elementKind, which, kind, flags)) continue;
         if (WalkChildGroup(element, which, kind, flags, callback, user1, user2) == kWalkStop)
             return kWalkStop;
     }

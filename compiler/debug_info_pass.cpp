@@ -1,7 +1,7 @@
 // The debug-information pass at the end of a compile: every declaration's output names into the record of
 // its document, scoped class names and alternative names into the name maps, and the alternative names a
 // template copied unchanged into the document of the template base they stand for.
-#include <vector>
+#include <unordered_map>
 
 #include "base/prg_element_kind.h"
 #include "compiler/compile_context.h"
@@ -13,11 +13,6 @@
 #include "model/prg_doc_data_group.h"
 
 namespace {
-
-struct DocumentRecord {
-    CPrgDocData* document;
-    CPrgDebugInfo* record;
-};
 
 struct RecordWalk {
     CPrgDebugInfo* record;
@@ -39,13 +34,12 @@ const WCHAR* ScopeSeparator(const CCompileEnvironment& environment) {
 
 // True when an earlier document of the compile has the same file name; messages 97 and 99 then, except
 // in an analysis-only compile, which generates nothing and records such documents once.
-bool ReportSameFileName(CPrgCompileContext& context, const DocumentRecord* earlier, CPrgDocData* document,
+bool ReportSameFileName(CPrgCompileContext& context, CPrgDocData* earlier, CPrgDocData* document,
                         const WCHAR* name) {
     if (!earlier) return false;
     if (context.environment->sourceInfoList) return true;
     ReportCompileMessage(context, document->GetPackageElement(), kCompileMsgDuplicateName, name);
-    ReportCompileMessage(context, earlier->document->GetPackageElement(), kCompileMsgDuplicateNameLocation,
-                         name);
+    ReportCompileMessage(context, earlier->GetPackageElement(), kCompileMsgDuplicateNameLocation, name);
     return true;
 }
 
@@ -84,31 +78,26 @@ void CPrgCompileContext::BuildDebugInfo(CCompileOutput& output) {
         CPrgDebugInfo* record = debugInfo.GetDocumentRecord(i);
         records.Add(record->GetDocName().text.GetText(), record->GetDocName().hash, record);
     }
-    std::vector<DocumentRecord> done;
-    CDocNameIndex<std::size_t> doneByName;  // index in done
+    CDocNameIndex<CPrgDocData*> doneByName;  // the first document of each file name
+    std::unordered_map<const CPrgDocData*, CPrgDebugInfo*> recordOf;
     PendingDebugNames pending;
     for (std::int64_t i = 0; i < documents->GetCount(); ++i) {
         const CPrgDocDataGroupEntry& entry = documents->GetAt(i);
         if (!entry.data) continue;
         // A second document of one file name would wipe the first one's names: the first keeps them.
         const CDocNameKey key(entry.path);
-        const std::size_t* earlier = doneByName.Find(key.name, key.hash);
-        if (ReportSameFileName(*this, earlier ? &done[*earlier] : nullptr, entry.data, key.name)) continue;
+        CPrgDocData* const* earlier = doneByName.Find(key.name, key.hash);
+        if (ReportSameFileName(*this, earlier ? *earlier : nullptr, entry.data, key.name)) continue;
         CPrgDebugInfo* const* existing = records.Find(key.name, key.hash);
         CPrgDebugInfo* record = debugInfo.ReuseOrAddDocDebugInfo(existing ? *existing : nullptr, key);
         if (!existing) records.Add(key.name, key.hash, record);
-        doneByName.Add(key.name, key.hash, done.size());
-        done.push_back({entry.data, record});
+        doneByName.Add(key.name, key.hash, entry.data);
+        recordOf.emplace(entry.data, record);
         RecordWalk walk{record, &pending};
         walker.WalkGroup(&entry.data->GetTopGroup(), kPrgKindAny, WALK_DECLARATIONS_ONLY,
                          &RecordDebugNamesCallback, &walk, nullptr);
     }
-    for (const auto& [name, target] : pending) {
-        const CPrgDocData* owner = target->GetDocument();
-        for (const DocumentRecord& item : done) {
-            if (item.document != owner) continue;
-            item.record->AddOutNameForId(name.c_str(), target->GetId());
-            break;
-        }
-    }
+    for (const auto& [name, target] : pending)
+        if (const auto found = recordOf.find(target->GetDocument()); found != recordOf.end())
+            found->second->AddOutNameForId(name.c_str(), target->GetId());
 }

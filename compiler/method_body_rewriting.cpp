@@ -53,7 +53,7 @@ void WalkStatementGroup(CPrgCompileContext& context, CPrgElementGroup* group, No
 int RewriteMethodBodyCallback(CPrgCompileContext& context, CPrgElement* method, CPrgElementCompilingData*,
                               std::int64_t, std::int64_t*, void*, void*) {
     context.RewriteMethodBody(method);
-    return kWalkContinue;
+    return kWalkSkipChildren;  // methods hold no methods: the walk need not go through the body again
 }
 
 CPrgElement* ResolvedElementOf(const CPrgElement* node) {

@@ -82,6 +82,42 @@ TEST_F(WalkerTest, KindFilterAndFlagsChooseTheElements) {
     for (const auto& c : cases) EXPECT_EQ(Walk(c.kind, c.flags), c.expected) << c.kind << " " << c.flags;
 }
 
+TEST_F(WalkerTest, StatementBlocksAndOperandsAreEnteredWhereTheFlagsSay) {
+    // A statement with a block holding a constant and a statement, and a statement with an operand and a
+    // variable in its block: walks that call nothing back for statements still reach into their groups.
+    CPrgElement* block = AddStatement(method, u"量 = 参");
+    AddChild(block, 1, kPrgKindConstant, u"常");
+    AddStatement(block, u"参 = 量");
+    CPrgElement* bare = AddElement(method->GetChildGroup(1), kPrgKindStatement, u"空");
+    AddChild(bare, 0, kPrgKindStatement, u"项");
+    AddChild(bare, 1, kPrgKindVariable, u"临");
+    const struct {
+        int kind;
+        std::uint32_t flags;
+        Names expected;
+    } cases[] = {
+        {kPrgKindAny, WALK_DECLARATIONS_ONLY, {"示例.程序", "甲", "量", "做", "参", "常", "临"}},
+        {kPrgKindConstant, 0, {"常"}},
+        {kPrgKindVariable, 0, {"量", "参", "临"}},
+        {kPrgKindStatement, 0, {"=", "=", "=", "空"}},
+        {kPrgKindStatement,
+         WALK_STATEMENT_OPERANDS,
+         {"=", "量", "参", "=", "量", "参", "=", "参", "量", "空", "项"}},
+        {kPrgKindAny, WALK_NOT_INTO_METHODS, {"示例.程序", "甲", "量", "做", "// 注释"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Walk(c.kind, c.flags), c.expected) << c.kind << " " << c.flags;
+    // Groups emptied by a walk are released, the operand's only with the operand flag.
+    auto removeBareChildren = [](CPrgElement* e) {
+        const std::u16string name = e->GetName();
+        return name == u"项" || name == u"临" ? 3 : 0;
+    };
+    Walk(kPrgKindAny, WALK_ALLOW_REMOVAL, removeBareChildren);
+    EXPECT_EQ(bare->GetChildGroupIfAny(1), nullptr);
+    ASSERT_NE(bare->GetChildGroupIfAny(0), nullptr);
+    Walk(kPrgKindAny, WALK_ALLOW_REMOVAL | WALK_STATEMENT_OPERANDS, removeBareChildren);
+    EXPECT_EQ(bare->GetChildGroupIfAny(0), nullptr);
+}
+
 TEST_F(WalkerTest, CallbackResultsSkipStopAndRemove) {
     // 2 on the class: its members are not visited.
     EXPECT_EQ(Walk(kPrgKindAny, 0, [](CPrgElement* e) { return e->GetKind() == kPrgKindClass ? 2 : 0; }),

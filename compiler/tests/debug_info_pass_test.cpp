@@ -81,6 +81,7 @@ TEST(DebugInfoPass, AlternativeNamesOfClasses) {
     CTestProject project;
     SampleDocument own(project, u"甲.tsq", u"jia");
     SampleDocument library(project, u"库\\乙.tsq", u"yi");
+    SampleDocument later(project, u"丙.tsq", u"bing");  // the base's record is neither the first nor the last
     CPrgElement* base = Named(AddElement(&library.document->GetTopGroup(), kPrgKindClass, u"模板"), u"Tpl");
     DataOf(base)->flags |= PECD_TEMPLATE_BASE;  // not visited: its own names are not recorded
     DataOf(own.cls)->MakeExtension().altOutName.Assign(u"native::Cls");
@@ -91,7 +92,7 @@ TEST(DebugInfoPass, AlternativeNamesOfClasses) {
 
     project.context.BuildDebugInfo(project.output);
     const CPrgGroupDebugInfoObject& info = *project.output.debugInfo;
-    ASSERT_EQ(info.GetDocumentRecordCount(), 2);
+    ASSERT_EQ(info.GetDocumentRecordCount(), 3);
     std::uint64_t id = 0;
     EXPECT_EQ(info.FindIdByOutName(u"native::Cls", &id), info.GetDocumentRecord(0));
     EXPECT_EQ(id, own.cls->GetId());
