@@ -2,6 +2,8 @@
 // shared constant-text pool.
 #include "port/heapkit/heapkit.h"
 
+#include "port/heapkit/huge_page_regions.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +51,7 @@ struct CBlockPoolMem::Region {
     FreeNode* free;      // blocks given back to this region
     std::size_t used;    // blocks handed out
     std::size_t carved;  // blocks taken from the untouched tail so far
+    bool onHugePages;    // from TakeHugePageRegion, else from the plain allocator
     // slots follow
 };
 
@@ -58,6 +61,18 @@ constexpr std::size_t kSlotHeader = sizeof(void*);
 std::size_t SlotSize(std::size_t blockSize) {
     std::size_t body = blockSize < sizeof(void*) ? sizeof(void*) : blockSize;
     return kSlotHeader + (body + 7) / 8 * 8;
+}
+
+// A pool holding this much takes its further regions on huge pages: walks over it would otherwise miss
+// the TLB on most blocks. Below it the TLB covers the pool anyway, and a small pool keeps no partly
+// used 2 MB chunk.
+constexpr std::size_t kHugePagePoolBytes = 2 * kHugePageBytes;
+
+void ReleaseRegionMemory(void* region, bool onHugePages) {
+    if (onHugePages)
+        GiveHugePageRegion(region);
+    else
+        MFreeMemory(region);
 }
 }  // namespace
 
@@ -88,9 +103,12 @@ void CBlockPoolMem::Unlink(Region* region, Region*& list) {
 }
 
 CBlockPoolMem::Region* CBlockPoolMem::NewRegion() {
-    auto* region =
-        static_cast<Region*>(_MAllocMemory(sizeof(Region) + SlotSize(m_blockSize) * m_blocksPerRegion));
-    *region = Region{nullptr, nullptr, nullptr, 0, 0};
+    const std::size_t bytes = sizeof(Region) + SlotSize(m_blockSize) * m_blocksPerRegion;
+    void* memory = m_used * SlotSize(m_blockSize) >= kHugePagePoolBytes ? TakeHugePageRegion(bytes) : nullptr;
+    const bool onHugePages = memory != nullptr;
+    if (!onHugePages) memory = _MAllocMemory(bytes);
+    auto* region = static_cast<Region*>(memory);
+    *region = Region{nullptr, nullptr, nullptr, 0, 0, onHugePages};
     LinkFront(region, m_regions);
     return region;
 }
@@ -130,7 +148,7 @@ void CBlockPoolMem::FreeBlock(void* block) {
     --m_used;
     if (m_shrinkMode == 1 && region->used == 0) {
         Unlink(region, m_regions);
-        MFreeMemory(region);
+        ReleaseRegionMemory(region, region->onHugePages);
     }
 }
 
@@ -138,7 +156,7 @@ void CBlockPoolMem::FreeAll() {
     for (Region** list : {&m_regions, &m_fullRegions}) {
         while (Region* region = *list) {
             *list = region->next;
-            MFreeMemory(region);
+            ReleaseRegionMemory(region, region->onHugePages);
         }
     }
     m_used = 0;
