@@ -377,7 +377,8 @@ const KEYWORD_INFO* LookupLangTableEntry(const WCHAR* text, std::int64_t length,
 const KEYWORD_INFO* LookupLangTableEntryByKey(const WCHAR* text, std::uint32_t hash, int firstId,
                                               int lastId) {
     if (!text || !ClampRange(firstId, lastId)) return nullptr;
-    return FindRow(hash, firstId, lastId, [text](const KEYWORD_INFO& row) { return wcscmp(row.name, text) == 0; });
+    return FindRow(hash, firstId, lastId,
+                   [text](const KEYWORD_INFO& row) { return wcscmp(row.name, text) == 0; });
 }
 
 const KEYWORD_INFO* LookupLangTableEntryByName(const WCHAR* name, const void* vintIsLong) {

@@ -2,8 +2,6 @@
 // shared constant-text pool.
 #include "port/heapkit/heapkit.h"
 
-#include "port/heapkit/huge_page_regions.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +10,8 @@
 #include <new>
 #include <string_view>
 #include <unordered_map>
+
+#include "port/heapkit/huge_page_regions.h"
 
 namespace {
 
@@ -63,10 +63,10 @@ std::size_t SlotSize(std::size_t blockSize) {
     return kSlotHeader + (body + 7) / 8 * 8;
 }
 
-// A pool holding this much takes its further regions on huge pages: walks over it would otherwise miss
-// the TLB on most blocks. Below it the TLB covers the pool anyway, and a small pool keeps no partly
-// used 2 MB chunk.
-constexpr std::size_t kHugePagePoolBytes = 2 * kHugePageBytes;
+// A pool holding 16 MB takes its further regions on huge pages: a walk over it would otherwise miss the
+// TLB, which covers a few megabytes of small pages, on most blocks. A smaller pool keeps the plain
+// allocator, so a small program's memory gains no partly used 2 MB chunk; a larger one pays about one.
+constexpr std::size_t kHugePagePoolBytes = 8 * kHugePageBytes;
 
 void ReleaseRegionMemory(void* region, bool onHugePages) {
     if (onHugePages)
