@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "port/heapkit/huge_page_regions.h"
+#include "port/heapkit/linked_nodes.h"
 
 namespace {
 
@@ -87,20 +88,9 @@ bool CBlockPoolMem::IsFull(const Region* region) const {
     return !region->free && region->carved == m_blocksPerRegion;
 }
 
-void CBlockPoolMem::LinkFront(Region* region, Region*& list) {
-    region->prev = nullptr;
-    region->next = list;
-    if (list) list->prev = region;
-    list = region;
-}
+void CBlockPoolMem::LinkFront(Region* region, Region*& list) { LinkNodeFront(region, list); }
 
-void CBlockPoolMem::Unlink(Region* region, Region*& list) {
-    if (region->prev)
-        region->prev->next = region->next;
-    else
-        list = region->next;
-    if (region->next) region->next->prev = region->prev;
-}
+void CBlockPoolMem::Unlink(Region* region, Region*& list) { UnlinkNode(region, list); }
 
 CBlockPoolMem::Region* CBlockPoolMem::NewRegion() {
     const std::size_t bytes = sizeof(Region) + SlotSize(m_blockSize) * m_blocksPerRegion;

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "port/heapkit/linked_nodes.h"
+
 namespace {
 
 struct FreeRegion {
@@ -53,21 +55,6 @@ Arena& TheArena() {
 
 std::size_t RegionsPerChunk(std::size_t regionBytes) { return kChunkRoom / regionBytes; }
 
-void LinkFront(Chunk* chunk, Chunk*& list) {
-    chunk->prev = nullptr;
-    chunk->next = list;
-    if (list) list->prev = chunk;
-    list = chunk;
-}
-
-void Unlink(Chunk* chunk, Chunk*& list) {
-    if (chunk->prev)
-        chunk->prev->next = chunk->next;
-    else
-        list = chunk->next;
-    if (chunk->next) chunk->next->prev = chunk->prev;
-}
-
 // Maps twice the chunk size and keeps the aligned 2 MB inside it. The advice may fail (a kernel without
 // huge pages): the chunk then serves on small pages.
 Chunk* MapChunk(std::size_t regionBytes) {
@@ -98,7 +85,7 @@ void* TakeHugePageRegion(std::size_t bytes) {
         chunk = size.spare ? size.spare : MapChunk(regionBytes);
         if (!chunk) return nullptr;
         size.spare = nullptr;
-        LinkFront(chunk, size.withRoom);
+        LinkNodeFront(chunk, size.withRoom);
     }
     char* region;
     if (chunk->free) {
@@ -107,7 +94,7 @@ void* TakeHugePageRegion(std::size_t bytes) {
     } else {
         region = reinterpret_cast<char*>(chunk) + kChunkHeader + regionBytes * chunk->carved++;
     }
-    if (++chunk->live == RegionsPerChunk(regionBytes)) Unlink(chunk, size.withRoom);
+    if (++chunk->live == RegionsPerChunk(regionBytes)) UnlinkNode(chunk, size.withRoom);
     return region;
 }
 
@@ -116,12 +103,13 @@ void GiveHugePageRegion(void* region) {
     Arena& arena = TheArena();
     std::lock_guard<std::mutex> guard(arena.lock);
     SizeClass& size = arena.For(chunk->regionBytes);
-    if (chunk->live == RegionsPerChunk(chunk->regionBytes)) LinkFront(chunk, size.withRoom);  // room again
+    if (chunk->live == RegionsPerChunk(chunk->regionBytes))
+        LinkNodeFront(chunk, size.withRoom);  // room again
     auto* node = static_cast<FreeRegion*>(region);
     node->next = chunk->free;
     chunk->free = node;
     if (--chunk->live) return;
-    Unlink(chunk, size.withRoom);
+    UnlinkNode(chunk, size.withRoom);
     if (size.spare)
         munmap(chunk, kHugePageBytes);
     else
