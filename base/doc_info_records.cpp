@@ -3,8 +3,37 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "port/heapkit/heapkit.h"
+#include "port/wide_crt.h"
+
+namespace {
+
+// An item with what the list order reads first: its kind index and the first four units of its name
+// folded to ASCII lower case, packed so that comparing two keys compares those units in turn (a name's
+// end counts as 0, before every unit).
+struct KeyedItem {
+    std::int32_t kindIndex;
+    std::uint64_t nameKey;
+    CQDocStructItem* item;
+};
+
+std::uint64_t NamePrefixKey(const WCHAR* name) {
+    std::uint64_t key = 0;
+    int units = 0;
+    for (; units < 4 && name && name[units]; ++units) key = key << 16 | AsciiToLower(name[units]);
+    return key << (16 * (4 - units));
+}
+
+// The order of CompareDocStructItems: the keys decide wherever they differ.
+bool KeyedBefore(const KeyedItem& a, const KeyedItem& b) {
+    if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
+    if (a.nameKey != b.nameKey) return a.nameKey < b.nameKey;
+    return CompareTextNoCase(a.item->m_name, b.item->m_name) < 0;
+}
+
+}  // namespace
 
 int CSysClassSourceFileInfoArray::Compare(CSysClassSourceFileInfo* const* pA,
                                           CSysClassSourceFileInfo* const* pB) const {
@@ -44,10 +73,18 @@ void CAutoReleaseDocStructItemSortArray::AppendAll(CQDocStructItem* const* items
     m_items.AttachBlock(block, bytes);
 }
 
+// Each name is read once, for its key; the sort compares keys and reads names only where keys are equal,
+// not two names per comparison, which in a large outline have long left the cache. The comparisons
+// answer as CompareDocStructItems does, so the sort moves the items as it would with it.
 void CAutoReleaseDocStructItemSortArray::SortItems() {
     auto* first = reinterpret_cast<CQDocStructItem**>(m_items.GetBlock());
-    std::sort(first, first + GetCount(),
-              [](const CQDocStructItem* a, const CQDocStructItem* b) { return CompareDocStructItems(a, b) < 0; });
+    const auto count = static_cast<std::size_t>(GetCount());
+    if (count < 2) return;
+    std::vector<KeyedItem> keyed(count);
+    for (std::size_t i = 0; i < count; ++i)
+        keyed[i] = {first[i]->m_kindIndex, NamePrefixKey(first[i]->m_name), first[i]};
+    std::sort(keyed.begin(), keyed.end(), KeyedBefore);
+    for (std::size_t i = 0; i < count; ++i) first[i] = keyed[i].item;
 }
 
 CQDocStructInfo::~CQDocStructInfo() {

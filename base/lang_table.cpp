@@ -2,6 +2,8 @@
 // compile-time constants, so the table is ready before any code runs, whatever the start-up order.
 #include "base/lang_table.h"
 
+#include <array>
+
 #include "base/hashed_text.h"
 #include "base/wstring.h"
 #include "port/wide_crt.h"
@@ -315,6 +317,37 @@ static_assert(KeywordInfoTable[kLangIdInt].hash == 155829 && KeywordInfoTable[kL
 static_assert(KeywordInfoTable[23].hash == 47 && KeywordInfoTable[37].hash == 367);
 static_assert(KeywordInfoTable[40].length == 2 && KeywordInfoTable[kLangIdLast].length == 6);
 
+// Row numbers by hash, in 128 slots probed in turn from the hash's own slot to an empty one: a look-up
+// reads a slot or two, not the hash of every row in its range (a row spans more than a cache line).
+constexpr std::uint32_t kHashSlots = 128;
+
+constexpr std::uint32_t HashSlot(std::uint32_t hash) { return (hash * 2654435761u) >> 25; }
+
+constexpr std::array<std::int8_t, kHashSlots> kRowsByHash = [] {
+    std::array<std::int8_t, kHashSlots> slots{};
+    slots.fill(-1);
+    for (int id = 0; id < kLangTableSize; ++id) {
+        std::uint32_t slot = HashSlot(KeywordInfoTable[id].hash);
+        while (slots[slot] != -1) slot = (slot + 1) % kHashSlots;
+        slots[slot] = static_cast<std::int8_t>(id);
+    }
+    return slots;
+}();
+
+// The row of the smallest number from firstId to lastId with this hash whose name `matches`: the row a
+// scan of the range in order finds first.
+template <class Matches>
+const KEYWORD_INFO* FindRow(std::uint32_t hash, int firstId, int lastId, Matches matches) {
+    const KEYWORD_INFO* found = nullptr;
+    for (std::uint32_t slot = HashSlot(hash); kRowsByHash[slot] != -1; slot = (slot + 1) % kHashSlots) {
+        const int id = kRowsByHash[slot];
+        const KEYWORD_INFO& row = KeywordInfoTable[id];
+        if (id >= firstId && id <= lastId && (!found || id < found->id) && row.hash == hash && matches(row))
+            found = &row;
+    }
+    return found;
+}
+
 bool NameEqualsRange(const KEYWORD_INFO& row, const WCHAR* text, std::int64_t length, std::uint32_t hash) {
     return MatchHashedText(HASHED_TEXT{row.name, row.length, row.hash}, text, length, hash);
 }
@@ -337,19 +370,15 @@ const KEYWORD_INFO* LookupLangTableEntry(const WCHAR* text, std::int64_t length,
     while (length > 0 && text[length - 1] <= u' ') --length;
     if (length <= 0) return nullptr;
     std::uint32_t hash = HashWideRange(text, length);
-    for (int id = firstId; id <= lastId; ++id)
-        if (NameEqualsRange(KeywordInfoTable[id], text, length, hash)) return &KeywordInfoTable[id];
-    return nullptr;
+    return FindRow(hash, firstId, lastId,
+                   [&](const KEYWORD_INFO& row) { return NameEqualsRange(row, text, length, hash); });
 }
 
 const KEYWORD_INFO* LookupLangTableEntryByKey(const WCHAR* text, std::uint32_t hash, int firstId,
                                               int lastId) {
     if (!text || !ClampRange(firstId, lastId)) return nullptr;
-    for (int id = firstId; id <= lastId; ++id) {
-        const KEYWORD_INFO& row = KeywordInfoTable[id];
-        if (row.hash == hash && wcscmp(row.name, text) == 0) return &row;
-    }
-    return nullptr;
+    return FindRow(hash, firstId, lastId,
+                   [text](const KEYWORD_INFO& row) { return wcscmp(row.name, text) == 0; });
 }
 
 const KEYWORD_INFO* LookupLangTableEntryByName(const WCHAR* name, const void* vintIsLong) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,4 +68,62 @@ TEST(CQDocStructItem, GetOutlineDocumentClimbsToTheTopItem) {
     EXPECT_EQ(loose->GetOutlineDocument(), 0);
     for (CCommonRefBase* object : std::vector<CCommonRefBase*>{loose, grandchild, child, top, outline})
         object->Release();
+}
+
+// Names around the four units the sort keys on (shorter, equal up to the fourth or fifth unit, one a
+// prefix of another), ASCII case, the units between 'Z' and 'a', CJK and the highest unit, each under
+// two kind indexes, in shuffled orders: the list comes out in exactly the order a sort by
+// CompareDocStructItems gives, items that compare equal included.
+TEST(CAutoReleaseDocStructItemSortArray, SortsAsTheCompareFunctionOrders) {
+    const WCHAR* const names[] = {u"",
+                                  u"a",
+                                  u"A",
+                                  u"ab",
+                                  u"aB",
+                                  u"Ab",
+                                  u"abc",
+                                  u"abcd",
+                                  u"ABCD",
+                                  u"abcde",
+                                  u"abcdE",
+                                  u"abcdf",
+                                  u"abce",
+                                  u"b",
+                                  u"Z",
+                                  u"z",
+                                  u"_",
+                                  u"[",
+                                  u"`",
+                                  u"类甲",
+                                  u"类乙",
+                                  u"类甲乙丙丁",
+                                  u"类甲乙丙戊",
+                                  u"\xFFFF",
+                                  u"a\xFFFF",
+                                  u"a\xFFFF"
+                                  u"b"};
+    std::vector<CQDocStructItem*> items;
+    for (const std::int32_t kind : {7, 5})
+        for (const WCHAR* name : names) {
+            auto* item = new CQDocStructItem;
+            item->m_kindIndex = kind;
+            item->m_name = name;
+            items.push_back(item);
+        }
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        std::shuffle(items.begin(), items.end(), random);
+        std::vector<CQDocStructItem*> expected = items;
+        std::sort(expected.begin(), expected.end(), [](const CQDocStructItem* a, const CQDocStructItem* b) {
+            return CompareDocStructItems(a, b) < 0;
+        });
+        CAutoReleaseDocStructItemSortArray list;
+        for (CQDocStructItem* item : items) item->AddRef();
+        list.AppendAll(items.data(), std::int64_t(items.size()));
+        list.SortItems();
+        ASSERT_EQ(list.GetCount(), std::int64_t(expected.size()));
+        for (std::int64_t i = 0; i < list.GetCount(); ++i)
+            ASSERT_EQ(list.GetAt(i), expected[std::size_t(i)]) << "round " << round << ", place " << i;
+    }
+    for (CQDocStructItem* item : items) item->Release();
 }

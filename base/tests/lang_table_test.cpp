@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/hashed_text.h"
 
@@ -61,6 +64,31 @@ TEST(LangTable, LookupByKeyNeedsTheHashAndTheWholeText) {
     EXPECT_EQ(LookupLangTableEntryByKey(u"如果", HashWideText(u"如果") + 2, 0, 60), nullptr);
     EXPECT_EQ(LookupLangTableEntryByKey(u"如果", HashWideText(u"如果"), 0, 41), nullptr);
     EXPECT_EQ(LookupLangTableEntryByKey(nullptr, 0, 0, 60), nullptr);
+}
+
+// Every row's name in ranges that hold the row, stop just before or after it, or hold only its
+// neighbours: the look-ups answer what a scan of the range in order answers.
+TEST(LangTable, LookupsAnswerAsAScanOfTheRange) {
+    const auto scan = [](const KEYWORD_INFO& wanted, int firstId, int lastId) {
+        for (int id = std::max(firstId, 0); id <= std::min(lastId, kLangIdLast); ++id)
+            if (std::u16string_view(KeywordInfoTable[id].name) == wanted.name) return id;
+        return -1;
+    };
+    for (const KEYWORD_INFO& row : KeywordInfoTable) {
+        const int r = row.id;
+        const std::pair<int, int> ranges[] = {{0, kLangIdLast}, {r, r},     {r + 1, kLangIdLast}, {0, r - 1},
+                                              {r - 3, r + 3},   {r - 1, r}, {r, r + 1},           {-5, 100}};
+        for (const auto& [firstId, lastId] : ranges) {
+            const int expected = scan(row, firstId, lastId);
+            EXPECT_EQ(IdOf(LookupLangTableEntryByKey(row.name, row.hash, firstId, lastId)), expected)
+                << r << " in " << firstId << ".." << lastId;
+            EXPECT_EQ(IdOf(LookupLangTableEntry(row.name, row.length, firstId, lastId)), expected)
+                << r << " in " << firstId << ".." << lastId;
+        }
+        // The row's hash with another text finds nothing.
+        const std::u16string other = std::u16string(row.name) + u"x";
+        EXPECT_EQ(LookupLangTableEntryByKey(other.c_str(), row.hash, 0, kLangIdLast), nullptr) << r;
+    }
 }
 
 TEST(LangTable, LookupByNameMapsVintByTheMarker) {

@@ -11,6 +11,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "port/heapkit/huge_page_regions.h"
+#include "port/heapkit/linked_nodes.h"
+
 namespace {
 
 [[noreturn]] void OutOfMemory(std::size_t size) {
@@ -49,6 +52,7 @@ struct CBlockPoolMem::Region {
     FreeNode* free;      // blocks given back to this region
     std::size_t used;    // blocks handed out
     std::size_t carved;  // blocks taken from the untouched tail so far
+    bool onHugePages;    // from TakeHugePageRegion, else from the plain allocator
     // slots follow
 };
 
@@ -58,6 +62,18 @@ constexpr std::size_t kSlotHeader = sizeof(void*);
 std::size_t SlotSize(std::size_t blockSize) {
     std::size_t body = blockSize < sizeof(void*) ? sizeof(void*) : blockSize;
     return kSlotHeader + (body + 7) / 8 * 8;
+}
+
+// A pool holding 16 MB takes its further regions on huge pages: a walk over it would otherwise miss the
+// TLB, which covers a few megabytes of small pages, on most blocks. A smaller pool keeps the plain
+// allocator, so a small program's memory gains no partly used 2 MB chunk; a larger one pays about one.
+constexpr std::size_t kHugePagePoolBytes = 8 * kHugePageBytes;
+
+void ReleaseRegionMemory(void* region, bool onHugePages) {
+    if (onHugePages)
+        GiveHugePageRegion(region);
+    else
+        MFreeMemory(region);
 }
 }  // namespace
 
@@ -72,25 +88,17 @@ bool CBlockPoolMem::IsFull(const Region* region) const {
     return !region->free && region->carved == m_blocksPerRegion;
 }
 
-void CBlockPoolMem::LinkFront(Region* region, Region*& list) {
-    region->prev = nullptr;
-    region->next = list;
-    if (list) list->prev = region;
-    list = region;
-}
+void CBlockPoolMem::LinkFront(Region* region, Region*& list) { LinkNodeFront(region, list); }
 
-void CBlockPoolMem::Unlink(Region* region, Region*& list) {
-    if (region->prev)
-        region->prev->next = region->next;
-    else
-        list = region->next;
-    if (region->next) region->next->prev = region->prev;
-}
+void CBlockPoolMem::Unlink(Region* region, Region*& list) { UnlinkNode(region, list); }
 
 CBlockPoolMem::Region* CBlockPoolMem::NewRegion() {
-    auto* region =
-        static_cast<Region*>(_MAllocMemory(sizeof(Region) + SlotSize(m_blockSize) * m_blocksPerRegion));
-    *region = Region{nullptr, nullptr, nullptr, 0, 0};
+    const std::size_t bytes = sizeof(Region) + SlotSize(m_blockSize) * m_blocksPerRegion;
+    void* memory = m_used * SlotSize(m_blockSize) >= kHugePagePoolBytes ? TakeHugePageRegion(bytes) : nullptr;
+    const bool onHugePages = memory != nullptr;
+    if (!onHugePages) memory = _MAllocMemory(bytes);
+    auto* region = static_cast<Region*>(memory);
+    *region = Region{nullptr, nullptr, nullptr, 0, 0, onHugePages};
     LinkFront(region, m_regions);
     return region;
 }
@@ -130,7 +138,7 @@ void CBlockPoolMem::FreeBlock(void* block) {
     --m_used;
     if (m_shrinkMode == 1 && region->used == 0) {
         Unlink(region, m_regions);
-        MFreeMemory(region);
+        ReleaseRegionMemory(region, region->onHugePages);
     }
 }
 
@@ -138,7 +146,7 @@ void CBlockPoolMem::FreeAll() {
     for (Region** list : {&m_regions, &m_fullRegions}) {
         while (Region* region = *list) {
             *list = region->next;
-            MFreeMemory(region);
+            ReleaseRegionMemory(region, region->onHugePages);
         }
     }
     m_used = 0;

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -61,6 +66,135 @@ TEST(HeapKit, ShrinkingPoolReleasesEmptyRegions) {
     pool.FreeBlock(b);
     pool.FreeBlock(d);
     EXPECT_EQ(pool.GetUsedCount(), 0u);
+}
+
+namespace {
+
+struct Mapping {
+    std::uintptr_t start, end;
+    bool hugePages;  // advised for huge pages ("hg" among its flags)
+};
+
+std::vector<Mapping> ReadMappings() {
+    std::vector<Mapping> mappings;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    while (std::getline(smaps, line)) {
+        std::uintptr_t start, end;
+        char dash;
+        std::istringstream header(line);
+        if (line.find(':') > line.find(' ') && header >> std::hex >> start >> dash >> end && dash == '-') {
+            mappings.push_back({start, end, false});
+        } else if (line.starts_with("VmFlags:") && !mappings.empty()) {
+            mappings.back().hugePages = (line + " ").find(" hg ") != std::string::npos;
+        }
+    }
+    return mappings;
+}
+
+bool OnHugePageMapping(const void* block) {
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    for (const Mapping& m : ReadMappings())
+        if (m.start <= address && address < m.end) return m.hugePages;
+    return false;
+}
+
+std::uintptr_t HugePageMappedBytes() {
+    std::uintptr_t bytes = 0;
+    for (const Mapping& m : ReadMappings())
+        if (m.hugePages) bytes += m.end - m.start;
+    return bytes;
+}
+
+bool KernelHasHugePages() { return std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"); }
+
+struct PoolCase {
+    std::size_t blockSize;
+    std::size_t blocksPerRegion;
+    int shrinkMode;
+    std::size_t count;  // enough to pass 16 MB, from which regions go on huge pages, by several chunks
+    bool lastOnHugePages;
+};
+
+// Fills a block with its index: its first and last words hold the index, the bytes between a pattern.
+void Stamp(void* block, std::size_t size, std::uint64_t index) {
+    std::memset(block, int(index & 0x7F), size);
+    std::memcpy(block, &index, sizeof index);
+    std::memcpy(static_cast<char*>(block) + size - sizeof index, &index, sizeof index);
+}
+
+bool HasStamp(const void* block, std::size_t size, std::uint64_t index) {
+    std::uint64_t first, last;
+    std::memcpy(&first, block, sizeof first);
+    std::memcpy(&last, static_cast<const char*>(block) + size - sizeof last, sizeof last);
+    return first == index && last == index;
+}
+
+// Every block handed out is 8-byte aligned and apart from all others (an overlap breaks a stamp).
+void ExpectApartAndStamped(const std::vector<void*>& blocks, std::size_t size) {
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % 8, 0u) << i;
+        Stamp(blocks[i], size, i);
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) ASSERT_TRUE(HasStamp(blocks[i], size, i)) << i;
+}
+
+}  // namespace
+
+// Past 16 MB a pool's regions come from huge-page chunks; region and chunk edges, giving
+// blocks back and taking them again must not change what the pool hands out.
+TEST(HeapKit, LargePoolsKeepBlocksApartThroughRegionsChunksAndReuse) {
+    const PoolCase cases[] = {
+        {280, 256, 1, 80000, true},  // regions of about 72 KB, 28 to a chunk
+        {24, 4, 0, 800000, true},    // small regions, thousands to a chunk, never given back
+        {8, 2, 1, 1600000, true},    // two blocks per region, given back with their last block
+        {200000, 4, 1, 120, false},  // regions too large for a chunk stay with the plain allocator
+    };
+    for (const PoolCase& c : cases) {
+        SCOPED_TRACE(c.blockSize);
+        CBlockPoolMem pool(c.blockSize, c.blocksPerRegion, c.shrinkMode);
+        std::vector<void*> blocks;
+        for (std::size_t i = 0; i < c.count; ++i) blocks.push_back(pool.AllocBlock());
+        ExpectApartAndStamped(blocks, c.blockSize);
+        if (KernelHasHugePages()) EXPECT_EQ(OnHugePageMapping(blocks.back()), c.lastOnHugePages);
+
+        std::set<void*> freed;
+        for (std::size_t i = 1; i < blocks.size(); i += 3) {
+            pool.FreeBlock(blocks[i]);
+            freed.insert(blocks[i]);
+        }
+        for (std::size_t i = 0; i < blocks.size(); i += 3)
+            ASSERT_TRUE(HasStamp(blocks[i], c.blockSize, i)) << i;
+        std::set<void*> reused;
+        for (std::size_t i = 0; i < freed.size(); ++i) reused.insert(pool.AllocBlock());
+        EXPECT_EQ(reused, freed);
+
+        // Given back in the opposite order, a shrinking pool lets every region and chunk go; taking the
+        // blocks again must give whole, separate blocks.
+        for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) pool.FreeBlock(*block);
+        EXPECT_EQ(pool.GetUsedCount(), 0u);
+        for (void*& block : blocks) block = pool.AllocBlock();
+        ExpectApartAndStamped(blocks, c.blockSize);
+    }
+}
+
+// A small pool stays in the plain allocator; a large one asks for huge pages and lets its chunks go
+// with its blocks, keeping at most one spare chunk.
+TEST(HeapKit, OnlyLargePoolsAskForHugePagesAndGiveThemBack) {
+    if (!KernelHasHugePages()) GTEST_SKIP() << "this kernel has no huge pages";
+    const std::uintptr_t before = HugePageMappedBytes();
+    {
+        CBlockPoolMem pool(280, 256, 1);
+        std::vector<void*> blocks;
+        for (int i = 0; i < 1000; ++i) blocks.push_back(pool.AllocBlock());
+        EXPECT_FALSE(OnHugePageMapping(blocks.back()));
+        for (int i = 0; i < 99000; ++i) blocks.push_back(pool.AllocBlock());  // about 29 MB
+        EXPECT_FALSE(OnHugePageMapping(blocks.front()));
+        EXPECT_TRUE(OnHugePageMapping(blocks.back()));
+        EXPECT_GE(HugePageMappedBytes(), before + (std::uintptr_t(8) << 20));
+        for (void* block : blocks) pool.FreeBlock(block);
+        EXPECT_LE(HugePageMappedBytes(), before + (std::uintptr_t(2) << 20));
+    }
 }
 
 TEST(HeapKit, ConstTextPoolSharesAndCountsReferences) {

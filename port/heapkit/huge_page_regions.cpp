@@ -1,0 +1,117 @@
+// Huge-page chunks carved into equal regions. A chunk is 2 MB at a 2 MB boundary, so the chunk of a
+// region is found from its address; its header holds the regions given back and the count in use.
+#include "port/heapkit/huge_page_regions.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "port/heapkit/linked_nodes.h"
+
+namespace {
+
+struct FreeRegion {
+    FreeRegion* next;
+};
+
+struct Chunk {
+    Chunk* prev;  // in its size's list of chunks with room
+    Chunk* next;
+    std::size_t regionBytes;
+    std::size_t carved;  // regions taken from the untouched tail so far
+    std::size_t live;    // regions handed out
+    FreeRegion* free;    // regions given back
+};
+
+constexpr std::size_t kAlignment = 64;
+constexpr std::size_t kChunkHeader = 64;
+static_assert(sizeof(Chunk) <= kChunkHeader);
+constexpr std::size_t kChunkRoom = kHugePageBytes - kChunkHeader;
+
+struct SizeClass {
+    std::size_t regionBytes;
+    Chunk* withRoom;
+    Chunk* spare;  // an empty chunk kept for the next request
+};
+
+// Few distinct region sizes exist (one per large pool's block size), so a short list serves.
+struct Arena {
+    std::mutex lock;
+    std::vector<SizeClass> sizes;
+
+    SizeClass& For(std::size_t regionBytes) {
+        for (SizeClass& size : sizes)
+            if (size.regionBytes == regionBytes) return size;
+        return sizes.emplace_back(SizeClass{regionBytes, nullptr, nullptr});
+    }
+};
+
+Arena& TheArena() {
+    static Arena* arena = new Arena;  // lives for the whole process
+    return *arena;
+}
+
+std::size_t RegionsPerChunk(std::size_t regionBytes) { return kChunkRoom / regionBytes; }
+
+// Maps twice the chunk size and keeps the aligned 2 MB inside it. The advice may fail (a kernel without
+// huge pages): the chunk then serves on small pages.
+Chunk* MapChunk(std::size_t regionBytes) {
+    const std::size_t span = 2 * kHugePageBytes;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto raw = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (raw + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const std::uintptr_t end = start + kHugePageBytes;
+    if (start > raw) munmap(mapped, start - raw);
+    if (raw + span > end) munmap(reinterpret_cast<void*>(end), raw + span - end);
+    madvise(reinterpret_cast<void*>(start), kHugePageBytes, MADV_HUGEPAGE);
+    auto* chunk = reinterpret_cast<Chunk*>(start);
+    *chunk = Chunk{nullptr, nullptr, regionBytes, 0, 0, nullptr};
+    return chunk;
+}
+
+}  // namespace
+
+void* TakeHugePageRegion(std::size_t bytes) {
+    const std::size_t regionBytes = (bytes + kAlignment - 1) / kAlignment * kAlignment;
+    if (regionBytes == 0 || RegionsPerChunk(regionBytes) < 4) return nullptr;
+    Arena& arena = TheArena();
+    std::lock_guard<std::mutex> guard(arena.lock);
+    SizeClass& size = arena.For(regionBytes);
+    Chunk* chunk = size.withRoom;
+    if (!chunk) {
+        chunk = size.spare ? size.spare : MapChunk(regionBytes);
+        if (!chunk) return nullptr;
+        size.spare = nullptr;
+        LinkNodeFront(chunk, size.withRoom);
+    }
+    char* region;
+    if (chunk->free) {
+        region = reinterpret_cast<char*>(chunk->free);
+        chunk->free = chunk->free->next;
+    } else {
+        region = reinterpret_cast<char*>(chunk) + kChunkHeader + regionBytes * chunk->carved++;
+    }
+    if (++chunk->live == RegionsPerChunk(regionBytes)) UnlinkNode(chunk, size.withRoom);
+    return region;
+}
+
+void GiveHugePageRegion(void* region) {
+    auto* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(region) & ~(kHugePageBytes - 1));
+    Arena& arena = TheArena();
+    std::lock_guard<std::mutex> guard(arena.lock);
+    SizeClass& size = arena.For(chunk->regionBytes);
+    if (chunk->live == RegionsPerChunk(chunk->regionBytes))
+        LinkNodeFront(chunk, size.withRoom);  // room again
+    auto* node = static_cast<FreeRegion*>(region);
+    node->next = chunk->free;
+    chunk->free = node;
+    if (--chunk->live) return;
+    UnlinkNode(chunk, size.withRoom);
+    if (size.spare)
+        munmap(chunk, kHugePageBytes);
+    else
+        size.spare = chunk;
+}
