@@ -132,8 +132,8 @@ public:
     // not recognise (stream error -6 for a form that is not accepted or a malformed field).
     bool SaveBinaryForm(CBaseOutputStream& stream);
     bool LoadBinaryForm(CBaseInputStream& stream, const WCHAR* context);
-    // A new document of the same kind holding a copy of this one (its tree through the plain binary form
-    // as an in-memory copy, its options, flags and attached data). On failure *out is null.
+    // A new document of the same kind holding a copy of this one made in memory: the tree a read of its
+    // plain binary form gives, its options, flags and attached data. On failure *out is null.
     bool Clone(CPrgDocData** out);
 
     // Component programs. SavePackedForm writes into out the component program of this document: its

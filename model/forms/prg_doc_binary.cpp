@@ -1,6 +1,5 @@
 // The binary forms of whole documents: the binary source form (kind 0) and the component program
-// (kind 2), each a plain header with a fresh RC4 state and then the enciphered tree; and the copy of a
-// document through the plain form.
+// (kind 2), each a plain header with a fresh RC4 state and then the enciphered tree.
 #include <cstring>
 
 #include "base/random_source.h"
@@ -148,33 +147,4 @@ bool CPrgDocData::LoadBinaryForm(CBaseInputStream& stream, const WCHAR* context)
     else
         ExplainFailure(stream);
     return ok;
-}
-
-bool CPrgDocData::Clone(CPrgDocData** out) {
-    *out = nullptr;
-    auto* copy = new CPrgDocData(m_kind);
-    const int kind = m_kind;
-    // Both documents use the plain binary form for the copy.
-    m_kind = copy->m_kind = kPrgDocKindBinary;
-    CMMem image;
-    CMemoryOutputStream saveStream(image);
-    saveStream.SetFlags(kStreamFlagMemoryCopy);
-    bool ok = SaveBinaryForm(saveStream) && saveStream.Flush();
-    if (ok) {
-        CMemoryInputStream loadStream(image.GetData(), image.GetSize());
-        loadStream.SetFlags(kStreamFlagMemoryCopy);
-        ok = copy->LoadBinaryForm(loadStream, nullptr);
-    }
-    m_kind = copy->m_kind = kind;
-    if (!ok) {
-        copy->Release();
-        return false;
-    }
-    // What the plain form does not hold.
-    copy->m_options = m_options;
-    copy->m_flags = m_flags;
-    copy->m_secondFlags = m_secondFlags;
-    copy->m_attachedData.Append(m_attachedData.GetData(), m_attachedData.GetSize());
-    *out = copy;
-    return true;
 }

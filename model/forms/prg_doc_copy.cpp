@@ -7,6 +7,7 @@
 
 #include "model/compact_text.h"
 #include "model/forms/prg_record_codec.h"
+#include "model/nesting_limit.h"
 #include "model/pooled_text.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
@@ -76,4 +77,18 @@ CPrgDocData* CopyDocumentUnfolded(const CPrgDocData& source) {
     PrgRecordCodec::CopyDocumentTree(source, *copy);
     copy->ExpandOrCollapseAll(true);
     return copy;
+}
+
+// The copy a write and read of the plain binary form would give, made without the form: the reader's
+// refusals (a tree deeper than the readers take back, a tree its check refuses) stay refusals, and the
+// copy is numbered as a read numbers it.
+bool CPrgDocData::Clone(CPrgDocData** out) {
+    *out = nullptr;
+    if (ExceedsNestingLimit(&m_topGroup) || !CheckTree(false, nullptr)) return false;
+    auto* copy = new CPrgDocData(m_kind);
+    PrgRecordCodec::CopyDocumentTree(*this, *copy);
+    copy->RenumberLines();
+    copy->m_attachedData.Append(m_attachedData.GetData(), m_attachedData.GetSize());
+    *out = copy;
+    return true;
 }

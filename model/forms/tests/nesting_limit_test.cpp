@@ -111,6 +111,10 @@ TEST(NestingLimit, TreeAtTheLimitComesBackFromEveryForm) {
         DeepProgram program(shape);
         CMMem packed;
         EXPECT_TRUE(program.doc->SavePackedForm(packed));
+        CPrgDocData* clone = nullptr;
+        ASSERT_TRUE(program.doc->Clone(&clone));
+        EXPECT_EQ(MeasureNestingDepth(&clone->GetTopGroup()), kMaxNestingDepth);
+        clone->Release();
     }
 }
 
@@ -129,6 +133,9 @@ TEST(NestingLimit, WritersRefuseADeeperTreeWithAMessage) {
         program.doc->SetKind(kPrgDocKindBinary);
         CMMem packed;
         EXPECT_FALSE(program.doc->SavePackedForm(packed));
+        CPrgDocData* clone = program.doc;
+        EXPECT_FALSE(program.doc->Clone(&clone));  // a copy no form could hold is not made either
+        EXPECT_EQ(clone, nullptr);
     }
 }
 

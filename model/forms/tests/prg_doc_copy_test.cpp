@@ -1,5 +1,6 @@
-// The unfolded working copy: the same document a copy through the stored form gives once unfolded (tree,
-// ids, numbering, counters and flags), its id map holding its own elements, and the source untouched.
+// Copies made in memory: a clone is the document a write and read of the plain binary form gives, and the
+// unfolded working copy is that document unfolded (tree, ids, numbering, counters and flags); each copy's
+// id map holds its own elements, and the source is untouched.
 #include "model/forms/prg_doc_copy.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "base/input_stream.h"
+#include "base/output_stream.h"
 #include "model/forms/prg_doc_storage.h"
 #include "model/forms/tests/forms_sample.h"
 #include "model/tests/doc_dump.h"
@@ -44,6 +47,33 @@ int ElementsNotFoundById(const CPrgDocData& doc) {
     for (const CPrgElement* e = doc.GetTopGroup().GetAt(0); e; e = e->NextInTreeOrder())
         if (doc.FindElementById(e->GetId()) != e) ++missing;
     return missing;
+}
+
+// The reference both in-memory copies must match: the document written in the plain binary form as an
+// in-memory copy (which keeps the text form's lines) and read back, with what that form does not hold
+// (options, flags, payload) set as the source has it.
+CPrgDocData* CopyThroughBinaryForm(CPrgDocData& source) {
+    const int kind = source.GetKind();
+    source.SetKind(kPrgDocKindBinary);
+    CMMem image;
+    CMemoryOutputStream save(image);
+    save.SetFlags(kStreamFlagMemoryCopy);
+    const bool saved = source.SaveBinaryForm(save) && save.Flush();
+    source.SetKind(kind);
+    if (!saved) return nullptr;
+    auto* copy = new CPrgDocData(kPrgDocKindBinary);
+    CMemoryInputStream load(image.GetData(), image.GetSize());
+    load.SetFlags(kStreamFlagMemoryCopy);
+    if (!copy->LoadBinaryForm(load, nullptr)) {
+        copy->Release();
+        return nullptr;
+    }
+    copy->SetKind(kind);
+    copy->SetOptions(source.GetOptions());
+    copy->AddFlags(source.GetFlags());
+    copy->SetSecondFlags(source.GetSecondFlags());
+    copy->GetAttachedData().Append(source.GetAttachedData().GetData(), source.GetAttachedData().GetSize());
+    return copy;
 }
 
 std::filesystem::path SamplePath(const char* name) {
@@ -84,8 +114,13 @@ TEST(UnfoldedCopy, EqualsTheStoredFormsCopyUnfoldedAndLeavesTheSourceAlone) {
         FormsSample sample;
         c.prepare(sample);
         const std::string before = Whole(*sample.doc);
-        CPrgDocData* reference = nullptr;
-        ASSERT_TRUE(sample.doc->Clone(&reference)) << c.what;
+        CPrgDocData* reference = CopyThroughBinaryForm(*sample.doc);
+        ASSERT_NE(reference, nullptr) << c.what;
+        CPrgDocData* clone = nullptr;
+        ASSERT_TRUE(sample.doc->Clone(&clone)) << c.what;
+        EXPECT_EQ(Whole(*clone), Whole(*reference)) << c.what;
+        EXPECT_EQ(clone->GetAttachedData().GetSize(), reference->GetAttachedData().GetSize()) << c.what;
+        EXPECT_EQ(ElementsNotFoundById(*clone), 0) << c.what;
         reference->ExpandOrCollapseAll(true);
         CPrgDocData* copy = CopyDocumentUnfolded(*sample.doc);
         EXPECT_EQ(Whole(*copy), Whole(*reference)) << c.what;
@@ -94,6 +129,7 @@ TEST(UnfoldedCopy, EqualsTheStoredFormsCopyUnfoldedAndLeavesTheSourceAlone) {
         EXPECT_EQ(Whole(*sample.doc), before) << c.what;
         EXPECT_EQ(ElementsNotFoundById(*sample.doc), 0) << c.what;
         copy->Release();
+        clone->Release();
         reference->Release();
     }
 }
@@ -104,8 +140,12 @@ TEST(UnfoldedCopy, SampleProgramsCopyAsTheStoredFormCopiesThem) {
         ASSERT_NE(source, nullptr) << name;
         source->ExpandOrCollapseAll(false);
         const std::string before = Whole(*source);
-        CPrgDocData* reference = nullptr;
-        ASSERT_TRUE(source->Clone(&reference)) << name;
+        CPrgDocData* reference = CopyThroughBinaryForm(*source);
+        ASSERT_NE(reference, nullptr) << name;
+        CPrgDocData* clone = nullptr;
+        ASSERT_TRUE(source->Clone(&clone)) << name;
+        EXPECT_EQ(Whole(*clone), Whole(*reference)) << name;
+        clone->Release();
         reference->ExpandOrCollapseAll(true);
         CPrgDocData* copy = CopyDocumentUnfolded(*source);
         EXPECT_EQ(Whole(*copy), Whole(*reference)) << name;
@@ -123,6 +163,7 @@ TEST(UnfoldedCopy, ATreeTheReadersCheckRefusesIsCopiedAsItStands) {
     for (FormsSample* s : {&source, &expected}) s->package->RemoveFromGroup();
     CPrgDocData* refused = nullptr;
     ASSERT_FALSE(source.doc->Clone(&refused));
+    EXPECT_EQ(CopyThroughBinaryForm(*source.doc), nullptr);
     expected.doc->ExpandOrCollapseAll(true);
     CPrgDocData* copy = CopyDocumentUnfolded(*source.doc);
     EXPECT_EQ(doc_dump::Tree(*copy), doc_dump::Tree(*expected.doc));
