@@ -13,17 +13,42 @@ namespace {
 // How many siblings ahead a walk asks for the elements it will read.
 constexpr std::int64_t kPrefetchAhead = 3;
 
-// A walk reads an element's first cache line (reference count, kind, child groups) and its last (the
-// compiling data). Once the program outgrows the cache each is a miss, and the reference count's locked
-// update keeps the next miss from starting early: the siblings ahead are asked for in advance.
-void PrefetchElement(const CPrgElement* element) {
-    const char* start = reinterpret_cast<const char*>(element);
+// Asks for an object's first cache line (reference count, kind, child groups or element list) and its
+// last (an element's compiling data).
+template <typename T>
+void PrefetchEnds(const T* object) {
+    const char* start = reinterpret_cast<const char*>(object);
     __builtin_prefetch(start, 1);
-    __builtin_prefetch(start + sizeof(CPrgElement) - 1);
+    __builtin_prefetch(start + sizeof(T) - 1);
 }
+
+// A walk reads an element's first and last cache lines. Once the program outgrows the cache each is a
+// miss, and the reference count's locked update keeps the next miss from starting early: the siblings
+// ahead are asked for in advance.
+void PrefetchElement(const CPrgElement* element) { PrefetchEnds(element); }
 
 void PrefetchElementAt(const CPrgElementGroup& group, std::int64_t index) {
     if (index < group.GetCount()) PrefetchElement(group.GetAt(index));
+}
+
+// The child group objects of an element about to be visited: the callback's work hides their misses.
+void PrefetchChildGroups(const CPrgElement* element) {
+    for (int which = 0; which < 2; ++which)
+        if (const CPrgElementGroup* group = element->GetChildGroupIfAny(which)) PrefetchEnds(group);
+}
+
+// Documents are walked one after another and each starts with a chain of misses (the document, its top
+// group, the group's first elements): while one is walked, the document after next is asked for and the
+// next one's first elements, which by then can be read from the document without waiting.
+void PrefetchDocumentsAhead(const CPrgDocDataGroup& documents, std::int64_t index) {
+    if (index + 2 < documents.GetCount())
+        if (const CPrgDocData* later = documents.GetAt(index + 2).data) {
+            __builtin_prefetch(later, 1);
+            PrefetchEnds(&later->GetTopGroup());
+        }
+    if (index + 1 < documents.GetCount())
+        if (const CPrgDocData* next = documents.GetAt(index + 1).data)
+            for (std::int64_t i = 0; i < kPrefetchAhead; ++i) PrefetchElementAt(next->GetTopGroup(), i);
 }
 
 // Whether the callback is called for an element of the kind.
@@ -55,6 +80,7 @@ bool IsPassedOver(const CPrgElement* element, int kind, std::uint32_t flags) {
 int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalkCallback callback,
                                       void* user1, void* user2) {
     for (std::int64_t i = 0; i < documents->GetCount(); ++i) {
+        PrefetchDocumentsAhead(*documents, i);
         CPrgDocData* document = documents->GetAt(i).data;
         if (!document) continue;
         if (skipExcluded && (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED)) continue;
@@ -77,6 +103,7 @@ int CCompileDocWalker::WalkGroup(CPrgElementGroup* group, int kind, std::uint32_
             ++i;
             continue;
         }
+        PrefetchChildGroups(element);
         const std::int64_t countBefore = group->GetCount();
         element->AddRef();  // the callback may take the element out of its group
         const int result = VisitElement(element, kind, flags, callback, i, &scratch, user1, user2);

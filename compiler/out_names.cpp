@@ -226,6 +226,7 @@ struct ExplicitNameWalk {
     CExplicitOutNames* names;
     const CSameNamePackages* packages;
     const WCHAR* startupPackageName;
+    std::vector<CPrgElement*>* declarations;  // every declaration the walk reached, in walk order
 };
 
 int NameConstructorsCallback(CPrgCompileContext& context, CPrgElement* element, CPrgElementCompilingData*,
@@ -237,13 +238,8 @@ int NameConstructorsCallback(CPrgCompileContext& context, CPrgElement* element, 
 int ExplicitOutNameCallback(CPrgCompileContext& context, CPrgElement* element, CPrgElementCompilingData*,
                             std::int64_t, std::int64_t*, void* user1, void*) {
     const auto* walk = static_cast<const ExplicitNameWalk*>(user1);
+    walk->declarations->push_back(element);
     context.AssignExplicitOutName(element, *walk->names, *walk->packages, walk->startupPackageName);
-    return kWalkContinue;
-}
-
-int GeneratedOutNameCallback(CPrgCompileContext& context, CPrgElement* element, CPrgElementCompilingData*,
-                             std::int64_t, std::int64_t*, void* user1, void*) {
-    context.AssignOutName(element, *static_cast<const CSameNamePackages*>(user1));
     return kWalkContinue;
 }
 
@@ -264,7 +260,10 @@ void CPrgCompileContext::AssignAllOutNames() {
                 startupPackageName.Assign(startupPackage->GetCompilingData()->outName.GetText());
         }
     }
-    ExplicitNameWalk walk{&names, &packages, startupPackageName.GetText()};
+    // Explicit names take no element away and add none, so the generated names go to the declarations
+    // the explicit-name walk reached, in its order, without a second walk of the program.
+    std::vector<CPrgElement*> declarations;
+    ExplicitNameWalk walk{&names, &packages, startupPackageName.GetText(), &declarations};
     walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, &ExplicitOutNameCallback, &walk, nullptr);
-    walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, &GeneratedOutNameCallback, &packages, nullptr);
+    for (CPrgElement* element : declarations) AssignOutName(element, packages);
 }
