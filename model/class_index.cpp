@@ -24,6 +24,8 @@ void CPrgDocDataGroup::ClassIndex::Build(const CPrgDocDataGroup& group) {
             if (!IsEmptyText(e->GetValueText())) byBase.Add(e->GetValueText(), entry);
         }
     }
+    byName.Finish();
+    byBase.Finish();
     m_members.resize(documents.size());
 }
 

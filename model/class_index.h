@@ -26,7 +26,7 @@ struct CPrgDocDataGroup::ClassIndex {
         CPrgElement* element;
         bool operator<(const Entry& other) const { return place < other.place; }
     };
-    using List = std::vector<Entry>;
+    using List = TextKeyedLists<Entry>::List;  // a view into the index
 
     TextKeyedLists<Entry> byName;
     TextKeyedLists<Entry> byBase;  // classes with a base text
@@ -43,8 +43,8 @@ struct CPrgDocDataGroup::ClassIndex {
     std::atomic<std::uint64_t> topGroupChanges = 0;        // CountTopGroupChanges() when last found current
 
     // The classes of that name (or base text), in document order; an empty list when there is none.
-    const List& Named(const WCHAR* name) const { return byName.Find(name ? name : u""); }
-    const List& Deriving(const WCHAR* baseText) const { return byBase.Find(baseText ? baseText : u""); }
+    List Named(const WCHAR* name) const { return byName.Find(name ? name : u""); }
+    List Deriving(const WCHAR* baseText) const { return byBase.Find(baseText ? baseText : u""); }
     // The members of the name of the document's top-level classes (a copy: the index may be shared).
     std::vector<CPrgElement*> MembersNamed(std::int64_t document, std::u16string_view name);
 

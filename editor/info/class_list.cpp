@@ -1,5 +1,6 @@
 #include "editor/info/class_list.h"
 
+#include "editor/info/fetch_ahead.h"
 #include "model/prg_element.h"
 #include "plugin_api/com_q_document.h"
 
@@ -51,7 +52,9 @@ void SortMemberRecords(CQDocClassListRecord* first, std::int64_t count) {
 
 void AddMemberRecords(const CPrgElementGroup& members, CMMem& buffer, bool sortMembers) {
     const std::int64_t start = buffer.GetSize();
+    FetchGroupStart(members);
     for (std::int64_t i = 0; i < members.GetCount(); ++i) {
+        FetchAhead(members, i);
         const CPrgElement& member = *members.GetAt(i);
         if (!member.GetName()[0]) continue;
         const int icon = member.GetOutlineIconIndex();
@@ -63,7 +66,9 @@ void AddMemberRecords(const CPrgElementGroup& members, CMMem& buffer, bool sortM
 }
 
 void CollectClassList(const CPrgElementGroup& group, CMMem& buffer, bool sortMembers) {
+    FetchGroupStart(group);
     for (std::int64_t i = 0; i < group.GetCount(); ++i) {
+        FetchAhead(group, i);
         const CPrgElement& element = *group.GetAt(i);
         if (element.GetKind() != kPrgKindClass || !element.GetName()[0]) continue;
         const int icon = (element.IsGlobalClass() ? 1 : 0) +

@@ -48,7 +48,7 @@ public:
         if (m_link.IsEmpty())
             PutEscaped(element.GetName(), run);
         else
-            run.PutText(m_link.GetText());
+            run.Put(m_link.GetText(), m_link.GetLength());
     }
     void Append(const CPrgElement& element, CWString& out) {
         TextRun run(out);

@@ -31,7 +31,11 @@ TEST(TextKeyedLists, EveryKeyGivesItsValuesInOrderThroughGrowth) {
                     table.Add(keys[k], value);
                     expected[keys[k]].push_back(value);
                 }
-        for (const auto& [key, values] : expected) EXPECT_EQ(table.Find(key), values) << keyCount;
+        table.Finish();
+        for (const auto& [key, values] : expected) {
+            const auto found = table.Find(key);
+            EXPECT_EQ(std::vector<int>(found.begin(), found.end()), values) << keyCount;
+        }
         for (int i = keyCount; i < keyCount + 50; ++i) EXPECT_TRUE(table.Find(KeyText(i)).empty()) << keyCount;
         EXPECT_TRUE(table.Find(u"类").empty());
     }
