@@ -31,24 +31,35 @@ CPrgElement* FindParameter(const CPrgElement* method, const WCHAR* name, std::ui
 
 }  // namespace
 
+void CLocalScopeIndex::Clear() {
+    m_groups.clear();
+    for (RecentGroup& recent : m_recent) recent = {};
+}
+
 const CLocalScopeIndex::GroupIndex& CLocalScopeIndex::IndexOf(const CPrgElementGroup* group) {
-    GroupIndex& index = m_groups[group];
-    if (index.stamp == group->GetChangeStamp()) return index;
-    index.stamp = group->GetChangeStamp();
-    index.declarations.clear();
+    GroupIndex* index = nullptr;
+    for (const RecentGroup& recent : m_recent)
+        if (recent.group == group) index = recent.index;
+    if (!index) {
+        index = &m_groups[group];
+        m_recent[m_nextRecent] = {group, index};
+        m_nextRecent = (m_nextRecent + 1) % kRecentGroups;
+    }
+    if (index->stamp == group->GetChangeStamp()) return *index;
+    index->stamp = group->GetChangeStamp();
+    index->declarations.clear();
     for (std::int64_t i = 0, n = group->GetCount(); i < n; ++i)
-        if (IsDeclaration(group->GetAt(i))) index.declarations[group->GetAt(i)->GetNameHash()].push_back(i);
-    return index;
+        if (IsDeclaration(group->GetAt(i))) index->declarations.push_back({group->GetAt(i)->GetNameHash(), i});
+    std::sort(index->declarations.begin(), index->declarations.end());
+    return *index;
 }
 
 CPrgElement* CLocalScopeIndex::FindDeclarationBefore(const CPrgElementGroup* group, std::int64_t position,
                                                      const WCHAR* name, std::uint32_t hash) {
-    const GroupIndex& index = IndexOf(group);
-    const auto found = index.declarations.find(hash);
-    if (found == index.declarations.end()) return nullptr;
-    const std::vector<std::int64_t>& positions = found->second;
-    for (auto it = std::lower_bound(positions.begin(), positions.end(), position); it != positions.begin();) {
-        CPrgElement* candidate = group->GetAt(*--it);
+    const std::vector<Declaration>& declarations = IndexOf(group).declarations;
+    const auto first = std::lower_bound(declarations.begin(), declarations.end(), Declaration{hash, 0});
+    for (auto it = std::lower_bound(first, declarations.end(), Declaration{hash, position}); it != first;) {
+        CPrgElement* candidate = group->GetAt((--it)->position);
         if (candidate->HasName(name, hash)) return candidate;
     }
     return nullptr;
