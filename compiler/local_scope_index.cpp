@@ -9,6 +9,10 @@
 
 namespace {
 
+// Blocks of at most this many elements are searched directly: a look-up reads a few neighbours, and no
+// index is made for the many small blocks of branches and loops.
+constexpr std::int64_t kDirectSearchSize = 16;
+
 bool IsDeclaration(const CPrgElement* element) {
     return element->GetKind() == kPrgKindConstant || element->GetKind() == kPrgKindVariable;
 }
@@ -37,14 +41,14 @@ void CLocalScopeIndex::Clear() {
 }
 
 const CLocalScopeIndex::GroupIndex& CLocalScopeIndex::IndexOf(const CPrgElementGroup* group) {
-    GroupIndex* index = nullptr;
-    for (const RecentGroup& recent : m_recent)
-        if (recent.group == group) index = recent.index;
-    if (!index) {
-        index = &m_groups[group];
-        m_recent[m_nextRecent] = {group, index};
-        m_nextRecent = (m_nextRecent + 1) % kRecentGroups;
-    }
+    std::size_t slot = 0;
+    while (slot < kRecentGroups && m_recent[slot].group != group) ++slot;
+    RecentGroup found = slot < kRecentGroups ? m_recent[slot] : RecentGroup{group, &m_groups[group]};
+    // The group moves to the front, the ones before it one place back (the last one drops out).
+    const std::size_t moved = std::min(slot, kRecentGroups - 1);
+    std::move_backward(m_recent, m_recent + moved, m_recent + moved + 1);
+    m_recent[0] = found;
+    GroupIndex* index = found.index;
     if (index->stamp == group->GetChangeStamp()) return *index;
     index->stamp = group->GetChangeStamp();
     index->declarations.clear();
@@ -56,6 +60,13 @@ const CLocalScopeIndex::GroupIndex& CLocalScopeIndex::IndexOf(const CPrgElementG
 
 CPrgElement* CLocalScopeIndex::FindDeclarationBefore(const CPrgElementGroup* group, std::int64_t position,
                                                      const WCHAR* name, std::uint32_t hash) {
+    if (group->GetCount() <= kDirectSearchSize) {
+        for (std::int64_t i = std::min(position, group->GetCount()) - 1; i >= 0; --i) {
+            CPrgElement* candidate = group->GetAt(i);
+            if (IsDeclaration(candidate) && candidate->HasName(name, hash)) return candidate;
+        }
+        return nullptr;
+    }
     const std::vector<Declaration>& declarations = IndexOf(group).declarations;
     const auto first = std::lower_bound(declarations.begin(), declarations.end(), Declaration{hash, 0});
     for (auto it = std::lower_bound(first, declarations.end(), Declaration{hash, position}); it != first;) {

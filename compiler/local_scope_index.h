@@ -40,14 +40,13 @@ private:
     CPrgElement* FindDeclarationBefore(const CPrgElementGroup* group, std::int64_t position,
                                        const WCHAR* name, std::uint32_t hash);
 
-    // A look-up visits the few blocks around one place, one after another: the last groups asked for
-    // are kept in front of the map (its nodes stay where they are as it grows).
+    // A look-up visits the few blocks around one place, one after another: the groups asked for last,
+    // the latest first, are found without the map (its nodes stay where they are as it grows).
     static constexpr std::size_t kRecentGroups = 4;
     struct RecentGroup {
         const CPrgElementGroup* group = nullptr;
         GroupIndex* index = nullptr;
     };
     RecentGroup m_recent[kRecentGroups];
-    std::size_t m_nextRecent = 0;
     std::unordered_map<const CPrgElementGroup*, GroupIndex> m_groups;
 };
