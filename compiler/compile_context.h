@@ -497,6 +497,7 @@ public:
     std::uint64_t tempNameCounter = 1;
     std::uint64_t generatedNameCounter = 1;
     std::uint64_t flowStamp = 1;
+    std::int64_t nameListsMade = 0;  // name lists of placeholders made in this compile
     CPrgElement* toTextMethods[kConversionTypeCount] = {};    // basic type i to text
     CPrgElement* fromTextMethods[kConversionTypeCount] = {};  // text to basic type i
 };

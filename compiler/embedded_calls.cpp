@@ -112,5 +112,6 @@ int CPrgCompileContext::ExpandEmbeddedMethodCall(CPrgElement* node, std::int64_t
     data->backEndElement = backEndElement;
     data->relatedElement2 = method;
     for (std::int64_t i = 0; i < names.GetCount(); ++i) data->MakeExtension().nameList.Append(names.GetAt(i));
+    if (names.GetCount() > 0) ++nameListsMade;
     return kRewriteAgain;
 }

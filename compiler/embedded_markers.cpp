@@ -325,6 +325,7 @@ bool CPrgCompileContext::ExpandEmbeddedLine(CPrgElement* line, CPrgElementCompil
     line->SetName(text.GetText());
     if (CPrgElementCompilingExtension* lists = data->FindExtension()) lists->nameList.Free();
     for (std::int64_t i = 0; i < names.GetCount(); ++i) data->MakeExtension().nameList.Append(names.GetAt(i));
+    if (names.GetCount() > 0) ++nameListsMade;
     return true;
 }
 

@@ -9,6 +9,10 @@
 
 namespace {
 
+// Blocks of at most this many elements are searched directly: a look-up reads a few neighbours, and no
+// index is made for the many small blocks of branches and loops.
+constexpr std::int64_t kDirectSearchSize = 16;
+
 bool IsDeclaration(const CPrgElement* element) {
     return element->GetKind() == kPrgKindConstant || element->GetKind() == kPrgKindVariable;
 }
@@ -31,24 +35,42 @@ CPrgElement* FindParameter(const CPrgElement* method, const WCHAR* name, std::ui
 
 }  // namespace
 
+void CLocalScopeIndex::Clear() {
+    m_groups.clear();
+    for (RecentGroup& recent : m_recent) recent = {};
+}
+
 const CLocalScopeIndex::GroupIndex& CLocalScopeIndex::IndexOf(const CPrgElementGroup* group) {
-    GroupIndex& index = m_groups[group];
-    if (index.stamp == group->GetChangeStamp()) return index;
-    index.stamp = group->GetChangeStamp();
-    index.declarations.clear();
+    std::size_t slot = 0;
+    while (slot < kRecentGroups && m_recent[slot].group != group) ++slot;
+    RecentGroup found = slot < kRecentGroups ? m_recent[slot] : RecentGroup{group, &m_groups[group]};
+    // The group moves to the front, the ones before it one place back (the last one drops out).
+    const std::size_t moved = std::min(slot, kRecentGroups - 1);
+    std::move_backward(m_recent, m_recent + moved, m_recent + moved + 1);
+    m_recent[0] = found;
+    GroupIndex* index = found.index;
+    if (index->stamp == group->GetChangeStamp()) return *index;
+    index->stamp = group->GetChangeStamp();
+    index->declarations.clear();
     for (std::int64_t i = 0, n = group->GetCount(); i < n; ++i)
-        if (IsDeclaration(group->GetAt(i))) index.declarations[group->GetAt(i)->GetNameHash()].push_back(i);
-    return index;
+        if (IsDeclaration(group->GetAt(i))) index->declarations.push_back({group->GetAt(i)->GetNameHash(), i});
+    std::sort(index->declarations.begin(), index->declarations.end());
+    return *index;
 }
 
 CPrgElement* CLocalScopeIndex::FindDeclarationBefore(const CPrgElementGroup* group, std::int64_t position,
                                                      const WCHAR* name, std::uint32_t hash) {
-    const GroupIndex& index = IndexOf(group);
-    const auto found = index.declarations.find(hash);
-    if (found == index.declarations.end()) return nullptr;
-    const std::vector<std::int64_t>& positions = found->second;
-    for (auto it = std::lower_bound(positions.begin(), positions.end(), position); it != positions.begin();) {
-        CPrgElement* candidate = group->GetAt(*--it);
+    if (group->GetCount() <= kDirectSearchSize) {
+        for (std::int64_t i = std::min(position, group->GetCount()) - 1; i >= 0; --i) {
+            CPrgElement* candidate = group->GetAt(i);
+            if (IsDeclaration(candidate) && candidate->HasName(name, hash)) return candidate;
+        }
+        return nullptr;
+    }
+    const std::vector<Declaration>& declarations = IndexOf(group).declarations;
+    const auto first = std::lower_bound(declarations.begin(), declarations.end(), Declaration{hash, 0});
+    for (auto it = std::lower_bound(first, declarations.end(), Declaration{hash, position}); it != first;) {
+        CPrgElement* candidate = group->GetAt((--it)->position);
         if (candidate->HasName(name, hash)) return candidate;
     }
     return nullptr;

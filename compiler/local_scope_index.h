@@ -19,12 +19,20 @@ public:
     // else the method's first parameter with the name; null when none.
     CPrgElement* Find(const CPrgElement* element, const WCHAR* name, std::uint32_t hash);
     // Drops every index (at the start of a compile).
-    void Clear() { m_groups.clear(); }
+    void Clear();
 
 private:
+    // A declaration of the group: its name's hash and its position.
+    struct Declaration {
+        std::uint32_t hash;
+        std::int64_t position;
+        bool operator<(const Declaration& other) const {
+            return hash != other.hash ? hash < other.hash : position < other.position;
+        }
+    };
     struct GroupIndex {
         std::uint64_t stamp = 0;
-        std::unordered_map<std::uint32_t, std::vector<std::int64_t>> declarations;  // ascending positions
+        std::vector<Declaration> declarations;  // by hash, then ascending position
     };
     // The group's index, built again when the group changed since it was built.
     const GroupIndex& IndexOf(const CPrgElementGroup* group);
@@ -32,5 +40,13 @@ private:
     CPrgElement* FindDeclarationBefore(const CPrgElementGroup* group, std::int64_t position,
                                        const WCHAR* name, std::uint32_t hash);
 
+    // A look-up visits the few blocks around one place, one after another: the groups asked for last,
+    // the latest first, are found without the map (its nodes stay where they are as it grows).
+    static constexpr std::size_t kRecentGroups = 4;
+    struct RecentGroup {
+        const CPrgElementGroup* group = nullptr;
+        GroupIndex* index = nullptr;
+    };
+    RecentGroup m_recent[kRecentGroups];
     std::unordered_map<const CPrgElementGroup*, GroupIndex> m_groups;
 };

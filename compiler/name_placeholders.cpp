@@ -75,9 +75,11 @@ int ResolvePlaceholdersCallback(CPrgCompileContext& context, CPrgElement* elemen
 
 }  // namespace
 
+// Statement operands hold nothing of this pass but the name lists of expanded embedded calls: without
+// any name list, the walk leaves them out.
 void CPrgCompileContext::ResolveAllNamePlaceholders() {
-    walker.ForEachElement(kPrgKindAny, WALK_STATEMENT_OPERANDS, &ResolvePlaceholdersCallback, nullptr,
-                          nullptr);
+    walker.ForEachElement(kPrgKindAny, nameListsMade > 0 ? WALK_STATEMENT_OPERANDS : 0,
+                          &ResolvePlaceholdersCallback, nullptr, nullptr);
 }
 
 int CPrgCompileContext::ResolvePlaceholdersPass(CPrgElement* element, CPrgElementCompilingData* data) {

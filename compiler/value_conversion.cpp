@@ -255,6 +255,7 @@ int CPrgCompileContext::CheckValueConversion(const CDataTypeRef& target, CPrgEle
     const CConversionJudge judge(*this, target, *slot, reportElement);
     const Verdict verdict = judge.Judge();
     if (!reportElement || !verdict.parsed) return verdict.convertible ? 1 : 0;
+    if (verdict.convertible && !verdict.lossy) return 1;  // nothing to report: no type names to format
     CWString sourceName, targetName;
     judge.GetSourceType().GetNameWithDims(sourceName);
     target.GetNameWithDims(targetName);

@@ -240,4 +240,59 @@ const CallRow kCallRows[] = {
 INSTANTIATE_TEST_SUITE_P(Calls, EmbeddedCodeCalls, testing::ValuesIn(kCallRows),
                          [](const testing::TestParamInfo<CallRow>& info) { return info.param.name; });
 
+// Whether the name of the element or of anything under it holds the text.
+bool Holds(const CPrgElement* element, const std::u16string& text) {
+    if (std::u16string(element->GetName()).find(text) != std::u16string::npos) return true;
+    for (int which = 0; which < 2; ++which) {
+        const CPrgElementGroup* group = element->GetChildGroupIfAny(which);
+        for (std::int64_t i = 0; group && i < group->GetCount(); ++i)
+            if (Holds(group->GetAt(i), text)) return true;
+    }
+    return false;
+}
+
+// A call standing as an operand inside an expression: after the whole compile its names are the
+// output names of what it names, as those of a call standing alone are.
+TEST(EmbeddedCodeCallsCompiled, NamesOfACallInsideAnExpressionAreResolved) {
+    const std::u16string program =
+        uR"(<Quarr程序 类型 = "通常" 版本 = 1 />
+
+包 示例.调用
+
+类 库 <公开>
+{
+    变量 值 <公开 静态 类型 = 整数>
+
+    方法 取 <公开 静态 类型 = 整数 @嵌入式方法 = "">
+    {
+        @ get(@<库.值>)
+    }
+}
+
+类 甲
+{
+    方法 做
+    {
+        变量 v <类型 = 整数>
+        v = 库.取 () + 1
+        库.取 ()
+    }
+}
+)";
+    CTestProject project;
+    project.KeepUnused();
+    project.LoadDocumentText(program, u"调用\\调用.tsq");
+    EXPECT_TRUE(project.Compile());
+    EXPECT_EQ(project.MessageTexts(), Texts{});
+    const CPrgElementGroup& top = project.documents.GetAt(0).data->GetTopGroup();
+    const CPrgElement* method = top.GetAt(top.GetCount() - 1)->GetChildGroupIfAny(1)->GetAt(0);
+    const CPrgElementGroup* body = method->GetChildGroupIfAny(1);
+    ASSERT_EQ(body->GetCount(), 3);
+    for (std::int64_t i = 1; i < 3; ++i) {
+        const CPrgElement* statement = body->GetAt(i);
+        EXPECT_TRUE(Holds(statement, u"get(")) << i;
+        EXPECT_FALSE(Holds(statement, kName)) << i;
+    }
+}
+
 }  // namespace

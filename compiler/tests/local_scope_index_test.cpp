@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/hashed_text.h"
 #include "compiler/tests/program_builder.h"
 #include "compiler/tests/test_back_end.h"
@@ -96,6 +98,50 @@ TEST_F(LocalScopeIndexTest, EditsBetweenLookUpsAreSeen) {
     CPrgElementGroup* body = method->GetChildGroup(1);
     body->MoveElements(body->IndexOf(outer), 1, body, body->GetCount());
     EXPECT_EQ(Find(afterBlock, u"外层"), nullptr);
+}
+
+// Blocks long enough to be looked up through their index, more of them than are kept at hand, asked in
+// turn and edited between look-ups: every name goes to its last declaration before the place.
+TEST_F(LocalScopeIndexTest, LongBlocksAnswerAsTheModelDoes) {
+    const WCHAR* names[] = {u"甲", u"乙", u"丙"};
+    constexpr int kBlocks = 6, kElements = 40;
+    struct Use {
+        CPrgElement* statement;
+        CPrgElement* latest[3];
+    };
+    std::vector<Use> uses;
+    std::vector<CPrgElement*> loops;
+    for (int b = 0; b < kBlocks; ++b) {
+        CPrgElement* loop = AddChild(method, 1, kPrgKindStatement, u"循环");
+        loops.push_back(loop);
+        Use use{};
+        for (int i = 0; i < kElements; ++i) {
+            if (i % 4 == 3) {
+                use.statement = AddChild(loop, 1, kPrgKindStatement, u"用");
+                uses.push_back(use);
+            } else {
+                const int n = (i + b) % 3;
+                use.latest[n] = AddChild(loop, 1, i % 2 ? kPrgKindVariable : kPrgKindConstant, names[n]);
+            }
+        }
+    }
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t u = 0; u < uses.size(); u += round ? 1 : 7) {
+            for (int n = 0; n < 3; ++n) EXPECT_EQ(Find(uses[u].statement, names[n]), uses[u].latest[n]);
+            EXPECT_EQ(Find(uses[u].statement, u"外层"), outer);  // the method's, from an indexed block
+        }
+
+    CPrgElementGroup* block = loops[2]->GetChildGroup(1);
+    const Use& last = uses[(3 * kElements / 4) - 1];
+    ASSERT_EQ(last.statement->GetGroup(), block);
+    CPrgElement* removed = last.latest[0];
+    const WCHAR* name = removed->GetName();
+    std::u16string kept(name);
+    block->RemoveElements(block->IndexOf(removed), 1);
+    CPrgElement* earlier = Find(last.statement, kept.c_str());
+    ASSERT_NE(earlier, nullptr);
+    EXPECT_NE(earlier, removed);
+    EXPECT_LT(block->IndexOf(earlier), block->IndexOf(last.statement));
 }
 
 }  // namespace
