@@ -59,11 +59,13 @@ TEST_F(BuildSteps, EachStepIsTimedAndAnUnchangedSolutionIsNeitherWrittenNorForma
     // The steps of the build in the order they ran, each once.
     const std::vector<std::string> expected = {"documents",        "go environment", "front end",
                                                "generation walks", "generating go",  "writing go files",
-                                               "goimports",        "go mod tidy",    "go build"};
+                                               "go mod tidy",      "go build"};
     std::vector<std::string> seen;
     for (const std::string& name : first)
         if (std::find(expected.begin(), expected.end(), name) != expected.end()) seen.push_back(name);
     EXPECT_EQ(seen, expected) << err;
+    // The generator wrote every import block of the sample itself: goimports has nothing to fix.
+    EXPECT_EQ(std::find(first.begin(), first.end(), "goimports"), first.end()) << err;
 
     auto files = GoFiles();
     ASSERT_FALSE(files.empty());
