@@ -224,6 +224,12 @@ private:
     // keep asks for every import).
     bool ChooseFileImports(const GoImportSet& imports, const CGenCodeWriter& checks, const CGenCodeWriter& body,
                            std::vector<bool>& keep) const;
+    // A package of the standard library, the runtime module or the program's own module.
+    bool IsPackageOfBuild(std::u16string_view path) const;
+    // The whole go.mod when the imports need nothing else than what BuildGoModText names: each file's
+    // imports decided, all of them packages of the build, the runtime module local and without
+    // requirements of its own. Empty when go mod tidy has to decide.
+    std::string GoModTextWithoutTidy() const;
     bool SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, const WCHAR* packageName,
                     const CPrgDocDataGroupEntry& document, CPrgElement* package, bool importsDecided);
 
@@ -262,6 +268,9 @@ private:
     // The Go files goimports is to fix, as system paths below the sources' folder: those whose imports
     // the generator left open, written now or still holding the generated text unformatted.
     std::vector<std::u16string> m_goFilesToFormat;
+    bool m_importsOfBuildOnly = false;  // this build wrote Go files whose imports are all decided and
+                                        // packages of the build
+    bool m_importsRuntime = false;      // one of them imports the runtime module
     CBuildStepTimes m_stepTimes;
     CUniqueStringArray m_nonLocalModules;
     std::vector<std::u16string> m_defaultImports;  // "bytes", "context", "fmt", ...

@@ -94,6 +94,8 @@ void CPSCompiler::WriteGoSources() {
     state.paths = this;
     state.classChecks = IsRelease() ? nullptr : &classChecks;
     GoFileNameSet fileNames;
+    m_importsOfBuildOnly = true;
+    m_importsRuntime = false;
     std::int64_t startup = -1;
     for (std::int64_t i = 0; i < m_documents->GetCount() && !IsAborted(); ++i) {
         const CPrgDocDataGroupEntry& document = m_documents->GetAt(i);
@@ -145,9 +147,12 @@ void CPSCompiler::WriteGoFile(const CPrgDocDataGroupEntry& document, GoGeneratio
 
     CGenCodeWriter code;
     EmitCodeLinesF(code, package, kGoFileHeader, kQuarrProductAddress, packageName);
+    m_importsOfBuildOnly = m_importsOfBuildOnly && importsDecided;
     for (std::size_t i = 0; i < imports.Entries().size(); ++i) {
         const GoImportSet::Entry& entry = imports.Entries()[i];
         if (importsDecided && !keep[i]) continue;
+        m_importsOfBuildOnly = m_importsOfBuildOnly && IsPackageOfBuild(entry.path);
+        m_importsRuntime = m_importsRuntime || entry.path == kGoRuntimeModulePath;
         if (entry.alias.empty())
             EmitCodeLinesF(code, package, u"    \"%s\"", entry.path.c_str());
         else
@@ -205,18 +210,21 @@ void CPSCompiler::AddStandardImports(const CPrgElement* package, GoImportSet& im
     }
 }
 
+bool CPSCompiler::IsPackageOfBuild(std::u16string_view path) const {
+    const std::u16string_view own(m_modulePath.GetText(), m_modulePath.GetLength());
+    const bool ownPackage =
+        !own.empty() && path.size() > own.size() && path.starts_with(own) && path[own.size()] == u'/';
+    return ownPackage || path == kGoRuntimeModulePath || m_sdk.IsStandardPackage(std::u16string(path).c_str());
+}
+
 bool CPSCompiler::ChooseFileImports(const GoImportSet& imports, const CGenCodeWriter& checks,
                                     const CGenCodeWriter& body, std::vector<bool>& keep) const {
-    const std::u16string_view own(m_modulePath.GetText(), m_modulePath.GetLength());
     std::vector<std::u16string> names;
     for (const GoImportSet::Entry& entry : imports.Entries()) {
-        const std::u16string_view path(entry.path);
-        const bool ownPackage = !own.empty() && path.size() > own.size() && path.starts_with(own) &&
-                                path[own.size()] == u'/';
         if (!entry.alias.empty())
             names.push_back(entry.alias);
-        else if (ownPackage || path == kGoRuntimeModulePath || m_sdk.IsStandardPackage(entry.path.c_str()))
-            names.push_back(DefaultGoPackageName(path));
+        else if (IsPackageOfBuild(entry.path))
+            names.push_back(DefaultGoPackageName(entry.path));
         else
             names.emplace_back();
     }
