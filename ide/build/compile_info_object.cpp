@@ -13,6 +13,7 @@
 #include "ide/solution/com_doc_list.h"
 #include "ide/solution/q_doc_file.h"
 #include "ide/solution/global_setting.h"
+#include "ide/solution/program_documents.h"
 #include "ide/solution/q_solution.h"
 #include "model/com_object.h"
 #include "model/prg_doc_data.h"
@@ -150,15 +151,17 @@ bool CIdeCompileInfoObject::FillFolders(CQuarrDevHost& host, CAppMessages& messa
 }
 
 // The entries are refreshed before their documents are taken, and each snapshot comes from the entry's
-// current document, so a reload cannot leave the request with a document that is gone. A document that
-// does not load goes to the platform compiler without a snapshot: its reader reports the file, the line
-// and the reason, which a skipped document would hide behind "no program files".
+// current document, so a reload cannot leave the request with a document that is gone. A document the
+// IDE does not hold is not loaded here only to be copied: it goes to the platform compiler without a
+// snapshot, and the compiler reads its file. So does one that does not load: the compiler's reader
+// reports the file, the line and the reason, which a skipped document would hide behind "no program
+// files".
 bool CIdeCompileInfoObject::CollectDocuments(CQuarrDevHost& host, CAppMessages& messages, CQProject& project,
                                              bool quiet) {
     std::vector<CQuarrComDoc*> entries;
     std::vector<CQFilter*> moduleFolders;
     std::vector<CUnloadedProgramDoc> unloaded;
-    project.CollectProgramDocEntries(entries, true, &moduleFolders, nullptr, &unloaded);
+    CollectBuildDocEntries(project, entries, moduleFolders, unloaded);
     for (CQuarrComDoc* entry : entries) entry->AddRef();
     struct Held {
         std::vector<CQuarrComDoc*>& entries;

@@ -36,6 +36,16 @@ struct ProgramDocumentWalk {
     std::vector<CUnloadedProgramDoc>* unloaded;
     std::unordered_set<const CComQDocument*> seen;
     std::unordered_set<std::u16string> unloadedPaths;
+    // Documents the IDE does not hold yet go to unloaded instead of being loaded (with unloaded only).
+    bool leaveUnheld = false;
+
+    // The entry's document is neither bound nor in the IDE's document cache.
+    static bool IsUnheld(const CQDocFile& entry) {
+        if (entry.GetBoundDoc()) return false;
+        ISolutionHost* host = GetSolutionHost();
+        CComDocList* list = host ? host->GetDocList() : nullptr;
+        return !list || !list->FindByName(entry.GetPath());
+    }
 
     void AddUnloaded(const CQDocFile& entry, CQFilter* moduleFolder) {
         if (!unloaded || !PathExists(entry.GetPath()) || !unloadedPaths.insert(entry.GetPath()).second) return;
@@ -49,6 +59,10 @@ struct ProgramDocumentWalk {
             CQDocFile& entry = *filter.GetDocFileAt(i);
             if (!entry.Settings().needCompile || !IsDocumentKindOfType(type, DocExtension(entry.GetPath())))
                 continue;
+            if (leaveUnheld && unloaded && IsUnheld(entry)) {
+                AddUnloaded(entry, moduleFolder);
+                continue;
+            }
             if (!entry.GetBoundDoc()) entry.BindComDocument();
             CComQDocument* document = entry.GetBoundDoc() ? entry.GetBoundDoc()->GetDocument() : nullptr;
             if (!document) AddUnloaded(entry, moduleFolder);
@@ -110,5 +124,14 @@ std::int64_t CQFilter::CollectProgramDocEntries(std::vector<CQuarrComDoc*>& entr
     if (known) walk.seen.insert(known->begin(), known->end());
     for (const CQuarrComDoc* entry : entries) walk.seen.insert(entry->GetDocument());
     walk.Visit(*this, TypeRecordOf(GetOwningProject()), NearestModuleFolder(m_parent));
+    return static_cast<std::int64_t>(entries.size());
+}
+
+std::int64_t CollectBuildDocEntries(CQFilter& project, std::vector<CQuarrComDoc*>& entries,
+                                    std::vector<CQFilter*>& moduleFolders,
+                                    std::vector<CUnloadedProgramDoc>& unloaded) {
+    ProgramDocumentWalk walk{true, entries, &moduleFolders, &unloaded, {}, {}};
+    walk.leaveUnheld = true;
+    walk.Visit(project, TypeRecordOf(project.GetOwningProject()), NearestModuleFolder(project.GetParent()));
     return static_cast<std::int64_t>(entries.size());
 }

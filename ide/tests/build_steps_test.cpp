@@ -59,11 +59,16 @@ TEST_F(BuildSteps, EachStepIsTimedAndAnUnchangedSolutionIsNeitherWrittenNorForma
     // The steps of the build in the order they ran, each once.
     const std::vector<std::string> expected = {"documents",        "go environment", "front end",
                                                "generation walks", "generating go",  "writing go files",
-                                               "goimports",        "go mod tidy",    "go build"};
+                                               "go build"};
     std::vector<std::string> seen;
     for (const std::string& name : first)
         if (std::find(expected.begin(), expected.end(), name) != expected.end()) seen.push_back(name);
     EXPECT_EQ(seen, expected) << err;
+    // The generator wrote every import block of the sample itself: goimports has nothing to fix, and
+    // the imports being the program's own, the standard library's and the local runtime's, go.mod is
+    // written whole without go mod tidy.
+    for (const char* skipped : {"goimports", "go mod tidy"})
+        EXPECT_EQ(std::find(first.begin(), first.end(), skipped), first.end()) << skipped << "\n" << err;
 
     auto files = GoFiles();
     ASSERT_FALSE(files.empty());

@@ -211,6 +211,64 @@ TEST_F(ProjectFileModules, ProgramDocumentsAreCollectedOnceWithTheirModuleFolder
     EXPECT_EQ(FakeDocument::living, 0);
 }
 
+TEST_F(ProjectFileModules, ABuildTakesTheDocumentsTheIdeHoldsAndLeavesTheOthersUnloaded) {
+    FakeDocument::living = 0;
+    FakeDocProvider provider;
+    CComDocList list;
+    list.SetProvider(&provider);
+    host.docList = &list;
+    host.openSolution = &solution;
+    auto writeDoc = [&](const std::string& name) {
+        std::filesystem::create_directories(folder.OsFile(name).parent_path());
+        FakeDocument document(&kProgramRow);
+        EXPECT_TRUE(document.SaveToFile(folder.File(name).c_str()));
+        return folder.File(name);
+    };
+    const std::u16string held = writeDoc("work/p/held.q");
+    const std::u16string cached = writeDoc("work/p/cached.q");
+    const std::u16string other = writeDoc("work/p/other.q");
+    project->AddDocFile(held.c_str());
+    project->AddDocFile(cached.c_str());
+    project->AddDocFile(other.c_str());
+    project->AddDocFile(folder.File("work/p/gone.q").c_str());
+    project->AddChildFilter(u"again")->AddDocFile(other.c_str());
+    writeDoc("inst/plugins/alpha/classlib/m/m1.q");
+    const std::u16string module = WriteModule("m/m.qgrp", "modM", "file.filter = sub\nfile.name = m1.q\n");
+    CQFilter* moduleFolder = CQFilter::AddModule(project, module.c_str(), nullptr, nullptr, &error);
+    ASSERT_NE(moduleFolder, nullptr) << Text(error);
+    // The IDE holds one document bound to its entry and one in its cache only.
+    project->GetDocFileAt(0)->BindComDocument();
+    ASSERT_NE(project->GetDocFileAt(0)->GetBoundDoc(), nullptr);
+    CQuarrComDoc* cachedEntry = nullptr;
+    ASSERT_TRUE(list.GetOrCreate(cached.c_str(), &cachedEntry, nullptr));
+    ASSERT_EQ(FakeDocument::living, 2);
+
+    std::vector<CQuarrComDoc*> entries;
+    std::vector<CQFilter*> moduleFolders;
+    std::vector<CUnloadedProgramDoc> unloaded;
+    EXPECT_EQ(CollectBuildDocEntries(*project, entries, moduleFolders, unloaded), 2);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], project->GetDocFileAt(0)->GetBoundDoc());
+    EXPECT_EQ(entries[1], cachedEntry);
+    EXPECT_EQ(moduleFolders, (std::vector<CQFilter*>{nullptr, nullptr}));
+    // The others are left to the build's compiler, each once, a missing file not at all.
+    std::vector<std::string> paths;
+    std::vector<CQFilter*> unloadedFolders;
+    for (const CUnloadedProgramDoc& document : unloaded) {
+        paths.push_back(Utf8(document.entry->GetPath()));
+        unloadedFolders.push_back(document.moduleFolder);
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{Utf8(other.c_str()), classLib + "m\\m1.q"}));
+    EXPECT_EQ(unloadedFolders, (std::vector<CQFilter*>{nullptr, moduleFolder}));
+    EXPECT_EQ(FakeDocument::living, 2) << "no document was loaded for the build";
+    EXPECT_EQ(list.FindByName(other.c_str()), nullptr);
+
+    cachedEntry->Release();
+    solution.Reset();
+    list.ReleaseAll();
+    EXPECT_EQ(FakeDocument::living, 0);
+}
+
 TEST_F(ProjectFileModules, TheModuleListOfABuildHoldsNonBasicModulesWithDocuments) {
     const std::u16string basic = WriteModule("sys/core.qgrp", "core", "base = true\nfile.name = c.q\n");
     const std::u16string outside = WriteModule("/mods/out.qgrp", "out", "file.name = o.q\n");

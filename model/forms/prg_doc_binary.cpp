@@ -74,6 +74,10 @@ bool ReadFormHeader(CBaseInputStream& stream, bool component, CipherState* state
     return IsPermutation256(state->s);
 }
 
+// The form's cipher belongs to files and data handed out; an in-memory copy, written and read back by
+// this process, goes without it (it cost about as much as the rest of the copy).
+bool IsEnciphered(const CBaseStream& stream) { return (stream.GetFlags() & kStreamFlagMemoryCopy) == 0; }
+
 }  // namespace
 
 bool CPrgDocData::SaveBinaryForm(CBaseOutputStream& stream) {
@@ -85,7 +89,7 @@ bool CPrgDocData::SaveBinaryForm(CBaseOutputStream& stream) {
     CipherState state;
     InitRandomRc4State(&state);
     if (!WriteFormHeader(stream, state, component)) return false;
-    stream.SetCipherState(&state);
+    if (IsEnciphered(stream)) stream.SetCipherState(&state);
     bool ok = true;
     const BYTE* bytes = m_attachedData.GetBlock();
     const std::int64_t firstHalf = payload / 2;
@@ -114,7 +118,7 @@ bool CPrgDocData::LoadBinaryForm(CBaseInputStream& stream, const WCHAR* context)
         ExplainFailure(stream);
         return false;
     }
-    stream.SetCipherState(&state);
+    if (IsEnciphered(stream)) stream.SetCipherState(&state);
     bool ok = true;
     std::int64_t payload = 0;
     if (component) {

@@ -217,10 +217,21 @@ private:
     const std::vector<std::u16string>& GetDefaultImports();
     void WriteGoFile(const CPrgDocDataGroupEntry& document, GoGenerationState& state,
                      GoFileNameSet& fileNames);
-    void WriteFileBody(CPrgElementGroup& top, GoGenerationState& state, CGenCodeWriter& body);
+    // False when the body left out an embedded "import" line (whose package the Go import tool adds).
+    bool WriteFileBody(CPrgElementGroup& top, GoGenerationState& state, CGenCodeWriter& body);
     void AddStandardImports(const CPrgElement* package, GoImportSet& imports);
+    // The imports the file is to write; false when its text leaves them to the Go import tool (then
+    // keep asks for every import).
+    bool ChooseFileImports(const GoImportSet& imports, const CGenCodeWriter& checks, const CGenCodeWriter& body,
+                           std::vector<bool>& keep) const;
+    // A package of the standard library, the runtime module or the program's own module.
+    bool IsPackageOfBuild(std::u16string_view path) const;
+    // The whole go.mod when the imports need nothing else than what BuildGoModText names: each file's
+    // imports decided, all of them packages of the build, the runtime module local and without
+    // requirements of its own. Empty when go mod tidy has to decide.
+    std::string GoModTextWithoutTidy() const;
     bool SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, const WCHAR* packageName,
-                    const CPrgDocDataGroupEntry& document, CPrgElement* package);
+                    const CPrgDocDataGroupEntry& document, CPrgElement* package, bool importsDecided);
 
     ICompileCallerHelp* m_caller = nullptr;
     IComPYHelper* m_pinyin = nullptr;
@@ -254,9 +265,12 @@ private:
     CPrgElement* m_cgoElement = nullptr;
     std::vector<AttachedFileEntry> m_attachedFiles;  // unique without case, in the order found
     CIUniqueStringArray m_writtenFiles;              // full paths of every file this build produced
-    // The Go files goimports is to fix, as system paths below the sources' folder: those written now
-    // and those that still hold the generated text unformatted.
+    // The Go files goimports is to fix, as system paths below the sources' folder: those whose imports
+    // the generator left open, written now or still holding the generated text unformatted.
     std::vector<std::u16string> m_goFilesToFormat;
+    bool m_importsOfBuildOnly = false;  // this build wrote Go files whose imports are all decided and
+                                        // packages of the build
+    bool m_importsRuntime = false;      // one of them imports the runtime module
     CBuildStepTimes m_stepTimes;
     CUniqueStringArray m_nonLocalModules;
     std::vector<std::u16string> m_defaultImports;  // "bytes", "context", "fmt", ...

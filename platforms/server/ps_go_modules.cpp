@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "base/safe_file_save.h"
+#include "compiler/generated_files.h"
 #include "model/literal_classify.h"
 #include "model/prg_element.h"
 #include "platforms/server/go_import_rules.h"
+#include "platforms/server/go_source_file.h"
 #include "platforms/server/ps_build_setup.h"
 #include "platforms/server/ps_compiler.h"
 #include "platforms/server/ps_global_setting.h"
@@ -162,6 +164,18 @@ std::string CPSCompiler::BuildGoModText() const {
     return text;
 }
 
+std::string CPSCompiler::GoModTextWithoutTidy() const {
+    if (!m_importsOfBuildOnly || !m_goFilesToFormat.empty()) return {};
+    std::string text = BuildGoModText();
+    if (!m_importsRuntime) return text;
+    LocalGoModule* runtime = nullptr;
+    if (m_localModules.FindByPath(kGoRuntimeModulePath, &runtime) < 0 || !runtime->requirements.empty())
+        return {};
+    // What go mod tidy writes for a module that is replaced by a folder and has no version of its own.
+    return text + "\r\nrequire " + Utf16ToUtf8(kGoRuntimeModulePath, wcslen(kGoRuntimeModulePath)) +
+           " v0.0.0-00010101000000-000000000000\r\n";
+}
+
 void CPSCompiler::WriteGoModAndTidy(EnvTable& environment) {
     GoSdkInfo::SetGoProxy(environment, m_goProxy.GetText());
     // goimports decides the imports the generator left open and formats; only the files that need it.
@@ -178,11 +192,20 @@ void CPSCompiler::WriteGoModAndTidy(EnvTable& environment) {
     goModPath.InitConcatText(sourceFolder, u"go.mod");
     backupPath.InitConcatText(goModPath, u".bak");
     goSumPath.InitConcatText(sourceFolder, u"go.sum");
+    m_writtenFiles.Add(goModPath.GetText());
+    m_writtenFiles.Add(goSumPath.GetText());
+    const std::string whole = GoModTextWithoutTidy();
+    if (!whole.empty()) {
+        // An unchanged module file keeps its time stamp.
+        if (sourceFolder.IsEmpty() ||
+            (!FileHoldsBytes(goModPath.GetText(), whole) &&
+             !SaveBytesToFileSafely(goModPath.GetText(), whole.data(), static_cast<std::int64_t>(whole.size()))))
+            ReportServerMessage(this, nullptr, kPsMsgModFileNotWritten, ShownPath(goModPath.GetText()).c_str());
+        return;
+    }
     const std::string osGoMod = ToOsPath(goModPath.GetText()), osBackup = ToOsPath(backupPath.GetText());
     RemoveFileEntry(osBackup);
     const bool backedUp = !sourceFolder.IsEmpty() && MoveWithoutReplacing(osGoMod, osBackup);
-    m_writtenFiles.Add(goModPath.GetText());
-    m_writtenFiles.Add(goSumPath.GetText());
 
     const std::string text = BuildGoModText();
     if (sourceFolder.IsEmpty() ||

@@ -18,6 +18,7 @@
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
 #include "platforms/server/go_extra_methods.h"
+#include "platforms/server/go_import_use.h"
 #include "platforms/server/go_source_file.h"
 #include "platforms/server/ps_build_setup.h"
 #include "platforms/server/ps_compiler.h"
@@ -93,6 +94,8 @@ void CPSCompiler::WriteGoSources() {
     state.paths = this;
     state.classChecks = IsRelease() ? nullptr : &classChecks;
     GoFileNameSet fileNames;
+    m_importsOfBuildOnly = true;
+    m_importsRuntime = false;
     std::int64_t startup = -1;
     for (std::int64_t i = 0; i < m_documents->GetCount() && !IsAborted(); ++i) {
         const CPrgDocDataGroupEntry& document = m_documents->GetAt(i);
@@ -128,34 +131,45 @@ void CPSCompiler::WriteGoFile(const CPrgDocDataGroupEntry& document, GoGeneratio
     state.valueFileFolder = folder;
     state.documentFolder = documentFolder.GetText();
     CGenCodeWriter body;
-    WriteFileBody(top, state, body);
+    const bool bodyKeepsImports = WriteFileBody(top, state, body);
     state.imports = nullptr;
     AddStandardImports(package, imports);
 
+    CGenCodeWriter checks;
+    if (package == m_startupPackage && state.classChecks && !state.classChecks->empty()) {
+        EmitCodeLines(checks, package, 0, u"\r\nfunc init () {");
+        for (const std::u16string& name : *state.classChecks)
+            EmitCodeLinesF(checks, package, u"    quarr.CheckClass[%s]()", name.c_str());
+        EmitCodeLines(checks, package, 0, u"}");
+    }
+    std::vector<bool> keep;
+    const bool importsDecided = ChooseFileImports(imports, checks, body, keep) && bodyKeepsImports;
+
     CGenCodeWriter code;
     EmitCodeLinesF(code, package, kGoFileHeader, kQuarrProductAddress, packageName);
-    for (const GoImportSet::Entry& entry : imports.Entries()) {
+    m_importsOfBuildOnly = m_importsOfBuildOnly && importsDecided;
+    for (std::size_t i = 0; i < imports.Entries().size(); ++i) {
+        const GoImportSet::Entry& entry = imports.Entries()[i];
+        if (importsDecided && !keep[i]) continue;
+        m_importsOfBuildOnly = m_importsOfBuildOnly && IsPackageOfBuild(entry.path);
+        m_importsRuntime = m_importsRuntime || entry.path == kGoRuntimeModulePath;
         if (entry.alias.empty())
             EmitCodeLinesF(code, package, u"    \"%s\"", entry.path.c_str());
         else
             EmitCodeLinesF(code, package, u"    %s \"%s\"", entry.alias.c_str(), entry.path.c_str());
     }
     EmitCodeLines(code, package, 0, u")");
-    if (package == m_startupPackage && state.classChecks && !state.classChecks->empty()) {
-        EmitCodeLines(code, package, 0, u"\r\nfunc init () {");
-        for (const std::u16string& name : *state.classChecks)
-            EmitCodeLinesF(code, package, u"    quarr.CheckClass[%s]()", name.c_str());
-        EmitCodeLines(code, package, 0, u"}");
-    }
+    if (checks.GetLineCount() > 0) code.AppendWriter(checks, 0);
     code.AppendWriter(body, 0);
     const std::u16string path = fileNames.Claim(folder, document.path);
     step.reset();
-    SaveGoFile(code, path.c_str(), packageName, document, package);
+    SaveGoFile(code, path.c_str(), packageName, document, package, importsDecided);
     for (const std::u16string& produced : state.producedFiles) m_writtenFiles.Add(produced.c_str());
     state.producedFiles.clear();
 }
 
-void CPSCompiler::WriteFileBody(CPrgElementGroup& top, GoGenerationState& state, CGenCodeWriter& body) {
+bool CPSCompiler::WriteFileBody(CPrgElementGroup& top, GoGenerationState& state, CGenCodeWriter& body) {
+    bool keptImports = true;
     bool afterCopiedLine = false;
     for (std::int64_t i = 1; i < top.GetCount() && !IsAborted(); ++i) {
         CPrgElement* element = top.GetAt(i);
@@ -163,7 +177,10 @@ void CPSCompiler::WriteFileBody(CPrgElementGroup& top, GoGenerationState& state,
         CWString code;
         if (kind == kPrgKindTextLine && GetEmbeddedLineText(element, code)) {
             if (!afterCopiedLine) EmitCodeLines(body, element, 0, u"");
-            if (IsImportLine(code.GetText())) continue;
+            if (IsImportLine(code.GetText())) {
+                keptImports = false;
+                continue;
+            }
             EmitCodeLines(body, element, 0, code.GetText());
             afterCopiedLine = true;
             continue;
@@ -177,6 +194,7 @@ void CPSCompiler::WriteFileBody(CPrgElementGroup& top, GoGenerationState& state,
             generator.GenerateClass(body);
         }
     }
+    return keptImports;
 }
 
 void CPSCompiler::AddStandardImports(const CPrgElement* package, GoImportSet& imports) {
@@ -192,6 +210,30 @@ void CPSCompiler::AddStandardImports(const CPrgElement* package, GoImportSet& im
     }
 }
 
+bool CPSCompiler::IsPackageOfBuild(std::u16string_view path) const {
+    const std::u16string_view own(m_modulePath.GetText(), m_modulePath.GetLength());
+    const bool ownPackage =
+        !own.empty() && path.size() > own.size() && path.starts_with(own) && path[own.size()] == u'/';
+    return ownPackage || path == kGoRuntimeModulePath || m_sdk.IsStandardPackage(std::u16string(path).c_str());
+}
+
+bool CPSCompiler::ChooseFileImports(const GoImportSet& imports, const CGenCodeWriter& checks,
+                                    const CGenCodeWriter& body, std::vector<bool>& keep) const {
+    std::vector<std::u16string> names;
+    for (const GoImportSet::Entry& entry : imports.Entries()) {
+        if (!entry.alias.empty())
+            names.push_back(entry.alias);
+        else if (IsPackageOfBuild(entry.path))
+            names.push_back(DefaultGoPackageName(entry.path));
+        else
+            names.emplace_back();
+    }
+    GoIdentifierUse use;
+    use.Scan(std::u16string_view(checks.GetText().GetText(), checks.GetText().GetLength()));
+    use.Scan(std::u16string_view(body.GetText().GetText(), body.GetText().GetLength()));
+    return ChooseGoImports(use, names, keep);
+}
+
 void CPSCompiler::AddElementImports(const CPrgElement* element, GoImportSet& imports) {
     ProcessImportAttributes(element, imports);
     const CPrgElement* parent = element->GetParent();
@@ -202,7 +244,7 @@ void CPSCompiler::AddElementImports(const CPrgElement* element, GoImportSet& imp
 }
 
 bool CPSCompiler::SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, const WCHAR* packageName,
-                             const CPrgDocDataGroupEntry& document, CPrgElement* package) {
+                             const CPrgDocDataGroupEntry& document, CPrgElement* package, bool importsDecided) {
     const CBuildStepTimes::CStep step(m_stepTimes, "writing go files");
     if (m_debugInfo)
         RecordGeneratedFileLines(*m_debugInfo, code, packageName, filePath, document.path,
@@ -226,9 +268,10 @@ bool CPSCompiler::SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, 
     }
     KeepGeneratedCopy(copy, bytes);
     m_writtenFiles.Add(filePath);
-    // A file formatted after an earlier build with the same text needs goimports no more.
+    // A file formatted after an earlier build with the same text needs goimports no more, nor does one
+    // whose imports the generator decided.
     const std::size_t prefix = wcslen(GetFolder(kBuildFolderProjectOutput));
-    if ((!unchanged || unformatted) && prefix > 0 &&
+    if (!importsDecided && (!unchanged || unformatted) && prefix > 0 &&
         wcsncmp(filePath, GetFolder(kBuildFolderProjectOutput), prefix) == 0)
         m_goFilesToFormat.push_back(ToOsPathText(filePath + prefix));
     return true;

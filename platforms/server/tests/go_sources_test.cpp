@@ -120,14 +120,15 @@ struct ScratchBuild : ScratchBuildRequest {
         return text;
     }
 
-    // The target-source folder made into a module next to the runtime module, tidied by goimports and
-    // built; the empty text when everything passes.
-    std::string BuildWithGo() {
+    // The target-source folder made into a module next to the runtime module, the given files (all by
+    // default) tidied by goimports, vetted and built; the empty text when everything passes.
+    std::string BuildWithGo(const std::string& goimportsFiles = ".") {
         std::ofstream(Target() / "go.mod")
             << "module example.com/quarrdev/userprj\n\ngo 1.19\n\n"
                "require example.com/quarr v1.0.0\n\nreplace example.com/quarr => "
             << QUARR_GO_RUNTIME_DIR << "\n";
-        for (const char* command : {"/usr/bin/goimports -w .", "go vet ./...", "go build -o prog ./main"}) {
+        const std::string goimports = "/usr/bin/goimports -w " + goimportsFiles;
+        for (const std::string& command : {goimports, std::string("go vet ./..."), std::string("go build -o prog ./main")}) {
             std::string failure = RunGoCommand(Target(), command, nullptr);
             if (!failure.empty()) return failure;
         }
@@ -203,6 +204,57 @@ TEST(GoSourceFiles, OneFilePerDocumentWithHeaderImportsAndMarkers) {
     EXPECT_NE(record->GetLineElementId(number - 1), 0u);
 
     EXPECT_EQ(build.BuildWithGo(), "");
+    std::string output;
+    EXPECT_EQ(RunGoCommand(build.Target(), "./prog", &output), "");
+    EXPECT_EQ(output, "你好\n");
+}
+
+// The text between a file's "import (" and ")", marked lines without their markers.
+std::vector<std::string> ImportLines(const std::string& text) {
+    std::vector<std::string> lines;
+    const std::size_t start = text.find("import ( //ql: ");
+    const std::size_t end = text.find("\r\n)", start);
+    if (start == std::string::npos || end == std::string::npos) return {"(no import block)"};
+    std::size_t at = text.find('\n', start) + 1;
+    while (at < end) {
+        const std::size_t next = text.find('\n', at);
+        const std::string line = text.substr(at, next - at);
+        lines.push_back(line.substr(0, line.find(" //ql: ")));
+        at = next + 1;
+    }
+    return lines;
+}
+
+TEST(GoSourceFiles, TheGeneratorWritesTheImportsItCanDecideAndGoimportsFixesTheRest) {
+    ScratchBuild build;
+    build.Add(ReadProgram("runtime.tsq"), "runtime.tsq");
+    // The dropped "import" line leaves main.go's imports to goimports.
+    CPrgDocData* main = build.Add(kMainProgram, "main.tsq");
+    build.Add(ClassProgram(u"demo.app", u"COne"), "one.tsq");
+    build.Add(ClassProgram(u"demo.app", u"CTwo",
+                           u"    # @ func Shout(text string) string { return strings.ToUpper(text) }\n"),
+              "two.tsq");
+    build.Compile(false, main, true);
+    build.project->helper.WriteGoSources();
+    ASSERT_EQ(build.project->helper.GetErrorCount(), 0) << build.Messages();
+
+    const std::string one = ReadFile(build.Target() / "rg_demo_app/one.go");
+    EXPECT_EQ(ImportLines(one), (std::vector<std::string>{"    \"example.com/quarr\""})) << one;
+    const std::string two = ReadFile(build.Target() / "rg_demo_app/two.go");
+    EXPECT_EQ(ImportLines(two), (std::vector<std::string>{"    \"example.com/quarr\"", "    \"strings\""})) << two;
+    const std::string mainFile = ReadFile(build.Target() / "main/main.go");
+    for (const char* import : {"    \"fmt\" //ql: ", "    \"time\" //ql: "})
+        EXPECT_NE(mainFile.find(import), std::string::npos) << "an open file keeps every import: " << import;
+
+    const std::vector<std::u16string> toFormat = GoSourcesTestAccess::GoFilesToFormat(build.project->helper);
+    EXPECT_EQ(std::count(toFormat.begin(), toFormat.end(), u"main/main.go"), 1);
+    for (const char16_t* decided : {u"rg_demo_app/one.go", u"rg_demo_app/two.go"})
+        EXPECT_EQ(std::count(toFormat.begin(), toFormat.end(), decided), 0) << Utf8Of(decided);
+
+    // goimports over the open files only, as the build runs it: the rest builds as written.
+    std::string open;
+    for (const std::u16string& file : toFormat) open += " " + Utf8Of(file);
+    EXPECT_EQ(build.BuildWithGo(open), "");
     std::string output;
     EXPECT_EQ(RunGoCommand(build.Target(), "./prog", &output), "");
     EXPECT_EQ(output, "你好\n");
