@@ -74,10 +74,6 @@ bool ReadFormHeader(CBaseInputStream& stream, bool component, CipherState* state
     return IsPermutation256(state->s);
 }
 
-// The form's cipher belongs to files and data handed out; an in-memory copy, written and read back by
-// this process, goes without it (it cost about as much as the rest of the copy).
-bool IsEnciphered(const CBaseStream& stream) { return (stream.GetFlags() & kStreamFlagMemoryCopy) == 0; }
-
 }  // namespace
 
 bool CPrgDocData::SaveBinaryForm(CBaseOutputStream& stream) {
@@ -89,7 +85,7 @@ bool CPrgDocData::SaveBinaryForm(CBaseOutputStream& stream) {
     CipherState state;
     InitRandomRc4State(&state);
     if (!WriteFormHeader(stream, state, component)) return false;
-    if (IsEnciphered(stream)) stream.SetCipherState(&state);
+    stream.SetCipherState(&state);
     bool ok = true;
     const BYTE* bytes = m_attachedData.GetBlock();
     const std::int64_t firstHalf = payload / 2;
@@ -118,7 +114,7 @@ bool CPrgDocData::LoadBinaryForm(CBaseInputStream& stream, const WCHAR* context)
         ExplainFailure(stream);
         return false;
     }
-    if (IsEnciphered(stream)) stream.SetCipherState(&state);
+    stream.SetCipherState(&state);
     bool ok = true;
     std::int64_t payload = 0;
     if (component) {
