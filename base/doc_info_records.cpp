@@ -23,7 +23,7 @@ std::uint64_t NamePrefixKey(const WCHAR* name) {
     std::uint64_t key = 0;
     int units = 0;
     for (; units < 4 && name && name[units]; ++units) key = key << 16 | AsciiToLower(name[units]);
-    return key << (16 * (4 - units));
+    return units ? key << (16 * (4 - units)) : 0;  // a shift by the whole width is undefined
 }
 
 // The order of CompareDocStructItems: the keys decide wherever they differ.
