@@ -23,7 +23,7 @@ std::uint64_t NamePrefixKey(const WCHAR* name) {
     std::uint64_t key = 0;
     int units = 0;
     for (; units < 4 && name && name[units]; ++units) key = key << 16 | AsciiToLower(name[units]);
-    return key << (16 * (4 - units));
+    return units ? key << (16 * (4 - units)) : 0;  // a shift by the whole width is undefined
 }
 
 // The order of CompareDocStructItems: the keys decide wherever they differ.
@@ -62,10 +62,27 @@ CAutoReleaseDocStructItemSortArray::~CAutoReleaseDocStructItemSortArray() {
         item->m_parent = nullptr;
         item->Release();
     }
+    if (m_inPlace) m_items.DetachBlock();
+}
+
+void CAutoReleaseDocStructItemSortArray::OwnBlock() {
+    if (!m_inPlace) return;
+    m_inPlace = false;
+    const std::int64_t bytes = m_items.GetSize();
+    auto* block = static_cast<BYTE*>(_MAllocMemory(std::size_t(bytes)));
+    std::memcpy(block, m_items.DetachBlock(), std::size_t(bytes));
+    m_items.AttachBlock(block, bytes);
+}
+
+void CAutoReleaseDocStructItemSortArray::UseItemsInPlace(CQDocStructItem** items, std::int64_t count) {
+    if (count <= 0 || GetCount() > 0) return AppendAll(items, count);
+    m_items.AttachBlock(reinterpret_cast<BYTE*>(items), count * std::int64_t(sizeof *items));
+    m_inPlace = true;
 }
 
 void CAutoReleaseDocStructItemSortArray::AppendAll(CQDocStructItem* const* items, std::int64_t count) {
     if (count <= 0) return;
+    OwnBlock();
     const std::int64_t bytes = count * std::int64_t(sizeof *items);
     if (GetCount() > 0) return m_items.Append(items, bytes);
     auto* block = static_cast<BYTE*>(_MAllocMemory(std::size_t(bytes)));
@@ -92,16 +109,26 @@ CQDocStructInfo::~CQDocStructInfo() {
         m_rootItem->m_parent = nullptr;
         m_rootItem->Release();
     }
-    m_categories->Release();
+    if (m_store) m_store->Release();
 }
 
-CQDocStructItem::~CQDocStructItem() {
-    if (m_categoryBlock) m_categoryBlock->Release();
+CQDocStructStore* CQDocStructStore::Make(std::size_t bytes, std::int64_t categoryCount) {
+    static_assert(sizeof(CQDocStructStore) % alignof(CQDocStructItem) == 0, "the room holds items");
+    return ::new (_MAllocMemory(sizeof(CQDocStructStore) + bytes)) CQDocStructStore(categoryCount);
 }
 
-void CQDocStructItem::SetCategory(CQDocStructCategories* block, const WCHAR* text) {
-    block->AddRef();
-    if (m_categoryBlock) m_categoryBlock->Release();
-    m_categoryBlock = block;
-    m_category = text;
+CQDocStructItem* CQDocStructStore::PlaceItem(void* place) {
+    auto* item = ::new (place) CQDocStructItem;
+    item->m_store = this;
+    AddRef();
+    return item;
+}
+
+void CQDocStructItem::operator delete(CQDocStructItem* item, std::destroying_delete_t) {
+    CQDocStructStore* store = item->m_store;
+    item->~CQDocStructItem();
+    if (store)
+        store->Release();
+    else
+        CCommonRefBase::operator delete(item);
 }

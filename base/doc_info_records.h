@@ -2,7 +2,9 @@
 // whose clean-up, ordering or navigation the base library gives; their own subsystems fill them in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "base/common_base.h"
 #include "base/obj_array.h"
@@ -47,22 +49,22 @@ public:
 
 class CQDocStructItem;
 
-// The category texts of one outline: copies made for it, in one counted block that the outline record
-// and every item naming one of them hold, so an item kept after its outline still reads its category.
-class CQDocStructCategories : public CCommonRefBase {
+// The memory of one outline: its items, their child lists and its category texts, in the room that
+// follows the store in one block, freed when the last holder lets go. The outline record holds one
+// reference and every item placed in the room another, so an item kept after its outline keeps its
+// memory, its children and its category text.
+class CQDocStructStore : public CCommonRefBase {
 public:
-    // Most outlines hold a category or two: the list starts with room for two and then doubles.
-    CQDocStructCategories() { m_texts.SetStep(2 * CMPtrArray::kItemSize); }
-    // Appends a copy of the text and returns it.
-    const WCHAR* Add(const WCHAR* text) {
-        const WCHAR* copy = m_texts.AddCopyAndGet(text);
-        m_texts.GrowStepWithSize();
-        return copy;
-    }
-    std::int64_t GetCount() const { return m_texts.GetCount(); }
+    // A store followed by bytes of room (8-byte aligned, not initialised) counting categoryCount texts.
+    static CQDocStructStore* Make(std::size_t bytes, std::int64_t categoryCount);
+    BYTE* GetRoom() { return reinterpret_cast<BYTE*>(this + 1); }
+    std::int64_t GetCategoryCount() const { return m_categoryCount; }
+    // Makes an item at a place of the room, holding a reference to the store while it lives.
+    CQDocStructItem* PlaceItem(void* place);
 
 private:
-    CMTextArray m_texts;
+    explicit CQDocStructStore(std::int64_t categoryCount) : m_categoryCount(categoryCount) {}
+    std::int64_t m_categoryCount;
 };
 
 // Outline items in list order: the smaller kind index first, then the name without regard to ASCII case.
@@ -77,16 +79,31 @@ public:
     int Compare(CQDocStructItem* const* pA, CQDocStructItem* const* pB) const override {
         return CompareDocStructItems(*pA, *pB);
     }
+    std::int64_t Add(CQDocStructItem* const* pItem, bool afterEqual) override {
+        OwnBlock();
+        return CSortArray::Add(pItem, afterEqual);
+    }
     // Appends without ordering; SortItems then orders the whole list once.
-    void Append(CQDocStructItem* item) { m_items.Append(&item, sizeof item); }
+    void Append(CQDocStructItem* item) {
+        OwnBlock();
+        m_items.Append(&item, sizeof item);
+    }
     // Appends count items the same way; an empty list takes them in a block of exactly their size, as
     // an outline keeps its lists as they are built and a step's room each would double its memory.
     void AppendAll(CQDocStructItem* const* items, std::int64_t count);
+    // An empty list takes count items in place in memory it does not own (an outline's store), which
+    // it copies out before any change.
+    void UseItemsInPlace(CQDocStructItem** items, std::int64_t count);
     void SortItems();
+
+private:
+    void OwnBlock();
+
+    bool m_inPlace = false;  // the block belongs to the outline's store
 };
 
 // The outline of one program document. Releasing its last reference releases the root item and its
-// hold on the category texts.
+// hold on the store.
 class CQDocStructInfo : public CCommonRefBase {
 public:
     static constexpr std::uint64_t kHasRootItem = 1;
@@ -94,13 +111,13 @@ public:
     ~CQDocStructInfo() override;
 
     std::uint64_t m_flags = 0;
-    CQDocStructCategories* m_categories = new CQDocStructCategories;  // one reference
+    CQDocStructStore* m_store = nullptr;  // one reference; null for an outline put together by hand
     std::int64_t m_docKey = 0;  // the key of the document the outline was built for
     CQDocStructItem* m_rootItem = nullptr;  // owned
 };
 
-// One item of an outline. The name and the comment point into the document's program model and stay
-// valid only while the document is unchanged.
+// One item of an outline, made on its own (new) or in an outline's store. The name and the comment point
+// into the document's program model and stay valid only while the document is unchanged.
 class CQDocStructItem : public CCommonRefBase {
 public:
     static constexpr std::uint64_t kTopItem = 1;    // the parent is the outline record itself
@@ -109,13 +126,12 @@ public:
     static constexpr std::uint64_t kReference = 8;
     static constexpr std::uint64_t kTemplateMethod = 16;
 
-    ~CQDocStructItem() override;
+    // An item of a store gives its reference to the store back instead of freeing its memory.
+    using CCommonRefBase::operator delete;
+    static void operator delete(CQDocStructItem* item, std::destroying_delete_t);
 
     // The document key of the outline record above this item; 0 for an item outside an outline.
     std::int64_t GetOutlineDocument() const;
-    // Points the item at a category text of the block, holding a reference to the block.
-    void SetCategory(CQDocStructCategories* block, const WCHAR* text);
-
     std::uint64_t m_flags = 0;
     CCommonRefBase* m_parent = nullptr;  // a CQDocStructItem, or the CQDocStructInfo of a top item
     CAutoReleaseDocStructItemSortArray m_children;
@@ -126,6 +142,6 @@ public:
     std::uint32_t m_nameHash = 0;
     std::int32_t m_kindIndex = -1;
     const WCHAR* m_name = kEmptyText;
-    const WCHAR* m_category = kEmptyText;
-    CQDocStructCategories* m_categoryBlock = nullptr;  // one reference while m_category names a text of it
+    const WCHAR* m_category = kEmptyText;  // in the item's store, or a text that outlives the item
+    CQDocStructStore* m_store = nullptr;  // the store the item lives in, or null
 };

@@ -127,3 +127,95 @@ TEST(CAutoReleaseDocStructItemSortArray, SortsAsTheCompareFunctionOrders) {
     }
     for (CQDocStructItem* item : items) item->Release();
 }
+
+// An outline laid out in one store as the outline builder does: a top item, a class with two members
+// and one category text, every child list in the store's room.
+struct StoreOutline {
+    CQDocStructInfo* info = new CQDocStructInfo;
+    CQDocStructStore* store = nullptr;
+    CQDocStructItem* items = nullptr;  // top, class, member a, member b
+    CQDocStructItem** lists = nullptr;  // the top's list, then the class's
+    const WCHAR* category = nullptr;
+
+    StoreOutline() {
+        constexpr std::size_t kItems = 4, kLinks = 3;
+        const std::u16string text = u"核心";
+        store = CQDocStructStore::Make(kItems * sizeof(CQDocStructItem) + kLinks * sizeof(CQDocStructItem*) +
+                                           (text.size() + 1) * sizeof(WCHAR),
+                                       1);
+        items = reinterpret_cast<CQDocStructItem*>(store->GetRoom());
+        lists = reinterpret_cast<CQDocStructItem**>(items + kItems);
+        auto* texts = reinterpret_cast<WCHAR*>(lists + kLinks);
+        std::copy(text.c_str(), text.c_str() + text.size() + 1, texts);
+        category = texts;
+        const WCHAR* names[] = {u"top", u"K", u"b", u"a"};
+        for (std::size_t i = 0; i < kItems; ++i) {
+            store->PlaceItem(items + i)->m_name = names[i];
+            items[i].m_kindIndex = 1;
+        }
+        info->m_store = store;
+        info->m_rootItem = items;
+        items[0].m_flags = CQDocStructItem::kTopItem;
+        items[0].m_parent = info;
+        items[1].m_parent = items;
+        items[1].m_category = category;
+        items[2].m_parent = items[3].m_parent = items + 1;
+        lists[0] = items + 1;
+        lists[1] = items + 2;
+        lists[2] = items + 3;
+        items[0].m_children.UseItemsInPlace(lists, 1);
+        items[1].m_children.UseItemsInPlace(lists + 1, 2);
+        items[1].m_children.SortItems();
+    }
+};
+
+// A class kept after its outline is released: its parent is cut, its members, their parent links and
+// its category stay readable, and the store is held by exactly the items still alive, so it goes with
+// the last of them (a leak or a double free shows under the address sanitizer).
+TEST(CQDocStructStore, ItemsKeptAfterTheOutlineHoldTheStore) {
+    StoreOutline outline;
+    CQDocStructItem* cls = outline.items + 1;
+    CQDocStructItem* member = outline.items + 3;
+    EXPECT_EQ(cls->m_children.GetAt(0), member);  // sorted in place: "a" before "b"
+    EXPECT_EQ(outline.lists[1], member);
+    EXPECT_EQ(outline.store->GetRefCount(), 5);  // the outline and four items
+    EXPECT_EQ(outline.store->GetCategoryCount(), 1);
+    cls->AddRef();
+    member->AddRef();
+    outline.info->Release();
+    EXPECT_EQ(outline.store->GetRefCount(), 3);  // the class and both members
+    EXPECT_EQ(cls->m_parent, nullptr);
+    EXPECT_EQ(member->m_parent, cls);
+    EXPECT_EQ(std::u16string(cls->m_category), u"核心");
+    ASSERT_EQ(cls->m_children.GetCount(), 2);
+    EXPECT_EQ(std::u16string(cls->m_children.GetAt(1)->m_name), u"b");
+    cls->Release();  // the class goes, and member b with it
+    EXPECT_EQ(member->m_parent, nullptr);
+    EXPECT_EQ(outline.store->GetRefCount(), 1);
+    member->Release();
+}
+
+// A list whose items stay in the store copies them out at its first change, leaving the store's
+// lists as they were; each change path of the list.
+TEST(CQDocStructStore, ListsChangedAfterBuildingOwnTheirItems) {
+    const std::vector<void (*)(CAutoReleaseDocStructItemSortArray&, CQDocStructItem*)> changes = {
+        [](CAutoReleaseDocStructItemSortArray& list, CQDocStructItem* item) { list.Append(item); },
+        [](CAutoReleaseDocStructItemSortArray& list, CQDocStructItem* item) { list.AppendAll(&item, 1); },
+        [](CAutoReleaseDocStructItemSortArray& list, CQDocStructItem* item) { list.Add(&item, true); },
+    };
+    for (std::size_t c = 0; c < changes.size(); ++c) {
+        StoreOutline outline;
+        auto* added = new CQDocStructItem;
+        added->m_name = u"c";
+        added->m_kindIndex = 1;
+        CAutoReleaseDocStructItemSortArray& list = outline.items[1].m_children;
+        changes[c](list, added);
+        ASSERT_EQ(list.GetCount(), 3) << c;
+        EXPECT_NE(list.GetData(), const_cast<const CQDocStructItem* const*>(outline.lists + 1)) << c;
+        EXPECT_EQ(list.GetAt(0), outline.items + 3) << c;
+        EXPECT_EQ(list.GetAt(2), added) << c;
+        EXPECT_EQ(outline.lists[1], outline.items + 3) << c;  // the store's list untouched
+        EXPECT_EQ(outline.lists[2], outline.items + 2) << c;
+        outline.info->Release();
+    }
+}

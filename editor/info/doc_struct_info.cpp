@@ -1,5 +1,6 @@
-// Builds the outline of a program document. Items are appended in walk order and each child list is
-// sorted once; ordinals come from running counters of the walk, so the build stays linear.
+// Builds the outline of a program document. The walk drafts the items in walk order, then one store of
+// the exact size takes them all and each child list is sorted once; ordinals come from running counters
+// of the walk, so the build stays linear.
 #include "editor/info/doc_struct_info.h"
 
 #include <algorithm>
@@ -13,14 +14,41 @@
 
 namespace {
 
+// An item as the walk finds it. The walk drafts every item first, so that the outline's store is made
+// at its exact size and filled in one go.
+struct ItemDraft {
+    std::uint64_t flags;
+    std::int64_t parent;  // the parent's draft, -1 for the top item
+    std::int64_t elementId;
+    std::int64_t iconIndex;
+    std::int64_t ordinal;
+    const WCHAR* comment;
+    const WCHAR* name;
+    std::uint32_t nameHash;
+    std::int32_t kindIndex;
+    std::int64_t category;  // the place of its text in the category texts, -1 for none
+    std::int64_t firstChild = 0;  // the place of its children's run in the child list
+    std::int64_t childCount = 0;
+};
+
 struct OutlineBuild {
-    CQDocStructInfo* info;
-    const WCHAR* documentCategory;
     bool libraryDocument;
     bool publicOnly;
-    // The child items of the lists being filled, innermost last: each list takes its items from the
-    // end at once, so it is allocated at its final size.
-    std::vector<CQDocStructItem*>* pending;
+    std::int64_t documentCategory = -1;
+    std::vector<ItemDraft> items;  // in walk order, the top item first
+    std::vector<std::int64_t> children;  // one run of draft indexes per parent
+    // The children of the lists being filled, innermost last: each list takes its run from the end.
+    std::vector<std::int64_t> pending;
+    std::vector<WCHAR> categoryTexts;  // each text with its terminating zero
+    std::int64_t categoryCount = 0;
+
+    // Keeps a copy of the text for the outline; returns its place.
+    std::int64_t AddCategory(const CWString& text) {
+        const std::int64_t place = std::int64_t(categoryTexts.size());
+        categoryTexts.insert(categoryTexts.end(), text.GetText(), text.GetText() + text.GetLength() + 1);
+        ++categoryCount;
+        return place;
+    }
 };
 
 // In a long document each declaration's element, name and attribute records lie far apart in memory,
@@ -56,34 +84,36 @@ std::uint64_t ItemFlags(const CPrgElement& e) {
     return flags;
 }
 
-// The item of an element, or null when it has no outline name. parent null: the top item.
-CQDocStructItem* MakeStructItem(const OutlineBuild& build, const CPrgElement& e, CQDocStructItem* parent,
-                                std::int64_t ordinal) {
+// Drafts the item of an element; false when it has no outline name. parent -1: the top item.
+bool DraftStructItem(OutlineBuild& build, const CPrgElement& e, std::int64_t parent, std::int64_t ordinal) {
     const WCHAR* name = e.GetOutlineName();
-    if (IsEmptyText(name)) return nullptr;
-    auto* item = new CQDocStructItem;
-    item->m_parent = parent ? static_cast<CCommonRefBase*>(parent) : build.info;
-    item->m_flags = ItemFlags(e) | (parent ? 0 : CQDocStructItem::kTopItem);
-    item->m_name = name;
-    item->m_nameHash = name == e.GetName() ? e.GetNameHash() : HashWideText(name);
-    item->m_kindIndex = e.GetOutlineSortKey(build.libraryDocument);
-    item->m_comment = e.GetLineText();
-    item->m_elementId = static_cast<std::int64_t>(e.GetId());
-    item->m_ordinal = ordinal;
-    item->m_iconIndex = e.GetOutlineIconIndex();
-    CWString category;
-    if (!IsEmptyText(e.GetDocCategory(category)))
-        item->SetCategory(build.info->m_categories, build.info->m_categories->Add(category.GetText()));
-    else if (e.GetKind() == kPrgKindClass && !IsEmptyText(build.documentCategory))
-        item->SetCategory(build.info->m_categories, build.documentCategory);
-    return item;
+    if (IsEmptyText(name)) return false;
+    CWString text;
+    std::int64_t category = -1;
+    if (!IsEmptyText(e.GetDocCategory(text)))
+        category = build.AddCategory(text);
+    else if (e.GetKind() == kPrgKindClass)
+        category = build.documentCategory;
+    build.items.push_back(ItemDraft{
+        ItemFlags(e) | (parent < 0 ? CQDocStructItem::kTopItem : 0),
+        parent,
+        static_cast<std::int64_t>(e.GetId()),
+        e.GetOutlineIconIndex(),
+        ordinal,
+        e.GetLineText(),
+        name,
+        name == e.GetName() ? e.GetNameHash() : HashWideText(name),
+        e.GetOutlineSortKey(build.libraryDocument),
+        category,
+    });
+    return true;
 }
 
-// Adds the items of the group's declarations from start to the parent's list; classes bring their
+// Drafts the items of the group's declarations from start as the parent's children; classes bring their
 // members. classOrdinal is the sibling ordinal of the class owning the group, 0 at the top level.
-void AddStructChildItems(const OutlineBuild& build, CQDocStructItem* parent, const CPrgElementGroup& group,
+void AddStructChildItems(OutlineBuild& build, std::int64_t parent, const CPrgElementGroup& group,
                          std::int64_t start, std::int64_t classOrdinal) {
-    std::vector<CQDocStructItem*>& pending = *build.pending;
+    std::vector<std::int64_t>& pending = build.pending;
     const std::size_t first = pending.size();
     std::int64_t siblingOrdinal = 0;
     const std::int64_t n = group.GetCount();
@@ -100,16 +130,56 @@ void AddStructChildItems(const OutlineBuild& build, CQDocStructItem* parent, con
             e.GetKind() == kPrgKindPackage || isClass ? siblingOrdinal
             : classOrdinal && IsPrgTypedKind(e.GetKind()) ? (classOrdinal << 16) | siblingOrdinal
                                                           : 1;
-        CQDocStructItem* item = MakeStructItem(build, e, parent, ordinal);
-        if (!item) continue;
+        const auto item = std::int64_t(build.items.size());
+        if (!DraftStructItem(build, e, parent, ordinal)) continue;
         pending.push_back(item);
         if (isClass)
             if (const CPrgElementGroup* members = e.GetChildGroupIfAny(1))
                 AddStructChildItems(build, item, *members, 0, siblingOrdinal);
     }
-    parent->m_children.AppendAll(pending.data() + first, std::int64_t(pending.size() - first));
+    ItemDraft& draft = build.items[std::size_t(parent)];
+    draft.firstChild = std::int64_t(build.children.size());
+    draft.childCount = std::int64_t(pending.size() - first);
+    build.children.insert(build.children.end(), pending.begin() + std::ptrdiff_t(first), pending.end());
     pending.resize(first);
-    parent->m_children.SortItems();
+}
+
+// The outline of the drafts: one store holds the items, then their child lists, then the category texts.
+CQDocStructInfo* MakeOutline(const OutlineBuild& build, std::int64_t docKey) {
+    const std::size_t itemBytes = build.items.size() * sizeof(CQDocStructItem);
+    const std::size_t listBytes = build.children.size() * sizeof(CQDocStructItem*);
+    CQDocStructStore* store = CQDocStructStore::Make(
+        itemBytes + listBytes + build.categoryTexts.size() * sizeof(WCHAR), build.categoryCount);
+    auto* items = reinterpret_cast<CQDocStructItem*>(store->GetRoom());
+    auto* lists = reinterpret_cast<CQDocStructItem**>(store->GetRoom() + itemBytes);
+    auto* texts = reinterpret_cast<WCHAR*>(store->GetRoom() + itemBytes + listBytes);
+    std::copy(build.categoryTexts.begin(), build.categoryTexts.end(), texts);
+    for (std::size_t k = 0; k < build.children.size(); ++k) lists[k] = items + build.children[k];
+    auto* info = new CQDocStructInfo;
+    info->m_docKey = docKey;
+    info->m_store = store;
+    for (const ItemDraft& draft : build.items) {
+        CQDocStructItem* item = store->PlaceItem(items + (&draft - build.items.data()));
+        item->m_flags = draft.flags;
+        item->m_parent = draft.parent < 0 ? static_cast<CCommonRefBase*>(info) : items + draft.parent;
+        item->m_elementId = draft.elementId;
+        item->m_iconIndex = draft.iconIndex;
+        item->m_ordinal = draft.ordinal;
+        item->m_comment = draft.comment;
+        item->m_nameHash = draft.nameHash;
+        item->m_kindIndex = draft.kindIndex;
+        item->m_name = draft.name;
+        if (draft.category >= 0) item->m_category = texts + draft.category;
+    }
+    for (const ItemDraft& draft : build.items) {
+        if (draft.childCount == 0) continue;
+        CQDocStructItem& item = items[&draft - build.items.data()];
+        item.m_children.UseItemsInPlace(lists + draft.firstChild, draft.childCount);
+        item.m_children.SortItems();
+    }
+    info->m_flags |= CQDocStructInfo::kHasRootItem;
+    info->m_rootItem = items;
+    return info;
 }
 
 }  // namespace
@@ -119,22 +189,14 @@ bool BuildStructInfo(CPrgDocData& data, std::int64_t docKey, bool libraryDocumen
     *out = nullptr;
     const CPrgElement* package = data.GetPackageElement();
     if (!package) return false;
-    auto* info = new CQDocStructInfo;
-    info->m_docKey = docKey;
+    OutlineBuild build{libraryDocument, publicOnly};
+    build.items.reserve(64);  // one allocation each for most outlines
+    build.children.reserve(64);
+    build.pending.reserve(64);
     CWString category;
-    const WCHAR* documentCategory =
-        IsEmptyText(package->GetDocCategory(category)) ? kEmptyText : info->m_categories->Add(category.GetText());
-    std::vector<CQDocStructItem*> pending;
-    pending.reserve(64);  // one allocation for most outlines
-    const OutlineBuild build{info, documentCategory, libraryDocument, publicOnly, &pending};
-    CQDocStructItem* root = MakeStructItem(build, *package, nullptr, 1);
-    if (!root) {
-        info->Release();
-        return false;
-    }
-    info->m_flags |= CQDocStructInfo::kHasRootItem;
-    info->m_rootItem = root;
-    AddStructChildItems(build, root, data.GetTopGroup(), 1, 0);
-    *out = info;
+    if (!IsEmptyText(package->GetDocCategory(category))) build.documentCategory = build.AddCategory(category);
+    if (!DraftStructItem(build, *package, -1, 1)) return false;
+    AddStructChildItems(build, 0, data.GetTopGroup(), 1, 0);
+    *out = MakeOutline(build, docKey);
     return true;
 }

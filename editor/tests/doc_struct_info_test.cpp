@@ -77,7 +77,7 @@ TEST_F(DocOutline, GoldenFieldsOfEveryItem) {
     EXPECT_EQ(std::u16string(global->m_category), u"核心");
     EXPECT_EQ(std::u16string(plain->m_category), u"工具");  // a class takes the document's category
     EXPECT_NE(plain->m_category, root->m_category);         // each holder names its own copy
-    EXPECT_EQ(info->m_categories->GetCount(), 3);
+    EXPECT_EQ(info->m_store->GetCategoryCount(), 3);
 
     using I = CQDocStructItem;
     struct Row {
