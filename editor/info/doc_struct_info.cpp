@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/doc_info_records.h"
+#include "editor/info/fetch_ahead.h"
 #include "model/hashed_name.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
@@ -51,30 +52,6 @@ struct OutlineBuild {
     }
 };
 
-// In a long document each declaration's element, name and attribute records lie far apart in memory,
-// and waiting for them one after the other is most of the walk's time. The walk asks for the elements
-// kFetchAhead places on, and for the name and records of those halfway there, whose element has come in
-// by then, so that the waits overlap.
-constexpr std::int64_t kFetchAhead = 8;
-constexpr std::size_t kCacheLine = 64;
-
-void FetchElement(const CPrgElement& e) {
-    const char* bytes = reinterpret_cast<const char*>(&e);
-    for (std::size_t offset = 0; offset < sizeof e; offset += kCacheLine) __builtin_prefetch(bytes + offset);
-}
-
-void FetchNameAndAttributes(const CPrgElement& e) {
-    __builtin_prefetch(e.GetName());
-    if (e.GetAttributeCount() > 0) __builtin_prefetch(e.GetAttributeAt(0));
-}
-
-// What the walk will read of the element kFetchAhead places after index and of the one halfway there.
-void FetchAhead(const CPrgElementGroup& group, std::int64_t index) {
-    const std::int64_t count = group.GetCount();
-    if (index + kFetchAhead < count) FetchElement(*group.GetAt(index + kFetchAhead));
-    if (index + kFetchAhead / 2 < count) FetchNameAndAttributes(*group.GetAt(index + kFetchAhead / 2));
-}
-
 std::uint64_t ItemFlags(const CPrgElement& e) {
     std::uint64_t flags = 0;
     if (e.GetKind() == kPrgKindPackage || e.IsPublic() || e.IsInterfaceMember()) flags |= CQDocStructItem::kPublic;
@@ -117,7 +94,7 @@ void AddStructChildItems(OutlineBuild& build, std::int64_t parent, const CPrgEle
     const std::size_t first = pending.size();
     std::int64_t siblingOrdinal = 0;
     const std::int64_t n = group.GetCount();
-    for (std::int64_t i = 0; i < std::min(n, kFetchAhead); ++i) FetchElement(*group.GetAt(i));
+    FetchGroupStart(group);
     for (std::int64_t i = 0; i < n; ++i) {
         FetchAhead(group, i);
         const CPrgElement& e = *group.GetAt(i);
