@@ -495,8 +495,7 @@ void GoExpressionWriter::Name() {
     const bool isObject = inAccess && OperandIndex(e) == 0;
     const bool selected = inAccess && OperandIndex(e) > 0;
     const int keyword = Keyword(e);
-    CWString& text = g.m_nameText;
-    text.Assign(kEmptyText);
+    CWString text;
     if (IsTypeReference(e)) {
         CDataTypeRef type = TypeOf(e);
         CPrgElement* cls = type.classElement;

@@ -128,5 +128,4 @@ private:
     std::u16string m_baseFieldName;
     CWString m_discardLeft;
     CWString m_discardRight;
-    CWString m_nameText;  // the text of one name operand, its storage kept from operand to operand
 };
