@@ -47,6 +47,20 @@ protected:
                          "doc_format_version = 1\nproject_identifier = \"" + type +
                              "\"\nname = " + moduleName + "\n" + entries);
     }
+    // Program documents come from the list the host gives out, inside the open solution.
+    void UseDocumentList(CComDocList& list, FakeDocProvider& provider) {
+        FakeDocument::living = 0;
+        list.SetProvider(&provider);
+        host.docList = &list;
+        host.openSolution = &solution;
+    }
+    // A program document saved under the folder at name; its full path.
+    std::u16string WriteProgramDoc(const std::string& name) {
+        std::filesystem::create_directories(folder.OsFile(name).parent_path());
+        FakeDocument document(&kProgramRow);
+        EXPECT_TRUE(document.SaveToFile(folder.File(name).c_str()));
+        return folder.File(name);
+    }
     static std::vector<std::string> Names(const CQFilter& filter) {
         std::vector<std::string> names;
         for (std::int64_t i = 0; i < filter.GetChildCount(); ++i)
@@ -173,22 +187,13 @@ TEST_F(ProjectFileModules, DocumentKindsOfAType) {
 }
 
 TEST_F(ProjectFileModules, ProgramDocumentsAreCollectedOnceWithTheirModuleFolders) {
-    FakeDocument::living = 0;
     FakeDocProvider provider;
     CComDocList list;
-    list.SetProvider(&provider);
-    host.docList = &list;
-    host.openSolution = &solution;
-    auto writeDoc = [&](const std::string& name) {
-        std::filesystem::create_directories(folder.OsFile(name).parent_path());
-        FakeDocument document(&kProgramRow);
-        EXPECT_TRUE(document.SaveToFile(folder.File(name).c_str()));
-        return folder.File(name);
-    };
-    project->AddDocFile(writeDoc("work/p/a.q").c_str());
-    project->AddDocFile(writeDoc("work/p/skipped.q").c_str())->Settings().needCompile = false;
+    UseDocumentList(list, provider);
+    project->AddDocFile(WriteProgramDoc("work/p/a.q").c_str());
+    project->AddDocFile(WriteProgramDoc("work/p/skipped.q").c_str())->Settings().needCompile = false;
     project->AddDocFile(folder.File("work/p/notes.txt").c_str());
-    writeDoc("inst/plugins/alpha/classlib/m/m1.q");
+    WriteProgramDoc("inst/plugins/alpha/classlib/m/m1.q");
     const std::u16string module = WriteModule("m/m.qgrp", "modM", "file.filter = sub\nfile.name = m1.q\n");
     CQFilter* moduleFolder = CQFilter::AddModule(project, module.c_str(), nullptr, nullptr, &error);
     ASSERT_NE(moduleFolder, nullptr) << Text(error);
@@ -212,27 +217,18 @@ TEST_F(ProjectFileModules, ProgramDocumentsAreCollectedOnceWithTheirModuleFolder
 }
 
 TEST_F(ProjectFileModules, ABuildTakesTheDocumentsTheIdeHoldsAndLeavesTheOthersUnloaded) {
-    FakeDocument::living = 0;
     FakeDocProvider provider;
     CComDocList list;
-    list.SetProvider(&provider);
-    host.docList = &list;
-    host.openSolution = &solution;
-    auto writeDoc = [&](const std::string& name) {
-        std::filesystem::create_directories(folder.OsFile(name).parent_path());
-        FakeDocument document(&kProgramRow);
-        EXPECT_TRUE(document.SaveToFile(folder.File(name).c_str()));
-        return folder.File(name);
-    };
-    const std::u16string held = writeDoc("work/p/held.q");
-    const std::u16string cached = writeDoc("work/p/cached.q");
-    const std::u16string other = writeDoc("work/p/other.q");
+    UseDocumentList(list, provider);
+    const std::u16string held = WriteProgramDoc("work/p/held.q");
+    const std::u16string cached = WriteProgramDoc("work/p/cached.q");
+    const std::u16string other = WriteProgramDoc("work/p/other.q");
     project->AddDocFile(held.c_str());
     project->AddDocFile(cached.c_str());
     project->AddDocFile(other.c_str());
     project->AddDocFile(folder.File("work/p/gone.q").c_str());
     project->AddChildFilter(u"again")->AddDocFile(other.c_str());
-    writeDoc("inst/plugins/alpha/classlib/m/m1.q");
+    WriteProgramDoc("inst/plugins/alpha/classlib/m/m1.q");
     const std::u16string module = WriteModule("m/m.qgrp", "modM", "file.filter = sub\nfile.name = m1.q\n");
     CQFilter* moduleFolder = CQFilter::AddModule(project, module.c_str(), nullptr, nullptr, &error);
     ASSERT_NE(moduleFolder, nullptr) << Text(error);
