@@ -74,6 +74,21 @@ protected:
         return false;
     }
 
+    // Waits until the instance of the child answers its number within the time another instance's start
+    // gives it, several times in a row: then it is no longer busy.
+    bool WaitUntilAnsweringInTime(const CChildProcess& child, std::uint32_t ms) {
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        int inTime = 0;
+        while (inTime < 4 && Clock::now() < end) {
+            std::int64_t number = 0;
+            const bool answered = SendInstanceRequest(InstanceFolder(), kInstanceSocketPrefix, child.GetPid(),
+                                                      "GetQuarrDevSerialNumber", u"", kQueryTimeoutMs, number);
+            inTime = answered ? inTime + 1 : 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return inTime == 4;
+    }
+
     ScratchFolder folder;
     ScopedSemaphorePrefix semaphores{kCompileSucceededSemaphore, kCompileFailedSemaphore};
     std::vector<std::string> headless;
@@ -250,8 +265,7 @@ TEST_F(ProgramRunTest, HandsADocumentToTheRunningInstance) {
     EXPECT_FALSE(Contains(out, "启动完毕")) << out;
     // The first instance takes the document up at once (the missing file is reported in a box); while
     // it is busy with that it might not answer the next start's question for its number in time.
-    wxImage shot;
-    EXPECT_TRUE(WaitForScreen(std::chrono::seconds(30), shot, ScreenSettled())) << "the screen kept changing";
+    EXPECT_TRUE(WaitUntilAnsweringInTime(*first, 60000)) << "the first instance stayed busy";
 
     // A solution starts an instance of its own, numbered after the first.
     fs::copy(SampleFolder(), folder.OsFile("s"), fs::copy_options::recursive);
