@@ -13,6 +13,7 @@
 #include "compiler/debug_info_object.h"
 #include "compiler/embedded_line.h"
 #include "compiler/generated_files.h"
+#include "compiler/method_body_records.h"
 #include "model/gen_code_emit.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
@@ -26,6 +27,7 @@
 #include "platforms/server/server_message_table.h"
 #include "port/file_system.h"
 #include "port/os_path.h"
+#include "port/process_memory.h"
 #include "port/text_codec.h"
 #include "port/wide_crt.h"
 
@@ -96,6 +98,7 @@ void CPSCompiler::WriteGoSources() {
     GoFileNameSet fileNames;
     m_importsOfBuildOnly = true;
     m_importsRuntime = false;
+    CollectOwnPackageNames();
     std::int64_t startup = -1;
     for (std::int64_t i = 0; i < m_documents->GetCount() && !IsAborted(); ++i) {
         const CPrgDocDataGroupEntry& document = m_documents->GetAt(i);
@@ -132,6 +135,9 @@ void CPSCompiler::WriteGoFile(const CPrgDocDataGroupEntry& document, GoGeneratio
     state.documentFolder = documentFolder.GetText();
     CGenCodeWriter body;
     const bool bodyKeepsImports = WriteFileBody(top, state, body);
+    // The method bodies' records freed while the body was made are handed back before the file's
+    // text is marked and converted, which takes new memory of about the text's size twice.
+    GiveFreeHeapBack();
     state.imports = nullptr;
     AddStandardImports(package, imports);
 
@@ -145,8 +151,9 @@ void CPSCompiler::WriteGoFile(const CPrgDocDataGroupEntry& document, GoGeneratio
     std::vector<bool> keep;
     const bool importsDecided = ChooseFileImports(imports, checks, body, keep) && bodyKeepsImports;
 
-    CGenCodeWriter code;
-    EmitCodeLinesF(code, package, kGoFileHeader, kQuarrProductAddress, packageName);
+    // The head (header, imports, start-up checks) goes before the body in the body's own memory.
+    CGenCodeWriter head;
+    EmitCodeLinesF(head, package, kGoFileHeader, kQuarrProductAddress, packageName);
     m_importsOfBuildOnly = m_importsOfBuildOnly && importsDecided;
     for (std::size_t i = 0; i < imports.Entries().size(); ++i) {
         const GoImportSet::Entry& entry = imports.Entries()[i];
@@ -154,16 +161,16 @@ void CPSCompiler::WriteGoFile(const CPrgDocDataGroupEntry& document, GoGeneratio
         m_importsOfBuildOnly = m_importsOfBuildOnly && IsPackageOfBuild(entry.path);
         m_importsRuntime = m_importsRuntime || entry.path == kGoRuntimeModulePath;
         if (entry.alias.empty())
-            EmitCodeLinesF(code, package, u"    \"%s\"", entry.path.c_str());
+            EmitCodeLinesF(head, package, u"    \"%s\"", entry.path.c_str());
         else
-            EmitCodeLinesF(code, package, u"    %s \"%s\"", entry.alias.c_str(), entry.path.c_str());
+            EmitCodeLinesF(head, package, u"    %s \"%s\"", entry.alias.c_str(), entry.path.c_str());
     }
-    EmitCodeLines(code, package, 0, u")");
-    if (checks.GetLineCount() > 0) code.AppendWriter(checks, 0);
-    code.AppendWriter(body, 0);
+    EmitCodeLines(head, package, 0, u")");
+    if (checks.GetLineCount() > 0) head.AppendWriter(checks, 0);
+    body.PrependWriter(head);
     const std::u16string path = fileNames.Claim(folder, document.path);
     step.reset();
-    SaveGoFile(code, path.c_str(), packageName, document, package, importsDecided);
+    SaveGoFile(body, path.c_str(), packageName, document, package, importsDecided);
     for (const std::u16string& produced : state.producedFiles) m_writtenFiles.Add(produced.c_str());
     state.producedFiles.clear();
 }
@@ -192,19 +199,31 @@ bool CPSCompiler::WriteFileBody(CPrgElementGroup& top, GoGenerationState& state,
                    !element->GetCompilingData()->IsTemplateBase()) {
             CPSGoClassGenerator generator(state, element);
             generator.GenerateClass(body);
+            // What the class's bodies were compiled to is Go text now: their records go before the
+            // next class is generated, so the file's text takes their place instead of adding to them.
+            ReleaseMethodBodyRecords(element);
         }
     }
     return keptImports;
 }
 
+void CPSCompiler::CollectOwnPackageNames() {
+    m_ownPackageNames.clear();
+    std::unordered_set<std::u16string> seen;
+    for (std::int64_t i = 0; m_documents && i < m_documents->GetCount(); ++i) {
+        const CPrgElement* package = PackageOf(m_documents->GetAt(i).data);
+        std::u16string name = package ? GoOutName(package) : u"";
+        if (!name.empty() && name != u"main" && seen.insert(name).second)
+            m_ownPackageNames.push_back(std::move(name));
+    }
+}
+
 void CPSCompiler::AddStandardImports(const CPrgElement* package, GoImportSet& imports) {
     for (const std::u16string& path : GetDefaultImports()) imports.Register(path.c_str(), u"", package);
     imports.Register(kGoRuntimeModulePath, u"", package);
-    const std::u16string own = GoOutName(package);
-    for (std::int64_t i = 0; m_documents && i < m_documents->GetCount(); ++i) {
-        const CPrgElement* other = PackageOf(m_documents->GetAt(i).data);
-        const std::u16string name = other ? GoOutName(other) : u"";
-        if (name.empty() || name == own || name == u"main") continue;
+    const std::u16string_view own = GoOutName(package);
+    for (const std::u16string& name : m_ownPackageNames) {
+        if (name == own) continue;
         const std::u16string path = std::u16string(m_modulePath.GetText()) + u"/" + name;
         imports.Register(path.c_str(), u"", package);
     }
@@ -214,7 +233,8 @@ bool CPSCompiler::IsPackageOfBuild(std::u16string_view path) const {
     const std::u16string_view own(m_modulePath.GetText(), m_modulePath.GetLength());
     const bool ownPackage =
         !own.empty() && path.size() > own.size() && path.starts_with(own) && path[own.size()] == u'/';
-    return ownPackage || path == kGoRuntimeModulePath || m_sdk.IsStandardPackage(std::u16string(path).c_str());
+    return ownPackage || path == kGoRuntimeModulePath ||
+           m_sdk.IsStandardPackage(std::u16string(path).c_str());
 }
 
 bool CPSCompiler::ChooseFileImports(const GoImportSet& imports, const CGenCodeWriter& checks,
@@ -243,18 +263,24 @@ void CPSCompiler::AddElementImports(const CPrgElement* element, GoImportSet& imp
     if (package && package != element) ProcessImportAttributes(package, imports);
 }
 
-bool CPSCompiler::SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, const WCHAR* packageName,
-                             const CPrgDocDataGroupEntry& document, CPrgElement* package, bool importsDecided) {
+bool CPSCompiler::SaveGoFile(CGenCodeWriter& code, const WCHAR* filePath, const WCHAR* packageName,
+                             const CPrgDocDataGroupEntry& document, CPrgElement* package,
+                             bool importsDecided) {
     const CBuildStepTimes::CStep step(m_stepTimes, "writing go files");
     if (m_debugInfo)
         RecordGeneratedFileLines(*m_debugInfo, code, packageName, filePath, document.path,
                                  GetFolder(kBuildFolderPluginData));
-    const CWString& text = code.GetText();
-    const std::u16string marked = AddGoLineMarkers(std::u16string(text.GetText(), text.GetLength()));
     const std::u16string osPath = OsPath(filePath);
-    if (HasUnpairedSurrogate(marked))
-        ReportServerMessage(this, package, kPsMsgUtf8ConversionError, osPath.c_str());
-    const std::string bytes = Utf16ToUtf8(marked.data(), marked.size());
+    std::string bytes;
+    {
+        // Each form of the text is let go as soon as the next one is made.
+        const CWString& text = code.GetText();
+        const std::u16string marked = AddGoLineMarkers(std::u16string_view(text.GetText(), text.GetLength()));
+        code.Clear();
+        if (HasUnpairedSurrogate(marked))
+            ReportServerMessage(this, package, kPsMsgUtf8ConversionError, osPath.c_str());
+        bytes = Utf16ToUtf8(marked.data(), marked.size());
+    }
     const std::u16string copy =
         GeneratedCopyPath(GetFolder(kBuildFolderCompiler), GetFolder(kBuildFolderProjectOutput), filePath);
     FILE_SIZE_AND_TIME existing;
