@@ -219,6 +219,9 @@ private:
                      GoFileNameSet& fileNames);
     // False when the body left out an embedded "import" line (whose package the Go import tool adds).
     bool WriteFileBody(CPrgElementGroup& top, GoGenerationState& state, CGenCodeWriter& body);
+    // Counts Go text generated since the heap was last handed back to the system, and hands it back (the
+    // freed method-body records with it) once a step's worth has been generated, or now.
+    void HandBackFreedRecords(std::int64_t textBytes, bool now);
     // Lists the program's own packages once per build, for AddStandardImports.
     void CollectOwnPackageNames();
     void AddStandardImports(const CPrgElement* package, GoImportSet& imports);
@@ -274,6 +277,8 @@ private:
     // The Go names of the program's own packages other than "main", once each in document order; every
     // Go file may import them.
     std::vector<std::u16string> m_ownPackageNames;
+    // Bytes of Go text generated since the heap was last handed back.
+    std::int64_t m_textSinceHandBack = 0;
     bool m_importsOfBuildOnly = false;  // this build wrote Go files whose imports are all decided and
                                         // packages of the build
     bool m_importsRuntime = false;      // one of them imports the runtime module
