@@ -5,13 +5,16 @@
 # cache), in 5 interleaved pairs per size. Prints the medians, the median ratio of the pairs, how
 # quarrdev's time grew from the small to the large size, its peak resident memory per program line, and
 # whether each goal was met: ratio at most 1.25 at both sizes, growth at most 5.5, peak at most 2 KB per
-# line. With QUARR_BUILD_TIMES=1 in the environment quarrdev's step times of the last run are shown.
+# line. The peak is quarrdev's own (its VmHWM, read while it runs): the maximum resident size of the
+# whole process tree, printed beside it, is that of the go tools when they need more than quarrdev.
+# With QUARR_BUILD_TIMES=1 in the environment quarrdev's step times of the last run are shown;
+# BUILD_VS_GO_PAIRS=N takes N pairs instead of 5 for a quick look.
 # Usage: bench/build_vs_go.sh [build folder] (default build/).
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 quarrdev="$build/bin/quarrdev"
-pairs=5
+pairs=${BUILD_VS_GO_PAIRS:-5}
 [ -x "$quarrdev" ] || { echo "build_vs_go: $quarrdev not built" >&2; exit 1; }
 command -v go >/dev/null || { echo "build_vs_go: go is not installed" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,7 +56,26 @@ EOF
 # The per-user plugins folder of the HOME $1, where the class library's "*plugins" paths lead.
 plugins_folder() { echo "$1/d/QuarrDev/视窗+安卓+服务器/简体中文/测试版/plugins"; }
 
-# One quarrdev build of a fresh copy of the solution $1 in the scratch folder $2: prints "<s> <KiB>".
+# quarrdev's own peak resident KiB while the /usr/bin/time process $1 runs it: its VmHWM, which only
+# grows, read until it ends (the last reading falls in the go build quarrdev waits for).
+own_peak() {
+    local timer=$1 child="" peak=0 value
+    while [ -z "$child" ] && [ -e "/proc/$timer/status" ] &&
+        ! grep -q '^State:[[:space:]]*Z' "/proc/$timer/status" 2>/dev/null; do
+        child=$(pgrep -P "$timer" | head -1 || true)
+        sleep 0.01
+    done
+    # The status has no VmHWM line once quarrdev has ended, and is gone once it is reaped.
+    while [ -n "$child" ] && value=$(awk '/^VmHWM:/ {print $2}' "/proc/$child/status" 2>/dev/null) &&
+        [ -n "$value" ]; do
+        [ "$value" -gt "$peak" ] && peak=$value
+        sleep 0.05
+    done
+    echo "$peak"
+}
+
+# One quarrdev build of a fresh copy of the solution $1 in the scratch folder $2: prints
+# "<s> <quarrdev's peak KiB> <the process tree's peak KiB>".
 quarrdev_build() {
     local solution=$1 scratch=$2 plugins
     plugins=$(plugins_folder "$scratch")
@@ -63,12 +85,16 @@ quarrdev_build() {
     encoded=$(printf '%s' 's\samples.qsln' | tr 'a-z\\' 'n-za-m|')
     /usr/bin/time -f "%e %M" -o "$scratch/time" env -u DISPLAY -u WAYLAND_DISPLAY HOME="$scratch" \
         XDG_DATA_HOME="$scratch/d" XDG_RUNTIME_DIR="$scratch/run" GOCACHE="$scratch/gocache" \
-        "$quarrdev" "@compile_sln:$encoded" > "$scratch/out" 2> "$scratch/err" || {
+        "$quarrdev" "@compile_sln:$encoded" > "$scratch/out" 2> "$scratch/err" &
+    local timer=$! own seconds tree
+    own=$(own_peak "$timer")
+    wait "$timer" || {
         echo "build_vs_go: quarrdev failed:" >&2
         cat "$scratch/out" "$scratch/err" >&2
         exit 1
     }
-    cat "$scratch/time"
+    read -r seconds tree < "$scratch/time"
+    echo "$seconds $own $tree"
 }
 
 # go build of a fresh copy of the Go project $1 with an empty cache in $2, as quarrdev runs it: prints "<s>".
@@ -93,8 +119,9 @@ for lines in 20000 100000; do
     quarrdev_build "$solution" "$work/first_$lines" > /dev/null
     project="$(plugins_folder "$work/first_$lines")/s/_int/big/release/project"
     : > "$work/quarr_$lines"; : > "$work/go_$lines"; : > "$work/ratio_$lines"; : > "$work/peak_$lines"
+    : > "$work/tree_$lines"
     for ((pair = 1; pair <= pairs; ++pair)); do
-        read -r quarr_s peak_kib < <(quarrdev_build "$solution" "$work/q_${lines}_$pair")
+        read -r quarr_s peak_kib tree_kib < <(quarrdev_build "$solution" "$work/q_${lines}_$pair")
         [ -n "${QUARR_BUILD_TIMES:-}" ] && [ "$pair" = "$pairs" ] && cat "$work/q_${lines}_$pair/err"
         rm -rf "$work/q_${lines}_$pair"
         go_s=$(go_build "$project" "$work/g_${lines}_$pair")
@@ -103,6 +130,7 @@ for lines in 20000 100000; do
         echo "$go_s" >> "$work/go_$lines"
         awk -v q="$quarr_s" -v g="$go_s" 'BEGIN {print q / g}' >> "$work/ratio_$lines"
         echo "$peak_kib" >> "$work/peak_$lines"
+        echo "$tree_kib" >> "$work/tree_$lines"
     done
     rm -rf "$work/first_$lines"
     quarr_median[$lines]=$(median < "$work/quarr_$lines")
@@ -110,9 +138,12 @@ for lines in 20000 100000; do
     ratio=$(median < "$work/ratio_$lines")
     peak=$(median < "$work/peak_$lines")
     per_line=$(awk -v k="$peak" -v n="$program_lines" 'BEGIN {printf "%.2f", k / n}')
+    tree=$(median < "$work/tree_$lines")
+    tree_per_line=$(awk -v k="$tree" -v n="$program_lines" 'BEGIN {printf "%.2f", k / n}')
     echo "$lines statement lines ($program_lines program lines): quarrdev ${quarr_median[$lines]} s, go build $go_m s"
     echo "  ratio $ratio (goal <= 1.25): $(verdict "$ratio <= 1.25")"
     echo "  peak $peak KiB, $per_line KiB per line (goal <= 2): $(verdict "$per_line <= 2")"
+    echo "  (the whole process tree with the go tools: $tree KiB, $tree_per_line KiB per line)"
 done
 growth=$(awk -v a="${quarr_median[20000]}" -v b="${quarr_median[100000]}" 'BEGIN {printf "%.2f", b / a}')
 echo "growth 20000 -> 100000: $growth (goal <= 5.5): $(verdict "$growth <= 5.5")"

@@ -96,6 +96,16 @@ void CGenCodeWriter::AppendWriter(const CGenCodeWriter& other, std::int64_t inde
     GrowSteps();
 }
 
+void CGenCodeWriter::PrependWriter(const CGenCodeWriter& head) {
+    if (head.m_lineCount == 0) return;
+    if (m_lineCount == 0) return AppendWriter(head, 0);
+    m_text.Insert(0, head.m_text.GetBlock(),
+                  head.m_text.GetLength() * static_cast<std::int64_t>(sizeof(WCHAR)));
+    m_lineMap.Insert(0, head.m_lineMap.GetBlock(), head.m_lineMap.GetSize());
+    m_lineCount += head.m_lineCount;
+    GrowSteps();
+}
+
 void CGenCodeWriter::AppendToLastLine(const GenCodeLineEntry* entry, const WCHAR* text) {
     if (m_lineCount == 0) return AppendIndentedLines(entry, 0, text);
     const WCHAR* p = text ? text : kEmptyText;

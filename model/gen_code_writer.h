@@ -30,6 +30,12 @@ public:
     // Appends the lines and entries of another writer; with indent above 0 its non-empty lines are
     // indented. The other writer must be a different one.
     void AppendWriter(const CGenCodeWriter& other, std::int64_t indent);
+    // Puts the lines and entries of another writer before this writer's own, in this writer's memory, so
+    // that a file's head can be written after its body without a second copy of the body. The other
+    // writer must be a different one.
+    void PrependWriter(const CGenCodeWriter& head);
+    // Empties the writer and gives its memory back.
+    void Clear();
 
     // Appends text to the last line, after a blank unless the text starts with a blank or tab; lines after
     // a line break in the text become new lines mapped to entry. An empty writer takes the text as lines.
@@ -44,7 +50,6 @@ public:
     GenCodeLineEntry GetEntry(std::int64_t line) const;
 
 private:
-    void Clear();
     void GrowSteps();
 
     std::int64_t m_lineCount = 0;

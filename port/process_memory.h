@@ -1,8 +1,12 @@
-// How much memory this process holds: its resident size and the peak of it, for measurements.
+// How much memory this process holds: its resident size and the peak of it, for measurements; and handing
+// freed heap memory back to the system.
 #pragma once
 
 #include <cstdint>
 
+// Hands the heap memory freed so far back to the system (whole free pages inside the heap too, not only
+// at its end), so that memory a finished step let go of no longer counts as resident.
+void GiveFreeHeapBack();
 // Starts a new peak: hands the free heap back to the system, and from then on the peak counts from the
 // current resident size. False when the system does not allow it; the peak then stays that of the run.
 bool ResetPeakResidentBytes();

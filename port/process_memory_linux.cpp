@@ -30,8 +30,10 @@ std::int64_t StatusBytes(const char* name) {
 
 }  // namespace
 
+void GiveFreeHeapBack() { malloc_trim(0); }
+
 bool ResetPeakResidentBytes() {
-    malloc_trim(0);
+    GiveFreeHeapBack();
     std::FILE* file = std::fopen("/proc/self/clear_refs", "w");
     if (!file) return false;
     const bool written = std::fputs("5", file) >= 0;

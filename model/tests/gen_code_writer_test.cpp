@@ -149,6 +149,51 @@ std::u16string Joined(const std::vector<ShadowLine>& lines) {
 
 // Random appends and trims go to a main writer or a child writer; now and then the child is appended
 // to the main writer and starts anew.
+// A writer of count lines "<prefix><n>" with entries first, first + 1, ...
+CGenCodeWriter NumberedLines(const char16_t* prefix, std::int64_t first, std::int64_t count) {
+    CGenCodeWriter writer;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const GenCodeLineEntry entry = Entry(first + i);
+        writer.AppendIndentedLines(&entry, 0,
+                                   (std::u16string(prefix) + std::u16string(1, u'a' + i % 26)).c_str());
+    }
+    return writer;
+}
+
+TEST(GenCodeWriterTest, PrependingAWriterGivesWhatAppendingTheOtherWayGives) {
+    const struct {
+        std::int64_t headLines;
+        std::int64_t bodyLines;
+    } cases[] = {{0, 0}, {3, 0}, {0, 4}, {2, 5}, {40, 3000}};  // the last grows past the first step
+    for (const auto& c : cases) {
+        const CGenCodeWriter head = NumberedLines(u"head ", 1, c.headLines);
+        CGenCodeWriter body = NumberedLines(u"body line ", 100000, c.bodyLines);
+        CGenCodeWriter appended = NumberedLines(u"head ", 1, c.headLines);
+        appended.AppendWriter(body, 0);
+        body.PrependWriter(head);
+        EXPECT_EQ(TextOf(body), TextOf(appended)) << c.headLines << " + " << c.bodyLines;
+        std::vector<std::int64_t> marks;
+        for (std::int64_t i = 0; i < c.headLines; ++i) marks.push_back(1 + i);
+        for (std::int64_t i = 0; i < c.bodyLines; ++i) marks.push_back(100000 + i);
+        ExpectEntries(body, marks);
+        EXPECT_EQ(TextOf(head),
+                  TextOf(NumberedLines(u"head ", 1, c.headLines)));  // the head is left as it was
+    }
+}
+
+TEST(GenCodeWriterTest, ClearEmptiesAWriterThatCanBeWrittenAgain) {
+    CGenCodeWriter writer = NumberedLines(u"line ", 1, 2000);
+    writer.Clear();
+    EXPECT_EQ(writer.GetLineCount(), 0);
+    EXPECT_TRUE(writer.GetText().IsEmpty());
+    EXPECT_EQ(writer.GetText().GetSize(), 0);  // the memory is given back
+    EXPECT_EQ(writer.GetLineMap().GetSize(), 0);
+    const GenCodeLineEntry entry = Entry(9);
+    writer.AppendIndentedLines(&entry, 2, u"again");
+    EXPECT_EQ(TextOf(writer), u"  again\r\n");
+    ExpectEntries(writer, {9});
+}
+
 TEST(GenCodeWriterTest, LineMapKeepsOneEntryPerLineThroughRandomEdits) {
     const char16_t* pieces[] = {u"", u" ", u"a", u"b c", u"\r", u"\n", u"\r\n", u"\t"};
     for (unsigned seed = 1; seed <= 20; ++seed) {

@@ -75,11 +75,21 @@ std::u16string LowerAscii(std::u16string text) {
     return text;
 }
 
+// The lines of the text as the marking counts them: one after each CR LF, CR or LF, and the last one.
+std::size_t CountLines(std::u16string_view text) {
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        lines += text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'));
+    return lines;
+}
+
 }  // namespace
 
-std::u16string AddGoLineMarkers(const std::u16string& text) {
+std::u16string AddGoLineMarkers(std::u16string_view text) {
+    const std::size_t lines = CountLines(text);
+    const std::size_t markerRoom = std::size(kGoLineMarker) - 1 + std::to_string(lines).size();
     std::u16string out;
-    out.reserve(text.size() + text.size() / 4);
+    out.reserve(text.size() + lines * markerRoom);
     GoLexState state = GoLexState::kCode;
     std::int64_t number = 0;
     const WCHAR* const begin = text.data();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "port/win_types.h"
@@ -17,8 +18,9 @@ inline constexpr WCHAR kGoLineMarker[] = u" //ql: ";
 
 // The text with a marker on every line of at least two characters whose first and second characters
 // are not "/", unless the line ends inside a raw string (where a marker would change the string).
-// Lines end at CR, LF or CR LF; line ends are kept as they are.
-std::u16string AddGoLineMarkers(const std::u16string& text);
+// Lines end at CR, LF or CR LF; line ends are kept as they are. The result is sized once, for the most
+// markers the text can take.
+std::u16string AddGoLineMarkers(std::u16string_view text);
 
 // True when the text holds a surrogate without its partner.
 bool HasUnpairedSurrogate(const std::u16string& text);

@@ -57,6 +57,8 @@ void CPSCompiler::ClearCompileState() {
     m_attachedFiles.clear();
     m_writtenFiles.Texts().RemoveAll();
     m_goFilesToFormat.clear();
+    m_ownPackageNames.clear();
+    m_textSinceHandBack = 0;
     m_importsOfBuildOnly = false;
     m_importsRuntime = false;
     m_nonLocalModules.Texts().RemoveAll();

@@ -219,18 +219,24 @@ private:
                      GoFileNameSet& fileNames);
     // False when the body left out an embedded "import" line (whose package the Go import tool adds).
     bool WriteFileBody(CPrgElementGroup& top, GoGenerationState& state, CGenCodeWriter& body);
+    // Counts Go text generated since the heap was last handed back to the system, and hands it back (the
+    // freed method-body records with it) once a step's worth has been generated, or now.
+    void HandBackFreedRecords(std::int64_t textBytes, bool now);
+    // Lists the program's own packages once per build, for AddStandardImports.
+    void CollectOwnPackageNames();
     void AddStandardImports(const CPrgElement* package, GoImportSet& imports);
     // The imports the file is to write; false when its text leaves them to the Go import tool (then
     // keep asks for every import).
-    bool ChooseFileImports(const GoImportSet& imports, const CGenCodeWriter& checks, const CGenCodeWriter& body,
-                           std::vector<bool>& keep) const;
+    bool ChooseFileImports(const GoImportSet& imports, const CGenCodeWriter& checks,
+                           const CGenCodeWriter& body, std::vector<bool>& keep) const;
     // A package of the standard library, the runtime module or the program's own module.
     bool IsPackageOfBuild(std::u16string_view path) const;
     // The whole go.mod when the imports need nothing else than what BuildGoModText names: each file's
     // imports decided, all of them packages of the build, the runtime module local and without
     // requirements of its own. Empty when go mod tidy has to decide.
     std::string GoModTextWithoutTidy() const;
-    bool SaveGoFile(const CGenCodeWriter& code, const WCHAR* filePath, const WCHAR* packageName,
+    // Saves the file and empties code, whose text is let go as soon as the file's bytes are made.
+    bool SaveGoFile(CGenCodeWriter& code, const WCHAR* filePath, const WCHAR* packageName,
                     const CPrgDocDataGroupEntry& document, CPrgElement* package, bool importsDecided);
 
     ICompileCallerHelp* m_caller = nullptr;
@@ -268,6 +274,11 @@ private:
     // The Go files goimports is to fix, as system paths below the sources' folder: those whose imports
     // the generator left open, written now or still holding the generated text unformatted.
     std::vector<std::u16string> m_goFilesToFormat;
+    // The Go names of the program's own packages other than "main", once each in document order; every
+    // Go file may import them.
+    std::vector<std::u16string> m_ownPackageNames;
+    // Bytes of Go text generated since the heap was last handed back.
+    std::int64_t m_textSinceHandBack = 0;
     bool m_importsOfBuildOnly = false;  // this build wrote Go files whose imports are all decided and
                                         // packages of the build
     bool m_importsRuntime = false;      // one of them imports the runtime module

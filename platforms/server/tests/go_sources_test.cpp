@@ -260,6 +260,63 @@ TEST(GoSourceFiles, TheGeneratorWritesTheImportsItCanDecideAndGoimportsFixesTheR
     EXPECT_EQ(output, "你好\n");
 }
 
+// The compile records in the tree below the group (both child groups of every element).
+std::int64_t CountRecords(const CPrgElementGroup* group) {
+    std::int64_t count = 0;
+    for (std::int64_t i = 0; group && i < group->GetCount(); ++i) {
+        const CPrgElement* element = group->GetAt(i);
+        count += (element->GetCompilingData() != nullptr) + CountRecords(element->GetChildGroupIfAny(0)) +
+                 CountRecords(element->GetChildGroupIfAny(1));
+    }
+    return count;
+}
+
+CPrgElement* FirstOfKind(const CPrgElementGroup* group, int kind) {
+    for (std::int64_t i = 0; group && i < group->GetCount(); ++i)
+        if (group->GetAt(i)->GetKind() == kind) return group->GetAt(i);
+    return nullptr;
+}
+
+TEST(GoSourceFiles, MethodBodiesLetGoOfTheirRecordsOnceTheirClassIsWritten) {
+    ScratchBuild build;
+    build.Add(ReadProgram("runtime.tsq"), "runtime.tsq");
+    CPrgDocData* main = build.Add(kMainProgram, "main.tsq");
+    CPrgDocData* one = build.Add(ClassProgram(u"demo.app", u"COne",
+                                              u"    方法 Step <公开 类型 = 整数>\n"
+                                              u"    参数 n <类型 = 整数>\n"
+                                              u"    {\n"
+                                              u"        变量 x <类型 = 整数>\n"
+                                              u"        x = n * 2\n"
+                                              u"        如果 (x > 1)\n"
+                                              u"        {\n"
+                                              u"            x = x - count\n"
+                                              u"        }\n"
+                                              u"        返回 (x)\n"
+                                              u"    }\n"),
+                                 "one.tsq");
+    build.Compile(true, main);
+    CPrgElement* cls = FirstOfKind(&one->GetTopGroup(), kPrgKindClass);
+    ASSERT_NE(cls, nullptr);
+    CPrgElement* method = FirstOfKind(cls->GetChildGroupIfAny(1), kPrgKindMethod);
+    ASSERT_NE(method, nullptr);
+    const CPrgElementGroup* body = method->GetChildGroupIfAny(1);
+    // The local, the statements and their operands each hold one.
+    ASSERT_GE(CountRecords(body), 8);
+
+    build.project->helper.WriteGoSources();
+    ASSERT_EQ(build.project->helper.GetErrorCount(), 0) << build.Messages();
+    EXPECT_EQ(CountRecords(body), 0);
+    // What other files' code reads stays: the class, its members and the method's parameter.
+    EXPECT_NE(cls->GetCompilingData(), nullptr);
+    EXPECT_NE(method->GetCompilingData(), nullptr);
+    EXPECT_NE(FirstOfKind(cls->GetChildGroupIfAny(1), kPrgKindVariable)->GetCompilingData(), nullptr);
+    EXPECT_EQ(CountRecords(method->GetChildGroupIfAny(0)), 1);
+    // The records went after the class's Go was made from them.
+    const std::string text = ReadFile(build.Target() / "rg_demo_app/one.go");
+    EXPECT_NE(text.find(" * 2"), std::string::npos) << text;
+    EXPECT_EQ(build.BuildWithGo(), "");
+}
+
 TEST(GoSourceFiles, StartupClassChecksInDebugBuildsOnly) {
     for (const bool release : {false, true}) {
         ScratchBuild build;
