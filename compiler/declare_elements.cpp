@@ -148,11 +148,15 @@ bool DeclareTextLine(CPrgElement* line, std::int64_t* scratch) {
     return true;
 }
 
+// The line of an operand is its parent's: the walk gave the parent its data just before (this climbs one
+// level where the chain's root is many levels up).
 void AttachFreshCompilingData(CPrgElement* element) {
     auto* data = new CPrgElementCompilingData;
-    const CPrgElement* line =
-        element->GetKind() == kPrgKindStatement ? element->GetGroup0ChainRoot() : element;
-    data->lineElementId = (line ? line : element)->GetId();
+    if (const CPrgElement* parent = element->GetParentIfInGroup0()) {
+        data->lineElementId = parent->GetCompilingData()->lineElementId;
+    } else {
+        data->lineElementId = element->GetId();
+    }
     element->SetCompilingData(data);
 }
 

@@ -186,6 +186,8 @@ CPrgElement* CPrgCompileContext::ResolveClassForElement(const WCHAR* text, CPrgE
 }
 
 bool CPrgCompileContext::CheckCompileCondition(CPrgElement* element) {
+    // Only declarations carry conditions; the two walks that ask pass every operand through here.
+    if (!IsPrgDeclarationKind(element->GetKind())) return true;
     CWString badMacro;
     const int met = element->IsCompileConditionMet(environment->conditionMacros,
                                                    environment->conditionMacroCount, &badMacro);

@@ -94,6 +94,22 @@ void ReplaceConstantClassType(CPrgElement* element, CPrgElementCompilingData& da
     data.relatedElement = cls;
 }
 
+// Whether a top-level class of any document of the compile is a constant class: only then can an element
+// inside a method have a type the member-conflict walk replaces by the class's basic type.
+bool HasConstantClass(const CPrgDocDataGroup& documents) {
+    for (std::int64_t d = 0; d < documents.GetCount(); ++d) {
+        const CPrgDocData* document = documents.GetAt(d).data;
+        if (!document) continue;
+        const CPrgElementGroup& top = document->GetTopGroup();
+        for (std::int64_t i = 0; i < top.GetCount(); ++i) {
+            const CPrgElement* element = top.GetAt(i);
+            const CPrgElementCompilingData* data = element->GetCompilingData();
+            if (element->GetKind() == kPrgKindClass && data && data->constClassType != -1) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void CPrgCompileContext::CheckKeywordSupport() {
@@ -136,6 +152,10 @@ void CPrgCompileContext::CollectExclusiveIds(CPrgElement* element, CMStringSortA
 
 void CPrgCompileContext::CheckMemberConflicts() {
     ExclusiveIdLists lists;
+    // Keys are declared by classes and methods only; what lies inside a method matters only for the types
+    // of constant classes.
+    const std::uint32_t flags =
+        HasConstantClass(*documents) ? WALK_STATEMENT_OPERANDS : WALK_NOT_INTO_METHODS;
     for (std::int64_t d = 0; d < documents->GetCount(); ++d) {
         CPrgDocData* document = documents->GetAt(d).data;
         if (!document) continue;
@@ -147,7 +167,7 @@ void CPrgCompileContext::CheckMemberConflicts() {
             CollectExclusiveIds(element, lists.keys, lists.elements);
             for (int which = 0; which < 2; ++which)
                 if (element->GetChildGroupCount(which) > 0)
-                    walker.WalkGroup(element->GetChildGroup(which), kPrgKindAny, WALK_STATEMENT_OPERANDS,
+                    walker.WalkGroup(element->GetChildGroup(which), kPrgKindAny, flags,
                                      &CollectExclusiveIdsCallback, &lists, nullptr);
         }
     }

@@ -25,14 +25,15 @@ void ForEachReference(const CPrgElement* element, const CPrgElementCompilingData
           data.relatedElement, data.backEndElement, data.matchingMethod, data.relatedElement2,
           data.boundParameter, data.resolvedElement})
         one(referred);
+    const CPrgElementCompilingExtension& extension = data.Extension();
     for (const CMPtrArray* elements :
-         {&data.Extension().dependencies, &data.Extension().templateBases, &data.Extension().aliasClasses,
-          &data.Extension().externalBases, &data.Extension().nameList})
+         {&extension.dependencies, &extension.templateBases, &extension.aliasClasses,
+          &extension.externalBases, &extension.nameList})
         list(*elements);
     const auto* replacements =
-        reinterpret_cast<const TEMPLATE_REPLACEMENT*>(data.Extension().replacementTypes.GetBlock());
+        reinterpret_cast<const TEMPLATE_REPLACEMENT*>(extension.replacementTypes.GetBlock());
     const std::int64_t replacementCount =
-        data.Extension().replacementTypes.GetSize() / static_cast<std::int64_t>(sizeof(TEMPLATE_REPLACEMENT));
+        extension.replacementTypes.GetSize() / static_cast<std::int64_t>(sizeof(TEMPLATE_REPLACEMENT));
     for (std::int64_t i = 0; i < replacementCount; ++i) one(replacements[i].classElement);
     for (std::int64_t i = 0; i < element->GetAttributeCount(); ++i) {
         const auto* value =
@@ -43,5 +44,5 @@ void ForEachReference(const CPrgElement* element, const CPrgElementCompilingData
         one(value->referencedConstant);
     }
     if (workingLists)
-        for (const CMPtrArray& placement : data.Extension().placementLists) list(placement);
+        for (const CMPtrArray& placement : extension.placementLists) list(placement);
 }

@@ -171,24 +171,29 @@ void CPrgElement::MoveBodyTo(CPrgElement* destination) {
     destination->ReleaseEmptyChildGroup(1);
 }
 
+// Rows and their numbers follow the texts, so a change is noted, but only when a trim changed something
+// (an element with attribute records counts as changed): the compile trims every element.
 void CPrgElement::TrimTexts() {
-    NoteNumberingChange();
+    bool changed = false;
     if (m_typeText) {
         CWString type(m_typeText);
         if (type.Trim()) {
             SetPooledText(&m_typeText, type.IsEmpty() ? nullptr : type.GetText());
             m_typeHash = HashWideText(m_typeText);
+            changed = true;
         }
     }
-    m_name.Trim();
+    changed |= m_name.Trim();
     int category = GetMemberCategory();
     if (m_kind == kPrgKindClass || category == kPrgCatMemberConstant || category == kPrgCatLocalConstant ||
         category == kPrgCatMemberVariable || category == kPrgCatLocalVariable)
-        m_value.Trim();
+        changed |= m_value.Trim();
     if (m_kind == kPrgKindTextLine && (m_blockMark != kPrgBlockMarkNone || IsLoneAtSignLine()))
-        m_lineText.TrimLeft();
-    m_lineText.TrimRight();
-    for (std::int64_t i = 0, n = GetAttributeCount(); i < n; ++i) GetAttributeAt(i)->TrimTexts();
+        changed |= m_lineText.TrimLeft();
+    changed |= m_lineText.TrimRight();
+    const std::int64_t attributes = GetAttributeCount();
+    for (std::int64_t i = 0; i < attributes; ++i) GetAttributeAt(i)->TrimTexts();
+    if (changed || attributes > 0) NoteNumberingChange();
 }
 
 void CPrgElement::RemoveFromGroup() {

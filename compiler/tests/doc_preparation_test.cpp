@@ -51,6 +51,46 @@ TEST(DocPreparationTest, AMisplacedStatementIsRemovedUnlessItHoldsABlock) {
     EXPECT_EQ(kept->GetChildGroupCount(1), 1);
 }
 
+// The last operand of the last operand, and so on down the statement's operand tree.
+CPrgElement* DeepestLastOperand(CPrgElement* statement) {
+    CPrgElement* node = statement;
+    while (node->GetChildGroupCount(0) > 0) node = node->GetGroup0ElementAt(node->GetChildGroupCount(0) - 1);
+    return node;
+}
+
+TEST(DocPreparationTest, EveryStatementWithAnOperandMarkedToBeParsedAgainIsParsed) {
+    // The body: 0 "甲 = 甲 + 1", 1 "如果 (甲 > 0)" with 2 "甲 = 甲 * 2" in its block, 3 "甲 = 甲 - 3". One
+    // operand deep in one statement is marked; the statements before it need nothing.
+    const struct {
+        const char* what;
+        int marked;
+    } cases[] = {
+        {"the first statement", 0},
+        {"a statement in the block of one that needs nothing", 2},
+        {"a statement after one whose block needed nothing", 3},
+    };
+    for (const auto& c : cases) {
+        CTestProject project;
+        project.KeepUnused();
+        CPrgElementGroup* top = &project.NewDocument(u"示例.程序", u"a.tsq")->GetTopGroup();
+        CPrgElement* method = AddChild(AddElement(top, kPrgKindClass, u"类"), 1, kPrgKindMethod, u"做");
+        AddChild(method, 1, kPrgKindVariable, u"甲", u"整数");
+        CPrgElement* first = AddStatement(method, u"甲 = 甲 + 1");
+        CPrgElement* branch = AddStatement(method, u"如果 (甲 > 0)");
+        CPrgElement* inBlock = AddStatement(branch, u"甲 = 甲 * 2");
+        CPrgElement* statements[] = {first, branch, inBlock, AddStatement(method, u"甲 = 甲 - 3")};
+        CPrgElement* mark = DeepestLastOperand(statements[c.marked]);
+        ASSERT_NE(mark, statements[c.marked]) << c.what;
+        mark->SetModifiers(PRG_MOD_REPARSE);
+        ASSERT_TRUE(statements[c.marked]->ContainsFlaggedStatement()) << c.what;
+        project.Compile();
+        for (CPrgElement* statement : statements) {
+            EXPECT_GT(statement->GetChildGroupCount(0), 0) << c.what;
+            EXPECT_FALSE(statement->ContainsFlaggedStatement()) << c.what;
+        }
+    }
+}
+
 TEST(DocPreparationTest, LibraryDocumentsAreMarkedAndExcludedOnesKeepTheirData) {
     CTestProject project;
     project.KeepUnused();

@@ -112,25 +112,42 @@ TEST_F(EditingTest, TrimTexts) {
         const char16_t* value;
         const char16_t* trimmedLine;
         const char16_t* trimmedValue;
+        bool noted;  // the document hears of a change
     } cases[] = {
-        {Comment, u"    缩进  ", nullptr, u"    缩进", u""},
-        {Comment, u"   @begin  ", nullptr, u"@begin", u""},
-        {Comment, u"  @ 代码 ", nullptr, u"@ 代码", u""},
-        {Comment, u"  @代码 ", nullptr, u"  @代码", u""},
-        {[](SampleDocument& d) { return d.vars[0]; }, u" 说明 ", u" 1 ", u" 说明", u"1"},
-        {[](SampleDocument& d) { return d.classB; }, nullptr, u" 基础 ", u"", u"基础"},
-        {[](SampleDocument& d) { return d.method; }, nullptr, u" 返回 ", u"", u" 返回 "},
-        {[](SampleDocument& d) { return d.params[0]; }, nullptr, u" 0 ", u"", u" 0 "},
+        {Comment, u"    缩进  ", nullptr, u"    缩进", u"", true},
+        {Comment, u"   @begin  ", nullptr, u"@begin", u"", true},
+        {Comment, u"  @ 代码 ", nullptr, u"@ 代码", u"", true},
+        {Comment, u"  @代码 ", nullptr, u"  @代码", u"", true},
+        {[](SampleDocument& d) { return d.vars[0]; }, u" 说明 ", u" 1 ", u" 说明", u"1", true},
+        {[](SampleDocument& d) { return d.vars[0]; }, u" 说明", u"1", u" 说明", u"1", false},
+        {[](SampleDocument& d) { return d.classB; }, nullptr, u" 基础 ", u"", u"基础", true},
+        {[](SampleDocument& d) { return d.method; }, nullptr, u" 返回 ", u"", u" 返回 ", false},
+        {[](SampleDocument& d) { return d.params[0]; }, nullptr, u" 0 ", u"", u" 0 ", false},
     };
     for (const auto& c : cases) {
         SampleDocument d;
         CPrgElement* e = c.pick(d);
         if (c.line) e->SetLineText(c.line);
         if (c.value) e->SetValueText(c.value);
+        const std::uint64_t revision = d.doc->GetContentRevision();
         e->TrimTexts();
         EXPECT_EQ(Str(e->GetLineText()), c.trimmedLine) << testing::PrintToString(Str(c.line));
         EXPECT_EQ(Str(e->GetValueText()), c.trimmedValue) << testing::PrintToString(Str(c.value));
+        EXPECT_EQ(d.doc->GetContentRevision() != revision, c.noted) << testing::PrintToString(Str(c.line));
     }
+    // The name, the type and an attribute record's texts: each alone is a change the document hears of.
+    s.vars[1]->SetName(u"名 ");
+    const std::uint64_t named = s.doc->GetContentRevision();
+    s.vars[1]->TrimTexts();
+    EXPECT_NE(s.doc->GetContentRevision(), named);
+    s.vars[1]->SetDataTypeText(u"文本型\t");
+    const std::uint64_t typed = s.doc->GetContentRevision();
+    s.vars[1]->TrimTexts();
+    EXPECT_NE(s.doc->GetContentRevision(), typed);
+    s.vars[2]->AddAttribute(u"@文档", u" 值 ");
+    const std::uint64_t recorded = s.doc->GetContentRevision();
+    s.vars[2]->TrimTexts();
+    EXPECT_NE(s.doc->GetContentRevision(), recorded);
     s.vars[0]->SetName(u" 名 ");
     s.vars[0]->SetDataTypeText(u" 文本型\t");
     s.vars[0]->AddAttribute(u" @文档 ", u" 值 ");
