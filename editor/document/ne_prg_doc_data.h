@@ -77,6 +77,8 @@ public:
     void LogRunInserted(CPrgElementGroup& group, std::int64_t first, std::int64_t count);
     // Removal records of the count elements from first, as if each were removed in turn at first.
     bool LogRunRemoved(CPrgElementGroup& group, std::int64_t first, std::int64_t count);
+    // Before the elements are given the name; false when each has it already.
+    bool LogNamesRenamed(const std::vector<CPrgElement*>& elements, const WCHAR* name);
     // After the modifier word changed; false when it did not.
     bool LogFlagsChange(CPrgElement& element, std::uint32_t oldWord);
     // After a user column width changed (field kUndoWidthInitialValue or another for the attribute value).
@@ -162,6 +164,7 @@ private:
     void InsertListApart(const UndoPlacePayload& place, const BYTE* list);
     void KeepForRedo(std::int64_t index);
     void ApplyModifiers(bool undo, const BYTE* data, std::int64_t length);
+    void ApplyRename(bool undo, const BYTE* data, std::int64_t length);
     void ApplyMove(bool undo, const BYTE* data, std::int64_t length);
     void ApplyBodyMove(bool undo, const BYTE* data, std::int64_t length);
     // Adjacent removals or insertions in one group, gathered while a group is undone or redone so that

@@ -4,6 +4,7 @@
 // insertion record holds no element, and a content record no body after the change: their undo keeps
 // those bytes as a redo entry of the undo log, and their redo reads them from there.
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,8 @@ void CNEPrgDocData::ApplyUndoRecord(int direction, std::int32_t kind, const BYTE
             return ApplyPlace(kind == kUndoElementInserted, undo, data, length);
         case kUndoModifiersChanged:
             return ApplyModifiers(undo, data, length);
+        case kUndoNamesRenamed:
+            return ApplyRename(undo, data, length);
         case kUndoElementMoved:
             return ApplyMove(undo, data, length);
         case kUndoBodyMoved:
@@ -131,6 +134,32 @@ void CNEPrgDocData::ApplyContent(bool undo, const BYTE* data, std::int64_t lengt
     const StructureFacts before = FactsOf(*e);
     LoadElementRecord(*e, body, bodyLength);
     if (IsStructureDeclaration(*e) && !SameFacts(before, FactsOf(*e))) MarkClassStructureChanged();
+}
+
+// The names are read unit by unit: the record's bytes need not be aligned for them.
+void CNEPrgDocData::ApplyRename(bool undo, const BYTE* data, std::int64_t length) {
+    UndoRenamePayload p;
+    if (!ReadPayload(data, length, p) || p.count < 0 || p.newLength < 0) return;
+    std::int64_t at = sizeof(p);
+    const auto readName = [&](std::int64_t units, std::u16string& out) {
+        if (units < 0 || units * 2 > length - at) return false;
+        out.resize(std::size_t(units));
+        std::memcpy(out.data(), data + at, std::size_t(units) * 2);
+        at += units * 2;
+        return true;
+    };
+    std::u16string newName, oldName;
+    if (!readName(p.newLength, newName)) return;
+    for (std::int64_t i = 0; i < p.count; ++i) {
+        std::int64_t id = 0;
+        std::int32_t units = 0;
+        if (length - at < 12) return;
+        std::memcpy(&id, data + at, 8);
+        std::memcpy(&units, data + at + 8, 4);
+        at += 12;
+        if (!readName(units, oldName)) return;
+        if (CPrgElement* e = FindUndoElement(id)) e->SetName(undo ? oldName.c_str() : newName.c_str());
+    }
 }
 
 void CNEPrgDocData::FinishUndoGroup(int, void*) { FinishPlaceRun(); }

@@ -147,6 +147,29 @@ void CNEPrgDocData::LogRunInserted(CPrgElementGroup& group, std::int64_t first, 
     for (std::int64_t i = 0; i < count; ++i) LogElementInserted(*group.GetAt(first + i), first + i);
 }
 
+// Written straight into the undo log's open group: the head, the new name, then each element's id and old
+// name.
+bool CNEPrgDocData::LogNamesRenamed(const std::vector<CPrgElement*>& elements, const WCHAR* name) {
+    const std::uint32_t hash = HashWideText(name);
+    bool changes = false;
+    for (const CPrgElement* e : elements) changes = changes || !e->HasName(name, hash);
+    if (!changes) return false;
+    CMMem& record = m_undoLog.BeginRecord();
+    const UndoRenamePayload head{static_cast<std::int64_t>(elements.size()),
+                                 static_cast<std::int32_t>(std::char_traits<WCHAR>::length(name))};
+    record.Append(&head, sizeof(head));
+    record.Append(name, head.newLength * std::int64_t(sizeof(WCHAR)));
+    for (const CPrgElement* e : elements) {
+        const std::int64_t id = static_cast<std::int64_t>(e->GetId());
+        const std::int32_t length = static_cast<std::int32_t>(std::char_traits<WCHAR>::length(e->GetName()));
+        record.Append(&id, sizeof(id));
+        record.Append(&length, sizeof(length));
+        record.Append(e->GetName(), length * std::int64_t(sizeof(WCHAR)));
+    }
+    m_undoLog.EndRecord(kUndoNamesRenamed, true);
+    return true;
+}
+
 bool CNEPrgDocData::LogFlagsChange(CPrgElement& element, std::uint32_t oldWord) {
     const std::uint32_t newWord = element.GetModifiers();
     if (newWord == oldWord) return false;

@@ -19,6 +19,7 @@ enum NEUndoRecordKind : std::int32_t {
     kUndoModifiersChanged = 5,
     kUndoElementMoved = 6,  // one element to another place
     kUndoBodyMoved = 7,     // every element of one body into another body
+    kUndoNamesRenamed = 8,  // elements given one new name
 };
 
 // Field of a column-width record: the initial-value column; any other value names the attribute-value one.
@@ -55,6 +56,12 @@ struct UndoMovePayload {
     std::int64_t sourceIndex;
     std::int64_t targetParentId;  // 0: the top group
     std::int64_t targetIndex;
+};
+// Followed by the new name (newLength units), then count times an element id (8 bytes), the length of
+// its old name (4 bytes) and the old name's units. Its undo gives the old names back, its redo the new one.
+struct UndoRenamePayload {
+    std::int64_t count;
+    std::int32_t newLength;
 };
 struct UndoBodyMovePayload {
     std::int64_t sourceId;

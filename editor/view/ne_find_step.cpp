@@ -1,9 +1,11 @@
 // Find and replace in an editor window: the search starts at the caret's cell and character and walks
 // the program from there; the cell holding the start is searched on the side of the start the walk is
 // heading for; a match is selected (the caret at its start going forward, at its end going back), and a
-// replacement replaces the selected match, or every match for replace all, with undo records.
+// replacement replaces the selected match, or every match for replace all, with undo records. Replace all
+// of a name by a name renames the names in a parsed statement's tree instead of parsing its new line.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editor/document/ne_com_lib_plugin.h"
 #include "editor/editing/ne_cell_text.h"
@@ -12,6 +14,7 @@
 #include "editor/view/ne_viewer_window_host.h"
 #include "model/prg_attribute.h"
 #include "model/prg_element.h"
+#include "model/statements/statement_rename.h"
 #include "plugin_api/owner_interfaces.h"
 
 // One request of the find pane.
@@ -20,6 +23,8 @@ struct FindReplaceContext {
     std::int64_t findLength = 0;
     const WCHAR* replacement = nullptr;  // null: find only
     std::int64_t replacementLength = 0;
+    bool renamesNames = false;  // pattern and replacement are both plain names
+    std::vector<CPrgElement*> named;
     bool backward = false;
     bool all = false;
     CPrgElement* startElement = nullptr;
@@ -78,6 +83,7 @@ std::int64_t CNEPrgViewerWnd::FindOrReplace(const NEFindRequest& find, int opera
     if (replacement && std::u16string_view(replacement) != std::u16string_view(find.pattern)) {
         context.replacement = replacement;
         context.replacementLength = LengthOf(replacement);
+        context.renamesNames = IsPlainStatementName(find.pattern) && IsPlainStatementName(replacement);
         if (!BeginEdit(0)) return 0;
         const EditStart start = StartEdit(false);
         DropSelection(false);
@@ -135,6 +141,7 @@ bool CNEPrgViewerWnd::ReplaceAllInCell(const NEFoundText& found, FindReplaceCont
         c.count += CountOccurrences(c.find, found.text, found.length);
         return true;
     }
+    if (c.renamesNames && found.element->GetKind() == kPrgKindStatement && RenameInStatement(found, c)) return true;
     // Every occurrence, left to right and without overlap, in a copy written once.
     std::u16string text;
     std::int64_t replaced = 0, done = 0;
@@ -146,6 +153,29 @@ bool CNEPrgViewerWnd::ReplaceAllInCell(const NEFoundText& found, FindReplaceCont
     }
     text.append(found.text + done);
     if (replaced && SetCellTextWithUndo(text.c_str(), *found.element, found.kind, found.attribute)) c.count += replaced;
+    return true;
+}
+
+bool CNEPrgViewerWnd::RenameInStatement(const NEFoundText& found, FindReplaceContext& c) {
+    const auto isPattern = [&c](const WCHAR* name) {
+        const std::int64_t n = LengthOf(name);
+        return n == c.findLength && FindPatternIn(c.find, name, n, 0, n, false) == 0;
+    };
+    c.named.clear();
+    if (!CollectStatementNames(*found.element, isPattern, c.named) || c.named.empty()) return false;
+    // Each name is a whole name token of the line, so it is one of the occurrences: as many names as
+    // occurrences leaves none in a literal, a remark or a longer name. A search cut before the remark
+    // must also have found every occurrence of the whole line.
+    const std::int64_t occurrences = CountOccurrences(c.find, found.text, found.length);
+    if (std::int64_t(c.named.size()) != occurrences) return false;
+    if (found.text[found.length] != 0 && CountOccurrences(c.find, found.text, LengthOf(found.text)) != occurrences)
+        return false;
+    // The record holds the names alone: nothing else of the tree changes.
+    if (m_data.LogNamesRenamed(c.named, c.replacement)) {
+        RenameStatementNames(*found.element, c.named, c.replacement);
+        m_editedRows.known = false;
+        c.count += occurrences;
+    }
     return true;
 }
 

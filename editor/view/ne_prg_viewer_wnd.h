@@ -672,6 +672,9 @@ private:
     std::int64_t RunFindReplace(const RowPos& caret, FindReplaceContext& context, BOOL* wrapped);
     bool MatchElementCell(const NEFoundText& found, FindReplaceContext& context);
     bool ReplaceAllInCell(const NEFoundText& found, FindReplaceContext& context);
+    // A name replaced by a name in a parsed statement whose every occurrence is a name of its tree:
+    // renamed in the tree, with its undo record; false, the statement unchanged, otherwise.
+    bool RenameInStatement(const NEFoundText& found, FindReplaceContext& context);
     // The end of a modifier's bracket: the group closed, the views refreshed once when anything was logged.
     void EndModification(const NEModifyState& state, bool restoreCaret);
     // Whether a typed space runs the caret cell's editor of the kind and detail type.

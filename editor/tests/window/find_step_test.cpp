@@ -308,6 +308,86 @@ TEST_F(EditorViewFindReplaceShapes, ReplacedStatementsAreWhatTheTypedLineCompile
     EXPECT_EQ(draft->GetMethodType(), kPrgStatementRawText);
 }
 
+// Replace all of a name by a name renames the names of a parsed statement's tree, keeping its operands
+// (their ids show which way it went); any other replacement parses the replaced line. Either way the
+// statement, its shown text and the text form are what typing the replaced line gives, the undo gives
+// back the text form, ids, flags and words, and the redo the replaced ones.
+TEST_F(EditorViewFindReplaceShapes, NameForNameRenamesTheTreeAsTheReplacedLineParses) {
+    constexpr std::uint32_t kWhole = kFindMatchCase | kFindWholeWord;
+    const struct {
+        const char* what;
+        const WCHAR* line;
+        const WCHAR* pattern;
+        std::uint32_t options;
+        const WCHAR* replacement;
+        const WCHAR* typed;  // the line with the replacement typed in
+        std::int64_t count;
+        bool inTree;
+    } cases[] = {
+        {"call arguments", u"甲 = 求(求(和, n), 和 * 和)", u"和", kWhole, u"合计", u"甲 = 求(求(合计, n), 合计 * 合计)", 3, true},
+        {"callee", u"求(和, n)", u"求", kWhole, u"算", u"算(和, n)", 1, true},
+        {"member access", u"对象.甲 = 对象.求(和)", u"对象", kWhole, u"物体", u"物体.甲 = 物体.求(和)", 2, true},
+        {"prefix of a longer name", u"和值 = 和 + 和值", u"和", kWhole, u"合计", u"和值 = 合计 + 和值", 1, true},
+        {"case folded", u"ab = AB + aB", u"ab", kFindWholeWord, u"cd", u"cd = cd + cd", 3, true},
+        {"remark without it", u"和 = n  // 说明", u"和", kWhole, u"合计", u"合计 = n  // 说明", 1, true},
+        {"inside a longer name", u"和值 = 和 + 和值", u"和", kFindMatchCase, u"合计", u"合计值 = 合计 + 合计值", 3, false},
+        {"text literal", u"输出(\"和\" + 和)", u"和", kWhole, u"合计", u"输出(\"合计\" + 合计)", 2, false},
+        {"remark", u"和 = n  // 和 的 说明", u"和", kWhole, u"合计", u"合计 = n  // 合计 的 说明", 2, false},
+        {"remark skipped", u"和 = n  // 和 的 说明", u"和", kWhole | kFindSkipComments, u"合计",
+         u"合计 = n  // 和 的 说明", 1, false},
+        {"a word of the language", u"和 = n", u"和", kWhole, u"整数", u"整数 = n", 1, false},
+        {"not one name", u"和 = n", u"和", kWhole, u"合计 + 1", u"合计 + 1 = n", 1, false},
+        {"an operator in the name", u"和 = n", u"和", kWhole, u"合×计", u"合×计 = n", 1, false},
+        {"a command renamed", u"返回 (和)", u"返回", kWhole, u"结果", u"结果 (和)", 1, false},
+    };
+    const auto operandIds = [](const CPrgElement& statement) {
+        std::vector<std::uint64_t> ids;
+        std::vector<const CPrgElement*> pending{&statement};
+        while (!pending.empty()) {
+            const CPrgElement* e = pending.back();
+            pending.pop_back();
+            for (std::int64_t i = 0; i < e->GetGroup0Count(); ++i) {
+                ids.push_back(e->GetGroup0ElementAt(i)->GetId());
+                pending.push_back(e->GetGroup0ElementAt(i));
+            }
+        }
+        return ids;
+    };
+    for (const auto& c : cases) {
+        OpenText(u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n包 示例.改名\n\n类 样本 {\n    变量 甲 为 整数\n"
+                 u"    变量 对象 为 样本\n    方法 计算 {\n        参数 n 为 整数\n        变量 和 为 整数\n        " +
+                 std::u16string(c.line) + u"\n    }\n}\n");
+        CPrgElementGroup* body = Find(u"计算", kPrgKindMethod)->GetChildGroup(1);
+        CPrgElement& statement = *body->GetAt(body->GetCount() - 1);
+        ASSERT_NE(statement.GetMethodType(), kPrgStatementRawText) << c.what;
+        const std::vector<std::uint64_t> ids = operandIds(statement);
+        ASSERT_FALSE(ids.empty()) << c.what;
+        const std::u16string original = Text();
+        const std::vector<ElementState> originalStates = States();
+
+        BOOL wrapped = 0;
+        EXPECT_EQ(view->FindOrReplace(NEFindRequest{c.pattern, c.options, 34}, 2, c.replacement, &wrapped), c.count)
+            << c.what;
+        EXPECT_EQ(Steps(), 1) << c.what;
+        EXPECT_EQ(operandIds(statement) == ids, c.inTree) << c.what;
+        const std::u16string replaced = Text(), shown = CellText(statement), shape = Shape(statement);
+        const std::vector<ElementState> replacedStates = States();
+        ASSERT_TRUE(Undo()) << c.what;
+        EXPECT_EQ(Text(), original) << c.what;
+        EXPECT_TRUE(States() == originalStates) << c.what;
+        ASSERT_TRUE(Redo()) << c.what;
+        EXPECT_EQ(Text(), replaced) << c.what;
+        EXPECT_TRUE(States() == replacedStates) << c.what;
+
+        ASSERT_TRUE(Undo()) << c.what;
+        WriteCellText(statement, kCellLine, 0, c.typed);
+        statement.ReparseStatement();
+        EXPECT_EQ(Shape(statement), shape) << c.what;
+        EXPECT_EQ(CellText(statement), shown) << c.what;
+        EXPECT_EQ(Text(), replaced) << c.what;
+    }
+}
+
 // The painter marks the document's last find text while its highlight is on, and only then.
 class EditorFindHighlight : public EditorViewFindReplace {};
 
