@@ -2,8 +2,11 @@
 // with the folders "src" and "src/gen" and 200 document entries): every project found by name from the
 // root (FindChildByName), and every project's group path "/groupN/more/deeper", which exists, walked
 // (FindOrCreatePath). A search that walked the tree would make either grow with the square of the
-// projects. The anchor, in the same run, is one walk of the whole tree per search round. Medians of
-// five timings of 1,000 rounds in CPU time (the first round of the first timing builds the index).
+// projects. Project names have three digits at both sizes ("p007"), as the group paths have one: a
+// search hashes and compares its name unit by unit, so names one unit longer in the larger tree would
+// make each search dearer whatever the tree's size. The anchor, in the same run, is one walk of the
+// whole tree per search round. Medians of five timings of 1,000 rounds in CPU time (the first round of
+// the first timing builds the index).
 // Goal: each search grows at most 11 times from 10 to 100 projects; each prints "goal met" or
 // "goal not met".
 #include <benchmark/benchmark.h>
@@ -22,12 +25,16 @@ namespace {
 constexpr std::int64_t kProjects[2] = {10, 100};
 constexpr int kRounds = 1000;
 
+// "p000" to "p099".
+const WCHAR* ProjectName(CWString& name, std::int64_t p) { return name.Format(u"p%03d", int(p)).GetText(); }
+
 void BuildTree(CQSolution& solution, std::int64_t projects) {
     CWString name, path;
     for (std::int64_t p = 0; p < projects; ++p) {
-        CQFilter* group = solution.Root().FindOrCreatePath(name.Format(u"group%d", int(p / 10)).GetText(), nullptr);
-        CQProject* project = CQProject::CreateWithType(&solution, nullptr, name.Format(u"p%d", int(p)).GetText(),
-                                                       path.Format(u"\\s\\p%d.qprj", int(p)).GetText(), group);
+        CQFilter* group =
+            solution.Root().FindOrCreatePath(name.Format(u"group%d", int(p / 10)).GetText(), nullptr);
+        CQProject* project = CQProject::CreateWithType(
+            &solution, nullptr, ProjectName(name, p), path.Format(u"\\s\\p%d.qprj", int(p)).GetText(), group);
         group->AppendChild(project);
         CQFilter* gen = project->FindOrCreatePath(u"src/gen", nullptr);
         CQFilter* nodes[] = {project, project->GetChildAt(0), gen};
@@ -65,7 +72,7 @@ void MeasureSearches(benchmark::State& state, const char* name,
 
 void BM_FindChildByName(benchmark::State& state) {
     MeasureSearches(
-        state, "FindChildByName", [](CWString& text, std::int64_t p) { text.Format(u"p%d", int(p)); },
+        state, "FindChildByName", [](CWString& text, std::int64_t p) { ProjectName(text, p); },
         [](CQSolution& solution, const WCHAR* name) -> const void* {
             return solution.Root().FindChildByName(name, CQFilter::kKindProject, nullptr);
         });
