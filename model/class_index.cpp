@@ -74,14 +74,14 @@ std::vector<CPrgElement*> CPrgDocDataGroup::ClassIndex::ConversionCandidates(con
     if (!m_conversions.made || m_conversions.memberChanges != memberChanges ||
         m_conversions.attributeChanges != attributeChanges) {
         m_conversions.byClass.clear();
-        std::vector<CPrgElement*> found;
         for (const CPrgDocData* data : documents) {
             const CPrgElementGroup& top = data->GetTopGroup();
             for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
                 const CPrgElement* e = top.GetAt(i);
                 if (e->GetKind() != kPrgKindClass) continue;
+                std::vector<CPrgElement*> found;
                 AppendConversionCandidates(*e, found);
-                if (!found.empty()) m_conversions.byClass[e].swap(found);
+                if (!found.empty()) m_conversions.byClass[e] = std::move(found);
             }
         }
         m_conversions.made = true;

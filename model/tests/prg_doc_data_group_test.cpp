@@ -350,6 +350,7 @@ TEST_F(DocGroupTest, TypeConversionCandidatesFollowChanges) {
     CPrgElement* plain = addMethod(0, u"甲");
     CPrgElement* marked = addMethod(1, u"乙");
     marked->AddAttribute(u"@类型转换", u"真");
+    CPrgElement* bare = AddClass(first, u"丁类");
     Add(first);
     CPrgElement* other = AddDocumentWithClass(u"包.乙", u"乙类");
     CPrgElement* otherMethod = other->GetChildGroup(1)->InsertNewElement(kPrgKindMethod, 0);
@@ -381,6 +382,8 @@ TEST_F(DocGroupTest, TypeConversionCandidatesFollowChanges) {
         {"a class outside the group", [] {}, outsideClass, [&] { return List{outsideMethod}; }},
         {"its document added", [&] { Add(outside); }, outsideClass, [&] { return List{outsideMethod}; }},
         {"the other document removed", [&] { group.RemoveAt(1); }, other, [&] { return List{otherMethod}; }},
+        {"the first document a second time", [&] { Add(first); }, bare, [] { return List{}; }},
+        {"its marked class", [] {}, cls, [&] { return List{inserted}; }},
     };
     for (const auto& step : steps) {
         step.apply();
