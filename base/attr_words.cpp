@@ -32,6 +32,7 @@ constexpr HASHED_TEXT kAttrNameExclusiveId = MakeHashedText(u"@独有标识");
 constexpr HASHED_TEXT kAttrNameTemplateImplClass = MakeHashedText(u"@模板实现类");
 constexpr HASHED_TEXT kAttrNameNativeClass = MakeHashedText(u"@本地类");
 constexpr HASHED_TEXT kAttrNameInsertableProgram = MakeHashedText(u"@可插入程序类");
+constexpr HASHED_TEXT kAttrNameTypeConversion = MakeHashedText(u"@类型转换");
 
 static_assert(kStartClassName.hash == 676443 && kStartClassName.length == 3);
 

@@ -35,6 +35,7 @@ extern const HASHED_TEXT kAttrNameExclusiveId;        // "@独有标识"
 extern const HASHED_TEXT kAttrNameTemplateImplClass;  // "@模板实现类"
 extern const HASHED_TEXT kAttrNameNativeClass;        // "@本地类"
 extern const HASHED_TEXT kAttrNameInsertableProgram;  // "@可插入程序类"
+extern const HASHED_TEXT kAttrNameTypeConversion;     // "@类型转换"
 
 // The special "@" words: rows of the name table's layout with only id, text, length and hash set.
 inline constexpr int kSpecialAttrWordCount = 1;

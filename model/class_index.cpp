@@ -2,6 +2,7 @@
 // change stamps before use.
 #include "model/class_index.h"
 
+#include "base/attr_words.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
@@ -21,7 +22,10 @@ void CPrgDocDataGroup::ClassIndex::Build(const CPrgDocDataGroup& group) {
             if (e->GetKind() != kPrgKindClass) continue;
             const Entry entry{place++, d, e};
             byName.Add(e->GetName(), entry);
-            if (!IsEmptyText(e->GetValueText())) byBase.Add(e->GetValueText(), entry);
+            const WCHAR* base = e->GetValueText();
+            if (IsEmptyText(base)) continue;
+            byBase.Add(base, entry);
+            anyQualifiedBase = anyQualifiedBase || wcschr(base, u'.') != nullptr;
         }
     }
     byName.Finish();
@@ -48,6 +52,44 @@ std::vector<CPrgElement*> CPrgDocDataGroup::ClassIndex::MembersNamed(std::int64_
     }
     const auto found = members.byName.find(name);
     return found == members.byName.end() ? std::vector<CPrgElement*>() : found->second;
+}
+
+namespace {
+
+// Appends the class's members that hold a "@类型转换" record, in member order.
+void AppendConversionCandidates(const CPrgElement& cls, std::vector<CPrgElement*>& out) {
+    const CPrgElementGroup* members = cls.GetChildGroupIfAny(1);
+    for (std::int64_t i = 0, n = members ? members->GetCount() : 0; i < n; ++i) {
+        CPrgElement* member = members->GetAt(i);
+        if (member->FindAttribute(kAttrNameTypeConversion.text, kAttrNameTypeConversion.hash)) out.push_back(member);
+    }
+}
+
+}  // namespace
+
+std::vector<CPrgElement*> CPrgDocDataGroup::ClassIndex::ConversionCandidates(const CPrgElement& cls) {
+    const std::lock_guard<std::mutex> lock(m_membersMutex);
+    const std::uint64_t memberChanges = CountClassMemberChanges();
+    const std::uint64_t attributeChanges = CountAttributeChanges();
+    if (!m_conversions.made || m_conversions.memberChanges != memberChanges ||
+        m_conversions.attributeChanges != attributeChanges) {
+        m_conversions.byClass.clear();
+        for (const CPrgDocData* data : documents) {
+            const CPrgElementGroup& top = data->GetTopGroup();
+            for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
+                const CPrgElement* e = top.GetAt(i);
+                if (e->GetKind() != kPrgKindClass) continue;
+                std::vector<CPrgElement*> found;
+                AppendConversionCandidates(*e, found);
+                if (!found.empty()) m_conversions.byClass[e] = std::move(found);
+            }
+        }
+        m_conversions.made = true;
+        m_conversions.memberChanges = memberChanges;
+        m_conversions.attributeChanges = attributeChanges;
+    }
+    const auto found = m_conversions.byClass.find(&cls);
+    return found == m_conversions.byClass.end() ? std::vector<CPrgElement*>() : found->second;
 }
 
 bool CPrgDocDataGroup::ClassIndex::IsCurrent(const CPrgDocDataGroup& group) {
@@ -95,6 +137,19 @@ std::vector<CPrgElement*> CPrgDocDataGroup::FindClassMembersNamedIn(std::u16stri
                                                                     std::int64_t document) const {
     GetClassIndex();
     return m_classIndex->MembersNamed(document, name);
+}
+
+std::vector<CPrgElement*> CPrgDocDataGroup::FindTypeConversionCandidates(const CPrgElement& cls) const {
+    const CPrgDocData* data = cls.GetDocument();
+    const bool indexed = cls.GetKind() == kPrgKindClass && data && cls.GetGroup() == &data->GetTopGroup() &&
+                         IndexOfDocData(data) >= 0;
+    if (indexed) {
+        GetClassIndex();
+        return m_classIndex->ConversionCandidates(cls);
+    }
+    std::vector<CPrgElement*> found;
+    AppendConversionCandidates(cls, found);
+    return found;
 }
 
 const CPrgDocDataGroup::ClassIndex& CPrgDocDataGroup::GetClassIndex() const {

@@ -30,6 +30,7 @@ struct CPrgDocDataGroup::ClassIndex {
 
     TextKeyedLists<Entry> byName;
     TextKeyedLists<Entry> byBase;  // classes with a base text
+    bool anyQualifiedBase = false;  // some base text holds a dot (names a package)
     // A document's members of top-level classes by name, in the order of a walk over the classes and
     // their members; made on first use and again when CountClassMemberChanges() moved (the top-group
     // stamp does not see members).
@@ -47,6 +48,10 @@ struct CPrgDocDataGroup::ClassIndex {
     List Deriving(const WCHAR* baseText) const { return byBase.Find(baseText ? baseText : u""); }
     // The members of the name of the document's top-level classes (a copy: the index may be shared).
     std::vector<CPrgElement*> MembersNamed(std::int64_t document, std::u16string_view name);
+    // The members of a top-level class of the documents that hold a "@类型转换" record, in member order
+    // (a copy). Listed for every class on first use and again when CountClassMemberChanges() or
+    // CountAttributeChanges() moved; only classes with such members are kept.
+    std::vector<CPrgElement*> ConversionCandidates(const CPrgElement& cls);
 
     void Build(const CPrgDocDataGroup& group);
     // The index, made from this group, still describes its documents; records the top-group change
@@ -58,6 +63,14 @@ struct CPrgDocDataGroup::ClassIndex {
     static std::shared_ptr<ClassIndex> Lend(const CPrgDocDataGroup& group);
 
 private:
+    struct Conversions {
+        bool made = false;
+        std::uint64_t memberChanges = 0;
+        std::uint64_t attributeChanges = 0;
+        std::unordered_map<const CPrgElement*, std::vector<CPrgElement*>> byClass;
+    };
+
     std::vector<DocumentMembers> m_members;  // by document position
-    std::mutex m_membersMutex;
+    Conversions m_conversions;
+    std::mutex m_membersMutex;  // guards m_members and m_conversions
 };

@@ -102,6 +102,11 @@ public:
     // top-level classes, in the order of a walk over the classes and their members.
     std::vector<CPrgElement*> FindClassesNamedIn(std::u16string_view name, std::int64_t document) const;
     std::vector<CPrgElement*> FindClassMembersNamedIn(std::u16string_view name, std::int64_t document) const;
+    // The members of the class that hold a "@类型转换" attribute record, in member order. For a
+    // top-level class of the group's documents they come from the class index, which lists them for
+    // every class in one walk, made again when members or attribute records changed; describing each
+    // class of a project then reads no member of a class that declares none.
+    std::vector<CPrgElement*> FindTypeConversionCandidates(const CPrgElement& cls) const;
     // Both are classes and base is derived or the same.
     bool IsSameOrDerivedClass(CPrgElement* derived, const CPrgElement* base) const;
 

@@ -318,8 +318,9 @@ std::int64_t CPrgDocDataGroup::FindDerivedClasses(const CPrgElement* cls, CMPtrA
     const ClassIndex& index = GetClassIndex();
     // A qualified base text names the class by its qualified name, a bare one by its name: the two lists
     // hold different texts, so no class is in both; they are merged back into document order.
-    const ClassIndex::List byQualified =
-        wcschr(qualified.GetText(), u'.') ? index.Deriving(qualified.GetText()) : ClassIndex::List();
+    const ClassIndex::List byQualified = index.anyQualifiedBase && wcschr(qualified.GetText(), u'.')
+                                             ? index.Deriving(qualified.GetText())
+                                             : ClassIndex::List();
     const ClassIndex::List byName = index.Deriving(cls->GetName());
     std::vector<ClassIndex::Entry> candidates;
     candidates.reserve(byQualified.size() + byName.size());

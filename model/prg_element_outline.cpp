@@ -1,4 +1,5 @@
 // What the document outline shows of an element: its name, icon, sort key and ordinal.
+#include "base/attr_words.h"
 #include "base/lang_table.h"
 #include "base/name_rules.h"
 #include "model/prg_doc_data.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr HASHED_TEXT kAttrNameTypeConversion = MakeHashedText(u"@类型转换");
 constexpr const WCHAR* kDefaultPackageName = u"Quarr.程序";
 constexpr std::int64_t kMaxOutlineNameLength = 64;
 

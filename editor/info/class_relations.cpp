@@ -114,9 +114,9 @@ DerivedClasses CollectDerivedClasses(const DocInfoContext& context, const CPrgEl
 
 TypeConversions CollectTypeConversions(const DocInfoContext& context, const CPrgElement& cls) {
     TypeConversions result;
-    const CPrgElementGroup* members = cls.GetChildGroupIfAny(1);
-    for (std::int64_t i = 0; members && i < members->GetCount(); ++i) {
-        const CPrgElement& method = *members->GetAt(i);
+    // Only members holding the attribute can be conversion methods; the group lists them without a walk.
+    for (const CPrgElement* candidate : context.group.FindTypeConversionCandidates(cls)) {
+        const CPrgElement& method = *candidate;
         if (!IsTypeConversionMethod(method)) continue;
         const WCHAR* resultType = method.GetDataTypeText();
         const bool resultIsClass = ClassOfTypeText(context, method, resultType) == &cls;

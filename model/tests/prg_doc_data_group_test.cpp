@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/ptr_array.h"
 #include "base/text_array.h"
@@ -323,10 +324,71 @@ TEST_F(DocGroupTest, ClassLookUpFollowsChanges) {
     late->SetValueText(u"旧类");
     ASSERT_EQ(group.FindDerivedClasses(secondClass, derived), 1);
     EXPECT_EQ(derived.GetAt(0), late);
+    // The first base text naming a package: the index, made while none did, must look such texts up.
+    firstClass->SetValueText(u"包.乙.旧类");
+    ASSERT_EQ(group.FindDerivedClasses(secondClass, derived), 2);
+    EXPECT_EQ(derived.GetAt(0), late);
+    EXPECT_EQ(derived.GetAt(1), firstClass);
     std::int64_t document = -1;
     EXPECT_EQ(group.FindClassInPackageNamed(u"新类", u"包.丙", &document), late);
     EXPECT_EQ(document, 1);
     EXPECT_EQ(group.FindClassInPackageNamed(u"新类", u"包.乙", &document), nullptr);
+}
+
+// The members holding "@类型转换" come from the class index, made for every class on the first question;
+// it must see members and attribute records changed after that question, whatever the record's value.
+TEST_F(DocGroupTest, TypeConversionCandidatesFollowChanges) {
+    CPrgDocData* first = NewDocument(u"包.甲");
+    CPrgElement* cls = AddClass(first, u"甲类");
+    CPrgElementGroup& members = *cls->GetChildGroup(1);
+    const auto addMethod = [&](std::int64_t at, const WCHAR* name) {
+        CPrgElement* method = members.InsertNewElement(kPrgKindMethod, at);
+        method->SetName(name);
+        method->SetModifiers(PRG_MOD_PUBLIC);
+        return method;
+    };
+    CPrgElement* plain = addMethod(0, u"甲");
+    CPrgElement* marked = addMethod(1, u"乙");
+    marked->AddAttribute(u"@类型转换", u"真");
+    CPrgElement* bare = AddClass(first, u"丁类");
+    Add(first);
+    CPrgElement* other = AddDocumentWithClass(u"包.乙", u"乙类");
+    CPrgElement* otherMethod = other->GetChildGroup(1)->InsertNewElement(kPrgKindMethod, 0);
+    otherMethod->AddAttribute(u"@类型转换", u"真");
+    CPrgDocData* outside = NewDocument(u"包.丙");
+    CPrgElement* outsideClass = AddClass(outside, u"丙类");
+    CPrgElement* outsideMethod = outsideClass->GetChildGroup(1)->InsertNewElement(kPrgKindMethod, 0);
+    outsideMethod->AddAttribute(u"@类型转换", u"假");
+    CPrgElement* inserted = nullptr;
+    using List = std::vector<CPrgElement*>;
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        const CPrgElement* cls;
+        std::function<List()> expected;
+    } steps[] = {
+        {"none", [] {}, cls, [&] { return List{marked}; }},
+        {"the other document's class", [] {}, other, [&] { return List{otherMethod}; }},
+        {"a record added in front", [&] { plain->AddAttribute(u"@类型转换", u"假"); }, cls,
+         [&] { return List{plain, marked}; }},
+        {"a record removed", [&] { marked->RemoveAttributes(0, 1); }, cls, [&] { return List{plain}; }},
+        {"a marked member inserted first",
+         [&] {
+             inserted = addMethod(0, u"丙");
+             inserted->AddAttribute(u"@类型转换", u"真");
+         },
+         cls, [&] { return List{inserted, plain}; }},
+        {"a marked member removed", [&] { members.RemoveElements(1, 1); }, cls, [&] { return List{inserted}; }},
+        {"a class outside the group", [] {}, outsideClass, [&] { return List{outsideMethod}; }},
+        {"its document added", [&] { Add(outside); }, outsideClass, [&] { return List{outsideMethod}; }},
+        {"the other document removed", [&] { group.RemoveAt(1); }, other, [&] { return List{otherMethod}; }},
+        {"the first document a second time", [&] { Add(first); }, bare, [] { return List{}; }},
+        {"its marked class", [] {}, cls, [&] { return List{inserted}; }},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        EXPECT_EQ(group.FindTypeConversionCandidates(*step.cls), step.expected()) << step.change;
+    }
 }
 
 TEST_F(DocGroupTest, EmptyGroupFindsNothing) {
