@@ -1,6 +1,6 @@
 // Builds the outline of a program document. The walk drafts the items in walk order, then one store of
-// the exact size takes them all and each child list is sorted once; ordinals come from running counters
-// of the walk, so the build stays linear.
+// the exact size takes them all and each child list is sorted once, by sort keys the walk made while
+// each name was at hand; ordinals come from running counters of the walk, so the build stays linear.
 #include "editor/info/doc_struct_info.h"
 
 #include <algorithm>
@@ -25,6 +25,7 @@ struct ItemDraft {
     std::int64_t ordinal;
     const WCHAR* comment;
     const WCHAR* name;
+    std::uint64_t nameKey;  // DocStructNameKey of the name
     std::uint32_t nameHash;
     std::int32_t kindIndex;
     std::int64_t category;  // the place of its text in the category texts, -1 for none
@@ -33,8 +34,8 @@ struct ItemDraft {
 };
 
 struct OutlineBuild {
-    bool libraryDocument;
-    bool publicOnly;
+    bool libraryDocument = false;
+    bool publicOnly = false;
     std::int64_t documentCategory = -1;
     std::vector<ItemDraft> items;  // in walk order, the top item first
     std::vector<std::int64_t> children;  // one run of draft indexes per parent
@@ -42,6 +43,19 @@ struct OutlineBuild {
     std::vector<std::int64_t> pending;
     std::vector<WCHAR> categoryTexts;  // each text with its terminating zero
     std::int64_t categoryCount = 0;
+    std::vector<DocStructSortEntry> sorting;  // the list being sorted
+
+    // Empties the build for another document, keeping the vectors' room.
+    void Start(bool library, bool publicInterface) {
+        libraryDocument = library;
+        publicOnly = publicInterface;
+        documentCategory = -1;
+        items.clear();
+        children.clear();
+        pending.clear();
+        categoryTexts.clear();
+        categoryCount = 0;
+    }
 
     // Keeps a copy of the text for the outline; returns its place.
     std::int64_t AddCategory(const CWString& text) {
@@ -79,6 +93,7 @@ bool DraftStructItem(OutlineBuild& build, const CPrgElement& e, std::int64_t par
         ordinal,
         e.GetLineText(),
         name,
+        DocStructNameKey(name),
         name == e.GetName() ? e.GetNameHash() : HashWideText(name),
         e.GetOutlineSortKey(build.libraryDocument),
         category,
@@ -121,8 +136,28 @@ void AddStructChildItems(OutlineBuild& build, std::int64_t parent, const CPrgEle
     pending.resize(first);
 }
 
+// Writes the children of a draft into list in list order.
+void WriteSortedList(OutlineBuild& build, const ItemDraft& parent, CQDocStructItem* items, CQDocStructItem** list) {
+    std::vector<DocStructSortEntry>& sorting = build.sorting;
+    sorting.clear();
+    for (std::int64_t k = parent.firstChild, end = k + parent.childCount; k < end; ++k) {
+        const std::int64_t child = build.children[std::size_t(k)];
+        const ItemDraft& draft = build.items[std::size_t(child)];
+        sorting.push_back(DocStructSortEntry{draft.kindIndex, draft.nameKey, items + child});
+    }
+    SortDocStructEntries(sorting.data(), sorting.size());
+    for (std::size_t i = 0; i < sorting.size(); ++i) list[i] = sorting[i].item;
+}
+
+// The build of the calling thread. Its vectors keep their room from one outline to the next, so that a
+// large document's drafts are not grown anew, copied at every step, each time its outline is built.
+OutlineBuild& ThreadOutlineBuild() {
+    thread_local OutlineBuild build;
+    return build;
+}
+
 // The outline of the drafts: one store holds the items, then their child lists, then the category texts.
-CQDocStructInfo* MakeOutline(const OutlineBuild& build, std::int64_t docKey) {
+CQDocStructInfo* MakeOutline(OutlineBuild& build, std::int64_t docKey) {
     const std::size_t itemBytes = build.items.size() * sizeof(CQDocStructItem);
     const std::size_t listBytes = build.children.size() * sizeof(CQDocStructItem*);
     CQDocStructStore* store = CQDocStructStore::Make(
@@ -131,7 +166,6 @@ CQDocStructInfo* MakeOutline(const OutlineBuild& build, std::int64_t docKey) {
     auto* lists = reinterpret_cast<CQDocStructItem**>(store->GetRoom() + itemBytes);
     auto* texts = reinterpret_cast<WCHAR*>(store->GetRoom() + itemBytes + listBytes);
     std::copy(build.categoryTexts.begin(), build.categoryTexts.end(), texts);
-    for (std::size_t k = 0; k < build.children.size(); ++k) lists[k] = items + build.children[k];
     auto* info = new CQDocStructInfo;
     info->m_docKey = docKey;
     info->m_store = store;
@@ -150,9 +184,8 @@ CQDocStructInfo* MakeOutline(const OutlineBuild& build, std::int64_t docKey) {
     }
     for (const ItemDraft& draft : build.items) {
         if (draft.childCount == 0) continue;
-        CQDocStructItem& item = items[&draft - build.items.data()];
-        item.m_children.UseItemsInPlace(lists + draft.firstChild, draft.childCount);
-        item.m_children.SortItems();
+        WriteSortedList(build, draft, items, lists + draft.firstChild);
+        items[&draft - build.items.data()].m_children.UseItemsInPlace(lists + draft.firstChild, draft.childCount);
     }
     info->m_flags |= CQDocStructInfo::kHasRootItem;
     info->m_rootItem = items;
@@ -166,10 +199,8 @@ bool BuildStructInfo(CPrgDocData& data, std::int64_t docKey, bool libraryDocumen
     *out = nullptr;
     const CPrgElement* package = data.GetPackageElement();
     if (!package) return false;
-    OutlineBuild build{libraryDocument, publicOnly};
-    build.items.reserve(64);  // one allocation each for most outlines
-    build.children.reserve(64);
-    build.pending.reserve(64);
+    OutlineBuild& build = ThreadOutlineBuild();
+    build.Start(libraryDocument, publicOnly);
     CWString category;
     if (!IsEmptyText(package->GetDocCategory(category))) build.documentCategory = build.AddCategory(category);
     if (!DraftStructItem(build, *package, -1, 1)) return false;
