@@ -16,31 +16,34 @@
 namespace {
 
 // An item as the walk finds it. The walk drafts every item first, so that the outline's store is made
-// at its exact size and filled in one go.
+// at its exact size and filled in one go. Drafts are packed narrow, as a large outline's drafts are
+// written and read again past the cache: places fit 32 bits (a document's elements are far fewer),
+// kind indexes, flags and icons 16 and 8 bits; a draft takes one cache line.
 struct ItemDraft {
-    std::uint64_t flags;
-    std::int64_t parent;  // the parent's draft, -1 for the top item
     std::int64_t elementId;
-    std::int64_t iconIndex;
     std::int64_t ordinal;
     const WCHAR* comment;
     const WCHAR* name;
     std::uint64_t nameKey;  // DocStructNameKey of the name
     std::uint32_t nameHash;
-    std::int32_t kindIndex;
-    std::int64_t category;  // the place of its text in the category texts, -1 for none
-    std::int64_t firstChild = 0;  // the place of its children's run in the child list
-    std::int64_t childCount = 0;
+    std::int16_t kindIndex;
+    std::uint8_t flags;
+    std::int8_t iconIndex;
+    std::int32_t parent;  // the parent's draft, -1 for the top item
+    std::int32_t category;  // the place of its text in the category texts, -1 for none
+    std::int32_t firstChild = 0;  // the place of its children's run in the child list
+    std::int32_t childCount = 0;
 };
+static_assert(sizeof(ItemDraft) == 64);
 
 struct OutlineBuild {
     bool libraryDocument = false;
     bool publicOnly = false;
-    std::int64_t documentCategory = -1;
+    std::int32_t documentCategory = -1;
     std::vector<ItemDraft> items;  // in walk order, the top item first
-    std::vector<std::int64_t> children;  // one run of draft indexes per parent
+    std::vector<std::int32_t> children;  // one run of draft indexes per parent
     // The children of the lists being filled, innermost last: each list takes its run from the end.
-    std::vector<std::int64_t> pending;
+    std::vector<std::int32_t> pending;
     std::vector<WCHAR> categoryTexts;  // each text with its terminating zero
     std::int64_t categoryCount = 0;
     std::vector<DocStructSortEntry> sorting;  // the list being sorted
@@ -58,8 +61,8 @@ struct OutlineBuild {
     }
 
     // Keeps a copy of the text for the outline; returns its place.
-    std::int64_t AddCategory(const CWString& text) {
-        const std::int64_t place = std::int64_t(categoryTexts.size());
+    std::int32_t AddCategory(const CWString& text) {
+        const auto place = std::int32_t(categoryTexts.size());
         categoryTexts.insert(categoryTexts.end(), text.GetText(), text.GetText() + text.GetLength() + 1);
         ++categoryCount;
         return place;
@@ -76,36 +79,36 @@ std::uint64_t ItemFlags(const CPrgElement& e) {
 }
 
 // Drafts the item of an element; false when it has no outline name. parent -1: the top item.
-bool DraftStructItem(OutlineBuild& build, const CPrgElement& e, std::int64_t parent, std::int64_t ordinal) {
+bool DraftStructItem(OutlineBuild& build, const CPrgElement& e, std::int32_t parent, std::int64_t ordinal) {
     const WCHAR* name = e.GetOutlineName();
     if (IsEmptyText(name)) return false;
     CWString text;
-    std::int64_t category = -1;
+    std::int32_t category = -1;
     if (!IsEmptyText(e.GetDocCategory(text)))
         category = build.AddCategory(text);
     else if (e.GetKind() == kPrgKindClass)
         category = build.documentCategory;
     build.items.push_back(ItemDraft{
-        ItemFlags(e) | (parent < 0 ? CQDocStructItem::kTopItem : 0),
-        parent,
-        static_cast<std::int64_t>(e.GetId()),
-        e.GetOutlineIconIndex(),
-        ordinal,
-        e.GetLineText(),
-        name,
-        DocStructNameKey(name),
-        name == e.GetName() ? e.GetNameHash() : HashWideText(name),
-        e.GetOutlineSortKey(build.libraryDocument),
-        category,
+        .elementId = static_cast<std::int64_t>(e.GetId()),
+        .ordinal = ordinal,
+        .comment = e.GetLineText(),
+        .name = name,
+        .nameKey = DocStructNameKey(name),
+        .nameHash = name == e.GetName() ? e.GetNameHash() : HashWideText(name),
+        .kindIndex = static_cast<std::int16_t>(e.GetOutlineSortKey(build.libraryDocument)),
+        .flags = static_cast<std::uint8_t>(ItemFlags(e) | (parent < 0 ? CQDocStructItem::kTopItem : 0)),
+        .iconIndex = static_cast<std::int8_t>(e.GetOutlineIconIndex()),
+        .parent = parent,
+        .category = category,
     });
     return true;
 }
 
 // Drafts the items of the group's declarations from start as the parent's children; classes bring their
 // members. classOrdinal is the sibling ordinal of the class owning the group, 0 at the top level.
-void AddStructChildItems(OutlineBuild& build, std::int64_t parent, const CPrgElementGroup& group,
+void AddStructChildItems(OutlineBuild& build, std::int32_t parent, const CPrgElementGroup& group,
                          std::int64_t start, std::int64_t classOrdinal) {
-    std::vector<std::int64_t>& pending = build.pending;
+    std::vector<std::int32_t>& pending = build.pending;
     const std::size_t first = pending.size();
     std::int64_t siblingOrdinal = 0;
     const std::int64_t n = group.GetCount();
@@ -122,7 +125,7 @@ void AddStructChildItems(OutlineBuild& build, std::int64_t parent, const CPrgEle
             e.GetKind() == kPrgKindPackage || isClass ? siblingOrdinal
             : classOrdinal && IsPrgTypedKind(e.GetKind()) ? (classOrdinal << 16) | siblingOrdinal
                                                           : 1;
-        const auto item = std::int64_t(build.items.size());
+        const auto item = std::int32_t(build.items.size());
         if (!DraftStructItem(build, e, parent, ordinal)) continue;
         pending.push_back(item);
         if (isClass)
@@ -130,8 +133,8 @@ void AddStructChildItems(OutlineBuild& build, std::int64_t parent, const CPrgEle
                 AddStructChildItems(build, item, *members, 0, siblingOrdinal);
     }
     ItemDraft& draft = build.items[std::size_t(parent)];
-    draft.firstChild = std::int64_t(build.children.size());
-    draft.childCount = std::int64_t(pending.size() - first);
+    draft.firstChild = std::int32_t(build.children.size());
+    draft.childCount = std::int32_t(pending.size() - first);
     build.children.insert(build.children.end(), pending.begin() + std::ptrdiff_t(first), pending.end());
     pending.resize(first);
 }
@@ -140,8 +143,8 @@ void AddStructChildItems(OutlineBuild& build, std::int64_t parent, const CPrgEle
 void WriteSortedList(OutlineBuild& build, const ItemDraft& parent, CQDocStructItem* items, CQDocStructItem** list) {
     std::vector<DocStructSortEntry>& sorting = build.sorting;
     sorting.clear();
-    for (std::int64_t k = parent.firstChild, end = k + parent.childCount; k < end; ++k) {
-        const std::int64_t child = build.children[std::size_t(k)];
+    for (std::int32_t k = parent.firstChild, end = k + parent.childCount; k < end; ++k) {
+        const std::int32_t child = build.children[std::size_t(k)];
         const ItemDraft& draft = build.items[std::size_t(child)];
         sorting.push_back(DocStructSortEntry{draft.kindIndex, draft.nameKey, items + child});
     }
