@@ -10,24 +10,8 @@
 
 namespace {
 
-// An item with what the list order reads first: its kind index and the first four units of its name
-// folded to ASCII lower case, packed so that comparing two keys compares those units in turn (a name's
-// end counts as 0, before every unit).
-struct KeyedItem {
-    std::int32_t kindIndex;
-    std::uint64_t nameKey;
-    CQDocStructItem* item;
-};
-
-std::uint64_t NamePrefixKey(const WCHAR* name) {
-    std::uint64_t key = 0;
-    int units = 0;
-    for (; units < 4 && name && name[units]; ++units) key = key << 16 | AsciiToLower(name[units]);
-    return units ? key << (16 * (4 - units)) : 0;  // a shift by the whole width is undefined
-}
-
 // The order of CompareDocStructItems: the keys decide wherever they differ.
-bool KeyedBefore(const KeyedItem& a, const KeyedItem& b) {
+bool EntryBefore(const DocStructSortEntry& a, const DocStructSortEntry& b) {
     if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
     if (a.nameKey != b.nameKey) return a.nameKey < b.nameKey;
     return CompareTextNoCase(a.item->m_name, b.item->m_name) < 0;
@@ -90,18 +74,28 @@ void CAutoReleaseDocStructItemSortArray::AppendAll(CQDocStructItem* const* items
     m_items.AttachBlock(block, bytes);
 }
 
+std::uint64_t DocStructNameKey(const WCHAR* name) {
+    std::uint64_t key = 0;
+    int units = 0;
+    for (; units < 4 && name && name[units]; ++units) key = key << 16 | AsciiToLower(name[units]);
+    return units ? key << (16 * (4 - units)) : 0;  // a shift by the whole width is undefined
+}
+
+void SortDocStructEntries(DocStructSortEntry* first, std::size_t count) {
+    std::sort(first, first + count, EntryBefore);
+}
+
 // Each name is read once, for its key; the sort compares keys and reads names only where keys are equal,
-// not two names per comparison, which in a large outline have long left the cache. The comparisons
-// answer as CompareDocStructItems does, so the sort moves the items as it would with it.
+// not two names per comparison, which in a large outline have long left the cache.
 void CAutoReleaseDocStructItemSortArray::SortItems() {
     auto* first = reinterpret_cast<CQDocStructItem**>(m_items.GetBlock());
     const auto count = static_cast<std::size_t>(GetCount());
     if (count < 2) return;
-    std::vector<KeyedItem> keyed(count);
+    std::vector<DocStructSortEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i)
-        keyed[i] = {first[i]->m_kindIndex, NamePrefixKey(first[i]->m_name), first[i]};
-    std::sort(keyed.begin(), keyed.end(), KeyedBefore);
-    for (std::size_t i = 0; i < count; ++i) first[i] = keyed[i].item;
+        entries[i] = {first[i]->m_kindIndex, DocStructNameKey(first[i]->m_name), first[i]};
+    SortDocStructEntries(entries.data(), count);
+    for (std::size_t i = 0; i < count; ++i) first[i] = entries[i].item;
 }
 
 CQDocStructInfo::~CQDocStructInfo() {

@@ -70,6 +70,21 @@ private:
 // Outline items in list order: the smaller kind index first, then the name without regard to ASCII case.
 int CompareDocStructItems(const CQDocStructItem* a, const CQDocStructItem* b);
 
+// An item with what the list order reads first: its kind index and DocStructNameKey of its name.
+struct DocStructSortEntry {
+    std::int32_t kindIndex;
+    std::uint64_t nameKey;
+    CQDocStructItem* item;
+};
+
+// The first four units of a name folded to ASCII lower case, packed so that comparing two keys compares
+// those units in turn (a name's end counts as 0, before every unit).
+std::uint64_t DocStructNameKey(const WCHAR* name);
+
+// Orders entries as CompareDocStructItems orders their items; names are read only where the keys are
+// equal, so a caller that made the keys while the names were at hand spares reading them again.
+void SortDocStructEntries(DocStructSortEntry* first, std::size_t count);
+
 // The child list of an outline item: it owns one reference to each item and cuts the parent link of
 // every item it lets go, so an item that outlives its parent does not point at freed memory.
 class CAutoReleaseDocStructItemSortArray : public CSortArray<CQDocStructItem*> {

@@ -1,6 +1,6 @@
 // Builds the outline of a program document. The walk drafts the items in walk order, then one store of
-// the exact size takes them all and each child list is sorted once; ordinals come from running counters
-// of the walk, so the build stays linear.
+// the exact size takes them all and each child list is sorted once, by sort keys the walk made while
+// each name was at hand; ordinals come from running counters of the walk, so the build stays linear.
 #include "editor/info/doc_struct_info.h"
 
 #include <algorithm>
@@ -16,36 +16,53 @@
 namespace {
 
 // An item as the walk finds it. The walk drafts every item first, so that the outline's store is made
-// at its exact size and filled in one go.
+// at its exact size and filled in one go. Drafts are packed narrow, as a large outline's drafts are
+// written and read again past the cache: places fit 32 bits (a document's elements are far fewer),
+// kind indexes, flags and icons 16 and 8 bits; a draft takes one cache line.
 struct ItemDraft {
-    std::uint64_t flags;
-    std::int64_t parent;  // the parent's draft, -1 for the top item
     std::int64_t elementId;
-    std::int64_t iconIndex;
     std::int64_t ordinal;
     const WCHAR* comment;
     const WCHAR* name;
+    std::uint64_t nameKey;  // DocStructNameKey of the name
     std::uint32_t nameHash;
-    std::int32_t kindIndex;
-    std::int64_t category;  // the place of its text in the category texts, -1 for none
-    std::int64_t firstChild = 0;  // the place of its children's run in the child list
-    std::int64_t childCount = 0;
+    std::int16_t kindIndex;
+    std::uint8_t flags;
+    std::int8_t iconIndex;
+    std::int32_t parent;  // the parent's draft, -1 for the top item
+    std::int32_t category;  // the place of its text in the category texts, -1 for none
+    std::int32_t firstChild = 0;  // the place of its children's run in the child list
+    std::int32_t childCount = 0;
 };
+static_assert(sizeof(ItemDraft) == 64);
 
 struct OutlineBuild {
-    bool libraryDocument;
-    bool publicOnly;
-    std::int64_t documentCategory = -1;
+    bool libraryDocument = false;
+    bool publicOnly = false;
+    std::int32_t documentCategory = -1;
     std::vector<ItemDraft> items;  // in walk order, the top item first
-    std::vector<std::int64_t> children;  // one run of draft indexes per parent
+    std::vector<std::int32_t> children;  // one run of draft indexes per parent
     // The children of the lists being filled, innermost last: each list takes its run from the end.
-    std::vector<std::int64_t> pending;
+    std::vector<std::int32_t> pending;
     std::vector<WCHAR> categoryTexts;  // each text with its terminating zero
     std::int64_t categoryCount = 0;
+    std::vector<DocStructSortEntry> sorting;  // the list being sorted
+
+    // Empties the build for another document, keeping the vectors' room.
+    void Start(bool library, bool publicInterface) {
+        libraryDocument = library;
+        publicOnly = publicInterface;
+        documentCategory = -1;
+        items.clear();
+        children.clear();
+        pending.clear();
+        categoryTexts.clear();
+        categoryCount = 0;
+    }
 
     // Keeps a copy of the text for the outline; returns its place.
-    std::int64_t AddCategory(const CWString& text) {
-        const std::int64_t place = std::int64_t(categoryTexts.size());
+    std::int32_t AddCategory(const CWString& text) {
+        const auto place = std::int32_t(categoryTexts.size());
         categoryTexts.insert(categoryTexts.end(), text.GetText(), text.GetText() + text.GetLength() + 1);
         ++categoryCount;
         return place;
@@ -62,35 +79,36 @@ std::uint64_t ItemFlags(const CPrgElement& e) {
 }
 
 // Drafts the item of an element; false when it has no outline name. parent -1: the top item.
-bool DraftStructItem(OutlineBuild& build, const CPrgElement& e, std::int64_t parent, std::int64_t ordinal) {
+bool DraftStructItem(OutlineBuild& build, const CPrgElement& e, std::int32_t parent, std::int64_t ordinal) {
     const WCHAR* name = e.GetOutlineName();
     if (IsEmptyText(name)) return false;
     CWString text;
-    std::int64_t category = -1;
+    std::int32_t category = -1;
     if (!IsEmptyText(e.GetDocCategory(text)))
         category = build.AddCategory(text);
     else if (e.GetKind() == kPrgKindClass)
         category = build.documentCategory;
     build.items.push_back(ItemDraft{
-        ItemFlags(e) | (parent < 0 ? CQDocStructItem::kTopItem : 0),
-        parent,
-        static_cast<std::int64_t>(e.GetId()),
-        e.GetOutlineIconIndex(),
-        ordinal,
-        e.GetLineText(),
-        name,
-        name == e.GetName() ? e.GetNameHash() : HashWideText(name),
-        e.GetOutlineSortKey(build.libraryDocument),
-        category,
+        .elementId = static_cast<std::int64_t>(e.GetId()),
+        .ordinal = ordinal,
+        .comment = e.GetLineText(),
+        .name = name,
+        .nameKey = DocStructNameKey(name),
+        .nameHash = name == e.GetName() ? e.GetNameHash() : HashWideText(name),
+        .kindIndex = static_cast<std::int16_t>(e.GetOutlineSortKey(build.libraryDocument)),
+        .flags = static_cast<std::uint8_t>(ItemFlags(e) | (parent < 0 ? CQDocStructItem::kTopItem : 0)),
+        .iconIndex = static_cast<std::int8_t>(e.GetOutlineIconIndex()),
+        .parent = parent,
+        .category = category,
     });
     return true;
 }
 
 // Drafts the items of the group's declarations from start as the parent's children; classes bring their
 // members. classOrdinal is the sibling ordinal of the class owning the group, 0 at the top level.
-void AddStructChildItems(OutlineBuild& build, std::int64_t parent, const CPrgElementGroup& group,
+void AddStructChildItems(OutlineBuild& build, std::int32_t parent, const CPrgElementGroup& group,
                          std::int64_t start, std::int64_t classOrdinal) {
-    std::vector<std::int64_t>& pending = build.pending;
+    std::vector<std::int32_t>& pending = build.pending;
     const std::size_t first = pending.size();
     std::int64_t siblingOrdinal = 0;
     const std::int64_t n = group.GetCount();
@@ -107,7 +125,7 @@ void AddStructChildItems(OutlineBuild& build, std::int64_t parent, const CPrgEle
             e.GetKind() == kPrgKindPackage || isClass ? siblingOrdinal
             : classOrdinal && IsPrgTypedKind(e.GetKind()) ? (classOrdinal << 16) | siblingOrdinal
                                                           : 1;
-        const auto item = std::int64_t(build.items.size());
+        const auto item = std::int32_t(build.items.size());
         if (!DraftStructItem(build, e, parent, ordinal)) continue;
         pending.push_back(item);
         if (isClass)
@@ -115,14 +133,34 @@ void AddStructChildItems(OutlineBuild& build, std::int64_t parent, const CPrgEle
                 AddStructChildItems(build, item, *members, 0, siblingOrdinal);
     }
     ItemDraft& draft = build.items[std::size_t(parent)];
-    draft.firstChild = std::int64_t(build.children.size());
-    draft.childCount = std::int64_t(pending.size() - first);
+    draft.firstChild = std::int32_t(build.children.size());
+    draft.childCount = std::int32_t(pending.size() - first);
     build.children.insert(build.children.end(), pending.begin() + std::ptrdiff_t(first), pending.end());
     pending.resize(first);
 }
 
+// Writes the children of a draft into list in list order.
+void WriteSortedList(OutlineBuild& build, const ItemDraft& parent, CQDocStructItem* items, CQDocStructItem** list) {
+    std::vector<DocStructSortEntry>& sorting = build.sorting;
+    sorting.clear();
+    for (std::int32_t k = parent.firstChild, end = k + parent.childCount; k < end; ++k) {
+        const std::int32_t child = build.children[std::size_t(k)];
+        const ItemDraft& draft = build.items[std::size_t(child)];
+        sorting.push_back(DocStructSortEntry{draft.kindIndex, draft.nameKey, items + child});
+    }
+    SortDocStructEntries(sorting.data(), sorting.size());
+    for (std::size_t i = 0; i < sorting.size(); ++i) list[i] = sorting[i].item;
+}
+
+// The build of the calling thread. Its vectors keep their room from one outline to the next, so that a
+// large document's drafts are not grown anew, copied at every step, each time its outline is built.
+OutlineBuild& ThreadOutlineBuild() {
+    thread_local OutlineBuild build;
+    return build;
+}
+
 // The outline of the drafts: one store holds the items, then their child lists, then the category texts.
-CQDocStructInfo* MakeOutline(const OutlineBuild& build, std::int64_t docKey) {
+CQDocStructInfo* MakeOutline(OutlineBuild& build, std::int64_t docKey) {
     const std::size_t itemBytes = build.items.size() * sizeof(CQDocStructItem);
     const std::size_t listBytes = build.children.size() * sizeof(CQDocStructItem*);
     CQDocStructStore* store = CQDocStructStore::Make(
@@ -131,7 +169,6 @@ CQDocStructInfo* MakeOutline(const OutlineBuild& build, std::int64_t docKey) {
     auto* lists = reinterpret_cast<CQDocStructItem**>(store->GetRoom() + itemBytes);
     auto* texts = reinterpret_cast<WCHAR*>(store->GetRoom() + itemBytes + listBytes);
     std::copy(build.categoryTexts.begin(), build.categoryTexts.end(), texts);
-    for (std::size_t k = 0; k < build.children.size(); ++k) lists[k] = items + build.children[k];
     auto* info = new CQDocStructInfo;
     info->m_docKey = docKey;
     info->m_store = store;
@@ -150,9 +187,8 @@ CQDocStructInfo* MakeOutline(const OutlineBuild& build, std::int64_t docKey) {
     }
     for (const ItemDraft& draft : build.items) {
         if (draft.childCount == 0) continue;
-        CQDocStructItem& item = items[&draft - build.items.data()];
-        item.m_children.UseItemsInPlace(lists + draft.firstChild, draft.childCount);
-        item.m_children.SortItems();
+        WriteSortedList(build, draft, items, lists + draft.firstChild);
+        items[&draft - build.items.data()].m_children.UseItemsInPlace(lists + draft.firstChild, draft.childCount);
     }
     info->m_flags |= CQDocStructInfo::kHasRootItem;
     info->m_rootItem = items;
@@ -166,10 +202,8 @@ bool BuildStructInfo(CPrgDocData& data, std::int64_t docKey, bool libraryDocumen
     *out = nullptr;
     const CPrgElement* package = data.GetPackageElement();
     if (!package) return false;
-    OutlineBuild build{libraryDocument, publicOnly};
-    build.items.reserve(64);  // one allocation each for most outlines
-    build.children.reserve(64);
-    build.pending.reserve(64);
+    OutlineBuild& build = ThreadOutlineBuild();
+    build.Start(libraryDocument, publicOnly);
     CWString category;
     if (!IsEmptyText(package->GetDocCategory(category))) build.documentCategory = build.AddCategory(category);
     if (!DraftStructItem(build, *package, -1, 1)) return false;

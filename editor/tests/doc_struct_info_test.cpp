@@ -220,3 +220,49 @@ TEST_F(DocOutline, ItemKeptAfterItsRootIsReleased) {
     member->Release();
     plain->Release();
 }
+
+// The builder keeps its drafts' room from one outline to the next. Each later build of another document
+// or with other settings gets only its own items and category texts, and a class kept from the first
+// outline after its release stays whole through them: the store it holds is never reused.
+TEST_F(DocOutline, LaterBuildsTakeNothingOfEarlierOnes) {
+    ASSERT_TRUE(Build(kFixture));
+    auto* kept = const_cast<CQDocStructItem*>(Child(info->m_rootItem, u"甲"));
+    kept->AddRef();
+    std::vector<std::int32_t> keptKinds;
+    for (std::int64_t i = 0; i < kept->m_children.GetCount(); ++i)
+        keptKinds.push_back(kept->m_children.GetAt(i)->m_kindIndex);
+    const std::int64_t keptId = kept->m_elementId;
+    info->Release();
+    info = nullptr;
+    struct Later {
+        const char16_t* body;
+        bool publicOnly;
+        std::vector<std::u16string> top;  // the root's children
+        std::vector<std::u16string> first;  // the first class's members
+        std::int64_t categories;
+        const char16_t* rootCategory;
+        const char16_t* firstCategory;
+    } laters[] = {
+        {u"包 小\n\n类 丙\n{\n    变量 x\n}\n", false, {u"丙"}, {u"x"}, 0, u"", u""},
+        {kFixture, true, {u"甲", u"乙"}, {u"v2", u"v3", u"m4", u"m6", u"m7", u"m9", u"m5", u"mA"}, 3, u"工具", u"核心"},
+        {u"包 小 <@文档 = \"category = 杂\">\n\n类 丙\n{\n}\n", false, {u"丙"}, {}, 2, u"杂", u"杂"},
+    };
+    for (const Later& later : laters) {
+        ASSERT_TRUE(Build(later.body, later.publicOnly));
+        const CQDocStructItem* root = info->m_rootItem;
+        EXPECT_EQ(Names(root), later.top);
+        EXPECT_EQ(Names(root->m_children.GetAt(0)), later.first);
+        EXPECT_EQ(info->m_store->GetCategoryCount(), later.categories);
+        EXPECT_EQ(std::u16string(root->m_category), later.rootCategory);
+        EXPECT_EQ(std::u16string(root->m_children.GetAt(0)->m_category), later.firstCategory);
+        EXPECT_EQ(kept->m_parent, nullptr);
+        EXPECT_EQ(kept->m_elementId, keptId);
+        EXPECT_EQ(std::u16string(kept->m_category), u"核心");
+        ASSERT_EQ(kept->m_children.GetCount(), std::int64_t(keptKinds.size()));
+        for (std::size_t i = 0; i < keptKinds.size(); ++i) {
+            EXPECT_EQ(kept->m_children.GetAt(std::int64_t(i))->m_kindIndex, keptKinds[i]);
+            EXPECT_EQ(kept->m_children.GetAt(std::int64_t(i))->m_parent, kept);
+        }
+    }
+    kept->Release();
+}
