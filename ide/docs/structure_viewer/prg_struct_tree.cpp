@@ -379,14 +379,16 @@ std::vector<CPrgStructSearchMatch> CPrgStructTree::Search(const WCHAR* text) con
 }
 
 void CPrgStructTree::AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const {
-    std::vector<std::uint32_t> runs;
+    std::vector<std::uint32_t>& runs = m_foundRuns;
     m_nameIndex.FindNames(text, runs);
     std::size_t count = 0;
     for (const std::uint32_t run : runs) count += m_nameIndex.GetRunEntries(run).size();
     matches.reserve(count);
-    for (const std::uint32_t run : runs)
+    for (const std::uint32_t run : runs) {
+        const WCHAR* const line = m_nameIndex.GetRunLine(run);
         for (const CPrgStructNameIndex::Entry& entry : m_nameIndex.GetRunEntries(run))
-            matches.push_back({m_nameIndex.GetLine(entry), entry.item});
+            matches.push_back({line, entry.item});
+    }
 }
 
 std::int64_t CPrgStructTree::GetVisibleItemIndex(Handle item) const {
