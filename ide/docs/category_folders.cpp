@@ -25,12 +25,12 @@ void CCategoryFolders::Add(std::u16string_view name) {
 }
 
 std::u16string_view CCategoryFolders::DottedCategory(const CQDocStructItem* item) {
-    const WCHAR* category = item->m_category;
-    if (IsEmptyText(category)) return {};
-    const std::u16string_view text(category);
-    return SkipDottedNameInRange(category, category + text.size()) == category + text.size()
-               ? text
-               : std::u16string_view();
+    return IsEmptyText(item->m_category) ? std::u16string_view() : DottedCategory(item->m_category);
+}
+
+std::u16string_view CCategoryFolders::DottedCategory(std::u16string_view text) {
+    const WCHAR* const end = text.data() + text.size();
+    return !text.empty() && SkipDottedNameInRange(text.data(), end) == end ? text : std::u16string_view();
 }
 
 void CCategoryFolders::AddCategory(std::u16string_view category) {

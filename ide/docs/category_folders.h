@@ -21,6 +21,8 @@ public:
     void Clear();
     // The category of the item when it is a dotted name as a whole; empty otherwise.
     static std::u16string_view DottedCategory(const CQDocStructItem* item);
+    // The text when it is a dotted name as a whole; empty otherwise.
+    static std::u16string_view DottedCategory(std::u16string_view text);
     // Adds a dotted category and every prefix of it that ends before a "." ("a.b.c" gives "a", "a.b",
     // "a.b.c").
     void AddCategory(std::u16string_view category);

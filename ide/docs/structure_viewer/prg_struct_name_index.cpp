@@ -36,17 +36,21 @@ void CPrgStructNameIndex::FindNames(const WCHAR* text, std::vector<std::uint32_t
     GetEntries();
     const std::size_t length = std::char_traits<char16_t>::length(text);
     if (length == 0) return;
-    // One pass over the whole block: the run number counts the NULs passed without a branch, and the
-    // text's first unit, in both ASCII cases, is compared unit by unit; the whole text is compared only
-    // where a name's unit is one of them (a longer text stops at the name's NUL).
+    // One pass over the block: the run number counts the NULs passed without a branch, and the text's
+    // first unit, in both ASCII cases, is compared unit by unit; the whole text is compared only where a
+    // name's unit is one of them (a longer text stops at the name's NUL). A name that holds the text is
+    // left at once for the next one, whose start is known, so the rest of a match is not read.
     const WCHAR upper = AsciiToUpper(text[0]);
     const WCHAR lower = upper >= u'A' && upper <= u'Z' ? WCHAR(upper - u'A' + u'a') : upper;
+    const WCHAR* const names = m_names.data();
     std::uint32_t run = 0;
-    for (const WCHAR *unit = m_names.data(), *end = unit + m_names.size(); unit < end; ++unit) {
-        run += *unit == 0;
-        if ((*unit == upper || *unit == lower) && _wcsnicmp(unit, text, length) == 0) {
+    for (const WCHAR *unit = names, *end = names + m_names.size(); unit < end;) {
+        if ((*unit == upper || *unit == lower) && RestMatches(unit + 1, text + 1)) {
             runs.push_back(run);
-            unit += std::char_traits<char16_t>::length(unit) - 1;  // to the name's last unit
+            unit = names + m_nameStarts[++run];
+        } else {
+            run += *unit == 0;
+            ++unit;
         }
     }
 }
@@ -109,6 +113,14 @@ void CPrgStructNameIndex::Fill() {
         m_entries.push_back({item, std::uint32_t(m_nameStarts.size() - 1), item->m_kindIndex});
     }
     m_firstEntries.push_back(std::uint32_t(m_entries.size()));
+    m_nameStarts.push_back(std::uint32_t(m_names.size()));
+}
+
+bool CPrgStructNameIndex::RestMatches(const WCHAR* name, const WCHAR* text) {
+    // The name's NUL differs from every unit of the text, so the comparison stops at the name's end.
+    for (; *text; ++name, ++text)
+        if (*name != *text && AsciiToUpper(*name) != AsciiToUpper(*text)) return false;
+    return true;
 }
 
 template <typename Visit>

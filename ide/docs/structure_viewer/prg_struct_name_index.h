@@ -32,7 +32,8 @@ public:
     const std::vector<Entry>& GetEntries();
     const WCHAR* GetName(const Entry& entry) const { return m_names.c_str() + m_nameStarts[entry.run]; }
     // The entry's result line, NUL-terminated; valid until the next Reset.
-    const WCHAR* GetLine(const Entry& entry) const { return m_lines.c_str() + m_lineStarts[entry.run]; }
+    const WCHAR* GetLine(const Entry& entry) const { return GetRunLine(entry.run); }
+    const WCHAR* GetRunLine(std::uint32_t run) const { return m_lines.c_str() + m_lineStarts[run]; }
     // The runs whose name holds the text without regard to ASCII case, in index order, the block filled
     // on the first call; nothing for an empty text. Reads only the name block, which a search of a large
     // project then keeps in the cache.
@@ -48,6 +49,8 @@ public:
 
 private:
     void Fill();
+    // Whether the name starts with the text, without regard to ASCII case.
+    static bool RestMatches(const WCHAR* name, const WCHAR* text);
     // Calls visit for the items of the outline of root in walk order.
     template <typename Visit>
     static void WalkOutline(const CQDocStructItem* root, std::vector<const CQDocStructItem*>& stack,
@@ -56,7 +59,8 @@ private:
     std::vector<const CQDocStructItem*> m_roots;
     bool m_filled = false;
     // Per run: its name and its result line, each ending in a NUL, and its first entry (then the entry
-    // count, so run r holds the entries from m_firstEntries[r] to m_firstEntries[r + 1]).
+    // count, so run r holds the entries from m_firstEntries[r] to m_firstEntries[r + 1]); the name
+    // starts end with the block's size, so run r's name ends before m_nameStarts[r + 1].
     std::u16string m_names;
     std::vector<std::uint32_t> m_nameStarts;
     std::u16string m_lines;

@@ -18,6 +18,11 @@ enum StructureImage : std::int32_t { kImageRoot = 1 };
 // Documents 0-50 %, package groups 50-100 %.
 constexpr double kDocumentsShare = 50;
 
+// Whether two category notes are the same: equal texts are noted as one view, so the views' places tell.
+bool IsSameNote(std::u16string_view a, std::u16string_view b) {
+    return a.data() == b.data() && a.size() == b.size();
+}
+
 // Whether the item (with itself) or one of its descendants has the element id.
 bool OutlineHolds(const CQDocStructItem* item, std::uint64_t elementId, bool itself) {
     if (itself && std::uint64_t(item->m_elementId) == elementId) return true;
@@ -71,6 +76,7 @@ public:
     // notes are not copied as they grow.
     explicit CPrgStructPackageGroups(std::size_t documents)
         : m_slots(std::bit_ceil(2 * documents + 2), kEmpty), m_mask(m_slots.size() - 1) {
+        m_groups.reserve(documents);
         m_noted.reserve(documents);
         m_children.reserve(documents);
     }
@@ -93,7 +99,7 @@ public:
         const std::size_t firstChild = m_children.size();
         for (std::int64_t i = 0, n = root->m_children.GetCount(); i < n; ++i) {
             const CQDocStructItem* child = root->m_children.GetAt(i);
-            m_children.push_back({child, FirstEqualText(CCategoryFolders::DottedCategory(child))});
+            m_children.push_back({child, NoteCategory(child->m_category)});
         }
         m_noted.push_back({{record, firstChild, m_children.size() - firstChild}, group});
         ++m_groups[group].memberCount;
@@ -134,6 +140,16 @@ private:
         }
     }
 
+    // The category when it is a dotted name, as the first equal text met; empty otherwise. Neighbouring
+    // documents mostly share their categories: a text equal to the last one is not looked at again.
+    std::u16string_view NoteCategory(const WCHAR* category) {
+        const std::u16string_view text(category ? category : u"");
+        if (text != m_lastCategory) {
+            m_lastCategory = text;
+            m_lastNote = FirstEqualText(CCategoryFolders::DottedCategory(text));
+        }
+        return m_lastNote;
+    }
     // The first text met that equals text (itself when it is the first); empty for empty.
     std::u16string_view FirstEqualText(std::u16string_view text) {
         if (text.empty()) return text;
@@ -166,6 +182,7 @@ private:
     // The distinct category texts by hash, empty for none; a power of two of them, at most half taken.
     std::vector<std::u16string_view> m_texts;
     std::size_t m_textCount = 0;
+    std::u16string_view m_lastCategory, m_lastNote;  // the last category noted and its note
 };
 
 CPrgStructDocRecord::~CPrgStructDocRecord() {
@@ -190,6 +207,9 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
         progress.Report(double(std::int64_t(i * 50 / count)));
         CComQDocument* document = documents.GetDocumentAt(i);
         if (!document) continue;
+        // Read before the outline is made, so that these reads of the document overlap with making it.
+        const CQDocTypeRow* row = document->GetDocTypeRow();
+        const bool library = (document->isSystem & 1) != 0;
         CQDocStructInfo* outline = nullptr;
         if (!document->GetStructInfo(&outline, 0) || !outline) continue;
         if (!outline->m_rootItem || outline->m_docKey == 0 ||
@@ -199,9 +219,9 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
         }
         CPrgStructDocRecord& record = m_records.emplace_back();
         record.outline = outline;
-        record.library = (document->isSystem & 1) != 0;
+        record.library = library;
         record.imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
-        if (!record.library) AddToPackageGroup(record, document->GetDocTypeRow(), groups);
+        if (!library) AddToPackageGroup(record, row, groups);
     }
     m_tree.PlaceChildren(m_rootItem, 0);  // the package items, appended in the order of their first records
     GroupPackages(groups, progress);
@@ -236,18 +256,28 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
         const std::span<const CPrgStructPackageGroups::Member> members = groups.Members(group);
         for (const CPrgStructPackageGroups::Member& member : members) member.record->packageItem = 0;
         folders.Clear();
+        std::u16string_view added;  // the last category added
         for (const CPrgStructPackageGroups::Member& member : members)
             for (const CPrgStructPackageGroups::ChildNote& child : groups.Children(member))
-                if (!child.category.empty()) folders.AddCategory(child.category);
+                if (!child.category.empty() && !IsSameNote(child.category, added)) {
+                    folders.AddCategory(child.category);
+                    added = child.category;
+                }
         if (!folders.IsEmpty()) {
             folders.AddFolders(m_tree, group.item);
             const std::size_t packageFrom = m_tree.GetChildren(group.item).size();
             std::vector<CWaitingOutlineItem>& waiting = m_deferred.inFolders;
             const std::size_t waitingFrom = waiting.size();
+            std::u16string_view placed;  // the category of the last child and its folder
+            CCatalogueTree::Handle placedFolder = 0;
             for (const CPrgStructPackageGroups::Member& member : members)
-                for (const CPrgStructPackageGroups::ChildNote& child : groups.Children(member))
-                    inserter.AddChild(member.record->imageRecord, child.item,
-                                      folders.FolderOf(child.category), group.item);
+                for (const CPrgStructPackageGroups::ChildNote& child : groups.Children(member)) {
+                    if (!IsSameNote(child.category, placed)) {
+                        placed = child.category;
+                        placedFolder = folders.FolderOf(placed);
+                    }
+                    inserter.AddChild(member.record->imageRecord, child.item, placedFolder, group.item);
+                }
             m_tree.PlaceChildren(group.item, packageFrom);
             // The group's folders come after those of earlier groups: sorting the group's waiting items by
             // folder keeps the list sorted, and a stable sort keeps each folder's items in insertion order.
@@ -379,14 +409,16 @@ std::vector<CPrgStructSearchMatch> CPrgStructTree::Search(const WCHAR* text) con
 }
 
 void CPrgStructTree::AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const {
-    std::vector<std::uint32_t> runs;
+    std::vector<std::uint32_t>& runs = m_foundRuns;
     m_nameIndex.FindNames(text, runs);
     std::size_t count = 0;
     for (const std::uint32_t run : runs) count += m_nameIndex.GetRunEntries(run).size();
     matches.reserve(count);
-    for (const std::uint32_t run : runs)
+    for (const std::uint32_t run : runs) {
+        const WCHAR* const line = m_nameIndex.GetRunLine(run);
         for (const CPrgStructNameIndex::Entry& entry : m_nameIndex.GetRunEntries(run))
-            matches.push_back({m_nameIndex.GetLine(entry), entry.item});
+            matches.push_back({line, entry.item});
+    }
 }
 
 std::int64_t CPrgStructTree::GetVisibleItemIndex(Handle item) const {

@@ -136,7 +136,8 @@ private:
     std::int32_t m_defaultImage = -1;
     std::int32_t m_imageCount = 0;
     std::vector<CCatalogueImageRecord> m_imageRecords;
-    std::deque<CPrgStructDocRecord> m_records;  // a block per many records, none of them moving
-    CDeferredOutlineItems m_deferred;           // both lists by tree item
-    mutable CPrgStructNameIndex m_nameIndex;    // of the own documents' outlines
+    std::deque<CPrgStructDocRecord> m_records;       // a block per many records, none of them moving
+    CDeferredOutlineItems m_deferred;                // both lists by tree item
+    mutable CPrgStructNameIndex m_nameIndex;         // of the own documents' outlines
+    mutable std::vector<std::uint32_t> m_foundRuns;  // a search's runs, its room kept for the next one
 };

@@ -170,6 +170,42 @@ TEST_F(StructureViewerTest, TheTreeGroupsPackagesFoldersClassesAndMembers) {
     EXPECT_TRUE(tree.Records()[3].library);
 }
 
+TEST_F(StructureViewerTest, EachPackageGetsTheFoldersOfItsOwnClassesWhateverCameBefore) {
+    if (!loaded) return;
+    // Two documents of one package whose classes name the categories "k", "m.n" and "k" again, then a
+    // package of its own whose class names "k", the category the first package ended with.
+    WriteText(folder.OsFile("more/d.tsq"),
+              Program("甲包",
+                      "类 X <@文档 = \"category = k\">\n{\n}\n\n类 Y <@文档 = \"category = m.n\">\n{\n}\n"));
+    WriteText(folder.OsFile("more/e.tsq"), Program("甲包", "类 Z <@文档 = \"category = k\">\n{\n}\n"));
+    WriteText(folder.OsFile("more/f.tsq"), Program("乙包", "类 W <@文档 = \"category = k\">\n{\n}\n"));
+    instance->Release();
+    instance = new CProjectInstanceInfoSimpleImpl(nullptr);
+    for (const char* name : {"more/d.tsq", "more/e.tsq", "more/f.tsq"}) {
+        CQuarrComDoc* entry = nullptr;
+        CWString error;
+        ASSERT_TRUE(documents.GetOrCreate(folder.File(name).c_str(), &entry, &error))
+            << Utf8(error.GetText());
+        entries.push_back(entry);
+        instance->AddDocument(entry->GetDocument());
+    }
+    CPrgStructTree& tree = BuildModel();
+    for (CPrgStructTree::Handle item = 1; item <= tree.Tree().GetCount(); ++item)
+        tree.InsertDeferredChildren(item);
+    EXPECT_EQ(Outline(),
+              "程序结构 +\n"
+              "  乙包 +\n"
+              "    k [folder]\n"
+              "      W\n"
+              "  甲包 +\n"
+              "    k [folder]\n"
+              "      X\n"
+              "      Z\n"
+              "    m [folder]\n"
+              "      n [folder]\n"
+              "        Y\n");
+}
+
 TEST_F(StructureViewerTest, ItemKeysAndFolderPaths) {
     if (!loaded) return;
     CPrgStructTree& tree = BuildModel();
