@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "base/doc_info_records.h"
 #include "base/string_sort_array.h"
 
 CCatalogueTree::Handle CCatalogueTree::Insert(Handle parent, const WCHAR* text, std::int32_t image,
@@ -48,13 +49,28 @@ void CCatalogueTree::PlaceChildren(Handle item, std::size_t from) {
     const auto appended = children.begin() + std::ptrdiff_t(from);
     if (std::is_sorted(children.begin(), appended, before)) {
         // One-by-one inserts into sorted siblings keep equals in their order: a stable merge.
-        std::stable_sort(appended, children.end(), before);
+        SortByText(appended, children.end());
         std::inplace_merge(children.begin(), appended, children.end(), before);
         return;
     }
     const std::vector<Handle> pending(appended, children.end());
     children.erase(children.begin() + std::ptrdiff_t(from), children.end());
     for (const Handle handle : pending) InsertAtItsPlace(children, handle);
+}
+
+void CCatalogueTree::SortByText(Handle* first, Handle* last) const {
+    struct Keyed {
+        std::uint64_t key;
+        Handle handle;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(last - first));
+    for (const Handle* at = first; at != last; ++at)
+        keyed.push_back({DocStructNameKey(Get(*at).text.c_str()), *at});
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        return a.key != b.key ? a.key < b.key : SortsBefore(a.handle, b.handle);
+    });
+    for (const Keyed& entry : keyed) *first++ = entry.handle;
 }
 
 CCatalogueTree::Item& CCatalogueTree::Emplace() {

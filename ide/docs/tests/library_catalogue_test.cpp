@@ -199,6 +199,12 @@ TEST(CatalogueTree, ChildrenPlacedAfterAppendingComeAsInsertingThemAtTheirPlaces
         {"siblings in order", {u"a", u"m"}, {u"z", u"b", u"M", u"a", u"m"}},
         {"siblings out of order", {u"m", u"a", u"x"}, {u"b", u"n", u"A", u"z", u"m"}},
         {"nothing added", {u"m", u"a"}, {}},
+        // Texts alike in their first four units, shorter ones, case beyond them, "_" between the cases.
+        {"long texts alike at the start",
+         {},
+         {u"P1234", u"p123", u"P12345", u"P1233", u"p1234", u"P123_", u"P123a", u"P12", u"P1234", u"P_23",
+          u"Pa23", u"PA23x", u"p"}},
+        {"long texts after siblings", {u"P1", u"P9"}, {u"P12345", u"p1234", u"P1234", u"P9_", u"P91"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
