@@ -43,13 +43,13 @@ bool OutlineHolds(const CQDocStructItem* item, std::uint64_t elementId, bool its
 
 // The package groups of the own documents: documents whose packages share one tree item have the same
 // root name and document type row. Groups come in the order of their first records; members are noted
-// in record order and laid out group by group in one list at the end, so a project of many
-// one-document packages costs no list per group. Groups are found through one open-addressed table of
-// group numbers sized for the document count, so a group costs no allocation of its own. A member's
-// top-level items are noted with their dotted categories as it joins, while its outline is fresh in the
-// cache: grouping then reads the notes in place of outlines built long before. Each category is noted as
-// a view of the first equal text met, so grouping reads a project's few distinct category texts, kept
-// in the cache by use, in place of every outline's own copy.
+// in record order in one list, each linked to the next member of its group, so a project of many
+// one-document packages costs no list per group and the members are not copied into one. Groups are found
+// through one open-addressed table of group numbers sized for the document count, so a group costs no
+// allocation of its own. A member's top-level items are noted with their dotted categories as it joins, while
+// its outline is fresh in the cache: grouping then reads the notes in place of outlines built long before.
+// Each category is noted as a view of the first equal text met, so grouping reads a project's few distinct
+// category texts, kept in the cache by use, in place of every outline's own copy.
 class CPrgStructPackageGroups {
 public:
     static constexpr std::size_t kNone = ~std::size_t(0);
@@ -59,8 +59,8 @@ public:
     };
     struct Member {
         CPrgStructDocRecord* record;
-        std::size_t firstChild;  // its root's children in the child notes
-        std::size_t childCount;
+        std::uint32_t firstChild;  // its root's children in the child notes, up to the next member's
+        std::uint32_t next;        // the next member of its group, kLast for none
     };
     struct Group {
         CCatalogueTree::Handle item;
@@ -68,16 +68,17 @@ public:
         const WCHAR* name;  // its first record's root name
         std::uint32_t nameHash;
         const CQDocTypeRow* row;
-        std::size_t firstMember = 0;
-        std::size_t memberCount = 0;
+        std::uint32_t firstMember = kLast;
+        std::uint32_t lastMember = kLast;
     };
+    static constexpr std::uint32_t kLast = ~std::uint32_t(0);
 
     // Room for the groups of up to documents documents, and for their members and a child each, so the
     // notes are not copied as they grow.
     explicit CPrgStructPackageGroups(std::size_t documents)
         : m_slots(std::bit_ceil(2 * documents + 2), kEmpty), m_mask(m_slots.size() - 1) {
         m_groups.reserve(documents);
-        m_noted.reserve(documents);
+        m_members.reserve(documents);
         m_children.reserve(documents);
     }
 
@@ -96,32 +97,29 @@ public:
     // Notes the next member of a group and its root's children; members are noted in record order.
     void AddMember(CPrgStructDocRecord* record, std::size_t group) {
         const CQDocStructItem* root = record->Root();
-        const std::size_t firstChild = m_children.size();
+        const auto member = std::uint32_t(m_members.size());
+        m_members.push_back({record, std::uint32_t(m_children.size()), kLast});
         for (std::int64_t i = 0, n = root->m_children.GetCount(); i < n; ++i) {
             const CQDocStructItem* child = root->m_children.GetAt(i);
             m_children.push_back({child, NoteCategory(child->m_category)});
         }
-        m_noted.push_back({{record, firstChild, m_children.size() - firstChild}, group});
-        ++m_groups[group].memberCount;
-    }
-    // Lays the noted members out group by group.
-    void LayOutMembers() {
-        std::size_t start = 0;
-        for (Group& group : m_groups) {
-            group.firstMember = start;
-            start += group.memberCount;
-        }
-        m_members.resize(start);
-        std::vector<std::size_t> filled(m_groups.size(), 0);
-        for (const auto& [member, group] : m_noted)
-            m_members[m_groups[group].firstMember + filled[group]++] = member;
+        Group& into = m_groups[group];
+        (into.lastMember == kLast ? into.firstMember : m_members[into.lastMember].next) = member;
+        into.lastMember = member;
     }
     const std::vector<Group>& Groups() const { return m_groups; }
-    std::span<const Member> Members(const Group& group) const {
-        return {m_members.data() + group.firstMember, group.memberCount};
-    }
-    std::span<const ChildNote> Children(const Member& member) const {
-        return {m_children.data() + member.firstChild, member.childCount};
+    // The number of child notes: no group member has more children than that.
+    std::size_t GetChildCount() const { return m_children.size(); }
+    // Calls visit(member, its child notes) for the members of the group in record order.
+    template <typename Visit>
+    void ForEachMember(const Group& group, Visit visit) const {
+        for (std::uint32_t at = group.firstMember; at != kLast; at = m_members[at].next) {
+            const std::size_t end =
+                at + 1 < m_members.size() ? m_members[at + 1].firstChild : m_children.size();
+            const Member& member = m_members[at];
+            visit(member,
+                  std::span<const ChildNote>(m_children.data() + member.firstChild, end - member.firstChild));
+        }
     }
 
 private:
@@ -176,8 +174,7 @@ private:
     std::vector<std::uint32_t> m_slots;  // group numbers, kEmpty for none; at most half of them taken
     std::size_t m_mask;
     std::vector<Group> m_groups;
-    std::vector<std::pair<Member, std::size_t>> m_noted;  // members and their groups
-    std::vector<Member> m_members;
+    std::vector<Member> m_members;  // in record order
     std::vector<ChildNote> m_children;
     // The distinct category texts by hash, empty for none; a power of two of them, at most half taken.
     std::vector<std::u16string_view> m_texts;
@@ -247,22 +244,26 @@ void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocT
 }
 
 void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarProgress& progress) {
-    groups.LayOutMembers();
+    using Member = CPrgStructPackageGroups::Member;
+    using ChildNotes = std::span<const CPrgStructPackageGroups::ChildNote>;
     const std::size_t count = m_records.size();
     const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
+    // Each child note leaves at most one entry in either list: room for all, so neither grows by copying.
+    m_deferred.inFolders.reserve(m_deferred.inFolders.size() + groups.GetChildCount());
+    m_deferred.children.reserve(m_deferred.children.size() + groups.GetChildCount());
     CCategoryFolders folders;
     for (const CPrgStructPackageGroups::Group& group : groups.Groups()) {
         progress.Report(kDocumentsShare + double(std::int64_t(group.firstRecord * 50 / count)));
-        const std::span<const CPrgStructPackageGroups::Member> members = groups.Members(group);
-        for (const CPrgStructPackageGroups::Member& member : members) member.record->packageItem = 0;
         folders.Clear();
         std::u16string_view added;  // the last category added
-        for (const CPrgStructPackageGroups::Member& member : members)
-            for (const CPrgStructPackageGroups::ChildNote& child : groups.Children(member))
+        groups.ForEachMember(group, [&](const Member& member, ChildNotes children) {
+            member.record->packageItem = 0;
+            for (const CPrgStructPackageGroups::ChildNote& child : children)
                 if (!child.category.empty() && !IsSameNote(child.category, added)) {
                     folders.AddCategory(child.category);
                     added = child.category;
                 }
+        });
         if (!folders.IsEmpty()) {
             folders.AddFolders(m_tree, group.item);
             const std::size_t packageFrom = m_tree.GetChildren(group.item).size();
@@ -270,14 +271,15 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
             const std::size_t waitingFrom = waiting.size();
             std::u16string_view placed;  // the category of the last child and its folder
             CCatalogueTree::Handle placedFolder = 0;
-            for (const CPrgStructPackageGroups::Member& member : members)
-                for (const CPrgStructPackageGroups::ChildNote& child : groups.Children(member)) {
+            groups.ForEachMember(group, [&](const Member& member, ChildNotes children) {
+                for (const CPrgStructPackageGroups::ChildNote& child : children) {
                     if (!IsSameNote(child.category, placed)) {
                         placed = child.category;
                         placedFolder = folders.FolderOf(placed);
                     }
                     inserter.AddChild(member.record->imageRecord, child.item, placedFolder, group.item);
                 }
+            });
             m_tree.PlaceChildren(group.item, packageFrom);
             // The group's folders come after those of earlier groups: sorting the group's waiting items by
             // folder keeps the list sorted, and a stable sort keeps each folder's items in insertion order.
@@ -289,8 +291,9 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
                 std::stable_sort(groupWaiting, waiting.end(), byFolder);
             m_tree.Expand(group.item);
         } else {
-            for (const CPrgStructPackageGroups::Member& member : members)
+            groups.ForEachMember(group, [&](const Member& member, ChildNotes) {
                 inserter.AddOutlineChildren(member.record->imageRecord, member.record->Root(), group.item);
+            });
             m_tree.PlaceChildren(group.item, 0);
         }
     }
