@@ -14,6 +14,7 @@
 //   descriptions write per unit of the text form.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,11 +117,18 @@ void BM_InterfaceAgainstSourceText(benchmark::State& state) {
         CWString json, markdown, text;
         CAddDocInterfaceInfoParam param;
         Measure m;
-        m.operation = Seconds([&] {
+        // A millisecond at the small size: the median of a few runs, not one run that may pay for the
+        // first touch or a time slice of another process.
+        m.operation = MedianSeconds(5, [&] {
+            json.Free();
+            markdown.Free();
             BuildInterfaceDescription(*doc, json, nullptr);
             BuildInterfaceDescription(*doc, markdown, &param);
         });
-        m.anchor = Seconds([&] { doc->WriteSourceText(text); });
+        m.anchor = MedianSeconds(5, [&] {
+            text.Free();
+            doc->WriteSourceText(text);
+        });
         if (json.IsEmpty() || markdown.IsEmpty()) std::abort();
         doc->Release();
         return m;
@@ -164,8 +172,12 @@ std::int64_t TextsLength(const CQDocElementHtmlTexts& texts) {
 constexpr int kProjectDocuments = 10;
 constexpr int kChainLength = 8;
 
+// The index has five digits at both sizes, so that a name, and so every text naming it, is as long in
+// the large project as in the small one and the growth is that of the number of classes alone.
 std::u16string ClassName(int document, std::int64_t index) {
-    const std::string digits = std::to_string(document) + "_" + std::to_string(index);
+    std::string digits = std::to_string(index);
+    digits.insert(0, 5 - std::min<std::size_t>(digits.size(), 5), '0');
+    digits = std::to_string(document) + "_" + digits;
     return u"类" + Utf8ToUtf16(digits.data(), digits.size());
 }
 
@@ -213,8 +225,9 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
         Measure m;
         std::int64_t written = 0, textForm = 0;
         // Both take milliseconds at 1,000 classes: the median of a few runs, not one run that may pay for
-        // the first touch or a time slice of another process.
-        m.operation = MedianSeconds(5, [&] {
+        // the first touch; in the thread's CPU time, as the large size's runs take in other processes'
+        // time slices on a busy machine and the small size's mostly do not.
+        m.operation = MedianCpuSeconds(5, [&] {
             written = 0;
             CWString relations, summary, body;
             CQDocElementHtmlTexts texts;
@@ -233,7 +246,7 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
                 }
             }
         });
-        m.anchor = MedianSeconds(5, [&] {
+        m.anchor = MedianCpuSeconds(5, [&] {
             textForm = 0;
             for (CPrgDocData* doc : docs) {
                 CWString text;
