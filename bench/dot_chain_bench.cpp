@@ -1,12 +1,13 @@
 // The class-prefix search of package-qualified "." chains: programs of 100 and 1,000 documents, each of
 // its own package with one class, and ten chains per document naming classes of other packages
 // ("示例.包7.类7.加 ()"), compiled whole; the anchor is the same program with the chains written as
-// literals, in the same run. Medians of seven compiles in CPU time (see anchor_report.h: on a loaded
-// machine wall-clock growth measures the load), the programs and sizes compiled in turn so that a slower
-// stretch of the machine falls on all four alike. Goal: the chains' compile grows at most 11 times.
+// literals, in the same run. Medians of five compiles in CPU time (see anchor_report.h: on a loaded
+// machine wall-clock growth measures the load). The compiles of one program and size follow one another:
+// the allocator tidies the blocks a compile's release freed during the next compile, so a compile after
+// one of the other size would pay for that size's release. Goal: the chains' compile grows at most 11
+// times.
 #include <benchmark/benchmark.h>
 
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kChainsPerDocument = 10;
-constexpr int kTimedRuns = 7;
 
 std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
@@ -34,7 +34,7 @@ std::u16string ChainDocument(std::int64_t n, std::int64_t documents, bool chains
 }
 
 double CompileSeconds(std::int64_t documents, bool chains) {
-    return CpuSeconds([&] {
+    return MedianCpuSeconds(5, [&] {
         // Building the documents is timed too, alike in both programs; the chains are what differs.
         auto project = std::make_unique<CTestProject>();
         for (std::int64_t n = 0; n < documents; ++n)
@@ -45,12 +45,20 @@ double CompileSeconds(std::int64_t documents, bool chains) {
 
 void BM_PackageQualifiedChains(benchmark::State& state) {
     static constexpr std::int64_t kSizes[2] = {100, 1000};
-    ReportInterleavedAgainstAnchor(state, std::numeric_limits<double>::infinity(), kSizes, kTimedRuns, [](int k) {
-        AnchorMeasure m;
-        m.operation = CompileSeconds(kSizes[k], true);
-        m.anchor = CompileSeconds(kSizes[k], false);
-        return m;
-    });
+    double chained[2] = {}, plain[2] = {};
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) {
+            chained[k] = CompileSeconds(kSizes[k], true);
+            plain[k] = CompileSeconds(kSizes[k], false);
+        }
+    for (int k = 0; k < 2; ++k) {
+        const std::string size = std::to_string(kSizes[k]);
+        state.counters["op_s_" + size] = chained[k];
+        state.counters["anchor_s_" + size] = plain[k];
+        state.counters["ratio_" + size] = chained[k] / plain[k];
+    }
+    state.counters["growth"] = chained[1] / chained[0];
+    state.counters["goals_met"] = chained[1] / chained[0] <= 11 ? 1 : 0;
 }
 BENCHMARK(BM_PackageQualifiedChains)->Iterations(1)->Unit(benchmark::kMillisecond);
 
