@@ -91,9 +91,10 @@ inline void ReportAgainstAnchor(benchmark::State& state, double goal, const std:
     SetAnchorCounters(state, goal, sizes, at);
 }
 
-// The same from runs single timings at each size taken in turn (small, large, small, ...), each the
-// medians of its own: a slower stretch of a loaded machine falls on both sizes alike. timeOnce(k) gives
-// one timing of the operation and of its anchor at sizes[k].
+// The same from the medians of runs timings per size, the sizes timed in turn (small, large, small, ...)
+// so that a slower stretch of a loaded machine falls on both alike. timeOnce(k) gives one timing of the
+// operation and of its anchor at sizes[k]. Only for work that leaves the allocator as it found it: a
+// timing must not pay for what the other size freed.
 inline void ReportInterleavedAgainstAnchor(benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
                                            int runs, const std::function<AnchorMeasure(int)>& timeOnce) {
     AnchorMeasure at[2];
