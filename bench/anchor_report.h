@@ -65,12 +65,9 @@ struct AnchorMeasure {
     double operation = 0, anchor = 0;
 };
 
-// Runs measure at both sizes (small first) and sets the counters; the goal is the largest ratio allowed.
-inline void ReportAgainstAnchor(benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
-                                const std::function<AnchorMeasure(std::int64_t)>& measure) {
-    AnchorMeasure at[2];
-    for (auto _ : state)
-        for (int k = 0; k < 2; ++k) at[k] = measure(sizes[k]);
+// Sets the counters from the measures at both sizes; the goal is the largest ratio allowed.
+inline void SetAnchorCounters(benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
+                              const AnchorMeasure (&at)[2]) {
     bool met = true;
     for (int k = 0; k < 2; ++k) {
         const std::string size = std::to_string(sizes[k]);
@@ -83,4 +80,33 @@ inline void ReportAgainstAnchor(benchmark::State& state, double goal, const std:
     const double growth = at[1].operation / at[0].operation;
     state.counters["growth"] = growth;
     state.counters["goals_met"] = met && growth <= 11 ? 1 : 0;
+}
+
+// Runs measure at both sizes (small first) and sets the counters; the goal is the largest ratio allowed.
+inline void ReportAgainstAnchor(benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
+                                const std::function<AnchorMeasure(std::int64_t)>& measure) {
+    AnchorMeasure at[2];
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) at[k] = measure(sizes[k]);
+    SetAnchorCounters(state, goal, sizes, at);
+}
+
+// The same from the medians of runs timings per size, the sizes timed in turn (small, large, small, ...)
+// so that a slower stretch of a loaded machine falls on both alike. timeOnce(k) gives one timing of the
+// operation and of its anchor at sizes[k]. Only for work that leaves the allocator as it found it: a
+// timing must not pay for what the other size freed.
+inline void ReportInterleavedAgainstAnchor(benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
+                                           int runs, const std::function<AnchorMeasure(int)>& timeOnce) {
+    AnchorMeasure at[2];
+    for (auto _ : state) {
+        std::vector<double> operation[2], anchor[2];
+        for (int run = 0; run < runs; ++run)
+            for (int k = 0; k < 2; ++k) {
+                const AnchorMeasure once = timeOnce(k);
+                operation[k].push_back(once.operation);
+                anchor[k].push_back(once.anchor);
+            }
+        for (int k = 0; k < 2; ++k) at[k] = {MedianOf(std::move(operation[k])), MedianOf(std::move(anchor[k]))};
+    }
+    SetAnchorCounters(state, goal, sizes, at);
 }

@@ -1,8 +1,11 @@
 // The class-prefix search of package-qualified "." chains: programs of 100 and 1,000 documents, each of
 // its own package with one class, and ten chains per document naming classes of other packages
 // ("示例.包7.类7.加 ()"), compiled whole; the anchor is the same program with the chains written as
-// literals, in the same run. Medians of three compiles in CPU time (see anchor_report.h: on a loaded
-// machine wall-clock growth measures the load). Goal: the chains' compile grows at most 11 times.
+// literals, in the same run. Medians of five compiles in CPU time (see anchor_report.h: on a loaded
+// machine wall-clock growth measures the load). The compiles of one program and size follow one another:
+// the allocator tidies the blocks a compile's release freed during the next compile, so a compile after
+// one of the other size would pay for that size's release. Goal: the chains' compile grows at most 11
+// times.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,7 +34,7 @@ std::u16string ChainDocument(std::int64_t n, std::int64_t documents, bool chains
 }
 
 double CompileSeconds(std::int64_t documents, bool chains) {
-    return MedianCpuSeconds(3, [&] {
+    return MedianCpuSeconds(5, [&] {
         // Building the documents is timed too, alike in both programs; the chains are what differs.
         auto project = std::make_unique<CTestProject>();
         for (std::int64_t n = 0; n < documents; ++n)

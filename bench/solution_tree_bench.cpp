@@ -5,8 +5,8 @@
 // projects. Project names have three digits at both sizes ("p007"), as the group paths have one: a
 // search hashes and compares its name unit by unit, so names one unit longer in the larger tree would
 // make each search dearer whatever the tree's size. The anchor, in the same run, is one walk of the
-// whole tree per search round. Medians of five timings of 1,000 rounds in CPU time (the first round of
-// the first timing builds the index).
+// whole tree per search round. Medians of 15 timings of 1,000 rounds in CPU time, the two sizes timed in
+// turn (the first round of the first timing at each size builds the index).
 // Goal: each search grows at most 11 times from 10 to 100 projects; each prints "goal met" or
 // "goal not met".
 #include <benchmark/benchmark.h>
@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::int64_t kProjects[2] = {10, 100};
 constexpr int kRounds = 1000;
+constexpr int kTimedRuns = 15;
 
 // "p000" to "p099".
 const WCHAR* ProjectName(CWString& name, std::int64_t p) { return name.Format(u"p%03d", int(p)).GetText(); }
@@ -45,27 +46,32 @@ void BuildTree(CQSolution& solution, std::int64_t projects) {
 }
 
 // One search per project (given the solution and the text made for the project's number) against one
-// walk of the tree.
+// walk of the tree, both trees built first and timed in turn.
 void MeasureSearches(benchmark::State& state, const char* name,
                      const std::function<void(CWString&, std::int64_t)>& makeText,
                      const std::function<const void*(CQSolution&, const WCHAR*)>& search) {
-    ReportAgainstAnchor(state, std::numeric_limits<double>::infinity(), kProjects, [&](std::int64_t projects) {
-        CQSolution solution;
-        BuildTree(solution, projects);
-        std::vector<CWString> texts(static_cast<std::size_t>(projects));
-        for (std::int64_t p = 0; p < projects; ++p) makeText(texts[std::size_t(p)], p);
-        std::int64_t found = 0, walked = 0;
+    CQSolution solutions[2];
+    std::vector<CWString> texts[2];
+    for (int k = 0; k < 2; ++k) {
+        BuildTree(solutions[k], kProjects[k]);
+        texts[k].resize(static_cast<std::size_t>(kProjects[k]));
+        for (std::int64_t p = 0; p < kProjects[k]; ++p) makeText(texts[k][std::size_t(p)], p);
+    }
+    std::int64_t found[2] = {}, walked = 0;
+    ReportInterleavedAgainstAnchor(state, std::numeric_limits<double>::infinity(), kProjects, kTimedRuns, [&](int k) {
+        CQSolution& solution = solutions[k];
         AnchorMeasure m;
-        m.operation = MedianCpuSeconds(5, [&] {
+        m.operation = CpuSeconds([&] {
             for (int round = 0; round < kRounds; ++round)
-                for (const CWString& text : texts) found += search(solution, text.GetText()) != nullptr;
+                for (const CWString& text : texts[k]) found[k] += search(solution, text.GetText()) != nullptr;
         });
-        m.anchor = MedianCpuSeconds(5, [&] {
+        m.anchor = CpuSeconds([&] {
             for (int round = 0; round < kRounds; ++round) walked += solution.Root().CountDescendants(CQFilter::kAnyKind);
         });
-        if (found != 5 * kRounds * projects || walked == 0) state.SkipWithError("a search found nothing");
         return m;
     });
+    for (int k = 0; k < 2; ++k)
+        if (found[k] != kTimedRuns * kRounds * kProjects[k] || walked == 0) state.SkipWithError("a search found nothing");
     std::printf("%s: %s (growth %.3g, at most 11)\n", name, state.counters["goals_met"] ? "goal met" : "goal not met",
                 double(state.counters["growth"]));
 }
