@@ -17,16 +17,6 @@ bool EntryBefore(const DocStructSortEntry& a, const DocStructSortEntry& b) {
     return CompareTextNoCase(a.item->m_name, b.item->m_name) < 0;
 }
 
-// The items of a list lie in list order, not in memory order: asking for them all first lets their
-// waits overlap instead of each release waiting for its item in turn.
-void FetchItemsForRelease(CQDocStructItem* const* items, std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) {
-        const auto* bytes = reinterpret_cast<const char*>(items[i]);
-        for (std::size_t offset = 0; offset < sizeof(CQDocStructItem); offset += 64)
-            __builtin_prefetch(bytes + offset, 1);
-    }
-}
-
 }  // namespace
 
 int CSysClassSourceFileInfoArray::Compare(CSysClassSourceFileInfo* const* pA,
@@ -51,7 +41,9 @@ int CompareDocStructItems(const CQDocStructItem* a, const CQDocStructItem* b) {
 }
 
 CAutoReleaseDocStructItemSortArray::~CAutoReleaseDocStructItemSortArray() {
-    FetchItemsForRelease(reinterpret_cast<CQDocStructItem* const*>(m_items.GetBlock()), GetCount());
+    // The items lie in list order, not in memory order: asking for them all first lets their waits
+    // overlap instead of each release waiting for its item in turn.
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) FetchDocStructItemForWrite(GetAt(i));
     for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
         CQDocStructItem* item = GetAt(i);
         item->m_parent = nullptr;
