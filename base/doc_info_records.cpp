@@ -41,6 +41,9 @@ int CompareDocStructItems(const CQDocStructItem* a, const CQDocStructItem* b) {
 }
 
 CAutoReleaseDocStructItemSortArray::~CAutoReleaseDocStructItemSortArray() {
+    // The items lie in list order, not in memory order: asking for them all first lets their waits
+    // overlap instead of each release waiting for its item in turn.
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) FetchDocStructItemForWrite(GetAt(i));
     for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
         CQDocStructItem* item = GetAt(i);
         item->m_parent = nullptr;

@@ -160,3 +160,10 @@ public:
     const WCHAR* m_category = kEmptyText;  // in the item's store, or a text that outlives the item
     CQDocStructStore* m_store = nullptr;  // the store the item lives in, or null
 };
+
+// Asks for the cache lines of an item about to be written (made or released): the items of a large
+// outline lie far past the cache of the walk that fills or drops them.
+inline void FetchDocStructItemForWrite(const CQDocStructItem* item) {
+    const auto* bytes = reinterpret_cast<const char*>(item);
+    for (std::size_t offset = 0; offset < sizeof *item; offset += 64) __builtin_prefetch(bytes + offset, 1);
+}

@@ -54,6 +54,7 @@ std::int64_t CountItems(const CQDocStructItem* item) {
 
 using Measure = AnchorMeasure;
 constexpr std::int64_t kSizes[2] = {10000, 100000};
+constexpr int kOutlineRuns = 21;
 
 void Report(benchmark::State& state, double goal, const std::function<Measure(std::int64_t)>& measure) {
     ReportAgainstAnchor(state, goal, kSizes, measure);
@@ -63,13 +64,14 @@ void BM_OutlineAgainstNumbering(benchmark::State& state) {
     Report(state, 1.5, [&state](std::int64_t lines) {
         CPrgDocData* doc = LoadGenerated(lines, 1);
         Measure m;
-        // Both take milliseconds: the median of a few runs, not one run that may pay for the first touch.
+        // Both take milliseconds or less: the median of many runs in the thread's CPU time, not one run
+        // that may pay for the first touch or another process's turn.
         CQDocStructInfo* info = nullptr;
-        m.operation = MedianSeconds(5, [&] {
+        m.operation = MedianCpuSeconds(kOutlineRuns, [&] {
             if (info) info->Release();
             BuildStructInfo(*doc, 1, false, &info, false);
         });
-        m.anchor = MedianSeconds(5, [&] { doc->RenumberLines(); });
+        m.anchor = MedianCpuSeconds(kOutlineRuns, [&] { doc->RenumberLines(); });
         if (!info) std::abort();
         state.counters["outline_bytes_" + std::to_string(lines)] =
             static_cast<double>(CountItems(info->m_rootItem) * sizeof(CQDocStructItem));
@@ -85,8 +87,9 @@ void BM_ComponentDataAgainstPackedForm(benchmark::State& state) {
         CPrgDocData* doc = LoadGenerated(lines, 1);
         CMMem bytes;
         Measure m;
-        m.anchor = Seconds([&] { doc->SavePackedForm(bytes); });
-        m.operation = Seconds([&] { doc->GenerateComponentData(bytes); });
+        // Seconds of work in one thread: its CPU time, which other processes' turns do not stretch.
+        m.anchor = CpuSeconds([&] { doc->SavePackedForm(bytes); });
+        m.operation = CpuSeconds([&] { doc->GenerateComponentData(bytes); });
         doc->Release();
         return m;
     });
@@ -100,10 +103,10 @@ void BM_MergeTenAgainstOne(benchmark::State& state) {
         CPrgDocData* whole = LoadGenerated(lines, 1);
         CMMem bytes;
         Measure m;
-        m.operation = Seconds([&] {
+        m.operation = CpuSeconds([&] {
             if (CPrgDocData::MergeGenerateComponentData(parts.data(), 10, bytes)) std::abort();
         });
-        m.anchor = Seconds([&] { whole->GenerateComponentData(bytes); });
+        m.anchor = CpuSeconds([&] { whole->GenerateComponentData(bytes); });
         for (CPrgDocData* doc : parts) doc->Release();
         whole->Release();
         return m;

@@ -159,6 +159,10 @@ OutlineBuild& ThreadOutlineBuild() {
     return build;
 }
 
+// The store's items are written in order, each asked for this many places before: the walk over a large
+// document has pushed the store's memory out of the cache.
+constexpr std::size_t kPlaceAhead = 6;
+
 // The outline of the drafts: one store holds the items, then their child lists, then the category texts.
 CQDocStructInfo* MakeOutline(OutlineBuild& build, std::int64_t docKey) {
     const std::size_t itemBytes = build.items.size() * sizeof(CQDocStructItem);
@@ -172,8 +176,11 @@ CQDocStructInfo* MakeOutline(OutlineBuild& build, std::int64_t docKey) {
     auto* info = new CQDocStructInfo;
     info->m_docKey = docKey;
     info->m_store = store;
+    const std::size_t count = build.items.size();
     for (const ItemDraft& draft : build.items) {
-        CQDocStructItem* item = store->PlaceItem(items + (&draft - build.items.data()));
+        const auto k = std::size_t(&draft - build.items.data());
+        if (k + kPlaceAhead < count) FetchDocStructItemForWrite(items + k + kPlaceAhead);
+        CQDocStructItem* item = store->PlaceItem(items + k);
         item->m_flags = draft.flags;
         item->m_parent = draft.parent < 0 ? static_cast<CCommonRefBase*>(info) : items + draft.parent;
         item->m_elementId = draft.elementId;

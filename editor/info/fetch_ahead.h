@@ -1,7 +1,9 @@
 // Walks over a long document's declarations: each element, its name and its attribute records lie far
 // apart in memory, and waiting for them one after the other is most of such a walk's time. The walk asks
 // for the elements kFetchAhead places on, and for the name and records of those halfway there, whose
-// element has come in by then, so that the waits overlap.
+// element has come in by then, so that the waits overlap. A class met ahead has its member group asked
+// for halfway there and its first members two places before the walk reaches it, so that the walk of
+// its members starts with them at hand too.
 #pragma once
 
 #include <algorithm>
@@ -12,27 +14,50 @@
 #include "model/prg_element_group.h"
 
 inline constexpr std::int64_t kFetchAhead = 8;
+inline constexpr std::int64_t kFetchMembersAhead = 2;
+inline constexpr std::size_t kFetchLineBytes = 64;
 
-inline void FetchElement(const CPrgElement& e) {
-    constexpr std::size_t kCacheLine = 64;
-    const char* bytes = reinterpret_cast<const char*>(&e);
-    for (std::size_t offset = 0; offset < sizeof e; offset += kCacheLine) __builtin_prefetch(bytes + offset);
+// Asks for every cache line of the size bytes (at least one) from first.
+inline void FetchBytes(const void* first, std::size_t size) {
+    const char* bytes = static_cast<const char*>(first);
+    for (std::size_t offset = 0; offset < size; offset += kFetchLineBytes) __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + size - 1);
 }
 
+inline void FetchElement(const CPrgElement& e) { FetchBytes(&e, sizeof e); }
+
+// The name and every attribute record: a look-up of a record reads each record before it.
 inline void FetchNameAndAttributes(const CPrgElement& e) {
     __builtin_prefetch(e.GetName());
-    if (e.GetAttributeCount() > 0) __builtin_prefetch(e.GetAttributeAt(0));
+    if (const std::int64_t count = e.GetAttributeCount())
+        FetchBytes(e.GetAttributeAt(0), std::size_t(count) * sizeof(CPrgAttribute));
 }
 
-// Before a walk of the group from its start: its first elements.
+inline const CPrgElementGroup* MemberGroupOfClass(const CPrgElement& e) {
+    return e.GetKind() == kPrgKindClass ? e.GetChildGroupIfAny(1) : nullptr;
+}
+
+// Before a walk of the group from its start: its first elements, and the names and records of the first
+// half of them (which a walk over the parent group asked for ahead).
 inline void FetchGroupStart(const CPrgElementGroup& group) {
-    for (std::int64_t i = 0, n = std::min(group.GetCount(), kFetchAhead); i < n; ++i) FetchElement(*group.GetAt(i));
+    const std::int64_t count = group.GetCount();
+    for (std::int64_t i = 0, n = std::min(count, kFetchAhead); i < n; ++i) FetchElement(*group.GetAt(i));
+    for (std::int64_t i = 0, n = std::min(count, kFetchAhead / 2); i < n; ++i)
+        FetchNameAndAttributes(*group.GetAt(i));
 }
 
-// What the walk will read of the element kFetchAhead places after index and of the one halfway there.
+// What the walk will read of the element kFetchAhead places after index, of the one halfway there and,
+// for a class, of its member group.
 inline void FetchAhead(const CPrgElementGroup& group, std::int64_t index) {
     const std::int64_t count = group.GetCount();
     if (index + kFetchAhead < count) FetchElement(*group.GetAt(index + kFetchAhead));
-    if (index + kFetchAhead / 2 < count) FetchNameAndAttributes(*group.GetAt(index + kFetchAhead / 2));
+    if (index + kFetchAhead / 2 < count) {
+        const CPrgElement& e = *group.GetAt(index + kFetchAhead / 2);
+        FetchNameAndAttributes(e);
+        if (const CPrgElementGroup* members = MemberGroupOfClass(e)) __builtin_prefetch(members);
+    }
+    if (index + kFetchMembersAhead < count)
+        if (const CPrgElementGroup* members = MemberGroupOfClass(*group.GetAt(index + kFetchMembersAhead)))
+            for (std::int64_t i = 0, n = std::min(members->GetCount(), kFetchAhead); i < n; ++i)
+                FetchElement(*members->GetAt(i));
 }
-
