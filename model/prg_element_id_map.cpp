@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -10,30 +11,59 @@ constexpr std::uint64_t kFirstDenseSize = 64;
 // Ids below twice the count plus this many go to the array: a document's first ids, and the ids of one
 // issued in a row, never wait for the count to catch up.
 constexpr std::uint64_t kDenseSlack = 1024;
+// The base lies this far below the first element coded, so that elements on either side of it fit.
+constexpr std::uintptr_t kHalfReach = std::uintptr_t(1) << 34;
+constexpr std::uintptr_t kCodeStep = 8;
 
 }  // namespace
 
+bool CPrgElementIdMap::Encode(const CPrgElement* element, std::uint32_t& code) {
+    const auto address = reinterpret_cast<std::uintptr_t>(element);
+    if (!m_hasBase) {
+        m_base = address > kHalfReach ? (address - kHalfReach) & ~(kCodeStep - 1) : 0;
+        m_hasBase = true;
+    }
+    if (address < m_base) return false;
+    const std::uintptr_t offset = address - m_base;
+    if (offset % kCodeStep != 0 || offset / kCodeStep > UINT32_MAX - kFirstCode) return false;
+    code = static_cast<std::uint32_t>(offset / kCodeStep) + kFirstCode;
+    return true;
+}
+
 void CPrgElementIdMap::Set(std::uint64_t id, CPrgElement* element) {
     if (id >= m_denseSize && id < 2 * static_cast<std::uint64_t>(m_count) + kDenseSlack) GrowDense(id + 1);
-    if (id < m_denseSize) {
-        if (!m_dense[id]) ++m_count;
-        m_dense[id] = element;
+    if (id >= m_denseSize) {
+        SetHashed(id, element);
         return;
     }
-    SetHashed(id, element);
+    const std::uint32_t old = Dense()[id];
+    std::uint32_t code = 0;
+    if (!Encode(element, code)) {
+        if (old >= kFirstCode) --m_count;  // the table's entry counts it again
+        Dense()[id] = kInTable;
+        SetHashed(id, element);
+        return;
+    }
+    if (old == kInTable) RemoveHashed(id);
+    if (old < kFirstCode) ++m_count;
+    Dense()[id] = code;
 }
 
 bool CPrgElementIdMap::Remove(std::uint64_t id) {
     if (id >= m_denseSize) return RemoveHashed(id);
-    if (!m_dense[id]) return false;
-    m_dense[id] = nullptr;
+    const std::uint32_t old = Dense()[id];
+    if (old == kAbsent) return false;
+    Dense()[id] = kAbsent;
+    if (old == kInTable) return RemoveHashed(id);
     --m_count;
     return true;
 }
 
 void CPrgElementIdMap::RemoveAll() {
-    m_dense.reset();
+    m_dense = CZeroedPages();
     m_denseSize = 0;
+    m_base = 0;
+    m_hasBase = false;
     m_slots.reset();
     m_mask = 0;
     m_shift = 64;
@@ -83,8 +113,8 @@ bool CPrgElementIdMap::RemoveHashed(std::uint64_t id) {
 
 void CPrgElementIdMap::GrowDense(std::uint64_t end) {
     const std::uint64_t size = std::max({end, m_denseSize * 2, kFirstDenseSize});
-    auto dense = std::make_unique<CPrgElement*[]>(size);  // zeroed: every id absent
-    std::copy(m_dense.get(), m_dense.get() + m_denseSize, dense.get());
+    CZeroedPages dense(size * sizeof(std::uint32_t));  // zeroed: every id absent
+    if (m_denseSize) std::memcpy(dense.Get(), m_dense.Get(), m_denseSize * sizeof(std::uint32_t));
     m_dense = std::move(dense);
     m_denseSize = size;
     if (m_hashedCount > 0) RebuildHashed(m_mask + 1);
@@ -101,8 +131,10 @@ void CPrgElementIdMap::RebuildHashed(std::uint64_t capacity) {
         const Slot& entry = old[i];
         if (!entry.element) continue;
         if (entry.id < m_denseSize) {
-            m_dense[entry.id] = entry.element;
-            continue;
+            std::uint32_t code = 0;
+            const bool coded = Encode(entry.element, code);
+            Dense()[entry.id] = coded ? code : kInTable;
+            if (coded) continue;
         }
         std::uint64_t slot = Home(entry.id);
         while (m_slots[slot].element) slot = (slot + 1) & m_mask;
