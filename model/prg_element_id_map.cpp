@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -39,7 +40,9 @@ void CPrgElementIdMap::Set(std::uint64_t id, CPrgElement* element) {
     const std::uint32_t old = Dense()[id];
     std::uint32_t code = 0;
     if (!Encode(element, code)) {
-        if (old >= kFirstCode) --m_count;  // the table's entry counts it again
+        // The id's old entry goes first: a rebuild of the table on the way (which may move the base) then
+        // cannot place it in the array again.
+        Remove(id);
         Dense()[id] = kInTable;
         SetHashed(id, element);
         return;
@@ -121,24 +124,60 @@ void CPrgElementIdMap::GrowDense(std::uint64_t end) {
 }
 
 void CPrgElementIdMap::RebuildHashed(std::uint64_t capacity) {
-    std::unique_ptr<Slot[]> old = std::move(m_slots);
-    const std::uint64_t oldCapacity = m_mask ? m_mask + 1 : 0;
-    m_slots = std::make_unique<Slot[]>(capacity);  // zeroed: every slot free
-    m_mask = capacity - 1;
-    m_shift = 64 - std::countr_zero(capacity);
-    m_hashedCount = 0;
-    for (std::uint64_t i = 0; i < oldCapacity; ++i) {
-        const Slot& entry = old[i];
-        if (!entry.element) continue;
-        if (entry.id < m_denseSize) {
-            std::uint32_t code = 0;
-            const bool coded = Encode(entry.element, code);
-            Dense()[entry.id] = coded ? code : kInTable;
-            if (coded) continue;
+    // Moves every table entry into a fresh table of the capacity, or into the array when the array covers
+    // its id and the base reaches its element. Gives the number of entries the array covers but the base
+    // does not reach, though another base could (8-byte aligned), and one of them.
+    const auto placeAll = [this](std::uint64_t size, CPrgElement*& beyond) {
+        std::unique_ptr<Slot[]> old = std::move(m_slots);
+        const std::uint64_t oldCapacity = m_mask ? m_mask + 1 : 0;
+        m_slots = std::make_unique<Slot[]>(size);  // zeroed: every slot free
+        m_mask = size - 1;
+        m_shift = 64 - std::countr_zero(size);
+        m_hashedCount = 0;
+        std::int64_t beyondReach = 0;
+        for (std::uint64_t i = 0; i < oldCapacity; ++i) {
+            const Slot& entry = old[i];
+            if (!entry.element) continue;
+            if (entry.id < m_denseSize) {
+                std::uint32_t code = 0;
+                const bool coded = Encode(entry.element, code);
+                Dense()[entry.id] = coded ? code : kInTable;
+                if (coded) continue;
+                if (reinterpret_cast<std::uintptr_t>(entry.element) % kCodeStep == 0) {
+                    ++beyondReach;
+                    beyond = entry.element;
+                }
+            }
+            std::uint64_t slot = Home(entry.id);
+            while (m_slots[slot].element) slot = (slot + 1) & m_mask;
+            m_slots[slot] = entry;
+            ++m_hashedCount;
         }
-        std::uint64_t slot = Home(entry.id);
-        while (m_slots[slot].element) slot = (slot + 1) & m_mask;
-        m_slots[slot] = entry;
-        ++m_hashedCount;
+        return beyondReach;
+    };
+    CPrgElement* beyond = nullptr;
+    if (placeAll(capacity, beyond) * 2 <= m_count) return;
+    // Most entries lie beyond the base's reach (a large document's first elements come from the heap, its
+    // later ones from huge-page chunks far from it): the base moves to one of them. Every array entry is
+    // coded again; those the new base does not reach wait aside while the table is placed again under it,
+    // then go into the table. This happens only as the table is rebuilt, so it stays linear.
+    const std::uintptr_t oldBase = m_base;
+    std::uint32_t code = 0;
+    m_hasBase = false;
+    Encode(beyond, code);
+    std::vector<Slot> aside;
+    for (std::uint64_t id = 0; id < m_denseSize; ++id) {
+        const std::uint32_t entry = Dense()[id];
+        if (entry < kFirstCode) continue;
+        auto* element = reinterpret_cast<CPrgElement*>(oldBase + (static_cast<std::uintptr_t>(entry - kFirstCode) << 3));
+        if (Encode(element, code)) {
+            Dense()[id] = code;
+            continue;
+        }
+        Dense()[id] = kInTable;
+        aside.push_back({id, element});
+        --m_count;  // counted again as it goes into the table
     }
+    placeAll(m_mask + 1, beyond);
+    for (const Slot& entry : aside) SetHashed(entry.id, entry.element);
 }

@@ -129,6 +129,39 @@ TEST(PrgElementIdMapTest, ElementsBeyondTheArraysReachAreKeptInTheTable) {
     EXPECT_EQ(map.Find(3000), At(first + 8));
 }
 
+// Elements made first in one area (the heap) and then in another far from it (huge-page chunks): once
+// most entries sit in the table, the base moves to the later area and only the first area's entries stay
+// there. Ids replaced and removed along the way, in three areas, keep agreeing with a reference map.
+TEST(PrgElementIdMapTest, TheBaseMovesToWhereMostElementsLie) {
+    const std::uint64_t heap = 0x560000000000ull, chunks = 0x7f0000000000ull, third = 0x300000000000ull;
+    CPrgElementIdMap map;
+    std::unordered_map<std::uint64_t, CPrgElement*> model;
+    for (std::uint64_t id = 1; id <= 60000; ++id) {
+        const std::uint64_t address = (id <= 8000 ? heap : chunks) + id * 288;
+        map.Set(id, At(address));
+        model[id] = At(address);
+    }
+    ExpectSameEntries(map, model);
+    EXPECT_EQ(map.GetTableCount(), 8000);
+
+    std::mt19937_64 random(7);
+    const std::uint64_t areas[] = {heap, chunks, third};
+    for (int step = 0; step < 300000; ++step) {
+        const std::uint64_t id = random() % 70000 + 1;
+        if (random() % 4 == 0) {
+            EXPECT_EQ(map.Remove(id), model.erase(id) == 1) << id;
+            continue;
+        }
+        // Mostly the third area after a while; now and then an element no base can code.
+        const std::uint64_t area = areas[step > 150000 && random() % 5 ? 2 : random() % 2];
+        const std::uint64_t address = area + (random() % 1000000) * 8 + (random() % 100 == 0 ? 4 : 0);
+        map.Set(id, At(address));
+        model[id] = At(address);
+        if (step % 50000 == 0) ExpectSameEntries(map, model);
+    }
+    ExpectSameEntries(map, model);
+}
+
 TEST(PrgElementIdMapTest, ADocumentFreesItsTableWhenClearedAndBuildsItAgainOnUse) {
     CPrgDocData* doc = new CPrgDocData(kPrgDocKindText);
     CPrgElementGroup& top = doc->GetTopGroup();
