@@ -283,20 +283,28 @@ AnchorMeasure InterleavedMedians(const std::function<void()>& operation, const s
     return {MedianOf(operationTimes), MedianOf(anchorTimes)};
 }
 
-// Seconds per look-up of every id of a map of n, in order (as a walk of a loaded document meets them) or
-// in the scattered order: the median of passes.
-double SecondsPerIdLookup(std::uint64_t n, bool scattered) {
-    CPrgElementIdMap map;
-    FillIdMap(map, n);
-    const std::uint64_t stride = scattered ? ScatteredStride(n) : 1;
-    const double pass = MedianSeconds(5, [&] {
-        std::uint64_t id = 1;
-        for (std::uint64_t k = 0; k < n; ++k) {
-            id = (id - 1 + stride) % n + 1;
-            benchmark::DoNotOptimize(map.Find(id));
+// Seconds per look-up of every id of a map of 10^5 and of 10^6, in order (as a walk of a loaded document
+// meets them) or in the scattered order: medians of the thread's CPU time over passes that alternate
+// between the sizes, so that a busier stretch of a shared machine falls on both alike.
+std::pair<double, double> SecondsPerIdLookup(bool scattered) {
+    constexpr std::uint64_t kSizes[2] = {100000, 1000000};
+    CPrgElementIdMap maps[2];
+    std::vector<double> times[2];
+    for (int k = 0; k < 2; ++k) FillIdMap(maps[k], kSizes[k]);
+    for (int run = 0; run < 9; ++run) {
+        for (int k = 0; k < 2; ++k) {
+            const std::uint64_t n = kSizes[k];
+            const std::uint64_t stride = scattered ? ScatteredStride(n) : 1;
+            times[k].push_back(CpuSeconds([&] {
+                std::uint64_t id = 1;
+                for (std::uint64_t i = 0; i < n; ++i) {
+                    id = (id - 1 + stride) % n + 1;
+                    benchmark::DoNotOptimize(maps[k].Find(id));
+                }
+            }) / static_cast<double>(n));
         }
-    });
-    return pass / static_cast<double>(n);
+    }
+    return {MedianOf(times[0]), MedianOf(times[1])};
 }
 
 // A document of `lines` top-level statement lines, each a raw-text assignment of its own.
@@ -366,7 +374,7 @@ void BM_ModelPeakPerLine(benchmark::State& state) {
                              kTextLoadGoal});
         }
         for (const bool scattered : {false, true}) {
-            const double small = SecondsPerIdLookup(100000, scattered), large = SecondsPerIdLookup(1000000, scattered);
+            const auto [small, large] = SecondsPerIdLookup(scattered);
             const std::string order = scattered ? "scattered" : "in_order";
             state.counters["id_lookup_ns_1e5_" + order] = small * 1e9;
             state.counters["id_lookup_ns_1e6_" + order] = large * 1e9;

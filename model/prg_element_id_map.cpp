@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -10,30 +12,61 @@ constexpr std::uint64_t kFirstDenseSize = 64;
 // Ids below twice the count plus this many go to the array: a document's first ids, and the ids of one
 // issued in a row, never wait for the count to catch up.
 constexpr std::uint64_t kDenseSlack = 1024;
+// The base lies this far below the first element coded, so that elements on either side of it fit.
+constexpr std::uintptr_t kHalfReach = std::uintptr_t(1) << 34;
+constexpr std::uintptr_t kCodeStep = 8;
 
 }  // namespace
 
+bool CPrgElementIdMap::Encode(const CPrgElement* element, std::uint32_t& code) {
+    const auto address = reinterpret_cast<std::uintptr_t>(element);
+    if (!m_hasBase) {
+        m_base = address > kHalfReach ? (address - kHalfReach) & ~(kCodeStep - 1) : 0;
+        m_hasBase = true;
+    }
+    if (address < m_base) return false;
+    const std::uintptr_t offset = address - m_base;
+    if (offset % kCodeStep != 0 || offset / kCodeStep > UINT32_MAX - kFirstCode) return false;
+    code = static_cast<std::uint32_t>(offset / kCodeStep) + kFirstCode;
+    return true;
+}
+
 void CPrgElementIdMap::Set(std::uint64_t id, CPrgElement* element) {
     if (id >= m_denseSize && id < 2 * static_cast<std::uint64_t>(m_count) + kDenseSlack) GrowDense(id + 1);
-    if (id < m_denseSize) {
-        if (!m_dense[id]) ++m_count;
-        m_dense[id] = element;
+    if (id >= m_denseSize) {
+        SetHashed(id, element);
         return;
     }
-    SetHashed(id, element);
+    const std::uint32_t old = Dense()[id];
+    std::uint32_t code = 0;
+    if (!Encode(element, code)) {
+        // The id's old entry goes first: a rebuild of the table on the way (which may move the base) then
+        // cannot place it in the array again.
+        Remove(id);
+        Dense()[id] = kInTable;
+        SetHashed(id, element);
+        return;
+    }
+    if (old == kInTable) RemoveHashed(id);
+    if (old < kFirstCode) ++m_count;
+    Dense()[id] = code;
 }
 
 bool CPrgElementIdMap::Remove(std::uint64_t id) {
     if (id >= m_denseSize) return RemoveHashed(id);
-    if (!m_dense[id]) return false;
-    m_dense[id] = nullptr;
+    const std::uint32_t old = Dense()[id];
+    if (old == kAbsent) return false;
+    Dense()[id] = kAbsent;
+    if (old == kInTable) return RemoveHashed(id);
     --m_count;
     return true;
 }
 
 void CPrgElementIdMap::RemoveAll() {
-    m_dense.reset();
+    m_dense = CZeroedPages();
     m_denseSize = 0;
+    m_base = 0;
+    m_hasBase = false;
     m_slots.reset();
     m_mask = 0;
     m_shift = 64;
@@ -83,30 +116,68 @@ bool CPrgElementIdMap::RemoveHashed(std::uint64_t id) {
 
 void CPrgElementIdMap::GrowDense(std::uint64_t end) {
     const std::uint64_t size = std::max({end, m_denseSize * 2, kFirstDenseSize});
-    auto dense = std::make_unique<CPrgElement*[]>(size);  // zeroed: every id absent
-    std::copy(m_dense.get(), m_dense.get() + m_denseSize, dense.get());
+    CZeroedPages dense(size * sizeof(std::uint32_t));  // zeroed: every id absent
+    if (m_denseSize) std::memcpy(dense.Get(), m_dense.Get(), m_denseSize * sizeof(std::uint32_t));
     m_dense = std::move(dense);
     m_denseSize = size;
     if (m_hashedCount > 0) RebuildHashed(m_mask + 1);
 }
 
 void CPrgElementIdMap::RebuildHashed(std::uint64_t capacity) {
-    std::unique_ptr<Slot[]> old = std::move(m_slots);
-    const std::uint64_t oldCapacity = m_mask ? m_mask + 1 : 0;
-    m_slots = std::make_unique<Slot[]>(capacity);  // zeroed: every slot free
-    m_mask = capacity - 1;
-    m_shift = 64 - std::countr_zero(capacity);
-    m_hashedCount = 0;
-    for (std::uint64_t i = 0; i < oldCapacity; ++i) {
-        const Slot& entry = old[i];
-        if (!entry.element) continue;
-        if (entry.id < m_denseSize) {
-            m_dense[entry.id] = entry.element;
+    // Moves every table entry into a fresh table of the capacity, or into the array when the array covers
+    // its id and the base reaches its element. Gives the number of entries the array covers but the base
+    // does not reach, though another base could (8-byte aligned), and one of them.
+    const auto placeAll = [this](std::uint64_t size, CPrgElement*& beyond) {
+        std::unique_ptr<Slot[]> old = std::move(m_slots);
+        const std::uint64_t oldCapacity = m_mask ? m_mask + 1 : 0;
+        m_slots = std::make_unique<Slot[]>(size);  // zeroed: every slot free
+        m_mask = size - 1;
+        m_shift = 64 - std::countr_zero(size);
+        m_hashedCount = 0;
+        std::int64_t beyondReach = 0;
+        for (std::uint64_t i = 0; i < oldCapacity; ++i) {
+            const Slot& entry = old[i];
+            if (!entry.element) continue;
+            if (entry.id < m_denseSize) {
+                std::uint32_t code = 0;
+                const bool coded = Encode(entry.element, code);
+                Dense()[entry.id] = coded ? code : kInTable;
+                if (coded) continue;
+                if (reinterpret_cast<std::uintptr_t>(entry.element) % kCodeStep == 0) {
+                    ++beyondReach;
+                    beyond = entry.element;
+                }
+            }
+            std::uint64_t slot = Home(entry.id);
+            while (m_slots[slot].element) slot = (slot + 1) & m_mask;
+            m_slots[slot] = entry;
+            ++m_hashedCount;
+        }
+        return beyondReach;
+    };
+    CPrgElement* beyond = nullptr;
+    if (placeAll(capacity, beyond) * 2 <= m_count) return;
+    // Most entries lie beyond the base's reach (a large document's first elements come from the heap, its
+    // later ones from huge-page chunks far from it): the base moves to one of them. Every array entry is
+    // coded again; those the new base does not reach wait aside while the table is placed again under it,
+    // then go into the table. This happens only as the table is rebuilt, so it stays linear.
+    const std::uintptr_t oldBase = m_base;
+    std::uint32_t code = 0;
+    m_hasBase = false;
+    Encode(beyond, code);
+    std::vector<Slot> aside;
+    for (std::uint64_t id = 0; id < m_denseSize; ++id) {
+        const std::uint32_t entry = Dense()[id];
+        if (entry < kFirstCode) continue;
+        auto* element = reinterpret_cast<CPrgElement*>(oldBase + (static_cast<std::uintptr_t>(entry - kFirstCode) << 3));
+        if (Encode(element, code)) {
+            Dense()[id] = code;
             continue;
         }
-        std::uint64_t slot = Home(entry.id);
-        while (m_slots[slot].element) slot = (slot + 1) & m_mask;
-        m_slots[slot] = entry;
-        ++m_hashedCount;
+        Dense()[id] = kInTable;
+        aside.push_back({id, element});
+        --m_count;  // counted again as it goes into the table
     }
+    placeAll(m_mask + 1, beyond);
+    for (const Slot& entry : aside) SetHashed(entry.id, entry.element);
 }

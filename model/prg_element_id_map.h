@@ -1,12 +1,16 @@
 // The id map of a program document: from element id to element. A document issues ids from a counter, so
-// the ids it holds are mostly dense: those up to about twice the count sit in an array indexed by id
-// (one read per look-up, 8 to 16 bytes per element); any others sit in a flat table of id and element
-// slots with linear probing. Neither part chains nodes, so a look-up at a million elements reads about
-// as little memory as at a hundred thousand.
+// the ids it holds are mostly dense: those up to about twice the count sit in an array indexed by id; any
+// others sit in a flat table of id and element slots with linear probing. An array entry is 32 bits: the
+// element's distance from a base address in 8-byte steps, which reaches 32 GB of addresses around the
+// first element entered (an element outside that reach is kept in the table, its array entry says so).
+// Half the bytes of a pointer per id, and an array of 2 MB or more on huge pages, keep a look-up at a
+// million elements as cheap as at a hundred thousand: the array stays in the cache and in the TLB.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+
+#include "port/zeroed_pages.h"
 
 class CPrgElement;
 
@@ -21,10 +25,16 @@ public:
     std::int64_t GetSlotCount() const {
         return static_cast<std::int64_t>(m_denseSize + (m_mask ? m_mask + 1 : 0));
     }
+    // The entries kept in the table, for ids below or past the array.
+    std::int64_t GetTableCount() const { return m_hashedCount; }
 
     // The element entered under the id, or null.
     CPrgElement* Find(std::uint64_t id) const {
-        if (id < m_denseSize) return m_dense[id];
+        if (id < m_denseSize) {
+            const std::uint32_t entry = Dense()[id];
+            if (entry >= kFirstCode) return Decode(entry);
+            if (entry == kAbsent) return nullptr;
+        }
         if (m_hashedCount == 0) return nullptr;
         for (std::uint64_t slot = Home(id);; slot = (slot + 1) & m_mask) {
             const Slot& s = m_slots[slot];
@@ -44,6 +54,18 @@ private:
         std::uint64_t id;
         CPrgElement* element;  // null: a free slot
     };
+    // Array entries: no element, the element is in the table, or an element's code from kFirstCode on.
+    static constexpr std::uint32_t kAbsent = 0;
+    static constexpr std::uint32_t kInTable = 1;
+    static constexpr std::uint32_t kFirstCode = 2;
+
+    std::uint32_t* Dense() const { return static_cast<std::uint32_t*>(m_dense.Get()); }
+    CPrgElement* Decode(std::uint32_t code) const {
+        return reinterpret_cast<CPrgElement*>(m_base + (static_cast<std::uintptr_t>(code - kFirstCode) << 3));
+    }
+    // The element's array code; false when the element lies outside the reach of the base (which the
+    // first element coded sets).
+    bool Encode(const CPrgElement* element, std::uint32_t& code);
     // The slot a key starts its probe at: the high bits of a multiplicative hash, which spreads ids
     // issued in a row over the whole table.
     std::uint64_t Home(std::uint64_t id) const { return (id * 0x9E3779B97F4A7C15ull) >> m_shift; }
@@ -52,11 +74,13 @@ private:
     // Makes the array cover ids below at least `end`, taking over the table's entries it now covers.
     void GrowDense(std::uint64_t end);
     // Moves every entry of the table into a table of the given power-of-two size (0: none), or into the
-    // array when the array covers it.
+    // array when the array covers it and the element is within reach.
     void RebuildHashed(std::uint64_t capacity);
 
-    std::unique_ptr<CPrgElement*[]> m_dense;
+    CZeroedPages m_dense;
     std::uint64_t m_denseSize = 0;
+    std::uintptr_t m_base = 0;
+    bool m_hasBase = false;
     std::unique_ptr<Slot[]> m_slots;
     std::uint64_t m_mask = 0;
     int m_shift = 64;

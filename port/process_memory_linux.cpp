@@ -1,7 +1,10 @@
 // Resident size and peak from /proc/self/status; the peak is reset through /proc/self/clear_refs after
 // the C library has handed its free heap back to the system.
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +34,15 @@ std::int64_t StatusBytes(const char* name) {
 }  // namespace
 
 void GiveFreeHeapBack() { malloc_trim(0); }
+
+void GiveBackPages(const void* block, const void* from, const void* to) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto blockStart = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first =
+        std::max((blockStart + page - 1) & ~(page - 1), reinterpret_cast<std::uintptr_t>(from) & ~(page - 1));
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
+    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
 
 bool ResetPeakResidentBytes() {
     GiveFreeHeapBack();

@@ -3,6 +3,8 @@
 #include "base/attr_table.h"
 #include "base/attr_words.h"
 #include "model/forms/packed_layers.h"
+#include "model/forms/prg_doc_storage.h"
+#include "model/forms/released_memory_stream.h"
 #include "model/prg_doc_data.h"
 
 namespace {
@@ -79,14 +81,17 @@ bool CPrgDocData::SavePackedForm(CMMem& out, bool outputTestAtTop) {
 }
 
 bool CPrgDocData::UnpackComponentProgram(CPrgDocData** out) {
+    CMMem packed;
+    packed.Append(m_attachedData.GetData(), m_attachedData.GetSize());
+    return UnpackPackedProgram(packed, this, out);
+}
+
+bool UnpackPackedProgram(CMMem& packed, const CPrgDocData* interfaceDocument, CPrgDocData** out) {
     *out = nullptr;
-    CMMem payload;
-    if (m_attachedData.GetSize() == 0 ||
-        !DecodePackedPayload(m_attachedData.GetData(), m_attachedData.GetSize(), payload))
-        return false;
+    if (packed.GetSize() == 0 || !DecodePackedPayloadInPlace(packed)) return false;
     auto* program = new CPrgDocData(kPrgDocKindBinary);
-    CMemoryInputStream stream(payload.GetData(), payload.GetSize());
-    if (!program->LoadPackedPayload(stream, this)) {
+    CReleasingMemoryInputStream stream(packed.GetData(), packed.GetSize());
+    if (!program->LoadPackedPayload(stream, interfaceDocument)) {
         program->Release();
         return false;
     }

@@ -181,6 +181,31 @@ void MakeRandomDesKeys(BYTE keys[kDesKeysSize]) {
     for (int k = 0; k < 3; ++k) MakeRandomDesKey(keys + 8 * k);
 }
 
+// A layer of n data bytes and its keys after them, in the buffer, through triple DES or SM4 in place:
+// enciphering draws the keys first, deciphering drops them after. A failure empties the buffer.
+bool DesLayer(CMMem& layer, std::int64_t n, bool encipher) {
+    BYTE* data = layer.GetData();
+    BYTE* keys = data + n;
+    if (encipher) MakeRandomDesKeys(keys);
+    EVP_CIPHER_CTX* context = NewEcbContext(EVP_des_ede3_ecb(), keys, encipher);
+    bool ok = context && DesUnits(data, n, context);
+    EVP_CIPHER_CTX_free(context);
+    if (!encipher) layer.SetSize(n);
+    if (!ok) layer.Free();
+    return ok;
+}
+
+bool Sm4Layer(CMMem& layer, std::int64_t n, bool encipher) {
+    BYTE* data = layer.GetData();
+    BYTE* key = data + n;
+    if (encipher) FillNonZeroRandomBytes(key, kSm4KeySize);
+    CSm4KeySchedule schedule;
+    bool ok = schedule.SetKey(key) && Sm4Units(data, n, schedule, encipher);
+    if (!encipher) layer.SetSize(n);
+    if (!ok) layer.Free();
+    return ok;
+}
+
 }  // namespace
 
 // ---- triple DES ----
@@ -195,15 +220,7 @@ void MakeRandomDesKey(BYTE key[8]) {
 bool TripleDesCipherBuffer(const BYTE* bytes, std::int64_t length, CMMem& out, bool encipher) {
     std::int64_t n = 0;
     if (!PrepareLayer(bytes, length, kDesKeysSize, encipher, out, &n)) return false;
-    BYTE* data = out.GetData();
-    BYTE* keys = data + n;
-    if (encipher) MakeRandomDesKeys(keys);
-    EVP_CIPHER_CTX* context = NewEcbContext(EVP_des_ede3_ecb(), keys, encipher);
-    bool ok = context && DesUnits(data, n, context);
-    EVP_CIPHER_CTX_free(context);
-    if (!encipher) out.SetSize(n);
-    if (!ok) out.Free();
-    return ok;
+    return DesLayer(out, n, encipher);
 }
 
 // ---- SM4 ----
@@ -246,14 +263,7 @@ bool Sm4DecryptBlock(const BYTE in[16], BYTE out[16], const CSm4KeySchedule& sch
 bool Sm4CipherBuffer(const BYTE* bytes, std::int64_t length, CMMem& out, bool encipher) {
     std::int64_t n = 0;
     if (!PrepareLayer(bytes, length, kSm4KeySize, encipher, out, &n)) return false;
-    BYTE* data = out.GetData();
-    BYTE* key = data + n;
-    if (encipher) FillNonZeroRandomBytes(key, kSm4KeySize);
-    CSm4KeySchedule schedule;
-    bool ok = schedule.SetKey(key) && Sm4Units(data, n, schedule, encipher);
-    if (!encipher) out.SetSize(n);
-    if (!ok) out.Free();
-    return ok;
+    return Sm4Layer(out, n, encipher);
 }
 
 // ---- zlib ----
@@ -322,10 +332,19 @@ bool EncodePackedPayload(const BYTE* bytes, std::int64_t length, CMMem& out) {
 
 bool DecodePackedPayload(const BYTE* bytes, std::int64_t length, CMMem& out) {
     out.Free();
-    CMMem zlibForm, sm4Form;
-    if (!TripleDesCipherBuffer(bytes, length, zlibForm, false)) return false;
-    if (!InflateWithSize(zlibForm.GetData(), zlibForm.GetSize(), sm4Form)) return false;
-    return Sm4CipherBuffer(sm4Form.GetData(), sm4Form.GetSize(), out, false);
+    if (!bytes || length <= 0) return false;
+    std::memcpy(out.SetSize(length), bytes, static_cast<std::size_t>(length));
+    return DecodePackedPayloadInPlace(out);
+}
+
+bool DecodePackedPayloadInPlace(CMMem& bytes) {
+    CMMem sm4Form;
+    const bool inflated = bytes.GetSize() > kDesKeysSize && DesLayer(bytes, bytes.GetSize() - kDesKeysSize, false) &&
+                          InflateWithSize(bytes.GetData(), bytes.GetSize(), sm4Form);
+    bytes.Free();
+    if (!inflated || sm4Form.GetSize() <= kSm4KeySize) return false;
+    bytes.SwapBlock(sm4Form);
+    return Sm4Layer(bytes, bytes.GetSize() - kSm4KeySize, false);
 }
 
 // ---- the payload as it is written ----

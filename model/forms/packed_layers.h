@@ -79,3 +79,7 @@ private:
 // The reverse: P from the packed payload. The inflated length must be the stored one and at most
 // kMaxInflatedPayloadBytes; damaged or short input gives false.
 bool DecodePackedPayload(const BYTE* bytes, std::int64_t length, CMMem& out);
+// The same on packed bytes held in a buffer, each layer deciphered where it lies: the buffer ends up
+// holding P, or empty on failure. Only inflating takes a second buffer, so at most the packed and the
+// inflated bytes are held at once.
+bool DecodePackedPayloadInPlace(CMMem& bytes);

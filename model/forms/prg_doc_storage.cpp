@@ -95,8 +95,18 @@ bool LoadPrgDocDataFromFile(const WCHAR* path, CComObject* existingDocument, CPr
         *outDocument = document;
         return true;
     }
+    // A component document read here is let go once unpacked, so its packed bytes are decoded where they
+    // lie rather than in a copy: only the payload is held while the program is read. A document the
+    // caller gave keeps its bytes.
     CPrgDocData* unpacked = nullptr;
-    const bool ok = document->UnpackComponentProgram(&unpacked);
+    bool ok;
+    if (document == existingDocument) {
+        ok = document->UnpackComponentProgram(&unpacked);
+    } else {
+        CMMem packed;
+        packed.SwapBlock(document->GetAttachedData());
+        ok = UnpackPackedProgram(packed, document, &unpacked);
+    }
     document->Release();
     if (ok)
         *outDocument = unpacked;

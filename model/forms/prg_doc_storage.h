@@ -16,6 +16,12 @@ int GetPrgDocKindOfPath(const WCHAR* path);
 bool LoadPrgDocDataFromFile(const WCHAR* path, CComObject* existingDocument, CPrgDocData** outDocument,
                             CWString* reason = nullptr);
 
+// The full program that a component program's packed bytes carry (as a new binary-form document;
+// declarations found in the interface document by id take its source positions). The bytes are decoded
+// where they lie and used up (the pages read go back to the system while the program is read). False
+// when they cannot be unpacked.
+bool UnpackPackedProgram(CMMem& packed, const CPrgDocData* interfaceDocument, CPrgDocData** out);
+
 // Writes the document in the form the path's extension chooses: its own form, a copy of it in the other
 // source form, or the component program made from it. A component program's document is saved only as
 // a component program. The bytes go to a temporary file beside the target that is flushed and renamed

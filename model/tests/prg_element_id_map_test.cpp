@@ -1,5 +1,6 @@
 // The id map's array and table: growth with dense and sparse ids, replacing and removing ids against a
-// reference map, and a document's map freed when the document is cleared and rebuilt when it is used again.
+// reference map, elements beyond the array's reach kept in the table, and a document's map freed when the
+// document is cleared and rebuilt when it is used again.
 #include "model/prg_element_id_map.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,102 @@ TEST(PrgElementIdMapTest, ReplacesAndRemovesLikeAReferenceMap) {
     for (const auto& [id, element] : model) EXPECT_TRUE(map.Remove(id));
     EXPECT_EQ(map.GetCount(), 0);
     for (std::uint64_t id = 0; id < 3000; ++id) ASSERT_EQ(map.Find(id << 24), nullptr);
+}
+
+// Stand-in elements at any address, for entries the array cannot code.
+CPrgElement* At(std::uint64_t address) { return reinterpret_cast<CPrgElement*>(address); }
+
+TEST(PrgElementIdMapTest, ElementsBeyondTheArraysReachAreKeptInTheTable) {
+    // The first element entered sets the array's base 16 GB below itself; the array codes elements 8-byte
+    // aligned within 32 GB of the base.
+    const std::uint64_t first = 1ull << 40;
+    const std::uint64_t below = first - (1ull << 34), above = below + (8ull << 32) - 24;
+    struct Step {
+        std::uint64_t id;
+        std::uint64_t address;  // 0: remove the id
+        std::int64_t inTable;   // table entries after the step
+    };
+    const Step steps[] = {
+        {5, first, 0},
+        {6, below, 0},           // the base itself
+        {7, above, 0},           // the last coded step
+        {8, below - 8, 1},       // below the base
+        {9, above + 8, 2},       // past the reach
+        {10, first + 4, 3},      // not 8-byte aligned
+        {8, first + 8, 2},       // a far entry replaced by a near one
+        {5, 3ull << 46, 3},      // a near entry replaced by a far one
+        {5, 3ull << 46 | 8, 3},  // a far entry replaced by another far one
+        {9, 0, 2},               // a far entry removed
+        {10, 0, 1},
+        {11, first + 4096, 1},
+        {5, first, 0},
+    };
+    CPrgElementIdMap map;
+    std::unordered_map<std::uint64_t, CPrgElement*> model;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.id);
+        if (step.address) {
+            map.Set(step.id, At(step.address));
+            model[step.id] = At(step.address);
+        } else {
+            EXPECT_TRUE(map.Remove(step.id));
+            model.erase(step.id);
+        }
+        EXPECT_EQ(map.GetTableCount(), step.inTable);
+        ExpectSameEntries(map, model);
+        EXPECT_EQ(map.Find(12), nullptr);
+    }
+    // Ids past the array go to the table; when the array grows over them, a near element moves into it
+    // and a far one stays.
+    map.Set(3000, At(first + 8));
+    map.Set(3001, At(1));
+    model[3000] = At(first + 8);
+    model[3001] = At(1);
+    EXPECT_EQ(map.GetTableCount(), 2);
+    for (std::uint64_t id = 100; id < 3000; ++id) {
+        map.Set(id, At(first + id * 8));
+        model[id] = At(first + id * 8);
+    }
+    EXPECT_EQ(map.GetTableCount(), 1);
+    ExpectSameEntries(map, model);
+    EXPECT_TRUE(map.Remove(3001));
+    EXPECT_FALSE(map.Remove(3001));
+    EXPECT_EQ(map.GetTableCount(), 0);
+    EXPECT_EQ(map.Find(3001), nullptr);
+    EXPECT_EQ(map.Find(3000), At(first + 8));
+}
+
+// Elements made first in one area (the heap) and then in another far from it (huge-page chunks): once
+// most entries sit in the table, the base moves to the later area and only the first area's entries stay
+// there. Ids replaced and removed along the way, in three areas, keep agreeing with a reference map.
+TEST(PrgElementIdMapTest, TheBaseMovesToWhereMostElementsLie) {
+    const std::uint64_t heap = 0x560000000000ull, chunks = 0x7f0000000000ull, third = 0x300000000000ull;
+    CPrgElementIdMap map;
+    std::unordered_map<std::uint64_t, CPrgElement*> model;
+    for (std::uint64_t id = 1; id <= 60000; ++id) {
+        const std::uint64_t address = (id <= 8000 ? heap : chunks) + id * 288;
+        map.Set(id, At(address));
+        model[id] = At(address);
+    }
+    ExpectSameEntries(map, model);
+    EXPECT_EQ(map.GetTableCount(), 8000);
+
+    std::mt19937_64 random(7);
+    const std::uint64_t areas[] = {heap, chunks, third};
+    for (int step = 0; step < 300000; ++step) {
+        const std::uint64_t id = random() % 70000 + 1;
+        if (random() % 4 == 0) {
+            EXPECT_EQ(map.Remove(id), model.erase(id) == 1) << id;
+            continue;
+        }
+        // Mostly the third area after a while; now and then an element no base can code.
+        const std::uint64_t area = areas[step > 150000 && random() % 5 ? 2 : random() % 2];
+        const std::uint64_t address = area + (random() % 1000000) * 8 + (random() % 100 == 0 ? 4 : 0);
+        map.Set(id, At(address));
+        model[id] = At(address);
+        if (step % 50000 == 0) ExpectSameEntries(map, model);
+    }
+    ExpectSameEntries(map, model);
 }
 
 TEST(PrgElementIdMapTest, ADocumentFreesItsTableWhenClearedAndBuildsItAgainOnUse) {

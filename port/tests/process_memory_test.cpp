@@ -1,8 +1,11 @@
 // The resident size and its peak: touching a large block raises the peak by about its size, and a reset
-// starts the peak again from the resident size; freed room inside the heap is handed back.
+// starts the peak again from the resident size; freed room inside the heap is handed back, and so are
+// the whole pages of a block between two marks.
 #include "port/process_memory.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -42,4 +45,38 @@ TEST(ProcessMemory, FreedHeapInsideTheHeapGoesBackToTheSystem) {
     ASSERT_GT(held, 0);
     GiveFreeHeapBack();
     EXPECT_LT(GetResidentBytes(), held - (std::int64_t{32} << 20));
+}
+
+TEST(ProcessMemory, GivesBackTheWholePagesOfABlockBetweenTheMarks) {
+    const std::int64_t page = sysconf(_SC_PAGESIZE);
+    constexpr int kPages = 8;
+    struct Case {
+        std::int64_t block, from, to;  // offsets into the mapping
+        std::vector<int> givenBack;    // pages that read as zeros after
+    };
+    const std::int64_t p = page;
+    const Case cases[] = {
+        {100, 100, 3 * p + 5, {1, 2}},       // the block's first page is not wholly inside it
+        {0, 0, 3 * p, {0, 1, 2}},            // up to a page's end
+        {0, 2 * p + 700, 5 * p, {2, 3, 4}},  // from the page holding `from`
+        {0, p + 1, 2 * p - 1, {}},           // less than a page apart
+        {0, 4 * p, 4 * p, {}},               // nothing between
+        {3 * p + 9, 0, 8 * p, {4, 5, 6, 7}}, // nothing before the block
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        auto* mapping = static_cast<unsigned char*>(
+            mmap(nullptr, static_cast<std::size_t>(kPages * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        ASSERT_NE(mapping, MAP_FAILED);
+        std::memset(mapping, 0xA5, static_cast<std::size_t>(kPages * page));
+        GiveBackPages(mapping + c.block, mapping + c.from, mapping + c.to);
+        std::vector<int> zeroed;
+        for (int k = 0; k < kPages; ++k) {
+            const unsigned char first = mapping[k * page], last = mapping[(k + 1) * page - 1];
+            EXPECT_EQ(first, last) << k;  // a page goes back whole or not at all
+            if (first == 0) zeroed.push_back(k);
+        }
+        EXPECT_EQ(zeroed, c.givenBack);
+        munmap(mapping, static_cast<std::size_t>(kPages * page));
+    }
 }

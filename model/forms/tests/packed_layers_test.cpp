@@ -186,15 +186,26 @@ TEST(PackedLayers, WriterWithNothingWrittenFails) {
     EXPECT_EQ(packed.GetSize(), 0);
 }
 
+// Decodes the bytes from a copy and where they lie: both agree, and the buffer decoded in place holds
+// the payload, or nothing once it is refused.
+bool DecodesBothWays(const BYTE* bytes, std::int64_t length, const Bytes& data) {
+    CMMem back, inPlace;
+    const bool decoded = DecodePackedPayload(bytes, length, back);
+    inPlace.Append(bytes, length);
+    EXPECT_EQ(DecodePackedPayloadInPlace(inPlace), decoded);
+    EXPECT_EQ(ToBytes(inPlace), decoded ? data : Bytes());
+    return decoded;
+}
+
 // A packed payload whose zlib layer is changed by `damage` and enciphered again.
 bool DecodesAfter(void (*damage)(CMMem& zlibLayer)) {
     const Bytes data = RandomBytes(3000, 9);
-    CMMem packed, zlibLayer, again, back;
+    CMMem packed, zlibLayer, again;
     EXPECT_TRUE(EncodePackedPayload(data.data(), static_cast<std::int64_t>(data.size()), packed));
     EXPECT_TRUE(TripleDesCipherBuffer(packed.GetData(), packed.GetSize(), zlibLayer, false));
     damage(zlibLayer);
     EXPECT_TRUE(TripleDesCipherBuffer(zlibLayer.GetData(), zlibLayer.GetSize(), again, true));
-    return DecodePackedPayload(again.GetData(), again.GetSize(), back);
+    return DecodesBothWays(again.GetData(), again.GetSize(), data);
 }
 
 void AddToLength(CMMem& z, std::int32_t delta) {
@@ -222,6 +233,16 @@ TEST(PackedLayers, DamagedZlibLayerOrWrongLengthIsRefused) {
     }));
     CMMem out;
     EXPECT_FALSE(DecodePackedPayload(nullptr, 0, out));
+    // Cut short: too short for the DES keys, for a zlib stream, or missing only its last byte.
+    const Bytes data = RandomBytes(100, 4);
+    CMMem packed;
+    ASSERT_TRUE(EncodePackedPayload(data.data(), static_cast<std::int64_t>(data.size()), packed));
+    for (const std::int64_t length : {std::int64_t(1), std::int64_t(24), std::int64_t(25), std::int64_t(40),
+                                      packed.GetSize() - 1}) {
+        SCOPED_TRACE(length);
+        EXPECT_FALSE(DecodesBothWays(packed.GetData(), length, data));
+    }
+    EXPECT_TRUE(DecodesBothWays(packed.GetData(), packed.GetSize(), data));
 }
 
 TEST(PackedLayers, CompressedFormEndsWithTheLength) {

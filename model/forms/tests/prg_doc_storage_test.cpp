@@ -267,6 +267,11 @@ TEST(PrgDocStorageTest, ComponentPrograms) {
     EXPECT_NE(out, component.doc);
     EXPECT_EQ(component->GetRefCount(), 1);
     EXPECT_EQ(FirstDifference(WriteText(*out), program), "");
+    // It keeps its packed bytes: unpacking it again gives the program again.
+    CPrgDocData* again = nullptr;
+    ASSERT_TRUE(component->UnpackComponentProgram(&again));
+    DocHolder second(again);
+    EXPECT_EQ(FirstDifference(WriteText(*again), program), "");
     // Its tree holds only the interface, so it is saved as nothing but a component program.
     EXPECT_FALSE(SavePrgDocDataToFile(*component.doc, folder.File("interface.tsq").c_str()));
 
