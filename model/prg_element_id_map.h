@@ -2,7 +2,8 @@
 // the ids it holds are mostly dense: those up to about twice the count sit in an array indexed by id; any
 // others sit in a flat table of id and element slots with linear probing. An array entry is 32 bits: the
 // element's distance from a base address in 8-byte steps, which reaches 32 GB of addresses around the
-// first element entered (an element outside that reach is kept in the table, its array entry says so).
+// first element entered; an element outside that reach is kept in the table, its array entry says so,
+// and when most entries lie outside it the base moves to where they are as the table is rebuilt.
 // Half the bytes of a pointer per id, and an array of 2 MB or more on huge pages, keep a look-up at a
 // million elements as cheap as at a hundred thousand: the array stays in the cache and in the TLB.
 #pragma once
@@ -64,7 +65,7 @@ private:
         return reinterpret_cast<CPrgElement*>(m_base + (static_cast<std::uintptr_t>(code - kFirstCode) << 3));
     }
     // The element's array code; false when the element lies outside the reach of the base (which the
-    // first element coded sets).
+    // first element coded sets, and a rebuild may move).
     bool Encode(const CPrgElement* element, std::uint32_t& code);
     // The slot a key starts its probe at: the high bits of a multiplicative hash, which spreads ids
     // issued in a row over the whole table.
