@@ -5,11 +5,10 @@
 
 #include <cstddef>
 
+#include "port/heapkit/huge_page_regions.h"
+
 class CZeroedPages {
 public:
-    // Blocks from this size on are mapped on huge pages.
-    static constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
-
     CZeroedPages() = default;
     // Throws std::bad_alloc when the system gives no memory.
     explicit CZeroedPages(std::size_t bytes);
@@ -21,7 +20,8 @@ public:
 
     void* Get() const { return m_block; }
     std::size_t GetSize() const { return m_bytes; }
-    // Whether the block was mapped on its own (and asked for huge pages) rather than taken from the heap.
+    // Whether the block was mapped on its own (and asked for huge pages) rather than taken from the heap:
+    // blocks from kHugePageBytes on are.
     bool IsMapped() const { return m_bytes >= kHugePageBytes; }
 
 private:

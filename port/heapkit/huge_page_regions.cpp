@@ -55,24 +55,29 @@ Arena& TheArena() {
 
 std::size_t RegionsPerChunk(std::size_t regionBytes) { return kChunkRoom / regionBytes; }
 
-// Maps twice the chunk size and keeps the aligned 2 MB inside it. The advice may fail (a kernel without
-// huge pages): the chunk then serves on small pages.
 Chunk* MapChunk(std::size_t regionBytes) {
-    const std::size_t span = 2 * kHugePageBytes;
-    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    const auto raw = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t start = (raw + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
-    const std::uintptr_t end = start + kHugePageBytes;
-    if (start > raw) munmap(mapped, start - raw);
-    if (raw + span > end) munmap(reinterpret_cast<void*>(end), raw + span - end);
-    madvise(reinterpret_cast<void*>(start), kHugePageBytes, MADV_HUGEPAGE);
-    auto* chunk = reinterpret_cast<Chunk*>(start);
+    void* start = MapHugePageAligned(kHugePageBytes);
+    if (!start) return nullptr;
+    auto* chunk = static_cast<Chunk*>(start);
     *chunk = Chunk{nullptr, nullptr, regionBytes, 0, 0, nullptr};
     return chunk;
 }
 
 }  // namespace
+
+// Maps one huge page more than asked and keeps the part that starts at a 2 MB boundary.
+void* MapHugePageAligned(std::size_t bytes) {
+    const std::size_t span = bytes + kHugePageBytes;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto raw = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (raw + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const std::uintptr_t end = start + bytes;
+    if (start > raw) munmap(mapped, start - raw);
+    if (raw + span > end) munmap(reinterpret_cast<void*>(end), raw + span - end);
+    madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(start);
+}
 
 void* TakeHugePageRegion(std::size_t bytes) {
     const std::size_t regionBytes = (bytes + kAlignment - 1) / kAlignment * kAlignment;

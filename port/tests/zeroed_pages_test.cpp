@@ -32,7 +32,7 @@ bool AllZero(const CZeroedPages& block) {
 }
 
 TEST(ZeroedPages, EverySizeComesZeroedAndMappedBlocksGoBackWhenFreed) {
-    constexpr std::size_t kHuge = CZeroedPages::kHugePageBytes;
+    constexpr std::size_t kHuge = kHugePageBytes;
     const struct {
         std::size_t bytes;
         bool mapped;
@@ -62,7 +62,7 @@ TEST(ZeroedPages, EverySizeComesZeroedAndMappedBlocksGoBackWhenFreed) {
 }
 
 TEST(ZeroedPages, AMovedBlockKeepsItsBytesAndLeavesTheSourceEmpty) {
-    for (const std::size_t bytes : {std::size_t(64), CZeroedPages::kHugePageBytes * 2}) {
+    for (const std::size_t bytes : {std::size_t(64), kHugePageBytes * 2}) {
         SCOPED_TRACE(bytes);
         CZeroedPages first(bytes);
         static_cast<unsigned char*>(first.Get())[bytes - 1] = 7;
@@ -79,7 +79,7 @@ TEST(ZeroedPages, AMovedBlockKeepsItsBytesAndLeavesTheSourceEmpty) {
         EXPECT_EQ(second.Get(), nullptr);
         third = CZeroedPages();
         EXPECT_EQ(third.Get(), nullptr);
-        if (bytes >= CZeroedPages::kHugePageBytes) {
+        if (bytes >= kHugePageBytes) {
             EXPECT_FALSE(IsMappedRange(block, bytes));
         }
     }
