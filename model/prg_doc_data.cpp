@@ -41,6 +41,8 @@ bool CPrgDocData::IsKindOf(const CComTypeId* id) const {
 void CPrgDocData::Clear() {
     m_clearing = 1;
     m_numbering = NumberingState::kStaleWhole;
+    m_shifts.clear();
+    m_numberingWalk = 0;
     m_topGroup.RemoveElements(0, m_topGroup.GetCount());
     m_attachedData.Free();
     m_idMap.RemoveAll();

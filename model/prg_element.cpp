@@ -106,6 +106,24 @@ void CPrgElement::DestroyParts() {
 
 CPrgDocData* CPrgElement::GetDocument() const { return m_group ? m_group->GetDocument() : nullptr; }
 
+// The document whose numbering holds the element: its group's, or for a group made while its element was
+// out of every document (and never told since), the tree's.
+const CPrgDocData* CPrgElement::GetNumberingDocument() const {
+    if (!m_group) return nullptr;
+    const CPrgDocData* document = m_group->GetDocument();
+    return document ? document : m_group->GetTreeDocument();
+}
+
+std::int64_t CPrgElement::GetOrdinal() const {
+    const CPrgDocData* document = GetNumberingDocument();
+    return document ? document->ShiftedOrdinal(m_ordinal, m_numberingWalk) : m_ordinal;
+}
+
+std::int64_t CPrgElement::GetDisplayRow() const {
+    const CPrgDocData* document = GetNumberingDocument();
+    return document ? document->ShiftedRow(m_displayRow, m_numberingWalk) : m_displayRow;
+}
+
 CPrgElement* CPrgElement::GetParent() const { return m_group ? m_group->GetParent() : nullptr; }
 
 // ---- texts ----
@@ -156,7 +174,7 @@ void CPrgElement::SetLineText(const WCHAR* text) {
 
 void CPrgElement::SetBlockMark(int mark) {
     if (mark == m_blockMark) return;
-    m_blockMark = mark;
+    m_blockMark = static_cast<std::int16_t>(mark);
     if (m_group) m_group->NoteChange();
 }
 
