@@ -3,8 +3,11 @@
 // numbered.
 #include <algorithm>
 
+#include "model/numbering_shifts.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_fold_all.h"
+
+std::atomic<int> g_documentsWithNumberingShifts{0};
 
 namespace {
 
@@ -67,6 +70,10 @@ bool IsPlaceBefore(const std::vector<std::int64_t>& groupPath, std::int64_t inde
 
 }  // namespace
 
+void NoteDocumentNumberingShifts(int change) {
+    g_documentsWithNumberingShifts.fetch_add(change, std::memory_order_relaxed);
+}
+
 void CPrgDocData::RenumberLines() { NumberWholeDocument(FoldAll::kKeep); }
 
 bool CPrgDocData::ExpandOrCollapseAll(bool expand) {
@@ -76,6 +83,7 @@ bool CPrgDocData::ExpandOrCollapseAll(bool expand) {
 bool CPrgDocData::NumberWholeDocument(FoldAll fold) {
     // Everything is numbered below, so the flag changes of the walk need no note.
     m_numbering = NumberingState::kStaleWhole;
+    if (!m_shifts.empty()) NoteDocumentNumberingShifts(-1);
     m_shifts.clear();
     m_numberingWalk = 0;
     NumberingCounters counters;
@@ -190,6 +198,7 @@ void CPrgDocData::RenumberFrom(const CPrgElement& start, ShiftSearch& search) {
     const std::int64_t fromRow = search.stop->GetDisplayRow(), fromOrdinal = search.stop->GetOrdinal();
     const std::int64_t rowDelta = search.stopRow - fromRow, ordinalDelta = search.stopOrdinal - fromOrdinal;
     if (rowDelta == 0 && ordinalDelta == 0) return;
+    if (m_shifts.empty()) NoteDocumentNumberingShifts(+1);
     m_shifts.push_back({counters.walk, fromOrdinal, fromRow, ordinalDelta, rowDelta});
     m_totalRows += rowDelta;
     m_ordinalCount += ordinalDelta;

@@ -7,6 +7,7 @@
 
 #include "model/forms/prg_record_codec.h"
 #include "model/compact_text.h"
+#include "model/numbering_shifts.h"
 #include "model/pooled_text.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element_group.h"
@@ -115,11 +116,13 @@ const CPrgDocData* CPrgElement::GetNumberingDocument() const {
 }
 
 std::int64_t CPrgElement::GetOrdinal() const {
+    if (CountDocumentsWithNumberingShifts() == 0) return m_ordinal;
     const CPrgDocData* document = GetNumberingDocument();
     return document ? document->ShiftedOrdinal(m_ordinal, m_numberingWalk) : m_ordinal;
 }
 
 std::int64_t CPrgElement::GetDisplayRow() const {
+    if (CountDocumentsWithNumberingShifts() == 0) return m_displayRow;
     const CPrgDocData* document = GetNumberingDocument();
     return document ? document->ShiftedRow(m_displayRow, m_numberingWalk) : m_displayRow;
 }
