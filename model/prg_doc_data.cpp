@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "model/numbering_shifts.h"
+
 namespace {
 
 std::uint64_t LargestIssuableId(const CPrgElementGroup& group) {
@@ -41,6 +43,9 @@ bool CPrgDocData::IsKindOf(const CComTypeId* id) const {
 void CPrgDocData::Clear() {
     m_clearing = 1;
     m_numbering = NumberingState::kStaleWhole;
+    if (!m_shifts.empty()) NoteDocumentNumberingShifts(-1);
+    m_shifts.clear();
+    m_numberingWalk = 0;
     m_topGroup.RemoveElements(0, m_topGroup.GetCount());
     m_attachedData.Free();
     m_idMap.RemoveAll();

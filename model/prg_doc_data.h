@@ -85,8 +85,23 @@ public:
     void RenumberLines();
     // The same result, numbering only from the earliest place that changed since the last numbering (the
     // groups and elements tell the document of every change that moves rows or ordinals); nothing when
-    // nothing changed, the whole document when that place cannot be told.
+    // nothing changed, the whole document when that place cannot be told. The walk ends at the first
+    // element past the last changed place whose numbers can only have moved by a constant: the elements
+    // from there on keep their stored numbers, and the difference is kept as a pending shift that the
+    // elements' getters add (a whole numbering, or too many pending shifts, writes every number again).
     void RenumberChangedLines();
+    // What an element's stored ordinal or row, written by the numbering walk of the given number, reads
+    // as now: every shift left pending by a later walk whose first unwalked element stood at or before it.
+    std::int64_t ShiftedOrdinal(std::int64_t stored, std::uint16_t walk) const {
+        return m_shifts.empty() || m_shifts.back().walk <= walk ? stored : ApplyShifts(stored, walk, false);
+    }
+    std::int64_t ShiftedRow(std::int64_t stored, std::uint16_t walk) const {
+        return m_shifts.empty() || m_shifts.back().walk <= walk ? stored : ApplyShifts(stored, walk, true);
+    }
+    // The number of the latest numbering walk (0 after a whole numbering).
+    std::uint16_t GetNumberingWalk() const { return m_numberingWalk; }
+    // The number of shifts pending.
+    std::size_t GetPendingShiftCount() const { return m_shifts.size(); }
     // The top group's ExpandOrCollapseAll and RenumberLines in one walk over the elements, each element's
     // flags set just before it is numbered: a whole-document fold reads every element once. Returns
     // whether any element's flags changed.
@@ -168,12 +183,48 @@ private:
 
     // What a whole-document walk does to the flags before numbering each element.
     enum class FoldAll { kKeep, kExpand, kCollapse };
+    // The end of a renumbering from a changed place: the path of the group being walked (as the changed
+    // place is held), whether the walk has reached the place after the last change, and the element it
+    // stopped before with the numbers that element gets now.
+    struct ShiftSearch {
+        const std::vector<std::int64_t>* changedEnd = nullptr;
+        std::vector<std::int64_t> path;
+        bool pastChanges = false;
+        const CPrgElement* stop = nullptr;
+        std::int64_t stopRow = 0, stopOrdinal = 0;
+    };
     struct NumberingCounters {
         std::int64_t row = 0;
         std::int64_t ordinal = 1;
         FoldAll fold = FoldAll::kKeep;
         bool refolded = false;  // a flag changed
+        std::uint16_t walk = 0;  // written into every numbered element
+        ShiftSearch* search = nullptr;  // null when the walk goes to the end
     };
+    // Numbers from one element past the last changed place by a constant: elements of earlier walks
+    // whose ordinal (row) is at least the first unwalked element's add the difference.
+    struct PendingShift {
+        std::uint16_t walk;
+        std::int64_t fromOrdinal, fromRow;
+        std::int64_t ordinalDelta, rowDelta;
+    };
+    static constexpr std::size_t kMaxPendingShifts = 32;
+    // The walk number of elements where the numbering never walks (a group of a kind it skips, or below
+    // one): no shift moves their stored numbers.
+    static constexpr std::uint16_t kUnnumberedWalk = 0xFFFF;
+    // Marks the elements just placed in the group, and everything below them, when the group is such a
+    // place.
+    static void MarkIfUnnumbered(const CPrgElementGroup& group, CPrgElement* const* elements, std::int64_t count);
+    static void MarkUnnumbered(CPrgElement& element);
+    // Elements leaving the document's tree keep the numbers they read as now, which no shift moves.
+    void SettleLeavingNumbers(CPrgElement* const* elements, std::int64_t count);
+    static void SettleNumbers(CPrgElement& element);
+    std::int64_t ApplyShifts(std::int64_t stored, std::uint16_t walk, bool row) const;
+    // Whether the walk may stop before the element: it lies past the last change with its previous
+    // sibling, starts its run, and is shown with an ordinal before and after.
+    static bool IsShiftStart(const CPrgElement& element, int previousKind, bool hidden, bool noOrdinal);
+    // From the changed place's start element: numbers up to the end or up to the stop the search finds.
+    void RenumberFrom(const CPrgElement& start, ShiftSearch& search);
     // Numbers the whole document, folding as asked on the way; whether a flag changed.
     bool NumberWholeDocument(FoldAll fold);
     // The element's flags of the walk's fold, and the fold of its child groups the numbering does not walk.
@@ -185,8 +236,10 @@ private:
     enum class NumberingState { kCurrent, kStaleFromPlace, kStaleWhole };
     bool IsNoteOfChangesWanted() const { return m_numbering != NumberingState::kStaleWhole; }
     // Records that the numbering is stale from the place before the element at index of the group on,
-    // keeping the earliest such place.
-    void NoteChangedPlace(const CPrgElementGroup& group, std::int64_t index);
+    // keeping the earliest such place, and that the elements from index up to index + max(1, inserted)
+    // changed (inserted counts elements just inserted there), keeping the latest such end.
+    void NoteChangedPlace(const CPrgElementGroup& group, std::int64_t index, std::int64_t inserted);
+    void NoteChangedEnd(const std::vector<std::int64_t>& place, std::int64_t inserted);
     // The element whose stored numbers the renumbering can start from, or null.
     const CPrgElement* FindRenumberStart() const;
     // Id map upkeep of the groups of this document.
@@ -204,7 +257,12 @@ private:
     // below the child group (0 or 1) and the index in it. Indexes only, so nothing it holds can dangle;
     // changes after it in depth-first order leave its indexes valid, changes before it replace it.
     std::vector<std::int64_t> m_changedPlace;
+    // The place just after the last changed elements, held the same way; inserts before it move it on,
+    // removals before it leave it further on than needed.
+    std::vector<std::int64_t> m_changedEnd;
     std::vector<std::int64_t> m_placeScratch;
+    std::vector<PendingShift> m_shifts;
+    std::uint16_t m_numberingWalk = 0;
     NumberingState m_numbering = NumberingState::kStaleWhole;
     std::int64_t m_totalRows = 0;
     std::int64_t m_ordinalCount = 0;

@@ -3,8 +3,11 @@
 // numbered.
 #include <algorithm>
 
+#include "model/numbering_shifts.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_fold_all.h"
+
+std::atomic<int> g_documentsWithNumberingShifts{0};
 
 namespace {
 
@@ -54,7 +57,22 @@ bool IsNumberingStart(const CPrgElement& element) {
     }
 }
 
+// Whether the place (the group's path, then an index in it) comes before the other place in depth-first
+// order.
+bool IsPlaceBefore(const std::vector<std::int64_t>& groupPath, std::int64_t index,
+                   const std::vector<std::int64_t>& other) {
+    const std::size_t n = std::min(groupPath.size(), other.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (groupPath[i] != other[i]) return groupPath[i] < other[i];
+    if (other.size() == n) return false;
+    return index < other[n] || (index == other[n] && other.size() > n + 1);
+}
+
 }  // namespace
+
+void NoteDocumentNumberingShifts(int change) {
+    g_documentsWithNumberingShifts.fetch_add(change, std::memory_order_relaxed);
+}
 
 void CPrgDocData::RenumberLines() { NumberWholeDocument(FoldAll::kKeep); }
 
@@ -65,6 +83,9 @@ bool CPrgDocData::ExpandOrCollapseAll(bool expand) {
 bool CPrgDocData::NumberWholeDocument(FoldAll fold) {
     // Everything is numbered below, so the flag changes of the walk need no note.
     m_numbering = NumberingState::kStaleWhole;
+    if (!m_shifts.empty()) NoteDocumentNumberingShifts(-1);
+    m_shifts.clear();
+    m_numberingWalk = 0;
     NumberingCounters counters;
     counters.fold = fold;
     NumberElementLines(m_topGroup, 0, false, false, counters);
@@ -72,6 +93,45 @@ bool CPrgDocData::NumberWholeDocument(FoldAll fold) {
     m_ordinalCount = counters.ordinal - 1;
     m_numbering = NumberingState::kCurrent;
     return counters.refolded;
+}
+
+void CPrgDocData::MarkIfUnnumbered(const CPrgElementGroup& group, CPrgElement* const* elements, std::int64_t count) {
+    const CPrgElement* parent = group.GetParent();
+    if (!parent || (IsNumberingWalked(parent->GetKind(), &group == parent->GetChildGroupIfAny(0) ? 0 : 1) &&
+                    parent->m_numberingWalk != kUnnumberedWalk))
+        return;
+    for (std::int64_t i = 0; i < count; ++i) MarkUnnumbered(*elements[i]);
+}
+
+void CPrgDocData::MarkUnnumbered(CPrgElement& element) {
+    element.m_numberingWalk = kUnnumberedWalk;
+    for (int which = 0; which < 2; ++which)
+        if (const CPrgElementGroup* child = element.GetChildGroupIfAny(which))
+            for (std::int64_t i = 0, n = child->GetCount(); i < n; ++i) MarkUnnumbered(*child->GetAt(i));
+}
+
+void CPrgDocData::SettleLeavingNumbers(CPrgElement* const* elements, std::int64_t count) {
+    if (m_shifts.empty()) return;
+    for (std::int64_t i = 0; i < count; ++i) SettleNumbers(*elements[i]);
+}
+
+void CPrgDocData::SettleNumbers(CPrgElement& element) {
+    element.m_ordinal = static_cast<std::int32_t>(element.GetOrdinal());
+    element.m_displayRow = static_cast<std::int32_t>(element.GetDisplayRow());
+    element.m_numberingWalk = kUnnumberedWalk;
+    for (int which = 0; which < 2; ++which)
+        if (const CPrgElementGroup* child = element.GetChildGroupIfAny(which))
+            for (std::int64_t i = 0, n = child->GetCount(); i < n; ++i) SettleNumbers(*child->GetAt(i));
+}
+
+std::int64_t CPrgDocData::ApplyShifts(std::int64_t stored, std::uint16_t walk, bool row) const {
+    if (stored <= (row ? -1 : 0)) return stored;
+    for (const PendingShift& shift : m_shifts) {
+        if (shift.walk <= walk) continue;
+        if (row && stored >= shift.fromRow) stored += shift.rowDelta;
+        if (!row && stored >= shift.fromOrdinal) stored += shift.ordinalDelta;
+    }
+    return stored;
 }
 
 void CPrgDocData::RefoldElement(CPrgElement& element, NumberingCounters& counters) {
@@ -90,30 +150,61 @@ void CPrgDocData::RefoldElement(CPrgElement& element, NumberingCounters& counter
 
 // From the start element to the end of its group, then, level by level upward, what follows the group in
 // depth-first order: a method's body after its parameters, then the parent's later siblings. Every group
-// on the way is shown and ordinal-bearing, since the start element is.
+// on the way is shown and ordinal-bearing, since the start element is. The walk ends early where the
+// search finds that the rest only moves by a constant.
 void CPrgDocData::RenumberChangedLines() {
     if (m_numbering == NumberingState::kCurrent) return;
     const CPrgElement* start = m_numbering == NumberingState::kStaleFromPlace ? FindRenumberStart() : nullptr;
-    if (!start) {
+    if (!start || m_shifts.size() >= kMaxPendingShifts || m_numberingWalk + 1 == kUnnumberedWalk) {
         RenumberLines();
         return;
     }
-    NumberingCounters counters{start->GetDisplayRow(), start->GetOrdinal()};
-    const CPrgElementGroup* group = start->GetGroup();
-    NumberElementLines(*group, group->IndexOf(start), false, false, counters);
-    while (const CPrgElement* parent = group->GetParent()) {
-        if (parent->GetKind() == kPrgKindMethod && group == parent->GetChildGroupIfAny(0))
-            if (const CPrgElementGroup* body = parent->GetChildGroupIfAny(1))
-                NumberElementLines(*body, 0, false, false, counters);
-        group = parent->GetGroup();
-        NumberElementLines(*group, group->IndexOf(parent) + 1, false, false, counters);
-    }
-    m_totalRows = counters.row;
-    m_ordinalCount = counters.ordinal - 1;
+    ShiftSearch search;
+    search.changedEnd = &m_changedEnd;
+    RenumberFrom(*start, search);
     m_numbering = NumberingState::kCurrent;
 }
 
-void CPrgDocData::NoteChangedPlace(const CPrgElementGroup& group, std::int64_t index) {
+void CPrgDocData::RenumberFrom(const CPrgElement& start, ShiftSearch& search) {
+    NumberingCounters counters{start.GetDisplayRow(), start.GetOrdinal()};
+    counters.walk = ++m_numberingWalk;
+    counters.search = &search;
+    const CPrgElementGroup* group = start.GetGroup();
+    // The path of the start's group, held as the changed places are.
+    for (const CPrgElementGroup* at = group; at != &m_topGroup;) {
+        const CPrgElement* parent = at->GetParent();
+        search.path.push_back(at == parent->GetChildGroupIfAny(0) ? 0 : 1);
+        search.path.push_back(parent->GetGroup()->IndexOf(parent));
+        at = parent->GetGroup();
+    }
+    std::reverse(search.path.begin(), search.path.end());
+    NumberElementLines(*group, group->IndexOf(&start), false, false, counters);
+    for (const CPrgElement* parent; !search.stop && (parent = group->GetParent());) {
+        if (parent->GetKind() == kPrgKindMethod && group == parent->GetChildGroupIfAny(0))
+            if (const CPrgElementGroup* body = parent->GetChildGroupIfAny(1)) {
+                search.path.back() = 1;
+                NumberElementLines(*body, 0, false, false, counters);
+                if (search.stop) break;
+            }
+        search.path.resize(search.path.size() - 2);
+        group = parent->GetGroup();
+        NumberElementLines(*group, group->IndexOf(parent) + 1, false, false, counters);
+    }
+    if (!search.stop) {
+        m_totalRows = counters.row;
+        m_ordinalCount = counters.ordinal - 1;
+        return;
+    }
+    const std::int64_t fromRow = search.stop->GetDisplayRow(), fromOrdinal = search.stop->GetOrdinal();
+    const std::int64_t rowDelta = search.stopRow - fromRow, ordinalDelta = search.stopOrdinal - fromOrdinal;
+    if (rowDelta == 0 && ordinalDelta == 0) return;
+    if (m_shifts.empty()) NoteDocumentNumberingShifts(+1);
+    m_shifts.push_back({counters.walk, fromOrdinal, fromRow, ordinalDelta, rowDelta});
+    m_totalRows += rowDelta;
+    m_ordinalCount += ordinalDelta;
+}
+
+void CPrgDocData::NoteChangedPlace(const CPrgElementGroup& group, std::int64_t index, std::int64_t inserted) {
     std::vector<std::int64_t>& place = m_placeScratch;
     place.assign(1, index);
     for (const CPrgElementGroup* at = &group; at != &m_topGroup;) {
@@ -136,11 +227,28 @@ void CPrgDocData::NoteChangedPlace(const CPrgElementGroup& group, std::int64_t i
         m_numbering = NumberingState::kStaleWhole;
         return;
     }
+    NoteChangedEnd(place, inserted);
     if (m_numbering == NumberingState::kStaleFromPlace &&
         !std::lexicographical_compare(place.begin(), place.end(), m_changedPlace.begin(), m_changedPlace.end()))
         return;
     m_changedPlace.swap(place);
     m_numbering = NumberingState::kStaleFromPlace;
+}
+
+void CPrgDocData::NoteChangedEnd(const std::vector<std::int64_t>& place, std::int64_t inserted) {
+    const std::size_t level = place.size() - 1;
+    std::vector<std::int64_t> end = place;
+    end[level] += std::max<std::int64_t>(inserted, 1);
+    if (m_numbering != NumberingState::kStaleFromPlace) {
+        m_changedEnd.swap(end);
+        return;
+    }
+    // Elements inserted in a group on the path to the kept end, at or before it, move it on.
+    if (inserted > 0 && m_changedEnd.size() > level && m_changedEnd[level] >= place[level] &&
+        std::equal(place.begin(), place.begin() + std::ptrdiff_t(level), m_changedEnd.begin()))
+        m_changedEnd[level] += inserted;
+    if (std::lexicographical_compare(m_changedEnd.begin(), m_changedEnd.end(), end.begin(), end.end()))
+        m_changedEnd.swap(end);
 }
 
 // Before the changed place in depth-first order lie the element before it in its group (stepping back to
@@ -172,14 +280,30 @@ const CPrgElement* CPrgDocData::FindRenumberStart() const {
     }
 }
 
+bool CPrgDocData::IsShiftStart(const CPrgElement& element, int previousKind, bool hidden, bool noOrdinal) {
+    const int kind = element.GetKind();
+    if (hidden || noOrdinal || (IsDeclarationRunKind(kind) && previousKind == kind)) return false;
+    return element.GetDisplayRow() >= 0 && element.GetOrdinal() > 0;
+}
+
 void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t first, bool hidden,
                                      bool noOrdinal, NumberingCounters& counters) {
     // The caller starts at a run's first element, so the run state begins empty.
     int previousKind = first > 0 ? group.GetAt(first - 1)->GetKind() : -1;
     bool collapsedRun = false;
+    ShiftSearch* search = counters.search;
     for (std::int64_t i = first, n = group.GetCount(); i < n; ++i) {
         CPrgElement* e = group.GetAt(i);
+        if (search && search->pastChanges && IsShiftStart(*e, previousKind, hidden, noOrdinal)) {
+            search->stop = e;
+            search->stopRow = counters.row;
+            search->stopOrdinal = counters.ordinal;
+            return;
+        }
+        if (search && !search->pastChanges && !IsPlaceBefore(search->path, i, *search->changedEnd))
+            search->pastChanges = true;
         if (counters.fold != FoldAll::kKeep) RefoldElement(*e, counters);
+        e->m_numberingWalk = counters.walk;
         const int kind = e->GetKind();
         const std::uint32_t flags = e->GetEditFlags();
         const bool folded = (flags & PRG_EDIT_FOLDED) != 0;
@@ -209,7 +333,7 @@ void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t
                 else
                     counters.row += 1;
             }
-            if (e->GetDisplayRow() != -1 && IsPrgDeclarationKind(kind)) {
+            if (e->m_displayRow != -1 && IsPrgDeclarationKind(kind)) {
                 std::int64_t attributeRows = (flags & PRG_EDIT_ONE_ROW) ? 0 : e->GetAttributeCount();
                 std::int64_t rows = std::max(attributeRows, e->GetTextLineCount());
                 if (rows > 1) counters.row += rows - 1;
@@ -218,16 +342,24 @@ void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t
         }
         const CPrgElementGroup* group0 = e->GetChildGroupIfAny(0);
         const CPrgElementGroup* group1 = e->GetChildGroupIfAny(1);
+        // A child group walked: its path while the search keeps one; whether the walk stopped in it.
+        const auto walkChild = [&](const CPrgElementGroup* child, int which, bool childHidden, bool childNoOrdinal) {
+            if (!child) return false;
+            const bool pushed = search && !search->pastChanges;
+            if (pushed) search->path.insert(search->path.end(), {i, which});
+            NumberElementLines(*child, 0, childHidden, childNoOrdinal, counters);
+            if (pushed) search->path.resize(search->path.size() - 2);
+            return search && search->stop;
+        };
         if (kind == kPrgKindStatement) {
-            if (group0) NumberElementLines(*group0, 0, hidden || folded, true, counters);
-            if (group1)
-                NumberElementLines(*group1, 0, hidden || (flags & PRG_EDIT_BLOCK_COLLAPSED), noOrdinal,
-                                   counters);
+            if (walkChild(group0, 0, hidden || folded, true) ||
+                walkChild(group1, 1, hidden || (flags & PRG_EDIT_BLOCK_COLLAPSED), noOrdinal))
+                return;
         } else if (kind == kPrgKindClass) {
-            if (group1) NumberElementLines(*group1, 0, hidden || folded, noOrdinal, counters);
+            if (walkChild(group1, 1, hidden || folded, noOrdinal)) return;
         } else if (kind == kPrgKindMethod) {
-            if (group0) NumberElementLines(*group0, 0, hidden || folded, noOrdinal, counters);
-            if (group1) NumberElementLines(*group1, 0, hidden || folded, noOrdinal, counters);
+            if (walkChild(group0, 0, hidden || folded, noOrdinal) || walkChild(group1, 1, hidden || folded, noOrdinal))
+                return;
         }
         previousKind = kind;
     }

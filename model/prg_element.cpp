@@ -7,6 +7,7 @@
 
 #include "model/forms/prg_record_codec.h"
 #include "model/compact_text.h"
+#include "model/numbering_shifts.h"
 #include "model/pooled_text.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element_group.h"
@@ -106,6 +107,26 @@ void CPrgElement::DestroyParts() {
 
 CPrgDocData* CPrgElement::GetDocument() const { return m_group ? m_group->GetDocument() : nullptr; }
 
+// The document whose numbering holds the element: its group's, or for a group made while its element was
+// out of every document (and never told since), the tree's.
+const CPrgDocData* CPrgElement::GetNumberingDocument() const {
+    if (!m_group) return nullptr;
+    const CPrgDocData* document = m_group->GetDocument();
+    return document ? document : m_group->GetTreeDocument();
+}
+
+std::int64_t CPrgElement::GetOrdinal() const {
+    if (CountDocumentsWithNumberingShifts() == 0) return m_ordinal;
+    const CPrgDocData* document = GetNumberingDocument();
+    return document ? document->ShiftedOrdinal(m_ordinal, m_numberingWalk) : m_ordinal;
+}
+
+std::int64_t CPrgElement::GetDisplayRow() const {
+    if (CountDocumentsWithNumberingShifts() == 0) return m_displayRow;
+    const CPrgDocData* document = GetNumberingDocument();
+    return document ? document->ShiftedRow(m_displayRow, m_numberingWalk) : m_displayRow;
+}
+
 CPrgElement* CPrgElement::GetParent() const { return m_group ? m_group->GetParent() : nullptr; }
 
 // ---- texts ----
@@ -156,7 +177,7 @@ void CPrgElement::SetLineText(const WCHAR* text) {
 
 void CPrgElement::SetBlockMark(int mark) {
     if (mark == m_blockMark) return;
-    m_blockMark = mark;
+    m_blockMark = static_cast<std::int16_t>(mark);
     if (m_group) m_group->NoteChange();
 }
 

@@ -88,9 +88,11 @@ public:
     void SetModifiers(std::uint32_t modifiers) { m_modifiers = modifiers; }
     bool IsPublic() const { return (m_modifiers & PRG_MOD_PUBLIC) != 0; }
     bool IsStatic() const { return (m_modifiers & PRG_MOD_STATIC) != 0; }
-    std::int64_t GetOrdinal() const { return m_ordinal; }
+    // The ordinal and first display row as the document numbers them now: the stored values with the
+    // shifts its renumbering left pending for elements it did not walk (see CPrgDocData).
+    std::int64_t GetOrdinal() const;
     void SetOrdinal(std::int64_t ordinal) { m_ordinal = static_cast<std::int32_t>(ordinal); }
-    std::int64_t GetDisplayRow() const { return m_displayRow; }
+    std::int64_t GetDisplayRow() const;
     void SetDisplayRow(std::int64_t row) { m_displayRow = static_cast<std::int32_t>(row); }
     std::int64_t GetTextFormLine() const { return m_textFormLine; }
     void SetTextFormLine(std::int64_t line) { m_textFormLine = static_cast<std::int32_t>(line); }
@@ -440,7 +442,9 @@ public:
     void CopyForInterface(const CPrgElement& source);
 
 private:
+    friend class CPrgDocData;
     friend class CPrgElementGroup;
+    const CPrgDocData* GetNumberingDocument() const;
     friend class PrgRecordCodec;
     friend class PrgPackedCodec;
     static constexpr std::int64_t kAttributeSize = sizeof(CPrgAttribute);
@@ -477,7 +481,9 @@ private:
     CPrgElementGroup* m_children[2] = {nullptr, nullptr};
     std::uint32_t m_editFlags;
     std::uint32_t m_editInfo[kPrgEditInfoWords] = {};
-    int m_blockMark = kPrgBlockMarkNone;
+    std::int16_t m_blockMark = kPrgBlockMarkNone;
+    // The renumbering walk that last wrote the ordinal and row: pending shifts of later walks apply.
+    std::uint16_t m_numberingWalk = 0;
     std::unique_ptr<CPrgElementMarkArray> m_marks;  // made on demand
     int m_methodType = kPrgMethodTypeNone;
     std::uint32_t m_modifiers = 0;

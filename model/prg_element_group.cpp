@@ -99,9 +99,9 @@ void CPrgElementGroup::NoteContentChange() const {
     if (CPrgDocData* document = GetTreeDocument()) document->NoteContentChange();
 }
 
-void CPrgElementGroup::NoteNumberingChange(std::int64_t index) {
+void CPrgElementGroup::NoteNumberingChange(std::int64_t index, std::int64_t inserted) {
     NoteContentChange();
-    if (CPrgDocData* document = GetNumberingDocument()) document->NoteChangedPlace(*this, index);
+    if (CPrgDocData* document = GetNumberingDocument()) document->NoteChangedPlace(*this, index, inserted);
 }
 
 // An element that left its group (held by an undo record, say) is not in the document's numbering; the
@@ -111,7 +111,7 @@ void CPrgElementGroup::NoteElementNumberingChange(const CPrgElement* element) {
     NoteContentChange();
     CPrgDocData* document = GetNumberingDocument();
     const std::int64_t index = document ? IndexOf(element) : -1;
-    if (index >= 0) document->NoteChangedPlace(*this, index);
+    if (index >= 0) document->NoteChangedPlace(*this, index, 0);
 }
 
 std::int64_t CPrgElementGroup::IndexOf(const CPrgElement* element) const {
@@ -137,7 +137,8 @@ void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* el
     m_elements.SetStep(std::max(kDefaultStep, bytes / 2 / CMPtrArray::kItemSize * CMPtrArray::kItemSize));
     m_elements.CMMem::Insert(index * CMPtrArray::kItemSize, elements, count * CMPtrArray::kItemSize);
     NoteChange();
-    NoteNumberingChange(index);
+    CPrgDocData::MarkIfUnnumbered(*this, elements, count);
+    NoteNumberingChange(index, count);
     for (std::int64_t i = 0; i < count; ++i) RememberIndex(elements[i], index + i);
 }
 
@@ -181,6 +182,8 @@ void CPrgElementGroup::ReleaseRange(std::int64_t first, std::int64_t count, bool
     CMPtrArray released;
     released.CMMem::Append(m_elements.GetBlock() + first * CMPtrArray::kItemSize,
                            count * CMPtrArray::kItemSize);
+    if (CPrgDocData* document = groupGoing ? nullptr : GetTreeDocument())
+        document->SettleLeavingNumbers(reinterpret_cast<CPrgElement* const*>(released.GetBlock()), count);
     m_elements.Remove(first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
     NoteChange();
     if (!groupGoing) NoteNumberingChange(first);
@@ -205,6 +208,7 @@ void CPrgElementGroup::MoveElements(std::int64_t first, std::int64_t count, CPrg
     CMPtrArray run;
     run.CMMem::Append(m_elements.GetBlock() + first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
     auto* moved = reinterpret_cast<CPrgElement* const*>(run.GetBlock());
+    if (CPrgDocData* document = GetTreeDocument()) document->SettleLeavingNumbers(moved, count);
     NoteNumberingChange(first);
     if (destination != this)
         for (std::int64_t i = 0; i < count; ++i) moved[i]->m_group = destination;

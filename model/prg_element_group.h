@@ -160,9 +160,10 @@ private:
     CPrgDocData* GetTreeDocument() const;
     // The same when it wants to hear of numbering changes.
     CPrgDocData* GetNumberingDocument() const;
-    // Tells the document that the numbering is stale from the place before the element at index on (no-op
-    // for a group outside a document).
-    void NoteNumberingChange(std::int64_t index);
+    // Tells the document that the numbering is stale from the place before the element at index on, the
+    // inserted elements just placed there (none for a removal) changed (no-op for a group outside a
+    // document).
+    void NoteNumberingChange(std::int64_t index, std::int64_t inserted = 0);
     // The same for a change of the element itself, when it is still in this group.
     void NoteElementNumberingChange(const CPrgElement* element);
     void ReleaseRange(std::int64_t first, std::int64_t count, bool groupGoing);

@@ -172,8 +172,10 @@ bool CPrgElement::NameEquals(int keywordIndex) const {
 
 void CPrgElement::CopySourcePosition(const CPrgElement* other) {
     if (m_ordinal != 0 || !other) return;
-    m_ordinal = other->m_ordinal;
-    m_displayRow = other->m_displayRow;
+    const CPrgDocData* document = GetDocument();
+    m_numberingWalk = document ? document->GetNumberingWalk() : 0;
+    SetOrdinal(other->GetOrdinal());
+    SetDisplayRow(other->GetDisplayRow());
     m_textFormLine = other->m_textFormLine;
 }
 

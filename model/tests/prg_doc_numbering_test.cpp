@@ -2,6 +2,7 @@
 // numbering of the whole document gives, and leave what lies before the change alone.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -181,18 +182,112 @@ TEST(IncrementalNumbering, RandomEditsNumberAsTheWholeDocument) {
     }
 }
 
+// Renumbering from the changes leaves the numbers past the last change stored as they were, with a pending
+// shift the getters add. Two documents take the same edits: one renumbered from its changes only (shifts
+// pile up across steps, and every read between edits goes through them), its twin numbered whole.
+TEST(IncrementalNumbering, PendingShiftsReadAsTheWholeNumberingAcrossEdits) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SampleDocument lazy, whole;
+        lazy.doc->RenumberLines();
+        whole.doc->RenumberLines();
+        NumberingEdits lazyEdits(seed), wholeEdits(seed);
+        bool shifted = false;
+        for (int step = 0; step < 150; ++step) {
+            std::string done;
+            for (int k = 0, n = 1 + step % 3; k < n; ++k) {
+                done += lazyEdits.Edit(*lazy.doc) + "; ";
+                wholeEdits.Edit(*whole.doc);
+            }
+            lazy.doc->RenumberChangedLines();
+            whole.doc->RenumberLines();
+            shifted |= lazy.doc->GetPendingShiftCount() > 0;
+            ASSERT_EQ(NumbersOf(*lazy.doc), NumbersOf(*whole.doc)) << "seed " << seed << " step " << step << ": " << done;
+        }
+        EXPECT_TRUE(shifted) << "seed " << seed;
+    }
+}
+
+// Edits as the editor makes them, each followed by the reads of every number: a variable declared above a
+// statement (the walk stops at the next class), edits after and before a pending shift, its undo, folds,
+// comment lines, and runs taken out and put back carrying their old numbers.
+TEST(IncrementalNumbering, EditReadEditUndoReadSeesCurrentNumbers) {
+    struct Step {
+        const char* name;
+        std::function<void(SampleDocument&, CPrgElementGroup& kept)> edit;
+        bool stopsBeforeTheEnd;  // the renumbering leaves a shift for the elements after the change
+    };
+    const auto body = [](SampleDocument& s) -> CPrgElementGroup& { return *s.method->GetChildGroup(1); };
+    const auto members = [](SampleDocument& s) -> CPrgElementGroup& { return *s.classA->GetChildGroup(1); };
+    const Step steps[] = {
+        {"a local declared above the last statement",
+         [&](SampleDocument& s, CPrgElementGroup&) { body(s).InsertNewElement(kPrgKindVariable, 1); }, true},
+        {"a statement in the later class",
+         [](SampleDocument& s, CPrgElementGroup&) { s.getter->GetChildGroup(1)->AddStatementFormat(u"返回"); },
+         false},
+        {"a member declared before the first pending shift",
+         [&](SampleDocument& s, CPrgElementGroup&) { members(s).InsertNewElement(kPrgKindVariable, 1); }, true},
+        {"its undo", [&](SampleDocument& s, CPrgElementGroup&) { members(s).RemoveElements(1, 1); }, true},
+        {"the local's undo", [&](SampleDocument& s, CPrgElementGroup&) { body(s).RemoveElements(1, 1); }, true},
+        {"two statements in the if's block",
+         [](SampleDocument& s, CPrgElementGroup&) {
+             CPrgElementGroup& block = *s.ifStatement->GetChildGroup(1);
+             block.InsertNewElement(kPrgKindStatement, 0);
+             block.InsertNewElement(kPrgKindStatement, 2);
+         },
+         true},
+        {"comment lines of the constant",
+         [](SampleDocument& s, CPrgElementGroup&) { s.constant->SetLineText(u"一\n二\n三"); }, true},
+        {"the variables' run collapsed",
+         [](SampleDocument& s, CPrgElementGroup&) {
+             s.vars[0]->SetEditFlags(s.vars[0]->GetEditFlags() | PRG_EDIT_RUN_COLLAPSED);
+         },
+         true},
+        {"the variables taken out",
+         [&](SampleDocument& s, CPrgElementGroup& kept) { members(s).MoveElements(1, 3, &kept, 0); }, true},
+        {"and put back", [&](SampleDocument& s, CPrgElementGroup& kept) { kept.MoveElements(0, 3, &members(s), 1); },
+         true},
+        {"the method folded",
+         [](SampleDocument& s, CPrgElementGroup&) { s.method->SetEditFlags(s.method->GetEditFlags() ^ PRG_EDIT_FOLDED); },
+         true},
+        {"the if's operands shown and a local before them",
+         [&](SampleDocument& s, CPrgElementGroup&) {
+             s.method->SetEditFlags(s.method->GetEditFlags() ^ PRG_EDIT_FOLDED);
+             s.ifStatement->SetEditFlags(s.ifStatement->GetEditFlags() & ~PRG_EDIT_FOLDED);
+             body(s).InsertNewElement(kPrgKindVariable, 0);
+         },
+         true},
+        {"the later class removed", [](SampleDocument& s, CPrgElementGroup&) { s.doc->GetTopGroup().RemoveElements(2, 1); },
+         false},
+    };
+    SampleDocument lazy, whole;
+    CPrgElementGroup* kept[2] = {new CPrgElementGroup(nullptr, nullptr), new CPrgElementGroup(nullptr, nullptr)};
+    lazy.doc->RenumberLines();
+    whole.doc->RenumberLines();
+    for (const Step& step : steps) {
+        const std::size_t pending = lazy.doc->GetPendingShiftCount();
+        step.edit(lazy, *kept[0]);
+        step.edit(whole, *kept[1]);
+        lazy.doc->RenumberChangedLines();
+        whole.doc->RenumberLines();
+        EXPECT_EQ(lazy.doc->GetPendingShiftCount() > pending, step.stopsBeforeTheEnd) << step.name;
+        ASSERT_EQ(NumbersOf(*lazy.doc), NumbersOf(*whole.doc)) << step.name;
+    }
+    for (CPrgElementGroup* group : kept) group->Release();
+}
+
 TEST(IncrementalNumbering, NumbersOnlyFromTheChangeAndNothingWhenUnchanged) {
     SampleDocument s;
     s.method->SetEditFlags(0);
     s.doc->RenumberLines();
-    // A stored row changed by hand before the change stays as it is: nothing before the change is written.
-    s.comment->SetDisplayRow(1000);
+    // A stored row changed by hand before the change stays as it is: nothing before the change is written
+    // (a hidden row, which no pending shift moves).
+    s.comment->SetDisplayRow(-1);
     s.lastStatement->GetGroup()->AddStatementFormat(u"输出(%d)", 2);
     s.doc->RenumberChangedLines();
-    EXPECT_EQ(s.comment->GetDisplayRow(), 1000);
+    EXPECT_EQ(s.comment->GetDisplayRow(), -1);
     EXPECT_EQ(s.classB->GetDisplayRow(), s.lastStatement->GetDisplayRow() + 2);
     s.doc->RenumberChangedLines();  // nothing changed since
-    EXPECT_EQ(s.comment->GetDisplayRow(), 1000);
+    EXPECT_EQ(s.comment->GetDisplayRow(), -1);
 
     // A change at the document's start numbers it whole, as does a cleared document.
     s.doc->GetTopGroup().InsertNewElement(kPrgKindTextLine, 0);

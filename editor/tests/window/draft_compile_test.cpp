@@ -3,6 +3,7 @@
 // undo step), commands 7, 15 and 16, and the document's request to compile every draft.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,55 @@ TEST_F(EditorDraftCompile, EnterInModeTwoDeclaresWithinTheKeysStep) {
     EXPECT_EQ(std::u16string(body->GetAt(2)->GetDataTypeText()), u"整数");
     ASSERT_TRUE(Undo());  // the line break and the variable go together
     EXPECT_EQ(LocalNames(), (std::vector<std::u16string>{u"局"}));
+}
+
+// Every element's row and ordinal, in tree order, then the row and ordinal counts.
+void CollectNumbers(const CPrgElementGroup& group, std::vector<std::int64_t>& out) {
+    for (std::int64_t i = 0; i < group.GetCount(); ++i) {
+        const CPrgElement* e = group.GetAt(i);
+        out.insert(out.end(), {e->GetDisplayRow(), e->GetOrdinal()});
+        for (int which = 0; which < 2; ++which)
+            if (const CPrgElementGroup* child = e->GetChildGroupIfAny(which)) CollectNumbers(*child, out);
+    }
+}
+
+std::vector<std::int64_t> NumbersOf(const CPrgDocData& doc) {
+    std::vector<std::int64_t> numbers;
+    CollectNumbers(doc.GetTopGroup(), numbers);
+    numbers.insert(numbers.end(), {doc.GetTotalRows(), doc.GetOrdinalCount()});
+    return numbers;
+}
+
+// A declaration renumbers only up to the next method and leaves the rest shifted: every read after each
+// key, undo and redo sees the numbers a whole numbering of a copy gives, and the caret stays on its line.
+TEST_F(EditorDraftCompile, RowsReadAfterDeclaringAndUndoingAreTheWholeNumberings) {
+    SetMode(CNEGlobalSetting::kInsertWithoutAsking);
+    const struct {
+        const char* name;
+        std::function<void()> step;
+    } steps[] = {
+        {"typed", [&] { TypeLine(u"未知 = 1"); }},
+        {"Enter declares", [&] { Enter(); }},
+        {"a second line typed", [&] { Type(u"又一 = 2"); }},
+        {"its Enter declares", [&] { Enter(); }},
+        {"undo", [&] { Undo(); }},
+        {"undo again", [&] { Undo(); }},
+        {"redo", [&] { Redo(); }},
+    };
+    bool shifted = false;
+    for (const auto& s : steps) {
+        s.step();
+        shifted |= data.GetPendingShiftCount() > 0;
+        CPrgDocData* copy = nullptr;
+        ASSERT_TRUE(data.Clone(&copy)) << s.name;
+        EXPECT_EQ(NumbersOf(data), NumbersOf(*copy)) << s.name;
+        copy->Release();
+        ElementRowPos caret;
+        ASSERT_TRUE(data.FindRow(view->GetSelection().caretRow, caret)) << s.name;
+        EXPECT_EQ(caret.rowKind, kRowStatement) << s.name;
+    }
+    EXPECT_TRUE(shifted);
+    EXPECT_EQ(LocalNames(), (std::vector<std::u16string>{u"局", u"未知"}));
 }
 
 TEST_F(EditorDraftCompile, MemberAndLocalPrefixesChooseThePlace) {
