@@ -61,6 +61,12 @@ void NormalizeOperatorText(CWString& text) {
             continue;
         }
         if (c == u'/' && i + 1 < length && units[i + 1] == u'/') return;
+        // No ASCII unit changes, nor one of the ideographs and other forms between U+3400 and the
+        // full-width forms, but for 且 and 或.
+        if (c < 0x80 || (c >= 0x3400 && c < 0xFF01 && c != u'且' && c != u'或')) {
+            ++i;
+            continue;
+        }
         if (const WCHAR* replacement = ReplacementAt(units, i, length)) {
             units[i] = replacement[0];
             if (replacement[1]) text.Insert((i + 1) * 2, &replacement[1], 2);

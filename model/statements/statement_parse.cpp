@@ -1,63 +1,82 @@
 // Parsing a statement line into a statement tree: tokens, the parenthesised operator applications,
-// then recursive descent; and re-parsing statements that are held as raw text or flagged for it.
+// then recursive descent into a plan of operands, from which the elements are made in one go; and
+// re-parsing statements that are held as raw text or flagged for it.
+#include <algorithm>
+
+#include "base/hashed_text.h"
 #include "base/name_rules.h"
 #include "base/ptr_array.h"
 #include "model/compile/compile_message_ids.h"
 #include "model/nesting_limit.h"
+#include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 #include "model/statements/operator_text.h"
+#include "model/statements/statement_plan.h"
 #include "model/statements/statement_tokens.h"
 
 namespace {
 
+using NodeIndex = std::int32_t;
+constexpr NodeIndex kRoot = 0;
+constexpr NodeIndex kNoNode = CStatementPlan::kNoNode;
+
 bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
 
-CPrgElement* NewOperand(CPrgElement* node) {
-    CPrgElementGroup* operands = node->GetChildGroup(0);
-    return operands->InsertNewElement(kPrgKindStatement, operands->GetCount());
+// The keyword-table row of a node's name, as CPrgElement::LookupBuiltinName finds it.
+const KEYWORD_INFO* LookupBuiltinText(const WCHAR* name) {
+    if (IsEmptyText(name)) return nullptr;
+    return LookupLangTableEntryByKey(name, HashWideText(name), 0, kLangIdLast);
 }
 
-// Puts the operands of the element at index of the group in its place and drops the element.
-void DissolveInto(CPrgElementGroup* group, std::int64_t index) {
-    CPrgElement* inner = group->GetAt(index);
-    const std::int64_t count = inner->GetGroup0Count();
-    if (count > 0) inner->GetChildGroupIfAny(0)->MoveElements(0, count, group, index);
-    group->RemoveElements(index + count, 1);
+bool IsShortNameLeaf(const CStatementPlan::NODE& node) {
+    return node.methodType == kPrgStatementLeaf && IsValidName(node.name ? node.name : kEmptyText);
 }
 
-// Builds the tree from tokens in which every operator application is parenthesised.
+bool IsNumberLeaf(const CStatementPlan::NODE& node) {
+    const WCHAR* name = node.name ? node.name : kEmptyText;
+    return node.methodType == kPrgStatementLeaf && (IsDigit(name[0]) || (name[0] == u'-' && IsDigit(name[1])));
+}
+
+// Builds the plan from tokens in which every operator application is parenthesised. Each operand takes
+// the document's next id when it is made, dissolved ones too, as if it were an element: a document's
+// ids follow from its text alone.
 class CStatementTreeBuilder {
 public:
-    CStatementTreeBuilder(const STATEMENT_TOKEN* tokens, std::int64_t count)
-        : m_tokens(tokens), m_end(count) {}
+    CStatementTreeBuilder(const STATEMENT_TOKEN* tokens, std::int64_t count, CStatementPlan& plan,
+                          CPrgDocData* document)
+        : m_tokens(tokens), m_end(count), m_plan(plan), m_document(document) {}
 
     // One operand, or two joined by an operator, into node; *outNext is the token after them.
-    int ParseExpressionSequence(CPrgElement* node, std::int64_t pos, std::int64_t* outNext);
-    // A parenthesised sequence, a literal, a unary operator application, a name or a call, into node.
-    int ParseOperand(CPrgElement* node, std::int64_t pos, std::int64_t* outNext);
+    int ParseExpressionSequence(NodeIndex node, std::int64_t pos, std::int64_t* outNext);
 
 private:
     bool IsPunctAt(std::int64_t i, WCHAR c) const {
         return i < m_end && m_tokens[i].kind == kStmtTokPunct && m_tokens[i].text[0] == c;
     }
-    int ParseParenthesised(CPrgElement* node, std::int64_t pos, std::int64_t* outNext);
-    int ParseUnary(CPrgElement* node, std::int64_t pos, std::int64_t* outNext);
-    int ParseArguments(CPrgElement* node, std::int64_t pos, std::int64_t* outNext);
-    static void MergeOperands(CPrgElement* node);
+    NodeIndex NewOperand(NodeIndex node) {
+        return m_plan.AppendOperand(node, m_document ? m_document->NextElementId() : 0);
+    }
+    // A parenthesised sequence, a literal, a unary operator application, a name or a call, into node.
+    int ParseOperand(NodeIndex node, std::int64_t pos, std::int64_t* outNext);
+    int ParseParenthesised(NodeIndex node, std::int64_t pos, std::int64_t* outNext);
+    int ParseUnary(NodeIndex node, std::int64_t pos, std::int64_t* outNext);
+    int ParseArguments(NodeIndex node, std::int64_t pos, std::int64_t* outNext);
+    void MergeOperands(NodeIndex node);
 
     const STATEMENT_TOKEN* m_tokens;
     std::int64_t m_end;
+    CStatementPlan& m_plan;
+    CPrgDocData* m_document;
     int m_depth = 0;
 };
 
-int CStatementTreeBuilder::ParseExpressionSequence(CPrgElement* node, std::int64_t pos,
-                                                   std::int64_t* outNext) {
+int CStatementTreeBuilder::ParseExpressionSequence(NodeIndex node, std::int64_t pos, std::int64_t* outNext) {
     if (pos >= m_end) return kCompileMsgBadSyntax;
     if (int result = ParseOperand(NewOperand(node), pos, &pos)) return result;
     if (pos < m_end && !IsPunctAt(pos, u')') && !IsPunctAt(pos, u',')) {
         if (m_tokens[pos].kind != kStmtTokOperator) return kCompileMsgMisplacedChar;
-        node->SetName(m_tokens[pos].text);
+        m_plan.At(node).name = m_tokens[pos].text;
         if (int result = ParseOperand(NewOperand(node), pos + 1, &pos)) return result;
     }
     *outNext = pos;
@@ -67,50 +86,57 @@ int CStatementTreeBuilder::ParseExpressionSequence(CPrgElement* node, std::int64
 
 // A single operand becomes the node itself; operands of a chained operator that apply the same
 // operator are dissolved into the node (only the first for the operators that do not associate).
-void CStatementTreeBuilder::MergeOperands(CPrgElement* node) {
-    CPrgElementGroup* operands = node->GetChildGroup(0);
-    const std::int64_t count = operands->GetCount();
-    if (count == 1) {
-        CPrgElement* only = operands->GetAt(0);
-        node->SetName(only->GetName());
-        node->SetMethodType(only->GetMethodType());
-        DissolveInto(operands, 0);
-    } else if (const KEYWORD_INFO* entry = node->LookupBuiltinName();
-               entry && GetOperatorOperandKind(entry->id) == 3) {
-        const int id = entry->id;
-        const bool firstOnly =
-            id == kLangIdIndex || id == kLangIdDivide || id == kLangIdModulo || id == kLangIdSubtract;
-        for (std::int64_t i = firstOnly ? 0 : count - 1; i >= 0; --i) {
-            const CPrgElement* e = operands->GetAt(i);
-            if (e->GetMethodType() == kPrgMethodTypeNone && e->HasGroup0Children() &&
-                e->HasName(node->GetName(), node->GetNameHash()))
-                DissolveInto(operands, i);
-        }
+void CStatementTreeBuilder::MergeOperands(NodeIndex node) {
+    CStatementPlan::NODE& owner = m_plan.At(node);
+    if (owner.count == 1) {
+        const NodeIndex only = owner.first;
+        owner.name = m_plan.At(only).name;
+        owner.methodType = m_plan.At(only).methodType;
+        m_plan.Dissolve(node, kNoNode, only);
+        return;
     }
-    node->ReleaseEmptyChildGroup(0);
+    const KEYWORD_INFO* entry = LookupBuiltinText(owner.name);
+    if (!entry || GetOperatorOperandKind(entry->id) != 3) return;
+    const int id = entry->id;
+    const bool firstOnly =
+        id == kLangIdIndex || id == kLangIdDivide || id == kLangIdModulo || id == kLangIdSubtract;
+    NodeIndex previous = kNoNode;
+    for (NodeIndex i = owner.first; i != kNoNode;) {
+        const CStatementPlan::NODE& operand = m_plan.At(i);
+        const NodeIndex next = operand.next;
+        if (operand.methodType == kPrgMethodTypeNone && operand.count > 0 && TextsEqual(operand.name, owner.name)) {
+            const NodeIndex last = operand.last;
+            m_plan.Dissolve(node, previous, i);
+            previous = last;
+        } else {
+            previous = i;
+        }
+        if (firstOnly) break;
+        i = next;
+    }
 }
 
-int CStatementTreeBuilder::ParseOperand(CPrgElement* node, std::int64_t pos, std::int64_t* outNext) {
+int CStatementTreeBuilder::ParseOperand(NodeIndex node, std::int64_t pos, std::int64_t* outNext) {
     if (pos >= m_end) return kCompileMsgBadSyntax;
     const STATEMENT_TOKEN& token = m_tokens[pos];
     if (IsPunctAt(pos, u'(')) return ParseParenthesised(node, pos, outNext);
     if (token.kind >= kStmtTokNumber && token.kind <= kStmtTokBool) {
-        node->SetMethodType(kPrgStatementLeaf);
-        node->SetName(token.text);
+        m_plan.At(node).methodType = kPrgStatementLeaf;
+        m_plan.At(node).name = token.text;
         *outNext = pos + 1;
         return 0;
     }
     if (token.kind == kStmtTokOperator && KeywordInfoTable[token.id].operandCount == 1)
         return ParseUnary(node, pos, outNext);
     if (token.kind != kStmtTokName) return kCompileMsgMisplacedChar;
-    node->SetName(token.text);
+    m_plan.At(node).name = token.text;
     if (pos + 1 < m_end && IsCallOpening(m_tokens[pos + 1])) return ParseArguments(node, pos + 1, outNext);
-    node->SetMethodType(kPrgStatementLeaf);
+    m_plan.At(node).methodType = kPrgStatementLeaf;
     *outNext = pos + 1;
     return 0;
 }
 
-int CStatementTreeBuilder::ParseParenthesised(CPrgElement* node, std::int64_t pos, std::int64_t* outNext) {
+int CStatementTreeBuilder::ParseParenthesised(NodeIndex node, std::int64_t pos, std::int64_t* outNext) {
     if (++m_depth > kMaxStatementDepth) return kCompileMsgBadSyntax;
     int result = ParseExpressionSequence(node, pos + 1, &pos);
     --m_depth;
@@ -120,19 +146,20 @@ int CStatementTreeBuilder::ParseParenthesised(CPrgElement* node, std::int64_t po
     return 0;
 }
 
-int CStatementTreeBuilder::ParseUnary(CPrgElement* node, std::int64_t pos, std::int64_t* outNext) {
+int CStatementTreeBuilder::ParseUnary(NodeIndex node, std::int64_t pos, std::int64_t* outNext) {
     const STATEMENT_TOKEN& token = m_tokens[pos];
-    node->SetName(token.text);
+    m_plan.At(node).name = token.text;
     if (!IsPunctAt(pos + 1, u'(')) return kCompileMsgBadSyntax;
     if (++m_depth > kMaxStatementDepth) return kCompileMsgBadSyntax;
-    CPrgElement* operand = NewOperand(node);
+    const NodeIndex operand = NewOperand(node);
     int result = ParseExpressionSequence(operand, pos + 2, &pos);
     --m_depth;
     if (result) return result;
     if (!IsPunctAt(pos, u')')) return kCompileMsgMisplacedChar;
     *outNext = pos + 1;
-    if (token.id == kLangIdNegate && operand->IsNumberLeaf()) {
-        const WCHAR* digits = operand->GetName();
+    if (token.id == kLangIdNegate && IsNumberLeaf(m_plan.At(operand))) {
+        // The negation of a number is the negative number, a leaf.
+        const WCHAR* digits = m_plan.At(operand).name;
         CWString flipped;
         if (digits[0] == u'-') {
             flipped.Assign(digits + 1);
@@ -140,14 +167,16 @@ int CStatementTreeBuilder::ParseUnary(CPrgElement* node, std::int64_t pos, std::
             flipped.Assign(u"-");
             flipped.Append(digits);
         }
-        node->ResetWithName(flipped.GetText());
+        m_plan.DropOperands(node);
+        m_plan.At(node).methodType = kPrgStatementLeaf;
+        m_plan.At(node).name = m_plan.KeepText(flipped.GetText());
     }
     return 0;
 }
 
 // The arguments of a call from its "(": "," after "(" or "," gives an empty argument, as does a ","
 // right before ")"; "()" gives none.
-int CStatementTreeBuilder::ParseArguments(CPrgElement* node, std::int64_t pos, std::int64_t* outNext) {
+int CStatementTreeBuilder::ParseArguments(NodeIndex node, std::int64_t pos, std::int64_t* outNext) {
     if (++m_depth > kMaxStatementDepth) return kCompileMsgBadSyntax;
     enum { kAfterOpen, kAfterComma, kAfterArgument } state = kAfterOpen;
     for (++pos;; ++pos) {
@@ -167,31 +196,120 @@ int CStatementTreeBuilder::ParseArguments(CPrgElement* node, std::int64_t pos, s
         --pos;  // the loop steps onto the token after the argument
     }
     --m_depth;
-    node->ReleaseEmptyChildGroup(0);
     *outNext = pos + 1;
     return 0;
 }
 
-// Takes over the name, method type, comment and operands of a parsed statement; the block stays.
-void TakeParsedContent(CPrgElement* statement, CPrgElement* parsed) {
-    statement->ResetStatement();
-    statement->SetMethodType(parsed->GetMethodType());
-    statement->SetName(parsed->GetName());
-    statement->SetValueText(parsed->GetValueText());
-    statement->SetLineText(parsed->GetLineText());
-    if (CPrgElementGroup* operands = parsed->GetChildGroupIfAny(0))
-        operands->MoveElements(0, operands->GetCount(), statement->GetChildGroup(0), 0);
-    statement->ReleaseEmptyChildGroup(0);
-    statement->SetEditFlags(statement->GetEditFlags() | PRG_EDIT_FOLDED);
+// A bare name, or a statement keyword, standing as a whole statement is a call without arguments.
+void MakeCallOfBareName(CStatementPlan::NODE& node) {
+    const KEYWORD_INFO* entry = LookupBuiltinText(node.name);
+    const bool isStatementKeyword = entry && entry->id >= kLangIdFirstStatement;
+    if (node.methodType == kPrgStatementLeaf && ((IsShortNameLeaf(node) && !entry) || isStatementKeyword))
+        node.methodType = kPrgMethodTypeNone;
 }
 
-// A bare name, or a statement keyword, standing as a whole statement is a call without arguments.
-void MakeCallOfBareName(CPrgElement* e) {
-    const KEYWORD_INFO* entry = e->LookupBuiltinName();
-    const bool isStatementKeyword = entry && entry->id >= kLangIdFirstStatement;
-    if (e->GetMethodType() == kPrgStatementLeaf && ((e->IsShortNameLeaf() && !entry) || isStatementKeyword))
-        e->SetMethodType(kPrgMethodTypeNone);
+// Makes the elements of the node's operands in group 0 of element, and theirs below them.
+void MakeOperandElements(const CStatementPlan& plan, NodeIndex node, CPrgElement& element) {
+    if (plan.At(node).count == 0) return;
+    CPrgElementGroup* operands = element.GetChildGroup(0);
+    for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) {
+        const CStatementPlan::NODE& operand = plan.At(i);
+        CPrgElement* made = operands->InsertNewElementWithId(kPrgKindStatement, operands->GetCount(), operand.id);
+        made->SetMethodType(operand.methodType);
+        made->SetName(operand.name);
+        MakeOperandElements(plan, i, *made);
+    }
 }
+
+// What one parse works with, kept from statement to statement by whoever parses many.
+class CStatementParser {
+public:
+    // Parses the text into the plan; the root holds what the statement gets. 0 or a message id; on
+    // failure the plan holds what was built up to the fault.
+    int Build(const WCHAR* text, bool isExpressionPart, CPrgDocData* document) {
+        m_plan.Reset();
+        m_comment = kEmptyText;
+        const WCHAR* start = text ? text : kEmptyText;
+        while (*start && *start <= 0x20) ++start;
+        if (start[0] == u'@' && start[1] <= 0x20) {  // a line of target code, kept as written
+            m_plan.At(kRoot).methodType = kPrgStatementLeaf;
+            m_plan.At(kRoot).name = start;
+            return 0;
+        }
+        m_line.Assign(start);
+        NormalizeOperatorText(m_line);
+        if (int result = m_tokens.Tokenize(m_line.GetText(), isExpressionPart)) return result;
+        if (m_tokens.Count() > 0) {
+            m_tokens.ParenthesiseKeywordOperands();
+            if (int result = m_tokens.WrapOperators()) return result;
+            CStatementTreeBuilder builder(m_tokens.Begin(), m_tokens.Count(), m_plan, document);
+            std::int64_t next = 0;
+            if (int result = builder.ParseExpressionSequence(kRoot, 0, &next)) return result;
+            if (next < m_tokens.Count()) return kCompileMsgBadSyntax;
+            if (!isExpressionPart) {
+                CStatementPlan::NODE& root = m_plan.At(kRoot);
+                if (TextsEqual(root.name, KeywordInfoTable[kLangIdMember].name) && root.count > 0)
+                    MakeCallOfBareName(m_plan.At(root.last));
+                else
+                    MakeCallOfBareName(root);
+            }
+        }
+        m_comment = m_tokens.GetComment();
+        return 0;
+    }
+
+    const WCHAR* Comment() const { return m_comment; }
+
+    // Replaces the statement's name and operands by the parse of the text (its block stays) and folds it;
+    // 0, or a message id with the statement unchanged.
+    int SetStatement(CPrgElement& statement, const WCHAR* text) {
+        if (statement.GetKind() != kPrgKindStatement) return kCompileMsgNotStatement;
+        // The statement is parsed as a separate element first: that element takes an id of its own.
+        CPrgDocData* document = statement.GetDocument();
+        if (document) document->NextElementId();
+        int result = Build(text, statement.IsInParentGroup0(), document);
+        // Operands that would put the statement past the document nesting limit are refused like a line
+        // nested too deeply: no form could save it to be read back.
+        const int level = GetNestingLevel(&statement) + 1;
+        if (result == 0 &&
+            level - 1 + m_plan.MeasureDepth(kRoot, std::max(1, kMaxNestingDepth - level + 2)) > kMaxNestingDepth)
+            result = kCompileMsgBadSyntax;
+        if (result != 0) return result;
+        statement.ResetStatement();
+        TakeRoot(statement);
+        statement.SetLineText(m_comment);
+        statement.SetEditFlags(statement.GetEditFlags() | PRG_EDIT_FOLDED);
+        return 0;
+    }
+
+    // Renders the statement with its comment and parses the text back into it.
+    int Reparse(CPrgElement& statement) {
+        if (statement.GetKind() != kPrgKindStatement) return kCompileMsgNotStatement;
+        m_rendered.EmptyKeepingBlock();
+        statement.RenderStatementText(m_rendered, 0);
+        if (!IsEmptyText(statement.GetLineText())) {
+            m_rendered.AppendText(u"  //");
+            m_rendered.AppendText(statement.GetLineText());
+        }
+        const WCHAR terminator = 0;
+        m_rendered.Append(&terminator, sizeof terminator);
+        return SetStatement(statement, reinterpret_cast<const WCHAR*>(m_rendered.GetBlock()));
+    }
+
+    // The root's name and method type and the operand elements, into the statement.
+    void TakeRoot(CPrgElement& statement) const {
+        statement.SetMethodType(m_plan.At(kRoot).methodType);
+        statement.SetName(m_plan.At(kRoot).name);
+        MakeOperandElements(m_plan, kRoot, statement);
+    }
+
+private:
+    CWString m_line;
+    CStatementTokens m_tokens;
+    CStatementPlan m_plan;
+    const WCHAR* m_comment = kEmptyText;  // the tokens' comment; empty for a line of target code
+    CMMem m_rendered;
+};
 
 }  // namespace
 
@@ -207,68 +325,32 @@ bool CPrgElement::IsNumberLeaf() const {
 int CPrgElement::ParseStatementText(const WCHAR* text, bool isExpressionPart) {
     if (m_kind != kPrgKindStatement) return kCompileMsgNotStatement;
     ResetStatement();
-    const WCHAR* start = text ? text : kEmptyText;
-    while (*start && *start <= 0x20) ++start;
-    if (start[0] == u'@' && start[1] <= 0x20) {  // a line of target code, kept as written
-        ResetWithName(start);
-        return 0;
-    }
-    CWString copy(start);
-    NormalizeOperatorText(copy);
-    CStatementTokens tokens;
-    if (int result = tokens.Tokenize(copy.GetText(), isExpressionPart)) return result;
-    if (tokens.Count() > 0) {
-        tokens.ParenthesiseKeywordOperands();
-        if (int result = tokens.WrapOperators()) return result;
-        CStatementTreeBuilder builder(tokens.Begin(), tokens.Count());
-        std::int64_t next = 0;
-        if (int result = builder.ParseExpressionSequence(this, 0, &next)) return result;
-        if (next < tokens.Count()) return kCompileMsgBadSyntax;
-        if (!isExpressionPart) {
-            if (NameEquals(kLangIdMember) && HasGroup0Children())
-                MakeCallOfBareName(GetGroup0ElementAt(GetGroup0Count() - 1));
-            else
-                MakeCallOfBareName(this);
-        }
-    }
-    SetLineText(tokens.GetComment());
-    return 0;
-}
-
-int CPrgElement::SetStatementFromText(const WCHAR* text) {
-    if (m_kind != kPrgKindStatement) return kCompileMsgNotStatement;
-    auto* scratch = new CPrgElementGroup(GetDocument(), nullptr);
-    CPrgElement* parsed = scratch->InsertNewElement(kPrgKindStatement, 0);
-    int result = parsed->ParseStatementText(text, IsInParentGroup0());
-    // Operands that would put the statement past the document nesting limit are refused like a line
-    // nested too deeply: no form could save it to be read back.
-    if (result == 0 && ExceedsNestingLimit(parsed->GetChildGroupIfAny(0), GetNestingLevel(this) + 1))
-        result = kCompileMsgBadSyntax;
-    if (result == 0) TakeParsedContent(this, parsed);
-    scratch->Release();
+    CStatementParser parser;
+    const int result = parser.Build(text, isExpressionPart, GetDocument());
+    // A failed parse leaves what it built up to the fault.
+    parser.TakeRoot(*this);
+    if (result == 0) SetLineText(parser.Comment());
     return result;
 }
 
+int CPrgElement::SetStatementFromText(const WCHAR* text) {
+    CStatementParser parser;
+    return parser.SetStatement(*this, text);
+}
+
 int CPrgElement::ReparseStatement() {
-    if (m_kind != kPrgKindStatement) return kCompileMsgNotStatement;
-    CMMem buffer;
-    RenderStatementText(buffer, 0);
-    if (!m_lineText.IsEmpty()) {
-        buffer.AppendText(u"  //");
-        buffer.AppendText(GetLineText());
-    }
-    const WCHAR terminator = 0;
-    buffer.Append(&terminator, sizeof terminator);
-    return SetStatementFromText(reinterpret_cast<const WCHAR*>(buffer.GetBlock()));
+    CStatementParser parser;
+    return parser.Reparse(*this);
 }
 
 void CPrgElement::ReparseFlaggedStatements() {
+    CStatementParser parser;
     CMPtrArray pending;
     pending.Append(this);
     while (pending.GetCount() > 0) {
         auto* e = static_cast<CPrgElement*>(pending.GetAt(pending.GetCount() - 1));
         pending.SetSize(pending.GetSize() - CMPtrArray::kItemSize);
-        if (e->ContainsFlaggedStatement()) e->ReparseStatement();
+        if (e->ContainsFlaggedStatement()) parser.Reparse(*e);
         if (const CPrgElementGroup* block = e->GetChildGroupIfAny(1))
             for (std::int64_t i = block->GetCount() - 1; i >= 0; --i) pending.Append(block->GetAt(i));
     }

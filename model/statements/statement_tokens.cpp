@@ -78,27 +78,32 @@ std::int64_t FindOpeningBracketToken(const STATEMENT_TOKEN* tokens, std::int64_t
 // ---- tokenising ----
 
 void CStatementTokens::Insert(std::int64_t index, const STATEMENT_TOKEN& token) {
-    m_tokens.Insert(index * static_cast<std::int64_t>(sizeof token), &token, sizeof token);
+    m_tokens.insert(m_tokens.begin() + index, token);
 }
 
-void CStatementTokens::RemoveAt(std::int64_t index) {
-    m_tokens.Remove(index * static_cast<std::int64_t>(sizeof(STATEMENT_TOKEN)), sizeof(STATEMENT_TOKEN));
-}
+void CStatementTokens::RemoveAt(std::int64_t index) { m_tokens.erase(m_tokens.begin() + index); }
 
 int CStatementTokens::Add(const STATEMENT_TOKEN& token) {
     const std::int64_t n = Count();
     if (n > 0 && At(n - 1)->id == kLangIdMember && token.kind != kStmtTokName) return kCompileMsgNameAfterDot;
-    Insert(n, token);
+    m_tokens.push_back(token);
     return 0;
 }
 
 const WCHAR* CStatementTokens::OwnCopy(const WCHAR* text, std::int64_t length) {
-    m_texts.AddCopy(text, length);
-    return m_texts.GetAt(m_texts.GetCount() - 1);
+    const std::size_t at = m_texts.size();
+    m_texts.insert(m_texts.end(), text, text + length);
+    m_texts.push_back(0);
+    return m_texts.data() + at;
 }
 
 int CStatementTokens::Tokenize(const WCHAR* text, bool isExpressionPart) {
     const WCHAR* p = text ? text : kEmptyText;
+    m_tokens.clear();
+    m_texts.clear();
+    m_texts.reserve(2 * static_cast<std::size_t>(WideLength(p)) + 2);
+    m_brackets.clear();
+    m_comment.clear();
     for (;;) {
         while (IsBlank(*p)) ++p;
         const WCHAR c = *p;
@@ -124,7 +129,7 @@ int CStatementTokens::Tokenize(const WCHAR* text, bool isExpressionPart) {
         }
         if (result != 0) return result;
     }
-    return m_brackets.GetSize() ? kCompileMsgBracketMismatch : 0;
+    return m_brackets.empty() ? 0 : kCompileMsgBracketMismatch;
 }
 
 int CStatementTokens::AddName(const WCHAR*& p) {
@@ -189,14 +194,12 @@ int CStatementTokens::AddBracket(WCHAR c) {
             if (!afterOperand) return kCompileMsgBadSyntax;
             if (int result = Add(OperatorToken(kLangIdIndex))) return result;
         }
-        m_brackets.Append(&c, sizeof c);
+        m_brackets.push_back(c);
         return Add(Punct(kOpen));
     }
-    const std::int64_t depth = m_brackets.GetSize() / static_cast<std::int64_t>(sizeof c);
-    if (depth == 0) return kCompileMsgBracketMismatch;
-    const WCHAR open = reinterpret_cast<const WCHAR*>(m_brackets.GetBlock())[depth - 1];
-    if ((c == u')') != (open == u'(')) return kCompileMsgBracketMismatch;
-    m_brackets.SetSize((depth - 1) * static_cast<std::int64_t>(sizeof c));
+    if (m_brackets.empty()) return kCompileMsgBracketMismatch;
+    if ((c == u')') != (m_brackets.back() == u'(')) return kCompileMsgBracketMismatch;
+    m_brackets.pop_back();
     if (int result = Add(Punct(kClose))) return result;
     if (c == u')') AddCastAfterClose();
     return 0;
@@ -227,7 +230,7 @@ int CStatementTokens::AddOperator(const WCHAR*& p, bool isExpressionPart) {
     if (id == kLangIdAssign) {
         // The operands of a leading keyword are parenthesised later: "如果 a = b" compares.
         const bool keywordOperand = n > 0 && At(0)->kind == kStmtTokName && IsKeywordWithOperands(At(0)->id);
-        const bool assignment = !isExpressionPart && m_brackets.GetSize() == 0 && !keywordOperand &&
+        const bool assignment = !isExpressionPart && m_brackets.empty() && !keywordOperand &&
                                 (!prev || prev->kind == kStmtTokName || IsPunct(*prev, u')'));
         if (!assignment) id = kLangIdEquals;
     } else if (id == kLangIdSubtract) {
@@ -240,7 +243,7 @@ int CStatementTokens::AddOperator(const WCHAR*& p, bool isExpressionPart) {
 
 void CStatementTokens::TakeComment(const WCHAR* p) {
     if (*p == u' ') ++p;
-    m_comment.AssignN(p, GetTrimmedLength(p));
+    m_comment.assign(p, static_cast<std::size_t>(GetTrimmedLength(p)));
 }
 
 void CStatementTokens::ParenthesiseKeywordOperands() {
@@ -264,8 +267,13 @@ std::int64_t CStatementTokens::MatchingClose(std::int64_t index) const {
 }
 
 int CStatementTokens::WrapOperators() {
+    // Wrapping adds only brackets, so the levels of the operators the line holds are all there is to pass.
+    std::uint32_t levels = 0;
+    for (const STATEMENT_TOKEN& token : m_tokens)
+        if (token.kind == kStmtTokOperator) levels |= 1u << (Row(token.id).precedence & 31);
     for (std::int64_t precedence = 1; precedence <= 9; ++precedence)
-        if (int result = WrapGroup(precedence)) return result;
+        if (levels & (1u << precedence))
+            if (int result = WrapGroup(precedence)) return result;
     return 0;
 }
 

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include <string>
+#include <vector>
+
 #include "base/lang_table.h"
-#include "base/mem.h"
-#include "base/text_array.h"
 #include "base/wstring.h"
 
 // Keyword-table rows the statement code treats specially.
@@ -41,30 +42,25 @@ struct STATEMENT_TOKEN {
 inline constexpr std::int64_t kMaxStatementTokens = 4096;
 inline constexpr int kMaxStatementDepth = 1024;
 
+// One statement line's tokens. A parser keeps one for all the statements it reads: the arrays keep their
+// memory from line to line.
 class CStatementTokens {
 public:
-    CStatementTokens() { m_tokens.SetStep(1024); }
-
-    // Tokenises a normalised statement line; the "//" comment is kept apart. 0 or a message id.
+    // Tokenises a normalised statement line; the "//" comment is kept apart. 0 or a message id. What an
+    // earlier line left is dropped first.
     int Tokenize(const WCHAR* text, bool isExpressionPart);
     // A leading keyword with operands and no "(" after it gets its operands parenthesised.
     void ParenthesiseKeywordOperands();
     // Wraps every operator application in parentheses, tightest operators first. 0 or a message id.
     int WrapOperators();
 
-    const STATEMENT_TOKEN* Begin() const {
-        return reinterpret_cast<const STATEMENT_TOKEN*>(m_tokens.GetBlock());
-    }
-    std::int64_t Count() const {
-        return m_tokens.GetSize() / static_cast<std::int64_t>(sizeof(STATEMENT_TOKEN));
-    }
-    const WCHAR* GetComment() const { return m_comment.GetText(); }
+    const STATEMENT_TOKEN* Begin() const { return m_tokens.data(); }
+    std::int64_t Count() const { return static_cast<std::int64_t>(m_tokens.size()); }
+    const WCHAR* GetComment() const { return m_comment.c_str(); }
 
 private:
-    STATEMENT_TOKEN* At(std::int64_t i) {
-        return reinterpret_cast<STATEMENT_TOKEN*>(m_tokens.GetBlock()) + i;
-    }
-    const STATEMENT_TOKEN* At(std::int64_t i) const { return Begin() + i; }
+    STATEMENT_TOKEN* At(std::int64_t i) { return m_tokens.data() + i; }
+    const STATEMENT_TOKEN* At(std::int64_t i) const { return m_tokens.data() + i; }
     void Insert(std::int64_t index, const STATEMENT_TOKEN& token);
     void RemoveAt(std::int64_t index);
     int Add(const STATEMENT_TOKEN& token);
@@ -85,10 +81,13 @@ private:
     // The index of the ")" matching the "(" at index, or -1.
     std::int64_t MatchingClose(std::int64_t index) const;
 
-    CMMem m_tokens;
-    CMTextArray m_texts;  // owned token texts
-    CMMem m_brackets;     // open brackets of the tokeniser, one WCHAR each
-    CWString m_comment;
+    std::vector<STATEMENT_TOKEN> m_tokens;
+    // The owned token texts, each terminated, one after another. Room for the whole line is made before
+    // tokenising (the texts are disjoint pieces of the line, a negative number's "-" taken from the
+    // operator before it), so the buffer never moves while the tokens point into it.
+    std::vector<WCHAR> m_texts;
+    std::vector<WCHAR> m_brackets;  // open brackets of the tokeniser
+    std::u16string m_comment;
 };
 
 // A "(" that can open an argument list: one of the text, or one put after a leading keyword; not one

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/compile/compile_message_ids.h"
 #include "model/prg_doc_data.h"
@@ -409,6 +410,45 @@ TEST_F(StatementTest, SettingTextReplacesNameAndOperandsOnly) {
     EXPECT_EQ(variable->SetStatementFromText(u"x = 1"), kCompileMsgNotStatement);
     EXPECT_EQ(variable->ParseStatementText(u"x = 1", false), kCompileMsgNotStatement);
     EXPECT_EQ(variable->ReparseStatement(), kCompileMsgNotStatement);
+}
+
+// A parse issues ids as the element-by-element parse made its elements: one for the parsed statement, then
+// one per operand in the order the descent makes them, operands that dissolve into their parents and the
+// operands of a parse that fails included. Documents store these ids, so they must not drift.
+TEST_F(StatementTest, ParsingIssuesIdsInTheOrderOperandsAreMade) {
+    struct Case {
+        const char16_t* text;
+        int result;
+        std::uint64_t issued;               // ids the parse used up
+        std::vector<std::uint64_t> operands;  // the operands' ids in tree order, from the counter before
+    } cases[] = {
+        {u"a = b + 1", kCompileMsgNone, 6, {3, 4, 5, 6}},
+        {u"f (x, , y)", kCompileMsgNone, 7, {3, 5, 6}},
+        {u"x = -5", kCompileMsgNone, 4, {3, 4}},
+        {u"s = a + b + c", kCompileMsgNone, 8, {3, 4, 6, 7, 8}},
+        {u"t = a[i][j]", kCompileMsgNone, 10, {3, 4, 6, 7, 9}},
+        {u"@ raw code", kCompileMsgNone, 1, {}},
+        {u"a = (", kCompileMsgBracketMismatch, 1, {}},
+        {u"f (a, b c)", kCompileMsgMisplacedChar, 6, {}},
+        {u"g (h (1), 2 3)", kCompileMsgMisplacedChar, 8, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.text));
+        CPrgElement* s = NewStatement();
+        const std::uint64_t before = doc->GetIdCounter();
+        EXPECT_EQ(s->SetStatementFromText(c.text), c.result);
+        EXPECT_EQ(doc->GetIdCounter() - before, c.issued);
+        std::vector<std::uint64_t> operands;
+        std::vector<const CPrgElement*> pending{s};
+        while (!pending.empty()) {
+            const CPrgElement* e = pending.back();
+            pending.pop_back();
+            if (e != s) operands.push_back(e->GetId() - before);
+            for (std::int64_t i = e->GetGroup0Count() - 1; i >= 0; --i) pending.push_back(e->GetGroup0ElementAt(i));
+        }
+        EXPECT_EQ(operands, c.operands);
+        for (std::uint64_t id : operands) EXPECT_NE(doc->FindElementById(before + id), nullptr);
+    }
 }
 
 TEST_F(StatementTest, OperandsParseAsExpressions) {
