@@ -71,6 +71,15 @@ std::uint64_t CPrgDocData::ReconcileIdCounter() {
     return m_idCounter;
 }
 
+CPrgDocLoadScope::CPrgDocLoadScope(CPrgDocData& document) : m_document(document) {
+    // The notes a read leaves out are what would have told the numbering where the tree changed.
+    if (m_document.m_loadDepth++ == 0) m_document.m_numbering = CPrgDocData::NumberingState::kStaleWhole;
+}
+
+CPrgDocLoadScope::~CPrgDocLoadScope() {
+    if (--m_document.m_loadDepth == 0) m_document.NoteContentChange();
+}
+
 CPrgElement* CPrgDocData::FindElementById(std::uint64_t id) const {
     return m_idMap.Find(id);
 }

@@ -61,6 +61,10 @@ public:
     std::uint64_t GetOptions() const { return m_options; }
     void SetOptions(std::uint64_t options) { m_options = options; }
     bool IsClearing() const { return m_clearing != 0; }
+    // Inside a read of the whole document (CPrgDocLoadScope): nothing observes its tree meanwhile, so its
+    // groups and elements do not tell it of single changes to its content or numbering (the read ends
+    // with a numbering of the whole document).
+    bool IsLoading() const { return m_loadDepth != 0; }
     // Bytes a component program keeps with the document.
     CMMem& GetAttachedData() { return m_attachedData; }
 
@@ -180,6 +184,7 @@ private:
     friend class CPrgElement;
     friend class PrgRecordCodec;
     friend class PrgPackedCodec;
+    friend class CPrgDocLoadScope;
 
     // What a whole-document walk does to the flags before numbering each element.
     enum class FoldAll { kKeep, kExpand, kCollapse };
@@ -252,6 +257,7 @@ private:
     int m_kind;
     std::uint64_t m_options = 0;
     std::uint64_t m_clearing = 0;
+    int m_loadDepth = 0;  // open CPrgDocLoadScope objects
     CPrgElementIdMap m_idMap;
     // The earliest changed place as a path from the top group: the index there, then for each level
     // below the child group (0 or 1) and the index in it. Indexes only, so nothing it holds can dangle;
@@ -269,4 +275,18 @@ private:
     std::uint64_t m_contentRevision = 1;
     std::uint32_t m_secondFlags = 0;
     CDocCompilingData* m_compilingData = nullptr;
+};
+
+// Marks a document as being read for the scope's life (scopes may nest): its numbering is taken as stale
+// as a whole, and when the outermost scope ends its content revision moves once for everything the read
+// did.
+class CPrgDocLoadScope {
+public:
+    explicit CPrgDocLoadScope(CPrgDocData& document);
+    ~CPrgDocLoadScope();
+    CPrgDocLoadScope(const CPrgDocLoadScope&) = delete;
+    CPrgDocLoadScope& operator=(const CPrgDocLoadScope&) = delete;
+
+private:
+    CPrgDocData& m_document;
 };

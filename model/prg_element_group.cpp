@@ -18,6 +18,11 @@ std::uint64_t NextChangeStamp() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+// The group's document is being read: it is told of no single change (see CPrgDocData::IsLoading).
+bool IsInDocumentBeingRead(const CPrgElementGroup& group) {
+    return group.GetDocument() && group.GetDocument()->IsLoading();
+}
+
 std::atomic<std::uint64_t> g_topGroupChanges{0};
 std::atomic<std::uint64_t> g_classMemberChanges{0};
 
@@ -96,10 +101,12 @@ CPrgDocData* CPrgElementGroup::GetNumberingDocument() const {
 }
 
 void CPrgElementGroup::NoteContentChange() const {
+    if (IsInDocumentBeingRead(*this)) return;
     if (CPrgDocData* document = GetTreeDocument()) document->NoteContentChange();
 }
 
 void CPrgElementGroup::NoteNumberingChange(std::int64_t index, std::int64_t inserted) {
+    if (IsInDocumentBeingRead(*this)) return;
     NoteContentChange();
     if (CPrgDocData* document = GetNumberingDocument()) document->NoteChangedPlace(*this, index, inserted);
 }
@@ -107,7 +114,7 @@ void CPrgElementGroup::NoteNumberingChange(std::int64_t index, std::int64_t inse
 // An element that left its group (held by an undo record, say) is not in the document's numbering; the
 // mark answers that without searching the group.
 void CPrgElementGroup::NoteElementNumberingChange(const CPrgElement* element) {
-    if (HasLeftGroup(element)) return;
+    if (HasLeftGroup(element) || IsInDocumentBeingRead(*this)) return;
     NoteContentChange();
     CPrgDocData* document = GetNumberingDocument();
     const std::int64_t index = document ? IndexOf(element) : -1;

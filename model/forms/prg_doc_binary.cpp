@@ -106,6 +106,7 @@ bool CPrgDocData::SaveBinaryForm(CBaseOutputStream& stream) {
 
 bool CPrgDocData::LoadBinaryForm(CBaseInputStream& stream, const WCHAR* context) {
     Clear();
+    CPrgDocLoadScope reading(*this);
     if (m_kind != kPrgDocKindBinary && m_kind != kPrgDocKindComponent) return false;
     const bool component = m_kind == kPrgDocKindComponent;
     CipherState state;

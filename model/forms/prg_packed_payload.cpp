@@ -222,6 +222,7 @@ bool CPrgDocData::SavePackedPayload(CBaseOutputStream& stream) {
 
 bool CPrgDocData::LoadPackedPayload(CBaseInputStream& stream, const CPrgDocData* interfaceDocument) {
     Clear();
+    CPrgDocLoadScope reading(*this);
     std::uint32_t magic = 0;
     std::int32_t version = 0, word26 = 0, language = 0, word2 = 0, extensions = 0;
     if (!stream.ReadUInt32(&magic) || !stream.ReadInt32(&version) || !stream.ReadInt32(&word26) ||

@@ -149,6 +149,7 @@ namespace {
 
 // The whole-document reader, and the fragment reader when fragment is set.
 bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, bool fragment, CWString* reportOut) {
+    CPrgDocLoadScope reading(doc);
     if (reportOut) reportOut->Free();
     if (!text) text = kEmptyText;
     CPrgElementGroup& top = doc.GetTopGroup();

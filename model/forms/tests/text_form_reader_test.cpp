@@ -413,4 +413,41 @@ TEST(TextFormReaderTest, DeepBlocksAreRefused) {
     EXPECT_NE(r.report.find(U8(GetCompileMessageText(kCompileMsgBadGroupPlace))), std::string::npos);
 }
 
+// A read tells the document of no single change while it runs: afterwards the content revision has moved
+// and the numbering is stale as a whole, so that a document numbered before a fragment was read into it
+// numbers the new elements too.
+TEST(TextFormReaderTest, AReadLeavesItsDocumentChangedAndToBeNumberedWhole) {
+    struct Case {
+        const char* what;
+        bool fragment;
+        bool readable;
+        std::size_t elements;  // in tree order, operands left out
+        std::string text;
+    } cases[] = {
+        {"a whole document", false, true, 4, kHeader + "package p\r\nclass A\r\n{\r\n  method m\r\n  {\r\n    x = 1\r\n  }\r\n}\r\n"},
+        {"a fragment", true, true, 5, "method m\r\n{\r\n  f (a, b)\r\n  y = 2\r\n}\r\n"},
+        {"a text with an error", false, false, 2, kHeader + "package p\r\nclass A\r\n{\r\n  }}\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocHolder doc(new CPrgDocData(kPrgDocKindText));  // numbered: a package and a class
+        if (!c.fragment) doc->Clear();                    // a document is read into a cleared one
+        const std::uint64_t revision = doc->GetContentRevision();
+        const bool ok = c.fragment ? ReadProgramTextFragment(*doc.doc, U16(c.text).c_str(), nullptr)
+                                   : doc->LoadFromSourceText(U16(c.text).c_str(), nullptr);
+        EXPECT_EQ(ok, c.readable);
+        EXPECT_NE(doc->GetContentRevision(), revision);
+        EXPECT_FALSE(doc->IsLoading());
+        doc->RenumberChangedLines();
+        std::vector<std::pair<std::int64_t, std::int64_t>> changed, whole;
+        for (CPrgElement* e = doc->GetTopGroup().GetAt(0); e; e = e->NextInTreeOrder())
+            changed.push_back({e->GetOrdinal(), e->GetDisplayRow()});
+        doc->RenumberLines();
+        for (CPrgElement* e = doc->GetTopGroup().GetAt(0); e; e = e->NextInTreeOrder())
+            whole.push_back({e->GetOrdinal(), e->GetDisplayRow()});
+        EXPECT_EQ(changed, whole);
+        EXPECT_EQ(whole.size(), c.elements);
+    }
+}
+
 }  // namespace
