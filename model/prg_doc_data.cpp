@@ -2,25 +2,7 @@
 // check. The line numbering is in prg_doc_numbering.cpp.
 #include "model/prg_doc_data.h"
 
-#include <algorithm>
-
 #include "model/numbering_shifts.h"
-
-namespace {
-
-std::uint64_t LargestIssuableId(const CPrgElementGroup& group) {
-    std::uint64_t largest = 0;
-    for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i) {
-        const CPrgElement* element = group.GetAt(i);
-        if (element->GetId() <= kLastIssuedElementId) largest = std::max(largest, element->GetId());
-        for (int which = 0; which < 2; ++which)
-            if (const CPrgElementGroup* child = element->GetChildGroupIfAny(which))
-                largest = std::max(largest, LargestIssuableId(*child));
-    }
-    return largest;
-}
-
-}  // namespace
 
 CPrgDocData::CPrgDocData(int kind) : m_topGroup(this, nullptr), m_kind(kind) {
     m_attachedData.SetStep(0);
@@ -64,11 +46,6 @@ std::uint64_t CPrgDocData::NextElementId() {
     if (next == 0 || next > kLastIssuedElementId) next = 1;
     m_idCounter = next;
     return next;
-}
-
-std::uint64_t CPrgDocData::ReconcileIdCounter() {
-    m_idCounter = std::max(m_idCounter, LargestIssuableId(m_topGroup));
-    return m_idCounter;
 }
 
 CPrgDocLoadScope::CPrgDocLoadScope(CPrgDocData& document) : m_document(document) {

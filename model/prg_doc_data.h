@@ -71,11 +71,11 @@ public:
     // Element ids.
     std::uint64_t GetIdCounter() const { return m_idCounter; }
     void SetIdCounter(std::uint64_t counter) { m_idCounter = counter; }
-    // counter + 1, or 1 when that is 0 or past the last id; stored and returned.
+    // counter + 1, or 1 when that is 0 or past the last id; stored and returned. After a load the counter
+    // is at least the largest issuable id the document holds, so that no id issued later repeats one: the
+    // text reader issues every id from it (from 0, after the clear), the binary readers raise it to each
+    // stored id they place.
     std::uint64_t NextElementId();
-    // Raises the counter to the largest issuable id held by an element of the document, so that ids
-    // issued after a load cannot repeat one the document holds. Returns the counter.
-    std::uint64_t ReconcileIdCounter();
     const CPrgElementIdMap& GetIdMap() const { return m_idMap; }
     // The element entered under the id, or null.
     CPrgElement* FindElementById(std::uint64_t id) const;

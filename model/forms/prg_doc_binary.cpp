@@ -142,7 +142,6 @@ bool CPrgDocData::LoadBinaryForm(CBaseInputStream& stream, const WCHAR* context)
         if (ok) AddFlags(PRG_DOC_FLAG_COMPONENT);
     }
     stream.SetCipherState(nullptr);
-    ReconcileIdCounter();
     if (ok)
         RenumberLines();
     else

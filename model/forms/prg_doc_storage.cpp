@@ -52,10 +52,7 @@ bool SaveTextForm(CPrgDocData& document, CBaseOutputStream& stream) {
 
 bool CPrgDocData::LoadFromStream(CBaseInputStream& stream, const WCHAR* context) {
     Clear();
-    const bool loaded =
-        m_kind == kPrgDocKindText ? LoadTextForm(*this, stream) : LoadBinaryForm(stream, context);
-    if (loaded) ReconcileIdCounter();
-    return loaded;
+    return m_kind == kPrgDocKindText ? LoadTextForm(*this, stream) : LoadBinaryForm(stream, context);
 }
 
 bool CPrgDocData::SaveToStream(CBaseOutputStream& stream) {

@@ -244,6 +244,5 @@ bool CPrgDocData::LoadPackedPayload(CBaseInputStream& stream, const CPrgDocData*
          CheckTree(false, nullptr);
     if (ok) m_topGroup.AddFlags(PRG_GROUP_FLAG_PACKED);
     stream.SetCipherState(nullptr);
-    ReconcileIdCounter();
     return ok;
 }

@@ -72,22 +72,6 @@ TEST(DocDataTest, IdMapFindsEveryElement) {
     EXPECT_EQ(s.doc->FindElementById(999999), nullptr);
 }
 
-TEST(DocDataTest, ReconcileIdCounterRaisesToTheLargestIssuableId) {
-    SampleDocument s;
-    const std::uint64_t largest = s.doc->GetIdCounter();
-    // As a loader leaves it: a counter that lags behind the ids it holds.
-    s.doc->SetIdCounter(3);
-    EXPECT_EQ(s.doc->ReconcileIdCounter(), largest);
-    EXPECT_NE(s.doc->NextElementId(), s.getter->GetId());
-    EXPECT_EQ(s.doc->GetIdCounter(), largest + 1);
-    // Never lowered; ids outside the issued range do not count.
-    s.doc->SetIdCounter(largest + 50);
-    EXPECT_EQ(s.doc->ReconcileIdCounter(), largest + 50);
-    s.doc->SetIdCounter(0);
-    s.doc->GetTopGroup().RemoveElements(0, s.doc->GetTopGroup().GetCount());
-    EXPECT_EQ(s.doc->ReconcileIdCounter(), 0u);
-}
-
 TEST(DocDataTest, RemovingAnElementKeepsANewerEntryOfItsId) {
     SampleDocument s;
     // The counter wrapped: a new element receives an id that an older one still has.

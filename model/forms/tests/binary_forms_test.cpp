@@ -3,6 +3,7 @@
 // state a reader cannot use, and the refusal of malformed records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -135,16 +136,59 @@ TEST(BinaryDocument, WithoutPackageTheTreeIsRefused) {
     EXPECT_EQ(LoadBinary(emptyBytes, kPrgDocKindBinary), nullptr);
 }
 
+// The largest id of the group's tree that a counter issues, found the plain way.
+std::uint64_t LargestIssuableId(const CPrgElementGroup& group) {
+    std::uint64_t largest = 0;
+    for (std::int64_t i = 0; i < group.GetCount(); ++i) {
+        const CPrgElement* e = group.GetAt(i);
+        if (e->GetId() <= kLastIssuedElementId) largest = std::max(largest, e->GetId());
+        for (int which = 0; which < 2; ++which)
+            if (const CPrgElementGroup* child = e->GetChildGroupIfAny(which))
+                largest = std::max(largest, LargestIssuableId(*child));
+    }
+    return largest;
+}
+
+// The readers raise the stored counter to every issuable id they place, in the binary document and in
+// the program a component carries: a counter that lags behind its ids is raised to the largest, one
+// ahead of them is kept, and an id past the issued range does not count.
 TEST(BinaryDocument, IdCounterCoversEveryLoadedId) {
-    FormsSample sample;
-    const std::uint64_t largest = sample.doc->GetIdCounter();
-    sample.doc->SetIdCounter(3);
-    CMMem bytes = SaveBinary(*sample.doc);
-    CPrgDocData* loaded = LoadBinary(bytes, kPrgDocKindBinary);
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->GetIdCounter(), largest);
-    EXPECT_EQ(loaded->NextElementId(), largest + 1);
-    loaded->Release();
+    struct Case {
+        const char* what;
+        bool packed;
+        std::uint64_t storedAbove;  // the stored counter past the largest id; 0 for a lagging counter (3)
+    } cases[] = {
+        {"binary, lagging", false, 0},
+        {"binary, ahead", false, 50},
+        {"packed program, lagging", true, 0},
+        {"packed program, ahead", true, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormsSample sample;
+        const std::uint64_t largest = sample.doc->GetIdCounter();
+        sample.classA->GetChildGroup(1)->InsertNewElementWithId(kPrgKindTextLine, 0, kLastIssuedElementId + 1);
+        sample.doc->SetIdCounter(c.storedAbove ? largest + c.storedAbove : 3);
+        CPrgDocData* loaded = nullptr;
+        if (c.packed) {
+            CMMem bytes;
+            ASSERT_TRUE(sample.doc->SavePackedForm(bytes));
+            CPrgDocData* component = LoadBinary(bytes, kPrgDocKindComponent);
+            ASSERT_NE(component, nullptr);
+            ASSERT_TRUE(component->UnpackComponentProgram(&loaded));
+            component->Release();
+        } else {
+            loaded = LoadBinary(SaveBinary(*sample.doc), kPrgDocKindBinary);
+        }
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_NE(loaded->FindElementById(kLastIssuedElementId + 1), nullptr);
+        const std::uint64_t present = LargestIssuableId(loaded->GetTopGroup());
+        ASSERT_GT(present, 3u);
+        const std::uint64_t expected = c.storedAbove ? largest + c.storedAbove : present;
+        EXPECT_EQ(loaded->GetIdCounter(), expected);
+        EXPECT_EQ(loaded->NextElementId(), expected + 1);
+        loaded->Release();
+    }
 }
 
 // ---- element lists ----

@@ -450,4 +450,29 @@ TEST(TextFormReaderTest, AReadLeavesItsDocumentChangedAndToBeNumberedWhole) {
     }
 }
 
+// Every id of a text read comes from the document's counter, operands included: each element is entered
+// under its own id and none is past the counter.
+TEST(TextFormReaderTest, IdsComeFromTheCounter) {
+    bool ok = false;
+    DocHolder doc(LoadText(kHeader + "package p\r\nclass A\r\n{\r\n  method m\r\n  {\r\n"
+                                     "    var i as int = f (1, 2)\r\n    循环 (整数 k = 0; k < 3; k++)\r\n    {\r\n"
+                                     "      i = i + k * 2\r\n    }\r\n  }\r\n}\r\n",
+                           &ok));
+    ASSERT_TRUE(ok);
+    std::vector<const CPrgElement*> pending{doc->GetTopGroup().GetAt(0), doc->GetTopGroup().GetAt(1)};
+    std::int64_t count = 0;
+    while (!pending.empty()) {
+        const CPrgElement* e = pending.back();
+        pending.pop_back();
+        ++count;
+        EXPECT_LE(e->GetId(), doc->GetIdCounter());
+        EXPECT_EQ(doc->FindElementById(e->GetId()), e);
+        for (int which = 0; which < 2; ++which)
+            if (const CPrgElementGroup* group = e->GetChildGroupIfAny(which))
+                for (std::int64_t i = 0; i < group->GetCount(); ++i) pending.push_back(group->GetAt(i));
+    }
+    EXPECT_EQ(doc->GetIdMap().GetCount(), count);
+    EXPECT_GT(count, 15);
+}
+
 }  // namespace
