@@ -18,10 +18,18 @@ bool IsValueCategory(int category) {
            category == kPrgCatMemberVariable || category == kPrgCatLocalVariable;
 }
 
+// Texts of one line at a time that the readers of a text's groups share, so that their buffers are made
+// once for the whole text.
+struct LINE_SCRATCH {
+    CWString collected;   // a statement's text without its comments
+    CWString normalized;  // the same in the language's own forms
+};
+
 class GroupLineReader {
 public:
     GroupLineReader(CPrgElementGroup& group, const WCHAR*& cursor, const WCHAR* textEnd,
-                    LOAD_ERROR_LIST& errors, std::int64_t& lineCounter, TEXT_SCAN_MEMO& memo)
+                    LOAD_ERROR_LIST& errors, std::int64_t& lineCounter, TEXT_SCAN_MEMO& memo,
+                    LINE_SCRATCH& scratch)
         : m_group(group),
           m_parent(group.GetParent()),
           m_parentKind(m_parent ? m_parent->GetKind() : -1),
@@ -30,7 +38,8 @@ public:
           m_textEnd(textEnd),
           m_errors(errors),
           m_lineCounter(lineCounter),
-          m_memo(memo) {}
+          m_memo(memo),
+          m_scratch(scratch) {}
 
     // True when a "}" closed the group, false when the text ended.
     bool Run() {
@@ -71,8 +80,9 @@ private:
         }
         CPrgElement* owner = m_last;
         m_last = nullptr;
-        const bool closed = owner->GetChildGroup(1)->ParseSourceTextLines(m_cursor, m_textEnd, m_errors,
-                                                                          m_lineCounter, &m_memo);
+        const bool closed = GroupLineReader(*owner->GetChildGroup(1), m_cursor, m_textEnd, m_errors,
+                                            m_lineCounter, m_memo, m_scratch)
+                                .Run();
         owner->ReleaseEmptyChildGroup(1);
         return closed;
     }
@@ -207,9 +217,9 @@ private:
         } else if (m_statementContext) {
             // An initial value that is an expression becomes an assignment after the declaration; a
             // value over several lines is joined as a statement's text is.
-            CWString text(element.GetName()), collected;
+            CWString text(element.GetName());
             text.Append(u" = ");
-            text.Append(CollectTextWithoutComments(value, end, collected));
+            text.Append(CollectTextWithoutComments(value, end, m_scratch.collected));
             m_last = AppendElement(kPrgKindStatement, lineNumber);
             SetRawStatementText(*m_last, text.GetText());
         } else {
@@ -220,16 +230,14 @@ private:
     void ReadStatementText(CPrgElement& statement, const WCHAR* p, const WCHAR* end) {
         p = SkipUpToBlank(p, end);
         if (p >= end) return;
-        CWString collected;
-        SetRawStatementText(statement, CollectTextWithoutComments(p, end, collected));
+        SetRawStatementText(statement, CollectTextWithoutComments(p, end, m_scratch.collected));
     }
 
     // The statement holds the text, in the language's own forms, until it is parsed. An assignment
     // made from a declaration's value goes the same way, so that "var i 为 整数 = 0;" reads as typed.
-    static void SetRawStatementText(CPrgElement& statement, const WCHAR* text) {
+    void SetRawStatementText(CPrgElement& statement, const WCHAR* text) {
         statement.SetMethodType(kPrgStatementRawText);
-        CWString normalized;
-        const WCHAR* rewritten = NormalizeStatementText(&statement, text, normalized);
+        const WCHAR* rewritten = NormalizeStatementText(&statement, text, m_scratch.normalized);
         statement.SetValueText(rewritten ? rewritten : text);
     }
 
@@ -268,6 +276,7 @@ private:
     LOAD_ERROR_LIST& m_errors;
     std::int64_t& m_lineCounter;
     TEXT_SCAN_MEMO& m_memo;
+    LINE_SCRATCH& m_scratch;
     CPrgElement* m_last = nullptr;  // the element most recently made in this group
 };
 
@@ -277,5 +286,6 @@ bool CPrgElementGroup::ParseSourceTextLines(const WCHAR*& cursor, const WCHAR* t
                                             LOAD_ERROR_LIST& errors, std::int64_t& lineCounter,
                                             TEXT_SCAN_MEMO* memo) {
     TEXT_SCAN_MEMO ownMemo(cursor, textEnd);
-    return GroupLineReader(*this, cursor, textEnd, errors, lineCounter, memo ? *memo : ownMemo).Run();
+    LINE_SCRATCH scratch;
+    return GroupLineReader(*this, cursor, textEnd, errors, lineCounter, memo ? *memo : ownMemo, scratch).Run();
 }

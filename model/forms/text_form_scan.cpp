@@ -263,7 +263,7 @@ const WCHAR* SkipBracketedTextWithComments(const WCHAR* p, const WCHAR* end, TEX
 }
 
 const WCHAR* CollectTextWithoutComments(const WCHAR* p, const WCHAR* end, CWString& out) {
-    out.Free();
+    out.EmptyKeepingBlock();
     for (bool first = true; p < end; first = false) {
         const WCHAR* lineEnd = p;
         while (lineEnd < end && *lineEnd != u'\n') ++lineEnd;

@@ -28,6 +28,14 @@ constexpr const TEXT_FORM_WORD* kReservedAttributeWords[] = {
 };
 static_assert(std::size(kReservedAttributeWords) == 16);
 
+// A declaration keyword in either language may start with the unit: most lines of a program start with
+// a name or a statement word, and are told apart without hashing their first word.
+bool MayStartDeclarationKeyword(WCHAR first) {
+    for (const DECLARATION_KEYWORD& keyword : kDeclarationKeywords)
+        if (keyword.word->words[0].text[0] == first || keyword.word->words[1].text[0] == first) return true;
+    return false;
+}
+
 }  // namespace
 
 bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash,
@@ -44,7 +52,7 @@ bool MatchTextFormWord(const WCHAR* text, std::uint32_t hash, const TEXT_FORM_WO
 
 int LookupDeclarationKeyword(const WCHAR* text, std::int64_t length, int* outParameterMarker) {
     if (outParameterMarker) *outParameterMarker = 0;
-    if (!text || length <= 0) return -1;
+    if (!text || length <= 0 || !MayStartDeclarationKeyword(text[0])) return -1;
     const std::uint32_t hash = HashWideRange(text, length);
     for (const DECLARATION_KEYWORD& keyword : kDeclarationKeywords) {
         if (!MatchTextFormWordN(text, length, hash, *keyword.word)) continue;

@@ -3,6 +3,7 @@
 #include "model/statements/statement_normalize.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -44,6 +45,13 @@ const WCHAR* SkipPrefix(const WCHAR* p, const WCHAR* end, const WCHAR* text, std
 }
 
 bool ParseIntegerSpan(Span span, std::int64_t& value) {
+    // Most spans are short numbers: they are read from a copy on the stack.
+    WCHAR digits[32];
+    if (span.Length() < static_cast<std::int64_t>(std::size(digits))) {
+        std::copy(span.begin, span.end, digits);
+        digits[span.Length()] = 0;
+        return ParseIntegerText(digits, value);
+    }
     CWString copy;
     copy.AssignN(span.begin, span.Length());
     return ParseIntegerText(copy.GetText(), value);
@@ -258,7 +266,7 @@ const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, C
     }
     if (ConvertCountingLoop(statement, code, tail, out)) return out.GetText();
     if (!droppedSemicolon) return nullptr;
-    out.Free();
+    out.EmptyKeepingBlock();
     AppendSpan(out, code);
     AppendSpan(out, tail);
     return out.GetText();

@@ -3,7 +3,6 @@
 // re-parsing statements that are held as raw text or flagged for it.
 #include <algorithm>
 
-#include "base/hashed_text.h"
 #include "base/name_rules.h"
 #include "base/ptr_array.h"
 #include "model/compile/compile_message_ids.h"
@@ -23,10 +22,17 @@ constexpr NodeIndex kNoNode = CStatementPlan::kNoNode;
 
 bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
 
-// The keyword-table row of a node's name, as CPrgElement::LookupBuiltinName finds it.
-const KEYWORD_INFO* LookupBuiltinText(const WCHAR* name) {
-    if (IsEmptyText(name)) return nullptr;
-    return LookupLangTableEntryByKey(name, HashWideText(name), 0, kLangIdLast);
+// The keyword-table row of a node's name, as CPrgElement::LookupBuiltinName finds it: a name is the text
+// of a row only when it came from a token of that row (the table's texts are distinct, and every other
+// token text is one the tokeniser found in no row).
+const KEYWORD_INFO* BuiltinRowOf(const CStatementPlan::NODE& node) {
+    return node.keyword >= 0 ? &KeywordInfoTable[node.keyword] : nullptr;
+}
+
+// The node's name becomes the token's text.
+void NameAfter(CStatementPlan::NODE& node, const STATEMENT_TOKEN& token) {
+    node.name = token.text;
+    node.keyword = token.id;
 }
 
 bool IsShortNameLeaf(const CStatementPlan::NODE& node) {
@@ -76,7 +82,7 @@ int CStatementTreeBuilder::ParseExpressionSequence(NodeIndex node, std::int64_t 
     if (int result = ParseOperand(NewOperand(node), pos, &pos)) return result;
     if (pos < m_end && !IsPunctAt(pos, u')') && !IsPunctAt(pos, u',')) {
         if (m_tokens[pos].kind != kStmtTokOperator) return kCompileMsgMisplacedChar;
-        m_plan.At(node).name = m_tokens[pos].text;
+        NameAfter(m_plan.At(node), m_tokens[pos]);
         if (int result = ParseOperand(NewOperand(node), pos + 1, &pos)) return result;
     }
     *outNext = pos;
@@ -91,11 +97,12 @@ void CStatementTreeBuilder::MergeOperands(NodeIndex node) {
     if (owner.count == 1) {
         const NodeIndex only = owner.first;
         owner.name = m_plan.At(only).name;
+        owner.keyword = m_plan.At(only).keyword;
         owner.methodType = m_plan.At(only).methodType;
         m_plan.Dissolve(node, kNoNode, only);
         return;
     }
-    const KEYWORD_INFO* entry = LookupBuiltinText(owner.name);
+    const KEYWORD_INFO* entry = BuiltinRowOf(owner);
     if (!entry || GetOperatorOperandKind(entry->id) != 3) return;
     const int id = entry->id;
     const bool firstOnly =
@@ -104,7 +111,7 @@ void CStatementTreeBuilder::MergeOperands(NodeIndex node) {
     for (NodeIndex i = owner.first; i != kNoNode;) {
         const CStatementPlan::NODE& operand = m_plan.At(i);
         const NodeIndex next = operand.next;
-        if (operand.methodType == kPrgMethodTypeNone && operand.count > 0 && TextsEqual(operand.name, owner.name)) {
+        if (operand.methodType == kPrgMethodTypeNone && operand.count > 0 && operand.keyword == owner.keyword) {
             const NodeIndex last = operand.last;
             m_plan.Dissolve(node, previous, i);
             previous = last;
@@ -122,14 +129,14 @@ int CStatementTreeBuilder::ParseOperand(NodeIndex node, std::int64_t pos, std::i
     if (IsPunctAt(pos, u'(')) return ParseParenthesised(node, pos, outNext);
     if (token.kind >= kStmtTokNumber && token.kind <= kStmtTokBool) {
         m_plan.At(node).methodType = kPrgStatementLeaf;
-        m_plan.At(node).name = token.text;
+        NameAfter(m_plan.At(node), token);
         *outNext = pos + 1;
         return 0;
     }
     if (token.kind == kStmtTokOperator && KeywordInfoTable[token.id].operandCount == 1)
         return ParseUnary(node, pos, outNext);
     if (token.kind != kStmtTokName) return kCompileMsgMisplacedChar;
-    m_plan.At(node).name = token.text;
+    NameAfter(m_plan.At(node), token);
     if (pos + 1 < m_end && IsCallOpening(m_tokens[pos + 1])) return ParseArguments(node, pos + 1, outNext);
     m_plan.At(node).methodType = kPrgStatementLeaf;
     *outNext = pos + 1;
@@ -148,7 +155,7 @@ int CStatementTreeBuilder::ParseParenthesised(NodeIndex node, std::int64_t pos, 
 
 int CStatementTreeBuilder::ParseUnary(NodeIndex node, std::int64_t pos, std::int64_t* outNext) {
     const STATEMENT_TOKEN& token = m_tokens[pos];
-    m_plan.At(node).name = token.text;
+    NameAfter(m_plan.At(node), token);
     if (!IsPunctAt(pos + 1, u'(')) return kCompileMsgBadSyntax;
     if (++m_depth > kMaxStatementDepth) return kCompileMsgBadSyntax;
     const NodeIndex operand = NewOperand(node);
@@ -170,6 +177,7 @@ int CStatementTreeBuilder::ParseUnary(NodeIndex node, std::int64_t pos, std::int
         m_plan.DropOperands(node);
         m_plan.At(node).methodType = kPrgStatementLeaf;
         m_plan.At(node).name = m_plan.KeepText(flipped.GetText());
+        m_plan.At(node).keyword = -1;
     }
     return 0;
 }
@@ -202,7 +210,7 @@ int CStatementTreeBuilder::ParseArguments(NodeIndex node, std::int64_t pos, std:
 
 // A bare name, or a statement keyword, standing as a whole statement is a call without arguments.
 void MakeCallOfBareName(CStatementPlan::NODE& node) {
-    const KEYWORD_INFO* entry = LookupBuiltinText(node.name);
+    const KEYWORD_INFO* entry = BuiltinRowOf(node);
     const bool isStatementKeyword = entry && entry->id >= kLangIdFirstStatement;
     if (node.methodType == kPrgStatementLeaf && ((IsShortNameLeaf(node) && !entry) || isStatementKeyword))
         node.methodType = kPrgMethodTypeNone;
@@ -248,7 +256,7 @@ public:
             if (next < m_tokens.Count()) return kCompileMsgBadSyntax;
             if (!isExpressionPart) {
                 CStatementPlan::NODE& root = m_plan.At(kRoot);
-                if (TextsEqual(root.name, KeywordInfoTable[kLangIdMember].name) && root.count > 0)
+                if (root.keyword == kLangIdMember && root.count > 0)
                     MakeCallOfBareName(m_plan.At(root.last));
                 else
                     MakeCallOfBareName(root);

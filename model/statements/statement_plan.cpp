@@ -5,13 +5,13 @@
 
 void CStatementPlan::Reset() {
     m_nodes.clear();
-    m_nodes.push_back({nullptr, 0, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone});
+    m_nodes.push_back({nullptr, 0, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1});
     m_textCount = 0;
 }
 
 std::int32_t CStatementPlan::AppendOperand(std::int32_t parent, std::uint64_t id) {
     const auto node = static_cast<std::int32_t>(m_nodes.size());
-    m_nodes.push_back({nullptr, id, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone});
+    m_nodes.push_back({nullptr, id, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1});
     NODE& owner = At(parent);
     if (owner.last == kNoNode)
         owner.first = node;

@@ -23,6 +23,7 @@ public:
         std::int32_t next;   // the next operand of the same parent, or kNoNode
         std::int32_t count;  // operands
         int methodType;
+        int keyword;  // the keyword-table row the name is the text of, or -1
     };
 
     // Drops every node and own text, keeping the memory for the next statement; then the root (node 0,
