@@ -209,10 +209,12 @@ const WCHAR* FindCharOutsideQuotesAndComments(const WCHAR* p, const WCHAR* end, 
 
 const WCHAR* FindLineCommentStart(const WCHAR* p, const WCHAR* end) {
     const WCHAR* unclosed[2] = {nullptr, nullptr};
-    while (p < end) {
-        if (IsCommentAt(p, end)) return p;
-        const WCHAR* after = IsQuote(*p) ? SkipQuote(p, end, unclosed) : nullptr;
-        p = after ? after : p + 1;
+    for (; p < end; ++p) {
+        if (*p == u'/') {
+            if (IsCommentAt(p, end)) return p;
+        } else if (IsQuote(*p)) {
+            if (const WCHAR* after = SkipQuote(p, end, unclosed)) p = after - 1;
+        }
     }
     return nullptr;
 }
@@ -323,6 +325,7 @@ void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
     LineScan line{
         SkipBlanksAndTabs(cursor, textEnd), nullptr, nullptr, textEnd, nullptr, statementContext, memo};
     line.next = PhysicalLineEnd(line.begin, textEnd);
+    const WCHAR* const firstLineEnd = line.next;
     const bool raw = IsRawLine(line.begin, line.next, textEnd, statementContext, memo);
     if (!raw) {
         if (const WCHAR* list =
@@ -336,6 +339,11 @@ void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
     if (!raw && line.begin < line.end && *line.begin != u'{') line.Continue();
     outRange = {line.begin, line.end};
     cursor = line.next;
+    // Most logical lines are one physical line, whose only line feed ends it.
+    if (cursor == firstLineEnd) {
+        if (cursor > start && cursor[-1] == u'\n') ++lineCounter;
+        return;
+    }
     for (const WCHAR* p = start; p < cursor; ++p)
         if (*p == u'\n') ++lineCounter;
 }

@@ -1,7 +1,6 @@
 // Parsing a statement line into a statement tree: tokens, the parenthesised operator applications,
 // then recursive descent into a plan of operands, from which the elements are made in one go; and
 // re-parsing statements that are held as raw text or flagged for it.
-#include <algorithm>
 
 #include "base/name_rules.h"
 #include "base/ptr_array.h"
@@ -241,7 +240,7 @@ public:
         while (*start && *start <= 0x20) ++start;
         if (start[0] == u'@' && start[1] <= 0x20) {  // a line of target code, kept as written
             m_plan.At(kRoot).methodType = kPrgStatementLeaf;
-            m_plan.At(kRoot).name = start;
+            m_plan.At(kRoot).name = m_plan.KeepText(start);  // the text may be the statement's own
             return 0;
         }
         m_line.Assign(start);
@@ -278,10 +277,7 @@ public:
         int result = Build(text, statement.IsInParentGroup0(), document);
         // Operands that would put the statement past the document nesting limit are refused like a line
         // nested too deeply: no form could save it to be read back.
-        const int level = GetNestingLevel(&statement) + 1;
-        if (result == 0 &&
-            level - 1 + m_plan.MeasureDepth(kRoot, std::max(1, kMaxNestingDepth - level + 2)) > kMaxNestingDepth)
-            result = kCompileMsgBadSyntax;
+        if (result == 0 && OperandsExceedNestingLimit(GetNestingLevel(&statement) + 1)) result = kCompileMsgBadSyntax;
         if (result != 0) return result;
         statement.ResetStatement();
         TakeRoot(statement);
@@ -290,9 +286,12 @@ public:
         return 0;
     }
 
-    // Renders the statement with its comment and parses the text back into it.
+    // Renders the statement with its comment and parses the text back into it. A raw statement without a
+    // comment renders as its text, which is parsed as it is.
     int Reparse(CPrgElement& statement) {
         if (statement.GetKind() != kPrgKindStatement) return kCompileMsgNotStatement;
+        if (statement.GetMethodType() == kPrgStatementRawText && IsEmptyText(statement.GetLineText()))
+            return SetStatement(statement, statement.GetValueText());
         m_rendered.EmptyKeepingBlock();
         statement.RenderStatementText(m_rendered, 0);
         if (!IsEmptyText(statement.GetLineText())) {
@@ -312,6 +311,14 @@ public:
     }
 
 private:
+    // Whether the plan's operands, as a list at the level given, reach past the nesting limit.
+    bool OperandsExceedNestingLimit(int level) const {
+        if (level - 1 > kMaxNestingDepth) return true;
+        // No deeper than there are nodes: most plans need no walk.
+        const int limit = kMaxNestingDepth - level + 2;
+        return m_plan.NodeCount() - 1 >= limit && m_plan.MeasureDepth(kRoot, limit) >= limit;
+    }
+
     CWString m_line;
     CStatementTokens m_tokens;
     CStatementPlan m_plan;
