@@ -54,7 +54,10 @@ CPrgDocLoadScope::CPrgDocLoadScope(CPrgDocData& document) : m_document(document)
 }
 
 CPrgDocLoadScope::~CPrgDocLoadScope() {
-    if (--m_document.m_loadDepth == 0) m_document.NoteContentChange();
+    if (--m_document.m_loadDepth != 0) return;
+    m_document.NoteContentChange();
+    // The groups made by the read took fresh stamps; the top group was there before it.
+    m_document.m_topGroup.NoteChange();
 }
 
 CPrgElement* CPrgDocData::FindElementById(std::uint64_t id) const {

@@ -63,7 +63,7 @@ public:
     bool IsClearing() const { return m_clearing != 0; }
     // Inside a read of the whole document (CPrgDocLoadScope): nothing observes its tree meanwhile, so its
     // groups and elements do not tell it of single changes to its content or numbering (the read ends
-    // with a numbering of the whole document).
+    // with a numbering of the whole document), and its groups keep their change stamps.
     bool IsLoading() const { return m_loadDepth != 0; }
     // Bytes a component program keeps with the document.
     CMMem& GetAttachedData() { return m_attachedData; }
@@ -278,8 +278,8 @@ private:
 };
 
 // Marks a document as being read for the scope's life (scopes may nest): its numbering is taken as stale
-// as a whole, and when the outermost scope ends its content revision moves once for everything the read
-// did.
+// as a whole, and when the outermost scope ends its content revision and its top group's change stamp
+// move once for everything the read did.
 class CPrgDocLoadScope {
 public:
     explicit CPrgDocLoadScope(CPrgDocData& document);

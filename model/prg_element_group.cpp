@@ -51,6 +51,7 @@ bool CPrgElementGroup::IsKindOf(const CComTypeId* id) const {
 }
 
 void CPrgElementGroup::NoteChange() {
+    if (IsInDocumentBeingRead(*this)) return;
     m_changeStamp = NextChangeStamp();
     if (m_document && this == &m_document->GetTopGroup()) {
         g_topGroupChanges.fetch_add(1, std::memory_order_relaxed);

@@ -413,9 +413,9 @@ TEST(TextFormReaderTest, DeepBlocksAreRefused) {
     EXPECT_NE(r.report.find(U8(GetCompileMessageText(kCompileMsgBadGroupPlace))), std::string::npos);
 }
 
-// A read tells the document of no single change while it runs: afterwards the content revision has moved
-// and the numbering is stale as a whole, so that a document numbered before a fragment was read into it
-// numbers the new elements too.
+// A read tells the document of no single change while it runs: afterwards the content revision and the
+// top group's stamp have moved and the numbering is stale as a whole, so that a document numbered before
+// a fragment was read into it numbers the new elements too.
 TEST(TextFormReaderTest, AReadLeavesItsDocumentChangedAndToBeNumberedWhole) {
     struct Case {
         const char* what;
@@ -433,10 +433,12 @@ TEST(TextFormReaderTest, AReadLeavesItsDocumentChangedAndToBeNumberedWhole) {
         DocHolder doc(new CPrgDocData(kPrgDocKindText));  // numbered: a package and a class
         if (!c.fragment) doc->Clear();                    // a document is read into a cleared one
         const std::uint64_t revision = doc->GetContentRevision();
+        const std::uint64_t stamp = doc->GetTopGroup().GetChangeStamp();
         const bool ok = c.fragment ? ReadProgramTextFragment(*doc.doc, U16(c.text).c_str(), nullptr)
                                    : doc->LoadFromSourceText(U16(c.text).c_str(), nullptr);
         EXPECT_EQ(ok, c.readable);
         EXPECT_NE(doc->GetContentRevision(), revision);
+        EXPECT_NE(doc->GetTopGroup().GetChangeStamp(), stamp);
         EXPECT_FALSE(doc->IsLoading());
         doc->RenumberChangedLines();
         std::vector<std::pair<std::int64_t, std::int64_t>> changed, whole;
@@ -473,6 +475,27 @@ TEST(TextFormReaderTest, IdsComeFromTheCounter) {
     }
     EXPECT_EQ(doc->GetIdMap().GetCount(), count);
     EXPECT_GT(count, 15);
+}
+
+// The groups a read makes keep the stamps they were made with while it fills them: what is built over a
+// group after the read (its table of embedded blocks) sees every element, and edits after it move the
+// stamp as usual.
+TEST(TextFormReaderTest, GroupsReadStartFreshForWhatIsBuiltOverThem) {
+    bool ok = false;
+    DocHolder doc(LoadText(kHeader + "package p\r\nclass A\r\n{\r\n# @begin\r\n# code\r\n# @end\r\n"
+                                     "# after\r\n}\r\n",
+                           &ok));
+    ASSERT_TRUE(ok);
+    CPrgElementGroup* members = doc->GetTopGroup().GetAt(1)->GetChildGroupIfAny(1);
+    ASSERT_NE(members, nullptr);
+    ASSERT_EQ(members->GetCount(), 4);
+    std::vector<bool> embedded;
+    for (std::int64_t i = 0; i < members->GetCount(); ++i) embedded.push_back(members->GetAt(i)->IsEmbeddedCodeLine());
+    EXPECT_EQ(embedded, (std::vector<bool>{true, true, true, false}));
+    const std::uint64_t stamp = members->GetChangeStamp();
+    CPrgElement* inserted = members->InsertNewElement(kPrgKindTextLine, 1);
+    EXPECT_NE(members->GetChangeStamp(), stamp);
+    EXPECT_TRUE(inserted->IsEmbeddedCodeLine());
 }
 
 }  // namespace
