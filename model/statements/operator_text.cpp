@@ -50,30 +50,35 @@ std::int64_t SkipQuotedRun(const WCHAR* units, std::int64_t i, std::int64_t leng
 
 }  // namespace
 
-void NormalizeOperatorText(CWString& text) {
-    for (std::int64_t i = 0; i < text.GetLength();) {
-        WCHAR* units = text.GetBuffer();
-        const std::int64_t length = text.GetLength();
+std::int64_t FindOperatorRewrite(const WCHAR* units, std::int64_t from, std::int64_t length) {
+    for (std::int64_t i = from; i < length;) {
         const WCHAR c = units[i];
         if (c == u'"' || c == u'\'') {
             i = SkipQuotedRun(units, i, length);
-            if (i < 0) return;
+            if (i < 0) return length;
             continue;
         }
-        if (c == u'/' && i + 1 < length && units[i + 1] == u'/') return;
+        if (c == u'/' && i + 1 < length && units[i + 1] == u'/') return length;
         // No ASCII unit changes, nor one of the ideographs and other forms between U+3400 and the
         // full-width forms, but for 且 and 或.
-        if (c < 0x80 || (c >= 0x3400 && c < 0xFF01 && c != u'且' && c != u'或')) {
-            ++i;
-            continue;
-        }
-        if (const WCHAR* replacement = ReplacementAt(units, i, length)) {
+        const bool kept = c < 0x80 || (c >= 0x3400 && c < 0xFF01 && c != u'且' && c != u'或');
+        if (!kept && (ReplacementAt(units, i, length) || FoldedUnit(c) != c)) return i;
+        ++i;
+    }
+    return length;
+}
+
+void NormalizeOperatorText(CWString& text) {
+    for (std::int64_t i = FindOperatorRewrite(text.GetText(), 0, text.GetLength()); i < text.GetLength();
+         i = FindOperatorRewrite(text.GetText(), i, text.GetLength())) {
+        WCHAR* units = text.GetBuffer();
+        if (const WCHAR* replacement = ReplacementAt(units, i, text.GetLength())) {
             units[i] = replacement[0];
             if (replacement[1]) text.Insert((i + 1) * 2, &replacement[1], 2);
             i += replacement[1] ? 2 : 1;
-            continue;
+        } else {
+            units[i] = FoldedUnit(units[i]);
+            ++i;
         }
-        units[i] = FoldedUnit(c);
-        ++i;
     }
 }

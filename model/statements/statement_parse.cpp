@@ -243,9 +243,14 @@ public:
             m_plan.At(kRoot).name = m_plan.KeepText(start);  // the text may be the statement's own
             return 0;
         }
-        m_line.Assign(start);
-        NormalizeOperatorText(m_line);
-        if (int result = m_tokens.Tokenize(m_line.GetText(), isExpressionPart)) return result;
+        // Most lines are in the language's own forms already: they are tokenised as they are.
+        const WCHAR* line = start;
+        if (const std::int64_t length = WideLength(start); FindOperatorRewrite(start, 0, length) < length) {
+            m_line.Assign(start);
+            NormalizeOperatorText(m_line);
+            line = m_line.GetText();
+        }
+        if (int result = m_tokens.Tokenize(line, isExpressionPart)) return result;
         if (m_tokens.Count() > 0) {
             m_tokens.ParenthesiseKeywordOperands();
             if (int result = m_tokens.WrapOperators()) return result;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 TEST(OperatorText, Normalize) {
@@ -37,5 +39,28 @@ TEST(OperatorText, Normalize) {
         EXPECT_EQ(std::u16string(text.GetText()), c.expected)
             << testing::PrintToString(std::u16string(c.text));
         EXPECT_EQ(text.GetLength(), static_cast<std::int64_t>(c.expected.size()));
+    }
+}
+
+// The search for the first rewritten unit agrees with the rewriting: it finds one exactly when the text
+// changes, and nothing before it changes.
+TEST(OperatorText, FindsTheFirstRewrittenUnit) {
+    const std::u16string units[] = {u"a", u" ", u"×", u"≠", u"且", u"或", u"“", u"\"", u"'", u"/", u"\\",
+                                    u"\n", u"　", u"。", u"ａ", u"－", u"和", u"1"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 4000; ++round) {
+        std::u16string text;
+        for (int k = 0, n = static_cast<int>(random() % 9); k < n; ++k) text += units[random() % std::size(units)];
+        CWString rewritten(text.c_str());
+        NormalizeOperatorText(rewritten);
+        const auto length = static_cast<std::int64_t>(text.size());
+        const std::int64_t first = FindOperatorRewrite(text.c_str(), 0, length);
+        const std::u16string after = rewritten.GetText();
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_EQ(first < length, after != text);
+        if (first < length) {
+            const auto kept = static_cast<std::size_t>(first);
+            EXPECT_EQ(after.substr(0, kept), text.substr(0, kept));
+        }
     }
 }
