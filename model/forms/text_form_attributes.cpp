@@ -343,7 +343,7 @@ int ParseAttributeList(const WCHAR*& begin, const WCHAR* end, CMObjArray& items)
 int CPrgElement::ApplyTextAttributes(const WCHAR*& begin, const WCHAR* end) {
     CMObjArray items;
     const int result = ParseAttributeList(begin, end, items);
-    if (result != -1) return result;
+    if (result != -1 || items.GetCount() == 0) return result;  // most lines have no list, or an empty one
     TextAttributeApplier applier(*this);
     for (std::int64_t i = 0, n = items.GetCount(); i < n; ++i) {
         const ATTRIBUTE_ITEM* item = GetAttributeItem(items, i);

@@ -203,6 +203,16 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     return true;
 }
 
+// Every rewrite needs a ";" (a dropped semicolon, a counting loop) or a "++", "--", "+=" or "-=" (the
+// increments): most lines hold none and are passed over at once.
+bool MayBeRewritten(const WCHAR* p) {
+    for (; *p; ++p) {
+        if (*p == u';') return true;
+        if ((*p == u'+' || *p == u'-') && (p[1] == *p || p[1] == u'=')) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int LookupLanguageWordId(const WCHAR* text) {
@@ -242,7 +252,7 @@ std::int64_t ParseIncrementForm(const WCHAR* begin, const WCHAR* end, CWString& 
 const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, CWString& out) {
     const WCHAR* p = text ? text : kEmptyText;
     while (*p && IsBlank(*p)) ++p;
-    if (!*p || *p == u'@') return nullptr;
+    if (!*p || *p == u'@' || !MayBeRewritten(p)) return nullptr;
     const WCHAR* textEnd = p + WideLength(p);
     const WCHAR* codeEnd = FindCodeEnd(p, textEnd);
     const Span tail = {codeEnd, textEnd};
