@@ -51,19 +51,21 @@ std::int64_t SkipQuotedRun(const WCHAR* units, std::int64_t i, std::int64_t leng
 }  // namespace
 
 std::int64_t FindOperatorRewrite(const WCHAR* units, std::int64_t from, std::int64_t length) {
-    for (std::int64_t i = from; i < length;) {
+    for (std::int64_t i = from; i < length; ++i) {
         const WCHAR c = units[i];
-        if (c == u'"' || c == u'\'') {
-            i = SkipQuotedRun(units, i, length);
-            if (i < 0) return length;
-            continue;
+        if (c < 0x80) {  // no ASCII unit is rewritten; quotes and "//" are looked at
+            if (c == u'"' || c == u'\'') {
+                const std::int64_t after = SkipQuotedRun(units, i, length);
+                if (after < 0) return length;
+                i = after - 1;
+            } else if (c == u'/' && i + 1 < length && units[i + 1] == u'/') {
+                return length;
+            }
+        } else if ((c < 0x3400 || c >= 0xFF01 || c == u'且' || c == u'或') &&
+                   (ReplacementAt(units, i, length) || FoldedUnit(c) != c)) {
+            // Between U+3400 and the full-width forms only 且 and 或 are rewritten.
+            return i;
         }
-        if (c == u'/' && i + 1 < length && units[i + 1] == u'/') return length;
-        // No ASCII unit changes, nor one of the ideographs and other forms between U+3400 and the
-        // full-width forms, but for 且 and 或.
-        const bool kept = c < 0x80 || (c >= 0x3400 && c < 0xFF01 && c != u'且' && c != u'或');
-        if (!kept && (ReplacementAt(units, i, length) || FoldedUnit(c) != c)) return i;
-        ++i;
     }
     return length;
 }
