@@ -287,5 +287,6 @@ bool CPrgElementGroup::ParseSourceTextLines(const WCHAR*& cursor, const WCHAR* t
                                             TEXT_SCAN_MEMO* memo) {
     TEXT_SCAN_MEMO ownMemo(cursor, textEnd);
     LINE_SCRATCH scratch;
-    return GroupLineReader(*this, cursor, textEnd, errors, lineCounter, memo ? *memo : ownMemo, scratch).Run();
+    return GroupLineReader(*this, cursor, textEnd, errors, lineCounter, memo ? *memo : ownMemo, scratch)
+        .Run();
 }

@@ -1,7 +1,6 @@
 // Parsing a statement line into a statement tree: tokens, the parenthesised operator applications,
 // then recursive descent into a plan of operands, from which the elements are made in one go; and
 // re-parsing statements that are held as raw text or flagged for it.
-
 #include "base/name_rules.h"
 #include "base/ptr_array.h"
 #include "model/compile/compile_message_ids.h"
@@ -34,13 +33,15 @@ void NameAfter(CStatementPlan::NODE& node, const STATEMENT_TOKEN& token) {
     node.keyword = token.id;
 }
 
-bool IsShortNameLeaf(const CStatementPlan::NODE& node) {
-    return node.methodType == kPrgStatementLeaf && IsValidName(node.name ? node.name : kEmptyText);
+// A leaf of one name without dots, of at most 64 characters; a leaf holding a number (digits first, or "-"
+// and digits). For elements and plan nodes alike.
+bool IsShortNameLeaf(int methodType, const WCHAR* name) {
+    return methodType == kPrgStatementLeaf && IsValidName(name ? name : kEmptyText);
 }
 
-bool IsNumberLeaf(const CStatementPlan::NODE& node) {
-    const WCHAR* name = node.name ? node.name : kEmptyText;
-    return node.methodType == kPrgStatementLeaf && (IsDigit(name[0]) || (name[0] == u'-' && IsDigit(name[1])));
+bool IsNumberLeaf(int methodType, const WCHAR* name) {
+    if (!name) name = kEmptyText;
+    return methodType == kPrgStatementLeaf && (IsDigit(name[0]) || (name[0] == u'-' && IsDigit(name[1])));
 }
 
 // Builds the plan from tokens in which every operator application is parenthesised. Each operand takes
@@ -110,7 +111,8 @@ void CStatementTreeBuilder::MergeOperands(NodeIndex node) {
     for (NodeIndex i = owner.first; i != kNoNode;) {
         const CStatementPlan::NODE& operand = m_plan.At(i);
         const NodeIndex next = operand.next;
-        if (operand.methodType == kPrgMethodTypeNone && operand.count > 0 && operand.keyword == owner.keyword) {
+        if (operand.methodType == kPrgMethodTypeNone && operand.count > 0 &&
+            operand.keyword == owner.keyword) {
             const NodeIndex last = operand.last;
             m_plan.Dissolve(node, previous, i);
             previous = last;
@@ -163,7 +165,7 @@ int CStatementTreeBuilder::ParseUnary(NodeIndex node, std::int64_t pos, std::int
     if (result) return result;
     if (!IsPunctAt(pos, u')')) return kCompileMsgMisplacedChar;
     *outNext = pos + 1;
-    if (token.id == kLangIdNegate && IsNumberLeaf(m_plan.At(operand))) {
+    if (token.id == kLangIdNegate && IsNumberLeaf(m_plan.At(operand).methodType, m_plan.At(operand).name)) {
         // The negation of a number is the negative number, a leaf.
         const WCHAR* digits = m_plan.At(operand).name;
         CWString flipped;
@@ -211,7 +213,8 @@ int CStatementTreeBuilder::ParseArguments(NodeIndex node, std::int64_t pos, std:
 void MakeCallOfBareName(CStatementPlan::NODE& node) {
     const KEYWORD_INFO* entry = BuiltinRowOf(node);
     const bool isStatementKeyword = entry && entry->id >= kLangIdFirstStatement;
-    if (node.methodType == kPrgStatementLeaf && ((IsShortNameLeaf(node) && !entry) || isStatementKeyword))
+    if (node.methodType == kPrgStatementLeaf &&
+        ((IsShortNameLeaf(node.methodType, node.name) && !entry) || isStatementKeyword))
         node.methodType = kPrgMethodTypeNone;
 }
 
@@ -221,7 +224,8 @@ void MakeOperandElements(const CStatementPlan& plan, NodeIndex node, CPrgElement
     CPrgElementGroup* operands = element.GetChildGroup(0);
     for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) {
         const CStatementPlan::NODE& operand = plan.At(i);
-        CPrgElement* made = operands->InsertNewElementWithId(kPrgKindStatement, operands->GetCount(), operand.id);
+        CPrgElement* made =
+            operands->InsertNewElementWithId(kPrgKindStatement, operands->GetCount(), operand.id);
         made->SetMethodType(operand.methodType);
         made->SetName(operand.name);
         MakeOperandElements(plan, i, *made);
@@ -282,7 +286,8 @@ public:
         int result = Build(text, statement.IsInParentGroup0(), document);
         // Operands that would put the statement past the document nesting limit are refused like a line
         // nested too deeply: no form could save it to be read back.
-        if (result == 0 && OperandsExceedNestingLimit(GetNestingLevel(&statement) + 1)) result = kCompileMsgBadSyntax;
+        if (result == 0 && OperandsExceedNestingLimit(GetNestingLevel(&statement) + 1))
+            result = kCompileMsgBadSyntax;
         if (result != 0) return result;
         statement.ResetStatement();
         TakeRoot(statement);
@@ -333,14 +338,9 @@ private:
 
 }  // namespace
 
-bool CPrgElement::IsShortNameLeaf() const {
-    return m_methodType == kPrgStatementLeaf && IsValidName(GetName());
-}
+bool CPrgElement::IsShortNameLeaf() const { return ::IsShortNameLeaf(m_methodType, GetName()); }
 
-bool CPrgElement::IsNumberLeaf() const {
-    const WCHAR* name = GetName();
-    return m_methodType == kPrgStatementLeaf && (IsDigit(name[0]) || (name[0] == u'-' && IsDigit(name[1])));
-}
+bool CPrgElement::IsNumberLeaf() const { return ::IsNumberLeaf(m_methodType, GetName()); }
 
 int CPrgElement::ParseStatementText(const WCHAR* text, bool isExpressionPart) {
     if (m_kind != kPrgKindStatement) return kCompileMsgNotStatement;

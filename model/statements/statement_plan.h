@@ -48,5 +48,5 @@ public:
 private:
     std::vector<NODE> m_nodes;
     std::deque<std::u16string> m_texts;  // a deque never moves its texts; few statements need one
-    std::size_t m_textCount = 0;        // texts in use since the last Reset
+    std::size_t m_textCount = 0;         // texts in use since the last Reset
 };

@@ -167,7 +167,8 @@ TEST(BinaryDocument, IdCounterCoversEveryLoadedId) {
         SCOPED_TRACE(c.what);
         FormsSample sample;
         const std::uint64_t largest = sample.doc->GetIdCounter();
-        sample.classA->GetChildGroup(1)->InsertNewElementWithId(kPrgKindTextLine, 0, kLastIssuedElementId + 1);
+        sample.classA->GetChildGroup(1)->InsertNewElementWithId(kPrgKindTextLine, 0,
+                                                                kLastIssuedElementId + 1);
         sample.doc->SetIdCounter(c.storedAbove ? largest + c.storedAbove : 3);
         CPrgDocData* loaded = nullptr;
         if (c.packed) {

@@ -424,7 +424,8 @@ TEST(TextFormReaderTest, AReadLeavesItsDocumentChangedAndToBeNumberedWhole) {
         std::size_t elements;  // in tree order, operands left out
         std::string text;
     } cases[] = {
-        {"a whole document", false, true, 4, kHeader + "package p\r\nclass A\r\n{\r\n  method m\r\n  {\r\n    x = 1\r\n  }\r\n}\r\n"},
+        {"a whole document", false, true, 4,
+         kHeader + "package p\r\nclass A\r\n{\r\n  method m\r\n  {\r\n    x = 1\r\n  }\r\n}\r\n"},
         {"a fragment", true, true, 5, "method m\r\n{\r\n  f (a, b)\r\n  y = 2\r\n}\r\n"},
         {"a text with an error", false, false, 2, kHeader + "package p\r\nclass A\r\n{\r\n  }}\r\n"},
     };
@@ -456,9 +457,10 @@ TEST(TextFormReaderTest, AReadLeavesItsDocumentChangedAndToBeNumberedWhole) {
 // under its own id and none is past the counter.
 TEST(TextFormReaderTest, IdsComeFromTheCounter) {
     bool ok = false;
-    DocHolder doc(LoadText(kHeader + "package p\r\nclass A\r\n{\r\n  method m\r\n  {\r\n"
-                                     "    var i as int = f (1, 2)\r\n    循环 (整数 k = 0; k < 3; k++)\r\n    {\r\n"
-                                     "      i = i + k * 2\r\n    }\r\n  }\r\n}\r\n",
+    DocHolder doc(LoadText(kHeader +
+                               "package p\r\nclass A\r\n{\r\n  method m\r\n  {\r\n"
+                               "    var i as int = f (1, 2)\r\n    循环 (整数 k = 0; k < 3; k++)\r\n    {\r\n"
+                               "      i = i + k * 2\r\n    }\r\n  }\r\n}\r\n",
                            &ok));
     ASSERT_TRUE(ok);
     std::vector<const CPrgElement*> pending{doc->GetTopGroup().GetAt(0), doc->GetTopGroup().GetAt(1)};
@@ -490,7 +492,8 @@ TEST(TextFormReaderTest, GroupsReadStartFreshForWhatIsBuiltOverThem) {
     ASSERT_NE(members, nullptr);
     ASSERT_EQ(members->GetCount(), 4);
     std::vector<bool> embedded;
-    for (std::int64_t i = 0; i < members->GetCount(); ++i) embedded.push_back(members->GetAt(i)->IsEmbeddedCodeLine());
+    for (std::int64_t i = 0; i < members->GetCount(); ++i)
+        embedded.push_back(members->GetAt(i)->IsEmbeddedCodeLine());
     EXPECT_EQ(embedded, (std::vector<bool>{true, true, true, false}));
     const std::uint64_t stamp = members->GetChangeStamp();
     CPrgElement* inserted = members->InsertNewElement(kPrgKindTextLine, 1);

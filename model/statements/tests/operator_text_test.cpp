@@ -45,12 +45,13 @@ TEST(OperatorText, Normalize) {
 // The search for the first rewritten unit agrees with the rewriting: it finds one exactly when the text
 // changes, and nothing before it changes.
 TEST(OperatorText, FindsTheFirstRewrittenUnit) {
-    const std::u16string units[] = {u"a", u" ", u"×", u"≠", u"且", u"或", u"“", u"\"", u"'", u"/", u"\\",
-                                    u"\n", u"　", u"。", u"ａ", u"－", u"和", u"1"};
+    const std::u16string units[] = {u"a", u" ",  u"×",  u"≠",  u"且", u"或", u"“",  u"\"", u"'",
+                                    u"/", u"\\", u"\n", u"　", u"。", u"ａ", u"－", u"和", u"1"};
     std::mt19937 random(7);
     for (int round = 0; round < 4000; ++round) {
         std::u16string text;
-        for (int k = 0, n = static_cast<int>(random() % 9); k < n; ++k) text += units[random() % std::size(units)];
+        for (int k = 0, n = static_cast<int>(random() % 9); k < n; ++k)
+            text += units[random() % std::size(units)];
         CWString rewritten(text.c_str());
         NormalizeOperatorText(rewritten);
         const auto length = static_cast<std::int64_t>(text.size());

@@ -30,14 +30,16 @@ struct PlainTree {
     }
     int Depth(NodeIndex node) const {
         int deepest = 0;
-        for (NodeIndex child : children[static_cast<std::size_t>(node)]) deepest = std::max(deepest, Depth(child));
+        for (NodeIndex child : children[static_cast<std::size_t>(node)])
+            deepest = std::max(deepest, Depth(child));
         return children[static_cast<std::size_t>(node)].empty() ? 0 : 1 + deepest;
     }
 };
 
 std::vector<NodeIndex> Operands(const CStatementPlan& plan, NodeIndex node) {
     std::vector<NodeIndex> list;
-    for (NodeIndex i = plan.At(node).first; i != CStatementPlan::kNoNode; i = plan.At(i).next) list.push_back(i);
+    for (NodeIndex i = plan.At(node).first; i != CStatementPlan::kNoNode; i = plan.At(i).next)
+        list.push_back(i);
     return list;
 }
 
@@ -74,12 +76,9 @@ TEST(StatementPlanTest, DissolvingPutsTheOperandsInPlace) {
         std::vector<int> shape;  // operands of each of the root's three operands
         std::size_t dissolved;   // which of the root's operands dissolves
     } cases[] = {
-        {"first, with operands", {2, 0, 1}, 0},
-        {"middle, with operands", {0, 3, 0}, 1},
-        {"last, with operands", {1, 0, 2}, 2},
-        {"first, a leaf", {0, 1, 1}, 0},
-        {"middle, a leaf", {1, 0, 1}, 1},
-        {"last, a leaf", {1, 1, 0}, 2},
+        {"first, with operands", {2, 0, 1}, 0}, {"middle, with operands", {0, 3, 0}, 1},
+        {"last, with operands", {1, 0, 2}, 2},  {"first, a leaf", {0, 1, 1}, 0},
+        {"middle, a leaf", {1, 0, 1}, 1},       {"last, a leaf", {1, 1, 0}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,7 +150,8 @@ TEST(StatementPlanTest, AgreesWithPlainListsOnRandomTrees) {
         ExpectSameTree(plan, plain, linked);
         const int depth = plain.Depth(0);
         EXPECT_EQ(plan.MeasureDepth(0, 1000), depth);
-        for (int limit = 1; limit <= depth + 1; ++limit) EXPECT_EQ(plan.MeasureDepth(0, limit), std::min(depth, limit));
+        for (int limit = 1; limit <= depth + 1; ++limit)
+            EXPECT_EQ(plan.MeasureDepth(0, limit), std::min(depth, limit));
     }
 }
 

@@ -419,7 +419,7 @@ TEST_F(StatementTest, ParsingIssuesIdsInTheOrderOperandsAreMade) {
     struct Case {
         const char16_t* text;
         int result;
-        std::uint64_t issued;               // ids the parse used up
+        std::uint64_t issued;                 // ids the parse used up
         std::vector<std::uint64_t> operands;  // the operands' ids in tree order, from the counter before
     } cases[] = {
         {u"a = b + 1", kCompileMsgNone, 6, {3, 4, 5, 6}},
@@ -444,7 +444,8 @@ TEST_F(StatementTest, ParsingIssuesIdsInTheOrderOperandsAreMade) {
             const CPrgElement* e = pending.back();
             pending.pop_back();
             if (e != s) operands.push_back(e->GetId() - before);
-            for (std::int64_t i = e->GetGroup0Count() - 1; i >= 0; --i) pending.push_back(e->GetGroup0ElementAt(i));
+            for (std::int64_t i = e->GetGroup0Count() - 1; i >= 0; --i)
+                pending.push_back(e->GetGroup0ElementAt(i));
         }
         EXPECT_EQ(operands, c.operands);
         for (std::uint64_t id : operands) EXPECT_NE(doc->FindElementById(before + id), nullptr);
