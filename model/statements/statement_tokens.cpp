@@ -101,7 +101,10 @@ int CStatementTokens::Tokenize(const WCHAR* text, bool isExpressionPart) {
     const WCHAR* p = text ? text : kEmptyText;
     m_tokens.clear();
     m_texts.clear();
-    m_texts.reserve(2 * static_cast<std::size_t>(WideLength(p)) + 2);
+    // Room for every text the line can own: its units, once each, and a terminator per token (a bracket
+    // may add two tokens past the limit).
+    const std::int64_t length = WideLength(p);
+    m_texts.reserve(static_cast<std::size_t>(length + std::min(length, kMaxStatementTokens + 2) + 1));
     m_brackets.clear();
     m_comment.clear();
     for (;;) {

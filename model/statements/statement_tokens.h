@@ -81,9 +81,10 @@ private:
     std::int64_t MatchingClose(std::int64_t index) const;
 
     std::vector<STATEMENT_TOKEN> m_tokens;
-    // The owned token texts, each terminated, one after another. Room for the whole line is made before
+    // The owned token texts, each terminated, one after another. Room for them all is made before
     // tokenising (the texts are disjoint pieces of the line, a negative number's "-" taken from the
-    // operator before it), so the buffer never moves while the tokens point into it.
+    // operator before it, and there are at most kMaxStatementTokens), so the buffer never moves while the
+    // tokens point into it.
     std::vector<WCHAR> m_texts;
     std::vector<WCHAR> m_brackets;  // open brackets of the tokeniser
     std::u16string m_comment;
