@@ -1,8 +1,8 @@
 // The embedded-line scan: every line of a method body of 10,000 and 100,000 text lines inside one open
 // "@begin" block asked for its embedded code (the block is known only from the marks before each line),
 // against reading every line's text once, in the same run. Both documents are made first and timed in
-// turn, seven times each, in the thread's CPU time; the medians count. Goal: the scan grows at most 11
-// times.
+// turn, seven times each, in the thread's CPU time: the times are the medians per size, the growth the
+// median of the turns' growths. Goal: the scan grows at most 11 times.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // outline alone (goal 1.5 times), and the name search against one walk over every outline item that
 // compares each name with the search text (goal 2 times). Both are timed in the thread's CPU time (the
 // tree once, its first-touch page faults included; the search as the median of 31 timings, the sizes
-// timed in turn): on a loaded machine the wall-clock growth of a search of tens of microseconds
-// measured the other processes. Needs a display (the editor measures its font on the screen).
+// timed in turn, its growth the median of the turns' growths): on a loaded machine the wall-clock
+// growth of a search of tens of microseconds measured the other processes. Needs a display (the editor measures its font on the screen).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
