@@ -65,9 +65,10 @@ struct AnchorMeasure {
     double operation = 0, anchor = 0;
 };
 
-// Sets the counters from the measures at both sizes; the goal is the largest ratio allowed.
+// Sets the counters from the measures at both sizes and the growth between them; the goal is the
+// largest ratio allowed.
 inline void SetAnchorCounters(benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
-                              const AnchorMeasure (&at)[2]) {
+                              const AnchorMeasure (&at)[2], double growth) {
     bool met = true;
     for (int k = 0; k < 2; ++k) {
         const std::string size = std::to_string(sizes[k]);
@@ -77,7 +78,6 @@ inline void SetAnchorCounters(benchmark::State& state, double goal, const std::i
         state.counters["ratio_" + size] = ratio;
         met = met && ratio <= goal;
     }
-    const double growth = at[1].operation / at[0].operation;
     state.counters["growth"] = growth;
     state.counters["goals_met"] = met && growth <= 11 ? 1 : 0;
 }
@@ -88,25 +88,31 @@ inline void ReportAgainstAnchor(benchmark::State& state, double goal, const std:
     AnchorMeasure at[2];
     for (auto _ : state)
         for (int k = 0; k < 2; ++k) at[k] = measure(sizes[k]);
-    SetAnchorCounters(state, goal, sizes, at);
+    SetAnchorCounters(state, goal, sizes, at, at[1].operation / at[0].operation);
 }
 
 // The same from the medians of runs timings per size, the sizes timed in turn (small, large, small, ...)
-// so that a slower stretch of a loaded machine falls on both alike. timeOnce(k) gives one timing of the
-// operation and of its anchor at sizes[k]. Only for work that leaves the allocator as it found it: a
-// timing must not pay for what the other size freed.
+// so that a slower stretch of a loaded machine falls on both alike. The growth is the median of each
+// turn's own growth (the large size's timing over the small one's just before it): a machine that
+// changes speed for seconds at a time gives medians per size from different speeds, not one turn.
+// timeOnce(k) gives one timing of the operation and of its anchor at sizes[k]. Only for work that
+// leaves the allocator as it found it: a timing must not pay for what the other size freed.
 inline void ReportInterleavedAgainstAnchor(benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
                                            int runs, const std::function<AnchorMeasure(int)>& timeOnce) {
     AnchorMeasure at[2];
+    double growth = 0;
     for (auto _ : state) {
-        std::vector<double> operation[2], anchor[2];
-        for (int run = 0; run < runs; ++run)
+        std::vector<double> operation[2], anchor[2], growths;
+        for (int run = 0; run < runs; ++run) {
             for (int k = 0; k < 2; ++k) {
                 const AnchorMeasure once = timeOnce(k);
                 operation[k].push_back(once.operation);
                 anchor[k].push_back(once.anchor);
             }
+            growths.push_back(operation[1].back() / operation[0].back());
+        }
         for (int k = 0; k < 2; ++k) at[k] = {MedianOf(std::move(operation[k])), MedianOf(std::move(anchor[k]))};
+        growth = MedianOf(std::move(growths));
     }
-    SetAnchorCounters(state, goal, sizes, at);
+    SetAnchorCounters(state, goal, sizes, at, growth);
 }

@@ -42,11 +42,9 @@ struct CEditorInstallation {
     ~CEditorInstallation() { host.UnloadPlugins(); }
 };
 
-// Starts the toolkit and the editor, then measures at both sizes against the goal; skips without a
-// display or without the editor.
-inline void MeasureWithEditor(
-    benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
-    const std::function<AnchorMeasure(CEditorInstallation&, std::int64_t)>& measure) {
+// Starts the toolkit and the editor, then runs work with them; skips without a display or without the
+// editor.
+inline void WithEditor(benchmark::State& state, const std::function<void(CEditorInstallation&)>& work) {
     if (!StartBenchToolkit()) {
         state.SkipWithError("no display");
         return;
@@ -56,5 +54,14 @@ inline void MeasureWithEditor(
         state.SkipWithError("the editor plug-in did not load");
         return;
     }
-    ReportAgainstAnchor(state, goal, sizes, [&](std::int64_t size) { return measure(install, size); });
+    work(install);
+}
+
+// Measures at both sizes against the goal with the editor (see WithEditor).
+inline void MeasureWithEditor(
+    benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
+    const std::function<AnchorMeasure(CEditorInstallation&, std::int64_t)>& measure) {
+    WithEditor(state, [&](CEditorInstallation& install) {
+        ReportAgainstAnchor(state, goal, sizes, [&](std::int64_t size) { return measure(install, size); });
+    });
 }

@@ -5,8 +5,10 @@
 // projects. Project names have three digits at both sizes ("p007"), as the group paths have one: a
 // search hashes and compares its name unit by unit, so names one unit longer in the larger tree would
 // make each search dearer whatever the tree's size. The anchor, in the same run, is one walk of the
-// whole tree per search round. Medians of 15 timings of 1,000 rounds in CPU time, the two sizes timed in
-// turn (the first round of the first timing at each size builds the index).
+// whole tree per search round. 15 timings per size in CPU time, the two sizes timed in turn, each
+// timing as long at both sizes (1,000 rounds at 100 projects, 10,000 at 10) and counted per 1,000 rounds
+// (the first round of the first timing at each size builds the index); the times are the medians per
+// size, the growth the median of the 15 turns' growths.
 // Goal: each search grows at most 11 times from 10 to 100 projects; each prints "goal met" or
 // "goal not met".
 #include <benchmark/benchmark.h>
@@ -45,6 +47,11 @@ void BuildTree(CQSolution& solution, std::int64_t projects) {
     }
 }
 
+// The rounds of one timing at sizes[k]: kRounds at the larger size, as many more at the smaller one as
+// it has fewer projects, so that both timings take about as long and meet as many of the machine's
+// interruptions (each followed by refilling the caches); the times count per kRounds rounds.
+int RoundsAt(int k) { return int(kRounds * kProjects[1] / kProjects[k]); }
+
 // One search per project (given the solution and the text made for the project's number) against one
 // walk of the tree, both trees built first and timed in turn.
 void MeasureSearches(benchmark::State& state, const char* name,
@@ -58,22 +65,29 @@ void MeasureSearches(benchmark::State& state, const char* name,
         for (std::int64_t p = 0; p < kProjects[k]; ++p) makeText(texts[k][std::size_t(p)], p);
     }
     std::int64_t found[2] = {}, walked = 0;
-    ReportInterleavedAgainstAnchor(state, std::numeric_limits<double>::infinity(), kProjects, kTimedRuns, [&](int k) {
-        CQSolution& solution = solutions[k];
-        AnchorMeasure m;
-        m.operation = CpuSeconds([&] {
-            for (int round = 0; round < kRounds; ++round)
-                for (const CWString& text : texts[k]) found[k] += search(solution, text.GetText()) != nullptr;
-        });
-        m.anchor = CpuSeconds([&] {
-            for (int round = 0; round < kRounds; ++round) walked += solution.Root().CountDescendants(CQFilter::kAnyKind);
-        });
-        return m;
-    });
+    ReportInterleavedAgainstAnchor(state, std::numeric_limits<double>::infinity(), kProjects, kTimedRuns,
+                                   [&](int k) {
+                                       CQSolution& solution = solutions[k];
+                                       const int rounds = RoundsAt(k);
+                                       AnchorMeasure m;
+                                       m.operation = CpuSeconds([&] {
+                                           for (int round = 0; round < rounds; ++round)
+                                               for (const CWString& text : texts[k])
+                                                   found[k] += search(solution, text.GetText()) != nullptr;
+                                       });
+                                       m.anchor = CpuSeconds([&] {
+                                           for (int round = 0; round < rounds; ++round)
+                                               walked += solution.Root().CountDescendants(CQFilter::kAnyKind);
+                                       });
+                                       m.operation *= double(kRounds) / rounds;
+                                       m.anchor *= double(kRounds) / rounds;
+                                       return m;
+                                   });
     for (int k = 0; k < 2; ++k)
-        if (found[k] != kTimedRuns * kRounds * kProjects[k] || walked == 0) state.SkipWithError("a search found nothing");
-    std::printf("%s: %s (growth %.3g, at most 11)\n", name, state.counters["goals_met"] ? "goal met" : "goal not met",
-                double(state.counters["growth"]));
+        if (found[k] != kTimedRuns * RoundsAt(k) * kProjects[k] || walked == 0)
+            state.SkipWithError("a search found nothing");
+    std::printf("%s: %s (growth %.3g, at most 11)\n", name,
+                state.counters["goals_met"] ? "goal met" : "goal not met", double(state.counters["growth"]));
 }
 
 void BM_FindChildByName(benchmark::State& state) {

@@ -3,13 +3,14 @@
 // document list with the real editor plug-in: building the tree against asking every document for its
 // outline alone (goal 1.5 times), and the name search against one walk over every outline item that
 // compares each name with the search text (goal 2 times). Both are timed in the thread's CPU time (the
-// tree once, its first-touch page faults included; the search as the median of nine): on a loaded
-// machine the wall-clock growth of a search of tens of microseconds measured the other processes. Needs
-// a display (the editor measures its font on the screen).
+// tree once, its first-touch page faults included; the search as the median of 31 timings, the sizes
+// timed in turn, its growth the median of the turns' growths): on a loaded machine the wall-clock
+// growth of a search of tens of microseconds measured the other processes. Needs a display (the editor measures its font on the screen).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,73 +88,111 @@ std::int64_t WalkOutlines(const std::vector<CQDocStructInfo*>& outlines) {
     return found;
 }
 
-AnchorMeasure Measure(CEditorInstallation& install, std::int64_t documents, bool search) {
-    AnchorMeasure measure;
-    const std::vector<std::u16string> paths =
-        WriteProject(install.folder.Path() / ("p" + std::to_string(documents)), int(documents));
-    CBenchDocProvider provider(install.host);
-    CComDocList list;
-    list.SetProvider(&provider);
-    auto* project = new CProjectInstanceInfoSimpleImpl(nullptr);
-    std::vector<CQuarrComDoc*> entries;
-    for (const std::u16string& path : paths) {
-        CQuarrComDoc* entry = nullptr;
-        if (!list.GetOrCreate(path.c_str(), &entry, nullptr)) break;
-        entries.push_back(entry);
-        project->AddDocument(entry->GetDocument());
+// A generated project loaded through the IDE's document list, every document asked for its outline
+// once so that the editor's first outlines stay out of the measurements.
+class CBenchProject {
+public:
+    CBenchProject(CEditorInstallation& install, std::int64_t documents)
+        : m_provider(install.host),
+          m_structHost(m_list),
+          m_project(new CProjectInstanceInfoSimpleImpl(nullptr)) {
+        m_list.SetProvider(&m_provider);
+        for (const std::u16string& path :
+             WriteProject(install.folder.Path() / ("p" + std::to_string(documents)), int(documents))) {
+            CQuarrComDoc* entry = nullptr;
+            if (!m_list.GetOrCreate(path.c_str(), &entry, nullptr)) break;
+            m_entries.push_back(entry);
+            m_project->AddDocument(entry->GetDocument());
+        }
+        m_loaded = std::int64_t(m_entries.size()) == documents;
+        if (m_loaded) AskOutlines();
     }
-    const auto askOutlines = [&](std::vector<CQDocStructInfo*>* kept) {
-        for (std::int64_t i = 0; i < project->GetDocumentCount(); ++i) {
+    ~CBenchProject() {
+        m_project->Release();
+        for (CQuarrComDoc* entry : m_entries) entry->Release();
+        m_list.ReleaseAll();
+    }
+    CBenchProject(const CBenchProject&) = delete;
+    CBenchProject& operator=(const CBenchProject&) = delete;
+
+    // False when a document did not load.
+    bool IsLoaded() const { return m_loaded; }
+    // Every document asked for its outline, which is released.
+    void AskOutlines() {
+        for (std::int64_t i = 0; i < m_project->GetDocumentCount(); ++i) {
             CQDocStructInfo* outline = nullptr;
-            if (!project->GetDocumentAt(i)->GetStructInfo(&outline, 0) || !outline) continue;
-            if (kept)
-                kept->push_back(outline);
-            else
-                outline->Release();
-        }
-    };
-    if (std::int64_t(entries.size()) == documents) {
-        CBenchStructHost structHost(list);
-        CNoImages images;
-        askOutlines(nullptr);  // the editor's first outlines out of the measurements
-        if (search) {
-            CPrgStructTree tree(structHost, images);
-            tree.Build(*project);
-            std::vector<CQDocStructInfo*> outlines;
-            for (const CPrgStructDocRecord& record : tree.Records()) outlines.push_back(record.outline);
-            std::size_t matches = 0;
-            measure.operation = MedianCpuSeconds(9, [&] { matches = tree.Search(kSearchText).size(); });
-            std::int64_t walked = 0;
-            measure.anchor = MedianCpuSeconds(9, [&] { walked = WalkOutlines(outlines); });
-            if (std::int64_t(matches) != walked || walked != documents) measure = {};
-        } else {
-            measure.anchor = CpuSeconds([&] { askOutlines(nullptr); });
-            measure.operation = CpuSeconds([&] {
-                CPrgStructTree tree(structHost, images);
-                tree.Build(*project);
-            });
+            if (m_project->GetDocumentAt(i)->GetStructInfo(&outline, 0) && outline) outline->Release();
         }
     }
-    project->Release();
-    for (CQuarrComDoc* entry : entries) entry->Release();
-    list.ReleaseAll();
+    std::unique_ptr<CPrgStructTree> BuildTree() {
+        auto tree = std::make_unique<CPrgStructTree>(m_structHost, m_images);
+        tree->Build(*m_project);
+        return tree;
+    }
+
+private:
+    CBenchDocProvider m_provider;
+    CComDocList m_list;
+    CBenchStructHost m_structHost;
+    CNoImages m_images;
+    CProjectInstanceInfoSimpleImpl* m_project;
+    std::vector<CQuarrComDoc*> m_entries;
+    bool m_loaded = false;
+};
+
+// The tree built once against every document asked once, one size after the other.
+AnchorMeasure MeasureTree(CEditorInstallation& install, std::int64_t documents) {
+    AnchorMeasure measure;
+    CBenchProject project(install, documents);
+    if (project.IsLoaded()) {
+        measure.anchor = CpuSeconds([&] { project.AskOutlines(); });
+        measure.operation = CpuSeconds([&] { project.BuildTree(); });
+    }
     return measure;
 }
 
-void MeasureAtBothSizes(benchmark::State& state, double goal, bool search) {
-    MeasureWithEditor(state, goal, {1000, 10000}, [&](CEditorInstallation& install, std::int64_t documents) {
-        return Measure(install, documents, search);
+// Both projects and their trees made first, then one search and one walk at each size in turn,
+// kSearchRuns times: a search of microseconds shifts by half between stretches of a loaded machine,
+// and timed in turn both sizes meet each stretch alike. Each timed search follows an untimed one, as in
+// a run of searches, so that it does not pay for the other size's walk having filled the caches.
+void MeasureSearch(benchmark::State& state, CEditorInstallation& install, const std::int64_t (&sizes)[2]) {
+    constexpr int kSearchRuns = 31;
+    std::unique_ptr<CBenchProject> projects[2];
+    std::unique_ptr<CPrgStructTree> trees[2];
+    std::vector<CQDocStructInfo*> outlines[2];
+    for (int k = 0; k < 2; ++k) {
+        projects[k] = std::make_unique<CBenchProject>(install, sizes[k]);
+        if (!projects[k]->IsLoaded()) {
+            state.SkipWithError("a document did not load");
+            return;
+        }
+        trees[k] = projects[k]->BuildTree();
+        for (const CPrgStructDocRecord& record : trees[k]->Records()) outlines[k].push_back(record.outline);
+    }
+    bool agreed = true;
+    ReportInterleavedAgainstAnchor(state, 2, sizes, kSearchRuns, [&](int k) {
+        std::size_t matches = 0;
+        std::int64_t walked = 0;
+        AnchorMeasure measure;
+        trees[k]->Search(kSearchText);
+        measure.operation = CpuSeconds([&] { matches = trees[k]->Search(kSearchText).size(); });
+        measure.anchor = CpuSeconds([&] { walked = WalkOutlines(outlines[k]); });
+        agreed = agreed && std::int64_t(matches) == walked && walked == sizes[k];
+        return measure;
     });
+    if (!agreed) state.SkipWithError("the search and the walk disagree");
 }
 
+constexpr std::int64_t kDocuments[2] = {1000, 10000};
+
 void BM_StructureViewerTree(benchmark::State& state) {
-    MeasureAtBothSizes(state, 1.5, false);
+    MeasureWithEditor(state, 1.5, kDocuments, MeasureTree);
     state.SetLabel("tree build / asking every document for its outline");
 }
 BENCHMARK(BM_StructureViewerTree)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StructureViewerSearch(benchmark::State& state) {
-    MeasureAtBothSizes(state, 2, true);
+    WithEditor(state, [&](CEditorInstallation& install) { MeasureSearch(state, install, kDocuments); });
     state.SetLabel("search matching one item in ten / one walk comparing every outline item");
 }
 BENCHMARK(BM_StructureViewerSearch)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -77,7 +77,7 @@ const WCHAR* GetEmbeddedCode(const CPrgElement* element, CWString& buffer,
 }
 
 bool GetEmbeddedLineText(const CPrgElement* line, CWString& out) {
-    out.Free();
+    out.EmptyKeepingBlock();  // a caller asking line after line keeps one block
     if (line->GetKind() != kPrgKindTextLine) return false;
     // The front end keeps a compiled line's code, its references expanded, as the line's name (a macro
     // definition line is no code).

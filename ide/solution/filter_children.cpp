@@ -9,8 +9,7 @@ CFilterChildren::~CFilterChildren() = default;
 
 void CFilterChildren::Append(std::unique_ptr<CQFilter> child) {
     // The own index takes the new last child; the subtree indexes above change with it.
-    if (m_own)
-        (*m_own)[child->GetName()].push_back({static_cast<std::uint32_t>(m_items.size()), child->GetKind()});
+    if (m_own) m_own->Add(child->GetName(), {static_cast<std::uint32_t>(m_items.size()), child->GetKind()});
     m_items.push_back(std::move(child));
     DropSubtree();
     for (CQFilter* above = m_owner.GetParent(); above; above = above->GetParent())
@@ -34,7 +33,7 @@ const CFilterChildren::NameIndex& CFilterChildren::Own() const {
     if (!m_own) {
         m_own = std::make_unique<NameIndex>();
         for (std::size_t i = 0; i < m_items.size(); ++i)
-            (*m_own)[m_items[i]->GetName()].push_back({static_cast<std::uint32_t>(i), m_items[i]->GetKind()});
+            m_own->Add(m_items[i]->GetName(), {static_cast<std::uint32_t>(i), m_items[i]->GetKind()});
     }
     return *m_own;
 }
@@ -54,14 +53,12 @@ const CFilterChildren::SubtreeIndex& CFilterChildren::Subtree() const {
     return *m_subtree;
 }
 
-std::int64_t CFilterChildren::FindOwn(const WCHAR* name, int kind, const CQFilter* skip) const {
+std::int64_t CFilterChildren::FindOwn(std::u16string_view name, int kind, const CQFilter* skip) const {
     const NameIndex& own = Own();
-    const auto found = own.find(std::u16string_view(name));
-    if (found == own.end()) return -1;
-    for (const Place& place : found->second)
-        if ((kind == CQFilter::kAnyKind || place.kind == kind) && m_items[place.position].get() != skip)
-            return place.position;
-    return -1;
+    const Place* found = own.FindFirst(name, [&](const Place& place) {
+        return (kind == CQFilter::kAnyKind || place.kind == kind) && m_items[place.position].get() != skip;
+    });
+    return found ? std::int64_t(found->position) : -1;
 }
 
 CQFilter* CFilterChildren::FindInSubtree(const WCHAR* name, int kind, const CQFilter* skip) const {

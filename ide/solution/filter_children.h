@@ -9,13 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "ide/solution/append_name_index.h"
 #include "ide/solution/flat_name_index.h"
 #include "port/win_types.h"
 
@@ -56,7 +54,7 @@ public:
 
     // The position of the first child of the kind (or any) named exactly name, other than skip; -1 when
     // none.
-    std::int64_t FindOwn(const WCHAR* name, int kind, const CQFilter* skip) const;
+    std::int64_t FindOwn(std::u16string_view name, int kind, const CQFilter* skip) const;
     // The first such child, or else the first match in each child's subtree in order.
     CQFilter* FindInSubtree(const WCHAR* name, int kind, const CQFilter* skip) const;
 
@@ -66,14 +64,9 @@ private:
         std::uint32_t position;
         int kind;
     };
-    // Names are looked up as they are given, without a copy.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
-    };
     // Name -> places in the list, in order. The index keeps its own copy of the names, so a search reads
     // only the index until it has found its node.
-    using NameIndex = std::unordered_map<std::u16string, std::vector<Place>, NameHash, std::equal_to<>>;
+    using NameIndex = CAppendNameIndex<Place>;
     // A filter of the subtree with its kind.
     struct Match {
         CQFilter* filter;

@@ -2,6 +2,7 @@
 // children and document entries, with the limits a project file can hold.
 #include "ide/solution/q_filter.h"
 
+#include <string_view>
 #include <utility>
 
 #include "base/name_rules.h"
@@ -23,6 +24,17 @@ int CompareDocPaths(const CQDocFile* a, const CQDocFile* b) {
         if (cx != cy) return cx < cy ? -1 : 1;
         if (!cx) return 0;
     }
+}
+
+// The next part of a folder path: the text up to the next "/" without the units up to 32 at its ends;
+// rest moves past the "/" (empty at the path's end).
+std::u16string_view TakePathPart(std::u16string_view& rest) {
+    const std::size_t slash = rest.find(u'/');
+    std::u16string_view part = rest.substr(0, slash);
+    rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash + 1);
+    while (!part.empty() && part.front() <= u' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() <= u' ') part.remove_suffix(1);
+    return part;
 }
 
 int CompareFilterNames(const CQFilter* a, const CQFilter* b) {
@@ -117,19 +129,20 @@ void CQFilter::AppendChild(CQFilter* child) {
 
 CQFilter* CQFilter::FindOrCreatePath(const WCHAR* path, bool* allExisted) {
     if (allExisted) *allExisted = true;
-    const WCHAR* text = path ? path : kEmptyText;
-    if (*text == u'/') ++text;
-    CMTextArray parts;
-    SplitText(text, parts, u"/", true, true);
     CQFilter* current = this;
-    for (std::int64_t i = 0; i < parts.GetCount(); ++i) {
-        const std::int64_t index = current->FindPlainChildIndex(parts.GetAt(i));
+    // Read in place: empty and blank parts are skipped, so a leading "/" is too.
+    for (std::u16string_view rest(path ? path : kEmptyText); !rest.empty();) {
+        const std::u16string_view part = TakePathPart(rest);
+        if (part.empty()) continue;
+        const std::int64_t index = current->m_children.FindOwn(part, kKindFolder, nullptr);
         if (index >= 0) {
             current = current->GetChildAt(index);
             continue;
         }
         if (allExisted) *allExisted = false;
-        current = current->AddChildFilter(parts.GetAt(i));
+        CWString name;
+        name.AssignN(part.data(), std::int64_t(part.size()));
+        current = current->AddChildFilter(name.GetText());
         if (!current) return nullptr;
     }
     return current;

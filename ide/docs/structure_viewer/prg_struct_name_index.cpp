@@ -21,6 +21,9 @@ void CPrgStructNameIndex::Reset(std::vector<const CQDocStructItem*> roots) {
     m_lineStarts.clear();
     m_firstEntries.clear();
     m_entries.clear();
+    m_units.clear();
+    m_unitRunStarts.clear();
+    m_unitRuns.clear();
 }
 
 const std::vector<CPrgStructNameIndex::Entry>& CPrgStructNameIndex::GetEntries() {
@@ -34,25 +37,30 @@ const std::vector<CPrgStructNameIndex::Entry>& CPrgStructNameIndex::GetEntries()
 void CPrgStructNameIndex::FindNames(const WCHAR* text, std::vector<std::uint32_t>& runs) {
     runs.clear();
     GetEntries();
-    const std::size_t length = std::char_traits<char16_t>::length(text);
-    if (length == 0) return;
-    // One pass over the block: the run number counts the NULs passed without a branch, and the text's
-    // first unit, in both ASCII cases, is compared unit by unit; the whole text is compared only where a
-    // name's unit is one of them (a longer text stops at the name's NUL). A name that holds the text is
-    // left at once for the next one, whose start is known, so the rest of a match is not read.
+    if (!*text) return;
+    // A name that holds the text holds each of its units: only the names listed under the unit that
+    // fewest names hold are read, and a text of one unit is held by just those names.
+    std::span<const std::uint32_t> candidates = RunsHolding(text[0]);
+    if (!text[1]) {
+        runs.assign(candidates.begin(), candidates.end());
+        return;
+    }
+    for (const WCHAR* unit = text + 1; *unit && !candidates.empty(); ++unit) {
+        const std::span<const std::uint32_t> holding = RunsHolding(*unit);
+        if (holding.size() < candidates.size()) candidates = holding;
+    }
     const WCHAR upper = AsciiToUpper(text[0]);
     const WCHAR lower = upper >= u'A' && upper <= u'Z' ? WCHAR(upper - u'A' + u'a') : upper;
-    const WCHAR* const names = m_names.data();
-    std::uint32_t run = 0;
-    for (const WCHAR *unit = names, *end = names + m_names.size(); unit < end;) {
-        if ((*unit == upper || *unit == lower) && RestMatches(unit + 1, text + 1)) {
-            runs.push_back(run);
-            unit = names + m_nameStarts[++run];
-        } else {
-            run += *unit == 0;
-            ++unit;
-        }
-    }
+    for (const std::uint32_t run : candidates)
+        if (NameHolds(m_names.c_str() + m_nameStarts[run], text, upper, lower)) runs.push_back(run);
+}
+
+std::span<const std::uint32_t> CPrgStructNameIndex::RunsHolding(WCHAR unit) const {
+    const WCHAR folded = AsciiToUpper(unit);
+    const auto found = std::lower_bound(m_units.begin(), m_units.end(), folded);
+    if (found == m_units.end() || *found != folded) return {};
+    const std::size_t at = std::size_t(found - m_units.begin());
+    return {m_unitRuns.data() + m_unitRunStarts[at], m_unitRuns.data() + m_unitRunStarts[at + 1]};
 }
 
 void CPrgStructNameIndex::AppendLine(std::u16string& line, const WCHAR* name, std::int32_t kindIndex) {
@@ -114,6 +122,47 @@ void CPrgStructNameIndex::Fill() {
     }
     m_firstEntries.push_back(std::uint32_t(m_entries.size()));
     m_nameStarts.push_back(std::uint32_t(m_names.size()));
+    FillUnitRuns();
+}
+
+void CPrgStructNameIndex::FillUnitRuns() {
+    // Two passes over the names, each visiting a run once under each unit its name holds: the first
+    // counts the runs of every unit, the second places them (a counting sort by unit, so each unit's
+    // runs stay in index order).
+    constexpr std::size_t kUnits = 0x10000;
+    constexpr std::uint32_t kNoRun = ~std::uint32_t(0);
+    std::vector<std::uint32_t> lastRun;
+    const auto forEachHeldUnit = [&](auto visit) {
+        lastRun.assign(kUnits, kNoRun);
+        for (std::uint32_t run = 0; run + 1 < m_nameStarts.size(); ++run)
+            for (const WCHAR* unit = m_names.c_str() + m_nameStarts[run]; *unit; ++unit) {
+                const WCHAR folded = AsciiToUpper(*unit);
+                if (lastRun[folded] == run) continue;
+                lastRun[folded] = run;
+                visit(folded, run);
+            }
+    };
+    // next[u + 1] first counts the runs of unit u; from the loop on, next[u] is where its next run goes.
+    std::vector<std::uint32_t> next(kUnits + 1, 0);
+    forEachHeldUnit([&](WCHAR unit, std::uint32_t) { ++next[std::size_t(unit) + 1]; });
+    for (std::size_t unit = 0; unit < kUnits; ++unit) {
+        if (next[unit + 1] == 0) {
+            next[unit + 1] = next[unit];
+            continue;
+        }
+        m_units.push_back(WCHAR(unit));
+        m_unitRunStarts.push_back(next[unit]);
+        next[unit + 1] += next[unit];
+    }
+    m_unitRunStarts.push_back(next[kUnits]);
+    m_unitRuns.resize(next[kUnits]);
+    forEachHeldUnit([&](WCHAR unit, std::uint32_t run) { m_unitRuns[next[unit]++] = run; });
+}
+
+bool CPrgStructNameIndex::NameHolds(const WCHAR* name, const WCHAR* text, WCHAR upper, WCHAR lower) {
+    for (; *name; ++name)
+        if ((*name == upper || *name == lower) && RestMatches(name + 1, text + 1)) return true;
+    return false;
 }
 
 bool CPrgStructNameIndex::RestMatches(const WCHAR* name, const WCHAR* text) {

@@ -5,8 +5,10 @@
 // members of one name recur across a project's classes, and the search reads each distinct name once
 // at each search and hands out the shared lines without making any. Its matches come out in list order
 // without a sort; one block stays in the cache where the outline items, each an allocation of its own,
-// do not. The block is filled at the first search; the outlines must stay unchanged meanwhile (the
-// viewer holds them and is modal).
+// do not. Beside the block, every unit (ASCII letters in upper case) lists the runs whose name holds
+// it, so a search reads only the names that hold the text's rarest unit: its cost follows its matches,
+// not the length of all names. The block is filled at the first search; the outlines must stay
+// unchanged meanwhile (the viewer holds them and is modal).
 #pragma once
 
 #include <cstdint>
@@ -35,8 +37,8 @@ public:
     const WCHAR* GetLine(const Entry& entry) const { return GetRunLine(entry.run); }
     const WCHAR* GetRunLine(std::uint32_t run) const { return m_lines.c_str() + m_lineStarts[run]; }
     // The runs whose name holds the text without regard to ASCII case, in index order, the block filled
-    // on the first call; nothing for an empty text. Reads only the name block, which a search of a large
-    // project then keeps in the cache.
+    // on the first call; nothing for an empty text. Reads the names of the runs listed under the text's
+    // unit that fewest runs hold.
     void FindNames(const WCHAR* text, std::vector<std::uint32_t>& runs);
     // The entries of a run.
     std::span<const Entry> GetRunEntries(std::uint32_t run) const {
@@ -49,6 +51,13 @@ public:
 
 private:
     void Fill();
+    // Lists every run under each unit its name holds.
+    void FillUnitRuns();
+    // The runs whose name holds the unit, without regard to ASCII case, in index order.
+    std::span<const std::uint32_t> RunsHolding(WCHAR unit) const;
+    // Whether the name holds the (non-empty) text, without regard to ASCII case; upper and lower are
+    // the text's first unit in both cases.
+    static bool NameHolds(const WCHAR* name, const WCHAR* text, WCHAR upper, WCHAR lower);
     // Whether the name starts with the text, without regard to ASCII case.
     static bool RestMatches(const WCHAR* name, const WCHAR* text);
     // Calls visit for the items of the outline of root in walk order.
@@ -67,5 +76,10 @@ private:
     std::vector<std::uint32_t> m_lineStarts;
     std::vector<std::uint32_t> m_firstEntries;
     std::vector<Entry> m_entries;
+    // The units the names hold (ASCII letters in upper case), ascending; unit u = m_units[i] is held by
+    // the runs from m_unitRuns[m_unitRunStarts[i]] to m_unitRuns[m_unitRunStarts[i + 1]], ascending.
+    std::u16string m_units;
+    std::vector<std::uint32_t> m_unitRunStarts;
+    std::vector<std::uint32_t> m_unitRuns;
     std::vector<const CQDocStructItem*> m_stack;  // a walk's pending items
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,52 @@ TEST(PrgStructNameIndex, FindNamesReadsEachNameOfTheBlockWithoutAsciiCase) {
         EXPECT_EQ(names, c.names);
     }
     root->Release();
+}
+
+// The entries of the runs FindNames gives, in run order, against every entry whose item's name holds
+// the text, one at a time.
+void ExpectFindNamesAgreesWithWalk(CPrgStructNameIndex& index, const std::u16string& text) {
+    std::vector<std::uint32_t> found;
+    index.FindNames(text.c_str(), found);
+    const std::vector<CPrgStructNameIndex::Entry>& entries = index.GetEntries();
+    std::vector<std::uint32_t> foundEntries, walked;
+    for (const std::uint32_t run : found)
+        for (const CPrgStructNameIndex::Entry& entry : index.GetRunEntries(run))
+            foundEntries.push_back(std::uint32_t(&entry - entries.data()));
+    for (std::uint32_t i = 0; i < entries.size(); ++i)
+        if (!text.empty() && FindTextNoCase(entries[i].item->m_name, text.c_str())) walked.push_back(i);
+    EXPECT_EQ(foundEntries, walked) << std::string(text.begin(), text.end());
+}
+
+TEST(PrgStructNameIndex, FindNamesAgreesWithAWalkOnRandomNamesAndAfterReset) {
+    // Few units, both cases of two letters and a unit above ASCII, so that names repeat, hold a unit
+    // several times and hold the text at any place; texts of up to four units, some of a unit no name
+    // holds. Each round indexes new outlines in the same index: nothing of the last round's lists may
+    // remain.
+    const std::u16string alphabet = u"aAbB找1";
+    std::mt19937 random(65);
+    const auto randomText = [&](int maxLength, const std::u16string& units) {
+        std::u16string text(std::size_t(random() % (maxLength + 1)), u' ');
+        for (char16_t& unit : text) unit = units[random() % units.size()];
+        return text;
+    };
+    CPrgStructNameIndex index;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::u16string> names;  // kept alive for the items
+        CQDocStructItem* roots[2] = {NewItem(u"Pkg", kPackageKind), NewItem(u"pkg", kPackageKind)};
+        names.reserve(400);
+        for (int i = 0; i < 400; ++i) {
+            names.push_back(randomText(6, alphabet));
+            CQDocStructItem* parent = roots[random() % 2];
+            if (parent->m_children.GetCount() > 0 && random() % 3 == 0)
+                parent = parent->m_children.GetAt(std::int64_t(random() % parent->m_children.GetCount()));
+            AddChild(parent, names.back().c_str(), random() % 2 ? kMethodKind : -1);
+        }
+        index.Reset({roots[0], roots[1]});
+        for (int i = 0; i < 200; ++i) ExpectFindNamesAgreesWithWalk(index, randomText(4, alphabet + u"z"));
+        for (CQDocStructItem* root : roots) root->Release();
+    }
 }
 
 }  // namespace
