@@ -189,14 +189,16 @@ void CQuarrDevApp::HostLibraryManual() {
 }
 
 // The find bar searches the open documents and, per project type with samples, its sample solutions.
+// Its page is not the one shown at start, so its window is made when it is first needed.
 void CQuarrDevApp::HostFindDialog() {
-    std::vector<CFindSampleScope> samples;
-    for (const auto& entry : m_host.GetProjectTypes())
-        if (!entry->samplesFolder.IsEmpty() && entry->typeRecord && entry->typeRecord->caption)
-            samples.push_back({entry->typeRecord->caption, entry->samplesFolder.GetText()});
     m_findOutput = std::make_unique<CFrameFindOutput>(*m_frame);
-    CMDialogBar* bar = m_frame->GetFindBar();
-    bar->SetHostedWindow(new CMFindDialog(bar, m_documents, *m_findOutput, std::move(samples)));
+    m_frame->GetFindBar()->SetHostedWindowMaker([this](CMDialogBar& bar) {
+        std::vector<CFindSampleScope> samples;
+        for (const auto& entry : m_host.GetProjectTypes())
+            if (!entry->samplesFolder.IsEmpty() && entry->typeRecord && entry->typeRecord->caption)
+                samples.push_back({entry->typeRecord->caption, entry->samplesFolder.GetText()});
+        return new CMFindDialog(&bar, m_documents, *m_findOutput, std::move(samples));
+    });
 }
 
 // The document menu's merge gathers the plug-ins' hot keys and the IDE's own; the frame keeps one table
