@@ -170,22 +170,30 @@ bool CQuarrDevApp::CreateMainWindow() {
     return true;
 }
 
-// The library manual's pane shows the catalogue, built here with the selection of the last run.
+// The library manual's pane shows the catalogue with the selection of the last run. Its page is not the
+// one shown at start, so the pane and the catalogue are made when the page is first shown or a look-up
+// needs them.
 void CQuarrDevApp::HostLibraryManual() {
     CMDialogBar* bar = m_frame->GetManualBar();
-    auto* manual = new CLibManualDialog;
-    if (!manual->Create(bar, m_help->Catalogue(), m_help->GetImageList(), *m_help)) {
-        delete manual;
-        m_help->Catalogue().ReloadLibraries(true);
-        return;
-    }
-    bar->SetHostedWindow(manual);
-    m_help->SetManual(manual);
     m_help->SetFrameServices([this] { m_frame->ShowLeftPage(kPaneManual, true); },
                              [this] { m_frameHost.GetAppCommands().OnHelpManual(); },
                              &m_frameHost.GetPaneHost().ModuleChanges());
     m_frameHost.GetAppCommands().SetHelpSiteMaker([this] { m_help->ShowHelpSiteDialog(nullptr, -1); });
+    bar->SetHostedWindowMaker([this](CMDialogBar& pane) { return MakeLibraryManual(pane); });
+    m_help->SetManualMaker([bar] { bar->ProvideHostedWindow(); });
+}
+
+// A manual that cannot be made leaves the pane empty; its catalogue is still read for the help pages.
+wxWindow* CQuarrDevApp::MakeLibraryManual(CMDialogBar& bar) {
+    auto* manual = new CLibManualDialog;
+    if (!manual->Create(&bar, m_help->Catalogue(), m_help->GetImageList(), *m_help)) {
+        delete manual;
+        m_help->Catalogue().ReloadLibraries(true);
+        return nullptr;
+    }
+    m_help->SetManual(manual);
     manual->ReloadLibraries(true);
+    return manual;
 }
 
 // The find bar searches the open documents and, per project type with samples, its sample solutions.
@@ -279,6 +287,7 @@ void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
     m_frameHost.SetMainFrame(nullptr);
     m_welcome.SetCommandTarget({});
     if (m_help) {
+        m_help->SetManualMaker({});
         m_help->SetManual(nullptr);
         m_help->SetFrameServices({}, {}, nullptr);
     }
