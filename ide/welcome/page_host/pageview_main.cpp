@@ -62,11 +62,12 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     return TRUE;
 }
 
-// The page posts JSON texts: each that is a page message goes to the IDE.
+// The page posts JSON texts (another value counts as its JSON text): each that is a page message goes
+// to the IDE.
 void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
-    if (!jsc_value_is_string(value)) return;
-    gchar* text = jsc_value_to_string(value);
+    gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+    if (!text) return;
     const CWelcomePageMessage message = ParseWelcomePageMessage(ToUtf16(text));
     g_free(text);
     if (message.kind != CWelcomePageMessage::kNone) SendPageHostPacket(kPageHostChannelFd, MakePageHostPacket(message));
