@@ -96,6 +96,13 @@ GdkRGBA ToRgba(std::uint32_t colour) {
     return GdkRGBA{(colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0, 1.0};
 }
 
+// The window shows the page's background colour wherever the page has not drawn (before it has loaded).
+gboolean OnDrawBackground(GtkWidget*, cairo_t* cairo, gpointer data) {
+    gdk_cairo_set_source_rgba(cairo, static_cast<const GdkRGBA*>(data));
+    cairo_paint(cairo);
+    return FALSE;
+}
+
 WebKitWebView* MakeWebView(CPageHost& host, std::uint32_t background) {
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler(content, kMessageHandler);
@@ -125,6 +132,9 @@ int main(int argc, char** argv) {
     GtkWidget* plug = gtk_plug_new(parent);
     if (!gtk_plug_get_embedded(GTK_PLUG(plug))) return 1;
     g_signal_connect(plug, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    const GdkRGBA colour = ToRgba(background);
+    gtk_widget_set_app_paintable(plug, TRUE);
+    g_signal_connect(plug, "draw", G_CALLBACK(OnDrawBackground), const_cast<GdkRGBA*>(&colour));
     CPageHost host;
     host.page = argv[3];
     host.web = MakeWebView(host, background);
