@@ -244,14 +244,13 @@ TEST_P(WelcomePageViewTest, ClicksOpenARecentSolutionAndASample) {
     Script("window.location.href = 'https://example.com/'");
     WaitFor([] { return false; }, 500);
     EXPECT_TRUE(Loaded());
-    // The page host program opens no other window either (the web view module's engine does not survive
-    // window.open).
-    if (GetParam() == Host::kProgram) {
-        Script("window.open('https://example.com/')");
-        WaitFor([] { return false; }, 500);
-        EXPECT_TRUE(Loaded());
-        EXPECT_EQ(Script("window.location.protocol"), "file:");
-    }
+    // Nor does it open another window, by script or by a link's target.
+    EXPECT_EQ(Script("window.open('https://example.com/')"), "null");
+    EXPECT_EQ(Script("(function () { const a = document.createElement('a'); a.href = 'https://example.com/';"
+                     " a.target = '_blank'; document.body.appendChild(a); a.click(); return 1; })()"),
+              "1");
+    WaitFor([] { return false; }, 500);
+    EXPECT_TRUE(Loaded());
     EXPECT_EQ(Script("window.location.protocol"), "file:");
 }
 
