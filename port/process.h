@@ -37,6 +37,8 @@ struct ProcessStartInfo {
     // Pipes for standard output and error; an uncaptured stream goes to /dev/null, and so does input.
     bool captureOutput = false;
     bool captureError = false;
+    // A descriptor the child is given as its descriptor 3 (a channel to it); -1 for none.
+    int passedFd = -1;
 };
 
 // One child process. It runs in a process group of its own, so a stop reaches whatever it started.

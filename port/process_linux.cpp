@@ -185,6 +185,7 @@ bool CChildProcess::Start(const ProcessStartInfo& info, std::string* error) {
         posix_spawn_file_actions_adddup2(&setup.actions, errEnds[1], 2);
     else
         posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
+    if (info.passedFd >= 0) posix_spawn_file_actions_adddup2(&setup.actions, info.passedFd, 3);
     if (!info.folder.empty()) posix_spawn_file_actions_addchdir_np(&setup.actions, info.folder.c_str());
     SetChildAttributes(setup.attributes);
     std::vector<char*> argv = PointerList(info.argv);

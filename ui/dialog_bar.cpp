@@ -6,6 +6,7 @@
 CMDialogBar::CMDialogBar(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
     Bind(wxEVT_SIZE, &CMDialogBar::OnSize, this);
     Bind(wxEVT_SET_FOCUS, &CMDialogBar::OnFocus, this);
+    Bind(wxEVT_SHOW, &CMDialogBar::OnShow, this);
 }
 
 void CMDialogBar::SetHostedWindow(wxWindow* window) {
@@ -14,6 +15,21 @@ void CMDialogBar::SetHostedWindow(wxWindow* window) {
     if (window->GetParent() != this) window->Reparent(this);
     AdjustLayout();
     window->Show();
+}
+
+void CMDialogBar::SetHostedWindowMaker(std::function<wxWindow*(CMDialogBar& pane)> maker) {
+    m_maker = std::move(maker);
+    if (IsShown()) ProvideHostedWindow();
+}
+
+wxWindow* CMDialogBar::ProvideHostedWindow() {
+    if (m_maker) SetHostedWindow(std::exchange(m_maker, nullptr)(*this));
+    return m_hosted.get();
+}
+
+void CMDialogBar::OnShow(wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown()) ProvideHostedWindow();
 }
 
 void CMDialogBar::AdjustLayout() {

@@ -9,7 +9,11 @@
 class CFdWatch::CHandler : public wxEventLoopSourceHandler {
 public:
     explicit CHandler(std::function<void()> onReadable) : m_onReadable(std::move(onReadable)) {}
-    void OnReadWaiting() override { m_onReadable(); }
+    // A copy runs, so that the function may stop the watch (and with it this handler) itself.
+    void OnReadWaiting() override {
+        const std::function<void()> onReadable = m_onReadable;
+        onReadable();
+    }
     void OnWriteWaiting() override {}
     void OnExceptionWaiting() override {}
 

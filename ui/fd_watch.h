@@ -17,7 +17,7 @@ public:
 
     // Watches the descriptor (the watch before is dropped); false when the toolkit cannot watch it.
     bool Watch(int fd, std::function<void()> onReadable);
-    // Stops watching; the descriptor itself is left open.
+    // Stops watching, also from the watch's own function; the descriptor itself is left open.
     void Stop();
 
 private:

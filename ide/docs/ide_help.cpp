@@ -57,24 +57,42 @@ CIdeHelp::~CIdeHelp() {
 
 void CIdeHelp::SetManual(CLibManualDialog* manual) {
     m_manual = manual;
-    SetLibraryManualService(manual ? this : nullptr, manual ? this : nullptr);
+    OfferManualService();
 }
 
+void CIdeHelp::SetManualMaker(std::function<void()> makeManual) {
+    m_makeManual = std::move(makeManual);
+    OfferManualService();
+}
+
+void CIdeHelp::OfferManualService() {
+    const bool offered = m_manual || m_makeManual;
+    SetLibraryManualService(offered ? this : nullptr, offered ? this : nullptr);
+}
+
+CLibManualDialog* CIdeHelp::ProvideManual() {
+    if (!m_manual && m_makeManual) m_makeManual();
+    return m_manual;
+}
+
+// A manual not made yet reads the new catalogue when it is made.
 void CIdeHelp::ReloadLibraries() {
     if (m_manual) m_manual->ReloadLibraries(false);
 }
 
 void CIdeHelp::ShowModuleFile(const WCHAR* path, const WCHAR* projectIdentifier) {
-    if (m_manual) m_manual->SelectInstalledModule(projectIdentifier, path);
+    if (CLibManualDialog* manual = ProvideManual()) manual->SelectInstalledModule(projectIdentifier, path);
 }
 
 bool CIdeHelp::IsFileInBasicModule(const WCHAR* path) {
-    const CQComInfo* module = m_manual ? m_manual->FindModuleOfFile(path) : nullptr;
+    CLibManualDialog* manual = ProvideManual();
+    const CQComInfo* module = manual ? manual->FindModuleOfFile(path) : nullptr;
     return module && module->IsBasic();
 }
 
 bool CIdeHelp::SearchLibrary(const WCHAR* text, const WCHAR* projectTypeId) {
-    return m_manual && m_manual->SearchLibrary(text, projectTypeId);
+    CLibManualDialog* manual = ProvideManual();
+    return manual && manual->SearchLibrary(text, projectTypeId);
 }
 
 std::int64_t CIdeHelp::GetProjectTypeCount() { return std::int64_t(m_host.GetProjectTypes().size()); }
@@ -141,6 +159,7 @@ bool CIdeHelp::ShowHelpOfElement(IComViewerOwner* viewerOwner, std::int64_t libr
             if (static_cast<IComViewerOwner*>(helper) == viewerOwner) document = open;
     CQProject* project = document ? document->GetDocProject() : nullptr;
     const CProjectTypeEntry* type = project ? project->GetTypeEntry() : nullptr;
+    if (type) ProvideManual();
     const CLoadedLibraryInfo* library = type ? m_catalogue.FindLibrary(type->typeRecord) : nullptr;
     const CQuarrComDoc* cached = m_host.DocCache().FindById(libraryDocumentId);
     const CLoadedDocStructInfo* entry =
@@ -174,7 +193,7 @@ void CIdeHelp::SetFrameServices(std::function<void()> showManualPane, std::funct
 
 // Kind 2: the target's item in the manual's tree.
 void CIdeHelp::SelectLinkTarget(const CLoadedLibraryInfo* library, const CDocLinkTarget& target) {
-    if (m_manual) m_manual->SelectLinkTarget(library, target);
+    if (CLibManualDialog* manual = ProvideManual()) manual->SelectLinkTarget(library, target);
 }
 
 void CIdeHelp::OpenHelpManual() {
@@ -207,6 +226,7 @@ void CIdeHelp::SearchRelatedSamples(const CLoadedLibraryInfo& library, const WCH
 bool CIdeHelp::ShowFileInExplorer(const WCHAR* path) { return ::ShowFileInExplorer(path); }
 
 void CIdeHelp::ShowHelpSiteDialog(const CLoadedLibraryInfo* library, std::int64_t moduleIndex) {
+    ProvideManual();
     if (m_catalogue.IsBuilding()) return;
     std::vector<const CLoadedLibraryInfo*> libraries;
     for (std::int64_t i = 0; i < m_catalogue.GetLibraryCount(); ++i) libraries.push_back(m_catalogue.GetLibrary(i));

@@ -38,8 +38,12 @@ public:
     ~CIdeHelp();
 
     CLibManualCatalogue& Catalogue() { return m_catalogue; }
-    // The manual's pane (null until the main window hosts it) and what it needs of the main window.
+    // The manual's pane (null until the main window hosts it) and what it needs of the main window. The
+    // main window makes the pane when it is first shown; the maker makes it (and sets it here) earlier
+    // when a look-up needs the manual or its catalogue first. The plug-ins' manual service is offered
+    // while a manual is or can be made.
     void SetManual(CLibManualDialog* manual);
+    void SetManualMaker(std::function<void()> makeManual);
     CLibManualDialog* GetManual() const { return m_manual; }
     void SetFrameServices(std::function<void()> showManualPane, std::function<void()> openHelpManual,
                           IModuleChangesHost* moduleChanges);
@@ -112,6 +116,9 @@ public:
 private:
     class CHostStateBar;
     CHelpPageWnd* FindHelpView() const;
+    // The manual, made first when it has not been; null when it cannot be made.
+    CLibManualDialog* ProvideManual();
+    void OfferManualService();
 
     CQuarrDevHost& m_host;
     CAppDocuments& m_documents;
@@ -123,6 +130,7 @@ private:
     std::unique_ptr<CIdeSampleSearch> m_samples;
     CLibManualCatalogue m_catalogue{*this, m_images};
     CLibManualDialog* m_manual = nullptr;
+    std::function<void()> m_makeManual;
     std::function<void()> m_showManualPane;
     std::function<void()> m_openHelpManual;
     IModuleChangesHost* m_moduleChanges = nullptr;

@@ -105,10 +105,15 @@ CComQDocViewer* CFindForm::ClearActiveHighlight() {
     return active ? active->GetEditorViewer() : nullptr;
 }
 
+const WCHAR* GetActiveLastFindText(CAppDocuments& documents) {
+    IComDocFindReplace* find = GetDocFindReplace(documents.GetActivePluginDocument());
+    return find ? find->GetLastFindText() : nullptr;
+}
+
 void CFindForm::RepeatLastSearch(bool next, CCommandState* state) {
     CQuarrDevDoc* active = m_documents.GetActivePluginDocument();
     IComDocFindReplace* find = GetDocFindReplace(active);
-    const WCHAR* last = find ? find->GetLastFindText() : nullptr;
+    const WCHAR* last = GetActiveLastFindText(m_documents);
     if (state) {
         if (IsEmptyText(last)) state->flags |= kCommandStateDisabled;
         return;

@@ -92,3 +92,5 @@ private:
 
 // The find interface of a plug-in document; null for none.
 IComDocFindReplace* GetDocFindReplace(const CQuarrDevDoc* document);
+// The active plug-in document's own last find text (what Find previous and next repeat); null for none.
+const WCHAR* GetActiveLastFindText(CAppDocuments& documents);

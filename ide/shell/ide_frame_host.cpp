@@ -86,8 +86,12 @@ bool CIdeFrameHost::DispatchCommand(int id, CCommandState* state) {
     if (m_appCommands.LeavesCommandToTree(id)) return false;
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     if (m_documents && RunBookmarkCommand(*m_documents, id, state, top)) return true;
-    if ((id == kCmdFindPrevious || id == kCmdFindNext) && m_frame && m_frame->GetFindDialog()) {
-        m_frame->GetFindDialog()->Form().RepeatLastSearch(id == kCmdFindNext, state);
+    // The find bar's window is made when it is first used: its state needs none.
+    if ((id == kCmdFindPrevious || id == kCmdFindNext) && m_frame && m_frame->HasFindDialog()) {
+        if (CMFindDialog* find = state ? m_frame->GetFindDialog() : m_frame->ProvideFindDialog())
+            find->Form().RepeatLastSearch(id == kCmdFindNext, state);
+        else if (state && m_documents && IsEmptyText(GetActiveLastFindText(*m_documents)))
+            state->flags |= kCommandStateDisabled;
         return true;
     }
     return false;

@@ -347,6 +347,12 @@ CMFindDialog* CMainFrame::GetFindDialog() const {
     return m_findBar ? dynamic_cast<CMFindDialog*>(m_findBar->GetHostedWindow()) : nullptr;
 }
 
+CMFindDialog* CMainFrame::ProvideFindDialog() {
+    return m_findBar ? dynamic_cast<CMFindDialog*>(m_findBar->ProvideHostedWindow()) : nullptr;
+}
+
+bool CMainFrame::HasFindDialog() const { return m_findBar && m_findBar->HasOrMakesHostedWindow(); }
+
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
     if (IFrameDocument* active = GetActiveDocument(); active != m_lastActiveDocument) {

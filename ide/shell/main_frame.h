@@ -76,9 +76,13 @@ public:
     COutputWnd* GetOutputWnd() const { return m_output; }
     CSolutionView* GetSolutionView() const { return m_solutionView; }
     CMStateBar* GetStateBar() const { return m_stateBar; }
-    // The find bar's pane and the find dialog it hosts (null until the application gives one).
+    // The find bar's pane and the find dialog it hosts (null until the application gives one). The
+    // application gives the dialog's maker, and the dialog is made when the pane is first shown or
+    // ProvideFindDialog asks for it; GetFindDialog gives it only once made, HasFindDialog also before.
     CMDialogBar* GetFindBar() const { return m_findBar; }
     CMFindDialog* GetFindDialog() const;
+    CMFindDialog* ProvideFindDialog();
+    bool HasFindDialog() const;
     // The library manual's pane (empty until the application hosts the manual in it).
     CMDialogBar* GetManualBar() const { return m_manualBar; }
     // The IDE's tool bar of window id 59392, 32980 or 32981; null for another id.

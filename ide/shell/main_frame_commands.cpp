@@ -93,7 +93,7 @@ bool CMainFrame::RunFrameCommand(int id) {
         }
         case kCmdFind:
         case kCmdReplace:
-            if (CMFindDialog* find = GetFindDialog()) {
+            if (CMFindDialog* find = ProvideFindDialog()) {
                 ShowLeftPage(kPaneFind, true);
                 find->ShowFind(id == kCmdFind, nullptr);
             }
@@ -160,7 +160,7 @@ bool CMainFrame::QueryFrameCommandState(int id, CCommandState& state, bool& hand
                          i < m_extraBars.size() && IsExtraBarShown(i) ? 1 : -1);
                 return true;
             }
-            handled = id == kCmdWindowsDialog || ((id == kCmdFind || id == kCmdReplace) && GetFindDialog());
+            handled = id == kCmdWindowsDialog || ((id == kCmdFind || id == kCmdReplace) && HasFindDialog());
             if (handled) SetState(state, true);
             return handled;
     }

@@ -170,33 +170,43 @@ bool CQuarrDevApp::CreateMainWindow() {
     return true;
 }
 
-// The library manual's pane shows the catalogue, built here with the selection of the last run.
+// The library manual's pane shows the catalogue with the selection of the last run. Its page is not the
+// one shown at start, so the pane and the catalogue are made when the page is first shown or a look-up
+// needs them.
 void CQuarrDevApp::HostLibraryManual() {
     CMDialogBar* bar = m_frame->GetManualBar();
-    auto* manual = new CLibManualDialog;
-    if (!manual->Create(bar, m_help->Catalogue(), m_help->GetImageList(), *m_help)) {
-        delete manual;
-        m_help->Catalogue().ReloadLibraries(true);
-        return;
-    }
-    bar->SetHostedWindow(manual);
-    m_help->SetManual(manual);
     m_help->SetFrameServices([this] { m_frame->ShowLeftPage(kPaneManual, true); },
                              [this] { m_frameHost.GetAppCommands().OnHelpManual(); },
                              &m_frameHost.GetPaneHost().ModuleChanges());
     m_frameHost.GetAppCommands().SetHelpSiteMaker([this] { m_help->ShowHelpSiteDialog(nullptr, -1); });
+    bar->SetHostedWindowMaker([this](CMDialogBar& pane) { return MakeLibraryManual(pane); });
+    m_help->SetManualMaker([bar] { bar->ProvideHostedWindow(); });
+}
+
+// A manual that cannot be made leaves the pane empty; its catalogue is still read for the help pages.
+wxWindow* CQuarrDevApp::MakeLibraryManual(CMDialogBar& bar) {
+    auto* manual = new CLibManualDialog;
+    if (!manual->Create(&bar, m_help->Catalogue(), m_help->GetImageList(), *m_help)) {
+        delete manual;
+        m_help->Catalogue().ReloadLibraries(true);
+        return nullptr;
+    }
+    m_help->SetManual(manual);
     manual->ReloadLibraries(true);
+    return manual;
 }
 
 // The find bar searches the open documents and, per project type with samples, its sample solutions.
+// Its page is not the one shown at start, so its window is made when it is first needed.
 void CQuarrDevApp::HostFindDialog() {
-    std::vector<CFindSampleScope> samples;
-    for (const auto& entry : m_host.GetProjectTypes())
-        if (!entry->samplesFolder.IsEmpty() && entry->typeRecord && entry->typeRecord->caption)
-            samples.push_back({entry->typeRecord->caption, entry->samplesFolder.GetText()});
     m_findOutput = std::make_unique<CFrameFindOutput>(*m_frame);
-    CMDialogBar* bar = m_frame->GetFindBar();
-    bar->SetHostedWindow(new CMFindDialog(bar, m_documents, *m_findOutput, std::move(samples)));
+    m_frame->GetFindBar()->SetHostedWindowMaker([this](CMDialogBar& bar) {
+        std::vector<CFindSampleScope> samples;
+        for (const auto& entry : m_host.GetProjectTypes())
+            if (!entry->samplesFolder.IsEmpty() && entry->typeRecord && entry->typeRecord->caption)
+                samples.push_back({entry->typeRecord->caption, entry->samplesFolder.GetText()});
+        return new CMFindDialog(&bar, m_documents, *m_findOutput, std::move(samples));
+    });
 }
 
 // The document menu's merge gathers the plug-ins' hot keys and the IDE's own; the frame keeps one table
@@ -277,6 +287,7 @@ void CQuarrDevApp::OnFrameDestroyed(wxWindowDestroyEvent& event) {
     m_frameHost.SetMainFrame(nullptr);
     m_welcome.SetCommandTarget({});
     if (m_help) {
+        m_help->SetManualMaker({});
         m_help->SetManual(nullptr);
         m_help->SetFrameServices({}, {}, nullptr);
     }

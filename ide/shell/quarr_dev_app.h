@@ -33,6 +33,7 @@ class CLoadedLibraryInfo;
 class CQFilter;
 class CTextPropertyTable;
 class CMainFrame;
+class CMDialogBar;
 
 class CQuarrDevApp : public CUiApp, public IStartupWindows, public IMessageBoxHost, public IBuildPrompter {
 public:
@@ -101,6 +102,7 @@ private:
     void BuildAcceleratorTables();
     void HostFindDialog();
     void HostLibraryManual();
+    wxWindow* MakeLibraryManual(CMDialogBar& bar);
     static std::string ProgramDataFolder();
     // The recent lists' file in the per-user root.
     CWString RecentListsPath();

@@ -315,6 +315,31 @@ TEST_F(MainFrameTest, PaneTogglesTakeLeftPagesOutAndPutThemBackAtTheirPlace) {
     EXPECT_EQ(host.welcomeShown, 1);
 }
 
+// The find bar's page is not the one shown at start: its window is made when the page is first shown,
+// not for the state of the find commands, and once.
+TEST_F(MainFrameTest, TheFindBarsWindowIsMadeWhenItsPageIsFirstShown) {
+    int made = 0;
+    frame->GetFindBar()->SetHostedWindowMaker([&made](CMDialogBar& bar) {
+        ++made;
+        return new wxPanel(&bar);
+    });
+    PumpEvents();
+    EXPECT_EQ(made, 0);
+    CCommandState state{};
+    EXPECT_TRUE(frame->QueryCommandState(kCmdFind, state));
+    EXPECT_FALSE(state.flags & kCommandStateDisabled);
+    EXPECT_EQ(made, 0);
+    wxAuiNotebook* tabs = frame->GetLeftTabs();
+    tabs->SetSelection(tabs->GetPageIndex(frame->GetFindBar()));
+    PumpEvents();
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(frame->GetFindBar()->GetHostedWindow(), nullptr);
+    EXPECT_EQ(frame->GetFindBar()->GetHostedWindow()->GetSize(), frame->GetFindBar()->GetClientSize());
+    tabs->SetSelection(0);
+    tabs->SetSelection(tabs->GetPageIndex(frame->GetFindBar()));
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(MainFrameTest, BarListNumbersTheBarsAtThePlaceholder) {
     wxMenu* view =
         frame->GetMenuBar()->GetMenu(frame->GetMenuBar()->FindMenu(wxString::FromUTF8("视图(&V)")));

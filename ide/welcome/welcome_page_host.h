@@ -11,6 +11,7 @@
 #include "port/win_types.h"
 
 class wxWindow;
+struct CWelcomePageMessage;
 
 // The IDE to the host window: run the event's string as a script in the page. A host handles it.
 wxDECLARE_EVENT(EVT_WELCOME_PAGE_SCRIPT, wxCommandEvent);
@@ -30,6 +31,9 @@ private:
     std::u16string m_argument;
 };
 wxDECLARE_EVENT(EVT_WELCOME_PAGE_COMMAND, CWelcomePageCommandEvent);
+
+// A host hands a message of the page (a data request or a command) to its view as one of the events.
+void PassPageMessageToView(wxWindow* view, const CWelcomePageMessage& message);
 
 struct CWelcomePageHostMaker {
     // Whether a page host can be offered; quick, since the menu's state asks it too.

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -60,6 +63,38 @@ TEST(ChildProcess, PassesArgumentsAsTheyAreAndCapturesBothStreams) {
     EXPECT_EQ(out, "[a b][\"q\" $(echo x) `id`][]\n" + expectedFolder + "\n");
     EXPECT_EQ(err, "e=1 2\n");
     EXPECT_EQ(child.GetExitCode(), 7u);
+}
+
+// A passed descriptor is the child's descriptor 3, whatever its number here (3 itself too); no other
+// descriptor of the caller's reaches the child.
+TEST(ChildProcess, GivesThePassedDescriptorAsDescriptorThree) {
+    ScratchFolder folder;
+    std::string script = WriteScript(folder, "fd3.sh",
+                                     "echo \"to 3\" >&3\n"
+                                     "for fd in 3 4 5 6 7 8 9; do [ -e /proc/$$/fd/$fd ] && printf '%s ' $fd; done\n");
+    for (bool atThree : {false, true}) {
+        int ends[2];
+        ASSERT_TRUE(MakePipe(ends));
+        if (atThree && ends[1] != 3 && fcntl(3, F_GETFD) == -1) {
+            ASSERT_EQ(dup3(ends[1], 3, O_CLOEXEC), 3);
+            CloseFd(ends[1]);
+            ends[1] = 3;
+        }
+        ProcessStartInfo info;
+        info.argv = {script};
+        info.passedFd = ends[1];
+        info.captureOutput = true;
+        CChildProcess child;
+        ASSERT_TRUE(child.Start(info));
+        CloseFd(ends[1]);
+        std::string out, err;
+        Drain(child, out, err);
+        EXPECT_EQ(out, "3 ") << atThree;
+        std::string passed;
+        CPipeReader reader(ends[0]);
+        ASSERT_TRUE(reader.ReadAvailable(passed));
+        EXPECT_EQ(passed, "to 3\n") << atThree;
+    }
 }
 
 TEST(ChildProcess, ReportsWhatCannotStartAndHowAChildEnded) {

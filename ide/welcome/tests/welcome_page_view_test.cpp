@@ -1,13 +1,18 @@
-// The welcome page's view with the real page in the web view: its data, its commands, the theme, the
-// disabled file commands and the one page the IDE keeps open; and the main frame's hand-over.
+// The welcome page's view with the real page, shown by each host (the page host program beside the IDE
+// and the web view module): its data, its commands, the theme, the disabled file commands and the one
+// page the IDE keeps open; the page host program's start and end; and the main frame's hand-over. The
+// tests read the page only through the page's own channel: a script the view sends posts its result
+// back as a command.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <wx/frame.h>
-#include <wx/webview.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -20,6 +25,7 @@
 #include "ide/tests/fake_frame_host.h"
 #include "ide/tests/screen_shot.h"
 #include "ide/welcome/tests/welcome_test_support.h"
+#include "ide/welcome/web_host/page_host_window.h"
 #include "ide/welcome/web_host/web_page_host.h"
 #include "ide/welcome/welcome_page.h"
 #include "ide/welcome/welcome_page_doc.h"
@@ -64,15 +70,43 @@ public:
     std::map<CMBaseDoc*, wxWindow*> pages;
 };
 
+// The recording services, with the probes' answers kept apart from the page's own commands.
+class ProbedWelcomeServices : public CRecordingWelcomeServices {
+public:
+    void PostPageCommand(const std::u16string& command, const std::u16string& argument) override {
+        if (command.starts_with(kProbe))
+            answers[command] = argument;
+        else
+            CRecordingWelcomeServices::PostPageCommand(command, argument);
+    }
+
+    static constexpr std::u16string_view kProbe = u"probe:";
+    std::map<std::u16string, std::u16string> answers;
+};
+
 const std::u16string kFirstSolution = u"\\home\\user\\项目\\订单系统.qsln";
 
-class WelcomePageViewTest : public GuiTest {
+enum class Host { kProgram, kModule };
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        PumpEvents();
+        wxMilliSleep(20);
+    }
+    return condition();
+}
+
+bool ProcessRuns(int pid) { return pid > 0 && kill(pid, 0) == 0; }
+
+class WelcomePageViewTest : public GuiTest, public ::testing::WithParamInterface<Host> {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;
-        RegisterWebPageHost();
-        ASSERT_TRUE(IsWelcomePageHostAvailable()) << "the web view's back end is missing";
+        SetWelcomePageHostMaker(GetParam() == Host::kProgram ? &PageHostProgram() : &WebViewModule());
+        ASSERT_TRUE(IsWelcomePageHostAvailable()) << "the page's host is missing";
         frame = new wxFrame(nullptr, wxID_ANY, "welcome", wxPoint(0, 0), wxSize(1100, 700));
         frame->Show();
         host.documents = &documents;
@@ -102,46 +136,49 @@ protected:
         wxWindow* view = document->GetView();
         EXPECT_TRUE(WaitFor([view] { return !view->GetChildren().empty(); })) << "no page host";
         if (view->GetChildren().empty()) return nullptr;
-        web = dynamic_cast<wxWebView*>(view->GetChildren().GetFirst()->GetData());
-        EXPECT_TRUE(web);
-        EXPECT_TRUE(WaitFor([&] { return Loaded(); }))
-            << "the page did not show its data";
+        helper = &document->GetView()->GetHelper();
+        pageHost = view->GetChildren().GetFirst()->GetData();
+        EXPECT_TRUE(WaitFor([&] { return Loaded(); })) << "the page did not show its data";
         return document;
     }
-    bool Loaded() { return Script("String(!!document.body && document.body.dataset.loaded === 'true')") == "true"; }
-    // The script's result as text; empty when it failed.
-    std::string Script(const std::string& code) {
-        wxString result;
-        if (!web || !web->RunScript(wxString::FromUTF8(code), &result)) return {};
-        return result.ToStdString(wxConvUTF8);
+    bool Loaded() {
+        return Script("String(!!document.body && document.body.dataset.loaded === 'true')", 2000) == "true";
     }
-    static bool WaitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) return true;
-            PumpEvents();
-            wxMilliSleep(20);
-        }
-        return condition();
+    // The value of the expression in the page, as text, posted back by the page; empty when it failed or
+    // no answer came in time.
+    std::string Script(const std::string& expression, int milliseconds = 10000) {
+        if (!helper) return {};
+        const std::u16string probe = std::u16string(ProbedWelcomeServices::kProbe) + FromUtf8(std::to_string(++probes));
+        const std::string script = "(function () { let v = ''; try { v = String((" + expression +
+                                   ")); } catch (e) {} window.webkit.messageHandlers.quarrdev.postMessage("
+                                   "JSON.stringify(['" + ToUtf8(probe) + "', v])); })();";
+        const std::u16string text = FromUtf8(script);
+        if (!helper->SendPageScript(text.c_str())) return {};
+        if (!WaitFor([&] { return services.answers.count(probe) > 0; }, milliseconds)) return {};
+        return ToUtf8(services.answers[probe]);
     }
     int Count(const std::string& selector) {
         const std::string count = Script("document.querySelectorAll('" + selector + "').length");
         return count.empty() ? -1 : std::stoi(count);
     }
+    static std::u16string FromUtf8(const std::string& text) { return FromWxString(wxString::FromUTF8(text)); }
+    static std::string ToUtf8(const std::u16string& text) { return ToWxString(text.c_str()).utf8_string(); }
 
     CQuarrDevHost quarrHost;
     CBoxRecorder boxes;
     CAppMessages messages{quarrHost, boxes};
     CAppDocuments documents{messages, quarrHost.DocCache(), quarrHost, quarrHost.Solution()};
     WelcomeDocumentHost host;
-    CRecordingWelcomeServices services;
+    ProbedWelcomeServices services;
     wxFrame* frame = nullptr;
-    wxWebView* web = nullptr;
+    CWelcomePageDummyViewHelper* helper = nullptr;
+    wxWindow* pageHost = nullptr;
+    int probes = 0;
 };
 
 }  // namespace
 
-TEST_F(WelcomePageViewTest, AsksForItsDataAndShowsBothLists) {
+TEST_P(WelcomePageViewTest, AsksForItsDataAndShowsBothLists) {
     CWelcomePageDummyDoc* document = ShowPage();
     ASSERT_TRUE(document);
     EXPECT_EQ(Count("#panel-recently .entry"), 3);
@@ -153,7 +190,7 @@ TEST_F(WelcomePageViewTest, AsksForItsDataAndShowsBothLists) {
     EXPECT_EQ(Script("document.body.className"), "theme-light");
     // The page fills the view.
     const wxSize view = document->GetView()->GetClientSize();
-    EXPECT_EQ(web->GetSize(), view);
+    EXPECT_EQ(pageHost->GetSize(), view);
     EXPECT_TRUE(WaitFor([&] { return Script("String(window.innerWidth)") == std::to_string(view.x); }))
         << Script("window.innerWidth + 'x' + window.innerHeight") << " in a view of " << view.x << "x" << view.y;
 
@@ -182,7 +219,7 @@ TEST_F(WelcomePageViewTest, AsksForItsDataAndShowsBothLists) {
     EXPECT_GT(colours.size(), 8u) << "the view shows no page";
 }
 
-TEST_F(WelcomePageViewTest, ClicksOpenARecentSolutionAndASample) {
+TEST_P(WelcomePageViewTest, ClicksOpenARecentSolutionAndASample) {
     ASSERT_TRUE(ShowPage());
     Script("document.querySelector('#panel-recently .entry-link').click()");
     ASSERT_TRUE(WaitFor([&] { return !services.posted.empty(); }));
@@ -207,10 +244,17 @@ TEST_F(WelcomePageViewTest, ClicksOpenARecentSolutionAndASample) {
     Script("window.location.href = 'https://example.com/'");
     WaitFor([] { return false; }, 500);
     EXPECT_TRUE(Loaded());
-    EXPECT_TRUE(web->GetCurrentURL().StartsWith("file://"));
+    // Nor does it open another window, by script or by a link's target.
+    EXPECT_EQ(Script("window.open('https://example.com/')"), "null");
+    EXPECT_EQ(Script("(function () { const a = document.createElement('a'); a.href = 'https://example.com/';"
+                     " a.target = '_blank'; document.body.appendChild(a); a.click(); return 1; })()"),
+              "1");
+    WaitFor([] { return false; }, 500);
+    EXPECT_TRUE(Loaded());
+    EXPECT_EQ(Script("window.location.protocol"), "file:");
 }
 
-TEST_F(WelcomePageViewTest, ClearHistoryReloadsAnEmptyList) {
+TEST_P(WelcomePageViewTest, ClearHistoryReloadsAnEmptyList) {
     ASSERT_TRUE(ShowPage());
     Script("window.before_reload = 1");
     Script("document.getElementById('clear-history').click()");
@@ -224,7 +268,7 @@ TEST_F(WelcomePageViewTest, ClearHistoryReloadsAnEmptyList) {
     EXPECT_EQ(Count("#panel-samples .entry"), 2);
 }
 
-TEST_F(WelcomePageViewTest, ThemeChangeCallsOnThemes) {
+TEST_P(WelcomePageViewTest, ThemeChangeCallsOnThemes) {
     ASSERT_TRUE(ShowPage());
     services.theme = 0;
     documents.PushThemeToViews();
@@ -234,7 +278,7 @@ TEST_F(WelcomePageViewTest, ThemeChangeCallsOnThemes) {
     EXPECT_TRUE(WaitFor([&] { return Script("document.body.className") == "theme-light"; }));
 }
 
-TEST_F(WelcomePageViewTest, SaveAndSaveAsAreDisabled) {
+TEST_P(WelcomePageViewTest, SaveAndSaveAsAreDisabled) {
     CWelcomePageDummyDoc* document = ShowPage();
     ASSERT_TRUE(document);
     for (int id : {kCmdFileSave, kCmdFileSaveAs}) {
@@ -246,7 +290,7 @@ TEST_F(WelcomePageViewTest, SaveAndSaveAsAreDisabled) {
     EXPECT_FALSE(documents.RouteDocumentCommand(document, 57602, &state));
 }
 
-TEST_F(WelcomePageViewTest, SecondShowActivatesTheOpenPage) {
+TEST_P(WelcomePageViewTest, SecondShowActivatesTheOpenPage) {
     CWelcomePageDummyDoc* document = ShowPage();
     ASSERT_TRUE(document);
     const int activations = host.activations;
@@ -256,7 +300,7 @@ TEST_F(WelcomePageViewTest, SecondShowActivatesTheOpenPage) {
     EXPECT_EQ(host.active, document);
 }
 
-TEST_F(WelcomePageViewTest, NoPageWithoutHostOrPageFile) {
+TEST_P(WelcomePageViewTest, NoPageWithoutHostOrPageFile) {
     services.pageFile = (std::filesystem::path(QUARR_WELCOME_PAGE).parent_path() / "missing.html").string();
     EXPECT_FALSE(ShowWelcomePage(documents, services));
     services.pageFile = QUARR_WELCOME_PAGE;
@@ -264,6 +308,67 @@ TEST_F(WelcomePageViewTest, NoPageWithoutHostOrPageFile) {
     EXPECT_FALSE(ShowWelcomePage(documents, services));
     EXPECT_TRUE(documents.ListDocuments().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, WelcomePageViewTest, ::testing::Values(Host::kProgram, Host::kModule),
+                         [](const ::testing::TestParamInfo<Host>& info) {
+                             return info.param == Host::kProgram ? "Program" : "Module";
+                         });
+
+// The page host program: its argument list, and its end with the view's window or by itself.
+class PageHostProgramTest : public WelcomePageViewTest {
+protected:
+    int HostProcess() {
+        auto* window = dynamic_cast<CPageHostWindow*>(pageHost);
+        return window ? window->GetProcessId() : -1;
+    }
+    static std::vector<std::string> Arguments(int pid) {
+        std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
+        std::vector<std::string> arguments;
+        for (std::string argument; std::getline(file, argument, '\0');) arguments.push_back(argument);
+        return arguments;
+    }
+};
+
+TEST_P(PageHostProgramTest, GetsTheWindowTheColourAndThePageAddress) {
+    services.background = 0x00C08040;
+    ASSERT_TRUE(ShowPage());
+    const std::vector<std::string> arguments = Arguments(HostProcess());
+    ASSERT_EQ(arguments.size(), 4u);
+    EXPECT_EQ(std::filesystem::path(arguments[0]).filename(), "pageview");
+    EXPECT_TRUE(std::regex_match(arguments[1], std::regex("[1-9A-F][0-9A-F]*"))) << arguments[1];
+    EXPECT_EQ(arguments[2], "C08040");
+    EXPECT_EQ(arguments[3], "file://" + std::string(QUARR_WELCOME_PAGE));
+    EXPECT_EQ(Script("document.location.href"), arguments[3]);
+}
+
+TEST_P(PageHostProgramTest, EndsWithTheViewsWindow) {
+    ASSERT_TRUE(ShowPage());
+    const int pid = HostProcess();
+    ASSERT_TRUE(ProcessRuns(pid));
+    documents.CloseAllDocuments();
+    EXPECT_TRUE(WaitFor([pid] { return !ProcessRuns(pid); }, 10000)) << "the page host still runs";
+}
+
+// A host that ended by itself leaves its window in the view, empty: scripts and sizes go nowhere, and the
+// page is not made again.
+TEST_P(PageHostProgramTest, AHostThatEndedLeavesAnEmptyView) {
+    CWelcomePageDummyDoc* document = ShowPage();
+    ASSERT_TRUE(document);
+    const int pid = HostProcess();
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([pid] { return !ProcessRuns(pid); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return helper->SendPageScript(u"on_themes('dark');") == 0; }, 5000));
+    document->GetView()->SetSize(wxSize(500, 300));
+    PumpEvents();
+    ASSERT_EQ(document->GetView()->GetChildren().size(), 1u);
+    EXPECT_EQ(document->GetView()->GetChildren().GetFirst()->GetData(), pageHost);
+    EXPECT_EQ(pageHost->GetSize(), document->GetView()->GetClientSize());
+    EXPECT_TRUE(ShowWelcomePage(documents, services));
+    EXPECT_EQ(documents.ListDocuments().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, PageHostProgramTest, ::testing::Values(Host::kProgram),
+                         [](const ::testing::TestParamInfo<Host>&) { return "Program"; });
 
 // The main frame keeps the page's command and runs it from a posted event, once.
 TEST(WelcomePageProtocolFrame, MainFrameRunsThePendingCommandOnce) {

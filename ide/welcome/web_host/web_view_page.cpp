@@ -36,6 +36,9 @@ extern "C" __attribute__((visibility("default"))) wxWindow* QuarrCreateWebViewPa
     web->EnableContextMenu(false);
     web->EnableAccessToDevTools(false);
     web->AddScriptMessageHandler(kMessageHandler);
+    // The page opens no other window: the engine ends the process when a script's window.open is left to
+    // it, so the page never gets to ask.
+    web->AddUserScript("window.open = function () { return null; };");
     const CWebViewPageLinks given = *links;
     web->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED,
               [view, given](wxWebViewEvent& event) { given.passMessage(view, event.GetString()); });
