@@ -253,7 +253,7 @@ int CPrgElement::ReparseStatement() {
     if (m_kind != kPrgKindStatement) return kCompileMsgNotStatement;
     CMMem buffer;
     RenderStatementText(buffer, 0);
-    if (!m_lineText.IsEmpty()) {
+    if (!GetLineTextField().IsEmpty()) {
         buffer.AppendText(u"  //");
         buffer.AppendText(GetLineText());
     }
