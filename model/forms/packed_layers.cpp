@@ -297,7 +297,7 @@ bool ZlibCompressWithSize(const BYTE* bytes, std::int64_t length, CMMem& out) {
 namespace {
 
 // Input handed to zlib at a time; the pages passed go back in steps of this size.
-constexpr std::int64_t kInflateStep = std::int64_t{1} << 20;
+constexpr std::int64_t kInflateStep = std::int64_t{1} << 18;
 
 // Inflates a zlib stream followed by its int32 inflated length; the result must have exactly that length.
 // The input is read once, front to back, and its caller drops it after: the pages inflated go back to the
