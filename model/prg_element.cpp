@@ -102,9 +102,8 @@ const std::uint32_t* CPrgElement::GetEditInfo() const {
 }
 
 void CPrgElement::SetEditInfoWords(const std::uint32_t* words) {
-    bool any = false;
-    for (int i = 0; i < kPrgEditInfoWords; ++i) any = any || words[i] != 0;
-    if (!any && !m_extras) return;
+    const bool none = std::all_of(words, words + kPrgEditInfoWords, [](std::uint32_t word) { return word == 0; });
+    if (none && !m_extras) return;
     std::copy(words, words + kPrgEditInfoWords, MakeExtras().editInfo);
 }
 
