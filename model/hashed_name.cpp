@@ -7,7 +7,8 @@
 #include "port/wide_crt.h"
 
 static_assert(sizeof(CHashedName) == 12, "names fill three words of the records that hold them");
-static_assert((CHashedName::kUnitsInPlace + 1) * sizeof(WCHAR) == sizeof(WCHAR*), "in place: the units and terminator, or the address of a block");
+static_assert((CHashedName::kUnitsInPlace + 1) * sizeof(WCHAR) == sizeof(WCHAR*),
+              "in place: the units and terminator, or the address of a block");
 
 namespace {
 bool IsBlankUnit(WCHAR c) { return c <= 0x20; }

@@ -12,7 +12,8 @@ CPrgAttributeList::~CPrgAttributeList() { Remove(0, GetCount()); }
 void CPrgAttributeList::Reserve(std::int64_t count) {
     if (count <= GetCapacity()) return;
     const std::int64_t capacity = std::max({count, kFirstCapacity, GetCount() + GetCount() / 2});
-    const auto bytes = static_cast<std::size_t>(kHeaderBytes + capacity * std::int64_t(sizeof(CPrgAttribute)));
+    const auto bytes =
+        static_cast<std::size_t>(kHeaderBytes + capacity * std::int64_t(sizeof(CPrgAttribute)));
     const std::int32_t held = static_cast<std::int32_t>(GetCount());
     // The records are moved bytewise: they hold plain values and owning pointers only.
     m_block = static_cast<Block*>(MReallocMemory(m_block, bytes));

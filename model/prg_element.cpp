@@ -102,7 +102,8 @@ const std::uint32_t* CPrgElement::GetEditInfo() const {
 }
 
 void CPrgElement::SetEditInfoWords(const std::uint32_t* words) {
-    const bool none = std::all_of(words, words + kPrgEditInfoWords, [](std::uint32_t word) { return word == 0; });
+    const bool none =
+        std::all_of(words, words + kPrgEditInfoWords, [](std::uint32_t word) { return word == 0; });
     if (none && !m_extras) return;
     std::copy(words, words + kPrgEditInfoWords, MakeExtras().editInfo);
 }
@@ -203,7 +204,9 @@ void CPrgElement::SetDataTypeText(const WCHAR* text) {
     NoteContentChange();
 }
 
-bool CPrgElement::HasNoDataType() const { return !IsPrgTypedKind(m_kind) || IsEmptyText(GetStoredTypeText()); }
+bool CPrgElement::HasNoDataType() const {
+    return !IsPrgTypedKind(m_kind) || IsEmptyText(GetStoredTypeText());
+}
 
 void CPrgElement::SetEditFlags(std::uint32_t flags) {
     if (flags == m_editFlags) return;

@@ -48,7 +48,9 @@ CPrgElement* CPrgElement::GetPrevSibling() const {
     return index > 0 ? m_group->GetAt(index - 1) : nullptr;
 }
 
-bool CPrgElement::IsEmptyTextLine() const { return m_kind == kPrgKindTextLine && GetLineTextField().IsEmpty(); }
+bool CPrgElement::IsEmptyTextLine() const {
+    return m_kind == kPrgKindTextLine && GetLineTextField().IsEmpty();
+}
 
 CPrgElement* CPrgElement::GetOutermostElement() {
     CPrgElement* e = this;

@@ -8,6 +8,6 @@ CPrgElementExtras::~CPrgElementExtras() { SetPooledText(&typeText, nullptr); }
 bool CPrgElementExtras::IsEmpty() const {
     for (std::uint32_t word : editInfo)
         if (word) return false;
-    return !typeText && blockMark == 0 && !value.IsHeld() && !lineText.IsHeld() && attributes.GetCount() == 0 &&
-           !marks;
+    return !typeText && blockMark == 0 && !value.IsHeld() && !lineText.IsHeld() &&
+           attributes.GetCount() == 0 && !marks;
 }

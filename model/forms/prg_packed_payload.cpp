@@ -186,7 +186,8 @@ bool PrgPackedCodec::LoadElement(CPrgElement& e, CBaseInputStream& stream, Conte
     const WCHAR* type = nullptr;
     if (!ReadScrambledPooledText(&type, stream, &key)) return false;
     e.TakePooledType(type, HashWideText(type));
-    if (!LoadAttributes(e, count, stream, context) || !ReadScrambledTextBlock(text, stream, &key)) return false;
+    if (!LoadAttributes(e, count, stream, context) || !ReadScrambledTextBlock(text, stream, &key))
+        return false;
     e.TakeText(&CPrgElementExtras::lineText, std::move(text));
     if (!ReadScrambledText(e.m_name, stream, &key)) return false;
     if (e.m_group) e.m_group->NoteChange();

@@ -132,7 +132,8 @@ bool ReadScrambledText(CHashedName& name, CBaseInputStream& stream, std::uint32_
     WCHAR small[kSmallTextUnits];
     BYTE* block = nullptr;
     std::int64_t n = 0;
-    if (!ReadScrambledUnits(stream, key, reinterpret_cast<BYTE*>(small), sizeof small, &block, &n)) return false;
+    if (!ReadScrambledUnits(stream, key, reinterpret_cast<BYTE*>(small), sizeof small, &block, &n))
+        return false;
     if (block)
         name.AdoptBlock(reinterpret_cast<WCHAR*>(block), n / 2);
     else if (n > 0)

@@ -22,7 +22,8 @@ void ExpectName(const CHashedName& name, const std::u16string& text) {
 }  // namespace
 
 TEST(HashedNameTest, EveryLengthAcrossThePlaceEdgeAndEveryChangeBetweenThem) {
-    const std::u16string texts[] = {u"", u"和", u"+=", u"上限值", u"数量1", u"\"结果: \"", std::u16string(40, u'q')};
+    const std::u16string texts[] = {
+        u"", u"和", u"+=", u"上限值", u"数量1", u"\"结果: \"", std::u16string(40, u'q')};
     for (const std::u16string& from : texts) {
         for (const std::u16string& to : texts) {
             SCOPED_TRACE(std::to_string(from.size()) + " -> " + std::to_string(to.size()));
@@ -68,7 +69,11 @@ TEST(HashedNameTest, TrimmingRehashes) {
         const WCHAR* text;
         const WCHAR* trimmed;
     };
-    const Case cases[] = {{u"  ab  ", u"ab"}, {u"abcd", u"abcd"}, {u" 很长的一个名称 ", u"很长的一个名称"}, {u"   ", u""}, {u"", u""}};
+    const Case cases[] = {{u"  ab  ", u"ab"},
+                          {u"abcd", u"abcd"},
+                          {u" 很长的一个名称 ", u"很长的一个名称"},
+                          {u"   ", u""},
+                          {u"", u""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(&c - cases);
         CHashedName name;

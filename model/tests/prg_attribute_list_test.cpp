@@ -41,7 +41,9 @@ TEST(PrgAttributeListTest, GrowsFromTwoAndGivesUpItsBlockWithTheLastRecord) {
     Fill(first, {u"@类型", u"整数", 7});
     EXPECT_EQ(list.GetCapacity(), 2);
     Fill(list.Insert(0, 3), {u"@注释", u"\"一个很长的注释文字\"", 1});
-    ExpectSame(list, {{u"@注释", u"\"一个很长的注释文字\"", 1}, {u"", u"", 0}, {u"", u"", 0}, {u"@类型", u"整数", 7}});
+    ExpectSame(
+        list,
+        {{u"@注释", u"\"一个很长的注释文字\"", 1}, {u"", u"", 0}, {u"", u"", 0}, {u"@类型", u"整数", 7}});
     EXPECT_TRUE(list.Holds(list.GetAt(3)->GetName()));  // a short name lies in its record
     EXPECT_FALSE(list.Holds(u"@类型"));
     list.Remove(1, 2);
@@ -65,8 +67,8 @@ TEST(PrgAttributeListTest, AgreesWithAVectorOnRandomEdits) {
                 CPrgAttribute* records = list.Insert(std::int64_t(at), std::int64_t(count));
                 for (std::size_t k = 0; k < count; ++k) {
                     // Names of one to eight units: held in place and in blocks.
-                    const Plain made{u"@" + std::u16string(random() % 8, u'名'), std::u16string(random() % 5, u'v'),
-                                     std::int32_t(step)};
+                    const Plain made{u"@" + std::u16string(random() % 8, u'名'),
+                                     std::u16string(random() % 5, u'v'), std::int32_t(step)};
                     Fill(records + k, made);
                     plain.insert(plain.begin() + std::ptrdiff_t(at + k), made);
                 }
@@ -74,7 +76,8 @@ TEST(PrgAttributeListTest, AgreesWithAVectorOnRandomEdits) {
                 const std::size_t first = random() % plain.size();
                 const std::size_t count = 1 + random() % std::min<std::size_t>(3, plain.size() - first);
                 list.Remove(std::int64_t(first), std::int64_t(count));
-                plain.erase(plain.begin() + std::ptrdiff_t(first), plain.begin() + std::ptrdiff_t(first + count));
+                plain.erase(plain.begin() + std::ptrdiff_t(first),
+                            plain.begin() + std::ptrdiff_t(first + count));
             }
             ExpectSame(list, plain);
         }

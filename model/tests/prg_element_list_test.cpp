@@ -69,7 +69,8 @@ TEST(PrgElementListTest, AgreesWithAVectorOnRandomEdits) {
                 const std::size_t first = random() % plain.size();
                 const std::size_t count = 1 + random() % (plain.size() - first);
                 list.Remove(std::int64_t(first), std::int64_t(count));
-                plain.erase(plain.begin() + std::ptrdiff_t(first), plain.begin() + std::ptrdiff_t(first + count));
+                plain.erase(plain.begin() + std::ptrdiff_t(first),
+                            plain.begin() + std::ptrdiff_t(first + count));
             }
             ExpectSame(list, plain);
             if (plain.empty()) EXPECT_EQ(list.GetCapacity(), CPrgElementList::kInPlace);

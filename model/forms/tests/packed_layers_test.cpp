@@ -252,7 +252,7 @@ TEST(PackedLayers, LongPayloadsInflateAcrossPiecesAndRefuseLateDamage) {
     CMMem packed;
     ASSERT_TRUE(EncodePackedPayload(data.data(), static_cast<std::int64_t>(data.size()), packed));
     EXPECT_TRUE(DecodesBothWays(packed.GetData(), packed.GetSize(), data));
-    const auto damaged = [&](void (*damage)(CMMem& zlibLayer)) {
+    const auto damaged = [&](void (*damage)(CMMem&)) {
         CMMem zlibLayer, again;
         EXPECT_TRUE(TripleDesCipherBuffer(packed.GetData(), packed.GetSize(), zlibLayer, false));
         damage(zlibLayer);

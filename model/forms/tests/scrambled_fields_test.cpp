@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/hashed_text.h"
-#include "model/pooled_text.h"
 #include "model/forms/scramble_constants.h"
+#include "model/pooled_text.h"
 #include "port/heapkit/heapkit.h"
 
 namespace {
@@ -117,7 +117,11 @@ TEST(ScrambledFields, SequenceRoundTripsOverPlainAndEncipheredStreams) {
 // Names of every length class the reader takes apart: held in place, read through the small buffer into a
 // block, and read into a block of their own.
 TEST(ScrambledFields, NamesOfEveryLengthRoundTripWithTheirHash) {
-    const std::u16string texts[] = {u"和", u"上限值", u"结果: 文本", std::u16string(15, u'x'), std::u16string(16, u'y'),
+    const std::u16string texts[] = {u"和",
+                                    u"上限值",
+                                    u"结果: 文本",
+                                    std::u16string(15, u'x'),
+                                    std::u16string(16, u'y'),
                                     std::u16string(300, u'名')};
     for (const std::u16string& text : texts) {
         SCOPED_TRACE(text.size());
@@ -147,7 +151,8 @@ TEST(ScrambledFields, TextBlocksKeepTheHeldFormAndRefuseUnterminatedOnes) {
     CMMem image;
     CMemoryOutputStream out(image);
     std::uint32_t writeKey = 0;
-    for (const CCompactText* field : {&none, &blanks, &text}) ASSERT_TRUE(WriteScrambledTextBlock(*field, out, &writeKey));
+    for (const CCompactText* field : {&none, &blanks, &text})
+        ASSERT_TRUE(WriteScrambledTextBlock(*field, out, &writeKey));
     EXPECT_EQ(Bytes(image).substr(0, 8), std::string("\0\0\0\0\x02\0\0\0", 8));  // the lengths: 0, then 2
     EXPECT_EQ(image.GetSize(), 4 + 6 + 4 + 16);
 
