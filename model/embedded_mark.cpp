@@ -64,7 +64,7 @@ bool ApplySubProperty(CPrgEmbeddedMark& mark, const WCHAR* key, const WCHAR* val
 
 bool CPrgElement::IsEmbeddedCodeLine() const {
     if (m_kind != kPrgKindTextLine) return false;
-    if (IsLoneAtSignLine() || m_blockMark != kPrgBlockMarkNone) return true;
+    if (IsLoneAtSignLine() || GetBlockMark() != kPrgBlockMarkNone) return true;
     return m_group && m_group->IsInsideEmbeddedBlock(m_group->IndexOf(this));
 }
 

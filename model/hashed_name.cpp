@@ -1,35 +1,85 @@
-// Texts with their hashes.
+// Texts with their hashes, short ones held in place.
 #include "model/hashed_name.h"
 
 #include "base/hashed_text.h"
-#include "model/compact_text.h"
+#include "base/wstring.h"
+#include "port/heapkit/heapkit.h"
 #include "port/wide_crt.h"
+
+static_assert(sizeof(CHashedName) == 12, "names fill three words of the records that hold them");
+static_assert((CHashedName::kUnitsInPlace + 1) * sizeof(WCHAR) == sizeof(WCHAR*),
+              "in place: the units and terminator, or the address of a block");
+
+namespace {
+bool IsBlankUnit(WCHAR c) { return c <= 0x20; }
+}  // namespace
 
 bool TextsEqual(const WCHAR* a, const WCHAR* b) {
     return wcscmp(a ? a : kEmptyText, b ? b : kEmptyText) == 0;
 }
 
-void CHashedName::SetText(const WCHAR* value) {
-    if (IsEmptyText(value)) {
-        text.Free();
-        hash = 0;
+std::int64_t CHashedName::GetLength() const { return static_cast<std::int64_t>(wcslen(GetText())); }
+
+void CHashedName::SetText(const WCHAR* value) { SetUnits(value, WideLength(value)); }
+
+void CHashedName::SetUnits(const WCHAR* units, std::int64_t n) {
+    if (n <= 0) {
+        Clear();
         return;
     }
-    AssignCompactText(text, value);  // names are kept long and rarely changed
-    hash = HashWideText(value);
+    if (n <= kUnitsInPlace) {
+        WCHAR inPlace[kUnitsInPlace + 1] = {};
+        std::memcpy(inPlace, units, static_cast<std::size_t>(n) * sizeof(WCHAR));  // before the old text goes
+        Clear();
+        std::memcpy(m_units, inPlace, sizeof m_units);
+        m_hash = HashWideRange(m_units, n);
+        return;
+    }
+    auto* block = static_cast<WCHAR*>(_MAllocMemory(static_cast<std::size_t>(n + 1) * sizeof(WCHAR)));
+    std::memcpy(block, units, static_cast<std::size_t>(n) * sizeof(WCHAR));
+    block[n] = 0;
+    AdoptBlock(block, n);
+}
+
+void CHashedName::AdoptBlock(WCHAR* block, std::int64_t n) {
+    if (n <= kUnitsInPlace) {
+        SetUnits(block, n);
+        MFreeMemory(block);
+        return;
+    }
+    Clear();
+    std::memcpy(m_units, &block, sizeof block);
+    m_hash = HashWideRange(block, n) | kInBlock;
+}
+
+void CHashedName::CopyFrom(const CHashedName& other) {
+    if (&other == this) return;
+    if (other.IsInBlock()) {
+        SetText(other.GetText());
+        return;
+    }
+    Clear();
+    std::memcpy(m_units, other.m_units, sizeof m_units);
+    m_hash = other.m_hash;
 }
 
 bool CHashedName::Equals(const WCHAR* value, std::uint32_t valueHash) const {
-    return hash == valueHash && TextsEqual(text.GetText(), value);
+    return GetHash() == valueHash && TextsEqual(GetText(), value);
 }
 
 bool CHashedName::Trim() {
-    if (!text.Trim()) return false;
-    hash = text.ComputeHash();
+    const WCHAR* text = GetText();
+    const std::int64_t length = GetLength();
+    std::int64_t first = 0, last = length;
+    while (first < last && IsBlankUnit(text[first])) ++first;
+    while (last > first && IsBlankUnit(text[last - 1])) --last;
+    if (first == 0 && last == length) return false;
+    SetUnits(text + first, last - first);
     return true;
 }
 
 void CHashedName::Clear() {
-    text.Free();
-    hash = 0;
+    if (IsInBlock()) MFreeMemory(BlockUnits());
+    std::memset(m_units, 0, sizeof m_units);
+    m_hash = 0;
 }

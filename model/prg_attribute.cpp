@@ -16,14 +16,14 @@ void NoteAttributeChange() { g_attributeChanges.fetch_add(1, std::memory_order_r
 
 
 void CPrgAttribute::SetValue(const WCHAR* value) {
-    AssignCompactText(m_value, value);  // a record's texts live as long as its element
+    m_value.Set(value);
     NoteAttributeChange();
 }
 
 void CPrgAttribute::SetValueQuoted(const WCHAR* text) {
     CWString quoted;
     QuoteTextLiteral(text, quoted);
-    AssignCompactText(m_value, quoted.GetText());
+    m_value.Set(quoted.GetText());
     NoteAttributeChange();
 }
 
@@ -51,6 +51,6 @@ void CPrgAttribute::Clear() {
 void CPrgAttribute::CopyFrom(const CPrgAttribute& source) {
     m_id = source.m_id;
     m_flags = source.m_flags;
-    m_name.SetText(source.GetName());
+    m_name.CopyFrom(source.m_name);
     SetValue(source.GetValue());
 }

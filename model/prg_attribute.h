@@ -6,6 +6,7 @@
 #include "base/common_base.h"
 #include "base/input_stream.h"
 #include "base/output_stream.h"
+#include "model/compact_text.h"
 #include "model/hashed_name.h"
 
 // Record flags: the value is shown hidden in the editor.
@@ -27,7 +28,7 @@ public:
 
     // The name with its leading "@".
     const WCHAR* GetName() const { return m_name.GetText(); }
-    std::uint32_t GetNameHash() const { return m_name.hash; }
+    std::uint32_t GetNameHash() const { return m_name.GetHash(); }
     void SetName(const WCHAR* name) { m_name.SetText(name); }
     bool HasName(const WCHAR* name, std::uint32_t hash) const { return m_name.Equals(name, hash); }
 
@@ -64,9 +65,11 @@ public:
 private:
     friend class PrgPackedCodec;
 
-    std::int32_t m_id = 0;
+    // Records are kept by value and moved bytewise as their list grows: every field is a plain value
+    // or an owning pointer.
     CHashedName m_name;
-    CWString m_value;
+    std::int32_t m_id = 0;
+    CCompactText m_value;
     CCommonBaseWithDestroyer* m_parsedValue = nullptr;
     std::uint32_t m_flags = 0;
 };

@@ -2,11 +2,11 @@
 // own framed data (its marks).
 #include "model/prg_element.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
 #include "model/forms/prg_record_codec.h"
-#include "model/compact_text.h"
 #include "model/numbering_shifts.h"
 #include "model/pooled_text.h"
 #include "model/prg_doc_data.h"
@@ -17,6 +17,9 @@
 namespace {
 
 constexpr std::size_t kElementsPerRegion = 256;
+
+// The pool's slots add a header word: 120 bytes fill a 128-byte slot, whose block starts a cache line.
+static_assert(sizeof(CPrgElement) <= 120, "an element record fills one 128-byte pool slot");
 
 // The pool of element blocks, guarded because documents are loaded and compiled on several threads.
 struct ElementPool {
@@ -71,31 +74,84 @@ bool CPrgElement::IsKindOf(const CComTypeId* id) const {
 }
 
 CPrgElement::CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group)
-    : m_id(id), m_group(group), m_kind(kind), m_editFlags(kind == kPrgKindStatement ? PRG_EDIT_FOLDED : 0) {
-    m_attributes.SetStep(kAttributeStep * kAttributeSize);
+    : m_group(group),
+      m_kind(static_cast<std::uint8_t>(kind)),
+      m_id(id),
+      m_editFlags(kind == kPrgKindStatement ? PRG_EDIT_FOLDED : 0) {
     // Not in the group until the group inserts it (readers fill elements first): changes to it till then
     // need no search of the group.
     m_indexHint.store(CPrgElementGroup::kLeftGroupHint, std::memory_order_relaxed);
 }
 
-CPrgElement::~CPrgElement() {
-    DestroyParts();
-    m_lineText.Free();
-    m_attributes.Free();
-    m_value.Free();
-    m_name.Clear();
-    SetPooledText(&m_typeText, nullptr);
-    if (m_marks) m_marks->ReleaseAll();
+CPrgElement::~CPrgElement() { DestroyParts(); }
+
+// ---- extras ----
+
+CPrgElementExtras& CPrgElement::MakeExtras() {
+    if (!m_extras) m_extras = std::make_unique<CPrgElementExtras>();
+    return *m_extras;
+}
+
+void CPrgElement::ReleaseEmptyExtras() {
+    if (m_extras && m_extras->IsEmpty()) m_extras.reset();
+}
+
+const std::uint32_t* CPrgElement::GetEditInfo() const {
+    static constexpr std::uint32_t kNoEditInfo[kPrgEditInfoWords] = {};
+    return m_extras ? m_extras->editInfo : kNoEditInfo;
+}
+
+void CPrgElement::SetEditInfoWords(const std::uint32_t* words) {
+    const bool none =
+        std::all_of(words, words + kPrgEditInfoWords, [](std::uint32_t word) { return word == 0; });
+    if (none && !m_extras) return;
+    std::copy(words, words + kPrgEditInfoWords, MakeExtras().editInfo);
+}
+
+namespace {
+const CCompactText kNoText;
+}  // namespace
+
+const CCompactText& CPrgElement::GetValueField() const { return m_extras ? m_extras->value : kNoText; }
+
+const CCompactText& CPrgElement::GetLineTextField() const { return m_extras ? m_extras->lineText : kNoText; }
+
+void CPrgElement::SetExtrasText(CCompactText CPrgElementExtras::*field, const WCHAR* text) {
+    if (m_extras || !IsEmptyText(text)) (MakeExtras().*field).Set(text);
+}
+
+void CPrgElement::TakeText(CCompactText CPrgElementExtras::*field, CCompactText&& text) {
+    if (text.IsHeld())
+        MakeExtras().*field = std::move(text);
+    else if (m_extras)
+        (*m_extras.*field).Free();
+}
+
+void CPrgElement::TakePooledType(const WCHAR* pooled, std::uint32_t hash) {
+    if (!pooled && !m_extras) return;
+    CPrgElementExtras& extras = MakeExtras();
+    SetPooledText(&extras.typeText, nullptr);
+    extras.typeText = pooled;
+    extras.typeHash = hash;
+}
+
+void CPrgElement::CopyStoredType(const CPrgElement& other) {
+    const WCHAR* type = other.GetStoredTypeText();
+    if (!type && !m_extras) return;
+    CPrgElementExtras& extras = MakeExtras();
+    SetPooledText(&extras.typeText, type);  // interns the new text before the old goes back
+    extras.typeHash = other.GetDataTypeHash();
 }
 
 CPrgElementMarkArray& CPrgElement::GetMarks() {
-    if (!m_marks) m_marks = std::make_unique<CPrgElementMarkArray>();
-    return *m_marks;
+    CPrgElementExtras& extras = MakeExtras();
+    if (!extras.marks) extras.marks = std::make_unique<CPrgElementMarkArray>();
+    return *extras.marks;
 }
 
 const CPrgElementMarkArray& CPrgElement::GetMarks() const {
     static const CPrgElementMarkArray kNoMarks;
-    return m_marks ? *m_marks : kNoMarks;
+    return m_extras && m_extras->marks ? *m_extras->marks : kNoMarks;
 }
 
 void CPrgElement::DestroyParts() {
@@ -132,17 +188,25 @@ CPrgElement* CPrgElement::GetParent() const { return m_group ? m_group->GetParen
 // ---- texts ----
 
 const WCHAR* CPrgElement::GetDataTypeText() const {
-    return IsPrgTypedKind(m_kind) && m_typeText ? m_typeText : kEmptyText;
+    const WCHAR* type = GetStoredTypeText();
+    return IsPrgTypedKind(m_kind) && type ? type : kEmptyText;
 }
 
 void CPrgElement::SetDataTypeText(const WCHAR* text) {
     if (!IsPrgTypedKind(m_kind)) return;
-    SetPooledText(&m_typeText, IsEmptyText(text) ? nullptr : text);
-    m_typeHash = HashWideText(m_typeText);
+    if (IsEmptyText(text)) {
+        TakePooledType(nullptr, 0);
+    } else {
+        CPrgElementExtras& extras = MakeExtras();
+        SetPooledText(&extras.typeText, text);
+        extras.typeHash = HashWideText(extras.typeText);
+    }
     NoteContentChange();
 }
 
-bool CPrgElement::HasNoDataType() const { return !IsPrgTypedKind(m_kind) || IsEmptyText(m_typeText); }
+bool CPrgElement::HasNoDataType() const {
+    return !IsPrgTypedKind(m_kind) || IsEmptyText(GetStoredTypeText());
+}
 
 void CPrgElement::SetEditFlags(std::uint32_t flags) {
     if (flags == m_editFlags) return;
@@ -161,7 +225,7 @@ void CPrgElement::NoteContentChange() const {
 void CPrgElement::SetValueText(const WCHAR* text) {
     // A method's value text (its return comment) takes rows.
     if (m_kind == kPrgKindMethod) NoteNumberingChange();
-    AssignCompactText(m_value, text);  // an element's texts live as long as its document
+    SetExtrasText(&CPrgElementExtras::value, text);
     NoteContentChange();
     // A class's base text: look-ups of derived classes keyed on the group's stamp must see it.
     if (m_kind == kPrgKindClass && m_group) m_group->NoteChange();
@@ -170,21 +234,21 @@ void CPrgElement::SetValueText(const WCHAR* text) {
 void CPrgElement::SetLineText(const WCHAR* text) {
     // A declaration's comment lines take rows.
     if (IsPrgDeclarationKind(m_kind)) NoteNumberingChange();
-    AssignCompactText(m_lineText, text);
+    SetExtrasText(&CPrgElementExtras::lineText, text);
     NoteContentChange();
     UpdateEmbeddedBlockMark();
 }
 
 void CPrgElement::SetBlockMark(int mark) {
-    if (mark == m_blockMark) return;
-    m_blockMark = static_cast<std::int16_t>(mark);
+    if (mark == GetBlockMark()) return;
+    MakeExtras().blockMark = static_cast<std::int16_t>(mark);
     if (m_group) m_group->NoteChange();
 }
 
 void CPrgElement::UpdateEmbeddedBlockMark() {
     int mark = kPrgBlockMarkNone;
     if (m_kind == kPrgKindTextLine) {
-        const WCHAR* text = SkipBlanks(m_lineText.GetText());
+        const WCHAR* text = SkipBlanks(GetLineText());
         if (IsMarkWord(text, u"@begin"))
             mark = kPrgBlockMarkBegin;
         else if (IsMarkWord(text, u"@end"))
@@ -195,7 +259,7 @@ void CPrgElement::UpdateEmbeddedBlockMark() {
 
 // "@" alone, or "@" followed by a blank, after the leading blanks.
 bool CPrgElement::IsLoneAtSignLine() const {
-    const WCHAR* text = SkipBlanks(m_lineText.GetText());
+    const WCHAR* text = SkipBlanks(GetLineText());
     return text[0] == u'@' && IsBlank(text[1]);
 }
 
@@ -209,13 +273,13 @@ bool CPrgElement::IsEmptyOrCommentedOut() const {
 }
 
 bool CPrgElement::HasMultiLineText() const {
-    return IsPrgDeclarationKind(m_kind) && wcschr(m_lineText.GetText(), u'\n') != nullptr;
+    return IsPrgDeclarationKind(m_kind) && wcschr(GetLineText(), u'\n') != nullptr;
 }
 
 std::int64_t CPrgElement::GetTextLineCount() const {
     if (IsPrgDeclarationKind(m_kind) && (m_editFlags & PRG_EDIT_ONE_ROW)) return 1;
     std::int64_t lines = 1;
-    for (const WCHAR* p = m_lineText.GetText(); *p; ++p)
+    for (const WCHAR* p = GetLineText(); *p; ++p)
         if (*p == u'\n') ++lines;
     return lines;
 }
@@ -262,14 +326,15 @@ void CPrgElement::SetCompilingData(CPrgElementCompilingData* data) {
 
 bool CPrgElement::SaveSelfData(CBaseOutputStream& stream) {
     if (stream.GetFlags() & kStreamFlagWithoutMarks) return true;
-    if (!m_marks || m_marks->GetCount() == 0) {
+    const CPrgElementMarkArray& marks = std::as_const(*this).GetMarks();
+    if (marks.GetCount() == 0) {
         // Most elements have no marks: their block, a zero count, is written without a scratch stream.
         static constexpr BYTE kNoMarks[4] = {};
         return stream.WriteBlockHeader(kMarksBlockTag, kNoMarks, sizeof kNoMarks);
     }
     CMMem block;
     CMemoryOutputStream blockStream(block);
-    if (!std::as_const(*this).GetMarks().Save(blockStream)) return false;
+    if (!marks.Save(blockStream)) return false;
     return stream.WriteBlockHeader(kMarksBlockTag, block.GetData(), block.GetSize());
 }
 
@@ -277,8 +342,11 @@ bool CPrgElement::LoadSelfData(std::int32_t id, std::int32_t, const BYTE* data, 
                                const WCHAR*) {
     if (id != kMarksBlockTag) return false;
     CMemoryInputStream blockStream(data, length);
-    const bool hadMarks = m_marks != nullptr;
-    const bool loaded = GetMarks().Load(blockStream);
-    if (!hadMarks && m_marks->GetCount() == 0) m_marks.reset();
+    if (m_extras && m_extras->marks) return m_extras->marks->Load(blockStream);
+    // Nearly every stored element has a block of no marks: it needs no array.
+    if (length >= 4 && LoadWordLe(data) == 0) return true;
+    auto marks = std::make_unique<CPrgElementMarkArray>();
+    const bool loaded = marks->Load(blockStream);
+    if (marks->GetCount() > 0) MakeExtras().marks = std::move(marks);
     return loaded;
 }

@@ -16,6 +16,7 @@
 #include "model/compile/compiling_data.h"
 #include "model/hashed_name.h"
 #include "model/prg_attribute.h"
+#include "model/prg_element_extras.h"
 #include "model/prg_element_group.h"
 #include "model/prg_element_mark.h"
 
@@ -40,8 +41,6 @@ inline constexpr std::uint32_t PRG_MOD_REPARSE = 0x10;   // a statement whose te
 inline constexpr int kPrgBlockMarkNone = 0;
 inline constexpr int kPrgBlockMarkBegin = 1;  // an "@begin" line
 inline constexpr int kPrgBlockMarkEnd = 2;    // an "@end" line
-
-inline constexpr int kPrgEditInfoWords = 4;
 
 // The word for a member category (-1 to 22): "无效", "注释行", "语句", ... "类型转换方法"; "无效" for any
 // other.
@@ -76,14 +75,16 @@ public:
     std::uint32_t GetEditFlags() const { return m_editFlags; }
     // A change of the flags tells the document that the numbering from this element on is stale.
     void SetEditFlags(std::uint32_t flags);
-    std::uint32_t* GetEditInfo() { return m_editInfo; }
-    const std::uint32_t* GetEditInfo() const { return m_editInfo; }
+    // The non-const form makes the element's extras, where the words are kept; the const form gives zeros
+    // for an element without them.
+    std::uint32_t* GetEditInfo() { return MakeExtras().editInfo; }
+    const std::uint32_t* GetEditInfo() const;
     // Few elements carry marks: the array is made when first asked for; the const form gives an empty
     // array for an element without one.
     CPrgElementMarkArray& GetMarks();
     const CPrgElementMarkArray& GetMarks() const;
     int GetMethodType() const { return m_methodType; }
-    void SetMethodType(int type) { m_methodType = type; }
+    void SetMethodType(int type) { m_methodType = static_cast<std::int8_t>(type); }
     std::uint32_t GetModifiers() const { return m_modifiers; }
     void SetModifiers(std::uint32_t modifiers) { m_modifiers = modifiers; }
     bool IsPublic() const { return (m_modifiers & PRG_MOD_PUBLIC) != 0; }
@@ -96,7 +97,7 @@ public:
     void SetDisplayRow(std::int64_t row) { m_displayRow = static_cast<std::int32_t>(row); }
     std::int64_t GetTextFormLine() const { return m_textFormLine; }
     void SetTextFormLine(std::int64_t line) { m_textFormLine = static_cast<std::int32_t>(line); }
-    int GetBlockMark() const { return m_blockMark; }
+    int GetBlockMark() const { return m_extras ? m_extras->blockMark : kPrgBlockMarkNone; }
     // A changed mark moves the group's change stamp (the group's table of embedded blocks depends on it).
     void SetBlockMark(int mark);
 
@@ -106,7 +107,7 @@ public:
 
     // Texts.
     const WCHAR* GetName() const { return m_name.GetText(); }
-    std::uint32_t GetNameHash() const { return m_name.hash; }
+    std::uint32_t GetNameHash() const { return m_name.GetHash(); }
     void SetName(const WCHAR* name) {
         m_name.SetText(name);
         if (!m_group) return;
@@ -118,16 +119,16 @@ public:
     bool HasName(const WCHAR* name) const;
     // The data-type text of a constant, variable or method (pooled), else the empty text.
     const WCHAR* GetDataTypeText() const;
-    std::uint32_t GetDataTypeHash() const { return m_typeHash; }
+    std::uint32_t GetDataTypeHash() const { return m_extras ? m_extras->typeHash : 0; }
     // Ignored by the kinds that carry no data type.
     void SetDataTypeText(const WCHAR* text);
     bool HasNoDataType() const;
     // A class's base class, a constant's or variable's initial value, a method's return comment, or the
     // text of a raw-text statement.
-    const WCHAR* GetValueText() const { return m_value.GetText(); }
+    const WCHAR* GetValueText() const { return m_extras ? m_extras->value.GetText() : kEmptyText; }
     void SetValueText(const WCHAR* text);
     // A text line's text, or the trailing comment of a declaration or statement.
-    const WCHAR* GetLineText() const { return m_lineText.GetText(); }
+    const WCHAR* GetLineText() const { return m_extras ? m_extras->lineText.GetText() : kEmptyText; }
     // Sets the text and the block mark it implies.
     void SetLineText(const WCHAR* text);
     // Sets the block mark of a text line from its text ("@begin", "@end"); 0 for other kinds.
@@ -138,7 +139,7 @@ public:
     std::int64_t GetTextLineCount() const;
 
     // Attribute records.
-    std::int64_t GetAttributeCount() const { return m_attributes.GetSize() / kAttributeSize; }
+    std::int64_t GetAttributeCount() const { return m_extras ? m_extras->attributes.GetCount() : 0; }
     // The attributes shown as rows: none while they are folded into one row.
     std::int64_t GetShownAttributeCount() const { return (m_editFlags & PRG_EDIT_ONE_ROW) ? 0 : GetAttributeCount(); }
     // The type text of a constant, variable or method; a constant without one takes the name of its
@@ -447,15 +448,31 @@ private:
     const CPrgDocData* GetNumberingDocument() const;
     friend class PrgRecordCodec;
     friend class PrgPackedCodec;
-    static constexpr std::int64_t kAttributeSize = sizeof(CPrgAttribute);
-    // Most elements hold no attribute record or a few: the record buffer starts with room for this many.
-    static constexpr std::int64_t kAttributeStep = 2;
 
     // Only groups make elements.
     CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group);
     ~CPrgElement() override;
 
     void DestroyParts();
+    // The element's extras, made empty on first use.
+    CPrgElementExtras& MakeExtras();
+    // Drops extras that hold nothing.
+    void ReleaseEmptyExtras();
+    // The stored data-type text, whatever the kind (null when none).
+    const WCHAR* GetStoredTypeText() const { return m_extras ? m_extras->typeText : nullptr; }
+    // The empty text when the element has no extras.
+    const CCompactText& GetValueField() const;
+    const CCompactText& GetLineTextField() const;
+    // Sets a text of the extras; the extras are made only for a text that is not empty.
+    void SetExtrasText(CCompactText CPrgElementExtras::*field, const WCHAR* text);
+    // Takes a text read for a field of the extras; the extras are made only for a held text.
+    void TakeText(CCompactText CPrgElementExtras::*field, CCompactText&& text);
+    // Takes a reference of the constant-text pool (null for none) as the data type, with its hash.
+    void TakePooledType(const WCHAR* pooled, std::uint32_t hash);
+    // Copies the editing information; the extras are made only for words that are not all zero.
+    void SetEditInfoWords(const std::uint32_t* words);
+    // Copies the other's data type (text and hash) whatever its kind.
+    void CopyStoredType(const CPrgElement& other);
     // Tells the document that something the line numbering reads of this element (its flags, text line
     // counts, attribute count or child groups) may have changed.
     void NoteNumberingChange() const;
@@ -473,30 +490,27 @@ private:
     // DeepCopyFrom for an element at the given nesting level.
     void DeepCopyLevel(const CPrgElement* src, int excludedKind, int level);
 
-    std::uint64_t m_id;
+    // A document holds hundreds of thousands of elements, most of them statement operands with a short
+    // name and nothing else: the record keeps what every element has in 120 bytes (a 128-byte pool slot
+    // with the pool's header), the rest lies in the extras. Kind and method type take a byte each, line
+    // numbers and ordinals 32 bits (a program has far fewer than 2^31 lines). What a walk through the
+    // tree reads of every element (group, children, place in the group, kind) shares the cache line of
+    // the object's start.
     CPrgElementGroup* m_group;  // not a counted reference
-    int m_kind;
+    CPrgElementGroup* m_children[2] = {nullptr, nullptr};
     // Where the element stood in its group when last placed or found there: the group checks it first.
     mutable std::atomic<std::uint32_t> m_indexHint{0};
-    CPrgElementGroup* m_children[2] = {nullptr, nullptr};
-    std::uint32_t m_editFlags;
-    std::uint32_t m_editInfo[kPrgEditInfoWords] = {};
-    std::int16_t m_blockMark = kPrgBlockMarkNone;
+    std::uint8_t m_kind;
+    std::int8_t m_methodType = kPrgMethodTypeNone;
     // The renumbering walk that last wrote the ordinal and row: pending shifts of later walks apply.
     std::uint16_t m_numberingWalk = 0;
-    std::unique_ptr<CPrgElementMarkArray> m_marks;  // made on demand
-    int m_methodType = kPrgMethodTypeNone;
+    std::uint64_t m_id;
+    std::uint32_t m_editFlags;
     std::uint32_t m_modifiers = 0;
-    const WCHAR* m_typeText = nullptr;  // in the shared constant-text pool
-    std::uint32_t m_typeHash = 0;
-    // Line numbers and ordinals are kept in 32 bits (a program has far fewer than 2^31 lines); with the
-    // hash above they fill what would otherwise be padding.
+    CHashedName m_name;
     std::int32_t m_ordinal = 0;
     std::int32_t m_displayRow = -1;
     std::int32_t m_textFormLine = 0;
-    CHashedName m_name;
-    CWString m_value;
-    CMMem m_attributes;  // CPrgAttribute records by value
-    CWString m_lineText;
     CPrgElementCompilingData* m_compilingData = nullptr;
+    std::unique_ptr<CPrgElementExtras> m_extras;  // made on demand
 };

@@ -1,8 +1,5 @@
-// The attribute records of program elements: kept by value in the element's buffer, looked up by the
-// hash of the name first and the name's text second; several records may share a name.
-#include <algorithm>
-#include <new>
-
+// The attribute records of program elements: kept by value in the element's attribute list, looked up by
+// the hash of the name first and the name's text second; several records may share a name.
 #include "base/attr_table.h"
 #include "base/hashed_text.h"
 #include "base/ptr_array.h"
@@ -31,7 +28,7 @@ int FindChoiceLine(const WCHAR* choices, const WCHAR* first, const WCHAR* last) 
 }  // namespace
 
 CPrgAttribute* CPrgElement::GetAttributeAt(std::int64_t index) const {
-    return reinterpret_cast<CPrgAttribute*>(m_attributes.GetBlock() + index * kAttributeSize);
+    return m_extras ? m_extras->attributes.GetAt(index) : nullptr;
 }
 
 CPrgAttribute* CPrgElement::InsertAttributeAt(std::int64_t index) {
@@ -39,13 +36,16 @@ CPrgAttribute* CPrgElement::InsertAttributeAt(std::int64_t index) {
     if (index < 0 || index > count) index = count;
     NoteNumberingChange();
     NoteAttributeChange();
-    // Room for a few records at first, then growth by half the records held.
-    m_attributes.SetStep(std::max(kAttributeStep, (count + 1) / 2) * kAttributeSize);
-    m_attributes.Insert(index * kAttributeSize, nullptr, kAttributeSize);
-    return new (m_attributes.GetBlock() + index * kAttributeSize) CPrgAttribute;
+    return MakeExtras().attributes.Insert(index, 1);
 }
 
 CPrgAttribute* CPrgElement::AppendAttributeRecord(const WCHAR* name) {
+    // A short name of one of this element's own records lies in that record, which the insertion moves.
+    CWString kept;
+    if (m_extras && m_extras->attributes.Holds(name)) {
+        kept.Assign(name);
+        name = kept.GetText();
+    }
     CPrgAttribute* record = InsertAttributeAt(GetAttributeCount());
     record->SetName(name);
     NoteAttributeChange();
@@ -64,8 +64,7 @@ void CPrgElement::RemoveAttributes(std::int64_t first, std::int64_t count) {
     if (count > total - first) count = total - first;
     NoteNumberingChange();
     NoteAttributeChange();
-    for (std::int64_t i = first; i < first + count; ++i) GetAttributeAt(i)->~CPrgAttribute();
-    m_attributes.Remove(first * kAttributeSize, count * kAttributeSize);
+    m_extras->attributes.Remove(first, count);
 }
 
 bool CPrgElement::HasAttribute(const HASHED_TEXT& name) const {

@@ -86,8 +86,8 @@ bool CPrgElement::CheckPlacement(bool topLevel) const {
         return false;
     if ((m_modifiers & PRG_MOD_REFERENCE) && m_kind != kPrgKindVariable) return false;
     // Texts.
-    if (!IsEmptyText(m_typeText) && !IsPrgTypedKind(m_kind)) return false;
-    if (!m_value.IsEmpty()) {
+    if (!IsEmptyText(GetStoredTypeText()) && !IsPrgTypedKind(m_kind)) return false;
+    if (!GetValueField().IsEmpty()) {
         bool valueAllowed = (isStatement && m_methodType == kPrgStatementRawText) ||
                             m_kind == kPrgKindClass || isMethod || IsConstOrNonParamVar();
         if (!valueAllowed) return false;
@@ -114,14 +114,15 @@ void CPrgElement::ResetContent() {
     NoteNumberingChange();
     m_methodType = kPrgMethodTypeNone;
     m_modifiers = 0;
-    SetPooledText(&m_typeText, nullptr);
-    m_typeHash = 0;
     m_name.Clear();
     if (m_group) m_group->NoteChange();
-    m_value.Free();
+    if (!m_extras) return;
+    TakePooledType(nullptr, 0);
+    m_extras->value.Free();
     RemoveAttributes(0, GetAttributeCount());
-    m_lineText.Free();
+    m_extras->lineText.Free();
     SetBlockMark(kPrgBlockMarkNone);
+    ReleaseEmptyExtras();
 }
 
 void CPrgElement::ResetStatement() {
@@ -146,11 +147,10 @@ void CPrgElement::CopyFrom(const CPrgElement* source, std::uint32_t attributeMas
     NoteNumberingChange();
     m_methodType = source->m_methodType;
     m_editFlags = source->m_editFlags;
-    for (int i = 0; i < kPrgEditInfoWords; ++i) m_editInfo[i] = source->m_editInfo[i];
+    SetEditInfoWords(source->GetEditInfo());
     m_modifiers = source->m_modifiers;
-    SetPooledText(&m_typeText, source->m_typeText);
-    m_typeHash = source->m_typeHash;
-    m_name.SetText(source->GetName());
+    CopyStoredType(*source);
+    m_name.CopyFrom(source->m_name);
     if (m_group) m_group->NoteChange();
     if (source->m_kind == kPrgKindMethod || source->m_kind == kPrgKindClass)
         SetValueText(source->GetValueText());
@@ -174,23 +174,26 @@ void CPrgElement::MoveBodyTo(CPrgElement* destination) {
 // Rows and their numbers follow the texts, so a change is noted, but only when a trim changed something
 // (an element with attribute records counts as changed): the compile trims every element.
 void CPrgElement::TrimTexts() {
-    bool changed = false;
-    if (m_typeText) {
-        CWString type(m_typeText);
+    bool changed = m_name.Trim();
+    if (!m_extras) {
+        if (changed) NoteNumberingChange();
+        return;
+    }
+    if (m_extras->typeText) {
+        CWString type(m_extras->typeText);
         if (type.Trim()) {
-            SetPooledText(&m_typeText, type.IsEmpty() ? nullptr : type.GetText());
-            m_typeHash = HashWideText(m_typeText);
+            SetPooledText(&m_extras->typeText, type.IsEmpty() ? nullptr : type.GetText());
+            m_extras->typeHash = HashWideText(m_extras->typeText);
             changed = true;
         }
     }
-    changed |= m_name.Trim();
     int category = GetMemberCategory();
     if (m_kind == kPrgKindClass || category == kPrgCatMemberConstant || category == kPrgCatLocalConstant ||
         category == kPrgCatMemberVariable || category == kPrgCatLocalVariable)
-        changed |= m_value.Trim();
-    if (m_kind == kPrgKindTextLine && (m_blockMark != kPrgBlockMarkNone || IsLoneAtSignLine()))
-        changed |= m_lineText.TrimLeft();
-    changed |= m_lineText.TrimRight();
+        changed |= m_extras->value.Trim();
+    if (m_kind == kPrgKindTextLine && (m_extras->blockMark != kPrgBlockMarkNone || IsLoneAtSignLine()))
+        changed |= m_extras->lineText.TrimLeft();
+    changed |= m_extras->lineText.TrimRight();
     const std::int64_t attributes = GetAttributeCount();
     for (std::int64_t i = 0; i < attributes; ++i) GetAttributeAt(i)->TrimTexts();
     if (changed || attributes > 0) NoteNumberingChange();

@@ -1,14 +1,11 @@
 // Program-model operations of the editor: navigation between an element and its neighbours, attribute
 // record insertion, folding whole trees, raw-text conversion, deep copies, and moving or duplicating
 // elements between groups and documents.
-#include <algorithm>
 #include <cwchar>
 #include <vector>
 
 #include "base/output_stream.h"
-#include "model/compact_text.h"
 #include "model/nesting_limit.h"
-#include "model/pooled_text.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_fold_all.h"
@@ -51,7 +48,9 @@ CPrgElement* CPrgElement::GetPrevSibling() const {
     return index > 0 ? m_group->GetAt(index - 1) : nullptr;
 }
 
-bool CPrgElement::IsEmptyTextLine() const { return m_kind == kPrgKindTextLine && m_lineText.IsEmpty(); }
+bool CPrgElement::IsEmptyTextLine() const {
+    return m_kind == kPrgKindTextLine && GetLineTextField().IsEmpty();
+}
 
 CPrgElement* CPrgElement::GetOutermostElement() {
     CPrgElement* e = this;
@@ -103,10 +102,7 @@ CPrgAttribute* CPrgElement::InsertAttributes(std::int64_t index, std::int64_t co
     if (count <= 0) return index < total ? GetAttributeAt(index) : nullptr;
     NoteNumberingChange();
     NoteAttributeChange();
-    m_attributes.SetStep(std::max(kAttributeStep, (total + count) / 2) * kAttributeSize);
-    m_attributes.Insert(index * kAttributeSize, nullptr, count * kAttributeSize);
-    for (std::int64_t i = index; i < index + count; ++i) new (GetAttributeAt(i)) CPrgAttribute;
-    return GetAttributeAt(index);
+    return MakeExtras().attributes.Insert(index, count);
 }
 
 CPrgAttribute* CPrgElement::AppendAttributes(std::int64_t count) {
@@ -145,10 +141,10 @@ void CPrgElement::ConvertToRawTextStatement() {
     if (m_kind != kPrgKindStatement || m_methodType == kPrgStatementRawText) return;
     CMMem buffer;
     RenderStatementText(buffer, 0);
-    if (!m_lineText.IsEmpty()) {
+    if (const CCompactText& comment = GetLineTextField(); !comment.IsEmpty()) {
         if (buffer.GetSize() > 0) buffer.AppendText(u"  ");
         buffer.AppendText(u"//");
-        AppendTokenWithSpacing(0, buffer, GetLineText(), static_cast<std::int64_t>(m_lineText.GetLength()));
+        AppendTokenWithSpacing(0, buffer, comment.GetText(), comment.GetLength());
     }
     const WCHAR terminator = 0;
     buffer.Append(&terminator, sizeof terminator);
@@ -170,16 +166,15 @@ void CPrgElement::DeepCopyFrom(const CPrgElement* src, int excludedKind) {
 void CPrgElement::DeepCopyLevel(const CPrgElement* src, int excludedKind, int level) {
     NoteNumberingChange();
     m_editFlags = src->m_editFlags;
-    for (int i = 0; i < kPrgEditInfoWords; ++i) m_editInfo[i] = src->m_editInfo[i];
+    SetEditInfoWords(src->GetEditInfo());
     m_modifiers = src->m_modifiers;
     m_methodType = src->m_methodType;
-    SetPooledText(&m_typeText, src->m_typeText);  // interns the new text before the old goes back
-    m_typeHash = src->m_typeHash;
-    m_name.SetText(src->GetName());
+    CopyStoredType(*src);
+    m_name.CopyFrom(src->m_name);
     if (m_group) m_group->NoteChange();
     SetValueText(src->GetValueText());
-    AssignCompactText(m_lineText, src->GetLineText());
-    SetBlockMark(src->m_blockMark);
+    SetExtrasText(&CPrgElementExtras::lineText, src->GetLineText());
+    SetBlockMark(src->GetBlockMark());
     for (std::int64_t i = 0, n = src->GetAttributeCount(); i < n; ++i)
         InsertAttributeAt(GetAttributeCount())->CopyFrom(*src->GetAttributeAt(i));
     // Below the deepest level the readers take back, children are left out.
@@ -245,7 +240,6 @@ bool CPrgElementGroup::Duplicate(std::int64_t count, CPrgElementGroup** out) {
     buffer.SetStep(4096);
     if (!SaveLeadingToMemory(buffer, count)) return false;
     auto* copy = new CPrgElementGroup(nullptr, nullptr);
-    copy->m_elements.SetStep(2048);
     if (!copy->LoadFromMemory(buffer.GetData(), buffer.GetSize())) {
         copy->Release();
         return false;

@@ -32,14 +32,9 @@ std::uint64_t CountTopGroupChanges() { return g_topGroupChanges.load(std::memory
 std::uint64_t CountClassMemberChanges() { return g_classMemberChanges.load(std::memory_order_relaxed); }
 
 CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
-    : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {
-    m_elements.SetStep(kDefaultStep);
-}
+    : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {}
 
-CPrgElementGroup::~CPrgElementGroup() {
-    ReleaseRange(0, GetCount(), true);
-    m_elements.Free();
-}
+CPrgElementGroup::~CPrgElementGroup() { ReleaseRange(0, GetCount(), true); }
 
 const CComTypeId& CPrgElementGroup::ClassIdentity() {
     static constexpr CComTypeId identity = MakeComTypeId("CPrgElementGroup");
@@ -141,9 +136,7 @@ std::int64_t CPrgElementGroup::IndexOf(const CPrgElement* element) const {
 
 void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
     if (index < 0 || index > GetCount()) index = GetCount();
-    const std::int64_t bytes = (GetCount() + count) * CMPtrArray::kItemSize;
-    m_elements.SetStep(std::max(kDefaultStep, bytes / 2 / CMPtrArray::kItemSize * CMPtrArray::kItemSize));
-    m_elements.CMMem::Insert(index * CMPtrArray::kItemSize, elements, count * CMPtrArray::kItemSize);
+    m_elements.Insert(index, elements, count);
     NoteChange();
     CPrgDocData::MarkIfUnnumbered(*this, elements, count);
     NoteNumberingChange(index, count);
@@ -188,11 +181,10 @@ void CPrgElementGroup::ReleaseRange(std::int64_t first, std::int64_t count, bool
     if (first < 0 || first >= total || count <= 0) return;
     if (count > total - first) count = total - first;
     CMPtrArray released;
-    released.CMMem::Append(m_elements.GetBlock() + first * CMPtrArray::kItemSize,
-                           count * CMPtrArray::kItemSize);
+    released.CMMem::Append(m_elements.GetData() + first, count * CMPtrArray::kItemSize);
     if (CPrgDocData* document = groupGoing ? nullptr : GetTreeDocument())
         document->SettleLeavingNumbers(reinterpret_cast<CPrgElement* const*>(released.GetBlock()), count);
-    m_elements.Remove(first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
+    m_elements.Remove(first, count);
     NoteChange();
     if (!groupGoing) NoteNumberingChange(first);
     const bool clearing = m_document && m_document->IsClearing();
@@ -214,7 +206,7 @@ void CPrgElementGroup::MoveElements(std::int64_t first, std::int64_t count, CPrg
     if (count > total - first) count = total - first;
     if (destination == this && first <= destinationIndex && destinationIndex <= first + count) return;
     CMPtrArray run;
-    run.CMMem::Append(m_elements.GetBlock() + first * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
+    run.CMMem::Append(m_elements.GetData() + first, count * CMPtrArray::kItemSize);
     auto* moved = reinterpret_cast<CPrgElement* const*>(run.GetBlock());
     if (CPrgDocData* document = GetTreeDocument()) document->SettleLeavingNumbers(moved, count);
     NoteNumberingChange(first);
@@ -222,7 +214,7 @@ void CPrgElementGroup::MoveElements(std::int64_t first, std::int64_t count, CPrg
         for (std::int64_t i = 0; i < count; ++i) moved[i]->m_group = destination;
     destination->InsertElements(destinationIndex, moved, count);
     std::int64_t oldPlace = destination == this && destinationIndex < first ? first + count : first;
-    m_elements.Remove(oldPlace * CMPtrArray::kItemSize, count * CMPtrArray::kItemSize);
+    m_elements.Remove(oldPlace, count);
     NoteChange();
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/ptr_array.h"
 #include "model/com_object.h"
+#include "model/prg_element_list.h"
 #include "port/wide_format.h"
 
 class CPrgDocData;
@@ -28,10 +29,6 @@ using ElementIdCallback = bool (*)(CPrgElement* element, std::uint64_t storedId,
 
 class CPrgElementGroup : public CComObjectFS {
 public:
-    // The pointer buffer starts with room for this many bytes (four elements) and grows by half its size,
-    // so the many small groups of a program stay small and a long group costs amortised constant time.
-    static constexpr std::int64_t kDefaultStep = 32;
-
     // A group of the document (null: of none) whose elements are children of parent (null: top level).
     CPrgElementGroup(CPrgDocData* document, CPrgElement* parent);
     ~CPrgElementGroup() override;
@@ -44,9 +41,7 @@ public:
     CPrgElement* GetParent() const { return m_parent; }
     std::int64_t GetCount() const { return m_elements.GetCount(); }
     bool IsEmpty() const { return m_elements.GetCount() == 0; }
-    CPrgElement* GetAt(std::int64_t index) const {
-        return static_cast<CPrgElement*>(m_elements.GetAt(index));
-    }
+    CPrgElement* GetAt(std::int64_t index) const { return m_elements.GetAt(index); }
     // Its index, -1 when absent. The place the element was last given or found at is tried first, then
     // the places around it outward, so walks and look-ups stay constant per element even after a few
     // insertions or removals before it.
@@ -173,7 +168,7 @@ private:
 
     CPrgDocData* m_document;  // not a counted reference
     CPrgElement* m_parent;    // not a counted reference
-    CMPtrArray m_elements;    // one reference per element
+    CPrgElementList m_elements;  // one reference per element
     std::uint64_t m_changeStamp = 0;
     // The table of IsInsideEmbeddedBlock, made at its first use: most groups are never asked.
     struct InsideBlockTable {

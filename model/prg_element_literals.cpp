@@ -25,7 +25,7 @@ bool CPrgAttribute::GetBoolValue() const {
 }
 
 bool CPrgElement::IsSameName(const HASHED_TEXT& name) const {
-    return GetNameHash() == name.hash && m_name.text.GetLength() == name.length &&
+    return GetNameHash() == name.hash && m_name.GetLength() == name.length &&
            wcsncmp(GetName(), name.text ? name.text : kEmptyText, static_cast<std::size_t>(name.length)) == 0;
 }
 

@@ -153,8 +153,8 @@ bool CPrgElement::MatchesQualifiedClassName(const WCHAR* text) const {
 }
 
 const KEYWORD_INFO* CPrgElement::LookupBuiltinName() const {
-    if (m_name.hash == 0) return nullptr;
-    return LookupLangTableEntryByKey(GetName(), m_name.hash, 0, kLangIdLast);
+    if (GetNameHash() == 0) return nullptr;
+    return LookupLangTableEntryByKey(GetName(), GetNameHash(), 0, kLangIdLast);
 }
 
 int CPrgElement::GetKeywordId() const {

@@ -200,8 +200,8 @@ bool CPrgElement::BodyHasDeclarations() const {
     const CPrgElementGroup* body = GetChildGroupIfAny(1);
     for (std::int64_t i = 0, n = body ? body->GetCount() : 0; i < n; ++i) {
         const CPrgElement* e = body->GetAt(i);
-        if (e->m_modifiers != 0 || !IsEmptyText(e->GetDataTypeText()) || !e->m_value.IsEmpty() ||
-            !e->m_lineText.IsEmpty() || e->GetAttributeCount() > 0 || !e->IsEmptyOrCommentedOut())
+        if (e->m_modifiers != 0 || !IsEmptyText(e->GetDataTypeText()) || !e->GetValueField().IsEmpty() ||
+            !e->GetLineTextField().IsEmpty() || e->GetAttributeCount() > 0 || !e->IsEmptyOrCommentedOut())
             return true;
     }
     return false;

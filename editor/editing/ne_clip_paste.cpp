@@ -2,6 +2,7 @@
 // placement of pasted elements by where the caret stands (in a method, in a class, at the top level).
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "base/text_escape.h"
@@ -115,10 +116,12 @@ bool CNEPrgViewerWnd::InsertProgramTextAt(const RowPos& position, const WCHAR* t
 
 namespace {
 
-// A placed element starts afresh: no stored column widths or layout words.
+// A placed element starts afresh: no stored column widths or layout words. Words that are zero already
+// are left alone, so that an element without editing information stays without the room for it.
 void ClearEditInfo(CPrgElement& element) {
-    std::uint32_t* words = element.GetEditInfo();
-    std::fill(words, words + kPrgEditInfoWords, 0u);
+    const std::uint32_t* words = std::as_const(element).GetEditInfo();
+    if (std::all_of(words, words + kPrgEditInfoWords, [](std::uint32_t word) { return word == 0; })) return;
+    std::fill_n(element.GetEditInfo(), kPrgEditInfoWords, 0u);
 }
 
 // Afresh, with an insertion record.

@@ -12,6 +12,7 @@
 #include "base/random_source.h"
 #include "model/forms/scramble_constants.h"
 #include "port/heapkit/heapkit.h"
+#include "port/process_memory.h"
 
 namespace {
 
@@ -295,7 +296,12 @@ bool ZlibCompressWithSize(const BYTE* bytes, std::int64_t length, CMMem& out) {
 
 namespace {
 
+// Input handed to zlib at a time; the pages passed go back in steps of this size.
+constexpr std::int64_t kInflateStep = std::int64_t{1} << 18;
+
 // Inflates a zlib stream followed by its int32 inflated length; the result must have exactly that length.
+// The input is read once, front to back, and its caller drops it after: the pages inflated go back to the
+// system as the output grows, so that a long payload is not resident twice.
 bool InflateWithSize(const BYTE* bytes, std::int64_t length, CMMem& out) {
     if (length < 4) return false;
     const BYTE* word = bytes + length - 4;
@@ -310,9 +316,32 @@ bool InflateWithSize(const BYTE* bytes, std::int64_t length, CMMem& out) {
     auto* block = static_cast<BYTE*>(_MAllocMemory_MaybeRetNull(static_cast<std::size_t>(capacity)));
     if (!block) return false;
     out.AttachBlock(block, capacity);
-    uLongf inflated = static_cast<uLongf>(capacity);
-    if (uncompress(block, &inflated, bytes, static_cast<uLong>(compressed)) != Z_OK ||
-        static_cast<std::int64_t>(inflated) != size) {
+    z_stream zlib{};
+    if (inflateInit(&zlib) != Z_OK) {
+        out.Free();
+        return false;
+    }
+    zlib.next_out = block;
+    zlib.avail_out = static_cast<uInt>(capacity);
+    std::int64_t fed = 0;
+    const BYTE* released = bytes;
+    int result;
+    do {
+        if (zlib.avail_in == 0 && fed < compressed) {
+            const std::int64_t step = std::min(kInflateStep, compressed - fed);
+            zlib.next_in = const_cast<BYTE*>(bytes + fed);
+            zlib.avail_in = static_cast<uInt>(step);
+            fed += step;
+        }
+        result = inflate(&zlib, Z_NO_FLUSH);  // Z_OK only while it makes progress
+        if (zlib.next_in - released >= kInflateStep) {
+            GiveBackPages(bytes, released, zlib.next_in);
+            released = zlib.next_in;
+        }
+    } while (result == Z_OK);
+    const bool whole = result == Z_STREAM_END && static_cast<std::int64_t>(zlib.total_out) == size;
+    inflateEnd(&zlib);
+    if (!whole) {
         out.Free();
         return false;
     }

@@ -80,6 +80,6 @@ private:
 // kMaxInflatedPayloadBytes; damaged or short input gives false.
 bool DecodePackedPayload(const BYTE* bytes, std::int64_t length, CMMem& out);
 // The same on packed bytes held in a buffer, each layer deciphered where it lies: the buffer ends up
-// holding P, or empty on failure. Only inflating takes a second buffer, so at most the packed and the
-// inflated bytes are held at once.
+// holding P, or empty on failure. Only inflating takes a second buffer, and it gives the packed bytes'
+// pages back as it passes them, so that about the larger of the two is resident at once.
 bool DecodePackedPayloadInPlace(CMMem& bytes);

@@ -2,13 +2,8 @@
 // binary form gives, without writing, enciphering and reading every record back.
 #include "model/forms/prg_doc_copy.h"
 
-#include <algorithm>
-#include <iterator>
-
-#include "model/compact_text.h"
 #include "model/forms/prg_record_codec.h"
 #include "model/nesting_limit.h"
-#include "model/pooled_text.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 
@@ -37,17 +32,15 @@ void PrgRecordCodec::CopyElements(const CPrgElementGroup& source, CPrgElementGro
         CPrgElement* e = MakeElement(from.m_kind, from.m_id, &target);
         made.Append(e);
         e->m_editFlags = from.m_editFlags;
-        std::copy(std::begin(from.m_editInfo), std::end(from.m_editInfo), std::begin(e->m_editInfo));
-        e->m_blockMark = from.m_blockMark;
+        e->SetEditInfoWords(from.GetEditInfo());
+        if (const int mark = from.GetBlockMark()) e->MakeExtras().blockMark = static_cast<std::int16_t>(mark);
         e->m_methodType = from.m_methodType;
         e->m_modifiers = from.m_modifiers;
-        SetPooledText(&e->m_typeText, from.m_typeText);
-        e->m_typeHash = from.m_typeHash;
+        e->CopyStoredType(from);
         e->m_textFormLine = from.m_textFormLine;
-        AssignCompactText(e->m_name.text, from.GetName());
-        e->m_name.hash = from.m_name.hash;
-        AssignCompactText(e->m_value, from.GetValueText());
-        AssignCompactText(e->m_lineText, from.GetLineText());
+        e->m_name.CopyFrom(from.m_name);
+        e->SetExtrasText(&CPrgElementExtras::value, from.GetValueText());
+        e->SetExtrasText(&CPrgElementExtras::lineText, from.GetLineText());
         if (const std::int64_t attributes = from.GetAttributeCount()) {
             e->InsertAttributes(0, attributes);
             for (std::int64_t a = 0; a < attributes; ++a)

@@ -3,6 +3,7 @@
 // and the copies of one element's record through memory.
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "model/forms/prg_record_codec.h"
 #include "model/forms/scramble_constants.h"
@@ -83,7 +84,7 @@ private:
 
 bool CPrgAttribute::SaveToStream(CBaseOutputStream& stream) const {
     std::uint32_t key = GetNameHash() ^ kRecordKeyAttribute;
-    if (!stream.WriteUInt32(GetNameHash()) || !WriteScrambledText(m_name.text, stream, &key)) return false;
+    if (!stream.WriteUInt32(GetNameHash()) || !WriteScrambledText(GetName(), stream, &key)) return false;
     stream.AdvanceKeystream(key % 16 + 3);
     return WriteScrambledTextBlock(m_value, stream, &key);
 }
@@ -92,9 +93,8 @@ bool CPrgAttribute::LoadFromStream(CBaseInputStream& stream) {
     std::uint32_t hash = 0;
     if (!stream.ReadUInt32(&hash)) return false;
     std::uint32_t key = hash ^ kRecordKeyAttribute;
-    if (!ReadScrambledText(m_name.text, stream, &key)) return false;
-    if (HashWideText(m_name.GetText()) != hash) return RefuseMalformed(stream);
-    m_name.hash = hash;
+    if (!ReadScrambledText(m_name, stream, &key)) return false;
+    if (m_name.GetHash() != hash) return RefuseMalformed(stream);
     NoteAttributeChange();
     stream.AdvanceKeystream(key % 16 + 3);
     return ReadScrambledTextBlock(m_value, stream, &key);
@@ -132,19 +132,21 @@ bool PrgRecordCodec::MakeAttributeRecords(CPrgElement& element, std::int64_t cou
 bool PrgRecordCodec::SaveRecordBody(CPrgElement& e, CBaseOutputStream& stream, int k2) {
     const std::int64_t count = e.GetAttributeCount();
     const bool memoryCopy = (stream.GetFlags() & kStreamFlagMemoryCopy) != 0;
+    const std::uint32_t typeHash = e.GetDataTypeHash(), nameHash = e.GetNameHash();
     if (!stream.WriteInt32(e.m_methodType ^ k2) || !stream.WriteUInt32(e.m_modifiers) ||
-        !stream.WriteUInt32(e.m_typeHash) || !stream.WriteUInt32(e.m_name.hash) ||
+        !stream.WriteUInt32(typeHash) || !stream.WriteUInt32(nameHash) ||
         !stream.WriteInt32(static_cast<std::int32_t>(count + k2)))
         return false;
     if (memoryCopy && !stream.WriteInt32(static_cast<std::int32_t>(e.m_textFormLine))) return false;
-    std::uint32_t key = RecordKey(k2, e.m_modifiers, e.m_methodType, count, e.m_typeHash, e.m_name.hash);
-    if (!WriteScrambledPooledText(&e.m_typeText, stream, &key)) return false;
+    std::uint32_t key = RecordKey(k2, e.m_modifiers, e.m_methodType, count, typeHash, nameHash);
+    const WCHAR* type = e.GetStoredTypeText();
+    if (!WriteScrambledPooledText(&type, stream, &key)) return false;
     stream.AdvanceKeystream(k2 * 8 + key % 32 + 7);
-    if (!WriteScrambledTextBlock(e.m_value, stream, &key)) return false;
+    if (!WriteScrambledTextBlock(e.GetValueField(), stream, &key)) return false;
     for (std::int64_t i = 0; i < count; ++i)
         if (!e.GetAttributeAt(i)->SaveToStream(stream)) return false;
-    if (!WriteScrambledText(e.m_name.text, stream, &key) ||
-        !WriteScrambledTextBlock(e.m_lineText, stream, &key))
+    if (!WriteScrambledText(e.GetName(), stream, &key) ||
+        !WriteScrambledTextBlock(e.GetLineTextField(), stream, &key))
         return false;
     if (e.m_kind == kPrgKindStatement) {
         CPrgElementGroup* operands = e.m_children[0];
@@ -173,22 +175,25 @@ bool PrgRecordCodec::LoadRecord(CPrgElement& e, CBaseInputStream& stream, PrgRec
         if (!stream.ReadInt32(&line) || line < 0) return false;
         e.m_textFormLine = line;
     }
-    e.m_methodType = methodType;
+    e.m_methodType = static_cast<std::int8_t>(methodType);
     e.m_modifiers = modifiers;
     std::uint32_t key = RecordKey(k2, modifiers, methodType, count, typeHash, nameHash);
-    if (!ReadScrambledPooledText(&e.m_typeText, stream, &key)) return false;
-    if (HashWideText(e.m_typeText) != typeHash) return RefuseMalformed(stream);
-    e.m_typeHash = typeHash;
+    const WCHAR* type = nullptr;
+    if (!ReadScrambledPooledText(&type, stream, &key)) return false;
+    e.TakePooledType(type, typeHash);
+    if (HashWideText(type) != typeHash) return RefuseMalformed(stream);
     stream.AdvanceKeystream(k2 * 8 + key % 32 + 7);
-    if (!ReadScrambledTextBlock(e.m_value, stream, &key)) return false;
+    CCompactText text;
+    if (!ReadScrambledTextBlock(text, stream, &key)) return false;
+    e.TakeText(&CPrgElementExtras::value, std::move(text));
     if (!MakeAttributeRecords(e, count, kMinAttributeRecordBytes, stream)) return false;
     for (std::int64_t i = 0; i < count; ++i)
         if (!e.GetAttributeAt(i)->LoadFromStream(stream)) return false;
-    if (!ReadScrambledText(e.m_name.text, stream, &key)) return false;
-    if (HashWideText(e.GetName()) != nameHash) return RefuseMalformed(stream);
-    e.m_name.hash = nameHash;
+    if (!ReadScrambledText(e.m_name, stream, &key)) return false;
+    if (e.GetNameHash() != nameHash) return RefuseMalformed(stream);
     if (e.m_group) e.m_group->NoteChange();
-    if (!ReadScrambledTextBlock(e.m_lineText, stream, &key)) return false;
+    if (!ReadScrambledTextBlock(text, stream, &key)) return false;
+    e.TakeText(&CPrgElementExtras::lineText, std::move(text));
     e.UpdateEmbeddedBlockMark();
     if (e.m_kind == kPrgKindStatement) {
         std::int32_t presence = 0;
@@ -205,8 +210,9 @@ bool PrgRecordCodec::LoadRecord(CPrgElement& e, CBaseInputStream& stream, PrgRec
 bool PrgRecordCodec::SaveRecord(CPrgElement& e, CBaseOutputStream& stream, int k2, bool withBlock) {
     if (!e.WriteHeader(stream) || !SaveRecordBody(e, stream, k2) || !stream.WriteUInt32(e.m_editFlags))
         return false;
-    for (std::uint32_t word : e.m_editInfo)
-        if (!stream.WriteUInt32(word)) return false;
+    const std::uint32_t* editInfo = std::as_const(e).GetEditInfo();
+    for (int i = 0; i < kPrgEditInfoWords; ++i)
+        if (!stream.WriteUInt32(editInfo[i])) return false;
     for (int which = 0; which < 2; ++which) {
         if (which == 0 && e.m_kind == kPrgKindStatement) continue;  // the body carries the operands
         CPrgElementGroup* group = e.m_children[which];
@@ -243,8 +249,10 @@ std::uint32_t NormalEditFlags(const CPrgElement& e, std::uint32_t flags) {
 bool PrgRecordCodec::LoadWithChildren(CPrgElement& e, CBaseInputStream& stream, PrgRecordContext& context) {
     if (!e.ReadHeader(stream, nullptr) || !LoadRecord(e, stream, context)) return false;
     if (!stream.ReadUInt32(&e.m_editFlags)) return false;
-    for (std::uint32_t& word : e.m_editInfo)
+    std::uint32_t editInfo[kPrgEditInfoWords];
+    for (std::uint32_t& word : editInfo)
         if (!stream.ReadUInt32(&word)) return false;
+    e.SetEditInfoWords(editInfo);
     const bool declarationsOnly = (stream.GetFlags() & kStreamFlagDeclarationsOnly) != 0;
     for (int which = 0; which < 2; ++which) {
         if (which == 0 && e.m_kind == kPrgKindStatement) continue;

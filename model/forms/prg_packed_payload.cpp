@@ -2,6 +2,8 @@
 // keystream state, then every group and element enciphered with the modified keystream, their texts
 // keyed by one word that runs through the whole tree. Comments do not travel; the start class stays
 // behind unless it asks to go into the component.
+#include <utility>
+
 #include "base/attr_words.h"
 #include "model/forms/prg_record_codec.h"
 #include "model/forms/scrambled_fields.h"
@@ -78,23 +80,24 @@ bool PrgPackedCodec::SaveGroup(CPrgElementGroup& group, CBaseOutputStream& strea
 bool PrgPackedCodec::SaveElement(CPrgElement& e, CBaseOutputStream& stream, Context& context) {
     const std::int64_t count = e.GetAttributeCount();
     if (!stream.WriteUInt32(e.m_modifiers) || !stream.WriteInt32(e.m_methodType) ||
-        !stream.WriteInt32(static_cast<std::int32_t>(count)) || !stream.WriteInt32(e.m_blockMark))
+        !stream.WriteInt32(static_cast<std::int32_t>(count)) || !stream.WriteInt32(e.GetBlockMark()))
         return false;
     std::uint32_t& key = context.key;
     key = ElementKey(key, e.m_modifiers, e.m_methodType, count);
-    if (e.m_kind != kPrgKindMethod && !WriteScrambledTextBlock(e.m_value, stream, &key)) return false;
+    if (e.m_kind != kPrgKindMethod && !WriteScrambledTextBlock(e.GetValueField(), stream, &key)) return false;
     stream.AdvanceKeystream(key % 16 + 3);
-    if (!WriteScrambledPooledText(&e.m_typeText, stream, &key)) return false;
+    const WCHAR* type = e.GetStoredTypeText();
+    if (!WriteScrambledPooledText(&type, stream, &key)) return false;
     for (std::int64_t k = 0; k < count; ++k) {
         const CPrgAttribute* record = e.GetAttributeAt(k);
         stream.AdvanceKeystream(k % 8 + 3);
         if (!WriteScrambledTextBlock(record->m_value, stream, &key) || !stream.WriteInt32(record->m_id) ||
-            !WriteScrambledText(record->m_name.text, stream, &key))
+            !WriteScrambledText(record->GetName(), stream, &key))
             return false;
     }
-    const CWString noComment;
-    if (!WriteScrambledTextBlock(e.IsEmbeddedCodeLine() ? e.m_lineText : noComment, stream, &key) ||
-        !WriteScrambledText(e.m_name.text, stream, &key))
+    const CCompactText noComment;
+    if (!WriteScrambledTextBlock(e.IsEmbeddedCodeLine() ? e.GetLineTextField() : noComment, stream, &key) ||
+        !WriteScrambledText(e.GetName(), stream, &key))
         return false;
     for (int which = 0; which < 2; ++which) {
         CPrgElementGroup* group = e.m_children[which];
@@ -154,9 +157,8 @@ bool PrgPackedCodec::LoadAttributes(CPrgElement& e, std::int64_t count, CBaseInp
         CPrgAttribute* record = e.GetAttributeAt(k);
         stream.AdvanceKeystream(k % 8 + 3);
         if (!ReadScrambledTextBlock(record->m_value, stream, &context.key) ||
-            !stream.ReadInt32(&record->m_id) || !ReadScrambledText(record->m_name.text, stream, &context.key))
+            !stream.ReadInt32(&record->m_id) || !ReadScrambledText(record->m_name, stream, &context.key))
             return false;
-        record->m_name.hash = HashWideText(record->m_name.GetText());
     }
     NoteAttributeChange();
     return true;
@@ -171,18 +173,23 @@ bool PrgPackedCodec::LoadElement(CPrgElement& e, CBaseInputStream& stream, Conte
         return false;
     if (methodType < -1 || methodType > 5 || count < 0 || blockMark < 0 || blockMark > 2) return false;
     e.m_modifiers = modifiers;
-    e.m_methodType = methodType;
+    e.m_methodType = static_cast<std::int8_t>(methodType);
     e.SetBlockMark(blockMark);
     std::uint32_t& key = context.key;
     key = ElementKey(key, modifiers, methodType, count);
-    if (e.m_kind != kPrgKindMethod && !ReadScrambledTextBlock(e.m_value, stream, &key)) return false;
+    CCompactText text;
+    if (e.m_kind != kPrgKindMethod) {
+        if (!ReadScrambledTextBlock(text, stream, &key)) return false;
+        e.TakeText(&CPrgElementExtras::value, std::move(text));
+    }
     stream.AdvanceKeystream(key % 16 + 3);
-    if (!ReadScrambledPooledText(&e.m_typeText, stream, &key) || !LoadAttributes(e, count, stream, context) ||
-        !ReadScrambledTextBlock(e.m_lineText, stream, &key) ||
-        !ReadScrambledText(e.m_name.text, stream, &key))
+    const WCHAR* type = nullptr;
+    if (!ReadScrambledPooledText(&type, stream, &key)) return false;
+    e.TakePooledType(type, HashWideText(type));
+    if (!LoadAttributes(e, count, stream, context) || !ReadScrambledTextBlock(text, stream, &key))
         return false;
-    e.m_typeHash = HashWideText(e.m_typeText);
-    e.m_name.hash = HashWideText(e.GetName());
+    e.TakeText(&CPrgElementExtras::lineText, std::move(text));
+    if (!ReadScrambledText(e.m_name, stream, &key)) return false;
     if (e.m_group) e.m_group->NoteChange();
     // Positions reported for the full program point at the lines the interface shows.
     if (IsPrgDeclarationKind(e.m_kind) && context.interfaceDocument)

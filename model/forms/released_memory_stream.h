@@ -10,7 +10,7 @@
 class CReleasingMemoryInputStream : public CBaseInputStream {
 public:
     // Pages go back in steps of this many bytes passed.
-    static constexpr std::int64_t kReleaseStep = std::int64_t{1} << 20;
+    static constexpr std::int64_t kReleaseStep = std::int64_t{1} << 18;
 
     // The block must stay allocated until the stream is done with it, and nothing may read the bytes the
     // stream has passed: they are lost.

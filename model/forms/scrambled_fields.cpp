@@ -38,30 +38,39 @@ bool WriteScrambledBytes(const void* data, std::int64_t n, CBaseOutputStream& st
     return stream.GetErrorCode() == kStreamOk;
 }
 
-// The plain units of a scrambled text in a pool block with a terminator, or null for an empty text.
-bool ReadScrambledUnits(CBaseInputStream& stream, std::uint32_t* key, BYTE** units, std::int64_t* n) {
-    *units = nullptr;
+// The plain units of a scrambled text: *n bytes, read into `small` when they fit its smallBytes, else
+// into a new pool block with a terminator (*block, null for an empty text or one read into small).
+bool ReadScrambledUnits(CBaseInputStream& stream, std::uint32_t* key, BYTE* small, std::int64_t smallBytes,
+                        BYTE** block, std::int64_t* n) {
+    *block = nullptr;
     std::int32_t length = 0;
     if (!stream.ReadInt32(&length)) return false;
     if (length < 0 || length % 2 != 0) {
         stream.SetErrorCode(kStreamMalformed);
         return false;
     }
-    if (length > 0) {
-        BYTE* block = stream.AllocReadBlock(length, 2);
-        if (!block) return false;
-        if (!stream.ReadExact(block, length)) {
-            MFreeMemory(block);
+    BYTE* units = nullptr;
+    if (length > 0 && length <= smallBytes) {
+        if (!stream.ReadExact(small, length)) return false;
+        units = small;
+    } else if (length > 0) {
+        units = stream.AllocReadBlock(length, 2);
+        if (!units) return false;
+        if (!stream.ReadExact(units, length)) {
+            MFreeMemory(units);
             return false;
         }
-        XorWithKeyWord(block, length, *key);
-        block[length] = block[length + 1] = 0;
-        *units = block;
+        units[length] = units[length + 1] = 0;
+        *block = units;
     }
-    *key = NextKey(*key, *units, length, kScrambleTextConstant);
+    XorWithKeyWord(units, length, *key);
+    *key = NextKey(*key, units, length, kScrambleTextConstant);
     *n = length;
     return true;
 }
+
+// Texts of up to this many units are read without a block of their own.
+constexpr std::int64_t kSmallTextUnits = 15;
 
 }  // namespace
 
@@ -99,10 +108,14 @@ bool IsOneTerminatedText(const CMMem& block) {
 
 }  // namespace
 
-bool ReadScrambledTextBlock(CWString& text, CBaseInputStream& stream, std::uint32_t* key) {
-    if (!ReadScrambledBlock(text, stream, key)) return false;
-    if (text.GetSize() == 0 || IsOneTerminatedText(text)) {
-        if (text.GetSize() <= 2) text.Free();
+bool ReadScrambledTextBlock(CCompactText& text, CBaseInputStream& stream, std::uint32_t* key) {
+    CMMem block;
+    if (!ReadScrambledBlock(block, stream, key)) return false;
+    if (block.GetSize() == 0 || IsOneTerminatedText(block)) {
+        if (block.GetSize() <= 2)
+            text.Free();
+        else
+            text.Adopt(reinterpret_cast<WCHAR*>(block.DetachBlock()));
         return true;
     }
     text.Free();
@@ -110,29 +123,42 @@ bool ReadScrambledTextBlock(CWString& text, CBaseInputStream& stream, std::uint3
     return false;
 }
 
-bool WriteScrambledTextBlock(const CWString& text, CBaseOutputStream& stream, std::uint32_t* key) {
-    return WriteScrambledBlock(text, stream, key);
+bool WriteScrambledTextBlock(const CCompactText& text, CBaseOutputStream& stream, std::uint32_t* key) {
+    return WriteScrambledBytes(text.IsHeld() ? text.GetText() : nullptr, text.GetBlockBytes(), stream, key,
+                               kScrambleBlockConstant);
 }
 
-bool ReadScrambledText(CWString& text, CBaseInputStream& stream, std::uint32_t* key) {
-    BYTE* units = nullptr;
+bool ReadScrambledText(CHashedName& name, CBaseInputStream& stream, std::uint32_t* key) {
+    WCHAR small[kSmallTextUnits];
+    BYTE* block = nullptr;
     std::int64_t n = 0;
-    if (!ReadScrambledUnits(stream, key, &units, &n)) return false;
-    if (units) text.AttachBlock(units, n + 2);
+    if (!ReadScrambledUnits(stream, key, reinterpret_cast<BYTE*>(small), sizeof small, &block, &n))
+        return false;
+    if (block)
+        name.AdoptBlock(reinterpret_cast<WCHAR*>(block), n / 2);
+    else if (n > 0)
+        name.SetUnits(small, n / 2);
     return true;
 }
 
-bool WriteScrambledText(const CWString& text, CBaseOutputStream& stream, std::uint32_t* key) {
-    return WriteScrambledBytes(text.GetText(), text.GetLength() * 2, stream, key, kScrambleTextConstant);
+bool WriteScrambledText(const WCHAR* text, CBaseOutputStream& stream, std::uint32_t* key) {
+    const WCHAR* units = text ? text : kEmptyText;
+    return WriteScrambledBytes(units, static_cast<std::int64_t>(wcslen(units)) * 2, stream, key,
+                               kScrambleTextConstant);
 }
 
 bool ReadScrambledPooledText(const WCHAR** slot, CBaseInputStream& stream, std::uint32_t* key) {
-    BYTE* units = nullptr;
+    WCHAR small[kSmallTextUnits + 1];
+    BYTE* block = nullptr;
     std::int64_t n = 0;
-    if (!ReadScrambledUnits(stream, key, &units, &n)) return false;
-    if (units) {
-        SetPooledText(slot, reinterpret_cast<const WCHAR*>(units));
-        MFreeMemory(units);
+    if (!ReadScrambledUnits(stream, key, reinterpret_cast<BYTE*>(small), sizeof small - 2, &block, &n))
+        return false;
+    if (block) {
+        SetPooledText(slot, reinterpret_cast<const WCHAR*>(block));
+        MFreeMemory(block);
+    } else if (n > 0) {
+        small[n / 2] = 0;
+        SetPooledText(slot, small);
     }
     return true;
 }

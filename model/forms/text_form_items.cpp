@@ -146,10 +146,10 @@ void CPrgElement::BuildAttributeList(std::uint64_t options, CMTextArray& items) 
     if (IsPrgTypedKind(m_kind) && !HasNoDataType())
         WriteAttributeAssignment(TextFormWordIn(kTextWordType, language).text, GetDataTypeText(), items,
                                  TextFormValueMode::kPlain);
-    if (m_kind == kPrgKindClass && !m_value.IsEmpty())
+    if (m_kind == kPrgKindClass && !GetValueField().IsEmpty())
         WriteAttributeAssignment(TextFormWordIn(kTextWordBaseClass, language).text, GetValueText(), items,
                                  TextFormValueMode::kPlain);
-    if (IsValueCategory(category) && !m_value.IsEmpty())
+    if (IsValueCategory(category) && !GetValueField().IsEmpty())
         WriteAttributeAssignment(TextFormWordIn(kTextWordValue, language).text, GetValueText(), items,
                                  TextFormValueMode::kLiteral);
     if (declaration)
@@ -183,12 +183,13 @@ void CPrgElement::AddEditingStateItems(int language, std::uint64_t options, CMTe
             AddWord(kTextWordCollapsed2, language, items);
     }
     if (!declaration) return;
-    if (m_editInfo[0] || m_editInfo[1] || m_editInfo[2] || m_editInfo[3]) {
+    const std::uint32_t* editInfo = GetEditInfo();
+    if (editInfo[0] || editInfo[1] || editInfo[2] || editInfo[3]) {
         CWString numbers(u"\"");
         WCHAR digits[9];
         for (int i = 0; i < kPrgEditInfoWords; ++i) {
             if (i) numbers.Append(u", ");
-            numbers.Append(FormatHex32Digits(m_editInfo[i], 0, digits, 9));
+            numbers.Append(FormatHex32Digits(editInfo[i], 0, digits, 9));
         }
         numbers.AddChar(u'"');
         AddNumberListItem(kTextWordEditInfo, language, numbers, items);

@@ -1,37 +1,90 @@
-// Texts in blocks of their own size: copying, emptying, assigning a text its own content, and growing
-// again afterwards.
+// Texts in blocks of their own size: copying, emptying, taking a text its own content, trimming (which
+// keeps a block of the terminator for a text of blanks, as the stored forms expect) and moving.
 #include "model/compact_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+
+#include "port/heapkit/heapkit.h"
 
 TEST(CompactTextTest, HoldsACopyInABlockOfItsSize) {
-    CWString text;
-    text.Assign(u"一段很长的旧文字, 比新的长");
+    CCompactText text;
+    text.Set(u"一段很长的旧文字, 比新的长");
     std::u16string source = u"名称";
-    AssignCompactText(text, source.c_str());
+    text.Set(source.c_str());
     source[0] = u'x';  // the text is a copy
     EXPECT_EQ(std::u16string(text.GetText()), u"名称");
     EXPECT_EQ(text.GetLength(), 2);
-    EXPECT_EQ(text.GetCapacity(), 6);  // two units and the terminator
+    EXPECT_EQ(text.GetBlockBytes(), 6);  // two units and the terminator
 }
 
 TEST(CompactTextTest, NullOrEmptyFreesTheText) {
     for (const WCHAR* empty : {static_cast<const WCHAR*>(nullptr), u""}) {
-        CWString text(u"旧");
-        AssignCompactText(text, empty);
+        CCompactText text;
+        text.Set(u"旧");
+        text.Set(empty);
         EXPECT_TRUE(text.IsEmpty());
-        EXPECT_EQ(text.GetCapacity(), 0);
+        EXPECT_FALSE(text.IsHeld());
+        EXPECT_EQ(text.GetBlockBytes(), 0);
         EXPECT_EQ(std::u16string(text.GetText()), u"");
     }
 }
 
-TEST(CompactTextTest, OwnTextAndLaterGrowth) {
-    CWString text(u"abcdef");
-    AssignCompactText(text, text.GetText() + 2);  // a part of its own text
+TEST(CompactTextTest, OwnTextAdoptionAndMoves) {
+    CCompactText text;
+    text.Set(u"abcdef");
+    text.Set(text.GetText() + 2);  // a part of its own text
     EXPECT_EQ(std::u16string(text.GetText()), u"cdef");
-    text.Append(u"gh");
-    EXPECT_EQ(std::u16string(text.GetText()), u"cdefgh");
-    EXPECT_GE(text.GetCapacity(), 14);
+
+    auto* block = static_cast<WCHAR*>(_MAllocMemory(3 * sizeof(WCHAR)));
+    block[0] = u'g', block[1] = u'h', block[2] = 0;
+    text.Adopt(block);
+    EXPECT_EQ(text.GetText(), block);
+
+    CCompactText moved(std::move(text));
+    EXPECT_EQ(moved.GetText(), block);
+    EXPECT_FALSE(text.IsHeld());
+    text = std::move(moved);
+    EXPECT_EQ(std::u16string(text.GetText()), u"gh");
+    EXPECT_FALSE(moved.IsHeld());
+}
+
+TEST(CompactTextTest, TrimmingAsTheTextBuffersDid) {
+    struct Case {
+        const WCHAR* text;
+        const WCHAR* left;   // after TrimLeft
+        const WCHAR* right;  // after TrimRight
+        const WCHAR* both;   // after Trim
+    };
+    const Case cases[] = {
+        {u"  a b  ", u"a b  ", u"  a b", u"a b"},
+        {u"ab", u"ab", u"ab", u"ab"},
+        {u"\t\n x", u"x", u"\t\n x", u"x"},
+        {u"   ", u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        const std::u16string original = c.text;
+        for (int which = 0; which < 3; ++which) {
+            CCompactText text;
+            text.Set(c.text);
+            const bool changed = which == 0 ? text.TrimLeft() : which == 1 ? text.TrimRight() : text.Trim();
+            const WCHAR* expected = which == 0 ? c.left : which == 1 ? c.right : c.both;
+            EXPECT_EQ(std::u16string(text.GetText()), expected);
+            EXPECT_EQ(changed, original != expected);
+            // A text of blanks trims to a held terminator; nothing else is held empty.
+            EXPECT_TRUE(text.IsHeld());
+        }
+    }
+    CCompactText none;
+    EXPECT_FALSE(none.Trim());
+    EXPECT_FALSE(none.IsHeld());
+    CCompactText blanks;
+    blanks.Set(u" ");
+    ASSERT_TRUE(blanks.Trim());
+    EXPECT_TRUE(blanks.IsEmpty());
+    EXPECT_EQ(blanks.GetBlockBytes(), 2);
+    EXPECT_FALSE(blanks.Trim());  // an empty text is not trimmed again
 }

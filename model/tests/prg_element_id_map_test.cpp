@@ -188,4 +188,16 @@ TEST(PrgElementIdMapTest, ADocumentFreesItsTableWhenClearedAndBuildsItAgainOnUse
     doc->Release();
 }
 
+// The element pool's blocks lie near each other (small and large pools alike take their regions from
+// chunks in the mapped area): a document past the pool's 16 MB of small pages keeps every element in the
+// array, none in the table.
+TEST(PrgElementIdMapTest, ALargeDocumentsElementsAllLieWithinTheArraysReach) {
+    CPrgDocData* doc = new CPrgDocData(kPrgDocKindText);
+    CPrgElementGroup& top = doc->GetTopGroup();
+    for (int i = 0; i < 200000; ++i) top.InsertNewElement(kPrgKindTextLine, top.GetCount());  // about 25 MB
+    EXPECT_EQ(doc->GetIdMap().GetCount(), 200002);
+    EXPECT_EQ(doc->GetIdMap().GetTableCount(), 0);
+    doc->Release();
+}
+
 }  // namespace

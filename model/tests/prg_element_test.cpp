@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/attr_table.h"
 #include "base/attr_words.h"
 #include "base/ptr_array.h"
+#include "model/pooled_text.h"
 #include "model/tests/sample_document.h"
 
 namespace {
@@ -159,6 +163,87 @@ TEST_F(ElementTest, AttributeRecords) {
     EXPECT_EQ(Str(e->FindAttributeText(name, hash)), u"第二");
     e->RemoveAttributes(2, 10);  // the count is cut at the end
     EXPECT_EQ(e->GetAttributeCount(), 2);
+}
+
+// A record's own short name, held in the record, stays right while appending moves the records.
+TEST_F(ElementTest, AppendingARecordUnderAnOwnRecordsName) {
+    CPrgElement* e = NewIn(s.classA, 1, kPrgKindMethod);
+    e->AppendAttributeRecord(u"@类型");
+    // Blocks taken between the appends keep the records' block from growing where it lies.
+    std::vector<CMMem> blockers(40);
+    for (CMMem& blocker : blockers) {
+        e->AppendAttributeRecord(e->GetAttributeAt(0)->GetName());
+        blocker.SetSize(64);
+    }
+    ASSERT_EQ(e->GetAttributeCount(), 41);
+    for (std::int64_t i = 0; i < 41; ++i) {
+        EXPECT_EQ(Str(e->GetAttributeAt(i)->GetName()), u"@类型") << i;
+        EXPECT_EQ(e->GetAttributeAt(i)->GetNameHash(), HashWideText(u"@类型")) << i;
+    }
+}
+
+// The parts kept in an element's extras read back through every way of setting and resetting them, and
+// a reset leaves none of them behind while the editor's parts stay.
+TEST_F(ElementTest, PartsKeptInTheExtras) {
+    CPrgElement* e = NewIn(s.classA, 1, kPrgKindVariable);
+    const CPrgElement& read = *e;
+    EXPECT_EQ(read.GetEditInfo()[3], 0u);
+    EXPECT_EQ(read.GetMarks().GetCount(), 0);
+    EXPECT_EQ(Str(e->GetLineText()), u"");
+    EXPECT_EQ(e->GetDataTypeHash(), 0u);
+    e->SetValueText(u"");  // empty texts make nothing to read back
+    e->SetDataTypeText(nullptr);
+    EXPECT_TRUE(e->HasNoDataType());
+
+    e->SetDataTypeText(u"文本");
+    e->SetValueText(u"\"值\"");
+    e->SetLineText(u"// 注释");
+    e->AddAttribute(u"@属性变量", u"真");
+    e->GetEditInfo()[3] = 9;
+    AddPrgElementMark(e->GetMarks(), 0, u"书签", 5, u"一", u"二", nullptr, nullptr);
+    EXPECT_EQ(Str(e->GetDataTypeText()), u"文本");
+    EXPECT_EQ(e->GetDataTypeHash(), HashWideText(u"文本"));
+    EXPECT_EQ(Str(e->GetValueText()), u"\"值\"");
+    EXPECT_EQ(Str(e->GetLineText()), u"// 注释");
+    EXPECT_EQ(e->GetAttributeCount(), 1);
+
+    e->ResetContent();
+    EXPECT_TRUE(e->HasNoDataType());
+    EXPECT_EQ(e->GetDataTypeHash(), 0u);
+    EXPECT_EQ(Str(e->GetValueText()), u"");
+    EXPECT_EQ(Str(e->GetLineText()), u"");
+    EXPECT_EQ(e->GetAttributeCount(), 0);
+    EXPECT_EQ(read.GetEditInfo()[3], 9u);  // editing state and marks are not content
+    EXPECT_EQ(read.GetMarks().GetCount(), 1);
+
+    CPrgElement* line = s.classA->GetChildGroup(1)->AppendTextLine(u"@begin");
+    EXPECT_EQ(line->GetBlockMark(), kPrgBlockMarkBegin);
+    line->ResetContent();
+    EXPECT_EQ(line->GetBlockMark(), kPrgBlockMarkNone);
+    line->SetLineText(u"@end");
+    EXPECT_EQ(line->GetBlockMark(), kPrgBlockMarkEnd);
+}
+
+TEST(PrgElementExtrasTest, EmptyOnlyWithEveryPartEmpty) {
+    const std::function<void(CPrgElementExtras&)> parts[] = {
+        [](CPrgElementExtras& x) { SetPooledText(&x.typeText, u"整数"); },
+        [](CPrgElementExtras& x) { x.blockMark = kPrgBlockMarkEnd; },
+        [](CPrgElementExtras& x) { x.value.Set(u"1"); },
+        [](CPrgElementExtras& x) {
+            x.lineText.Set(u" ");
+            x.lineText.Trim();  // a held empty text is still kept
+        },
+        [](CPrgElementExtras& x) { x.attributes.Insert(0, 1); },
+        [](CPrgElementExtras& x) { x.editInfo[2] = 1; },
+        [](CPrgElementExtras& x) { x.marks = std::make_unique<CPrgElementMarkArray>(); },
+    };
+    EXPECT_TRUE(CPrgElementExtras().IsEmpty());
+    for (const auto& set : parts) {
+        SCOPED_TRACE(&set - parts);
+        CPrgElementExtras extras;
+        set(extras);
+        EXPECT_FALSE(extras.IsEmpty());
+    }
 }
 
 TEST_F(ElementTest, BoolAttributes) {

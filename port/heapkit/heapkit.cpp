@@ -52,26 +52,29 @@ struct CBlockPoolMem::Region {
     FreeNode* free;      // blocks given back to this region
     std::size_t used;    // blocks handed out
     std::size_t carved;  // blocks taken from the untouched tail so far
-    bool onHugePages;    // from TakeHugePageRegion, else from the plain allocator
-    // slots follow
+    bool inChunk;        // from TakeChunkRegion, else from the plain allocator
+    // slots follow from kFirstSlot on
 };
 
-// Blocks are aligned to 8 bytes, which is what the pooled nodes hold (pointers and 64-bit values).
+// Blocks are aligned to 8 bytes, which is what the pooled nodes hold (pointers and 64-bit values). In a
+// region at a 64-byte boundary (a chunk's), the first block starts at one, and so does every block of a
+// slot size that is a multiple of 64: a block of up to 120 bytes then spans two cache lines, not three.
 namespace {
 constexpr std::size_t kSlotHeader = sizeof(void*);
+constexpr std::size_t kFirstSlot = 64 - kSlotHeader;
 std::size_t SlotSize(std::size_t blockSize) {
     std::size_t body = blockSize < sizeof(void*) ? sizeof(void*) : blockSize;
     return kSlotHeader + (body + 7) / 8 * 8;
 }
 
 // A pool holding 16 MB takes its further regions on huge pages: a walk over it would otherwise miss the
-// TLB, which covers a few megabytes of small pages, on most blocks. A smaller pool keeps the plain
-// allocator, so a small program's memory gains no partly used 2 MB chunk; a larger one pays about one.
+// TLB, which covers a few megabytes of small pages, on most blocks. A smaller pool's regions stay on small
+// pages, so a small program's memory gains no partly used 2 MB page; a larger one pays about one.
 constexpr std::size_t kHugePagePoolBytes = 8 * kHugePageBytes;
 
-void ReleaseRegionMemory(void* region, bool onHugePages) {
-    if (onHugePages)
-        GiveHugePageRegion(region);
+void ReleaseRegionMemory(void* region, bool inChunk) {
+    if (inChunk)
+        GiveChunkRegion(region);
     else
         MFreeMemory(region);
 }
@@ -93,12 +96,13 @@ void CBlockPoolMem::LinkFront(Region* region, Region*& list) { LinkNodeFront(reg
 void CBlockPoolMem::Unlink(Region* region, Region*& list) { UnlinkNode(region, list); }
 
 CBlockPoolMem::Region* CBlockPoolMem::NewRegion() {
-    const std::size_t bytes = sizeof(Region) + SlotSize(m_blockSize) * m_blocksPerRegion;
-    void* memory = m_used * SlotSize(m_blockSize) >= kHugePagePoolBytes ? TakeHugePageRegion(bytes) : nullptr;
-    const bool onHugePages = memory != nullptr;
-    if (!onHugePages) memory = _MAllocMemory(bytes);
+    static_assert(sizeof(Region) <= kFirstSlot);
+    const std::size_t bytes = kFirstSlot + SlotSize(m_blockSize) * m_blocksPerRegion;
+    void* memory = TakeChunkRegion(bytes, m_used * SlotSize(m_blockSize) >= kHugePagePoolBytes);
+    const bool inChunk = memory != nullptr;
+    if (!inChunk) memory = _MAllocMemory(bytes);
     auto* region = static_cast<Region*>(memory);
-    *region = Region{nullptr, nullptr, nullptr, 0, 0, onHugePages};
+    *region = Region{nullptr, nullptr, nullptr, 0, 0, inChunk};
     LinkFront(region, m_regions);
     return region;
 }
@@ -112,7 +116,7 @@ void* CBlockPoolMem::AllocBlock() {
         slot = reinterpret_cast<char*>(region->free) - kSlotHeader;
         region->free = region->free->next;
     } else {
-        slot = reinterpret_cast<char*>(region) + sizeof(Region) + SlotSize(m_blockSize) * region->carved++;
+        slot = reinterpret_cast<char*>(region) + kFirstSlot + SlotSize(m_blockSize) * region->carved++;
         *reinterpret_cast<Region**>(slot) = region;
     }
     if (IsFull(region)) {
@@ -138,7 +142,7 @@ void CBlockPoolMem::FreeBlock(void* block) {
     --m_used;
     if (m_shrinkMode == 1 && region->used == 0) {
         Unlink(region, m_regions);
-        ReleaseRegionMemory(region, region->onHugePages);
+        ReleaseRegionMemory(region, region->inChunk);
     }
 }
 
@@ -146,7 +150,7 @@ void CBlockPoolMem::FreeAll() {
     for (Region** list : {&m_regions, &m_fullRegions}) {
         while (Region* region = *list) {
             *list = region->next;
-            ReleaseRegionMemory(region, region->onHugePages);
+            ReleaseRegionMemory(region, region->inChunk);
         }
     }
     m_used = 0;

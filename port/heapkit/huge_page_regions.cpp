@@ -1,5 +1,6 @@
-// Huge-page chunks carved into equal regions. A chunk is 2 MB at a 2 MB boundary, so the chunk of a
-// region is found from its address; its header holds the regions given back and the count in use.
+// Chunks carved into equal regions, on huge pages or on small ones. A chunk is 2 MB at a 2 MB boundary,
+// so the chunk of a region is found from its address; its header holds the regions given back and the
+// count in use.
 #include "port/heapkit/huge_page_regions.h"
 
 #include <sys/mman.h>
@@ -23,6 +24,7 @@ struct Chunk {
     std::size_t carved;  // regions taken from the untouched tail so far
     std::size_t live;    // regions handed out
     FreeRegion* free;    // regions given back
+    bool hugePages;      // advised for huge pages
 };
 
 constexpr std::size_t kAlignment = 64;
@@ -32,19 +34,20 @@ constexpr std::size_t kChunkRoom = kHugePageBytes - kChunkHeader;
 
 struct SizeClass {
     std::size_t regionBytes;
+    bool hugePages;
     Chunk* withRoom;
     Chunk* spare;  // an empty chunk kept for the next request
 };
 
-// Few distinct region sizes exist (one per large pool's block size), so a short list serves.
+// Few distinct region sizes exist (one per pool's block size), so a short list serves.
 struct Arena {
     std::mutex lock;
     std::vector<SizeClass> sizes;
 
-    SizeClass& For(std::size_t regionBytes) {
+    SizeClass& For(std::size_t regionBytes, bool hugePages) {
         for (SizeClass& size : sizes)
-            if (size.regionBytes == regionBytes) return size;
-        return sizes.emplace_back(SizeClass{regionBytes, nullptr, nullptr});
+            if (size.regionBytes == regionBytes && size.hugePages == hugePages) return size;
+        return sizes.emplace_back(SizeClass{regionBytes, hugePages, nullptr, nullptr});
     }
 };
 
@@ -55,18 +58,8 @@ Arena& TheArena() {
 
 std::size_t RegionsPerChunk(std::size_t regionBytes) { return kChunkRoom / regionBytes; }
 
-Chunk* MapChunk(std::size_t regionBytes) {
-    void* start = MapHugePageAligned(kHugePageBytes);
-    if (!start) return nullptr;
-    auto* chunk = static_cast<Chunk*>(start);
-    *chunk = Chunk{nullptr, nullptr, regionBytes, 0, 0, nullptr};
-    return chunk;
-}
-
-}  // namespace
-
 // Maps one huge page more than asked and keeps the part that starts at a 2 MB boundary.
-void* MapHugePageAligned(std::size_t bytes) {
+void* MapAligned(std::size_t bytes, bool hugePages) {
     const std::size_t span = bytes + kHugePageBytes;
     void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
@@ -75,19 +68,31 @@ void* MapHugePageAligned(std::size_t bytes) {
     const std::uintptr_t end = start + bytes;
     if (start > raw) munmap(mapped, start - raw);
     if (raw + span > end) munmap(reinterpret_cast<void*>(end), raw + span - end);
-    madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE);
+    if (hugePages) madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(start);
 }
 
-void* TakeHugePageRegion(std::size_t bytes) {
+Chunk* MapChunk(std::size_t regionBytes, bool hugePages) {
+    void* start = MapAligned(kHugePageBytes, hugePages);
+    if (!start) return nullptr;
+    auto* chunk = static_cast<Chunk*>(start);
+    *chunk = Chunk{nullptr, nullptr, regionBytes, 0, 0, nullptr, hugePages};
+    return chunk;
+}
+
+}  // namespace
+
+void* MapHugePageAligned(std::size_t bytes) { return MapAligned(bytes, true); }
+
+void* TakeChunkRegion(std::size_t bytes, bool hugePages) {
     const std::size_t regionBytes = (bytes + kAlignment - 1) / kAlignment * kAlignment;
     if (regionBytes == 0 || RegionsPerChunk(regionBytes) < 4) return nullptr;
     Arena& arena = TheArena();
     std::lock_guard<std::mutex> guard(arena.lock);
-    SizeClass& size = arena.For(regionBytes);
+    SizeClass& size = arena.For(regionBytes, hugePages);
     Chunk* chunk = size.withRoom;
     if (!chunk) {
-        chunk = size.spare ? size.spare : MapChunk(regionBytes);
+        chunk = size.spare ? size.spare : MapChunk(regionBytes, hugePages);
         if (!chunk) return nullptr;
         size.spare = nullptr;
         LinkNodeFront(chunk, size.withRoom);
@@ -103,11 +108,11 @@ void* TakeHugePageRegion(std::size_t bytes) {
     return region;
 }
 
-void GiveHugePageRegion(void* region) {
+void GiveChunkRegion(void* region) {
     auto* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(region) & ~(kHugePageBytes - 1));
     Arena& arena = TheArena();
     std::lock_guard<std::mutex> guard(arena.lock);
-    SizeClass& size = arena.For(chunk->regionBytes);
+    SizeClass& size = arena.For(chunk->regionBytes, chunk->hugePages);
     if (chunk->live == RegionsPerChunk(chunk->regionBytes))
         LinkNodeFront(chunk, size.withRoom);  // room again
     auto* node = static_cast<FreeRegion*>(region);

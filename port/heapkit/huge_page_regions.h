@@ -1,6 +1,8 @@
-// Regions for large block pools, carved from 2 MB chunks that the kernel is asked to back with huge
-// pages: a walk over a pool of many megabytes then costs one TLB entry per 2 MB, not one per 4 KB page.
-// The regions are internal to the memory pool library; the aligned mapping serves port/'s large arrays too.
+// Regions for block pools, carved from 2 MB chunks; a large pool's chunks the kernel is asked to back with
+// huge pages: a walk over a pool of many megabytes then costs one TLB entry per 2 MB, not one per 4 KB
+// page. The regions of all pools lie in the mapped area, near each other, where a pool's blocks can be
+// told apart by short offsets. The regions are internal to the memory pool library; the aligned mapping
+// serves port/'s large arrays too.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +16,11 @@ constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 // huge pages): the block then serves on small pages. Given back with munmap.
 HEAPKIT_API void* MapHugePageAligned(std::size_t bytes);
 
-// A region of at least `bytes` bytes, 64-byte aligned, or null when such regions do not fit a chunk at
-// least four times or the system gives no memory: the caller then takes the plain allocator's.
-void* TakeHugePageRegion(std::size_t bytes);
-// Gives back a region from TakeHugePageRegion. A chunk whose regions are all back is unmapped, save one
-// kept per region size, so that a pool going up and down around a region's edge maps nothing anew.
-void GiveHugePageRegion(void* region);
+// A region of at least `bytes` bytes, 64-byte aligned, from a 2 MB chunk of regions of its size that is
+// advised for huge pages when hugePages is set and otherwise stays on small pages (only the pages touched
+// take memory); null when such regions do not fit a chunk at least four times or the system gives no
+// memory: the caller then takes the plain allocator's.
+void* TakeChunkRegion(std::size_t bytes, bool hugePages);
+// Gives back a region from TakeChunkRegion. A chunk whose regions are all back is unmapped, save one
+// kept per region size and kind, so that a pool going up and down around a region's edge maps nothing anew.
+void GiveChunkRegion(void* region);

@@ -141,8 +141,8 @@ void ExpectApartAndStamped(const std::vector<void*>& blocks, std::size_t size) {
 
 }  // namespace
 
-// Past 16 MB a pool's regions come from huge-page chunks; region and chunk edges, giving
-// blocks back and taking them again must not change what the pool hands out.
+// Past 16 MB a pool's regions come from huge-page chunks, before from chunks on small pages; region and
+// chunk edges, giving blocks back and taking them again must not change what the pool hands out.
 TEST(HeapKit, LargePoolsKeepBlocksApartThroughRegionsChunksAndReuse) {
     const PoolCase cases[] = {
         {280, 256, 1, 80000, true},  // regions of about 72 KB, 28 to a chunk
@@ -178,7 +178,7 @@ TEST(HeapKit, LargePoolsKeepBlocksApartThroughRegionsChunksAndReuse) {
     }
 }
 
-// A small pool stays in the plain allocator; a large one asks for huge pages and lets its chunks go
+// A small pool's chunks stay on small pages; a large one asks for huge pages and lets its chunks go
 // with its blocks, keeping at most one spare chunk.
 TEST(HeapKit, OnlyLargePoolsAskForHugePagesAndGiveThemBack) {
     if (!KernelHasHugePages()) GTEST_SKIP() << "this kernel has no huge pages";
@@ -194,6 +194,19 @@ TEST(HeapKit, OnlyLargePoolsAskForHugePagesAndGiveThemBack) {
         EXPECT_GE(HugePageMappedBytes(), before + (std::uintptr_t(8) << 20));
         for (void* block : blocks) pool.FreeBlock(block);
         EXPECT_LE(HugePageMappedBytes(), before + (std::uintptr_t(2) << 20));
+    }
+}
+
+// A block whose slot (the block and the pool's header word) is a multiple of 64 bytes starts a cache
+// line, so that a 120-byte element spans two lines, not three.
+TEST(HeapKit, BlocksOfWholeLineSlotsStartACacheLine) {
+    for (const std::size_t blockSize : {56, 120, 248}) {
+        SCOPED_TRACE(blockSize);
+        CBlockPoolMem pool(blockSize, 256, 1);
+        std::vector<void*> blocks;
+        for (int i = 0; i < 2000; ++i) blocks.push_back(pool.AllocBlock());
+        for (void* block : blocks) ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % 64, 0u);
+        for (void* block : blocks) pool.FreeBlock(block);
     }
 }
 

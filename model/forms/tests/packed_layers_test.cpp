@@ -245,6 +245,27 @@ TEST(PackedLayers, DamagedZlibLayerOrWrongLengthIsRefused) {
     EXPECT_TRUE(DecodesBothWays(packed.GetData(), packed.GetSize(), data));
 }
 
+// A payload whose packed bytes are fed to zlib in several pieces, their pages given back as it goes:
+// decoded whole, and refused when damaged past the first piece or cut short in the last.
+TEST(PackedLayers, LongPayloadsInflateAcrossPiecesAndRefuseLateDamage) {
+    const Bytes data = RandomBytes(1300000, 11);  // the SM4 layer leaves it incompressible: five pieces
+    CMMem packed;
+    ASSERT_TRUE(EncodePackedPayload(data.data(), static_cast<std::int64_t>(data.size()), packed));
+    EXPECT_TRUE(DecodesBothWays(packed.GetData(), packed.GetSize(), data));
+    const auto damaged = [&](void (*damage)(CMMem&)) {
+        CMMem zlibLayer, again;
+        EXPECT_TRUE(TripleDesCipherBuffer(packed.GetData(), packed.GetSize(), zlibLayer, false));
+        damage(zlibLayer);
+        EXPECT_TRUE(TripleDesCipherBuffer(zlibLayer.GetData(), zlibLayer.GetSize(), again, true));
+        return DecodesBothWays(again.GetData(), again.GetSize(), data);
+    };
+    EXPECT_FALSE(damaged([](CMMem& z) { z.GetData()[z.GetSize() * 4 / 5] ^= 0x55; }));
+    EXPECT_FALSE(damaged([](CMMem& z) {  // the stream's last thousand bytes left out, its length kept
+        std::memmove(z.GetData() + z.GetSize() - 1004, z.GetData() + z.GetSize() - 4, 4);
+        z.SetSize(z.GetSize() - 1000);
+    }));
+}
+
 TEST(PackedLayers, CompressedFormEndsWithTheLength) {
     const Bytes data(10000, 0x61);
     CMMem z;

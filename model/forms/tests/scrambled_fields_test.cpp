@@ -7,8 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "model/pooled_text.h"
+#include "base/hashed_text.h"
 #include "model/forms/scramble_constants.h"
+#include "model/pooled_text.h"
 #include "port/heapkit/heapkit.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST(ScrambledFields, KeyZeroLeavesTheBytesPlainButStillMovesTheKey) {
     EXPECT_EQ(key, 0x04030204u ^ 5u ^ kScrambleBlockConstant);
 
     std::uint32_t textKey = 0;
-    ASSERT_TRUE(WriteScrambledText(CWString(u"ab"), out, &textKey));
+    ASSERT_TRUE(WriteScrambledText(u"ab", out, &textKey));
     EXPECT_EQ(Bytes(image).substr(9), std::string("\x04\0\0\0a\0b\0", 8));
     EXPECT_EQ(textKey, XorFoldChecksum("a\0b\0", 4) ^ 4u ^ kScrambleTextConstant);
 }
@@ -67,9 +68,9 @@ TEST(ScrambledFields, SequenceRoundTripsOverPlainAndEncipheredStreams) {
         if (enciphered) out.SetCipherState(&state);
         std::uint32_t writeKey = 0x1234567u;
         ASSERT_TRUE(WriteScrambledBlock(Block("line\ntext"), out, &writeKey));
-        ASSERT_TRUE(WriteScrambledText(CWString(u"名称 name"), out, &writeKey));
+        ASSERT_TRUE(WriteScrambledText(u"名称 name", out, &writeKey));
         ASSERT_TRUE(WriteScrambledPooledText(&pooledType, out, &writeKey));
-        ASSERT_TRUE(WriteScrambledText(CWString(), out, &writeKey));
+        ASSERT_TRUE(WriteScrambledText(nullptr, out, &writeKey));
         ASSERT_TRUE(WriteScrambledPooledText(&nullSlot, out, &writeKey));
         ASSERT_TRUE(WriteScrambledBlock(Block(big), out, &writeKey));
         ASSERT_TRUE(WriteScrambledBlock(CMMem(), out, &writeKey));
@@ -81,7 +82,8 @@ TEST(ScrambledFields, SequenceRoundTripsOverPlainAndEncipheredStreams) {
         std::uint32_t readKey = 0x1234567u;
         CMMem block, bigBlock, empty;
         empty.Append("old", 3);
-        CWString name, kept(u"kept");
+        CHashedName name, kept;
+        kept.SetText(u"kept");
         const WCHAR* typeSlot = nullptr;
         const WCHAR* emptySlot = nullptr;
         ASSERT_TRUE(ReadScrambledBlock(block, in, &readKey));
@@ -112,13 +114,77 @@ TEST(ScrambledFields, SequenceRoundTripsOverPlainAndEncipheredStreams) {
     gRemoveFromConstTextPool(pooledType);
 }
 
+// Names of every length class the reader takes apart: held in place, read through the small buffer into a
+// block, and read into a block of their own.
+TEST(ScrambledFields, NamesOfEveryLengthRoundTripWithTheirHash) {
+    const std::u16string texts[] = {u"和",
+                                    u"上限值",
+                                    u"结果: 文本",
+                                    std::u16string(15, u'x'),
+                                    std::u16string(16, u'y'),
+                                    std::u16string(300, u'名')};
+    for (const std::u16string& text : texts) {
+        SCOPED_TRACE(text.size());
+        CMMem image;
+        CMemoryOutputStream out(image);
+        std::uint32_t writeKey = 77;
+        ASSERT_TRUE(WriteScrambledText(text.c_str(), out, &writeKey));
+        CMemoryInputStream in(image.GetData(), image.GetSize());
+        std::uint32_t readKey = 77;
+        CHashedName name;
+        name.SetText(u"an older and longer name");
+        ASSERT_TRUE(ReadScrambledText(name, in, &readKey));
+        EXPECT_EQ(std::u16string(name.GetText()), text);
+        EXPECT_EQ(name.GetHash(), HashWideText(text.c_str()));
+        EXPECT_EQ(name.IsInBlock(), std::int64_t(text.size()) > CHashedName::kUnitsInPlace);
+        EXPECT_EQ(readKey, writeKey);
+    }
+}
+
+// A text block is written as the text holds it: no block, a block of the terminator alone (what trimming a
+// text of blanks leaves) or the units with their terminator; the reader takes the first two as empty.
+TEST(ScrambledFields, TextBlocksKeepTheHeldFormAndRefuseUnterminatedOnes) {
+    CCompactText none, blanks, text;
+    blanks.Set(u"   ");
+    ASSERT_TRUE(blanks.Trim());
+    text.Set(u"注释 note");
+    CMMem image;
+    CMemoryOutputStream out(image);
+    std::uint32_t writeKey = 0;
+    for (const CCompactText* field : {&none, &blanks, &text})
+        ASSERT_TRUE(WriteScrambledTextBlock(*field, out, &writeKey));
+    EXPECT_EQ(Bytes(image).substr(0, 8), std::string("\0\0\0\0\x02\0\0\0", 8));  // the lengths: 0, then 2
+    EXPECT_EQ(image.GetSize(), 4 + 6 + 4 + 16);
+
+    CMemoryInputStream in(image.GetData(), image.GetSize());
+    std::uint32_t readKey = 0;
+    CCompactText read[3];
+    for (CCompactText& field : read) {
+        field.Set(u"old");
+        ASSERT_TRUE(ReadScrambledTextBlock(field, in, &readKey));
+    }
+    EXPECT_FALSE(read[0].IsHeld());
+    EXPECT_FALSE(read[1].IsHeld());
+    EXPECT_EQ(std::u16string(read[2].GetText()), u"注释 note");
+    EXPECT_EQ(readKey, writeKey);
+
+    const std::string unterminated("\x04\0\0\0a\0b\0", 8);
+    CMemoryInputStream bad(unterminated.data(), 8);
+    CCompactText refused;
+    refused.Set(u"old");
+    std::uint32_t key = 0;
+    EXPECT_FALSE(ReadScrambledTextBlock(refused, bad, &key));
+    EXPECT_EQ(bad.GetErrorCode(), kStreamMalformed);
+    EXPECT_FALSE(refused.IsHeld());
+}
+
 TEST(ScrambledFields, EachFieldDependsOnThoseBeforeIt) {
     auto image = [](const std::string& first) {
         CMMem bytes;
         CMemoryOutputStream out(bytes);
         std::uint32_t key = 99;
         WriteScrambledBlock(Block(first), out, &key);
-        WriteScrambledText(CWString(u"same"), out, &key);
+        WriteScrambledText(u"same", out, &key);
         return Bytes(bytes).substr(4 + first.size());
     };
     EXPECT_NE(image("abcd"), image("abce"));
@@ -146,7 +212,8 @@ TEST(ScrambledFields, HostileLengthsAreRefusedWithTheKeyUnchanged) {
         for (bool pooled : {false, true}) {
             CMemoryInputStream in(c.bytes.data(), static_cast<std::int64_t>(c.bytes.size()));
             std::uint32_t key = 5;
-            CWString text(u"before");
+            CHashedName text;
+            text.SetText(u"before");
             const WCHAR* slot = nullptr;
             bool read = pooled ? ReadScrambledPooledText(&slot, in, &key) : ReadScrambledText(text, in, &key);
             EXPECT_FALSE(read);

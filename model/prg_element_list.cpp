@@ -1,0 +1,48 @@
+// The element pointers of a group, a few in place and more in a growing block.
+#include "model/prg_element_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "port/heapkit/heapkit.h"
+
+void CPrgElementList::Insert(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
+    if (count <= 0) return;
+    constexpr std::size_t kItem = sizeof(CPrgElement*);
+    const std::int64_t total = m_count + count;
+    CPrgElement** data = Data();
+    const auto before = static_cast<std::size_t>(index), after = static_cast<std::size_t>(m_count - index);
+    if (total <= m_capacity) {
+        std::memmove(data + index + count, data + index, after * kItem);
+        std::memcpy(data + index, elements, static_cast<std::size_t>(count) * kItem);
+    } else {
+        const std::int64_t capacity = std::max<std::int64_t>(total, m_capacity + m_capacity / 2);
+        auto** block = static_cast<CPrgElement**>(_MAllocMemory(static_cast<std::size_t>(capacity) * kItem));
+        std::memcpy(block, data, before * kItem);
+        std::memcpy(block + index, elements, static_cast<std::size_t>(count) * kItem);
+        std::memcpy(block + index + count, data + index, after * kItem);
+        if (m_capacity > kInPlace) MFreeMemory(m_block);
+        m_block = block;
+        m_capacity = static_cast<std::uint32_t>(capacity);
+    }
+    m_count = static_cast<std::uint32_t>(total);
+}
+
+void CPrgElementList::Remove(std::int64_t first, std::int64_t count) {
+    if (count <= 0) return;
+    if (count == m_count) {
+        Free();
+        return;
+    }
+    CPrgElement** data = Data();
+    std::memmove(data + first, data + first + count,
+                 static_cast<std::size_t>(m_count - first - count) * sizeof(CPrgElement*));
+    m_count -= static_cast<std::uint32_t>(count);
+}
+
+void CPrgElementList::Free() {
+    if (m_capacity > kInPlace) MFreeMemory(m_block);
+    m_count = 0;
+    m_capacity = kInPlace;
+    m_inPlace[0] = m_inPlace[1] = nullptr;
+}

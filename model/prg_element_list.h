@@ -1,0 +1,40 @@
+// CPrgElementList: the element pointers of a group. Most groups of a program are the operands of one
+// operator, one or two elements: up to two pointers are held in place, more in a block that grows by half
+// its size, so that a long group costs amortised constant time per insertion.
+#pragma once
+
+#include <cstdint>
+
+class CPrgElement;
+
+class CPrgElementList {
+public:
+    static constexpr std::int64_t kInPlace = 2;
+
+    CPrgElementList() = default;
+    ~CPrgElementList() { Free(); }
+    CPrgElementList(const CPrgElementList&) = delete;
+    CPrgElementList& operator=(const CPrgElementList&) = delete;
+
+    std::int64_t GetCount() const { return m_count; }
+    std::int64_t GetCapacity() const { return m_capacity; }
+    CPrgElement* const* GetData() const { return m_capacity > kInPlace ? m_block : m_inPlace; }
+    CPrgElement* GetAt(std::int64_t index) const { return GetData()[index]; }
+
+    // Inserts count pointers at the index (0 to the count).
+    void Insert(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
+    // Removes count pointers from first on (a range within the list); an emptied list gives up its block.
+    void Remove(std::int64_t first, std::int64_t count);
+    // Empties the list and gives up its block.
+    void Free();
+
+private:
+    CPrgElement** Data() { return m_capacity > kInPlace ? m_block : m_inPlace; }
+
+    std::uint32_t m_count = 0;
+    std::uint32_t m_capacity = kInPlace;
+    union {
+        CPrgElement* m_inPlace[kInPlace] = {};
+        CPrgElement** m_block;
+    };
+};

@@ -1,0 +1,79 @@
+// The element pointers of a group: two held in place, more in a block that grows by half; checked against
+// a plain vector over random insertions and removals, with the block given up when the list empties.
+#include "model/prg_element_list.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// Distinct fake addresses: the list never looks through its pointers.
+CPrgElement* Fake(std::uintptr_t n) { return reinterpret_cast<CPrgElement*>((n + 1) * 16); }
+
+void ExpectSame(const CPrgElementList& list, const std::vector<CPrgElement*>& plain) {
+    ASSERT_EQ(list.GetCount(), std::int64_t(plain.size()));
+    for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(list.GetAt(std::int64_t(i)), plain[i]) << i;
+    EXPECT_GE(list.GetCapacity(), list.GetCount());
+}
+
+}  // namespace
+
+TEST(PrgElementListTest, SmallListsStayInPlaceAndEmptiedListsGiveUpTheirBlock) {
+    CPrgElementList list;
+    CPrgElement* two[] = {Fake(1), Fake(2)};
+    list.Insert(0, two, 2);
+    EXPECT_EQ(list.GetCapacity(), CPrgElementList::kInPlace);
+    CPrgElement* third = Fake(3);
+    list.Insert(1, &third, 1);
+    EXPECT_GT(list.GetCapacity(), CPrgElementList::kInPlace);
+    ExpectSame(list, {Fake(1), Fake(3), Fake(2)});
+    list.Remove(0, 3);
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetCapacity(), CPrgElementList::kInPlace);
+    list.Insert(0, two, 1);  // reused in place after the block went
+    ExpectSame(list, {Fake(1)});
+}
+
+TEST(PrgElementListTest, LongListsGrowGeometrically) {
+    CPrgElementList list;
+    int grown = 0;
+    for (std::uintptr_t i = 0; i < 100000; ++i) {
+        const std::int64_t capacity = list.GetCapacity();
+        CPrgElement* e = Fake(i);
+        list.Insert(list.GetCount(), &e, 1);
+        grown += list.GetCapacity() != capacity;
+    }
+    EXPECT_LT(grown, 40);  // growth by half: about log1.5(100000) blocks
+    EXPECT_LT(list.GetCapacity(), 100000 * 3 / 2 + 2);
+    EXPECT_EQ(list.GetAt(99999), Fake(99999));
+}
+
+TEST(PrgElementListTest, AgreesWithAVectorOnRandomEdits) {
+    std::mt19937 random(80);
+    for (int round = 0; round < 20; ++round) {
+        CPrgElementList list;
+        std::vector<CPrgElement*> plain;
+        std::uintptr_t next = 0;
+        for (int step = 0; step < 400; ++step) {
+            const bool insert = plain.empty() || random() % 3 != 0;
+            if (insert) {
+                const std::size_t at = random() % (plain.size() + 1);
+                const std::size_t count = 1 + random() % (random() % 4 == 0 ? 20 : 2);
+                std::vector<CPrgElement*> run;
+                for (std::size_t k = 0; k < count; ++k) run.push_back(Fake(next++));
+                list.Insert(std::int64_t(at), run.data(), std::int64_t(count));
+                plain.insert(plain.begin() + std::ptrdiff_t(at), run.begin(), run.end());
+            } else {
+                const std::size_t first = random() % plain.size();
+                const std::size_t count = 1 + random() % (plain.size() - first);
+                list.Remove(std::int64_t(first), std::int64_t(count));
+                plain.erase(plain.begin() + std::ptrdiff_t(first),
+                            plain.begin() + std::ptrdiff_t(first + count));
+            }
+            ExpectSame(list, plain);
+            if (plain.empty()) EXPECT_EQ(list.GetCapacity(), CPrgElementList::kInPlace);
+        }
+    }
+}
