@@ -15,6 +15,8 @@
 
 #include "ide/welcome/welcome_page_message.h"
 
+// The host's end of the channel: its descriptor 3.
+inline constexpr int kPageHostChannelFd = 3;
 inline constexpr std::uint32_t kPageHostDataRequest = 0x8001;
 inline constexpr std::uint32_t kPageHostCopyData = 0x004A;
 inline constexpr std::uint32_t kPageHostCopyDataTag = 0x12D12AB;

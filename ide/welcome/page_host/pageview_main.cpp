@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "ide/welcome/page_host/page_host_channel.h"
 #include "ide/welcome/page_host/page_host_packet.h"
 #include "ide/welcome/welcome_page_message.h"
+#include "port/packet_channel.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     if (!text) return;
     const CWelcomePageMessage message = ParseWelcomePageMessage(ToUtf16(text));
     g_free(text);
-    if (message.kind != CWelcomePageMessage::kNone) SendPageHostPacket(kPageHostChannelFd, MakePageHostPacket(message));
+    if (message.kind != CWelcomePageMessage::kNone) SendChannelPacket(kPageHostChannelFd, MakePageHostPacket(message));
 }
 
 // Each script of the IDE runs in the page; the end of the channel ends the host.
@@ -78,9 +78,9 @@ gboolean OnChannel(gint fd, GIOCondition, gpointer data) {
     const auto* host = static_cast<const CPageHost*>(data);
     std::string packet;
     for (;;) {
-        const PageHostReceive received = ReceivePageHostPacket(fd, packet, true);
-        if (received == PageHostReceive::kNothing) return G_SOURCE_CONTINUE;
-        if (received == PageHostReceive::kEnd) break;
+        const ChannelReceive received = ReceiveChannelPacket(fd, packet, true);
+        if (received == ChannelReceive::kNothing) return G_SOURCE_CONTINUE;
+        if (received == ChannelReceive::kEnd) break;
         std::u16string script;
         if (!ReadPageScriptPacket(packet, script)) continue;
         gchar* text = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(script.c_str()),

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "ide/welcome/page_host/page_host_channel.h"
 #include "ide/welcome/page_host/page_host_packet.h"
+#include "port/packet_channel.h"
 
 namespace {
 
@@ -98,28 +98,28 @@ TEST(PageHostPacket, ScriptsCarryTheirTextAndTheViewsHandle) {
 
 TEST(PageHostChannel, KeepsPacketsWholeAndTellsItsEnd) {
     int ends[2];
-    ASSERT_TRUE(MakePageHostChannel(ends));
+    ASSERT_TRUE(MakePacketChannel(ends));
     std::string packet;
-    EXPECT_EQ(ReceivePageHostPacket(ends[0], packet, true), PageHostReceive::kNothing);
+    EXPECT_EQ(ReceiveChannelPacket(ends[0], packet, true), ChannelReceive::kNothing);
     // Packets of any size within the socket's buffer arrive one by one, each whole.
     const std::string large = MakePageScriptPacket(7, std::u16string(60000, u'鹅'));
     const std::string small = MakePageHostPacket(Request(3));
-    ASSERT_TRUE(SendPageHostPacket(ends[1], large));
-    ASSERT_TRUE(SendPageHostPacket(ends[1], small));
-    ASSERT_EQ(ReceivePageHostPacket(ends[0], packet, false), PageHostReceive::kPacket);
+    ASSERT_TRUE(SendChannelPacket(ends[1], large));
+    ASSERT_TRUE(SendChannelPacket(ends[1], small));
+    ASSERT_EQ(ReceiveChannelPacket(ends[0], packet, false), ChannelReceive::kPacket);
     EXPECT_TRUE(packet == large);
-    ASSERT_EQ(ReceivePageHostPacket(ends[0], packet, true), PageHostReceive::kPacket);
+    ASSERT_EQ(ReceiveChannelPacket(ends[0], packet, true), ChannelReceive::kPacket);
     EXPECT_TRUE(packet == small);
-    EXPECT_EQ(ReceivePageHostPacket(ends[0], packet, true), PageHostReceive::kNothing);
+    EXPECT_EQ(ReceiveChannelPacket(ends[0], packet, true), ChannelReceive::kNothing);
     // A packet larger than the buffer is refused, not cut.
-    EXPECT_FALSE(SendPageHostPacket(ends[1], std::string(64 << 20, 'x')));
+    EXPECT_FALSE(SendChannelPacket(ends[1], std::string(64 << 20, 'x')));
     // The other end closed: what was sent still arrives, then the end; sending to a closed end fails
     // without a signal.
-    ASSERT_TRUE(SendPageHostPacket(ends[1], small));
+    ASSERT_TRUE(SendChannelPacket(ends[1], small));
     close(ends[1]);
-    EXPECT_EQ(ReceivePageHostPacket(ends[0], packet, true), PageHostReceive::kPacket);
-    EXPECT_EQ(ReceivePageHostPacket(ends[0], packet, true), PageHostReceive::kEnd);
-    EXPECT_EQ(ReceivePageHostPacket(ends[0], packet, false), PageHostReceive::kEnd);
-    EXPECT_FALSE(SendPageHostPacket(ends[0], small));
+    EXPECT_EQ(ReceiveChannelPacket(ends[0], packet, true), ChannelReceive::kPacket);
+    EXPECT_EQ(ReceiveChannelPacket(ends[0], packet, true), ChannelReceive::kEnd);
+    EXPECT_EQ(ReceiveChannelPacket(ends[0], packet, false), ChannelReceive::kEnd);
+    EXPECT_FALSE(SendChannelPacket(ends[0], small));
     close(ends[0]);
 }

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "ide/welcome/page_host/page_host_channel.h"
 #include "ide/welcome/page_host/page_host_packet.h"
 #include "ide/welcome/welcome_page_host.h"
+#include "port/packet_channel.h"
 #include "port/process.h"
 #include "port/toolkit_symbol.h"
 #include "ui/wx_convert.h"
@@ -66,7 +66,7 @@ bool CPageHostWindow::MakeSocket(wxWindow* view) {
 
 bool CPageHostWindow::StartProgram(const std::string& program, COLORREF background, const std::string& pageAddress) {
     int ends[2];
-    if (!MakePageHostChannel(ends)) return false;
+    if (!MakePacketChannel(ends)) return false;
     ProcessStartInfo info;
     info.argv = {program, Hex(m_socketId), Hex(background), pageAddress};
     info.passedFd = ends[1];
@@ -87,19 +87,19 @@ bool CPageHostWindow::StartProgram(const std::string& program, COLORREF backgrou
 // A script goes to the program; without the channel it is not taken.
 void CPageHostWindow::OnScript(wxCommandEvent& event) {
     const std::u16string script = FromWxString(event.GetString());
-    if (m_channel < 0 || !SendPageHostPacket(m_channel, MakePageScriptPacket(m_socketId, script))) event.Skip();
+    if (m_channel < 0 || !SendChannelPacket(m_channel, MakePageScriptPacket(m_socketId, script))) event.Skip();
 }
 
 void CPageHostWindow::OnChannel() {
     std::string packet;
     for (;;) {
-        switch (ReceivePageHostPacket(m_channel, packet, true)) {
-            case PageHostReceive::kPacket:
+        switch (ReceiveChannelPacket(m_channel, packet, true)) {
+            case ChannelReceive::kPacket:
                 PassPageMessageToView(GetParent(), ReadPageHostPacket(packet));
                 break;
-            case PageHostReceive::kNothing:
+            case ChannelReceive::kNothing:
                 return;
-            case PageHostReceive::kEnd:
+            case ChannelReceive::kEnd:
                 CloseChannel();
                 return;
         }

@@ -1,34 +1,34 @@
-// The page host's channel over a pair of packet sockets.
-#include "ide/welcome/page_host/page_host_channel.h"
+// A packet channel over a pair of local packet sockets.
+#include "port/packet_channel.h"
 
 #include <sys/socket.h>
 
 #include <cerrno>
 
-bool MakePageHostChannel(int ends[2]) {
+bool MakePacketChannel(int ends[2]) {
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) == 0) return true;
     ends[0] = ends[1] = -1;
     return false;
 }
 
-PageHostReceive ReceivePageHostPacket(int fd, std::string& packet, bool dontWait) {
+ChannelReceive ReceiveChannelPacket(int fd, std::string& packet, bool dontWait) {
     const int wait = dontWait ? MSG_DONTWAIT : 0;
     for (;;) {
         // The packet's size first, then the packet itself.
         char probe = 0;
         const ssize_t size = recv(fd, &probe, 1, MSG_PEEK | MSG_TRUNC | wait);
         if (size < 0 && errno == EINTR) continue;
-        if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return PageHostReceive::kNothing;
-        if (size <= 0) return PageHostReceive::kEnd;
+        if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ChannelReceive::kNothing;
+        if (size <= 0) return ChannelReceive::kEnd;
         packet.resize(static_cast<std::size_t>(size));
         const ssize_t read = recv(fd, packet.data(), packet.size(), wait);
         if (read < 0 && errno == EINTR) continue;
-        if (read != size) return PageHostReceive::kEnd;
-        return PageHostReceive::kPacket;
+        if (read != size) return ChannelReceive::kEnd;
+        return ChannelReceive::kPacket;
     }
 }
 
-bool SendPageHostPacket(int fd, const std::string& packet) {
+bool SendChannelPacket(int fd, const std::string& packet) {
     for (;;) {
         const ssize_t sent = send(fd, packet.data(), packet.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR) continue;
