@@ -184,7 +184,8 @@ TEST(CompileQueue, FindModulesOfFileReportsTheRunningRequestsModules) {
 }
 
 // Worker threads ask and queue while the user-interface thread swaps requests in and out and drains;
-// every answer is either nothing or the whole module list of one request.
+// every answer is either nothing or the whole module list of one request. Each worker asks a bounded
+// number of times: a lock that lets the workers in first must not grow the queue without end.
 TEST(CompileQueue, FindModulesOfFileRacesRequestSwapsCleanly) {
     CCompileQueue queue;
     std::atomic<bool> done{false};
@@ -192,7 +193,7 @@ TEST(CompileQueue, FindModulesOfFileRacesRequestSwapsCleanly) {
     std::vector<std::thread> workers;
     for (int w = 0; w < 3; ++w)
         workers.emplace_back([&] {
-            while (!done.load()) {
+            for (int asked = 0; asked < 20000 && !done.load(); ++asked) {
                 CNameCollector found;
                 queue.FindModulesOfFile(u"\\l\\a.q", &found);
                 if (!found.names.empty() && found.names.size() != 2) ++partial;
