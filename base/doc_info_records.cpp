@@ -14,7 +14,7 @@ namespace {
 bool EntryBefore(const DocStructSortEntry& a, const DocStructSortEntry& b) {
     if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
     if (a.nameKey != b.nameKey) return a.nameKey < b.nameKey;
-    return CompareTextNoCase(a.item->m_name, b.item->m_name) < 0;
+    return CompareTextNoCase(a.name, b.name) < 0;
 }
 
 }  // namespace
@@ -96,9 +96,10 @@ void CAutoReleaseDocStructItemSortArray::SortItems() {
     if (count < 2) return;
     std::vector<DocStructSortEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i)
-        entries[i] = {first[i]->m_kindIndex, DocStructNameKey(first[i]->m_name), first[i]};
+        entries[i] = {first[i]->m_kindIndex, std::uint32_t(i), DocStructNameKey(first[i]->m_name), first[i]->m_name};
     SortDocStructEntries(entries.data(), count);
-    for (std::size_t i = 0; i < count; ++i) first[i] = entries[i].item;
+    const std::vector<CQDocStructItem*> unsorted(first, first + count);
+    for (std::size_t i = 0; i < count; ++i) first[i] = unsorted[entries[i].place];
 }
 
 CQDocStructInfo::~CQDocStructInfo() {
