@@ -95,8 +95,10 @@ void CAutoReleaseDocStructItemSortArray::SortItems() {
     const auto count = static_cast<std::size_t>(GetCount());
     if (count < 2) return;
     std::vector<DocStructSortEntry> entries(count);
-    for (std::size_t i = 0; i < count; ++i)
-        entries[i] = {first[i]->m_kindIndex, std::uint32_t(i), DocStructNameKey(first[i]->m_name), first[i]->m_name};
+    for (std::size_t i = 0; i < count; ++i) {
+        const CQDocStructItem& item = *first[i];
+        entries[i] = {item.m_kindIndex, std::uint32_t(i), DocStructNameKey(item.m_name), item.m_name};
+    }
     SortDocStructEntries(entries.data(), count);
     const std::vector<CQDocStructItem*> unsorted(first, first + count);
     for (std::size_t i = 0; i < count; ++i) first[i] = unsorted[entries[i].place];

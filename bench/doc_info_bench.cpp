@@ -75,7 +75,8 @@ struct GeneratedPair {
     }
 };
 
-void ReportRounds(benchmark::State& state, double goal, int rounds, const std::function<Measure(int)>& timeOnce) {
+void ReportRounds(benchmark::State& state, double goal, int rounds,
+                  const std::function<Measure(int)>& timeOnce) {
     ReportInterleavedAgainstAnchor(state, goal, kSizes, rounds, timeOnce);
 }
 
@@ -120,7 +121,8 @@ BENCHMARK(BM_ComponentDataAgainstPackedForm)->Iterations(1)->Unit(benchmark::kMi
 void BM_MergeTenAgainstOne(benchmark::State& state) {
     std::vector<CPrgDocData*> parts[2];
     for (int k = 0; k < 2; ++k)
-        for (std::uint32_t seed = 1; seed <= 10; ++seed) parts[k].push_back(LoadGenerated(kSizes[k] / 10, seed));
+        for (std::uint32_t seed = 1; seed <= 10; ++seed)
+            parts[k].push_back(LoadGenerated(kSizes[k] / 10, seed));
     const GeneratedPair whole(1);
     ReportRounds(state, 1.5, kLongRounds, [&](int k) {
         CMMem bytes;
@@ -258,7 +260,8 @@ struct GeneratedProject {
 
 void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
     constexpr std::int64_t kClassCounts[2] = {1000, 10000};
-    const GeneratedProject projects[2] = {GeneratedProject(kClassCounts[0]), GeneratedProject(kClassCounts[1])};
+    const GeneratedProject projects[2] = {GeneratedProject(kClassCounts[0]),
+                                          GeneratedProject(kClassCounts[1])};
     BenchLinkHelper helper;
     std::int64_t written[2] = {}, textForm[2] = {};
     ReportInterleavedAgainstAnchor(state, 3.0, kClassCounts, kRounds, [&](int k) {

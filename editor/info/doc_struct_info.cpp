@@ -138,7 +138,7 @@ void AddStructChildItems(OutlineBuild& build, std::int32_t parent, const CPrgEle
     sorting.clear();
     for (std::size_t k = first; k < pending.size(); ++k) {
         const ItemDraft& child = build.items[std::size_t(pending[k])];
-        sorting.push_back(DocStructSortEntry{child.kindIndex, std::uint32_t(pending[k]), child.nameKey, child.name});
+        sorting.push_back({child.kindIndex, std::uint32_t(pending[k]), child.nameKey, child.name});
     }
     SortDocStructEntries(sorting.data(), sorting.size());
     ItemDraft& draft = build.items[std::size_t(parent)];

@@ -54,7 +54,8 @@ private:
         PutString(key, escape);
         m_run.Put(u": "sv);
     }
-    void StringKey(std::int64_t depth, bool& hasKey, const WCHAR* key, const WCHAR* value, bool escapeKey = false) {
+    void StringKey(std::int64_t depth, bool& hasKey, const WCHAR* key, const WCHAR* value,
+                   bool escapeKey = false) {
         Key(depth, hasKey, key, escapeKey);
         PutString(value, true);
     }
@@ -71,8 +72,8 @@ private:
         m_run.PutChar(u'"');
     }
     void WriteAttributeKeys(const CPrgElement& element, std::int64_t depth, bool& hasKey);
-    void WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key, const CPrgElementGroup* group, int kind,
-                    bool publicOnly);
+    void WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key, const CPrgElementGroup* group,
+                    int kind, bool publicOnly);
 
     const CPrgDocData& m_data;
     TextRun& m_run;
@@ -108,13 +109,14 @@ bool IsArrayMember(const CPrgElement& member, int kind, bool publicOnly) {
     return kind != kPrgKindMethod || member.GetMethodType() != kPrgMethodEventReceiver;
 }
 
-void JsonWriter::WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key, const CPrgElementGroup* group,
-                            int kind, bool publicOnly) {
+void JsonWriter::WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key,
+                            const CPrgElementGroup* group, int kind, bool publicOnly) {
     if (!group) return;
     bool opened = false;
     FetchGroupStart(*group);
     for (std::int64_t i = 0; i < group->GetCount(); ++i) {
         FetchAhead(*group, i);
+        if (kind == kPrgKindMethod) FetchParametersAhead(*group, i);
         const CPrgElement& member = *group->GetAt(i);
         if (!IsArrayMember(member, kind, publicOnly)) continue;
         if (!opened) {
@@ -160,7 +162,8 @@ void JsonWriter::WriteObject(const CPrgElement& element, std::int64_t depth) {
     if (kind == kPrgKindVariable && !parameter && (element.GetModifiers() & PRG_MOD_REFERENCE))
         TrueKey(depth, hasKey, u"reference");
     if (kind == kPrgKindMethod) {
-        if (const WCHAR* type = MethodTypeValue(element.GetMethodType())) StringKey(depth, hasKey, u"type", type);
+        if (const WCHAR* type = MethodTypeValue(element.GetMethodType()))
+            StringKey(depth, hasKey, u"type", type);
     }
     if (IsPrgTypedKind(kind) && !IsEmptyText(element.GetDataTypeText()))
         StringKey(depth, hasKey, u"data type", element.GetDataTypeText());

@@ -8,8 +8,8 @@
 #include "base/doc_text.h"
 #include "base/lang_table.h"
 #include "base/text_array.h"
-#include "editor/info/interface_description.h"
 #include "editor/info/fetch_ahead.h"
+#include "editor/info/interface_description.h"
 #include "editor/info/interface_texts.h"
 #include "editor/info/text_run.h"
 #include "editor/view/method_format_text.h"
@@ -353,7 +353,8 @@ bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterf
     PutLine(run, u"* **类型:** "sv, KindLabel(element), false);
     PutLine(run, u"* **名称:** "sv, element.GetName(), true);
     if (!typeText.IsEmpty())
-        PutLine(run, kind == kPrgKindMethod ? u"* **返回值数据类型:** "sv : u"* **数据类型:** "sv, typeText.GetText(), true);
+        PutLine(run, kind == kPrgKindMethod ? u"* **返回值数据类型:** "sv : u"* **数据类型:** "sv,
+                typeText.GetText(), true);
     if (kind == kPrgKindMethod) {
         const CPrgElementGroup* parameters = element.GetChildGroupIfAny(0);
         bool listed = false;
@@ -379,7 +380,8 @@ bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterf
     if (!description.IsEmpty()) PutLine(run, u"* **描述:** "sv, description.GetText(), false);
     if (kind == kPrgKindMethod) {
         CWString result;
-        if (!IsEmptyText(JoinRemarkLines(value, result))) PutLine(run, u"* **返回值描述:** "sv, result.GetText(), false);
+        if (!IsEmptyText(JoinRemarkLines(value, result)))
+            PutLine(run, u"* **返回值描述:** "sv, result.GetText(), false);
     }
     WriteRelatedSamples(qualified.GetText(), param, run);
 
@@ -396,8 +398,17 @@ bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterf
         if (const int pass = MemberPass(member)) described.emplace_back(pass, &member);
     }
     for (int pass = 1; pass <= 5; ++pass)
-        for (const auto& [memberPass, member] : described)
-            if (memberPass == pass) WriteMarkdown(*member, run, param);
+        for (std::size_t i = 0; i < described.size(); ++i) {
+            if (described[i].first != pass) continue;
+            // The parameters of the next method the pass describes, asked for while this one is written.
+            for (std::size_t next = i + 1; next < described.size(); ++next)
+                if (described[next].first == pass) {
+                    if (const CPrgElementGroup* parameters = ParameterGroupOfMethod(*described[next].second))
+                        FetchGroupStart(*parameters);
+                    break;
+                }
+            WriteMarkdown(*described[i].second, run, param);
+        }
     return true;
 }
 
