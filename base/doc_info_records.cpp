@@ -14,7 +14,7 @@ namespace {
 bool EntryBefore(const DocStructSortEntry& a, const DocStructSortEntry& b) {
     if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
     if (a.nameKey != b.nameKey) return a.nameKey < b.nameKey;
-    return CompareTextNoCase(a.item->m_name, b.item->m_name) < 0;
+    return CompareTextNoCase(a.name, b.name) < 0;
 }
 
 }  // namespace
@@ -95,10 +95,13 @@ void CAutoReleaseDocStructItemSortArray::SortItems() {
     const auto count = static_cast<std::size_t>(GetCount());
     if (count < 2) return;
     std::vector<DocStructSortEntry> entries(count);
-    for (std::size_t i = 0; i < count; ++i)
-        entries[i] = {first[i]->m_kindIndex, DocStructNameKey(first[i]->m_name), first[i]};
+    for (std::size_t i = 0; i < count; ++i) {
+        const CQDocStructItem& item = *first[i];
+        entries[i] = {item.m_kindIndex, std::uint32_t(i), DocStructNameKey(item.m_name), item.m_name};
+    }
     SortDocStructEntries(entries.data(), count);
-    for (std::size_t i = 0; i < count; ++i) first[i] = entries[i].item;
+    const std::vector<CQDocStructItem*> unsorted(first, first + count);
+    for (std::size_t i = 0; i < count; ++i) first[i] = unsorted[entries[i].place];
 }
 
 CQDocStructInfo::~CQDocStructInfo() {

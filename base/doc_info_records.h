@@ -70,11 +70,13 @@ private:
 // Outline items in list order: the smaller kind index first, then the name without regard to ASCII case.
 int CompareDocStructItems(const CQDocStructItem* a, const CQDocStructItem* b);
 
-// An item with what the list order reads first: its kind index and DocStructNameKey of its name.
+// What the list order reads of an item: its kind index, DocStructNameKey of its name and the name, with
+// the item's place in the caller's list.
 struct DocStructSortEntry {
     std::int32_t kindIndex;
+    std::uint32_t place;
     std::uint64_t nameKey;
-    CQDocStructItem* item;
+    const WCHAR* name;
 };
 
 // The first four units of a name folded to ASCII lower case, packed so that comparing two keys compares
@@ -82,7 +84,8 @@ struct DocStructSortEntry {
 std::uint64_t DocStructNameKey(const WCHAR* name);
 
 // Orders entries as CompareDocStructItems orders their items; names are read only where the keys are
-// equal, so a caller that made the keys while the names were at hand spares reading them again.
+// equal, so a caller that made the keys while the names were at hand spares reading them again. No item
+// is read: a list is ordered before its items exist.
 void SortDocStructEntries(DocStructSortEntry* first, std::size_t count);
 
 // The child list of an outline item: it owns one reference to each item and cuts the parent link of

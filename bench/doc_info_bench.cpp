@@ -10,8 +10,10 @@
 // - the JSON and the Markdown interface of the document against writing its text form (goal 1.5);
 // - the class list (slot 20) against numbering the document's lines (goal 1);
 // - the help markup and the help site's fragments of every class of a project of 1,000 and 10,000
-//   classes in base chains of up to 8 classes that cross document boundaries, against writing the project's text form once (goal 3), with the units the
-//   descriptions write per unit of the text form.
+//   classes in base chains of up to 8 classes that cross document boundaries, against writing the
+//   project's text form once (goal 3), with the units the descriptions write per unit of the text form.
+// Both sizes are prepared first and timed in rounds that take them in turn; each timing is in the
+// thread's CPU time, and the report takes the median round.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,14 +57,34 @@ std::int64_t CountItems(const CQDocStructItem* item) {
 using Measure = AnchorMeasure;
 constexpr std::int64_t kSizes[2] = {10000, 100000};
 constexpr int kOutlineRuns = 21;
+// Every measurement times both sizes in rounds that take the sizes in turn (small, large, small, ...), so
+// that a slower stretch of the loaded machine falls on both alike, and reports the median round.
+constexpr int kRounds = 5;
+// Work of seconds per run is timed in fewer rounds, single runs of microseconds in more.
+constexpr int kLongRounds = 3;
+constexpr int kSingleRunRounds = 11;
 
-void Report(benchmark::State& state, double goal, const std::function<Measure(std::int64_t)>& measure) {
-    ReportAgainstAnchor(state, goal, kSizes, measure);
+// Both documents of a measurement, loaded before the first round.
+struct GeneratedPair {
+    CPrgDocData* docs[2];
+    explicit GeneratedPair(std::uint32_t seed) {
+        for (int k = 0; k < 2; ++k) docs[k] = LoadGenerated(kSizes[k], seed);
+    }
+    ~GeneratedPair() {
+        for (CPrgDocData* doc : docs) doc->Release();
+    }
+};
+
+void ReportRounds(benchmark::State& state, double goal, int rounds,
+                  const std::function<Measure(int)>& timeOnce) {
+    ReportInterleavedAgainstAnchor(state, goal, kSizes, rounds, timeOnce);
 }
 
 void BM_OutlineAgainstNumbering(benchmark::State& state) {
-    Report(state, 1.5, [&state](std::int64_t lines) {
-        CPrgDocData* doc = LoadGenerated(lines, 1);
+    const GeneratedPair pair(1);
+    std::int64_t outlineBytes[2] = {};
+    ReportRounds(state, 1.5, kRounds, [&](int k) {
+        CPrgDocData* doc = pair.docs[k];
         Measure m;
         // Both take milliseconds or less: the median of many runs in the thread's CPU time, not one run
         // that may pay for the first touch or another process's turn.
@@ -73,81 +95,85 @@ void BM_OutlineAgainstNumbering(benchmark::State& state) {
         });
         m.anchor = MedianCpuSeconds(kOutlineRuns, [&] { doc->RenumberLines(); });
         if (!info) std::abort();
-        state.counters["outline_bytes_" + std::to_string(lines)] =
-            static_cast<double>(CountItems(info->m_rootItem) * sizeof(CQDocStructItem));
+        outlineBytes[k] = CountItems(info->m_rootItem) * std::int64_t(sizeof(CQDocStructItem));
         info->Release();
-        doc->Release();
         return m;
     });
+    for (int k = 0; k < 2; ++k)
+        state.counters["outline_bytes_" + std::to_string(kSizes[k])] = static_cast<double>(outlineBytes[k]);
 }
 BENCHMARK(BM_OutlineAgainstNumbering)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ComponentDataAgainstPackedForm(benchmark::State& state) {
-    Report(state, 1.1, [](std::int64_t lines) {
-        CPrgDocData* doc = LoadGenerated(lines, 1);
+    const GeneratedPair pair(1);
+    ReportRounds(state, 1.1, kLongRounds, [&](int k) {
+        CPrgDocData* doc = pair.docs[k];
         CMMem bytes;
         Measure m;
         // Seconds of work in one thread: its CPU time, which other processes' turns do not stretch.
         m.anchor = CpuSeconds([&] { doc->SavePackedForm(bytes); });
         m.operation = CpuSeconds([&] { doc->GenerateComponentData(bytes); });
-        doc->Release();
         return m;
     });
 }
 BENCHMARK(BM_ComponentDataAgainstPackedForm)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MergeTenAgainstOne(benchmark::State& state) {
-    Report(state, 1.5, [](std::int64_t lines) {
-        std::vector<CPrgDocData*> parts;
-        for (std::uint32_t seed = 1; seed <= 10; ++seed) parts.push_back(LoadGenerated(lines / 10, seed));
-        CPrgDocData* whole = LoadGenerated(lines, 1);
+    std::vector<CPrgDocData*> parts[2];
+    for (int k = 0; k < 2; ++k)
+        for (std::uint32_t seed = 1; seed <= 10; ++seed)
+            parts[k].push_back(LoadGenerated(kSizes[k] / 10, seed));
+    const GeneratedPair whole(1);
+    ReportRounds(state, 1.5, kLongRounds, [&](int k) {
         CMMem bytes;
         Measure m;
         m.operation = CpuSeconds([&] {
-            if (CPrgDocData::MergeGenerateComponentData(parts.data(), 10, bytes)) std::abort();
+            if (CPrgDocData::MergeGenerateComponentData(parts[k].data(), 10, bytes)) std::abort();
         });
-        m.anchor = CpuSeconds([&] { whole->GenerateComponentData(bytes); });
-        for (CPrgDocData* doc : parts) doc->Release();
-        whole->Release();
+        m.anchor = CpuSeconds([&] { whole.docs[k]->GenerateComponentData(bytes); });
         return m;
     });
+    for (const auto& list : parts)
+        for (CPrgDocData* doc : list) doc->Release();
 }
 BENCHMARK(BM_MergeTenAgainstOne)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_InterfaceAgainstSourceText(benchmark::State& state) {
-    Report(state, 1.5, [](std::int64_t lines) {
-        CPrgDocData* doc = LoadGenerated(lines, 1);
+    const GeneratedPair pair(1);
+    ReportRounds(state, 1.5, kRounds, [&](int k) {
+        CPrgDocData* doc = pair.docs[k];
         CWString json, markdown, text;
         CAddDocInterfaceInfoParam param;
         Measure m;
-        // A millisecond at the small size: the median of a few runs, not one run that may pay for the
-        // first touch or a time slice of another process.
-        m.operation = MedianSeconds(5, [&] {
+        // A fraction of a millisecond at the small size: the median of several runs in the thread's CPU
+        // time, not one run that may pay for the first touch or a time slice of another process.
+        m.operation = MedianCpuSeconds(9, [&] {
             json.Free();
             markdown.Free();
             BuildInterfaceDescription(*doc, json, nullptr);
             BuildInterfaceDescription(*doc, markdown, &param);
         });
-        m.anchor = MedianSeconds(5, [&] {
+        m.anchor = MedianCpuSeconds(5, [&] {
             text.Free();
             doc->WriteSourceText(text);
         });
         if (json.IsEmpty() || markdown.IsEmpty()) std::abort();
-        doc->Release();
         return m;
     });
 }
 BENCHMARK(BM_InterfaceAgainstSourceText)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ClassListAgainstNumbering(benchmark::State& state) {
-    Report(state, 1.0, [](std::int64_t lines) {
-        CPrgDocData* doc = LoadGenerated(lines, 1);
+    const GeneratedPair pair(1);
+    // One run of each per round, as the solution tree asks once per change; single runs of tens of
+    // microseconds, so more rounds.
+    ReportRounds(state, 1.0, kSingleRunRounds, [&](int k) {
+        CPrgDocData* doc = pair.docs[k];
         CMMem records;
         Measure m;
-        m.operation = Seconds([&] { CollectClassList(doc->GetTopGroup(), records, true); });
-        m.anchor = Seconds([&] { doc->RenumberLines(); });
+        m.operation = CpuSeconds([&] { CollectClassList(doc->GetTopGroup(), records, true); });
+        m.anchor = CpuSeconds([&] { doc->RenumberLines(); });
         if (records.GetSize() == 0) std::abort();
-        doc->Release();
         return m;
     });
 }
@@ -206,11 +232,12 @@ std::u16string ProjectDocumentText(int document, std::int64_t classes) {
     return text;
 }
 
-void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
-    constexpr std::int64_t kClassCounts[2] = {1000, 10000};
-    ReportAgainstAnchor(state, 3.0, kClassCounts, [&state](std::int64_t classes) {
-        std::vector<CPrgDocData*> docs;
-        CPrgDocDataGroup group;
+// The documents of a generated project and the group made from them.
+struct GeneratedProject {
+    std::vector<CPrgDocData*> docs;
+    CPrgDocDataGroup group;
+
+    explicit GeneratedProject(std::int64_t classes) {
         for (int d = 0; d < kProjectDocuments; ++d) {
             auto* doc = new CPrgDocData(kPrgDocKindText);
             doc->Clear();
@@ -224,14 +251,28 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
             group.AddEntry(entry, true);
             docs.push_back(doc);
         }
-        BenchLinkHelper helper;
+    }
+    ~GeneratedProject() {
+        group.Clear();
+        for (CPrgDocData* doc : docs) doc->Release();
+    }
+};
+
+void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
+    constexpr std::int64_t kClassCounts[2] = {1000, 10000};
+    const GeneratedProject projects[2] = {GeneratedProject(kClassCounts[0]),
+                                          GeneratedProject(kClassCounts[1])};
+    BenchLinkHelper helper;
+    std::int64_t written[2] = {}, textForm[2] = {};
+    ReportInterleavedAgainstAnchor(state, 3.0, kClassCounts, kRounds, [&](int k) {
+        const std::vector<CPrgDocData*>& docs = projects[k].docs;
+        const CPrgDocDataGroup& group = projects[k].group;
         Measure m;
-        std::int64_t written = 0, textForm = 0;
         // Both take milliseconds at 1,000 classes: the median of a few runs, not one run that may pay for
         // the first touch; in the thread's CPU time, as the large size's runs take in other processes'
         // time slices on a busy machine and the small size's mostly do not.
         m.operation = MedianCpuSeconds(5, [&] {
-            written = 0;
+            written[k] = 0;
             CWString relations, summary, body;
             CQDocElementHtmlTexts texts;
             for (std::size_t d = 0; d < docs.size(); ++d) {
@@ -245,25 +286,26 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
                     body.Free();
                     BuildElementDescription(context, id, 0, 0, relations, summary, body);
                     BuildElementHtmlDoc(context, id, texts);
-                    written += relations.GetLength() + summary.GetLength() + body.GetLength() + TextsLength(texts);
+                    written[k] +=
+                        relations.GetLength() + summary.GetLength() + body.GetLength() + TextsLength(texts);
                 }
             }
         });
         m.anchor = MedianCpuSeconds(5, [&] {
-            textForm = 0;
+            textForm[k] = 0;
             for (CPrgDocData* doc : docs) {
                 CWString text;
                 doc->WriteSourceText(text);
-                textForm += text.GetLength();
+                textForm[k] += text.GetLength();
             }
         });
-        // What the descriptions write for each unit of the text form: every class lists the members of
-        // its whole base chain, so this grows with the chains' depth, not with the project.
-        state.counters["written_per_text_unit_" + std::to_string(classes)] = double(written) / double(textForm);
-        group.Clear();
-        for (CPrgDocData* doc : docs) doc->Release();
         return m;
     });
+    // What the descriptions write for each unit of the text form: every class lists the members of
+    // its whole base chain, so this grows with the chains' depth, not with the project.
+    for (int k = 0; k < 2; ++k)
+        state.counters["written_per_text_unit_" + std::to_string(kClassCounts[k])] =
+            double(written[k]) / double(textForm[k]);
 }
 BENCHMARK(BM_DescriptionsAgainstTextForm)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -75,7 +75,9 @@ bool CPrgElement::IsValidOutlineName(const WCHAR* name) const {
     } else if (end - name > kMaxOutlineNameLength || SkipNameTokenInRange(name, end) != end) {
         return false;
     }
-    return LookupLangTableEntryByKey(name, HashWideText(name), 0, kLangIdLast) == nullptr;
+    // The element's own name keeps its hash.
+    const std::uint32_t hash = name == GetName() ? GetNameHash() : HashWideText(name);
+    return LookupLangTableEntryByKey(name, hash, 0, kLangIdLast) == nullptr;
 }
 
 const WCHAR* CPrgElement::GetOutlineName() const {

@@ -4,6 +4,7 @@
 
 #include "base/ptr_array.h"
 #include "editor/info/doc_info_context.h"
+#include "editor/info/fetch_ahead.h"
 #include "model/prg_data_type.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
@@ -69,6 +70,10 @@ std::vector<ELEMENT_DOC_INFO> CollectBaseClasses(const DocInfoContext& context, 
         const bool libraryBase = context.IsLibraryElement(*base);
         if (!libraryClass || libraryBase) listed.push_back({base, key, libraryBase});
     }
+    // Every base's members are asked for before the first is read: the bases lie far apart in memory
+    // (in several documents), and the waits for them then overlap.
+    for (const Listed& base : listed)
+        if (const CPrgElementGroup* members = MemberGroupOfClass(*base.base)) FetchGroupStart(*members);
     std::vector<ELEMENT_DOC_INFO> bases(listed.size());
     for (std::size_t b = 0; b < listed.size(); ++b) {
         ELEMENT_DOC_INFO& info = bases[b];

@@ -1,6 +1,7 @@
-// Builds the outline of a program document. The walk drafts the items in walk order, then one store of
-// the exact size takes them all and each child list is sorted once, by sort keys the walk made while
-// each name was at hand; ordinals come from running counters of the walk, so the build stays linear.
+// Builds the outline of a program document. The walk drafts the items in walk order and sorts each child
+// list once, when its last child is drafted, by sort keys made while each name was at hand; then one
+// store of the exact size takes the items in one pass and the lists in another. Ordinals come from
+// running counters of the walk, so the build stays linear.
 #include "editor/info/doc_struct_info.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ struct OutlineBuild {
     bool publicOnly = false;
     std::int32_t documentCategory = -1;
     std::vector<ItemDraft> items;  // in walk order, the top item first
-    std::vector<std::int32_t> children;  // one run of draft indexes per parent
+    std::vector<std::int32_t> children;  // one run of draft indexes per parent, in list order
     // The children of the lists being filled, innermost last: each list takes its run from the end.
     std::vector<std::int32_t> pending;
     std::vector<WCHAR> categoryTexts;  // each text with its terminating zero
@@ -132,24 +133,19 @@ void AddStructChildItems(OutlineBuild& build, std::int32_t parent, const CPrgEle
             if (const CPrgElementGroup* members = e.GetChildGroupIfAny(1))
                 AddStructChildItems(build, item, *members, 0, siblingOrdinal);
     }
-    ItemDraft& draft = build.items[std::size_t(parent)];
-    draft.firstChild = std::int32_t(build.children.size());
-    draft.childCount = std::int32_t(pending.size() - first);
-    build.children.insert(build.children.end(), pending.begin() + std::ptrdiff_t(first), pending.end());
-    pending.resize(first);
-}
-
-// Writes the children of a draft into list in list order.
-void WriteSortedList(OutlineBuild& build, const ItemDraft& parent, CQDocStructItem* items, CQDocStructItem** list) {
+    // The list is ordered now, while its drafts are at hand, and goes into the child runs in list order.
     std::vector<DocStructSortEntry>& sorting = build.sorting;
     sorting.clear();
-    for (std::int32_t k = parent.firstChild, end = k + parent.childCount; k < end; ++k) {
-        const std::int32_t child = build.children[std::size_t(k)];
-        const ItemDraft& draft = build.items[std::size_t(child)];
-        sorting.push_back(DocStructSortEntry{draft.kindIndex, draft.nameKey, items + child});
+    for (std::size_t k = first; k < pending.size(); ++k) {
+        const ItemDraft& child = build.items[std::size_t(pending[k])];
+        sorting.push_back({child.kindIndex, std::uint32_t(pending[k]), child.nameKey, child.name});
     }
     SortDocStructEntries(sorting.data(), sorting.size());
-    for (std::size_t i = 0; i < sorting.size(); ++i) list[i] = sorting[i].item;
+    ItemDraft& draft = build.items[std::size_t(parent)];
+    draft.firstChild = std::int32_t(build.children.size());
+    draft.childCount = std::int32_t(sorting.size());
+    for (const DocStructSortEntry& entry : sorting) build.children.push_back(std::int32_t(entry.place));
+    pending.resize(first);
 }
 
 // The build of the calling thread. Its vectors keep their room from one outline to the next, so that a
@@ -191,12 +187,9 @@ CQDocStructInfo* MakeOutline(OutlineBuild& build, std::int64_t docKey) {
         item->m_kindIndex = draft.kindIndex;
         item->m_name = draft.name;
         if (draft.category >= 0) item->m_category = texts + draft.category;
+        if (draft.childCount) item->m_children.UseItemsInPlace(lists + draft.firstChild, draft.childCount);
     }
-    for (const ItemDraft& draft : build.items) {
-        if (draft.childCount == 0) continue;
-        WriteSortedList(build, draft, items, lists + draft.firstChild);
-        items[&draft - build.items.data()].m_children.UseItemsInPlace(lists + draft.firstChild, draft.childCount);
-    }
+    for (std::size_t k = 0; k < build.children.size(); ++k) lists[k] = items + build.children[k];
     info->m_flags |= CQDocStructInfo::kHasRootItem;
     info->m_rootItem = items;
     return info;

@@ -61,3 +61,22 @@ inline void FetchAhead(const CPrgElementGroup& group, std::int64_t index) {
             for (std::int64_t i = 0, n = std::min(members->GetCount(), kFetchAhead); i < n; ++i)
                 FetchElement(*members->GetAt(i));
 }
+
+inline const CPrgElementGroup* ParameterGroupOfMethod(const CPrgElement& e) {
+    return e.GetKind() == kPrgKindMethod ? e.GetChildGroupIfAny(0) : nullptr;
+}
+
+// For a walk that describes each method's parameters too: the parameters' records of the method two
+// places on, and their names and records of the method one place on (whose parameters' records came in
+// while the method before was described).
+inline void FetchParametersAhead(const CPrgElementGroup& group, std::int64_t index) {
+    const std::int64_t count = group.GetCount();
+    if (index + 2 < count)
+        if (const CPrgElementGroup* parameters = ParameterGroupOfMethod(*group.GetAt(index + 2)))
+            for (std::int64_t i = 0, n = std::min(parameters->GetCount(), kFetchAhead); i < n; ++i)
+                FetchElement(*parameters->GetAt(i));
+    if (index + 1 < count)
+        if (const CPrgElementGroup* parameters = ParameterGroupOfMethod(*group.GetAt(index + 1)))
+            for (std::int64_t i = 0, n = std::min(parameters->GetCount(), kFetchAhead); i < n; ++i)
+                FetchNameAndAttributes(*parameters->GetAt(i));
+}

@@ -1,60 +1,85 @@
 #include "editor/info/interface_description.h"
 
+#include <string>
 #include <string_view>
 
 #include "base/doc_info_records.h"
 #include "base/text_escape.h"
+#include "editor/info/fetch_ahead.h"
 #include "editor/info/interface_texts.h"
+#include "editor/info/text_run.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "port/wide_crt.h"
 
 namespace {
 
+using namespace std::literals;
+
 // Key lines stand two blanks right of their object's brace; nested objects one blank right of it.
-constexpr const WCHAR* kKeyIndent = u"  ";
+constexpr std::int64_t kKeyIndent = 2;
 
-class JsonObjectWriter {
+// Writes the JSON objects of one description into a run. The indents are views of one text: the caller's
+// indent followed by blanks, one more for each level of nesting.
+class JsonWriter {
 public:
-    JsonObjectWriter(CWString& out, const WCHAR* indent) : m_out(out) {
-        m_keyIndent.Assign(indent);
-        m_keyIndent.Append(kKeyIndent);
+    JsonWriter(const CPrgDocData& data, TextRun& run, const WCHAR* indent) : m_data(data), m_run(run) {
+        m_indents.assign(indent ? indent : u"");
+        m_baseLength = std::int64_t(m_indents.size());
+        // Escaped texts of every length reuse the scratch's block.
+        m_scratch.SetStep(kScratchStep);
     }
 
-    const WCHAR* KeyIndent() const { return m_keyIndent.GetText(); }
-
-    // The first key of the object follows the line the caller wrote; every later one opens with ",\r\n".
-    void Key(const WCHAR* key, bool escape = false) {
-        if (m_hasKey) m_out.Append(u",\r\n");
-        m_hasKey = true;
-        m_out.Append(m_keyIndent.GetText());
-        AppendString(key, escape);
-        m_out.Append(u": ");
-    }
-    void StringKey(const WCHAR* key, const WCHAR* value, bool escapeKey = false) {
-        Key(key, escapeKey);
-        AppendString(value, true);
-    }
-    void TrueKey(const WCHAR* key) {
-        Key(key);
-        m_out.Append(u"true");
-    }
+    void WriteObject(const CPrgElement& element, std::int64_t depth);
 
 private:
-    void AppendString(const WCHAR* text, bool escape) {
-        m_out.AddChar(u'"');
-        if (!escape) {
-            m_out.Append(text);
-        } else if (!IsEmptyText(text)) {
-            m_out.Append(EscapeJsonText(text, text + wcslen(text), m_scratch));
-        }
-        m_out.AddChar(u'"');
+    static constexpr std::int64_t kScratchStep = 4096;
+
+    // The indent of an object at the depth, and of its key lines.
+    std::u16string_view Indent(std::int64_t depth) {
+        const auto length = std::size_t(m_baseLength + depth + kKeyIndent);
+        if (m_indents.size() < length) m_indents.resize(length, u' ');
+        return std::u16string_view(m_indents).substr(0, std::size_t(m_baseLength + depth));
+    }
+    std::u16string_view KeyIndent(std::int64_t depth) {
+        Indent(depth);
+        return std::u16string_view(m_indents).substr(0, std::size_t(m_baseLength + depth + kKeyIndent));
     }
 
-    CWString& m_out;
-    CWString m_keyIndent;
+    // The first key of an object follows the line the caller wrote; every later one opens with ",\r\n".
+    void Key(std::int64_t depth, bool& hasKey, const WCHAR* key, bool escape = false) {
+        if (hasKey) m_run.Put(u",\r\n"sv);
+        hasKey = true;
+        m_run.Put(KeyIndent(depth));
+        PutString(key, escape);
+        m_run.Put(u": "sv);
+    }
+    void StringKey(std::int64_t depth, bool& hasKey, const WCHAR* key, const WCHAR* value,
+                   bool escapeKey = false) {
+        Key(depth, hasKey, key, escapeKey);
+        PutString(value, true);
+    }
+    void TrueKey(std::int64_t depth, bool& hasKey, const WCHAR* key) {
+        Key(depth, hasKey, key);
+        m_run.Put(u"true"sv);
+    }
+    void PutString(const WCHAR* text, bool escape) {
+        m_run.PutChar(u'"');
+        if (!escape)
+            m_run.PutText(text);
+        else if (!IsEmptyText(text))
+            m_run.PutText(EscapeJsonText(text, text + wcslen(text), m_scratch));
+        m_run.PutChar(u'"');
+    }
+    void WriteAttributeKeys(const CPrgElement& element, std::int64_t depth, bool& hasKey);
+    void WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key, const CPrgElementGroup* group,
+                    int kind, bool publicOnly);
+
+    const CPrgDocData& m_data;
+    TextRun& m_run;
+    std::u16string m_indents;
+    std::int64_t m_baseLength = 0;
     CMMem m_scratch;
-    bool m_hasKey = false;
 };
 
 const WCHAR* NameKeyOf(const CPrgElement& element) {
@@ -84,87 +109,93 @@ bool IsArrayMember(const CPrgElement& member, int kind, bool publicOnly) {
     return kind != kPrgKindMethod || member.GetMethodType() != kPrgMethodEventReceiver;
 }
 
-void WriteArray(const CPrgDocData& data, JsonObjectWriter& writer, CWString& out, const WCHAR* indent,
-                const WCHAR* key, const CPrgElementGroup* group, int kind, bool publicOnly) {
+void JsonWriter::WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key,
+                            const CPrgElementGroup* group, int kind, bool publicOnly) {
     if (!group) return;
-    CWString nested(indent);
-    nested.AddChar(u' ');
     bool opened = false;
+    FetchGroupStart(*group);
     for (std::int64_t i = 0; i < group->GetCount(); ++i) {
+        FetchAhead(*group, i);
+        if (kind == kPrgKindMethod) FetchParametersAhead(*group, i);
         const CPrgElement& member = *group->GetAt(i);
         if (!IsArrayMember(member, kind, publicOnly)) continue;
         if (!opened) {
-            writer.Key(key);
-            out.Append(u"[\r\n");
+            Key(depth, hasKey, key);
+            m_run.Put(u"[\r\n"sv);
             opened = true;
         } else {
-            out.Append(u",\r\n");
+            m_run.Put(u",\r\n"sv);
         }
-        WriteElementJson(data, member, out, nested.GetText());
+        WriteObject(member, depth + 1);
     }
     if (!opened) return;
-    out.Append(u"\r\n");
-    out.Append(writer.KeyIndent());
-    out.AddChar(u']');
+    m_run.Put(u"\r\n"sv);
+    m_run.Put(KeyIndent(depth));
+    m_run.PutChar(u']');
 }
 
-void WriteAttributeKeys(const CPrgElement& element, JsonObjectWriter& writer) {
+void JsonWriter::WriteAttributeKeys(const CPrgElement& element, std::int64_t depth, bool& hasKey) {
     for (std::int64_t i = 0; i < element.GetAttributeCount(); ++i) {
         const CPrgAttribute& record = *element.GetAttributeAt(i);
         if (record.IsEmptyOrCommentedOut()) continue;
-        writer.StringKey(record.GetName(), record.GetValue(), true);
+        StringKey(depth, hasKey, record.GetName(), record.GetValue(), true);
     }
+}
+
+void JsonWriter::WriteObject(const CPrgElement& element, std::int64_t depth) {
+    const int kind = element.GetKind();
+    const bool parameter = kind == kPrgKindVariable && element.IsParameter();
+    bool hasKey = false;
+    m_run.Put(Indent(depth));
+    m_run.Put(u"{\r\n"sv);
+    if (kind == kPrgKindPackage) {
+        m_run.Put(KeyIndent(depth));
+        m_run.Put(u"\"file description\": \"本文件为一个Quarr程序的可用公开接口描述json文本\",\r\n"sv);
+    }
+    StringKey(depth, hasKey, NameKeyOf(element), element.GetName());
+    const WCHAR* remark = element.GetLineText();
+    if (!IsEmptyText(remark)) StringKey(depth, hasKey, u"comment", remark);
+    const WCHAR* value = element.GetValueText();
+    if (kind == kPrgKindMethod && !IsEmptyText(value)) StringKey(depth, hasKey, u"result comment", value);
+    if (element.IsStatic() && (kind == kPrgKindMethod || (kind == kPrgKindVariable && !parameter)))
+        TrueKey(depth, hasKey, u"static");
+    if (kind == kPrgKindVariable && !parameter && (element.GetModifiers() & PRG_MOD_REFERENCE))
+        TrueKey(depth, hasKey, u"reference");
+    if (kind == kPrgKindMethod) {
+        if (const WCHAR* type = MethodTypeValue(element.GetMethodType()))
+            StringKey(depth, hasKey, u"type", type);
+    }
+    if (IsPrgTypedKind(kind) && !IsEmptyText(element.GetDataTypeText()))
+        StringKey(depth, hasKey, u"data type", element.GetDataTypeText());
+    if (kind == kPrgKindClass && !IsEmptyText(value)) StringKey(depth, hasKey, u"base class", value);
+    if (element.CanHaveValueText() && !IsEmptyText(value)) StringKey(depth, hasKey, u"initial value", value);
+    WriteAttributeKeys(element, depth, hasKey);
+    switch (kind) {
+        case kPrgKindPackage:
+            WriteArray(depth, hasKey, u"classes", &m_data.GetTopGroup(), kPrgKindClass, true);
+            break;
+        case kPrgKindClass: {
+            const CPrgElementGroup* members = element.GetChildGroupIfAny(1);
+            WriteArray(depth, hasKey, u"constants", members, kPrgKindConstant, true);
+            WriteArray(depth, hasKey, u"variables", members, kPrgKindVariable, true);
+            WriteArray(depth, hasKey, u"methods", members, kPrgKindMethod, true);
+            break;
+        }
+        case kPrgKindMethod:
+            WriteArray(depth, hasKey, u"parameters", element.GetChildGroupIfAny(0), kPrgKindVariable, false);
+            break;
+        default: break;
+    }
+    m_run.Put(u"\r\n"sv);
+    m_run.Put(Indent(depth));
+    m_run.PutChar(u'}');
 }
 
 }  // namespace
 
 void WriteElementJson(const CPrgDocData& data, const CPrgElement& element, CWString& out, const WCHAR* indent) {
-    const int kind = element.GetKind();
-    const bool parameter = kind == kPrgKindVariable && element.IsParameter();
-    JsonObjectWriter writer(out, indent);
-    out.Append(indent);
-    out.Append(u"{\r\n");
-    if (kind == kPrgKindPackage) {
-        out.Append(writer.KeyIndent());
-        out.Append(u"\"file description\": \"本文件为一个Quarr程序的可用公开接口描述json文本\",\r\n");
-    }
-    writer.StringKey(NameKeyOf(element), element.GetName());
-    const WCHAR* remark = element.GetLineText();
-    if (!IsEmptyText(remark)) writer.StringKey(u"comment", remark);
-    const WCHAR* value = element.GetValueText();
-    if (kind == kPrgKindMethod && !IsEmptyText(value)) writer.StringKey(u"result comment", value);
-    if (element.IsStatic() && (kind == kPrgKindMethod || (kind == kPrgKindVariable && !parameter)))
-        writer.TrueKey(u"static");
-    if (kind == kPrgKindVariable && !parameter && (element.GetModifiers() & PRG_MOD_REFERENCE))
-        writer.TrueKey(u"reference");
-    if (kind == kPrgKindMethod) {
-        if (const WCHAR* type = MethodTypeValue(element.GetMethodType())) writer.StringKey(u"type", type);
-    }
-    if (IsPrgTypedKind(kind) && !IsEmptyText(element.GetDataTypeText()))
-        writer.StringKey(u"data type", element.GetDataTypeText());
-    if (kind == kPrgKindClass && !IsEmptyText(value)) writer.StringKey(u"base class", value);
-    if (element.CanHaveValueText() && !IsEmptyText(value)) writer.StringKey(u"initial value", value);
-    WriteAttributeKeys(element, writer);
-    switch (kind) {
-        case kPrgKindPackage:
-            WriteArray(data, writer, out, indent, u"classes", &data.GetTopGroup(), kPrgKindClass, true);
-            break;
-        case kPrgKindClass: {
-            const CPrgElementGroup* members = element.GetChildGroupIfAny(1);
-            WriteArray(data, writer, out, indent, u"constants", members, kPrgKindConstant, true);
-            WriteArray(data, writer, out, indent, u"variables", members, kPrgKindVariable, true);
-            WriteArray(data, writer, out, indent, u"methods", members, kPrgKindMethod, true);
-            break;
-        }
-        case kPrgKindMethod:
-            WriteArray(data, writer, out, indent, u"parameters", element.GetChildGroupIfAny(0), kPrgKindVariable,
-                       false);
-            break;
-        default: break;
-    }
-    out.Append(u"\r\n");
-    out.Append(indent);
-    out.AddChar(u'}');
+    TextRun run(out);
+    JsonWriter(data, run, indent).WriteObject(element, 0);
 }
 
 void BuildInterfaceDescription(const CPrgDocData& data, CWString& out, CAddDocInterfaceInfoParam* param) {
@@ -176,7 +207,9 @@ void BuildInterfaceDescription(const CPrgDocData& data, CWString& out, CAddDocIn
         param->m_packageName.Assign(package.GetName());
         JoinRemarkLines(package.GetLineText(), param->m_packageDescription);
     }
+    FetchGroupStart(top);
     for (std::int64_t i = 0; i < top.GetCount(); ++i) {
+        FetchAhead(top, i);
         const CPrgElement& element = *top.GetAt(i);
         if (element.GetKind() != kPrgKindClass || !element.HasValidName()) continue;
         if (param) {

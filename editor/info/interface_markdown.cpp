@@ -1,13 +1,17 @@
 // The Markdown form of the public interface: one section per class and member, with the element's texts
 // as they stand.
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/doc_info_records.h"
 #include "base/doc_text.h"
 #include "base/lang_table.h"
 #include "base/text_array.h"
+#include "editor/info/fetch_ahead.h"
 #include "editor/info/interface_description.h"
 #include "editor/info/interface_texts.h"
+#include "editor/info/text_run.h"
 #include "editor/view/method_format_text.h"
 #include "model/embedded_mark.h"
 #include "model/literal_classify.h"
@@ -17,6 +21,8 @@
 #include "port/wide_crt.h"
 
 namespace {
+
+using namespace std::literals;
 
 constexpr const WCHAR* kAbstractFeature = u"`抽象类`(禁止直接定义其实例变量)";
 constexpr const WCHAR* kFontFields =
@@ -249,33 +255,47 @@ const WCHAR* HeadingOf(int kind) {
 }
 
 void WriteParameterLine(const CPrgElement& parameter, const WCHAR* typeText, const WCHAR* description,
-                        const SectionFacts& facts, CWString& out) {
-    out.AppendFormat(u"\t* `%s` (`%s`", parameter.GetName(), IsEmptyText(typeText) ? u"无" : typeText);
+                        const SectionFacts& facts, TextRun& run) {
+    run.Put(u"\t* `"sv);
+    run.PutText(parameter.GetName());
+    run.Put(u"` (`"sv);
+    run.PutText(IsEmptyText(typeText) ? u"无" : typeText);
+    run.PutChar(u'`');
     for (std::int64_t i = 0; i < facts.features.GetCount(); ++i) {
-        out.Append(u", ");
-        out.Append(facts.features.GetAt(i));
+        run.Put(u", "sv);
+        run.PutText(facts.features.GetAt(i));
     }
-    out.AddChar(u')');
+    run.PutChar(u')');
     if (!IsEmptyText(description)) {
-        out.Append(u": ");
-        out.Append(description);
+        run.Put(u": "sv);
+        run.PutText(description);
     }
-    out.Append(u"\r\n");
+    run.Put(u"\r\n"sv);
 }
 
-void WriteRelatedSamples(const WCHAR* qualified, const CAddDocInterfaceInfoParam* param, CWString& section) {
+void WriteRelatedSamples(const WCHAR* qualified, const CAddDocInterfaceInfoParam* param, TextRun& run) {
     if (!param) return;
     CWString link;
     bool any = false;
     for (std::int64_t i = 0; i < param->m_samples.GetCount(); ++i) {
         const auto* sample = static_cast<const CQuarrSourceFileAIInfo2*>(param->m_samples.GetAt(i));
         if (sample->m_referencedNames.Find(qualified) < 0) continue;
-        section.Append(any ? u", " : u"* **相关例程:** ");
+        run.Put(any ? u", "sv : u"* **相关例程:** "sv);
         any = true;
         const WCHAR* anchor = sample->m_anchorName.GetText();
-        section.Append(FormatMarkdownLink(anchor, anchor, link));
+        run.PutText(FormatMarkdownLink(anchor, anchor, link));
     }
-    if (any) section.Append(u"\r\n");
+    if (any) run.Put(u"\r\n"sv);
+}
+
+// A line of the section: the label, the text and the line end; a code label puts the text between grave
+// accents.
+void PutLine(TextRun& run, std::u16string_view label, const WCHAR* text, bool code) {
+    run.Put(label);
+    if (code) run.PutChar(u'`');
+    run.PutText(text);
+    if (code) run.PutChar(u'`');
+    run.Put(u"\r\n"sv);
 }
 
 void AddBuiltinFeatures(const CPrgElement& element, SectionFacts& facts) {
@@ -304,10 +324,9 @@ int MemberPass(const CPrgElement& member) {
     }
 }
 
-}  // namespace
-
-bool WriteElementMarkdown(const CPrgDocData& data, const CPrgElement& element, CWString& out,
-                          const CAddDocInterfaceInfoParam* param) {
+// Writes an element's section (a parameter's line) and, for a class, its members'; false when the element
+// cannot be described.
+bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterfaceInfoParam* param) {
     const int kind = element.GetKind();
     CWString qualified;
     if (!IsPrgDeclarationKind(kind) || !IsWholeDottedName(element.GetName()) ||
@@ -319,63 +338,84 @@ bool WriteElementMarkdown(const CPrgDocData& data, const CPrgElement& element, C
     SectionFacts facts;
     if (element.GetMemberCategory() == kPrgCatParameter) {
         CollectAttributeFeatures(element, true, facts);
-        WriteParameterLine(element, typeText.GetText(), description.GetText(), facts, out);
+        WriteParameterLine(element, typeText.GetText(), description.GetText(), facts, run);
         return true;
     }
+    // The features decide first whether the element is described at all, so the section is written
+    // straight into the run.
+    AddBuiltinFeatures(element, facts);
+    CollectAttributeFeatures(element, false, facts);
+    if (facts.dropped) return false;
 
-    CWString section;
-    section.Append(HeadingOf(kind));
-    section.Append(qualified.GetText());
-    section.Append(u"\r\n\r\n");
-    section.AppendFormat(u"* **类型:** %s\r\n", KindLabel(element));
-    section.AppendFormat(u"* **名称:** `%s`\r\n", element.GetName());
+    run.PutText(HeadingOf(kind));
+    run.PutText(qualified.GetText());
+    run.Put(u"\r\n\r\n"sv);
+    PutLine(run, u"* **类型:** "sv, KindLabel(element), false);
+    PutLine(run, u"* **名称:** "sv, element.GetName(), true);
     if (!typeText.IsEmpty())
-        section.AppendFormat(kind == kPrgKindMethod ? u"* **返回值数据类型:** `%s`\r\n" : u"* **数据类型:** `%s`\r\n",
-                             typeText.GetText());
+        PutLine(run, kind == kPrgKindMethod ? u"* **返回值数据类型:** "sv : u"* **数据类型:** "sv,
+                typeText.GetText(), true);
     if (kind == kPrgKindMethod) {
         const CPrgElementGroup* parameters = element.GetChildGroupIfAny(0);
         bool listed = false;
         for (std::int64_t i = 0; parameters && i < parameters->GetCount(); ++i) {
             const CPrgElement& parameter = *parameters->GetAt(i);
             if (!parameter.HasValidName()) continue;
-            if (!listed) section.Append(u"* **参数:**\r\n");
+            if (!listed) run.Put(u"* **参数:**\r\n"sv);
             listed = true;
-            WriteElementMarkdown(data, parameter, section, param);
+            WriteMarkdown(parameter, run, param);
         }
     }
     const WCHAR* value = element.GetValueText();
     if (element.CanHaveValueText() && !IsEmptyText(value) && value[0] != u'@')
-        section.AppendFormat(u"* **初始值:** `%s`\r\n", value);
-    AddBuiltinFeatures(element, facts);
-    CollectAttributeFeatures(element, false, facts);
-    if (facts.dropped) return false;
-
+        PutLine(run, u"* **初始值:** "sv, value, true);
     if (kind == kPrgKindClass && !IsEmptyText(value))
-        section.AppendFormat(facts.templateImplementation ? u"* **模板基础类:** `%s`\r\n" : u"* **基础类:** `%s`\r\n",
-                             value);
+        PutLine(run, facts.templateImplementation ? u"* **模板基础类:** "sv : u"* **基础类:** "sv, value, true);
     if (facts.features.GetCount()) {
-        section.Append(u"* **特性:**\r\n");
+        run.Put(u"* **特性:**\r\n"sv);
         for (std::int64_t i = 0; i < facts.features.GetCount(); ++i)
-            section.AppendFormat(u"\t* %s\r\n", facts.features.GetAt(i));
+            PutLine(run, u"\t* "sv, facts.features.GetAt(i), false);
     }
-    if (!facts.category.IsEmpty()) section.AppendFormat(u"* **文档分类:** `%s`\r\n", facts.category.GetText());
-    if (!description.IsEmpty()) section.AppendFormat(u"* **描述:** %s\r\n", description.GetText());
+    if (!facts.category.IsEmpty()) PutLine(run, u"* **文档分类:** "sv, facts.category.GetText(), true);
+    if (!description.IsEmpty()) PutLine(run, u"* **描述:** "sv, description.GetText(), false);
     if (kind == kPrgKindMethod) {
         CWString result;
         if (!IsEmptyText(JoinRemarkLines(value, result)))
-            section.AppendFormat(u"* **返回值描述:** %s\r\n", result.GetText());
+            PutLine(run, u"* **返回值描述:** "sv, result.GetText(), false);
     }
-    WriteRelatedSamples(qualified.GetText(), param, section);
-    out.AppendBuffer(section);
+    WriteRelatedSamples(qualified.GetText(), param, run);
 
     if (kind != kPrgKindClass) return true;
     const CPrgElementGroup* members = element.GetChildGroupIfAny(1);
-    for (int pass = 1; members && pass <= 5; ++pass) {
-        for (std::int64_t i = 0; i < members->GetCount(); ++i) {
-            const CPrgElement& member = *members->GetAt(i);
-            if (member.IsPublic() && member.HasValidName() && MemberPass(member) == pass)
-                WriteElementMarkdown(data, member, out, param);
-        }
+    if (!members) return true;
+    // The members' passes are found in one walk; the passes then take them from the list.
+    std::vector<std::pair<int, const CPrgElement*>> described;
+    FetchGroupStart(*members);
+    for (std::int64_t i = 0; i < members->GetCount(); ++i) {
+        FetchAhead(*members, i);
+        const CPrgElement& member = *members->GetAt(i);
+        if (!member.IsPublic() || !member.HasValidName()) continue;
+        if (const int pass = MemberPass(member)) described.emplace_back(pass, &member);
     }
+    for (int pass = 1; pass <= 5; ++pass)
+        for (std::size_t i = 0; i < described.size(); ++i) {
+            if (described[i].first != pass) continue;
+            // The parameters of the next method the pass describes, asked for while this one is written.
+            for (std::size_t next = i + 1; next < described.size(); ++next)
+                if (described[next].first == pass) {
+                    if (const CPrgElementGroup* parameters = ParameterGroupOfMethod(*described[next].second))
+                        FetchGroupStart(*parameters);
+                    break;
+                }
+            WriteMarkdown(*described[i].second, run, param);
+        }
     return true;
+}
+
+}  // namespace
+
+bool WriteElementMarkdown(const CPrgDocData&, const CPrgElement& element, CWString& out,
+                          const CAddDocInterfaceInfoParam* param) {
+    TextRun run(out);
+    return WriteMarkdown(element, run, param);
 }

@@ -41,6 +41,22 @@ std::uint32_t ElementKey(std::uint32_t key, std::uint32_t modifiers, std::int32_
            ((static_cast<std::uint32_t>(methodType) ^ modifiers ^ static_cast<std::uint32_t>(count)) << 7);
 }
 
+// One level deeper for the life of the object.
+struct SaveLevel {
+    int& level;
+    explicit SaveLevel(int& counter) : level(++counter) {}
+    ~SaveLevel() { --level; }
+    SaveLevel(const SaveLevel&) = delete;
+    SaveLevel& operator=(const SaveLevel&) = delete;
+};
+
+// Asks for every cache line of the bytes.
+void FetchBytes(const void* first, std::size_t size) {
+    const char* bytes = static_cast<const char*>(first);
+    for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + size - 1);
+}
+
 }  // namespace
 
 class PrgPackedCodec {
@@ -49,25 +65,60 @@ public:
         std::uint32_t key;
         const CPrgDocData* interfaceDocument;
         PrgRecordContext records;  // for the depth
+        // The writer's level (the top group is level 1), and whether a list lay too deep to be read back.
+        int saveLevel = 0;
+        bool tooDeep = false;
     };
 
     static bool SaveGroup(CPrgElementGroup& group, CBaseOutputStream& stream, Context& context);
     static bool SaveElement(CPrgElement& e, CBaseOutputStream& stream, Context& context);
+    // What SaveElement reads of the element, asked for while the elements before it are written (the
+    // elements of a large program lie far apart in memory): the record first, its texts and attribute
+    // records once the record has come in.
+    static void FetchRecord(const CPrgElement& e) { FetchBytes(&e, sizeof e); }
+    static void FetchParts(const CPrgElement& e);
     static bool LoadGroup(CPrgElementGroup& group, CBaseInputStream& stream, Context& context);
     static bool LoadElement(CPrgElement& e, CBaseInputStream& stream, Context& context);
     static bool LoadAttributes(CPrgElement& e, std::int64_t count, CBaseInputStream& stream,
                                Context& context);
 };
 
+void PrgPackedCodec::FetchParts(const CPrgElement& e) {
+    __builtin_prefetch(e.m_name.GetText());
+    __builtin_prefetch(e.m_value.GetBlock());
+    __builtin_prefetch(e.m_typeText);
+    if (const std::int64_t count = e.GetAttributeCount())
+        FetchBytes(e.GetAttributeAt(0), std::size_t(count) * sizeof(CPrgAttribute));
+    for (const CPrgElementGroup* group : e.m_children) __builtin_prefetch(group);
+}
+
+// The nesting limit is checked as the walk goes down, not by a walk of its own beforehand: a non-empty
+// list below the limit's level, also inside a left-out element, stops the save.
 bool PrgPackedCodec::SaveGroup(CPrgElementGroup& group, CBaseOutputStream& stream, Context& context) {
     const std::int64_t count = group.GetCount();
+    const SaveLevel level(context.saveLevel);
+    if (count > 0 && level.level > kMaxNestingDepth) {
+        context.tooDeep = true;
+        return false;
+    }
     if (!stream.WriteInt32(static_cast<std::int32_t>(count)) || !group.SaveWithFlags(stream)) return false;
+    if (count > 0) FetchRecord(*group.GetAt(0));
+    if (count > 1) FetchRecord(*group.GetAt(1));
     for (std::int64_t i = 0; i < count; ++i) {
         CPrgElement* e = group.GetAt(i);
+        if (i + 2 < count) FetchRecord(*group.GetAt(i + 2));
+        if (i + 1 < count) FetchParts(*group.GetAt(i + 1));
         stream.AdvanceKeystream(i % 8 + 2);
         const bool leftOut = IsLeftOut(*e);
         if (!stream.WriteInt32(leftOut ? 1 : 0)) return false;
-        if (leftOut) continue;
+        if (leftOut) {
+            for (const CPrgElementGroup* child : e->m_children)
+                if (ExceedsNestingLimit(child, level.level + 1)) {
+                    context.tooDeep = true;
+                    return false;
+                }
+            continue;
+        }
         if (!stream.WriteInt64(static_cast<std::int64_t>(e->GetId())) ||
             !stream.WriteUInt32(static_cast<std::uint32_t>(e->GetKind()) ^ context.key))
             return false;
@@ -209,7 +260,6 @@ bool PrgPackedCodec::LoadElement(CPrgElement& e, CBaseInputStream& stream, Conte
 // ---- the document's payload ----
 
 bool CPrgDocData::SavePackedPayload(CBaseOutputStream& stream) {
-    if (!CheckNestingForSave(m_topGroup, stream)) return false;
     if (!stream.WriteUInt32(kPayloadMagic) || !stream.WriteInt32(kPayloadVersion) ||
         !stream.WriteInt32(kPayloadWord26) || !stream.WriteInt32(kPayloadLanguage) ||
         !stream.WriteInt32(kPayloadWord2) || !stream.WriteInt32(0))
@@ -224,6 +274,11 @@ bool CPrgDocData::SavePackedPayload(CBaseOutputStream& stream) {
     bool ok = stream.WriteInt64(static_cast<std::int64_t>(m_idCounter)) && SaveWithFlags(stream) &&
               PrgPackedCodec::SaveGroup(m_topGroup, stream, context);
     stream.SetCipherState(nullptr);
+    // The refusal the writers give for a tree the readers would not take back.
+    if (context.tooDeep) {
+        CheckNestingForSave(m_topGroup, stream);  // sets the stream's error and its message
+        return false;
+    }
     return ok && stream.GetErrorCode() == kStreamOk;
 }
 

@@ -139,6 +139,37 @@ TEST(NestingLimit, WritersRefuseADeeperTreeWithAMessage) {
     }
 }
 
+// The component's payload writer checks the limit as it walks down; a start class it leaves out is still
+// looked into, as a check before the walk would.
+TEST(NestingLimit, PayloadWriterRefusesADeeperTreeAlsoInsideTheStartClassItLeavesOut) {
+    const struct {
+        const char* name;
+        bool deepen;
+        bool inStartClass;
+        bool saved;
+    } cases[] = {
+        {"one level too deep", true, false, false},
+        {"one level too deep in the left-out start class", true, true, false},
+        {"at the limit in the left-out start class", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeepProgram program(Shape::kBlocks);
+        if (c.deepen) program.Deepen();
+        if (c.inStartClass) program.classA->SetName(u"启动类");
+        CMMem bytes;
+        CMemoryOutputStream stream(bytes);
+        EXPECT_EQ(program.doc->SavePackedPayload(stream), c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(stream.GetErrorCode(), kStreamMalformed);
+            EXPECT_NE(U8(stream.GetErrorText()).find(std::to_string(kMaxNestingDepth)), std::string::npos);
+        }
+        CMMem packed;
+        EXPECT_EQ(program.doc->SavePackedForm(packed), c.saved);
+        EXPECT_EQ(packed.GetSize() > 0, c.saved);
+    }
+}
+
 // What no writer makes, the readers refuse: the binary records past the limit, a text form block that
 // would open past it; a statement whose operands would pass it stays unparsed.
 TEST(NestingLimit, ReadersNeverBuildADeeperTree) {
