@@ -73,8 +73,8 @@ public:
     static bool SaveGroup(CPrgElementGroup& group, CBaseOutputStream& stream, Context& context);
     static bool SaveElement(CPrgElement& e, CBaseOutputStream& stream, Context& context);
     // What SaveElement reads of the element, asked for while the elements before it are written (the
-    // elements of a large program lie far apart in memory): the record first, its texts and attribute
-    // records once the record has come in.
+    // elements of a large program lie far apart in memory): the record first, its name, extras and
+    // attribute records once the record has come in.
     static void FetchRecord(const CPrgElement& e) { FetchBytes(&e, sizeof e); }
     static void FetchParts(const CPrgElement& e);
     static bool LoadGroup(CPrgElementGroup& group, CBaseInputStream& stream, Context& context);
@@ -84,9 +84,8 @@ public:
 };
 
 void PrgPackedCodec::FetchParts(const CPrgElement& e) {
-    __builtin_prefetch(e.m_name.GetText());
-    __builtin_prefetch(e.m_value.GetBlock());
-    __builtin_prefetch(e.m_typeText);
+    __builtin_prefetch(e.GetName());
+    __builtin_prefetch(e.m_extras.get());
     if (const std::int64_t count = e.GetAttributeCount())
         FetchBytes(e.GetAttributeAt(0), std::size_t(count) * sizeof(CPrgAttribute));
     for (const CPrgElementGroup* group : e.m_children) __builtin_prefetch(group);
