@@ -170,6 +170,8 @@ void CPSCompiler::BuildAfterFrontEnd(EnvTable& commandVariables) {
     if (IsAborted() ||
         !RunCompileCommandLine(CommandLineIndex(kBeforeCompile, IsRelease()), commandVariables))
         return;
+    // The go builds at the end need the SDK's targets and host: the go tool is asked meanwhile.
+    if (IsLinking() && !IsAnalysisOnly()) m_targetQuery.Start(m_sdk, m_environment.BuildEnvironmentBlock());
     if (!RunFrontEnd() || IsAborted() || GetErrorCount() != 0) return;
     if (!RunCompileCommandLine(CommandLineIndex(kAfterGenerating, IsRelease()), commandVariables)) return;
     if (!IsLinking() || IsAborted()) return;

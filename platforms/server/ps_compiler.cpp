@@ -31,6 +31,7 @@ void CPSCompiler::ClearCompileState() {
     m_translateGoErrors = true;
     m_reportSdkRequirements = false;
     m_goProxy.Free();
+    m_targetQuery.Reset();
     m_sdk.Clear();
     m_modulePath.Free();
     m_outputFile.Free();

@@ -19,6 +19,7 @@
 #include "platforms/server/go_import_set.h"
 #include "platforms/server/go_path_resolver.h"
 #include "platforms/server/go_sdk_info.h"
+#include "platforms/server/go_target_query.h"
 #include "platforms/server/local_module_list.h"
 #include "plugin_api/build_folders.h"
 #include "plugin_api/owner_interfaces.h"
@@ -249,6 +250,7 @@ private:
     bool m_reportSdkRequirements = false;
     CWString m_goProxy;
     GoSdkInfo m_sdk;
+    GoTargetQuery m_targetQuery;  // the SDK's targets and host, asked while the front end runs
     CWString m_modulePath;
     CWString m_outputFile;
     EnvTable m_environment;
