@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -153,6 +155,36 @@ TEST(CompileQueue, TakesMessagesResultAndStateOnce) {
     EXPECT_TRUE(again.stateInfo.IsEmpty());
     EXPECT_EQ(again.stateInfo.value1, 0);
     EXPECT_EQ(again.stateInfo.value2, 1);
+}
+
+TEST(CompileQueue, WaitForOutputWakesOnWhatWorkersQueueUntilItIsTaken) {
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        std::function<void(CCompileQueue&)> queue;
+    } cases[] = {
+        {"a message", [](CCompileQueue& q) { q.QueueMessage(u"a.q", kOutputInfo, u"m", 0, 0, 0); }},
+        {"the result", [](CCompileQueue& q) { q.SetCompileState(kCompileFailed, nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompileQueue queue;
+        EXPECT_FALSE(queue.WaitForOutput(1ms));
+        // A worker that queues while the waiter waits wakes it long before the time is up.
+        const auto start = std::chrono::steady_clock::now();
+        std::thread worker([&] {
+            std::this_thread::sleep_for(20ms);
+            c.queue(queue);
+        });
+        EXPECT_TRUE(queue.WaitForOutput(60s));
+        worker.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+        // Output not taken yet answers at once; once taken, the wait times out again.
+        EXPECT_TRUE(queue.WaitForOutput(0ms));
+        CTakenCompileOutput taken;
+        queue.TakeAll(taken);
+        EXPECT_FALSE(queue.WaitForOutput(1ms));
+    }
 }
 
 TEST(CompileQueue, FindModulesOfFileReportsTheRunningRequestsModules) {
