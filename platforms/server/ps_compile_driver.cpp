@@ -101,10 +101,12 @@ void CPSCompiler::CompileThreadProc(void* compiler, const std::atomic<std::intpt
 bool CPSCompiler::CompileProject() {
     EnvTable commandVariables;
     m_stepTimes.Reset();
-    if (!m_parseModFile || !m_modScanCleanup)
+    if (!m_parseModFile || !m_modScanCleanup) {
         ReportServerMessage(this, nullptr, kPsMsgModScanMissing);
-    else if (CreateBuildFolders() && LoadDocuments())
-        BuildAfterFrontEnd(commandVariables);
+    } else {
+        StartGoSdkProbe();  // the SDK is looked for while the documents load
+        if (CreateBuildFolders() && LoadDocuments()) BuildAfterFrontEnd(commandVariables);
+    }
     FinishBuild(commandVariables);
     return !IsAborted() && GetErrorCount() == 0;
 }
