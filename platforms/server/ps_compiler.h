@@ -26,6 +26,7 @@
 #include "plugin_api/owner_interfaces.h"
 #include "system/env_table.h"
 
+class CBuildDocumentReads;
 class CMEvent;
 class CPrgAttribute;
 class CPrgCompileContext;
@@ -194,7 +195,7 @@ private:
     // The driver's own steps (ps_compile_driver.cpp).
     bool CreateBuildFolders();
     bool LoadDocuments();
-    bool AddDocument(std::int64_t index, std::int64_t groupNumber);
+    bool AddDocument(CBuildDocumentReads& reads, std::int64_t index, std::int64_t groupNumber);
     bool RunFrontEnd();
     void BuildAfterFrontEnd(EnvTable& commandVariables);
     void FinishBuild(EnvTable& commandVariables);
