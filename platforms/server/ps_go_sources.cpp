@@ -84,9 +84,9 @@ std::u16string GeneratedCopyPath(const WCHAR* compilerFolder, const WCHAR* sourc
 
 void KeepGeneratedCopy(const std::u16string& copy, const std::string& bytes) {
     if (copy.empty() || FileHoldsBytes(copy.c_str(), bytes)) return;
-    // A copy that cannot be kept only costs a rewrite of the source next time.
+    // A copy that cannot be kept, or that a crash takes, only costs a rewrite of the source next time.
     if (CreateFolderTree(copy.substr(0, copy.rfind(u'\\') + 1).c_str()))
-        SaveBytesToFileSafely(copy.c_str(), bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        SaveRemadeFileBytes(copy.c_str(), bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
 }  // namespace
@@ -296,6 +296,7 @@ bool CPSCompiler::SaveGoFile(CGenCodeWriter& code, const WCHAR* filePath, const 
     const bool unformatted = FileHoldsBytes(filePath, bytes);
     const bool unchanged = unformatted || (!copy.empty() && GetFileSizeAndTime(filePath, existing) &&
                                            FileHoldsBytes(copy.c_str(), bytes));
+    // The source reaches the disk before its copy is kept: a copy that survived a crash stands for it.
     if (!unchanged &&
         !SaveBytesToFileSafely(filePath, bytes.data(), static_cast<std::int64_t>(bytes.size()))) {
         ReportServerMessage(this, package, kPsMsgWriteFailed, osPath.c_str());
