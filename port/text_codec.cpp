@@ -58,18 +58,24 @@ Utf8Unit MeasureUtf8(const char16_t* text, std::size_t i, std::size_t n) {
 
 }  // namespace
 
+// The leading ASCII units are copied while they are looked at; the rest is measured, then written.
 std::size_t AppendUtf16AsUtf8(std::string& out, const char16_t* text, std::size_t n) {
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < n;) {
+    const std::size_t start = out.size();
+    out.resize(start + n);
+    char* p = out.data() + start;
+    std::size_t ascii = 0;
+    while (ascii < n && text[ascii] < 0x80) *p++ = static_cast<char>(text[ascii++]);
+    if (ascii == n) return 0;
+    std::size_t bytes = ascii;
+    for (std::size_t i = ascii; i < n;) {
         const Utf8Unit unit = MeasureUtf8(text, i, n);
         bytes += unit.bytes;
         i += unit.units;
     }
-    const std::size_t start = out.size();
     out.resize(start + bytes);
-    char* p = out.data() + start;
+    p = out.data() + start + ascii;
     std::size_t replaced = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = ascii; i < n; ++i) {
         char32_t cp = text[i];
         if (cp < 0x80) {
             *p++ = static_cast<char>(cp);
