@@ -216,28 +216,31 @@ TEST(CompileQueue, FindModulesOfFileReportsTheRunningRequestsModules) {
 }
 
 // Worker threads ask and queue while the user-interface thread swaps requests in and out and drains;
-// every answer is either nothing or the whole module list of one request.
+// every answer is either nothing or the whole module list of one request. Each worker asks a fixed
+// number of times, so that a drain starved on a loaded machine cannot let the queue grow without end;
+// the swaps go on until every worker is done.
 TEST(CompileQueue, FindModulesOfFileRacesRequestSwapsCleanly) {
+    constexpr int kAsksPerWorker = 20000;
     CCompileQueue queue;
-    std::atomic<bool> done{false};
+    std::atomic<int> running{3};
     std::atomic<int> partial{0};
     std::vector<std::thread> workers;
     for (int w = 0; w < 3; ++w)
         workers.emplace_back([&] {
-            while (!done.load()) {
+            for (int ask = 0; ask < kAsksPerWorker; ++ask) {
                 CNameCollector found;
                 queue.FindModulesOfFile(u"\\l\\a.q", &found);
                 if (!found.names.empty() && found.names.size() != 2) ++partial;
                 queue.QueueMessage(u"a.q", kOutputInfo, u"m", 0, 0, 0);
             }
+            --running;
         });
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 2000 || running.load() > 0; ++i) {
         queue.SwapRequest(i % 3 == 2 ? nullptr
                                      : MakeRequest({{u"m1", {u"\\l\\a.q"}}, {u"m2", {u"\\l\\A.q"}}}));
         CTakenCompileOutput taken;
         queue.TakeAll(taken);
     }
-    done = true;
     for (std::thread& worker : workers) worker.join();
     queue.SwapRequest(nullptr);
     queue.Clear();
