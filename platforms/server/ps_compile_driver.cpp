@@ -17,7 +17,6 @@
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
-#include "platforms/server/build_document_reads.h"
 #include "platforms/server/go_extra_methods.h"
 #include "platforms/server/go_name_tables.h"
 #include "platforms/server/ps_build_setup.h"
@@ -124,17 +123,15 @@ bool CPSCompiler::CreateBuildFolders() {
 
 bool CPSCompiler::LoadDocuments() {
     // A document of a module folder belongs to that folder's group: its position among the request's
-    // module folders plus one; the project's own documents are group 0. The documents are read ahead
-    // on threads of their own and taken here in order.
+    // module folders plus one; the project's own documents are group 0.
     const CBuildStepTimes::CStep step(m_stepTimes, "documents");
     std::unordered_map<const void*, std::int64_t> groupNumbers;
     const std::int64_t count = m_request.documentPaths.GetCount();
-    CBuildDocumentReads reads(m_request, count, m_stopFlag);
     for (std::int64_t i = 0; i < count && !IsAborted(); ++i) {
         const void* folder = i < m_request.documents.GetCount() ? m_request.documents.GetAt(i) : nullptr;
         const std::int64_t next = static_cast<std::int64_t>(groupNumbers.size()) + 1;
         const std::int64_t groupNumber = folder ? groupNumbers.try_emplace(folder, next).first->second : 0;
-        if (!AddDocument(reads, i, groupNumber)) return false;
+        if (!AddDocument(i, groupNumber)) return false;
     }
     if (m_documents->GetCount() == 0 && !IsAborted()) {
         ReportServerMessage(this, nullptr, kPsMsgNoProgramFiles);
@@ -143,11 +140,9 @@ bool CPSCompiler::LoadDocuments() {
     return !IsAborted();
 }
 
-bool CPSCompiler::AddDocument(CBuildDocumentReads& reads, std::int64_t index, std::int64_t groupNumber) {
-    BuildDocumentLoad load = BuildDocumentLoad::kMissing;
-    CPrgDocData* document = nullptr;
+bool CPSCompiler::AddDocument(std::int64_t index, std::int64_t groupNumber) {
     CWString reason;
-    if (!reads.Take(index, load, document, reason)) return false;  // the build is stopping
+    const BuildDocumentLoad load = LoadBuildDocument(m_request, index, groupNumber, *m_documents, &reason);
     const WCHAR* path = m_request.documentPaths.GetAt(index);
     if (load == BuildDocumentLoad::kMissing) {
         ReportServerMessage(this, nullptr, kPsMsgProgramFileMissing, OsPath(path).c_str());
@@ -158,7 +153,6 @@ bool CPSCompiler::AddDocument(CBuildDocumentReads& reads, std::int64_t index, st
         ReportServerMessage(this, nullptr, kPsMsgLoadFailedBecause, OsPath(path).c_str(), reason.GetText());
         return false;
     }
-    AddBuildDocument(m_request, index, groupNumber, document, *m_documents);
     CWString folder;
     ExtractFolderPath(path, folder);
     if (m_parseModFile && IsAbsolutePath(folder.GetText()))

@@ -26,7 +26,6 @@
 #include "plugin_api/owner_interfaces.h"
 #include "system/env_table.h"
 
-class CBuildDocumentReads;
 class CMEvent;
 class CPrgAttribute;
 class CPrgCompileContext;
@@ -195,7 +194,7 @@ private:
     // The driver's own steps (ps_compile_driver.cpp).
     bool CreateBuildFolders();
     bool LoadDocuments();
-    bool AddDocument(CBuildDocumentReads& reads, std::int64_t index, std::int64_t groupNumber);
+    bool AddDocument(std::int64_t index, std::int64_t groupNumber);
     bool RunFrontEnd();
     void BuildAfterFrontEnd(EnvTable& commandVariables);
     void FinishBuild(EnvTable& commandVariables);
