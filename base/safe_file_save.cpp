@@ -33,3 +33,17 @@ bool SaveBytesToFileSafely(const WCHAR* path, const void* data, std::int64_t n) 
     file.Close();
     return EndSafeSave(path, written);
 }
+
+bool SaveRemadeFileBytes(const WCHAR* path, const void* data, std::int64_t n) {
+    if (n < 0 || IsEmptyText(path)) return false;
+    const std::string target = ToOsPath(path);
+    const std::string temporary = ToOsPath(SafeSaveTemporaryPath(path).GetText());
+    std::FILE* file = OpenFreshFile(temporary, target);
+    if (!file) return false;
+    const auto size = static_cast<std::size_t>(n);
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
+}

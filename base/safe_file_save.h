@@ -1,5 +1,6 @@
 // Saving a whole file so that an interrupted save loses nothing: the bytes go to the target's one
-// temporary file "<target>.tmp.~qbak", are pushed to the disk and only then renamed into place.
+// temporary file "<target>.tmp.~qbak", are pushed to the disk and only then renamed into place. Files a
+// build makes again skip the push to the disk.
 #pragma once
 
 #include <cstdint>
@@ -23,3 +24,9 @@ bool EndSafeSave(const WCHAR* target, bool written);
 // True when all n bytes are in place under path; on failure the old file (if any) is untouched and
 // the temporary file is gone.
 bool SaveBytesToFileSafely(const WCHAR* path, const void* data, std::int64_t n);
+
+// SaveBytesToFileSafely for a file that a build makes again and compares before it writes (a copy of
+// generated text, a module file): the same temporary file and rename, so a reader finds the old file
+// or the whole new one, but nothing is pushed to the disk; after a crash of the system the file may be
+// old or empty, and the next build finds it differs and writes it again.
+bool SaveRemadeFileBytes(const WCHAR* path, const void* data, std::int64_t n);

@@ -7,6 +7,8 @@
 // Ill-formed input becomes U+FFFD; a lone surrogate in UTF-16 is written as U+FFFD too.
 std::string Utf16ToUtf8(const char16_t* text, std::size_t n);
 std::u16string Utf8ToUtf16(const char* text, std::size_t n);
+// Utf16ToUtf8 onto the end of out; the number of lone surrogates written as U+FFFD.
+std::size_t AppendUtf16AsUtf8(std::string& out, const char16_t* text, std::size_t n);
 
 // The system's narrow character set (nl_langinfo(CODESET)), converted through iconv; characters it
 // cannot hold become '?'. Returns false when the conversion cannot be set up.

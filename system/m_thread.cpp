@@ -6,12 +6,6 @@
 
 #include "base/build_console.h"
 
-namespace {
-
-constexpr std::uint32_t kPollMs = 10;
-
-}  // namespace
-
 CMThread::~CMThread() {
     switch (Stop()) {
         case kStillRunning:
@@ -51,7 +45,11 @@ void CMThread::ThreadMain() {
         m_callback(m_data, &m_stopRequested, &m_stopEvent);
     else
         Run(m_data);
-    m_running.store(false, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> guard(m_finishLock);
+        m_running.store(false, std::memory_order_release);
+    }
+    m_finished.notify_all();
     OnFinished();
 }
 
@@ -60,11 +58,10 @@ int CMThread::Stop(std::uint32_t waitMs) {
         m_stopEvent.Set();
         m_stopRequested.store(1, std::memory_order_release);
         if (IsCalledFromBody()) return kCalledFromBody;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-        while (m_running.load(std::memory_order_acquire)) {
-            if (std::chrono::steady_clock::now() >= deadline) return kStillRunning;
-            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-        }
+        std::unique_lock<std::mutex> guard(m_finishLock);
+        if (!m_finished.wait_for(guard, std::chrono::milliseconds(waitMs),
+                                 [this] { return !m_running.load(std::memory_order_acquire); }))
+            return kStillRunning;
     }
     if (m_thread.joinable()) m_thread.join();
     m_bodyThread.store(std::thread::id());

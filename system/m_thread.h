@@ -3,7 +3,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 #include "port/sync.h"
@@ -60,6 +62,8 @@ private:
     CMEvent m_stopEvent;                          // auto-reset, reset by every Start
     std::atomic<std::intptr_t> m_stopRequested{0};
     std::atomic<bool> m_running{false};
+    std::mutex m_finishLock;               // the running flag's clearing, which Stop waits for
+    std::condition_variable m_finished;
     ThreadCallback m_callback = nullptr;
     void* m_data = nullptr;
 };

@@ -1,6 +1,7 @@
-// Safe whole-file saves, for every writer that saves through the temporary file: the one temporary
-// name per target, a leftover or a planted link replaced, the target's permission bits kept, nothing
-// left after a failure, and saves killed at random moments that leave the target whole.
+// Safe whole-file saves, for every writer that saves through the temporary file (with or without the
+// push to the disk): the one temporary name per target, a leftover or a planted link replaced, the
+// target's permission bits kept, nothing left after a failure, and saves killed at random moments that
+// leave the target whole.
 #include "base/safe_file_save.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -51,6 +53,10 @@ const Writer kWriters[] = {
     {"SaveBytesToFileSafely",
      [](const std::u16string& path, const std::string& bytes) {
          return SaveBytesToFileSafely(path.c_str(), bytes.data(), static_cast<std::int64_t>(bytes.size()));
+     }},
+    {"SaveRemadeFileBytes",
+     [](const std::u16string& path, const std::string& bytes) {
+         return SaveRemadeFileBytes(path.c_str(), bytes.data(), static_cast<std::int64_t>(bytes.size()));
      }},
     {"IObjectSerialize::SaveToFile",
      [](const std::u16string& path, const std::string& bytes) {
@@ -133,6 +139,7 @@ TEST(SafeSave, AFailedSaveKeepsTheOldTargetAndRemovesTheTemporaryFile) {
     WriteOsFile(folder.OsFile("doc.bin"), "old");
     EXPECT_FALSE(CBytesObject(Sample(10000, 'b'), true).SaveToFile(path.c_str()));
     EXPECT_FALSE(SaveBytesToFileSafely(path.c_str(), "x", -1));
+    EXPECT_FALSE(SaveRemadeFileBytes(path.c_str(), "x", -1));
     // The target's name is a folder: the rename fails after the temporary file was written.
     fs::create_directories(folder.OsFile("sub/taken"));
     WriteOsFile(folder.OsFile("sub/taken/inside"), "");
@@ -174,7 +181,8 @@ TEST(SafeSave, SavesKilledAtRandomMomentsLeaveTheTargetWholeAndOneTemporaryFileA
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int turn = trial;; ++turn) kWriters[turn % 2].save(path, documents[turn % 2]);
+            for (int turn = trial;; ++turn)
+                kWriters[turn % std::size(kWriters)].save(path, documents[turn % 2]);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         kill(child, SIGKILL);

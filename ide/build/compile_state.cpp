@@ -28,8 +28,11 @@ void CCompileQueue::QueueMessage(const WCHAR* document, int kind, const WCHAR* t
     message->line = line;
     message->reserved = reserved;
     message->element = element;
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_messages.push_back(message);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_messages.push_back(message);
+    }
+    m_queued.notify_all();
 }
 
 // The names are collected under the lock and reported after it, so a callback that calls back into
@@ -45,12 +48,15 @@ void CCompileQueue::FindModulesOfFile(const WCHAR* path, IModuleNameCallback* ca
 }
 
 void CCompileQueue::SetCompileState(int result, const CCompileStateInfo* info) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_result = result;
-    if (info && !info->IsEmpty())
-        m_stateInfo.Assign(*info);
-    else
-        m_stateInfo.Reset();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_result = result;
+        if (info && !info->IsEmpty())
+            m_stateInfo.Assign(*info);
+        else
+            m_stateInfo.Reset();
+    }
+    m_queued.notify_all();
 }
 
 void CCompileQueue::TakeAll(CTakenCompileOutput& out) {
@@ -81,4 +87,9 @@ void CCompileQueue::Clear() {
         m_stateInfo.Reset();
     }
     ReleaseAll(messages);
+}
+
+bool CCompileQueue::WaitForOutput(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_queued.wait_for(guard, timeout, [this] { return HasOutput(); });
 }

@@ -1,9 +1,12 @@
 // CCompileQueue: what the platform compilers' worker threads hand the IDE while a build runs (compile
 // messages, the final result with its state record) and the running request that FindModulesOfFile
 // reads. One compile lock guards all of it; the user-interface thread swaps things in and out under the
-// lock and works outside it.
+// lock and works outside it, and a thread without events of its own (the console run) can wait for
+// what is queued.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -60,9 +63,15 @@ public:
     CIdeCompileInfoObject* GetRequest() const { return m_request; }
     // Drops every queued message, the result and the state record.
     void Clear();
+    // Waits until a message or the result is queued that TakeAll has not taken yet, at most the time
+    // given; true when there is one.
+    bool WaitForOutput(std::chrono::milliseconds timeout);
 
 private:
+    bool HasOutput() const { return !m_messages.empty() || m_result != kCompileRunning; }
+
     mutable std::mutex m_lock;
+    std::condition_variable m_queued;
     std::vector<CCompilingMessage*> m_messages;
     int m_result = kCompileRunning;
     CCompileStateInfo m_stateInfo;

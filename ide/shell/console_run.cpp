@@ -3,7 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
-#include <thread>
+#include <optional>
 
 #include "base/build_console.h"
 #include "ide/build/project_builder.h"
@@ -19,13 +19,6 @@
 #include "port/console.h"
 #include "port/file_lock.h"
 #include "port/os_path.h"
-
-namespace {
-
-// How long the console's event loop sleeps between idle passes while a build runs.
-constexpr auto kConsoleIdleSleep = std::chrono::milliseconds(10);
-
-}  // namespace
 
 void CConsoleWindows::ShowErrorText(const WCHAR* text) { WriteConsoleLine(true, u"%s", text); }
 
@@ -76,13 +69,16 @@ int RunWithoutWindows(const std::vector<std::string>& arguments, bool hasDisplay
     const IdeCommand command = startup.GetCommandLine().command;
     const bool buildAsked = command == IdeCommand::kConsoleBuild || command == IdeCommand::kCompileSolution;
     if (!hasDisplay && !buildAsked) WriteConsoleLine(true, u"%s", GetIdeMessageText(kMsgNeedsDisplay));
-    // The console's event loop: idle passes until the command-line build has ended.
+    // The console's event loop: idle passes until the command-line build has ended. Its only events are
+    // what the build queues; between them a pass comes when the last one wants it. Once no build runs,
+    // the next pass ends the command-line build at once.
     CSteadyIdleClock clock;
     CIdlePass idle(host, startup, clock);
     for (;;) {
-        idle.OnIdle(0);
+        const std::optional<std::uint64_t> wake = idle.OnIdle(0);
         if (startup.GetCommandLineBuildState() == kCmdBuildNone) break;
-        std::this_thread::sleep_for(kConsoleIdleSleep);
+        if (!builder.IsBuilding()) continue;
+        host.CompileQueue().WaitForOutput(std::chrono::milliseconds(wake.value_or(CIdlePass::kPendingWakeMs)));
     }
     const int code = startup.ExitInstance();
     return buildAsked ? code : 1;

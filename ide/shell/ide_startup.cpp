@@ -196,11 +196,10 @@ void CIdeStartup::BeginConsoleBuild() {
 
 void CIdeStartup::FinishCommandLineBuild() {
     if (m_cmdBuildState == kCmdBuildNone) return;
-    // A command-line build still marked running once no build runs has ended unfinished.
-    if (m_cmdBuildState == kCmdBuildRunning) {
-        if (m_builder && m_builder->IsBuilding()) return;
-        m_cmdBuildState = kCmdBuildFailed;
-    }
+    // The command-line build ends once no build runs, also after a failed project: the series goes
+    // on with the others. One still marked running then has ended unfinished.
+    if (m_builder && m_builder->IsBuilding()) return;
+    if (m_cmdBuildState == kCmdBuildRunning) m_cmdBuildState = kCmdBuildFailed;
     const bool succeeded = m_cmdBuildState == kCmdBuildSucceeded;
     const char* name = succeeded ? kCompileSucceededSemaphore : kCompileFailedSemaphore;
     CNamedSemaphore result;

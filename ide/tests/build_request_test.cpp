@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -155,6 +157,36 @@ TEST(CompileQueue, TakesMessagesResultAndStateOnce) {
     EXPECT_EQ(again.stateInfo.value2, 1);
 }
 
+TEST(CompileQueue, WaitForOutputWakesOnWhatWorkersQueueUntilItIsTaken) {
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        std::function<void(CCompileQueue&)> queue;
+    } cases[] = {
+        {"a message", [](CCompileQueue& q) { q.QueueMessage(u"a.q", kOutputInfo, u"m", 0, 0, 0); }},
+        {"the result", [](CCompileQueue& q) { q.SetCompileState(kCompileFailed, nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompileQueue queue;
+        EXPECT_FALSE(queue.WaitForOutput(1ms));
+        // A worker that queues while the waiter waits wakes it long before the time is up.
+        const auto start = std::chrono::steady_clock::now();
+        std::thread worker([&] {
+            std::this_thread::sleep_for(20ms);
+            c.queue(queue);
+        });
+        EXPECT_TRUE(queue.WaitForOutput(60s));
+        worker.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+        // Output not taken yet answers at once; once taken, the wait times out again.
+        EXPECT_TRUE(queue.WaitForOutput(0ms));
+        CTakenCompileOutput taken;
+        queue.TakeAll(taken);
+        EXPECT_FALSE(queue.WaitForOutput(1ms));
+    }
+}
+
 TEST(CompileQueue, FindModulesOfFileReportsTheRunningRequestsModules) {
     CCompileQueue queue;
     CNameCollector none;
@@ -184,29 +216,31 @@ TEST(CompileQueue, FindModulesOfFileReportsTheRunningRequestsModules) {
 }
 
 // Worker threads ask and queue while the user-interface thread swaps requests in and out and drains;
-// every answer is either nothing or the whole module list of one request. Each worker asks a bounded
-// number of times: a lock that lets the workers in first must not grow the queue without end.
+// every answer is either nothing or the whole module list of one request. Each worker asks a fixed
+// number of times, so that a drain starved on a loaded machine cannot let the queue grow without end;
+// the swaps go on until every worker is done.
 TEST(CompileQueue, FindModulesOfFileRacesRequestSwapsCleanly) {
+    constexpr int kAsksPerWorker = 20000;
     CCompileQueue queue;
-    std::atomic<bool> done{false};
+    std::atomic<int> running{3};
     std::atomic<int> partial{0};
     std::vector<std::thread> workers;
     for (int w = 0; w < 3; ++w)
         workers.emplace_back([&] {
-            for (int asked = 0; asked < 20000 && !done.load(); ++asked) {
+            for (int ask = 0; ask < kAsksPerWorker; ++ask) {
                 CNameCollector found;
                 queue.FindModulesOfFile(u"\\l\\a.q", &found);
                 if (!found.names.empty() && found.names.size() != 2) ++partial;
                 queue.QueueMessage(u"a.q", kOutputInfo, u"m", 0, 0, 0);
             }
+            --running;
         });
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 2000 || running.load() > 0; ++i) {
         queue.SwapRequest(i % 3 == 2 ? nullptr
                                      : MakeRequest({{u"m1", {u"\\l\\a.q"}}, {u"m2", {u"\\l\\A.q"}}}));
         CTakenCompileOutput taken;
         queue.TakeAll(taken);
     }
-    done = true;
     for (std::thread& worker : workers) worker.join();
     queue.SwapRequest(nullptr);
     queue.Clear();

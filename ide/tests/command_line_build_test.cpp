@@ -85,19 +85,24 @@ std::size_t Find(const std::string& text, const std::string& part) { return text
 TEST_F(CommandLineBuild, BuildsInDependencyOrderAndReportsTheSummary) {
     const struct {
         const char* failing;  // the project whose build fails, or ""
+        const char* slow;     // the project whose build takes a while, or ""
         unsigned exitCode;
         const char* summary;
     } cases[] = {
-        {"", 0, "共 3 个项目, 3 个成功, 0 个失败"},
-        {"B", 255, "共 3 个项目, 2 个成功, 1 个失败"},
+        {"", "", 0, "共 3 个项目, 3 个成功, 0 个失败"},
+        {"B", "", 255, "共 3 个项目, 2 个成功, 1 个失败"},
+        // A failed project does not end the command-line build while the next one builds.
+        {"B", "C", 255, "共 3 个项目, 2 个成功, 1 个失败"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.failing);
+        SCOPED_TRACE(std::string(c.failing) + " " + c.slow);
         out.clear();
         err.clear();
         std::vector<BuildProjectFixture> projects = {{"A", "", {}}, {"B", "A", {}}, {"C", "B", {}}};
-        for (BuildProjectFixture& project : projects)
+        for (BuildProjectFixture& project : projects) {
             if (project.name == c.failing) project.settings["build_result"] = "fail";
+            if (project.name == c.slow) project.settings["build_ms"] = "300";
+        }
         WriteSolution(projects);
         EXPECT_EQ(Build(), c.exitCode) << out << err;
         const std::size_t a = Find(out, "测试编译: A");

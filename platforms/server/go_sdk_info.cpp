@@ -163,6 +163,17 @@ bool GoSdkInfo::Locate(const WCHAR* dataFolder, const WCHAR* configuredRoot, boo
     return true;
 }
 
+GoSdkState GoSdkInfo::Prepare(const WCHAR* dataFolder, const WCHAR* configuredRoot, int& missingTool) {
+    if (!Locate(dataFolder, configuredRoot, false)) return GoSdkState::kNoSdk;
+    for (int tool = kGoToolGo; tool < kGoToolCount; ++tool) {
+        if (*GetTool(tool)) continue;
+        missingTool = tool;
+        return GoSdkState::kToolMissing;
+    }
+    if (!QueryGoVersion() || CompareGoVersion(m_version, GoVersion{}) == 0) return GoSdkState::kVersionUnknown;
+    return GoSdkState::kReady;
+}
+
 const WCHAR* GoSdkInfo::GetToolPath(const WCHAR* dataFolder, int tool, CWString& out) const {
     if (tool == kGoToolGo)
         out.InitConcatText(m_root, kGoProgram);

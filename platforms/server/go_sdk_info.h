@@ -23,9 +23,16 @@ enum GoToolIndex : int { kGoToolGo = 0, kGoToolGoimports = 1, kGoToolCount = 2 }
 // folder: the folder above that "bin".
 bool FindGoSdk(CWString& root, const WCHAR* configuredRoot, const WCHAR* dataFolder);
 
+// How far GoSdkInfo::Prepare got: the SDK ready, or the first thing that was missing.
+enum class GoSdkState { kReady, kNoSdk, kToolMissing, kVersionUnknown };
+
 class GoSdkInfo {
 public:
     void Clear();
+    // Locate (with the standard packages), every tool present and QueryGoVersion giving a version
+    // other than 0.0.0, stopping at the first that fails; for kToolMissing the missing tool's index
+    // goes to missingTool.
+    GoSdkState Prepare(const WCHAR* dataFolder, const WCHAR* configuredRoot, int& missingTool);
     // FindGoSdk, the tool paths (go must exist; goimports only when its file exists) and, unless
     // skipped, the standard package set. The version is read apart (QueryGoVersion).
     bool Locate(const WCHAR* dataFolder, const WCHAR* configuredRoot, bool skipStandardPackages);

@@ -1,9 +1,12 @@
-// Line markers of generated Go text, the surrogate check before UTF-8, and Go file names of documents.
+// The bytes of generated Go files with their line markers, and Go file names of documents.
 #include "platforms/server/go_source_file.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
+
+#include "port/text_codec.h"
 
 namespace {
 
@@ -35,9 +38,6 @@ GoLexState ScanGoLine(const WCHAR* p, const WCHAR* end, GoLexState state) {
     }
     return state;
 }
-
-bool IsHighSurrogate(char16_t ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
-bool IsLowSurrogate(char16_t ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
 
 // The operating systems and architectures the go tool reads from file name suffixes.
 constexpr std::array<std::u16string_view, 18> kKnownGoOs = {
@@ -85,10 +85,11 @@ std::size_t CountLines(std::u16string_view text) {
 
 }  // namespace
 
-std::u16string AddGoLineMarkers(std::u16string_view text) {
+std::string MarkedGoFileBytes(std::u16string_view text, std::size_t& unpaired) {
+    unpaired = 0;
     const std::size_t lines = CountLines(text);
     const std::size_t markerRoom = std::size(kGoLineMarker) - 1 + std::to_string(lines).size();
-    std::u16string out;
+    std::string out;
     out.reserve(text.size() + lines * markerRoom);
     GoLexState state = GoLexState::kCode;
     std::int64_t number = 0;
@@ -102,27 +103,16 @@ std::u16string AddGoLineMarkers(std::u16string_view text) {
         if (next < end && *next == u'\n' && (next == lineEnd || next[-1] == u'\r')) ++next;
         ++number;
         state = ScanGoLine(line, lineEnd, state);
-        out.append(line, lineEnd);
+        unpaired += AppendUtf16AsUtf8(out, line, static_cast<std::size_t>(lineEnd - line));
         if (lineEnd - line >= 2 && line[0] != u'/' && line[1] != u'/' && state != GoLexState::kRawString) {
-            out += kGoLineMarker;
-            const std::string digits = std::to_string(number);
-            out.append(digits.begin(), digits.end());
+            for (const WCHAR* marker = kGoLineMarker; *marker; ++marker) out += static_cast<char>(*marker);
+            char digits[24];
+            out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
         }
-        out.append(lineEnd, next);
+        for (const WCHAR* ending = lineEnd; ending < next; ++ending) out += static_cast<char>(*ending);
         line = next;
     }
     return out;
-}
-
-bool HasUnpairedSurrogate(const std::u16string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            ++i;
-        } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::u16string GoFileNameSet::Claim(const std::u16string& packageFolder, const WCHAR* documentPath) {

@@ -1,6 +1,5 @@
-// The text side of generated Go files: the line markers that keep each line's generated number through
-// the Go formatter, the check for text that UTF-8 cannot hold, and the file names of documents in a
-// package folder.
+// The text side of generated Go files: their bytes with the line markers that keep each line's
+// generated number through the Go formatter, and the file names of documents in a package folder.
 #pragma once
 
 #include <cstdint>
@@ -16,14 +15,11 @@ inline constexpr WCHAR kGoRuntimeModulePath[] = u"example.com/quarr";
 // Put before the line end of a marked line, followed by the line's number (from 1).
 inline constexpr WCHAR kGoLineMarker[] = u" //ql: ";
 
-// The text with a marker on every line of at least two characters whose first and second characters
-// are not "/", unless the line ends inside a raw string (where a marker would change the string).
-// Lines end at CR, LF or CR LF; line ends are kept as they are. The result is sized once, for the most
-// markers the text can take.
-std::u16string AddGoLineMarkers(std::u16string_view text);
-
-// True when the text holds a surrogate without its partner.
-bool HasUnpairedSurrogate(const std::u16string& text);
+// The bytes of a generated file: the text in UTF-8 with a marker on every line of at least two
+// characters whose first and second characters are not "/", unless the line ends inside a raw string
+// (where a marker would change the string). Lines end at CR, LF or CR LF; line ends are kept as they
+// are. A surrogate without its partner is written as U+FFFD and counted in unpaired.
+std::string MarkedGoFileBytes(std::u16string_view text, std::size_t& unpaired);
 
 // The names of the Go files of one build. Each document gets its name up to the first "." with ".go";
 // a name the go tool would skip (empty, or starting with "_" or ".") gets a "q" in front, and one it

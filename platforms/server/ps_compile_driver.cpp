@@ -101,10 +101,12 @@ void CPSCompiler::CompileThreadProc(void* compiler, const std::atomic<std::intpt
 bool CPSCompiler::CompileProject() {
     EnvTable commandVariables;
     m_stepTimes.Reset();
-    if (!m_parseModFile || !m_modScanCleanup)
+    if (!m_parseModFile || !m_modScanCleanup) {
         ReportServerMessage(this, nullptr, kPsMsgModScanMissing);
-    else if (CreateBuildFolders() && LoadDocuments())
-        BuildAfterFrontEnd(commandVariables);
+    } else {
+        StartGoSdkProbe();  // the SDK is looked for while the documents load
+        if (CreateBuildFolders() && LoadDocuments()) BuildAfterFrontEnd(commandVariables);
+    }
     FinishBuild(commandVariables);
     return !IsAborted() && GetErrorCount() == 0;
 }
@@ -170,6 +172,8 @@ void CPSCompiler::BuildAfterFrontEnd(EnvTable& commandVariables) {
     if (IsAborted() ||
         !RunCompileCommandLine(CommandLineIndex(kBeforeCompile, IsRelease()), commandVariables))
         return;
+    // The go builds at the end need the SDK's targets and host: the go tool is asked meanwhile.
+    if (IsLinking() && !IsAnalysisOnly()) m_targetQuery.Start(m_sdk, m_environment.BuildEnvironmentBlock());
     if (!RunFrontEnd() || IsAborted() || GetErrorCount() != 0) return;
     if (!RunCompileCommandLine(CommandLineIndex(kAfterGenerating, IsRelease()), commandVariables)) return;
     if (!IsLinking() || IsAborted()) return;

@@ -22,6 +22,8 @@ CPSCompiler::~CPSCompiler() {
 }
 
 void CPSCompiler::ClearCompileState() {
+    if (m_sdkProbe.valid()) m_sdkProbe.wait();  // it fills m_sdk
+    m_sdkProbe = {};
     m_errorCount = m_warningCount = 0;
     m_caller = nullptr;
     m_stopFlag = nullptr;
@@ -31,6 +33,7 @@ void CPSCompiler::ClearCompileState() {
     m_translateGoErrors = true;
     m_reportSdkRequirements = false;
     m_goProxy.Free();
+    m_targetQuery.Reset();
     m_sdk.Clear();
     m_modulePath.Free();
     m_outputFile.Free();

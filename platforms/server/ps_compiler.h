@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platforms/server/go_import_set.h"
 #include "platforms/server/go_path_resolver.h"
 #include "platforms/server/go_sdk_info.h"
+#include "platforms/server/go_target_query.h"
 #include "platforms/server/local_module_list.h"
 #include "plugin_api/build_folders.h"
 #include "plugin_api/owner_interfaces.h"
@@ -117,8 +119,11 @@ public:
     // filled on first use (the build's environment and the QUARR_* variables) and given to the child as
     // its environment; the child runs in the project folder. Messages 4, 75 and 76; false on failure.
     bool RunCompileCommandLine(int index, EnvTable& variables);
-    // Finds the SDK and its tools, reads its version and fills the child environment (PATH, GOROOT,
-    // GOPROXY). Messages 91, 93, 92 on failure, 9 on success.
+    // Looks for the SDK and its tools and reads its version on a thread of its own (GoSdkInfo::Prepare),
+    // for PrepareGoEnvironment to take.
+    void StartGoSdkProbe();
+    // Finds the SDK and its tools, reads its version (or takes what the probe found) and fills the
+    // child environment (PATH, GOROOT, GOPROXY). Messages 91, 93, 92 on failure, 9 on success.
     bool PrepareGoEnvironment();
     // The required Go version (94, 95), the output file (74), the module path (96) and the macros.
     void ReadProjectOptions();
@@ -249,6 +254,9 @@ private:
     bool m_reportSdkRequirements = false;
     CWString m_goProxy;
     GoSdkInfo m_sdk;
+    std::future<GoSdkState> m_sdkProbe;  // m_sdk prepared while the documents load
+    int m_missingGoTool = kGoToolGo;     // the tool the probe missed
+    GoTargetQuery m_targetQuery;  // the SDK's targets and host, asked while the front end runs
     CWString m_modulePath;
     CWString m_outputFile;
     EnvTable m_environment;

@@ -102,21 +102,27 @@ std::u16string CPSCompiler::ResolveValueFilePath(const WCHAR* path, const WCHAR*
     return resolved.GetText();
 }
 
+void CPSCompiler::StartGoSdkProbe() {
+    m_sdkProbe = std::async(std::launch::async, [this] {
+        return m_sdk.Prepare(GetFolder(kBuildFolderPluginData), m_goSdkRoot.GetText(), m_missingGoTool);
+    });
+}
+
 bool CPSCompiler::PrepareGoEnvironment() {
     const WCHAR* dataFolder = GetFolder(kBuildFolderPluginData);
-    if (!m_sdk.Locate(dataFolder, m_goSdkRoot.GetText(), false)) {
+    const GoSdkState state = m_sdkProbe.valid() ? m_sdkProbe.get()
+                                                : m_sdk.Prepare(dataFolder, m_goSdkRoot.GetText(), m_missingGoTool);
+    if (state == GoSdkState::kNoSdk) {
         ReportServerMessage(this, nullptr, kPsMsgNoGoSdk);
         return false;
     }
-    for (int tool = kGoToolGo; tool < kGoToolCount; ++tool) {
-        if (*m_sdk.GetTool(tool)) continue;
+    if (state == GoSdkState::kToolMissing) {
         CWString expected;
         ReportServerMessage(this, nullptr, kPsMsgToolMissing,
-                            OsPath(m_sdk.GetToolPath(dataFolder, tool, expected)).c_str());
+                            OsPath(m_sdk.GetToolPath(dataFolder, m_missingGoTool, expected)).c_str());
         return false;
     }
-    const GoVersion zero;
-    if (!m_sdk.QueryGoVersion() || CompareGoVersion(m_sdk.GetVersion(), zero) == 0) {
+    if (state == GoSdkState::kVersionUnknown) {
         ReportServerMessage(this, nullptr, kPsMsgGoVersionUnknown, OsPath(m_sdk.GetTool(kGoToolGo)).c_str());
         return false;
     }

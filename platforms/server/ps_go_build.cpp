@@ -51,13 +51,15 @@ bool CPSCompiler::BuildOutputTypes(EnvTable& environment) {
                                        : (modernFlags ? kDebugFlags : kDebugFlagsBefore110);
     if (*additional) flags += std::u16string(u" ") + additional;
 
-    CMTextArray targets;
-    GoOutputType host;
-    if (!m_sdk.ListDistTargets(targets) ||
-        !QueryHostOutputType(m_sdk, environment.BuildEnvironmentBlock().c_str(), host)) {
+    // The build started the query beside the front end with this environment; a caller that did not
+    // asks now.
+    if (!m_targetQuery.IsStarted()) m_targetQuery.Start(m_sdk, environment.BuildEnvironmentBlock());
+    if (!m_targetQuery.Wait()) {
         ReportServerMessage(this, nullptr, kPsMsgDistListFailed);
         return false;
     }
+    const CMTextArray& targets = m_targetQuery.Targets();
+    const GoOutputType& host = m_targetQuery.Host();
     const std::u16string hostText = host.system + u"/" + host.architecture;
     const WCHAR* typesText = debugging ? u"" : GetProjectOption(u"project.out_types");
     CMTextArray types;

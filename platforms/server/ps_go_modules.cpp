@@ -199,7 +199,7 @@ void CPSCompiler::WriteGoModAndTidy(EnvTable& environment) {
         // An unchanged module file keeps its time stamp.
         if (sourceFolder.IsEmpty() ||
             (!FileHoldsBytes(goModPath.GetText(), whole) &&
-             !SaveBytesToFileSafely(goModPath.GetText(), whole.data(), static_cast<std::int64_t>(whole.size()))))
+             !SaveRemadeFileBytes(goModPath.GetText(), whole.data(), static_cast<std::int64_t>(whole.size()))))
             ReportServerMessage(this, nullptr, kPsMsgModFileNotWritten, ShownPath(goModPath.GetText()).c_str());
         return;
     }
@@ -209,7 +209,7 @@ void CPSCompiler::WriteGoModAndTidy(EnvTable& environment) {
 
     const std::string text = BuildGoModText();
     if (sourceFolder.IsEmpty() ||
-        !SaveBytesToFileSafely(goModPath.GetText(), text.data(), static_cast<std::int64_t>(text.size()))) {
+        !SaveRemadeFileBytes(goModPath.GetText(), text.data(), static_cast<std::int64_t>(text.size()))) {
         ReportServerMessage(this, nullptr, kPsMsgModFileNotWritten, ShownPath(goModPath.GetText()).c_str());
         return;
     }

@@ -28,7 +28,6 @@
 #include "port/file_system.h"
 #include "port/os_path.h"
 #include "port/process_memory.h"
-#include "port/text_codec.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -85,9 +84,9 @@ std::u16string GeneratedCopyPath(const WCHAR* compilerFolder, const WCHAR* sourc
 
 void KeepGeneratedCopy(const std::u16string& copy, const std::string& bytes) {
     if (copy.empty() || FileHoldsBytes(copy.c_str(), bytes)) return;
-    // A copy that cannot be kept only costs a rewrite of the source next time.
+    // A copy that cannot be kept, or that a crash takes, only costs a rewrite of the source next time.
     if (CreateFolderTree(copy.substr(0, copy.rfind(u'\\') + 1).c_str()))
-        SaveBytesToFileSafely(copy.c_str(), bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        SaveRemadeFileBytes(copy.c_str(), bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
 }  // namespace
@@ -285,22 +284,19 @@ bool CPSCompiler::SaveGoFile(CGenCodeWriter& code, const WCHAR* filePath, const 
         RecordGeneratedFileLines(*m_debugInfo, code, packageName, filePath, document.path,
                                  GetFolder(kBuildFolderPluginData));
     const std::u16string osPath = OsPath(filePath);
-    std::string bytes;
-    {
-        // Each form of the text is let go as soon as the next one is made.
-        const CWString& text = code.GetText();
-        const std::u16string marked = AddGoLineMarkers(std::u16string_view(text.GetText(), text.GetLength()));
-        code.Clear();
-        if (HasUnpairedSurrogate(marked))
-            ReportServerMessage(this, package, kPsMsgUtf8ConversionError, osPath.c_str());
-        bytes = Utf16ToUtf8(marked.data(), marked.size());
-    }
+    // The text is let go as soon as its bytes are made.
+    std::size_t unpaired = 0;
+    const std::string bytes = MarkedGoFileBytes(
+        std::u16string_view(code.GetText().GetText(), code.GetText().GetLength()), unpaired);
+    code.Clear();
+    if (unpaired > 0) ReportServerMessage(this, package, kPsMsgUtf8ConversionError, osPath.c_str());
     const std::u16string copy =
         GeneratedCopyPath(GetFolder(kBuildFolderCompiler), GetFolder(kBuildFolderProjectOutput), filePath);
     FILE_SIZE_AND_TIME existing;
     const bool unformatted = FileHoldsBytes(filePath, bytes);
     const bool unchanged = unformatted || (!copy.empty() && GetFileSizeAndTime(filePath, existing) &&
                                            FileHoldsBytes(copy.c_str(), bytes));
+    // The source reaches the disk before its copy is kept: a copy that survived a crash stands for it.
     if (!unchanged &&
         !SaveBytesToFileSafely(filePath, bytes.data(), static_cast<std::int64_t>(bytes.size()))) {
         ReportServerMessage(this, package, kPsMsgWriteFailed, osPath.c_str());

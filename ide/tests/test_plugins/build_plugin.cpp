@@ -1,6 +1,6 @@
 // A platform plug-in for the build tests: a server project type whose compiler builds on a worker
 // thread of its own, steered by the project's settings: "build_result" ("ok", "fail" or "wait" until
-// stopped), "result_file" (handed back in the state record), "custom_cmd0" to "custom_cmd5" (custom
+// stopped), "build_ms" (how long the build takes before its result), "result_file" (handed back in the state record), "custom_cmd0" to "custom_cmd5" (custom
 // command lines; "create:<path>" makes that file when the line runs), "package_param_file" (a package
 // parameter file made through the host's package slot, from the worker thread) and "debug_start" ("fail"
 // makes the debugger refuse). Each build writes "测试编译: <project>" and, when it fails, an error line.
@@ -111,6 +111,9 @@ private:
         text.Format(u"测试编译: %s (%s)", name, request.pathTexts[kBuildFolderCompiler]);
         caller->QueueCompileMessage(u"", kOutputInfo, text.GetText(), 0, 0, 0);
         const std::u16string_view result = Setting(request, u"build_result");
+        const std::u16string milliseconds(Setting(request, u"build_ms"));
+        if (!milliseconds.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(std::string(milliseconds.begin(), milliseconds.end()))));
         int state = kCompileSucceeded;
         if (!MakePackage(*caller, Setting(request, u"package_param_file"))) {
             state = kCompileFailed;

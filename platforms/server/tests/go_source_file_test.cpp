@@ -13,6 +13,13 @@ namespace {
 
 std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text.data(), text.size()); }
 
+std::string MarkedBytes(const std::u16string& text) {
+    std::size_t unpaired = 0;
+    std::string bytes = MarkedGoFileBytes(text, unpaired);
+    EXPECT_EQ(unpaired, 0u) << bytes;
+    return bytes;
+}
+
 TEST(GoSourceFile, LineMarkers) {
     const struct {
         const char* name;
@@ -38,20 +45,32 @@ TEST(GoSourceFile, LineMarkers) {
          u"e := 3 //ql: 5"},
         {"a block comment over lines hides backquotes", u"x := 1 /* `\r\n` */ y := 2\r\nz := 3",
          u"x := 1 /* ` //ql: 1\r\n` */ y := 2 //ql: 2\r\nz := 3 //ql: 3"},
+        {"characters count as units: one CJK character stays bare, a pair is two",
+         u"中\r\n中文\r\n\U0001F600\r\ns := \"\U0001F600\"", u"中\r\n中文 //ql: 2\r\n\U0001F600 //ql: 3\r\ns := \"\U0001F600\" //ql: 4"},
         {"an empty text", u"", u""},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8(AddGoLineMarkers(c.text)), Utf8(c.marked)) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(MarkedBytes(c.text), Utf8(c.marked)) << c.name;
 }
 
-TEST(GoSourceFile, UnpairedSurrogates) {
+TEST(GoSourceFile, UnpairedSurrogatesBecomeReplacementCharacters) {
+    const std::u16string high(1, 0xD83D), low(1, 0xDE00);
     const struct {
         std::u16string text;
-        bool unpaired;
+        std::size_t unpaired;
+        const char* bytes;
     } cases[] = {
-        {u"plain 文本", false}, {u"\U0001F600 pair", false}, {std::u16string(1, 0xD83D) + u"x", true},
-        {u"x" + std::u16string(1, 0xDE00), true}, {std::u16string(1, 0xD83D), true},
+        {u"plain 文本", 0, "plain \xE6\x96\x87\xE6\x9C\xAC //ql: 1"},
+        {u"\U0001F600 pair", 0, "\xF0\x9F\x98\x80 pair //ql: 1"},
+        {high + u"x", 1, "\xEF\xBF\xBDx //ql: 1"},
+        {u"x" + low, 1, "x\xEF\xBF\xBD //ql: 1"},
+        {high, 1, "\xEF\xBF\xBD"},
+        {u"a" + high + u"\r\n" + low + u"b", 2, "a\xEF\xBF\xBD //ql: 1\r\n\xEF\xBF\xBD" "b //ql: 2"},
     };
-    for (const auto& c : cases) EXPECT_EQ(HasUnpairedSurrogate(c.text), c.unpaired) << Utf8(c.text);
+    for (const auto& c : cases) {
+        std::size_t unpaired = 0;
+        EXPECT_EQ(MarkedGoFileBytes(c.text, unpaired), c.bytes) << Utf8(c.text);
+        EXPECT_EQ(unpaired, c.unpaired) << Utf8(c.text);
+    }
 }
 
 TEST(GoSourceFile, FileNamesInPackageFolders) {

@@ -246,48 +246,67 @@ TEST_F(ServerPluginBuildSetup, AStoppedBuildEndsItsCommandLineWithoutAMessage) {
     EXPECT_EQ(compiler.GetErrorCount(), 0) << caller.All();
 }
 
+// The SDK is prepared in the call itself, or taken from the probe a build starts before its documents
+// load: both give the same outcome and messages.
+bool PrepareGo(CPSCompiler& compiler, bool probed) {
+    if (probed) compiler.StartGoSdkProbe();
+    return compiler.PrepareGoEnvironment();
+}
+
 TEST_F(ServerPluginBuildSetup, DebianGoFillsTheChildEnvironment) {
-    Prepare(false, "prj", u"demo", false);
-    fs::create_directories(Folder(kBuildFolderPluginData) / "tools");
-    fs::create_symlink("/usr/bin/true", Folder(kBuildFolderPluginData) / "tools" / "goimports");
-    ASSERT_TRUE(compiler.PrepareGoEnvironment()) << caller.All();
-    const std::string root = Utf8(compiler.GetGoSdk().GetRoot());
-    EXPECT_TRUE(caller.Has("0|所使用 GO 语言版本: 1.19.")) << caller.All();
-    const EnvTable& env = compiler.GetEnvironment();
-    const std::string goroot = Utf8(env.Find(u"GOROOT"));
-    EXPECT_EQ(Utf8(Stored(fs::path(goroot) / "")), root);
-    EXPECT_TRUE(Utf8(env.Find(u"PATH")).starts_with(goroot + "/bin:"));
-    EXPECT_EQ(std::u16string(env.Find(u"GOPROXY")), kDefaultGoProxy);
-    EXPECT_EQ(compiler.GetErrorCount(), 0);
+    for (const bool probed : {false, true}) {
+        SCOPED_TRACE(probed ? "probed" : "direct");
+        caller.Reset();
+        Prepare(false, "prj", u"demo", false);
+        fs::create_directories(Folder(kBuildFolderPluginData) / "tools");
+        if (!fs::exists(fs::symlink_status(Folder(kBuildFolderPluginData) / "tools" / "goimports")))
+            fs::create_symlink("/usr/bin/true", Folder(kBuildFolderPluginData) / "tools" / "goimports");
+        ASSERT_TRUE(PrepareGo(compiler, probed)) << caller.All();
+        const std::string root = Utf8(compiler.GetGoSdk().GetRoot());
+        EXPECT_TRUE(caller.Has("0|所使用 GO 语言版本: 1.19.")) << caller.All();
+        const EnvTable& env = compiler.GetEnvironment();
+        const std::string goroot = Utf8(env.Find(u"GOROOT"));
+        EXPECT_EQ(Utf8(Stored(fs::path(goroot) / "")), root);
+        EXPECT_TRUE(Utf8(env.Find(u"PATH")).starts_with(goroot + "/bin:"));
+        EXPECT_EQ(std::u16string(env.Find(u"GOPROXY")), kDefaultGoProxy);
+        EXPECT_TRUE(compiler.GetGoSdk().IsStandardPackage(u"net/http"));
+        EXPECT_EQ(compiler.GetErrorCount(), 0);
+    }
 }
 
 TEST_F(ServerPluginBuildSetup, MissingSdkToolsAndVersionsFailTheBuild) {
-    // No goimports in the data folder.
-    Prepare(false, "prj", u"demo", false);
-    EXPECT_FALSE(compiler.PrepareGoEnvironment());
-    EXPECT_TRUE(caller.Has("3|未找到所需要的工具软件\"" +
-                           (Folder(kBuildFolderPluginData) / "tools/goimports").string()))
-        << caller.All();
+    for (const bool probed : {false, true}) {
+        SCOPED_TRACE(probed ? "probed" : "direct");
+        g_psGlobalSetting.ResetToDefaults();
+        // No goimports in the data folder.
+        caller.Reset();
+        Prepare(false, "prj", u"demo", false);
+        fs::remove(Folder(kBuildFolderPluginData) / "tools" / "goimports");
+        EXPECT_FALSE(PrepareGo(compiler, probed));
+        EXPECT_TRUE(caller.Has("3|未找到所需要的工具软件\"" +
+                               (Folder(kBuildFolderPluginData) / "tools/goimports").string()))
+            << caller.All();
 
-    // A configured root without bin/go.
-    caller.Reset();
-    g_psGlobalSetting.go_sdk_path.Assign(Stored(folder.OsFile("nowhere")).c_str());
-    Prepare(false, "prj", u"demo", false);
-    EXPECT_FALSE(compiler.PrepareGoEnvironment());
-    EXPECT_TRUE(caller.Has("3|未找到 GO SDK")) << caller.All();
+        // A configured root without bin/go.
+        caller.Reset();
+        g_psGlobalSetting.go_sdk_path.Assign(Stored(folder.OsFile("nowhere")).c_str());
+        Prepare(false, "prj", u"demo", false);
+        EXPECT_FALSE(PrepareGo(compiler, probed));
+        EXPECT_TRUE(caller.Has("3|未找到 GO SDK")) << caller.All();
 
-    // An SDK whose go prints no version.
-    caller.Reset();
-    const fs::path fake = folder.OsFile("fakego");
-    fs::create_directories(fake / "bin");
-    std::ofstream(fake / "bin" / "go") << "#!/bin/sh\nexit 0\n";
-    fs::permissions(fake / "bin" / "go", fs::perms::owner_all);
-    g_psGlobalSetting.go_sdk_path.Assign(Stored(fake).c_str());
-    Prepare(false, "prj", u"demo", false);
-    fs::create_directories(Folder(kBuildFolderPluginData) / "tools");
-    std::ofstream(Folder(kBuildFolderPluginData) / "tools" / "goimports") << "";
-    EXPECT_FALSE(compiler.PrepareGoEnvironment());
-    EXPECT_TRUE(caller.Has("3|未能获取位于\"" + (fake / "bin/go").string())) << caller.All();
+        // An SDK whose go prints no version.
+        caller.Reset();
+        const fs::path fake = folder.OsFile("fakego");
+        fs::create_directories(fake / "bin");
+        std::ofstream(fake / "bin" / "go") << "#!/bin/sh\nexit 0\n";
+        fs::permissions(fake / "bin" / "go", fs::perms::owner_all);
+        g_psGlobalSetting.go_sdk_path.Assign(Stored(fake).c_str());
+        Prepare(false, "prj", u"demo", false);
+        fs::create_directories(Folder(kBuildFolderPluginData) / "tools");
+        std::ofstream(Folder(kBuildFolderPluginData) / "tools" / "goimports") << "";
+        EXPECT_FALSE(PrepareGo(compiler, probed));
+        EXPECT_TRUE(caller.Has("3|未能获取位于\"" + (fake / "bin/go").string())) << caller.All();
+    }
 }
 
 TEST_F(ServerPluginBuildSetup, ProjectOptionsAreCheckedAndResolved) {
