@@ -124,8 +124,8 @@ void CPrgCompileContext::CheckConstAndTemplateClass(CPrgElement* cls, CPrgElemen
     if (constant) {
         int type = -1, literalType = -1;
         cls->GetConstClassType(&type, &literalType);
-        data->constClassType = ReadVariableInteger(type);
-        data->constClassLiteralType = ReadVariableInteger(literalType);
+        data->MakeDeclaration().constClassType = ReadVariableInteger(type);
+        data->MakeDeclaration().constClassLiteralType = ReadVariableInteger(literalType);
         CheckConstantClassMembers(*this, cls);
     }
     bool templateBase = false;

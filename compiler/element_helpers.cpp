@@ -122,8 +122,8 @@ bool HasSameOutputName(const CPrgElement* a, const CPrgElement* b) {
     const CPrgElementCompilingData* first = DataOf(a);
     const CPrgElementCompilingData* second = DataOf(b);
     if (!first || !second) return false;
-    return first->outNameHash == second->outNameHash &&
-           TextsEqual(first->outName.GetText(), second->outName.GetText());
+    return first->Declaration().outNameHash == second->Declaration().outNameHash &&
+           TextsEqual(first->Declaration().outName.GetText(), second->Declaration().outName.GetText());
 }
 
 CPrgElement* GetNodeTarget(const CPrgElement* node) {

@@ -164,12 +164,12 @@ int CPrgCompileContext::CompileLeafNode(CPrgElement* node, CPrgElement* objectCl
                 return 0;
             }
             const CPrgElementCompilingData* classData = cls ? cls->GetCompilingData() : nullptr;
-            if (!classData || !classData->baseClass) {
+            if (!classData || !classData->Declaration().baseClass) {
                 ReportCompileMessage(*this, node, kCompileMsgKeywordClassWithoutBase, u"父对象",
                                      cls ? cls->GetName() : u"");
                 return 0;
             }
-            data->dataType.classElement = classData->baseClass;
+            data->dataType.classElement = classData->Declaration().baseClass;
             return 1;
         }
         case kNodeIdTrue:

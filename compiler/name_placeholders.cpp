@@ -31,7 +31,7 @@ bool StartsWith(std::u16string_view text, std::size_t at, std::u16string_view pr
 
 const WCHAR* OutNameOf(const CPrgElement* element) {
     const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
-    return data ? data->outName.GetText() : u"";
+    return data ? data->Declaration().outName.GetText() : u"";
 }
 
 const CPrgElementCompilingData* DataOf(const CPrgElement* element) {
@@ -41,7 +41,7 @@ const CPrgElementCompilingData* DataOf(const CPrgElement* element) {
 // Whether cls is the line's enclosing class or one of that class's bases.
 bool IsOwnOrBaseClass(const CPrgElement* cls, const CPrgElement* line) {
     for (const CPrgElement* c = line ? line->GetOwnerClass() : nullptr; c;
-         c = DataOf(c) ? DataOf(c)->baseClass : nullptr)
+         c = DataOf(c) ? DataOf(c)->Declaration().baseClass : nullptr)
         if (c == cls) return true;
     return false;
 }
@@ -195,9 +195,10 @@ std::u16string CPrgCompileContext::ResolveNamePlaceholders(const WCHAR* source, 
                 i += StartsWith(text, i, u".") ? 1 : secondSeparator.size();
             continue;
         }
-        if (data && data->constClassType >= 0) {
-            const WCHAR* name = helper->GetNativeTypeName(ReadVariableInteger(data->constClassType), nullptr,
-                                                          false, named, false, native);
+        if (data && data->Declaration().constClassType >= 0) {
+            const WCHAR* name =
+                helper->GetNativeTypeName(ReadVariableInteger(data->Declaration().constClassType), nullptr,
+                                          false, named, false, native);
             if (name)
                 out += name;
             else

@@ -19,7 +19,7 @@ namespace {
 
 CPrgElement* BaseOf(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls->GetCompilingData();
-    return data ? data->baseClass : nullptr;
+    return data ? data->Declaration().baseClass : nullptr;
 }
 
 // Members of the searched class are visible when public, when access is ignored, or when the searched
@@ -205,7 +205,8 @@ CPrgElement* CPrgCompileContext::FindMethodByName(CPrgElement* nameNode, const C
     auto* method = static_cast<CPrgElement*>(candidates.GetAt(0));
     const CPrgElement* cls = method->GetOwnerClass();
     const CPrgElementCompilingData* classData = cls ? cls->GetCompilingData() : nullptr;
-    if (classData && (method == classData->constructor || method == classData->destructor)) {
+    if (classData &&
+        (method == classData->Declaration().constructor || method == classData->Declaration().destructor)) {
         ReportCompileMessage(*this, nameNode, kCompileMsgInitCleanupCalled);
         return nullptr;
     }

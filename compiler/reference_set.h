@@ -20,10 +20,11 @@ void ForEachReference(const CPrgElement* element, const CPrgElementCompilingData
         for (std::int64_t i = 0; i < elements.GetCount(); ++i)
             one(static_cast<CPrgElement*>(elements.GetAt(i)));
     };
+    const CPrgDeclarationCompilingData& declaration = data.Declaration();
     for (CPrgElement* referred :
-         {data.dataType.classElement, data.sourceElement, data.baseClass, data.constructor, data.destructor,
-          data.relatedElement, data.backEndElement, data.matchingMethod, data.relatedElement2,
-          data.boundParameter, data.resolvedElement})
+         {data.dataType.classElement, data.sourceElement, declaration.baseClass, declaration.constructor,
+          declaration.destructor, declaration.relatedElement, declaration.backEndElement,
+          declaration.matchingMethod, declaration.relatedElement2, data.boundParameter, data.resolvedElement})
         one(referred);
     const CPrgElementCompilingExtension& extension = data.Extension();
     for (const CMPtrArray* elements :

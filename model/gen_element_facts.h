@@ -35,7 +35,7 @@ inline CDataTypeRef TypeOf(const CPrgElement* element) {
 }
 inline int Category(const CPrgElement* classElement) {
     const CPrgElementCompilingData* data = Data(classElement);
-    return data ? data->aliasCategory : 0;
+    return data ? data->Declaration().aliasCategory : 0;
 }
 inline bool IsConstantLiteral(const CPrgElement* element) {
     return (Flags(element) & PECD_IMMEDIATE_VALUE) != 0;

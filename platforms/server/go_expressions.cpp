@@ -628,7 +628,9 @@ void CPSGoClassGenerator::TranslateExpression(CPrgElement* element, CWString& ou
     } else if (data && (data->flags & PECD_EMBEDDED_CALL)) {
         // The front end leaves an embedded method's expanded code as the call's text and the method
         // in the second related element.
-        writer.Template(element->GetName(), data->relatedElement2 ? data->relatedElement2 : referenced);
+        writer.Template(element->GetName(), data->Declaration().relatedElement2
+                                                ? data->Declaration().relatedElement2
+                                                : referenced);
     } else if (keyword >= 0 && keyword < kGoVocabularySize && GoVocabularyTable[keyword].precedence >= 0 &&
                !(keyword >= 18 && keyword <= 22)) {
         if (FitsKeywordOperands(keyword, OperandCount(element))) writer.Operator(keyword);

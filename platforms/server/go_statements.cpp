@@ -99,7 +99,7 @@ bool DerivesFrom(const CPrgElement* cls, const CPrgElement* base) {
     for (int depth = 0; cls && depth < 256; ++depth) {
         if (cls == base) return true;
         const CPrgElementCompilingData* data = Data(cls);
-        cls = data ? data->baseClass : nullptr;
+        cls = data ? data->Declaration().baseClass : nullptr;
     }
     return false;
 }
@@ -117,7 +117,8 @@ bool IsEventDefinition(const CPrgElement* element) {
 // ("class_event") names in the class or its bases.
 const CPrgElement* HandledEvent(const CPrgElement* receiver, const CPrgElement* cls) {
     const CPrgElementCompilingData* data = Data(receiver);
-    if (data && IsEventDefinition(data->relatedElement)) return data->relatedElement;
+    if (data && IsEventDefinition(data->Declaration().relatedElement))
+        return data->Declaration().relatedElement;
     const std::u16string name = receiver->GetName();
     const std::u16string prefix = std::u16string(cls->GetName()) + u"_";
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return nullptr;
@@ -128,7 +129,7 @@ const CPrgElement* HandledEvent(const CPrgElement* receiver, const CPrgElement* 
             const CPrgElement* member = members->GetAt(i);
             if (IsEventDefinition(member) && event == member->GetName()) return member;
         }
-        cls = Data(cls) ? Data(cls)->baseClass : nullptr;
+        cls = Data(cls) ? Data(cls)->Declaration().baseClass : nullptr;
     }
     return nullptr;
 }
