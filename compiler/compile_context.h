@@ -441,7 +441,8 @@ public:
     // object, calls of embedded methods replaced by their code. Rewrites answer 1 nothing done, 2 changed
     // (walk the statement again) or 0 failed (the statement is emptied).
     void RewriteMethodBodies();
-    void RewriteMethodBody(CPrgElement* method);
+    // The static accesses of the body qualified, then, when asked, its calls of embedded methods expanded.
+    void RewriteMethodBody(CPrgElement* method, bool expandEmbeddedCalls);
     int QualifyStaticAccess(CPrgElement* node, std::int64_t index);
     int ExpandEmbeddedMethodCall(CPrgElement* node, std::int64_t index);
 

@@ -51,8 +51,8 @@ void WalkStatementGroup(CPrgCompileContext& context, CPrgElementGroup* group, No
 }
 
 int RewriteMethodBodyCallback(CPrgCompileContext& context, CPrgElement* method, CPrgElementCompilingData*,
-                              std::int64_t, std::int64_t*, void*, void*) {
-    context.RewriteMethodBody(method);
+                              std::int64_t, std::int64_t*, void* expandEmbeddedCalls, void*) {
+    context.RewriteMethodBody(method, *static_cast<const bool*>(expandEmbeddedCalls));
     return kWalkSkipChildren;  // methods hold no methods: the walk need not go through the body again
 }
 
@@ -137,14 +137,16 @@ CPrgElement* InsertThisArgument(CPrgElement* node) {
     return self;
 }
 
-void CPrgCompileContext::RewriteMethodBody(CPrgElement* method) {
+void CPrgCompileContext::RewriteMethodBody(CPrgElement* method, bool expandEmbeddedCalls) {
     CPrgElementGroup* body = method->GetChildGroupIfAny(1);
     WalkStatementGroup(*this, body, &CPrgCompileContext::QualifyStaticAccess);
-    WalkStatementGroup(*this, body, &CPrgCompileContext::ExpandEmbeddedMethodCall);
+    if (expandEmbeddedCalls) WalkStatementGroup(*this, body, &CPrgCompileContext::ExpandEmbeddedMethodCall);
 }
 
+// Without an embedded method no call is one to expand, and the second walk over every body is spared.
 void CPrgCompileContext::RewriteMethodBodies() {
-    walker.ForEachElement(kPrgKindMethod, 0, &RewriteMethodBodyCallback, nullptr, nullptr);
+    bool expandEmbeddedCalls = HasEmbeddedMethod(*documents, false);
+    walker.ForEachElement(kPrgKindMethod, 0, &RewriteMethodBodyCallback, &expandEmbeddedCalls, nullptr);
 }
 
 int CPrgCompileContext::QualifyStaticAccess(CPrgElement* node, std::int64_t index) {

@@ -234,6 +234,7 @@ public:
     CPrgElementCompilingExtension& MakeExtension();
     // The extension when one was made, else null (for a change that has nothing to do on empty lists).
     CPrgElementCompilingExtension* FindExtension() { return extension; }
+    const CPrgElementCompilingExtension* FindExtension() const { return extension; }
 
     std::uint32_t flags;
     std::uint32_t flags2;
