@@ -79,13 +79,14 @@ bool IsPassedOver(const CPrgElement* element, int kind, std::uint32_t flags) {
 
 int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalkCallback callback,
                                       void* user1, void* user2) {
+    const Walk walk{kind, flags, callback, user1, user2};
     for (std::int64_t i = 0; i < documents->GetCount(); ++i) {
         PrefetchDocumentsAhead(*documents, i);
         CPrgDocData* document = documents->GetAt(i).data;
         if (!document) continue;
         if (skipExcluded && (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED)) continue;
         document->AddRef();  // a pass may take the document out of the compile
-        const int result = WalkGroup(&document->GetTopGroup(), kind, flags, callback, user1, user2);
+        const int result = WalkElements(&document->GetTopGroup(), walk);
         document->Release();
         if (result == kWalkStop) return kWalkStop;
     }
@@ -94,26 +95,36 @@ int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalk
 
 int CCompileDocWalker::WalkGroup(CPrgElementGroup* group, int kind, std::uint32_t flags,
                                  CompileWalkCallback callback, void* user1, void* user2) {
+    return WalkElements(group, Walk{kind, flags, callback, user1, user2});
+}
+
+int CCompileDocWalker::VisitElement(CPrgElement* element, int kind, std::uint32_t flags,
+                                    CompileWalkCallback callback, std::int64_t index, std::int64_t* scratch,
+                                    void* user1, void* user2) {
+    return Visit(element, Walk{kind, flags, callback, user1, user2}, index, scratch);
+}
+
+int CCompileDocWalker::WalkElements(CPrgElementGroup* group, const Walk& walk) {
     std::int64_t scratch = 0;
     for (std::int64_t i = 0; i < kPrefetchAhead; ++i) PrefetchElementAt(*group, i);
     for (std::int64_t i = 0; i < group->GetCount();) {
         PrefetchElementAt(*group, i + kPrefetchAhead);
         CPrgElement* element = group->GetAt(i);
-        if (IsPassedOver(element, kind, flags)) {
+        if (IsPassedOver(element, walk.kind, walk.flags)) {
             ++i;
             continue;
         }
         PrefetchChildGroups(element);
         const std::int64_t countBefore = group->GetCount();
         element->AddRef();  // the callback may take the element out of its group
-        const int result = VisitElement(element, kind, flags, callback, i, &scratch, user1, user2);
+        const int result = Visit(element, walk, i, &scratch);
         // Mostly the element is still where it was: the search of the group is the rare case.
         const std::int64_t position =
             i < group->GetCount() && group->GetAt(i) == element ? i : group->IndexOf(element);
         element->Release();
         if (result == kWalkStop) return kWalkStop;
         if (position < 0) continue;  // the visit took the element out: the next one took its place
-        if (result == kWalkRemove && (flags & WALK_ALLOW_REMOVAL)) {
+        if (result == kWalkRemove && (walk.flags & WALK_ALLOW_REMOVAL)) {
             group->RemoveElements(position, 1);
             i = position;  // the element that took its place comes next
             continue;
@@ -124,32 +135,30 @@ int CCompileDocWalker::WalkGroup(CPrgElementGroup* group, int kind, std::uint32_
     return kWalkContinue;
 }
 
-int CCompileDocWalker::VisitElement(CPrgElement* element, int kind, std::uint32_t flags,
-                                    CompileWalkCallback callback, std::int64_t index, std::int64_t* scratch,
-                                    void* user1, void* user2) {
+int CCompileDocWalker::Visit(CPrgElement* element, const Walk& walk, std::int64_t index,
+                             std::int64_t* scratch) {
     CPrgElementCompilingData* data = element->GetCompilingData();
     const int elementKind = element->GetKind();
-    if (elementKind == kPrgKindClass && data && data->IsTemplateBase() && !(flags & WALK_TEMPLATE_BASES))
+    if (elementKind == kPrgKindClass && data && data->IsTemplateBase() && !(walk.flags & WALK_TEMPLATE_BASES))
         return kWalkContinue;
-    if (IsCalledBack(elementKind, kind, flags)) {
-        const int result = callback(*context, element, data, index, scratch, user1, user2);
+    if (IsCalledBack(elementKind, walk.kind, walk.flags)) {
+        const int result = walk.callback(*context, element, data, index, scratch, walk.user1, walk.user2);
         if (result == kWalkSkipChildren) return kWalkContinue;
         if (result == kWalkStop || result == kWalkRemove) return result;
     }
     for (int which = 0; which < 2; ++which) {
-        if (!IsGroupEntered(elementKind, which, kind, flags)) continue;
-        if (WalkChildGroup(element, which, kind, flags, callback, user1, user2) == kWalkStop)
-            return kWalkStop;
+        if (!element->GetChildGroupIfAny(which) || !IsGroupEntered(elementKind, which, walk.kind, walk.flags))
+            continue;
+        if (WalkChildGroup(element, which, walk) == kWalkStop) return kWalkStop;
     }
     return kWalkContinue;
 }
 
-int CCompileDocWalker::WalkChildGroup(CPrgElement* element, int which, int kind, std::uint32_t flags,
-                                      CompileWalkCallback callback, void* user1, void* user2) {
-    if (element->GetChildGroupCount(which) == 0) return kWalkContinue;
-    CPrgElementGroup* group = element->GetChildGroup(which);
+int CCompileDocWalker::WalkChildGroup(CPrgElement* element, int which, const Walk& walk) {
+    CPrgElementGroup* group = element->GetChildGroupIfAny(which);
+    if (group->GetCount() == 0) return kWalkContinue;
     group->AddRef();  // a callback may release the group while it is being walked
-    const int result = WalkGroup(group, kind, flags, callback, user1, user2);
+    const int result = WalkElements(group, walk);
     group->Release();
     element->ReleaseEmptyChildGroup(which);
     return result;

@@ -51,6 +51,16 @@ public:
     std::int64_t skipExcluded = 0;  // non-zero: documents marked not to be compiled are passed over
 
 private:
-    int WalkChildGroup(CPrgElement* element, int which, int kind, std::uint32_t flags,
-                       CompileWalkCallback callback, void* user1, void* user2);
+    // What one walk asks for: every element it visits reads it, so it travels as one reference.
+    struct Walk {
+        int kind;
+        std::uint32_t flags;
+        CompileWalkCallback callback;
+        void* user1;
+        void* user2;
+    };
+
+    int WalkElements(CPrgElementGroup* group, const Walk& walk);
+    int Visit(CPrgElement* element, const Walk& walk, std::int64_t index, std::int64_t* scratch);
+    int WalkChildGroup(CPrgElement* element, int which, const Walk& walk);
 };

@@ -89,7 +89,7 @@ void CGenCodeWriter::AppendWriter(const CGenCodeWriter& other, std::int64_t inde
             p = lineFeed + 1;
         }
     } else {
-        m_text.Append(other.m_text.GetText());
+        m_text.AppendN(other.m_text.GetText(), other.m_text.GetLength());
     }
     m_lineMap.Append(other.m_lineMap.GetBlock(), other.m_lineMap.GetSize());
     m_lineCount += other.m_lineCount;
@@ -118,13 +118,11 @@ void CGenCodeWriter::AppendToLastLine(const GenCodeLineEntry* entry, const WCHAR
     if (*end) AppendIndentedLines(entry, 0, end + (end[0] == u'\r' && end[1] == u'\n' ? 2 : 1));
 }
 
-CWString CGenCodeWriter::GetLastLine() const {
-    CWString line;
-    if (m_lineCount == 0) return line;
+std::u16string_view CGenCodeWriter::GetLastLine() const {
+    if (m_lineCount == 0) return {};
     const WCHAR* units = m_text.GetText();
     std::int64_t end = m_text.GetLength() - 2;
     std::int64_t start = end;
     while (start > 0 && units[start - 1] != u'\n') --start;
-    line.AssignN(units + start, end - start);
-    return line;
+    return std::u16string_view(units + start, static_cast<std::size_t>(end - start));
 }

@@ -29,9 +29,11 @@ inline CPrgElement* Resolved(const CPrgElement* element) {
     const CPrgElementCompilingData* data = Data(element);
     return data ? data->resolvedElement : nullptr;
 }
-inline CDataTypeRef TypeOf(const CPrgElement* element) {
+// The type of an element without compiling data: none.
+inline constexpr CDataTypeRef kNoDataType{};
+inline const CDataTypeRef& TypeOf(const CPrgElement* element) {
     const CPrgElementCompilingData* data = Data(element);
-    return data ? data->dataType : CDataTypeRef{};
+    return data ? data->dataType : kNoDataType;
 }
 inline int Category(const CPrgElement* classElement) {
     const CPrgElementCompilingData* data = Data(classElement);

@@ -2,6 +2,7 @@
 // members, parameters and statics, the conversions Go's typing asks for and embedded Go templates.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/bracket_group.h"
 #include "base/lang_table.h"
@@ -146,46 +147,56 @@ void AppendGoToken(CWString& out, const WCHAR* token) {
 
 namespace {
 
+// The basic type the keyword table names for an operand of the keyword, or -1: read once per row and
+// operand, since every operand of every statement asks.
+int TableOperandBasicType(int keyword, std::int64_t index) {
+    static const std::vector<std::vector<int>> types = [] {
+        std::vector<std::vector<int>> rows(kLangTableSize);
+        for (int k = 0; k < kLangTableSize; ++k)
+            for (std::int64_t i = 0; i < KeywordInfoTable[k].operandCount; ++i) {
+                const WCHAR* typeName = KeywordInfoTable[k].operands[i].typeName;
+                const KEYWORD_INFO* named =
+                    typeName && *typeName ? LookupLangTableEntryByName(typeName, nullptr) : nullptr;
+                rows[k].push_back(named && named->id <= kLangIdLastBasicType ? named->id : -1);
+            }
+        return rows;
+    }();
+    const std::vector<int>& row = types[keyword];
+    return index >= 0 && index < static_cast<std::int64_t>(row.size()) ? row[index] : -1;
+}
+
 // The type an operand must have in Go, or none.
 CDataTypeRef ExpectedOperandType(const CPrgElement* element) {
     const CPrgElement* parent = OperandParent(element);
     if (!parent || IsTypeReference(element) || IsNullKeyword(element)) return {};
     const CPrgElementCompilingData* data = Data(element);
     if (data && data->boundParameter) {
-        const CDataTypeRef type = TypeOf(data->boundParameter);
+        const CDataTypeRef& type = TypeOf(data->boundParameter);
         if (type.basicTypeId >= kLangIdFirstTemplateType && type.basicTypeId <= 17) return {};
         return type;
     }
-    const std::int64_t index = OperandIndex(element);
-    const std::int64_t count = OperandCount(parent);
     const int keyword = Keyword(parent);
-    if (keyword == 26 || keyword == 41) return index == 1 ? TypeOf(Operand(parent, 0)) : CDataTypeRef{};
+    if (keyword == 26 || keyword == 41)
+        return OperandIndex(element) == 1 ? TypeOf(Operand(parent, 0)) : CDataTypeRef{};
     if ((keyword >= 27 && keyword <= 31) || (keyword >= 51 && keyword <= 53)) {
-        for (std::int64_t i = 0; i < count; ++i)
+        for (std::int64_t i = 0, count = OperandCount(parent); i < count; ++i)
             if (!IsPlainNumeric(TypeOf(Operand(parent, i)))) return {};
         return TypeOf(parent);
     }
     if ((keyword >= 32 && keyword <= 35) || keyword == 37 || keyword == 38) {
-        if (count != 2) return {};
-        const CDataTypeRef a = TypeOf(Operand(parent, 0));
-        const CDataTypeRef b = TypeOf(Operand(parent, 1));
+        if (OperandCount(parent) != 2) return {};
+        const CDataTypeRef& a = TypeOf(Operand(parent, 0));
+        const CDataTypeRef& b = TypeOf(Operand(parent, 1));
         return IsPlainNumeric(a) && IsPlainNumeric(b) ? Wider(a, b) : CDataTypeRef{};
     }
     if (keyword == 48) {
         const CPrgElement* method = element->GetOwnerMethod(false);
         return method ? TypeOf(method) : CDataTypeRef{};
     }
-    if (keyword >= 0 && keyword < kLangTableSize && index < KeywordInfoTable[keyword].operandCount) {
-        const WCHAR* typeName = KeywordInfoTable[keyword].operands[index].typeName;
-        const KEYWORD_INFO* named =
-            typeName && *typeName ? LookupLangTableEntryByName(typeName, nullptr) : nullptr;
-        if (named && named->id <= kLangIdLastBasicType) {
-            CDataTypeRef type;
-            type.basicTypeId = named->id;
-            return type;
-        }
-    }
-    return {};
+    if (keyword < 0 || keyword >= kLangTableSize) return {};
+    CDataTypeRef type;
+    type.basicTypeId = TableOperandBasicType(keyword, OperandIndex(element));
+    return type.basicTypeId >= 0 ? type : CDataTypeRef{};
 }
 
 }  // namespace
