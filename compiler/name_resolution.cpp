@@ -3,11 +3,11 @@
 // initial value names; class derivation and method signatures.
 #include <algorithm>
 #include <string_view>
-#include <unordered_set>
 
 #include "base/hashed_text.h"
 #include "base/name_rules.h"
 #include "base/prg_element_kind.h"
+#include "compiler/class_chain_guard.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/element_helpers.h"
@@ -59,8 +59,8 @@ bool IsGlobalMethod(const CPrgElement* member) {
 bool IsClassDerivedFrom(const CPrgElement* derived, const CPrgElement* base) {
     if (!derived || !base || derived->GetKind() != kPrgKindClass || base->GetKind() != kPrgKindClass)
         return false;
-    std::unordered_set<const CPrgElement*> seen;
-    for (const CPrgElement* cls = derived; cls && seen.insert(cls).second; cls = BaseOf(cls))
+    CClassChainGuard seen;
+    for (const CPrgElement* cls = derived; cls && seen.FirstVisit(cls); cls = BaseOf(cls))
         if (cls == base) return true;
     return false;
 }
@@ -81,8 +81,8 @@ bool HaveSameSignature(const CPrgElement* a, const CPrgElement* b) {
 CPrgElement* CPrgCompileContext::FindFirstMember(const CPrgElement* searched, const CPrgElement* accessing,
                                                  const WCHAR* name, std::uint32_t hash, bool ignoreAccess,
                                                  const MemberFilter& filter) {
-    std::unordered_set<const CPrgElement*> seen;
-    for (const CPrgElement* cls = searched; cls && seen.insert(cls).second; cls = BaseOf(cls)) {
+    CClassChainGuard seen;
+    for (const CPrgElement* cls = searched; cls && seen.FirstVisit(cls); cls = BaseOf(cls)) {
         CPrgElement* member = memberIndex.Find(cls, name, hash, [&](const CPrgElement* candidate) {
             return MayAccess(candidate, cls, accessing, ignoreAccess) && filter(candidate);
         });
