@@ -10,6 +10,17 @@ constexpr std::int64_t kLineMapStep = 2048;
 
 bool IsLineBreak(WCHAR c) { return c == u'\r' || c == u'\n'; }
 
+// Appends one line, indented when it is not empty and ended by CR LF, in one growth of the text.
+void AppendLine(CWString& text, std::int64_t indent, const WCHAR* units, std::int64_t n) {
+    const std::int64_t start = text.GetLength();
+    const std::int64_t blanks = n > 0 && indent > 0 ? indent : 0;
+    text.AppendSpaces(blanks + n + 2);
+    WCHAR* line = text.GetBuffer() + start + blanks;
+    std::memcpy(line, units, static_cast<std::size_t>(n) * sizeof(WCHAR));
+    line[n] = u'\r';
+    line[n + 1] = u'\n';
+}
+
 }  // namespace
 
 CGenCodeWriter::CGenCodeWriter() {
@@ -41,11 +52,7 @@ void CGenCodeWriter::AppendIndentedLines(const GenCodeLineEntry* entry, std::int
     for (const WCHAR* p = text ? text : kEmptyText;; ++lines) {
         const WCHAR* end = p;
         while (*end && !IsLineBreak(*end)) ++end;
-        if (end > p) {
-            m_text.AppendSpaces(indent);
-            m_text.AppendN(p, end - p);
-        }
-        m_text.Append(u"\r\n");
+        AppendLine(m_text, indent, p, end - p);
         if (!*end) break;
         p = end + (end[0] == u'\r' && end[1] == u'\n' ? 2 : 1);
     }

@@ -502,9 +502,10 @@ void GoExpressionWriter::Call(CPrgElement* method) {
 void GoExpressionWriter::Name() {
     const CPrgElementCompilingData* data = Data(e);
     const CPrgElement* access = OperandParent(e);
-    const bool inAccess = IsInMemberAccess(e);
-    const bool isObject = inAccess && OperandIndex(e) == 0;
-    const bool selected = inAccess && OperandIndex(e) > 0;
+    const bool inAccess = access && Keyword(access) == 23 && OperandCount(access) >= 2;
+    const std::int64_t index = inAccess ? OperandIndex(e) : -1;
+    const bool isObject = inAccess && index == 0;
+    const bool selected = inAccess && index > 0;
     const int keyword = Keyword(e);
     CWString text;
     if (IsTypeReference(e)) {
@@ -525,7 +526,7 @@ void GoExpressionWriter::Name() {
             g.TypeText(!noPointer, type, !inAccess, false, text);
         }
     } else if (keyword == 18 || keyword == 20 || keyword == 21 || keyword == 22) {
-        text.Assign(GoVocabularyTable[keyword].text);
+        return AppendGoToken(out, GoVocabularyTable[keyword].text);
     } else if (keyword == 19) {
         if (g.m_baseFieldName.empty())
             g.Report(e, kPsMsgNoParentObject, g.m_class ? g.m_class->GetName() : kEmptyText);
@@ -533,23 +534,30 @@ void GoExpressionWriter::Name() {
             text.Format(u"pobjThis.%s", g.m_baseFieldName.c_str());
     } else if (CPrgElement* referenced = Resolved(e)) {
         CWString name;
-        g.StaticMemberName(referenced, name);
-        const WCHAR* own = name.IsEmpty() ? GoOutName(referenced) : name.GetText();
+        const WCHAR* own = g.StaticMemberName(referenced, name);
         const bool dynamicMember = referenced->GetOwnerClass() && !referenced->IsStatic() &&
                                    ((referenced->GetKind() == kPrgKindVariable &&
                                      referenced->GetMemberCategory() == kPrgCatMemberVariable) ||
                                     referenced->GetKind() == kPrgKindMethod);
+        const bool localMemberUse = !inAccess && IsLocalClassMember(referenced) && !TargetOfAssignment(e);
+        const CPrgElement* bound = data ? data->boundParameter : nullptr;
+        const bool dereferenced = IsPointerParameter(referenced) && !IsPointerParameter(bound);
+        if (!localMemberUse && !dereferenced) {
+            // Most names: the output name as it is, after "pobjThis." for a member of the object.
+            if (!(dynamicMember && !selected)) return AppendGoToken(out, own);
+            AppendGoToken(out, u"pobjThis.");
+            return out.Append(own);
+        }
         if (dynamicMember && !selected)
             text.Format(u"pobjThis.%s", own);
         else
             text.Assign(own);
-        if (!inAccess && IsLocalClassMember(referenced)) {
+        if (localMemberUse) {
             const CPrgElement* parent = OperandParent(e);
             const bool indexed = parent && Keyword(parent) == 24 && OperandIndex(e) == 0;
-            if (!TargetOfAssignment(e)) LocalMemberUse(text, referenced, indexed);
+            LocalMemberUse(text, referenced, indexed);
         }
-        const CPrgElement* bound = data ? data->boundParameter : nullptr;
-        if (IsPointerParameter(referenced) && !IsPointerParameter(bound)) {
+        if (dereferenced) {
             const int parentKeyword = access ? Keyword(access) : -1;
             CWString deref;
             deref.Format(parentKeyword == 23 || parentKeyword == 24 ? u"(*%s)" : u"*%s", text.GetText());
@@ -557,12 +565,10 @@ void GoExpressionWriter::Name() {
         }
     } else if (IsConstantLiteral(e) && TypeOf(e).dimensionCount == 0) {
         const int basic = TypeOf(e).basicTypeId;
-        if (basic >= 0)
-            g.CheckNumericLiteral(e->GetName(), basic, e, text);
-        else
-            text.Assign(e->GetName());
+        if (basic < 0) return AppendGoToken(out, e->GetName());
+        g.CheckNumericLiteral(e->GetName(), basic, e, text);
     } else {
-        text.Assign(e->GetName());
+        return AppendGoToken(out, e->GetName());
     }
     AppendGoToken(out, text.GetText());
 }

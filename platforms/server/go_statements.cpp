@@ -216,8 +216,9 @@ void CPSGoClassGenerator::GenerateBlock(CPrgElement* element, const WCHAR* lineT
 
 void CPSGoClassGenerator::GenerateStatementLine(CPrgElement* statement, CGenCodeWriter& writer,
                                                 std::int64_t indent, CGenCodeWriter& fileWriter) {
-    CWString line;
-    line.SetStep(1024);
+    if (m_lineTexts.size() == m_lineDepth) m_lineTexts.emplace_back().SetStep(1024);
+    CWString& line = m_lineTexts[m_lineDepth++];
+    line.EmptyKeepingBlock();
     TranslateOperand(statement, line, false, true);
     if (!line.IsEmpty()) {
         const WCHAR* text = line.GetText();
@@ -231,6 +232,7 @@ void CPSGoClassGenerator::GenerateStatementLine(CPrgElement* statement, CGenCode
         }
     }
     GenerateBlock(statement, line.GetText(), writer, indent, fileWriter);
+    --m_lineDepth;
 }
 
 void CPSGoClassGenerator::WriteKeywordStatement(CPrgElement* statement, int keyword, CWString& out) {
@@ -297,22 +299,29 @@ void CPSGoClassGenerator::WriteCountedLoop(CPrgElement* statement, CWString& out
     TranslateOperand(Operand(statement, 0), start, false, true);
     CWString end;
     TranslateOperand(Operand(statement, 1), end, false, true);
-    auto wrapped = [](const CWString& text, bool wrap) {
-        CWString result;
-        result.Format(wrap ? u"(%s)" : u"%s", text.GetText());
-        return result;
+    // "for i = from; i < to; i++", the bounds in parentheses where their operators bind more loosely.
+    auto append = [&out](const CWString& text) { out.AppendN(text.GetText(), text.GetLength()); };
+    auto appendBound = [&](const CWString& text, bool wrap) {
+        if (wrap) out.AddChar(u'(');
+        append(text);
+        if (wrap) out.AddChar(u')');
     };
-    const CWString from = wrapped(start, PrecedenceOf(Operand(statement, 0)) >= 8);
-    const CWString to = wrapped(end, PrecedenceOf(Operand(statement, 1)) >= 5);
-    CWString stepping;
+    out.Append(u"for ");
+    append(name);
+    out.Append(u" = ");
+    appendBound(start, PrecedenceOf(Operand(statement, 0)) >= 8);
+    out.Append(u"; ");
+    append(name);
+    out.Append(step > 0 ? u" < " : u" > ");
+    appendBound(end, PrecedenceOf(Operand(statement, 1)) >= 5);
+    out.Append(u"; ");
+    append(name);
     if (step == 1)
-        stepping.Assign(u"++");
+        out.Append(u"++");
     else if (step == -1)
-        stepping.Assign(u"--");
+        out.Append(u"--");
     else
-        stepping.Format(step > 0 ? u" += %I64d" : u" -= %I64d", step > 0 ? step : -step);
-    out.AppendFormat(u"for %s = %s; %s%s%s; %s%s", name.GetText(), from.GetText(), name.GetText(),
-                     step > 0 ? u" < " : u" > ", to.GetText(), name.GetText(), stepping.GetText());
+        out.AppendFormat(step > 0 ? u" += %I64d" : u" -= %I64d", step > 0 ? step : -step);
 }
 
 void CPSGoClassGenerator::WriteHookStatement(CPrgElement* statement, int keyword, CWString& out) {
