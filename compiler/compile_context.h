@@ -233,6 +233,11 @@ public:
     void CompileStatements();
     // One statement line; always answers a walker's continue.
     int CompileStatement(CPrgElement* statement);
+    // The method and class an element lies in (null where there is none). For a node of the statement
+    // line being compiled they are the line's, known without climbing the tree from every leaf again.
+    void FindPlaceOf(const CPrgElement* element, CPrgElement*& method, CPrgElement*& cls) const;
+    // The statement line compiled once its place is known.
+    int CompileStatementLine(CPrgElement* statement);
     // Compiles the node in *slot (which follows the node when it is replaced): 1 compiled, 0 failed
     // (reported). objectClass and staticAccess describe the part before a later part of a "." chain;
     // operandIndex (may be null) receives -1 when the part asks the chain to drop it.
@@ -499,6 +504,12 @@ public:
     std::uint64_t generatedNameCounter = 1;
     std::uint64_t flowStamp = 1;
     std::int64_t nameListsMade = 0;  // name lists of placeholders made in this compile
+    // The statement line the statement pass compiles now, with its method and class; no line between.
+    struct StatementPlace {
+        const CPrgElement* line = nullptr;
+        CPrgElement* method = nullptr;
+        CPrgElement* cls = nullptr;
+    } statementPlace;
     CPrgElement* toTextMethods[kConversionTypeCount] = {};    // basic type i to text
     CPrgElement* fromTextMethods[kConversionTypeCount] = {};  // text to basic type i
 };

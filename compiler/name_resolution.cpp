@@ -104,9 +104,15 @@ CPrgElement* CPrgCompileContext::FindNameInScope(const CPrgElement* accessing, c
                                                  const WCHAR* name, std::uint32_t hash, bool ignoreAccess,
                                                  int mode, bool classMethodsToo) {
     if (CPrgElement* local = localScopes.Find(element, name, hash)) return local;
-    const CPrgElement* method = element->GetOwnerMethod(true);
+    CPrgElement* method = nullptr;
+    CPrgElement* cls = nullptr;
+    if (element->GetKind() == kPrgKindStatement) {
+        FindPlaceOf(element, method, cls);  // a statement is no method: its nearest one lies above
+    } else {
+        method = element->GetOwnerMethod(true);
+        cls = element->GetOwnerClass();
+    }
     const bool staticContext = method && method->IsStatic();
-    const CPrgElement* cls = element->GetOwnerClass();
     if (!cls) return nullptr;
     return FindMemberInClassChain(accessing, cls, name, hash, ignoreAccess, staticContext, mode,
                                   classMethodsToo);
