@@ -201,7 +201,7 @@ struct CPrgDeclarationCompilingData : public CPoolAllocated {
 // MakeExtension()).
 class CPrgElementCompilingData : public CCommonBaseWithDestroyer {
 public:
-    CPrgElementCompilingData() { Reset(false); }
+    CPrgElementCompilingData() = default;
     ~CPrgElementCompilingData() override;
     CPrgElementCompilingData(const CPrgElementCompilingData&) = delete;
     CPrgElementCompilingData& operator=(const CPrgElementCompilingData&) = delete;
@@ -236,15 +236,16 @@ public:
     CPrgElementCompilingExtension* FindExtension() { return extension; }
     const CPrgElementCompilingExtension* FindExtension() const { return extension; }
 
-    std::uint32_t flags;
-    std::uint32_t flags2;
-    std::int32_t nodeId;  // keyword-table id of a statement node's keyword, operator or command
+    // The initial values, which Reset gives back.
+    std::uint32_t flags = 0;
+    std::uint32_t flags2 = 0;
+    std::int32_t nodeId = -1;  // keyword-table id of a statement node's keyword, operator or command
     CDataTypeRef dataType;
-    CPrgElement* sourceElement;  // the user's element this one was made from
-    CPrgElement* boundParameter;
-    CPrgElement* resolvedElement;
-    std::uint64_t lineElementId;  // the element, or the statement line holding a node
-    std::uint64_t flowStamp;
+    CPrgElement* sourceElement = nullptr;  // the user's element this one was made from
+    CPrgElement* boundParameter = nullptr;
+    CPrgElement* resolvedElement = nullptr;
+    std::uint64_t lineElementId = 0;  // the element, or the statement line holding a node
+    std::uint64_t flowStamp = 0;
 
 private:
     // What the reads of a part that was never made see.
