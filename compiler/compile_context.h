@@ -504,6 +504,7 @@ public:
     std::uint64_t generatedNameCounter = 1;
     std::uint64_t flowStamp = 1;
     std::int64_t nameListsMade = 0;  // name lists of placeholders made in this compile
+    std::int64_t embeddedCodeLinesMade = 0;  // lines the embedded-line step made lines of target code
     // The statement line the statement pass compiles now, with its method and class; no line between.
     struct StatementPlace {
         const CPrgElement* line = nullptr;

@@ -211,7 +211,7 @@ CPrgCompileContext::CPrgCompileContext(const std::atomic<std::int64_t>* abortFla
 
 void CPrgCompileContext::Reset() {
     tempNameCounter = generatedNameCounter = flowStamp = 1;
-    nameListsMade = 0;
+    nameListsMade = embeddedCodeLinesMade = 0;
     defaultBaseClass = nullptr;
     outNames.Reset();
     macros.Clear();

@@ -100,6 +100,7 @@ int CPrgCompileContext::DefineEmbeddedLine(CPrgElement* element, CPrgElementComp
             return DefineEmbeddedMacro(*this, element, data, definition, index);
         element->ResetWithName(code.GetText());
         data->flags |= PECD_EMBEDDED_CODE;
+        ++embeddedCodeLinesMade;
         return kWalkContinue;
     }
     if (IsPrgDeclarationKind(kind) || (kind == kPrgKindStatement && !element->IsCommentOrNoName()))

@@ -61,6 +61,14 @@ bool IsDocumentNotCompiled(const CPrgDocData* document) {
     return (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED) != 0;
 }
 
+bool HasDocumentNotCompiled(const CPrgDocDataGroup& documents) {
+    for (std::int64_t i = 0; i < documents.GetCount(); ++i)
+        if (const CPrgDocData* document = documents.GetAt(i).data;
+            document && IsDocumentNotCompiled(document))
+            return true;
+    return false;
+}
+
 namespace {
 
 bool IsEmbeddedMethodWith(const CPrgElement* element, bool placementRules) {

@@ -75,9 +75,14 @@ int ResolvePlaceholdersCallback(CPrgCompileContext& context, CPrgElement* elemen
 
 }  // namespace
 
-// Statement operands hold nothing of this pass but the name lists of expanded embedded calls: without
-// any name list, the walk leaves them out.
+// Statement operands hold nothing of this pass but the name lists of expanded embedded calls, and
+// elements other than classes nothing but name lists: without any name list made in this compile, and
+// without documents kept out of it (whose elements keep their lists), only the classes are visited.
 void CPrgCompileContext::ResolveAllNamePlaceholders() {
+    if (nameListsMade == 0 && !HasDocumentNotCompiled(*documents)) {
+        walker.ForEachElement(kPrgKindClass, 0, &ResolvePlaceholdersCallback, nullptr, nullptr);
+        return;
+    }
     walker.ForEachElement(kPrgKindAny, nameListsMade > 0 ? WALK_STATEMENT_OPERANDS : 0,
                           &ResolvePlaceholdersCallback, nullptr, nullptr);
 }
