@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/prg_element_kind.h"
+#include "compiler/element_prefetch.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
@@ -13,29 +14,8 @@ namespace {
 // How many siblings ahead a walk asks for the elements it will read.
 constexpr std::int64_t kPrefetchAhead = 3;
 
-// Asks for an object's first cache line (reference count, kind, child groups or element list) and its
-// last (an element's compiling data).
-template <typename T>
-void PrefetchEnds(const T* object) {
-    const char* start = reinterpret_cast<const char*>(object);
-    __builtin_prefetch(start, 1);
-    __builtin_prefetch(start + sizeof(T) - 1);
-}
-
-// A walk reads an element's first and last cache lines. Once the program outgrows the cache each is a
-// miss, and the reference count's locked update keeps the next miss from starting early: the siblings
-// ahead are asked for in advance.
-void PrefetchElement(const CPrgElement* element) { PrefetchEnds(element); }
-
-void PrefetchElementAt(const CPrgElementGroup& group, std::int64_t index) {
-    if (index < group.GetCount()) PrefetchElement(group.GetAt(index));
-}
-
-// The child group objects of an element about to be visited: the callback's work hides their misses.
-void PrefetchChildGroups(const CPrgElement* element) {
-    for (int which = 0; which < 2; ++which)
-        if (const CPrgElementGroup* group = element->GetChildGroupIfAny(which)) PrefetchEnds(group);
-}
+// A walk reads an element's first and last cache lines, and the reference count's locked update keeps the
+// next miss from starting early: the siblings ahead are asked for in advance (element_prefetch.h).
 
 // Documents are walked one after another and each starts with a chain of misses (the document, its top
 // group, the group's first elements): while one is walked, the document after next is asked for and the

@@ -7,6 +7,7 @@
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/element_helpers.h"
+#include "compiler/element_prefetch.h"
 #include "compiler/statement_nodes.h"
 #include "compiler/value_conversion.h"
 #include "model/prg_element.h"
@@ -23,9 +24,12 @@ constexpr int kParameterCategory = 13;
 constexpr int kMaxRewriteRounds = 64;
 constexpr int kInternalErrorRewriteLoop = 3;
 
-// The node's operands bottom-up, then the node; the first result other than "nothing done".
+// The node's operands bottom-up, then the node; the first result other than "nothing done". The node's
+// data is read last and the next operand after this one's tree: both are asked for first.
 int WalkOperandTree(CPrgCompileContext& context, CPrgElement* node, std::int64_t index, NodeRewrite rewrite) {
+    PrefetchCompilingData(node);
     for (std::int64_t i = 0; i < node->GetGroup0Count(); ++i) {
+        PrefetchElementAt(*node->GetChildGroupIfAny(0), i + 1);
         const int result = WalkOperandTree(context, node->GetGroup0ElementAt(i), i, rewrite);
         if (result != kRewriteNothing) return result;
     }
@@ -34,6 +38,8 @@ int WalkOperandTree(CPrgCompileContext& context, CPrgElement* node, std::int64_t
 
 void WalkStatementGroup(CPrgCompileContext& context, CPrgElementGroup* group, NodeRewrite rewrite) {
     for (std::int64_t i = 0; group && i < group->GetCount(); ++i) {
+        PrefetchElementAt(*group, i + 1);
+        PrefetchChildGroups(group->GetAt(i));
         if (group->GetAt(i)->GetKind() != kPrgKindStatement) continue;
         int result = kRewriteAgain;
         for (int round = 0; result == kRewriteAgain; ++round) {
