@@ -2,6 +2,7 @@
 #include "compiler/compile_doc_walker.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/prg_element_kind.h"
 #include "compiler/element_prefetch.h"
@@ -46,20 +47,37 @@ bool IsGroupEntered(int elementKind, int which, int kind, std::uint32_t flags) {
 
 // An element the walk neither calls back for nor enters, as most statements are in a walk of
 // declarations: passing over it reads its first cache line only, and nothing can take it away meanwhile.
-bool IsPassedOver(const CPrgElement* element, int kind, std::uint32_t flags) {
+bool IsPassedOver(const CPrgElement* element, int kind, std::uint32_t flags, bool inFlatBody) {
     const int elementKind = element->GetKind();
     if (elementKind == kPrgKindClass || IsCalledBack(elementKind, kind, flags)) return false;
+    if (inFlatBody && elementKind == kPrgKindStatement) return true;
     for (int which = 0; which < 2; ++which)
         if (element->GetChildGroupIfAny(which) && IsGroupEntered(elementKind, which, kind, flags))
             return false;
     return true;
 }
 
+// A walk that calls back for declarations only and looks at no operands: the blocks of its statements
+// matter to it only for the declarations they may hold.
+bool IsDeclarationWalk(std::uint32_t flags) {
+    return (flags & WALK_DECLARATIONS_ONLY) && !(flags & WALK_STATEMENT_OPERANDS);
+}
+
+std::atomic<std::uint32_t> gLastCompileSerial{0};
+
 }  // namespace
+
+void ForgetFlatBody(const CPrgElement* element) {
+    const CPrgElement* method = element ? element->FindEnclosingMethod() : nullptr;
+    CPrgElementCompilingData* data = method ? method->GetCompilingData() : nullptr;
+    if (data && data->FindDeclaration()) data->MakeDeclaration().flatBodyCompile = 0;
+}
+
+void CCompileDocWalker::BeginCompile() { m_compileSerial = ++gLastCompileSerial; }
 
 int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalkCallback callback,
                                       void* user1, void* user2) {
-    const Walk walk{kind, flags, callback, user1, user2};
+    Walk walk{kind, flags, callback, user1, user2};
     for (std::int64_t i = 0; i < documents->GetCount(); ++i) {
         PrefetchDocumentsAhead(*documents, i);
         CPrgDocData* document = documents->GetAt(i).data;
@@ -75,22 +93,24 @@ int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalk
 
 int CCompileDocWalker::WalkGroup(CPrgElementGroup* group, int kind, std::uint32_t flags,
                                  CompileWalkCallback callback, void* user1, void* user2) {
-    return WalkElements(group, Walk{kind, flags, callback, user1, user2});
+    Walk walk{kind, flags, callback, user1, user2};
+    return WalkElements(group, walk);
 }
 
 int CCompileDocWalker::VisitElement(CPrgElement* element, int kind, std::uint32_t flags,
                                     CompileWalkCallback callback, std::int64_t index, std::int64_t* scratch,
                                     void* user1, void* user2) {
-    return Visit(element, Walk{kind, flags, callback, user1, user2}, index, scratch);
+    Walk walk{kind, flags, callback, user1, user2};
+    return Visit(element, walk, index, scratch);
 }
 
-int CCompileDocWalker::WalkElements(CPrgElementGroup* group, const Walk& walk) {
+int CCompileDocWalker::WalkElements(CPrgElementGroup* group, Walk& walk) {
     std::int64_t scratch = 0;
     for (std::int64_t i = 0; i < kPrefetchAhead; ++i) PrefetchElementAt(*group, i);
     for (std::int64_t i = 0; i < group->GetCount();) {
         PrefetchElementAt(*group, i + kPrefetchAhead);
         CPrgElement* element = group->GetAt(i);
-        if (IsPassedOver(element, walk.kind, walk.flags)) {
+        if (IsPassedOver(element, walk.kind, walk.flags, walk.inFlatBody)) {
             ++i;
             continue;
         }
@@ -115,12 +135,12 @@ int CCompileDocWalker::WalkElements(CPrgElementGroup* group, const Walk& walk) {
     return kWalkContinue;
 }
 
-int CCompileDocWalker::Visit(CPrgElement* element, const Walk& walk, std::int64_t index,
-                             std::int64_t* scratch) {
+int CCompileDocWalker::Visit(CPrgElement* element, Walk& walk, std::int64_t index, std::int64_t* scratch) {
     CPrgElementCompilingData* data = element->GetCompilingData();
     const int elementKind = element->GetKind();
     if (elementKind == kPrgKindClass && data && data->IsTemplateBase() && !(walk.flags & WALK_TEMPLATE_BASES))
         return kWalkContinue;
+    if (walk.blockDepth > 0 && IsPrgDeclarationKind(elementKind)) ++walk.blockDeclarations;
     if (IsCalledBack(elementKind, walk.kind, walk.flags)) {
         const int result = walk.callback(*context, element, data, index, scratch, walk.user1, walk.user2);
         if (result == kWalkSkipChildren) return kWalkContinue;
@@ -134,12 +154,39 @@ int CCompileDocWalker::Visit(CPrgElement* element, const Walk& walk, std::int64_
     return kWalkContinue;
 }
 
-int CCompileDocWalker::WalkChildGroup(CPrgElement* element, int which, const Walk& walk) {
+int CCompileDocWalker::WalkChildGroup(CPrgElement* element, int which, Walk& walk) {
     CPrgElementGroup* group = element->GetChildGroupIfAny(which);
     if (group->GetCount() == 0) return kWalkContinue;
+    if (which == 1 && element->GetKind() == kPrgKindMethod && IsDeclarationWalk(walk.flags))
+        return WalkMethodBody(element, walk);
+    const bool block = which == 1 && element->GetKind() == kPrgKindStatement;
+    walk.blockDepth += block;
     group->AddRef();  // a callback may release the group while it is being walked
     const int result = WalkElements(group, walk);
     group->Release();
+    walk.blockDepth -= block;
     element->ReleaseEmptyChildGroup(which);
+    return result;
+}
+
+// The body of a method known to be flat in this compile is walked at its top level only; any other body
+// is walked whole, and marked flat when no declaration turned up inside a block.
+int CCompileDocWalker::WalkMethodBody(CPrgElement* method, Walk& walk) {
+    CPrgElementGroup* body = method->GetChildGroupIfAny(1);
+    CPrgElementCompilingData* data = method->GetCompilingData();
+    const bool flat = data && m_compileSerial && data->Declaration().flatBodyCompile == m_compileSerial;
+    const Walk outer = walk;
+    walk.inFlatBody = flat;
+    walk.blockDepth = 0;
+    walk.blockDeclarations = 0;
+    body->AddRef();  // a callback may release the body while it is being walked
+    const int result = WalkElements(body, walk);
+    body->Release();
+    if (!flat && result != kWalkStop && walk.blockDeclarations == 0 && data && m_compileSerial)
+        data->MakeDeclaration().flatBodyCompile = m_compileSerial;
+    walk.inFlatBody = outer.inFlatBody;
+    walk.blockDepth = outer.blockDepth;
+    walk.blockDeclarations = outer.blockDeclarations;
+    method->ReleaseEmptyChildGroup(1);
     return result;
 }

@@ -242,6 +242,7 @@ void CPrgCompileContext::RunDeclarationPasses(CSourceFileCopies& copies) {
 bool CPrgCompileContext::RunFrontEndPasses(CSourceFileCopies& copies, bool includeExcluded,
                                            CCompileOutput& output) {
     Reset();
+    walker.BeginCompile();
     walker.skipExcluded = includeExcluded ? 0 : 1;
     if (IsAborted()) return false;
     RunDeclarationPasses(copies);

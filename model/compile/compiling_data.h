@@ -190,6 +190,9 @@ struct CPrgDeclarationCompilingData : public CPoolAllocated {
     std::int32_t requiredTypeMode = -1;
     std::int32_t returnTypePosition = -1;
     std::int32_t instanceTypeDepth = 0;
+    // Of a method: the compile in which a walk found every declaration of its body at the body's top
+    // level (see the front end's document walker); 0 for none.
+    std::uint32_t flatBodyCompile = 0;
     CCommonBaseWithDestroyer* attachedObject = nullptr;  // owned
 };
 
