@@ -357,7 +357,7 @@ public:
     // body (the method), giving each statement once to the visitor; 1 when every path satisfied it.
     // Paths wait on a list rather than on the stack, so long bodies cannot exhaust it.
     int FlowWalk(CPrgElement* stopOwner, CPrgElement* owner, std::int64_t start, const FlowVisitor& visitor,
-                 std::uint64_t stamp);
+                 std::uint32_t stamp);
     // Declaration step 21: event definitions lose their body (12), return-type parameters apply, every
     // path of a method with a return type returns (223), locals are assigned before use, and event
     // receivers match their event (275 to 281; a receiver that does not becomes an ordinary method).
@@ -502,7 +502,7 @@ public:
     CPassTimings* passTimings = nullptr;  // null: the steps are not timed
     std::uint64_t tempNameCounter = 1;
     std::uint64_t generatedNameCounter = 1;
-    std::uint64_t flowStamp = 1;
+    std::uint32_t flowStamp = 1;
     std::int64_t nameListsMade = 0;  // name lists of placeholders made in this compile
     std::int64_t embeddedCodeLinesMade = 0;  // lines the embedded-line step made lines of target code
     // The statement line the statement pass compiles now, with its method and class; no line between.

@@ -12,12 +12,10 @@ const CPrgElementCompilingExtension& CPrgElementCompilingData::NoExtension() {
 
 CPrgDeclarationCompilingData::~CPrgDeclarationCompilingData() {
     if (attachedObject) attachedObject->Destroy();
-}
-
-CPrgElementCompilingData::~CPrgElementCompilingData() {
-    delete declaration;
     delete extension;
 }
+
+CPrgElementCompilingData::~CPrgElementCompilingData() { delete declaration; }
 
 void CPrgElementCompilingData::Reset(bool keepBoundParameter) {
     flags = 0;
@@ -31,8 +29,6 @@ void CPrgElementCompilingData::Reset(bool keepBoundParameter) {
     flowStamp = 0;
     delete declaration;
     declaration = nullptr;
-    delete extension;
-    extension = nullptr;
 }
 
 CPrgDeclarationCompilingData& CPrgElementCompilingData::MakeDeclaration() {
@@ -41,6 +37,7 @@ CPrgDeclarationCompilingData& CPrgElementCompilingData::MakeDeclaration() {
 }
 
 CPrgElementCompilingExtension& CPrgElementCompilingData::MakeExtension() {
+    CPrgElementCompilingExtension*& extension = MakeDeclaration().extension;
     if (!extension) extension = new CPrgElementCompilingExtension;
     return *extension;
 }

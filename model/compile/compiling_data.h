@@ -194,14 +194,14 @@ struct CPrgDeclarationCompilingData : public CPoolAllocated {
     // level (see the front end's document walker); 0 for none.
     std::uint32_t flatBodyCompile = 0;
     CCommonBaseWithDestroyer* attachedObject = nullptr;  // owned
+    CPrgElementCompilingExtension* extension = nullptr;  // owned: the element's lists and texts
 };
 
 // Everything the compiler learns about one element. Fields are set by the passes that own them;
 // Reset gives every field its initial value. The record itself holds what every statement node has;
-// what only declarations (and a few nodes) hold lives in two parts made on the first write: the
-// declaration part (Declaration() reads it, with the initial values when none was made;
-// MakeDeclaration() makes it for a write) and the extension of lists and texts (Extension(),
-// MakeExtension()).
+// what only declarations (and a few nodes) hold lives in parts made on the first write: the declaration
+// part (Declaration() reads it, with the initial values when none was made; MakeDeclaration() makes it
+// for a write) and, inside it, the extension of lists and texts (Extension(), MakeExtension()).
 class CPrgElementCompilingData : public CCommonBaseWithDestroyer {
 public:
     CPrgElementCompilingData() = default;
@@ -232,32 +232,40 @@ public:
     // The declaration part when one was made, else null.
     const CPrgDeclarationCompilingData* FindDeclaration() const { return declaration; }
     // The element's lists and texts; all empty when none was written.
-    const CPrgElementCompilingExtension& Extension() const { return extension ? *extension : NoExtension(); }
+    const CPrgElementCompilingExtension& Extension() const {
+        return declaration && declaration->extension ? *declaration->extension : NoExtension();
+    }
     // The same for a write, made on first use.
     CPrgElementCompilingExtension& MakeExtension();
     // The extension when one was made, else null (for a change that has nothing to do on empty lists).
-    CPrgElementCompilingExtension* FindExtension() { return extension; }
-    const CPrgElementCompilingExtension* FindExtension() const { return extension; }
+    CPrgElementCompilingExtension* FindExtension() { return declaration ? declaration->extension : nullptr; }
+    const CPrgElementCompilingExtension* FindExtension() const {
+        return declaration ? declaration->extension : nullptr;
+    }
 
     // The initial values, which Reset gives back.
     std::uint32_t flags = 0;
     std::uint32_t flags2 = 0;
     std::int32_t nodeId = -1;  // keyword-table id of a statement node's keyword, operator or command
+    std::uint32_t flowStamp = 0;  // the flow analysis that visited the element last
     CDataTypeRef dataType;
     CPrgElement* sourceElement = nullptr;  // the user's element this one was made from
     CPrgElement* boundParameter = nullptr;
     CPrgElement* resolvedElement = nullptr;
     std::uint64_t lineElementId = 0;  // the element, or the statement line holding a node
-    std::uint64_t flowStamp = 0;
 
 private:
     // What the reads of a part that was never made see.
     static const CPrgDeclarationCompilingData kNoDeclaration;
     static const CPrgElementCompilingExtension& NoExtension();
 
-    CPrgDeclarationCompilingData* declaration = nullptr;  // owned
-    CPrgElementCompilingExtension* extension = nullptr;   // owned
+    CPrgDeclarationCompilingData* declaration = nullptr;  // owned, with the extension
 };
+
+// A program holds one record per statement node: within 120 bytes a record takes a 128-byte block of the
+// C library's heap, whose blocks of that size it hands out and takes back from lists of their own
+// without merging neighbours, so that making and freeing the records of a large program stays cheap.
+static_assert(sizeof(CPrgElementCompilingData) <= 120);
 
 // The converted value of one attribute record, kept as the record's parsed value.
 class CAttrCompilingData : public CCommonBaseWithDestroyer {
