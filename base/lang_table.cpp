@@ -317,11 +317,13 @@ static_assert(KeywordInfoTable[kLangIdInt].hash == 155829 && KeywordInfoTable[kL
 static_assert(KeywordInfoTable[23].hash == 47 && KeywordInfoTable[37].hash == 367);
 static_assert(KeywordInfoTable[40].length == 2 && KeywordInfoTable[kLangIdLast].length == 6);
 
-// Row numbers by hash, in 128 slots probed in turn from the hash's own slot to an empty one: a look-up
-// reads a slot or two, not the hash of every row in its range (a row spans more than a cache line).
-constexpr std::uint32_t kHashSlots = 128;
+// Row numbers by hash, in 512 slots probed in turn from the hash's own slot to an empty one: a look-up
+// reads a slot or two, not the hash of every row in its range (a row spans more than a cache line). With
+// eight slots a row the run of taken slots a look-up must read to its end stays short: every node of
+// every statement is looked up.
+constexpr std::uint32_t kHashSlots = 512;
 
-constexpr std::uint32_t HashSlot(std::uint32_t hash) { return (hash * 2654435761u) >> 25; }
+constexpr std::uint32_t HashSlot(std::uint32_t hash) { return (hash * 2654435761u) >> 23; }
 
 constexpr std::array<std::int8_t, kHashSlots> kRowsByHash = [] {
     std::array<std::int8_t, kHashSlots> slots{};

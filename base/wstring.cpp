@@ -90,22 +90,22 @@ std::uint32_t CWString::ComputeHash() const { return HashWideText(GetText()); }
 
 // ---- terminator rule ----
 
-void CWString::DropTerminator() {
-    if (GetSize() >= 2 && Units()[GetSize() / 2 - 1] == 0) SetSize(GetSize() - 2);
+WCHAR* CWString::ExtendBy(std::int64_t n) {
+    const std::int64_t size = GetSize();
+    const std::int64_t end = size >= 2 && Units()[size / 2 - 1] == 0 ? size - 2 : size;
+    WCHAR* dst = reinterpret_cast<WCHAR*>(SetSize(end + n * 2 + 2) + end);
+    dst[n] = 0;
+    return dst;
 }
 
+// Most appends are a few units into spare room: a single unit is stored without a copy call.
 void CWString::AppendTerminated(const WCHAR* units, std::int64_t n) {
-    DropTerminator();
-    if (n == 1 && GetCapacity() - GetSize() >= 4) {  // unit and terminator in one store
-        const WCHAR pair[2] = {units[0], 0};
-        CMMem::Append(pair, 4);
-        return;
-    }
-    std::int64_t end = GetSize();
-    SetSize(end + n * 2 + 2);
-    WCHAR* dst = reinterpret_cast<WCHAR*>(GetBlock() + end);
-    if (n > 0) std::memcpy(dst, units, static_cast<std::size_t>(n) * 2);
-    dst[n] = 0;
+    const WCHAR first = n > 0 ? units[0] : 0;  // read before the block may move
+    WCHAR* dst = ExtendBy(n);
+    if (n == 1)
+        dst[0] = first;
+    else if (n > 1)
+        std::memcpy(dst, units, static_cast<std::size_t>(n) * 2);
 }
 
 // ---- construction and assignment ----
@@ -246,12 +246,8 @@ void CWString::AppendNewLine() { Append(u"\r\n"); }
 
 void CWString::AppendSpaces(std::int64_t n) {
     if (n <= 0) return;
-    DropTerminator();
-    std::int64_t end = GetSize();
-    SetSize(end + n * 2 + 2);
-    WCHAR* dst = reinterpret_cast<WCHAR*>(GetBlock() + end);
+    WCHAR* dst = ExtendBy(n);
     for (std::int64_t i = 0; i < n; ++i) dst[i] = u' ';
-    dst[n] = 0;
 }
 
 void CWString::AppendBackslash() { AddChar(u'\\'); }

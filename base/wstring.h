@@ -124,6 +124,8 @@ public:
 
 private:
     WCHAR* Units() const { return reinterpret_cast<WCHAR*>(GetBlock()); }
-    void DropTerminator();
+    // Makes room for n more units at the end of the text (over its terminator, in one size change) and
+    // puts the terminator after them; where the units go.
+    WCHAR* ExtendBy(std::int64_t n);
     void AppendTerminated(const WCHAR* units, std::int64_t n);
 };

@@ -35,7 +35,7 @@ void BM_MemberLookupTenDeepChain(benchmark::State& state) {
     CPrgElement* previous = nullptr;
     for (int depth = 0; depth < 10; ++depth) {
         CPrgElement* cls = Add(top, kPrgKindClass, Numbered(u"类", depth), PRG_MOD_PUBLIC);
-        cls->GetCompilingData()->baseClass = previous;
+        cls->GetCompilingData()->MakeDeclaration().baseClass = previous;
         for (std::int64_t i = 0; i < state.range(0); ++i)
             Add(cls->GetChildGroup(1), kPrgKindVariable, Numbered(u"v", depth * state.range(0) + i),
                 PRG_MOD_PUBLIC);

@@ -37,7 +37,7 @@ bool IsImmediateOrConstant(const CPrgElement* node) {
 int AliasCategoryOfClass(const CDataTypeRef& type) {
     const CPrgElementCompilingData* data =
         type.classElement ? type.classElement->GetCompilingData() : nullptr;
-    return data ? data->aliasCategory : -1;
+    return data ? data->Declaration().aliasCategory : -1;
 }
 
 // Whether an element type (the argument's, without its dimensions) is of category k (0 to 6); *warn is
@@ -72,8 +72,8 @@ public:
         m_methodName = method ? method->GetName() : u"UnknownMethod";
         const CPrgElementCompilingData* data = parameter->GetCompilingData();
         if (data) {
-            m_required = data->requiredTypeMode;
-            m_matching = data->matchingTypeIndex;
+            m_required = data->Declaration().requiredTypeMode;
+            m_matching = data->Declaration().matchingTypeIndex;
             m_type = data->dataType;
         }
     }

@@ -70,8 +70,8 @@ CPrgElement* NewElement(CPrgElementGroup* group, int kind, const WCHAR* name) {
 bool CAttributeCheck::ApplyDesignContent() {
     const CPrgElement* chosen = nullptr;
     CClassSet seen{m_element};
-    for (const CPrgElement* base = m_data->baseClass; base && seen.insert(base).second;
-         base = base->GetCompilingData() ? base->GetCompilingData()->baseClass : nullptr) {
+    for (const CPrgElement* base = m_data->Declaration().baseClass; base && seen.insert(base).second;
+         base = base->GetCompilingData() ? base->GetCompilingData()->Declaration().baseClass : nullptr) {
         const CPrgElementGroup* members = base->GetChildGroupIfAny(1);
         for (std::int64_t i = 0, n = members ? members->GetCount() : 0; i < n; ++i) {
             CPrgElement* member = members->GetAt(i);

@@ -41,7 +41,7 @@ bool IsPropertyTypeClassless(const CPrgElement* property, const CDataTypeRef& ty
     const CPrgElementCompilingData* classData =
         type.classElement ? type.classElement->GetCompilingData() : nullptr;
     return !type.classElement || (property->GetKind() == kPrgKindVariable && type.IsArray()) ||
-           (classData && classData->constClassType >= 0);
+           (classData && classData->Declaration().constClassType >= 0);
 }
 
 // The type a property member reads or writes; null when it has none.
@@ -138,11 +138,11 @@ bool CAttributeCheck::FindValueType() {
                                                         m_definition->valueTypeName, m_element);
         if (!cls) return false;
         const CPrgElementCompilingData* classData = cls->GetCompilingData();
-        if (!classData || classData->constClassType < 0)
+        if (!classData || classData->Declaration().constClassType < 0)
             return Refuse(kCompileMsgBadPropertyType, m_definition->valueTypeName);
         m_valueType.classElement = cls;
-        m_basicType = classData->constClassType;
-        m_literalType = classData->constClassLiteralType;
+        m_basicType = classData->Declaration().constClassType;
+        m_literalType = classData->Declaration().constClassLiteralType;
     }
     if (m_basicType == kTypeInt && !IsEmptyText(m_definition->choices) && m_definition->reserved1 == 0 &&
         m_definition->reserved3 == 0)
@@ -178,11 +178,11 @@ bool CAttributeCheck::FindPropertyPath() {
     CPrgElement* cls = type->classElement;
     if (cls) {
         const CPrgElementCompilingData* classData = cls->GetCompilingData();
-        if (!classData || classData->constClassType < 0)
+        if (!classData || classData->Declaration().constClassType < 0)
             return Refuse(kCompileMsgPropertyTypeNotAssignable, parts.GetAt(last), cls->GetName());
         m_valueType.classElement = cls;
-        m_basicType = classData->constClassType;
-        m_literalType = classData->constClassLiteralType;
+        m_basicType = classData->Declaration().constClassType;
+        m_literalType = classData->Declaration().constClassLiteralType;
     } else {
         m_basicType = m_literalType = m_valueType.basicTypeId = type->basicTypeId;
     }
@@ -197,7 +197,7 @@ CPrgElement* CAttributeCheck::FindProperty(const CPrgElement* cls, const WCHAR* 
     const std::uint32_t hash = HashWideText(name);
     CClassSet seen;
     for (; cls && seen.insert(cls).second;
-         cls = cls->GetCompilingData() ? cls->GetCompilingData()->baseClass : nullptr) {
+         cls = cls->GetCompilingData() ? cls->GetCompilingData()->Declaration().baseClass : nullptr) {
         const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);
         for (std::int64_t i = 0, n = members ? members->GetCount() : 0; i < n; ++i) {
             CPrgElement* member = members->GetAt(i);
@@ -241,11 +241,11 @@ bool CAttributeCheck::ReadValue() {
     if (m_constantReference && m_definition && (m_definition->flags & kDefImmediateOnly))
         return Refuse(kCompileMsgAttrValueImmediateOnly, m_element->GetName(), m_name);
     const bool defaultValue = m_definition && m_definition->id == kAttrIdDefaultValue;
-    if (defaultValue && m_data && m_data->requiredTypeMode != -1 &&
-        m_data->requiredTypeMode != kRequiredImmediate) {
+    if (defaultValue && m_data && m_data->Declaration().requiredTypeMode != -1 &&
+        m_data->Declaration().requiredTypeMode != kRequiredImmediate) {
         CWString mode;
         return Refuse(kCompileMsgDefaultValueForMode,
-                      GetAttrChoiceName(kAttrIdRequiredType, m_data->requiredTypeMode, mode));
+                      GetAttrChoiceName(kAttrIdRequiredType, m_data->Declaration().requiredTypeMode, mode));
     }
     if (m_constantReference && m_element->GetOwnerClass()) return ReadConstant();
     return defaultValue ? ReadDefaultValue() : ReadLiteral();
@@ -269,7 +269,7 @@ bool CAttributeCheck::ReadConstant() {
         return Refuse(id, m_element->GetName(), m_name, m_text.GetText());
     }
     if (m_definition && m_definition->id == kAttrIdDefaultValue) {
-        const int matching = m_data->matchingTypeIndex;
+        const int matching = m_data->Declaration().matchingTypeIndex;
         if (matching >= kMatchTypeEqualsPrevious && matching <= kMatchTypeEqualsPreviousTemplate) {
             CWString a, b, c;
             return Refuse(kCompileMsgMatchTypeDefaultValue, m_element->GetName(),
@@ -309,14 +309,14 @@ bool CAttributeCheck::ReadLiteral() {
 bool CAttributeCheck::ReadDefaultValue() {
     if (m_data->flags2 & PECD2_HAS_MATCHING_METHOD)
         return Refuse(kCompileMsgMatchMethodDefaultValue, m_element->GetName());
-    const int matching = m_data->matchingTypeIndex;
+    const int matching = m_data->Declaration().matchingTypeIndex;
     const CDataTypeRef& type = m_data->dataType;
     CWString typeName;
     type.GetName(typeName);
     if (matching == -1 && (type.classElement || type.IsArray())) {
         const CPrgElementCompilingData* classData =
             type.GetPlainClass() ? type.GetPlainClass()->GetCompilingData() : nullptr;
-        if (classData && classData->aliasCategory == kAliasCategoryNativeInteger)
+        if (classData && classData->Declaration().aliasCategory == kAliasCategoryNativeInteger)
             return ReadAliasDefaultValue(type.GetPlainClass());
         if (m_text.GetText() == kNullObjectText) return true;
         return Refuse(kCompileMsgAttrValueTypeMismatch, m_element->GetName(), m_name, typeName.GetText());
@@ -349,11 +349,13 @@ bool CAttributeCheck::ReadAliasDefaultValue(const CPrgElement* aliasClass) {
     const CPrgElementCompilingData* classData = aliasClass->GetCompilingData();
     std::int64_t value = 0;
     const bool integer = ParseInt64LiteralText(m_text.GetText(), m_text.GetLength(), value);
-    if (integer && value >= classData->valueRangeMin && value <= classData->valueRangeMax) return true;
+    if (integer && value >= classData->Declaration().valueRangeMin &&
+        value <= classData->Declaration().valueRangeMax)
+        return true;
     if (integer)
         ReportCompileMessage(m_context, m_element, kCompileMsgDefaultValueLossRange, m_element->GetName(),
-                             m_text.GetText(), aliasClass->GetName(), classData->valueRangeMin,
-                             classData->valueRangeMax);
+                             m_text.GetText(), aliasClass->GetName(), classData->Declaration().valueRangeMin,
+                             classData->Declaration().valueRangeMax);
     return Refuse(kCompileMsgAttrValueTypeMismatch, m_element->GetName(), m_name, aliasClass->GetName());
 }
 

@@ -84,7 +84,7 @@ const CPrgElementCompilingData* DataOf(const CPrgElement* element) {
 
 int AliasCategoryOf(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = DataOf(cls);
-    return data ? data->aliasCategory : -1;
+    return data ? data->Declaration().aliasCategory : -1;
 }
 
 void SplitList(const WCHAR* text, CMTextArray& items) { SplitText(text, items, u",\n", true, true); }
@@ -158,8 +158,8 @@ bool CAttributeCheck::ApplyRule() {
         case kExternalPackages:
             return ApplyExternalPackages();
         case kClassPurpose:
-            m_data->classPurpose = IntValue();
-            if (m_data->classPurpose != 0) SetFlags(PECD_NO_CREATION, 0);
+            m_data->MakeDeclaration().classPurpose = IntValue();
+            if (m_data->Declaration().classPurpose != 0) SetFlags(PECD_NO_CREATION, 0);
             return true;
         case kDesignContent:
             ApplyDesignContent();
@@ -280,12 +280,12 @@ bool CAttributeCheck::ApplyInterface() {
         Refuse(kCompileMsgInterfaceVariableType, m_element->GetName());
         return true;
     }
-    if (DataOf(type)->classPurpose == 3) {
+    if (DataOf(type)->Declaration().classPurpose == 3) {
         Refuse(kCompileMsgStaticAccessClassInterface, type->GetName(), m_element->GetName());
         return true;
     }
     const CPrgElement* cls = m_element->GetOwnerClass();
-    if (cls && DataOf(cls) && DataOf(cls)->constClassType >= 0) {
+    if (cls && DataOf(cls) && DataOf(cls)->Declaration().constClassType >= 0) {
         Refuse(kCompileMsgInterfaceVariableInConstantClass, m_element->GetName(), cls->GetName());
         return true;
     }
@@ -377,11 +377,11 @@ bool CAttributeCheck::ApplyEmbedded() {
 bool CAttributeCheck::ApplyExternalBase() {
     const WCHAR* name = PlainValue();
     if (IsEmptyText(name)) return true;
-    const int alias = m_data->aliasCategory;
-    if (m_data->constClassType >= 0 || alias == kAliasCategoryConstantClass ||
+    const int alias = m_data->Declaration().aliasCategory;
+    if (m_data->Declaration().constClassType >= 0 || alias == kAliasCategoryConstantClass ||
         alias == kAliasCategoryProgramNative)
         return Refuse(kCompileMsgConstantClassExternalBase, m_element->GetName());
-    const CPrgElement* base = m_data->baseClass;
+    const CPrgElement* base = m_data->Declaration().baseClass;
     if (base && base != m_context.defaultBaseClass)
         return Refuse(kCompileMsgExternalAndQuarrBase, name, base->GetName());
     return true;
@@ -392,7 +392,7 @@ bool CAttributeCheck::ApplyAutoHook() {
     if (m_element->GetMemberCategory() != kPrgCatMemberVariable) return false;
     if (m_element->IsStatic()) return Refuse(kCompileMsgAutoHookStaticVariable, m_element->GetName());
     const CPrgElement* type = m_data->dataType.GetPlainClass();
-    if (!type || (DataOf(type) && DataOf(type)->constClassType >= 0))
+    if (!type || (DataOf(type) && DataOf(type)->Declaration().constClassType >= 0))
         return Refuse(kCompileMsgAutoHookBadType, m_element->GetName());
     return true;
 }
@@ -435,7 +435,7 @@ bool CAttributeCheck::ApplyMatchingType(const CPrgElement* method) {
             return Refuse(kCompileMsgMatchTypeInAccessor, names.names[0].GetText(), names.names[1].GetText(),
                           names.names[2].GetText());
     }
-    m_data->matchingTypeIndex = index;
+    m_data->MakeDeclaration().matchingTypeIndex = index;
     m_data->dataType = CDataTypeRef{};
     return true;
 }
@@ -445,7 +445,7 @@ bool CAttributeCheck::ApplyRequiredType(const CPrgElement* method, bool embedded
     if (!embedded && mode != kRequiredWritable) return Refuse(kCompileMsgEmbeddedParameterAttrOnly, m_name);
     if (!embedded && method->GetMethodType() != kPrgMethodTypeNone)
         return Refuse(kCompileMsgWritableVariableAttr, m_name);
-    m_data->requiredTypeMode = mode;
+    m_data->MakeDeclaration().requiredTypeMode = mode;
     return true;
 }
 
@@ -457,17 +457,17 @@ bool CAttributeCheck::ApplyReturnTypeParameter(const CPrgElement* method) {
         return Refuse(kCompileMsgReturnTypeDefinedTwice, m_element->GetName(), method->GetName());
     for (std::int64_t i = 0; i < method->GetGroup0Count(); ++i) {
         const CPrgElement* other = method->GetGroup0ElementAt(i);
-        if (other != m_element && DataOf(other) && DataOf(other)->returnTypePosition != -1)
+        if (other != m_element && DataOf(other) && DataOf(other)->Declaration().returnTypePosition != -1)
             return Refuse(kCompileMsgReturnTypeParameterTwice, m_element->GetName(), method->GetName(),
                           other->GetName());
     }
-    m_data->returnTypePosition = value == -1 ? kReturnTypeKeepDims : value;
+    m_data->MakeDeclaration().returnTypePosition = value == -1 ? kReturnTypeKeepDims : value;
     return true;
 }
 
 bool CAttributeCheck::ApplyMatchingMethod() {
-    if (m_data->matchingTypeIndex != -1 || m_data->requiredTypeMode != -1 ||
-        m_data->returnTypePosition != -1 || m_element->HasAttribute(kAttrNameMatchType) ||
+    if (m_data->Declaration().matchingTypeIndex != -1 || m_data->Declaration().requiredTypeMode != -1 ||
+        m_data->Declaration().returnTypePosition != -1 || m_element->HasAttribute(kAttrNameMatchType) ||
         m_element->HasAttribute(kAttrNameRequiredType) || m_element->HasAttribute(kAttrNameReturnValueType))
         return Refuse(kCompileMsgMatchMethodCombination);
     std::u16string_view name(PlainValue());
@@ -482,9 +482,9 @@ bool CAttributeCheck::ApplyMatchingMethod() {
     }
     if (!name.empty()) {
         const std::u16string path(name);
-        m_data->matchingMethod = m_context.FindMethodByPath(
+        m_data->MakeDeclaration().matchingMethod = m_context.FindMethodByPath(
             m_element->GetDocPackageElement(), m_element->GetOwnerClass(), path.c_str(), true, m_element);
-        if (!m_data->matchingMethod) return false;
+        if (!m_data->Declaration().matchingMethod) return false;
     }
     SetFlags(0, PECD2_HAS_MATCHING_METHOD);
     return true;

@@ -176,7 +176,7 @@ private:
         const CPrgElementCompilingData* data = DataOf(parameter);
         if (data && (data->flags2 & PECD2_HAS_MATCHING_METHOD))
             return CompileMethodArgument(parameter, argument);
-        const bool typeArgument = data && data->requiredTypeMode == kRequiredDataType;
+        const bool typeArgument = data && data->Declaration().requiredTypeMode == kRequiredDataType;
         const int compiled = typeArgument
                                  ? m_context.CompileTypeArgument(*argument, kAnyTypeName)
                                  : m_context.CompileExprNode(argument, nullptr, false, nullptr, false);
@@ -188,7 +188,7 @@ private:
         const CPrgElementCompilingData* data = DataOf(parameter);
         if ((data->flags2 & PECD2_MATCHING_METHOD_MARKED) && (*argument)->HasName(u"空对象"))
             return m_context.CompileExprNode(argument, nullptr, false, nullptr, false);
-        CPrgElement* templateMethod = data->matchingMethod;
+        CPrgElement* templateMethod = data->Declaration().matchingMethod;
         if (m_context.GetTargetLanguage() == kTargetLanguageGo)
             return CompileMethodReference(parameter, argument, templateMethod,
                                           (data->flags2 & PECD2_CALL_MATCHING_METHOD) != 0);
@@ -220,10 +220,10 @@ private:
 
     void TakeReturnType(const CPrgElement* parameter, const CPrgElement* argument) {
         const CPrgElementCompilingData* data = DataOf(parameter);
-        if (!data || data->returnTypePosition == -1) return;
+        if (!data || data->Declaration().returnTypePosition == -1) return;
         CDataTypeRef type = GetNodeType(argument);
-        if (data->returnTypePosition != kKeepArgumentDimensions) {
-            type.dimensionCount = data->returnTypePosition;
+        if (data->Declaration().returnTypePosition != kKeepArgumentDimensions) {
+            type.dimensionCount = data->Declaration().returnTypePosition;
             for (std::int32_t& size : type.dimensions) size = 0;
         }
         EnsureNodeData(m_call)->dataType = type;

@@ -22,7 +22,7 @@ const CPrgElementCompilingData* DataOf(const CPrgElement* element) {
 
 std::int32_t PurposeOf(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = DataOf(cls);
-    return data ? data->classPurpose : 0;
+    return data ? data->Declaration().classPurpose : 0;
 }
 
 int CheckDefaultBaseClassCallback(CPrgCompileContext& context, CPrgElement* cls, CPrgElementCompilingData*,
@@ -44,7 +44,7 @@ const CPrgElement* FindNoStaticClass(const CPrgElement* cls) {
         const CPrgElementCompilingData* data = DataOf(cls);
         if (!data) return nullptr;
         if (data->flags & PECD_NO_STATIC_MEMBERS) return cls;
-        cls = data->baseClass;
+        cls = data->Declaration().baseClass;
     }
     return nullptr;
 }
@@ -66,7 +66,7 @@ bool HoldsValueOfClass(const CPrgCompileContext& context, const CPrgElement* var
     if (variable->GetModifiers() & PRG_MOD_REFERENCE) return false;
     if (data.flags2 & PECD_INTERFACE_DECLARATION) return false;
     const CPrgElementCompilingData* classData = DataOf(data.dataType.classElement);
-    if (classData && classData->aliasCategory == kAliasCategoryNativeReference) return false;
+    if (classData && classData->Declaration().aliasCategory == kAliasCategoryNativeReference) return false;
     return !data.dataType.IsArray() || context.HasTargetTrait(TARGET_VALUE_SEMANTICS);
 }
 
@@ -137,12 +137,13 @@ void CPrgCompileContext::CheckClassUsage(CPrgElement* element) {
 }
 
 void CPrgCompileContext::CheckClassPurposeRules(CPrgElement* cls, CPrgElementCompilingData& data) {
-    if (data.baseClass && PurposeOf(data.baseClass) == kPurposeStaticAccess)
-        ReportCompileMessage(*this, cls, kCompileMsgStaticAccessClassAsBase, data.baseClass->GetName());
-    if (data.classPurpose == kPurposeStaticAccess) {
-        if (data.baseClass == defaultBaseClass)
-            data.baseClass = nullptr;
-        else if (data.baseClass)
+    if (data.Declaration().baseClass && PurposeOf(data.Declaration().baseClass) == kPurposeStaticAccess)
+        ReportCompileMessage(*this, cls, kCompileMsgStaticAccessClassAsBase,
+                             data.Declaration().baseClass->GetName());
+    if (data.Declaration().classPurpose == kPurposeStaticAccess) {
+        if (data.Declaration().baseClass == defaultBaseClass)
+            data.MakeDeclaration().baseClass = nullptr;
+        else if (data.Declaration().baseClass)
             ReportCompileMessage(*this, cls, kCompileMsgStaticAccessClassHasBase, cls->GetName());
         if (CPrgElementGroup* members = cls->GetChildGroupIfAny(1))
             for (std::int64_t i = 0; i < members->GetCount(); ++i)
@@ -150,7 +151,7 @@ void CPrgCompileContext::CheckClassPurposeRules(CPrgElement* cls, CPrgElementCom
                     ReportCompileMessage(*this, members->GetAt(i), kCompileMsgStaticAccessClassMembers,
                                          cls->GetName());
     }
-    if (cls == defaultBaseClass && data.classPurpose != 0)
+    if (cls == defaultBaseClass && data.Declaration().classPurpose != 0)
         ReportCompileMessage(*this, cls, kCompileMsgDefaultBaseClassPurpose, cls->GetName());
 }
 

@@ -120,12 +120,12 @@ void CPrgCompileContext::BreakBaseClassCycle(CPrgElement* cls, CClassSet& ended)
             for (std::size_t i = 1; i < chain.size(); ++i)
                 ReportCompileMessage(*this, chain[i], kCompileMsgBaseClassCycleStep, chain[i]->GetName(),
                                      (i + 1 < chain.size() ? chain[i + 1] : c)->GetName());
-            chain.back()->GetCompilingData()->baseClass = nullptr;
+            chain.back()->GetCompilingData()->MakeDeclaration().baseClass = nullptr;
             break;
         }
         chain.push_back(c);
         const CPrgElementCompilingData* data = c->GetCompilingData();
-        c = data ? data->baseClass : nullptr;
+        c = data ? data->Declaration().baseClass : nullptr;
     }
     ended.insert(chain.begin(), chain.end());
 }

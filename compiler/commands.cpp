@@ -5,6 +5,7 @@
 #include "base/prg_element_kind.h"
 #include "compiler/command_folding.h"
 #include "compiler/compile_context.h"
+#include "compiler/compile_doc_walker.h"
 #include "compiler/compile_message.h"
 #include "compiler/constant_folding.h"
 #include "compiler/element_helpers.h"
@@ -170,6 +171,8 @@ private:
         name.Format(u"rg_%I64u", m_context.generatedNameCounter++);
         CPrgElementGroup* block = m_node->GetGroup();
         CPrgElement* variable = block->InsertNewElement(kPrgKindVariable, m_node->GetIndexInGroup());
+        if (const CPrgElement* owner = block->GetParent(); owner && owner->GetKind() == kPrgKindStatement)
+            ForgetFlatBody(variable);  // a declaration inside a block now
         variable->SetName(name.GetText());
         variable->SetDataTypeText(u"整数");
         variable->CopySourcePosition(m_node);

@@ -233,6 +233,11 @@ public:
     void CompileStatements();
     // One statement line; always answers a walker's continue.
     int CompileStatement(CPrgElement* statement);
+    // The method and class an element lies in (null where there is none). For a node of the statement
+    // line being compiled they are the line's, known without climbing the tree from every leaf again.
+    void FindPlaceOf(const CPrgElement* element, CPrgElement*& method, CPrgElement*& cls) const;
+    // The statement line compiled once its place is known.
+    int CompileStatementLine(CPrgElement* statement);
     // Compiles the node in *slot (which follows the node when it is replaced): 1 compiled, 0 failed
     // (reported). objectClass and staticAccess describe the part before a later part of a "." chain;
     // operandIndex (may be null) receives -1 when the part asks the chain to drop it.
@@ -352,7 +357,7 @@ public:
     // body (the method), giving each statement once to the visitor; 1 when every path satisfied it.
     // Paths wait on a list rather than on the stack, so long bodies cannot exhaust it.
     int FlowWalk(CPrgElement* stopOwner, CPrgElement* owner, std::int64_t start, const FlowVisitor& visitor,
-                 std::uint64_t stamp);
+                 std::uint32_t stamp);
     // Declaration step 21: event definitions lose their body (12), return-type parameters apply, every
     // path of a method with a return type returns (223), locals are assigned before use, and event
     // receivers match their event (275 to 281; a receiver that does not becomes an ordinary method).
@@ -441,7 +446,8 @@ public:
     // object, calls of embedded methods replaced by their code. Rewrites answer 1 nothing done, 2 changed
     // (walk the statement again) or 0 failed (the statement is emptied).
     void RewriteMethodBodies();
-    void RewriteMethodBody(CPrgElement* method);
+    // The static accesses of the body qualified, then, when asked, its calls of embedded methods expanded.
+    void RewriteMethodBody(CPrgElement* method, bool expandEmbeddedCalls);
     int QualifyStaticAccess(CPrgElement* node, std::int64_t index);
     int ExpandEmbeddedMethodCall(CPrgElement* node, std::int64_t index);
 
@@ -496,8 +502,15 @@ public:
     CPassTimings* passTimings = nullptr;  // null: the steps are not timed
     std::uint64_t tempNameCounter = 1;
     std::uint64_t generatedNameCounter = 1;
-    std::uint64_t flowStamp = 1;
+    std::uint32_t flowStamp = 1;
     std::int64_t nameListsMade = 0;  // name lists of placeholders made in this compile
+    std::int64_t embeddedCodeLinesMade = 0;  // lines the embedded-line step made lines of target code
+    // The statement line the statement pass compiles now, with its method and class; no line between.
+    struct StatementPlace {
+        const CPrgElement* line = nullptr;
+        CPrgElement* method = nullptr;
+        CPrgElement* cls = nullptr;
+    } statementPlace;
     CPrgElement* toTextMethods[kConversionTypeCount] = {};    // basic type i to text
     CPrgElement* fromTextMethods[kConversionTypeCount] = {};  // text to basic type i
 };

@@ -2,8 +2,10 @@
 #include "compiler/compile_doc_walker.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/prg_element_kind.h"
+#include "compiler/element_prefetch.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
@@ -13,29 +15,8 @@ namespace {
 // How many siblings ahead a walk asks for the elements it will read.
 constexpr std::int64_t kPrefetchAhead = 3;
 
-// Asks for an object's first cache line (reference count, kind, child groups or element list) and its
-// last (an element's compiling data).
-template <typename T>
-void PrefetchEnds(const T* object) {
-    const char* start = reinterpret_cast<const char*>(object);
-    __builtin_prefetch(start, 1);
-    __builtin_prefetch(start + sizeof(T) - 1);
-}
-
-// A walk reads an element's first and last cache lines. Once the program outgrows the cache each is a
-// miss, and the reference count's locked update keeps the next miss from starting early: the siblings
-// ahead are asked for in advance.
-void PrefetchElement(const CPrgElement* element) { PrefetchEnds(element); }
-
-void PrefetchElementAt(const CPrgElementGroup& group, std::int64_t index) {
-    if (index < group.GetCount()) PrefetchElement(group.GetAt(index));
-}
-
-// The child group objects of an element about to be visited: the callback's work hides their misses.
-void PrefetchChildGroups(const CPrgElement* element) {
-    for (int which = 0; which < 2; ++which)
-        if (const CPrgElementGroup* group = element->GetChildGroupIfAny(which)) PrefetchEnds(group);
-}
+// A walk reads an element's first and last cache lines, and the reference count's locked update keeps the
+// next miss from starting early: the siblings ahead are asked for in advance (element_prefetch.h).
 
 // Documents are walked one after another and each starts with a chain of misses (the document, its top
 // group, the group's first elements): while one is walked, the document after next is asked for and the
@@ -66,26 +47,44 @@ bool IsGroupEntered(int elementKind, int which, int kind, std::uint32_t flags) {
 
 // An element the walk neither calls back for nor enters, as most statements are in a walk of
 // declarations: passing over it reads its first cache line only, and nothing can take it away meanwhile.
-bool IsPassedOver(const CPrgElement* element, int kind, std::uint32_t flags) {
+bool IsPassedOver(const CPrgElement* element, int kind, std::uint32_t flags, bool inFlatBody) {
     const int elementKind = element->GetKind();
     if (elementKind == kPrgKindClass || IsCalledBack(elementKind, kind, flags)) return false;
+    if (inFlatBody && elementKind == kPrgKindStatement) return true;
     for (int which = 0; which < 2; ++which)
         if (element->GetChildGroupIfAny(which) && IsGroupEntered(elementKind, which, kind, flags))
             return false;
     return true;
 }
 
+// A walk that calls back for declarations only and looks at no operands: the blocks of its statements
+// matter to it only for the declarations they may hold.
+bool IsDeclarationWalk(std::uint32_t flags) {
+    return (flags & WALK_DECLARATIONS_ONLY) && !(flags & WALK_STATEMENT_OPERANDS);
+}
+
+std::atomic<std::uint32_t> gLastCompileSerial{0};
+
 }  // namespace
+
+void ForgetFlatBody(const CPrgElement* element) {
+    const CPrgElement* method = element ? element->FindEnclosingMethod() : nullptr;
+    CPrgElementCompilingData* data = method ? method->GetCompilingData() : nullptr;
+    if (data && data->FindDeclaration()) data->MakeDeclaration().flatBodyCompile = 0;
+}
+
+void CCompileDocWalker::BeginCompile() { m_compileSerial = ++gLastCompileSerial; }
 
 int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalkCallback callback,
                                       void* user1, void* user2) {
+    Walk walk{kind, flags, callback, user1, user2};
     for (std::int64_t i = 0; i < documents->GetCount(); ++i) {
         PrefetchDocumentsAhead(*documents, i);
         CPrgDocData* document = documents->GetAt(i).data;
         if (!document) continue;
         if (skipExcluded && (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED)) continue;
         document->AddRef();  // a pass may take the document out of the compile
-        const int result = WalkGroup(&document->GetTopGroup(), kind, flags, callback, user1, user2);
+        const int result = WalkElements(&document->GetTopGroup(), walk);
         document->Release();
         if (result == kWalkStop) return kWalkStop;
     }
@@ -94,26 +93,38 @@ int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalk
 
 int CCompileDocWalker::WalkGroup(CPrgElementGroup* group, int kind, std::uint32_t flags,
                                  CompileWalkCallback callback, void* user1, void* user2) {
+    Walk walk{kind, flags, callback, user1, user2};
+    return WalkElements(group, walk);
+}
+
+int CCompileDocWalker::VisitElement(CPrgElement* element, int kind, std::uint32_t flags,
+                                    CompileWalkCallback callback, std::int64_t index, std::int64_t* scratch,
+                                    void* user1, void* user2) {
+    Walk walk{kind, flags, callback, user1, user2};
+    return Visit(element, walk, index, scratch);
+}
+
+int CCompileDocWalker::WalkElements(CPrgElementGroup* group, Walk& walk) {
     std::int64_t scratch = 0;
     for (std::int64_t i = 0; i < kPrefetchAhead; ++i) PrefetchElementAt(*group, i);
     for (std::int64_t i = 0; i < group->GetCount();) {
         PrefetchElementAt(*group, i + kPrefetchAhead);
         CPrgElement* element = group->GetAt(i);
-        if (IsPassedOver(element, kind, flags)) {
+        if (IsPassedOver(element, walk.kind, walk.flags, walk.inFlatBody)) {
             ++i;
             continue;
         }
         PrefetchChildGroups(element);
         const std::int64_t countBefore = group->GetCount();
         element->AddRef();  // the callback may take the element out of its group
-        const int result = VisitElement(element, kind, flags, callback, i, &scratch, user1, user2);
+        const int result = Visit(element, walk, i, &scratch);
         // Mostly the element is still where it was: the search of the group is the rare case.
         const std::int64_t position =
             i < group->GetCount() && group->GetAt(i) == element ? i : group->IndexOf(element);
         element->Release();
         if (result == kWalkStop) return kWalkStop;
         if (position < 0) continue;  // the visit took the element out: the next one took its place
-        if (result == kWalkRemove && (flags & WALK_ALLOW_REMOVAL)) {
+        if (result == kWalkRemove && (walk.flags & WALK_ALLOW_REMOVAL)) {
             group->RemoveElements(position, 1);
             i = position;  // the element that took its place comes next
             continue;
@@ -124,33 +135,58 @@ int CCompileDocWalker::WalkGroup(CPrgElementGroup* group, int kind, std::uint32_
     return kWalkContinue;
 }
 
-int CCompileDocWalker::VisitElement(CPrgElement* element, int kind, std::uint32_t flags,
-                                    CompileWalkCallback callback, std::int64_t index, std::int64_t* scratch,
-                                    void* user1, void* user2) {
+int CCompileDocWalker::Visit(CPrgElement* element, Walk& walk, std::int64_t index, std::int64_t* scratch) {
     CPrgElementCompilingData* data = element->GetCompilingData();
     const int elementKind = element->GetKind();
-    if (elementKind == kPrgKindClass && data && data->IsTemplateBase() && !(flags & WALK_TEMPLATE_BASES))
+    if (elementKind == kPrgKindClass && data && data->IsTemplateBase() && !(walk.flags & WALK_TEMPLATE_BASES))
         return kWalkContinue;
-    if (IsCalledBack(elementKind, kind, flags)) {
-        const int result = callback(*context, element, data, index, scratch, user1, user2);
+    if (walk.blockDepth > 0 && IsPrgDeclarationKind(elementKind)) ++walk.blockDeclarations;
+    if (IsCalledBack(elementKind, walk.kind, walk.flags)) {
+        const int result = walk.callback(*context, element, data, index, scratch, walk.user1, walk.user2);
         if (result == kWalkSkipChildren) return kWalkContinue;
         if (result == kWalkStop || result == kWalkRemove) return result;
     }
     for (int which = 0; which < 2; ++which) {
-        if (!IsGroupEntered(elementKind, which, kind, flags)) continue;
-        if (WalkChildGroup(element, which, kind, flags, callback, user1, user2) == kWalkStop)
-            return kWalkStop;
+        if (!element->GetChildGroupIfAny(which) || !IsGroupEntered(elementKind, which, walk.kind, walk.flags))
+            continue;
+        if (WalkChildGroup(element, which, walk) == kWalkStop) return kWalkStop;
     }
     return kWalkContinue;
 }
 
-int CCompileDocWalker::WalkChildGroup(CPrgElement* element, int which, int kind, std::uint32_t flags,
-                                      CompileWalkCallback callback, void* user1, void* user2) {
-    if (element->GetChildGroupCount(which) == 0) return kWalkContinue;
-    CPrgElementGroup* group = element->GetChildGroup(which);
+int CCompileDocWalker::WalkChildGroup(CPrgElement* element, int which, Walk& walk) {
+    CPrgElementGroup* group = element->GetChildGroupIfAny(which);
+    if (group->GetCount() == 0) return kWalkContinue;
+    if (which == 1 && element->GetKind() == kPrgKindMethod && IsDeclarationWalk(walk.flags))
+        return WalkMethodBody(element, walk);
+    const bool block = which == 1 && element->GetKind() == kPrgKindStatement;
+    walk.blockDepth += block;
     group->AddRef();  // a callback may release the group while it is being walked
-    const int result = WalkGroup(group, kind, flags, callback, user1, user2);
+    const int result = WalkElements(group, walk);
     group->Release();
+    walk.blockDepth -= block;
     element->ReleaseEmptyChildGroup(which);
+    return result;
+}
+
+// The body of a method known to be flat in this compile is walked at its top level only; any other body
+// is walked whole, and marked flat when no declaration turned up inside a block.
+int CCompileDocWalker::WalkMethodBody(CPrgElement* method, Walk& walk) {
+    CPrgElementGroup* body = method->GetChildGroupIfAny(1);
+    CPrgElementCompilingData* data = method->GetCompilingData();
+    const bool flat = data && m_compileSerial && data->Declaration().flatBodyCompile == m_compileSerial;
+    const Walk outer = walk;
+    walk.inFlatBody = flat;
+    walk.blockDepth = 0;
+    walk.blockDeclarations = 0;
+    body->AddRef();  // a callback may release the body while it is being walked
+    const int result = WalkElements(body, walk);
+    body->Release();
+    if (!flat && result != kWalkStop && walk.blockDeclarations == 0 && data && m_compileSerial)
+        data->MakeDeclaration().flatBodyCompile = m_compileSerial;
+    walk.inFlatBody = outer.inFlatBody;
+    walk.blockDepth = outer.blockDepth;
+    walk.blockDeclarations = outer.blockDeclarations;
+    method->ReleaseEmptyChildGroup(1);
     return result;
 }

@@ -24,6 +24,12 @@ inline constexpr int kWalkStop = 1;          // stop the whole walk
 inline constexpr int kWalkSkipChildren = 2;  // do not visit the children
 inline constexpr int kWalkRemove = 3;        // remove the element where the walk allows it, else as 2
 
+// Declarations-only walks of method bodies: a body whose declarations all lie at its top level is walked
+// without entering the blocks of its statements once a walk of this compile found it so; the mark lives
+// in the method's compiling data with the compile it holds for. Code that puts a declaration into a
+// statement's block takes the mark of its method away.
+void ForgetFlatBody(const CPrgElement* element);
+
 // A pass callback: the element, its compiling data (may be null), its index in its group, the scratch
 // cell that the callbacks on the siblings of one group share (0 at the start of the group), and the
 // walk's two user values.
@@ -35,6 +41,9 @@ class CCompileDocWalker {
 public:
     CCompileDocWalker(CPrgDocDataGroup* documents, CPrgCompileContext* context)
         : documents(documents), context(context) {}
+
+    // A number no earlier compile of the process had, for the marks of this compile's walks.
+    void BeginCompile();
 
     // Walks the top group of every document in order, passing over documents marked not to be compiled
     // while the skip flag is set; 1 when a walk was stopped, else 0.
@@ -51,6 +60,23 @@ public:
     std::int64_t skipExcluded = 0;  // non-zero: documents marked not to be compiled are passed over
 
 private:
-    int WalkChildGroup(CPrgElement* element, int which, int kind, std::uint32_t flags,
-                       CompileWalkCallback callback, void* user1, void* user2);
+    // What one walk asks for, and where it is: every element it visits reads it, so it travels as one
+    // reference.
+    struct Walk {
+        int kind;
+        std::uint32_t flags;
+        CompileWalkCallback callback;
+        void* user1;
+        void* user2;
+        bool inFlatBody = false;             // the blocks of statements are passed over
+        std::int64_t blockDepth = 0;         // statement blocks entered inside a method body
+        std::int64_t blockDeclarations = 0;  // declarations met inside such blocks
+    };
+
+    int WalkElements(CPrgElementGroup* group, Walk& walk);
+    int Visit(CPrgElement* element, Walk& walk, std::int64_t index, std::int64_t* scratch);
+    int WalkChildGroup(CPrgElement* element, int which, Walk& walk);
+    int WalkMethodBody(CPrgElement* method, Walk& walk);
+
+    std::uint32_t m_compileSerial = 0;
 };

@@ -211,7 +211,7 @@ CPrgCompileContext::CPrgCompileContext(const std::atomic<std::int64_t>* abortFla
 
 void CPrgCompileContext::Reset() {
     tempNameCounter = generatedNameCounter = flowStamp = 1;
-    nameListsMade = 0;
+    nameListsMade = embeddedCodeLinesMade = 0;
     defaultBaseClass = nullptr;
     outNames.Reset();
     macros.Clear();
@@ -242,6 +242,7 @@ void CPrgCompileContext::RunDeclarationPasses(CSourceFileCopies& copies) {
 bool CPrgCompileContext::RunFrontEndPasses(CSourceFileCopies& copies, bool includeExcluded,
                                            CCompileOutput& output) {
     Reset();
+    walker.BeginCompile();
     walker.skipExcluded = includeExcluded ? 0 : 1;
     if (IsAborted()) return false;
     RunDeclarationPasses(copies);

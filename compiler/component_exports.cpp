@@ -19,8 +19,8 @@ bool IsLibraryClass(const CPrgElement* cls) {
 bool IsOwnClassExportable(const CPrgElement* cls, bool signatureType) {
     const CPrgElementCompilingData* data = cls->GetCompilingData();
     if (!data) return false;
-    if (data->aliasCategory == kAliasCategoryConstantClass) return true;
-    if (data->aliasCategory > 0) return false;
+    if (data->Declaration().aliasCategory == kAliasCategoryConstantClass) return true;
+    if (data->Declaration().aliasCategory > 0) return false;
     if (signatureType && !IsEmptyText(data->GetAltOutName())) return true;
     return IsEmitted(cls);
 }
@@ -31,7 +31,7 @@ bool ForEachExportChainClass(CPrgElement* cls, Visit&& visit) {
     bool ownSeen = false;
     CClassSet passed;
     for (CPrgElement* c = cls; c && passed.insert(c).second;
-         c = c->GetCompilingData() ? c->GetCompilingData()->baseClass : nullptr) {
+         c = c->GetCompilingData() ? c->GetCompilingData()->Declaration().baseClass : nullptr) {
         const bool library = IsLibraryClass(c);
         if (library && ownSeen) break;
         ownSeen = ownSeen || !library;
@@ -42,10 +42,10 @@ bool ForEachExportChainClass(CPrgElement* cls, Visit&& visit) {
 
 void MarkLibraryClassNeeded(CPrgElement* cls) {
     CPrgElementCompilingData* data = cls->GetCompilingData();
-    const bool ownContent = data->aliasCategory > 0
+    const bool ownContent = data->Declaration().aliasCategory > 0
                                 ? (data->flags & PECD_EMITTED) || (data->flags2 & PECD2_COMPONENT_EXPORT)
                                 : !data->IsTemplateBase();
-    if (ownContent || data->aliasCategory == kAliasCategoryConstantClass) return;
+    if (ownContent || data->Declaration().aliasCategory == kAliasCategoryConstantClass) return;
     data->flags2 |= PECD2_EXPORT_NEEDS_LIBRARY_CLASS;
     if (CDocCompilingData* docData = cls->GetDocument()->GetCompilingData())
         docData->flags |= DOC_COMPILING_EXPORT_NEED;
@@ -56,7 +56,7 @@ bool IsExportCandidate(const CPrgElement* cls, const CPrgElement* method) {
     const CPrgElementCompilingData* classData = cls->GetCompilingData();
     return method->GetKind() == kPrgKindMethod && data && method->IsPublic() && !data->IsEmbeddedMethod() &&
            !(data->flags & PECD_VIRTUAL) && !(data->flags2 & PECD2_NOT_TO_COMPONENT) &&
-           method != classData->constructor && method != classData->destructor &&
+           method != classData->Declaration().constructor && method != classData->Declaration().destructor &&
            method->GetMethodType() != kPrgMethodEventReceiver;
 }
 

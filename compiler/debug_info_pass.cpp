@@ -47,13 +47,13 @@ bool ReportSameFileName(CPrgCompileContext& context, CPrgDocData* earlier, CPrgD
 
 void CPrgCompileContext::RecordDebugNames(CPrgElement* element, CPrgElementCompilingData* data,
                                           CPrgDebugInfo& record, PendingDebugNames& pending) {
-    const WCHAR* outName = data ? data->outName.GetText() : u"";
+    const WCHAR* outName = data ? data->Declaration().outName.GetText() : u"";
     const WCHAR* altName = u"";
     if (element->GetKind() == kPrgKindClass && data) {
         CWString scoped;
         if (const CPrgElement* package = element->GetDocPackageElement();
             package && package->GetCompilingData())
-            scoped.Append(package->GetCompilingData()->outName.GetText());
+            scoped.Append(package->GetCompilingData()->Declaration().outName.GetText());
         scoped.Append(ScopeSeparator(*environment));
         scoped.Append(outName);
         record.AddOutNameForId(scoped.GetText(), element->GetId());

@@ -7,6 +7,7 @@
 #include "base/ptr_array.h"
 #include "base/string_sort_array.h"
 #include "compiler/compile_context.h"
+#include "compiler/compile_doc_walker.h"
 #include "compiler/compile_message.h"
 #include "compiler/element_helpers.h"
 #include "model/prg_doc_data.h"
@@ -124,8 +125,8 @@ void CPrgCompileContext::CheckConstAndTemplateClass(CPrgElement* cls, CPrgElemen
     if (constant) {
         int type = -1, literalType = -1;
         cls->GetConstClassType(&type, &literalType);
-        data->constClassType = ReadVariableInteger(type);
-        data->constClassLiteralType = ReadVariableInteger(literalType);
+        data->MakeDeclaration().constClassType = ReadVariableInteger(type);
+        data->MakeDeclaration().constClassLiteralType = ReadVariableInteger(literalType);
         CheckConstantClassMembers(*this, cls);
     }
     bool templateBase = false;
@@ -153,6 +154,7 @@ void TidyStatementGroup(CPrgElementGroup* group) {
                 CPrgElementGroup* block = statement->GetChildGroup(1);
                 CPrgElementGroup* target = previous->GetChildGroup(1);
                 block->MoveElements(0, block->GetCount(), target, target->GetCount());
+                ForgetFlatBody(previous);  // the block may bring declarations into it
             } else {
                 TidyStatementGroup(statement->GetChildGroup(1));
             }

@@ -33,8 +33,8 @@ bool ReadValueRange(const std::u16string& text, CPrgElementCompilingData* data) 
     if (!ParseBound(text.substr(0, comma), minimum)) return false;
     if (comma != std::u16string::npos && !ParseBound(text.substr(comma + 1), maximum)) return false;
     if (maximum < minimum) return false;
-    data->valueRangeMin = minimum;
-    data->valueRangeMax = maximum;
+    data->MakeDeclaration().valueRangeMin = minimum;
+    data->MakeDeclaration().valueRangeMax = maximum;
     return true;
 }
 
@@ -50,8 +50,8 @@ void SetAliasTypeCategory(CPrgCompileContext& context, CPrgElement* cls, CPrgEle
         ReportCompileMessage(context, cls, kCompileMsgBadAliasType);
         return;
     }
-    data->aliasCategory = kAliasTypeCategories[aliasType];
-    if (data->aliasCategory != kAliasCategoryNativeInteger) return;
+    data->MakeDeclaration().aliasCategory = kAliasTypeCategories[aliasType];
+    if (data->Declaration().aliasCategory != kAliasCategoryNativeInteger) return;
     CWString range;
     if (!cls->GetAttributeValueText(kAttrNameValidRange.text, kAttrNameValidRange.hash, range)) {
         ReportCompileMessage(context, cls, kCompileMsgMissingValueRange);
@@ -63,15 +63,15 @@ void SetAliasTypeCategory(CPrgCompileContext& context, CPrgElement* cls, CPrgEle
 }
 
 void SetAliasCategory(CPrgCompileContext& context, CPrgElement* cls, CPrgElementCompilingData* data) {
-    data->aliasCategory = 0;
+    data->MakeDeclaration().aliasCategory = 0;
     if (cls->HasAttribute(kAttrNameAliasType)) {
         SetAliasTypeCategory(context, cls, data);
     } else if (cls->IsConstantClass()) {
-        data->aliasCategory = kAliasCategoryConstantClass;
+        data->MakeDeclaration().aliasCategory = kAliasCategoryConstantClass;
         if (cls->HasAttribute(kAttrNameNativeClass))
             ReportCompileMessage(context, cls, kCompileMsgNativeClassConstant);
     } else if (cls->HasAttribute(kAttrNameNativeClass)) {
-        data->aliasCategory = kAliasCategoryProgramNative;
+        data->MakeDeclaration().aliasCategory = kAliasCategoryProgramNative;
         if (cls->HasAttribute(kAttrNameAlias))
             ReportCompileMessage(context, cls, kCompileMsgNativeClassAlias);
     }
@@ -100,6 +100,7 @@ int CPrgCompileContext::DefineEmbeddedLine(CPrgElement* element, CPrgElementComp
             return DefineEmbeddedMacro(*this, element, data, definition, index);
         element->ResetWithName(code.GetText());
         data->flags |= PECD_EMBEDDED_CODE;
+        ++embeddedCodeLinesMade;
         return kWalkContinue;
     }
     if (IsPrgDeclarationKind(kind) || (kind == kPrgKindStatement && !element->IsCommentOrNoName()))

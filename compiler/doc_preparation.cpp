@@ -122,7 +122,9 @@ int CPrgCompileContext::PrepareElement(CPrgElement* element) {
         element->ResetStatement();
         return kWalkContinue;
     }
-    if (element->ContainsFlaggedStatement()) {
+    // An operand's tree was searched with its statement line's, which a flagged node below it made parse
+    // again (a fresh parse holds none): asking again at every operand would search each tree once per level.
+    if (!element->IsInParentGroup0() && element->ContainsFlaggedStatement()) {
         if (const int id = element->ReparseStatement()) {
             ReportCompileMessage(*this, element, id, element->GetName());
             if (!IsStatementWithBlock(element)) return kWalkRemove;

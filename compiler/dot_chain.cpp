@@ -42,7 +42,7 @@ CPrgElement* ClassOfType(const CPrgElement* element) {
 bool HasParameterDefinedReturnType(const CPrgElement* method) {
     for (std::int64_t i = 0; i < method->GetGroup0Count(); ++i) {
         const CPrgElementCompilingData* data = method->GetGroup0ElementAt(i)->GetCompilingData();
-        if (data && data->returnTypePosition != -1) return true;
+        if (data && data->Declaration().returnTypePosition != -1) return true;
     }
     return false;
 }

@@ -33,8 +33,8 @@ int CheckElementKeywords(CPrgCompileContext& context, CPrgElement* element, CPrg
                          std::int64_t, std::int64_t*, void*, void*) {
     if (!data) return kWalkContinue;
     CheckKeywordId(context, element, data->dataType.basicTypeId);
-    CheckKeywordId(context, element, data->constClassType);
-    CheckKeywordId(context, element, data->constClassLiteralType);
+    CheckKeywordId(context, element, data->Declaration().constClassType);
+    CheckKeywordId(context, element, data->Declaration().constClassLiteralType);
     CheckKeywordId(context, element, data->nodeId);
     for (std::int64_t i = 0; i < element->GetAttributeCount(); ++i) {
         const auto* converted =
@@ -78,7 +78,7 @@ void ReportConflictRun(CPrgCompileContext& context, const CMPtrArray& elements, 
 void ClearRequiredTypes(CPrgElement* method) {
     for (std::int64_t i = 0; i < method->GetGroup0Count(); ++i)
         if (CPrgElementCompilingData* data = method->GetGroup0ElementAt(i)->GetCompilingData())
-            data->requiredTypeMode = -1;
+            data->MakeDeclaration().requiredTypeMode = -1;
 }
 
 // A type that is a constant class becomes the class's basic type, the class kept as the related
@@ -86,12 +86,12 @@ void ClearRequiredTypes(CPrgElement* method) {
 void ReplaceConstantClassType(CPrgElement* element, CPrgElementCompilingData& data) {
     CPrgElement* cls = data.dataType.classElement;
     const CPrgElementCompilingData* classData = cls ? cls->GetCompilingData() : nullptr;
-    if (!classData || classData->constClassType == -1) return;
+    if (!classData || classData->Declaration().constClassType == -1) return;
     const CPrgElement* parent = element->GetParentIfInGroup0();
     if (IsTypeReferenceNode(element) && parent && GetNodeId(parent) == kNodeIdDot) return;
-    data.dataType.basicTypeId = classData->constClassType;
+    data.dataType.basicTypeId = classData->Declaration().constClassType;
     data.dataType.classElement = nullptr;
-    data.relatedElement = cls;
+    data.MakeDeclaration().relatedElement = cls;
 }
 
 // Whether a top-level class of any document of the compile is a constant class: only then can an element
@@ -104,7 +104,8 @@ bool HasConstantClass(const CPrgDocDataGroup& documents) {
         for (std::int64_t i = 0; i < top.GetCount(); ++i) {
             const CPrgElement* element = top.GetAt(i);
             const CPrgElementCompilingData* data = element->GetCompilingData();
-            if (element->GetKind() == kPrgKindClass && data && data->constClassType != -1) return true;
+            if (element->GetKind() == kPrgKindClass && data && data->Declaration().constClassType != -1)
+                return true;
         }
     }
     return false;

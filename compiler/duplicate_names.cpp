@@ -165,13 +165,14 @@ void CPrgCompileContext::CheckClassNames(CPrgElement* cls, CPrgElementCompilingD
     if (other >= 0) ReportDuplicateName(cls, seen.GetAt(other));
 
     std::unordered_set<const CPrgElement*> bases{cls};
-    for (CPrgElement* base = data->baseClass; base && bases.insert(base).second;) {
+    for (CPrgElement* base = data->Declaration().baseClass; base && bases.insert(base).second;) {
         const CPrgElementCompilingData* baseData = base->GetCompilingData();
         const CPrgElementGroup* members = base->GetChildGroupIfAny(1);
         for (std::int64_t i = 0; members && i < members->GetCount(); ++i) {
             CPrgElement* member = members->GetAt(i);
             if (!IsPrgDeclarationKind(member->GetKind()) ||
-                (baseData && (member == baseData->constructor || member == baseData->destructor)))
+                (baseData && (member == baseData->Declaration().constructor ||
+                              member == baseData->Declaration().destructor)))
                 continue;
             const std::int64_t position = FindNameConflict(seen, member);
             if (position < 0)
@@ -179,7 +180,7 @@ void CPrgCompileContext::CheckClassNames(CPrgElement* cls, CPrgElementCompilingD
             else if (position < ownCount)
                 CheckInheritedName(cls, base, member, seen.GetAt(position));
         }
-        base = baseData ? baseData->baseClass : nullptr;
+        base = baseData ? baseData->Declaration().baseClass : nullptr;
     }
 
     const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);

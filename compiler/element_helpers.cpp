@@ -7,6 +7,7 @@
 #include "base/prg_element_kind.h"
 #include "base/wstring.h"
 #include "model/prg_doc_data.h"
+#include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 
@@ -58,6 +59,45 @@ bool IsEmbeddedCodeElement(const CPrgElement* element) { return IsEmbeddedCodeDa
 
 bool IsDocumentNotCompiled(const CPrgDocData* document) {
     return (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED) != 0;
+}
+
+bool HasDocumentNotCompiled(const CPrgDocDataGroup& documents) {
+    for (std::int64_t i = 0; i < documents.GetCount(); ++i)
+        if (const CPrgDocData* document = documents.GetAt(i).data;
+            document && IsDocumentNotCompiled(document))
+            return true;
+    return false;
+}
+
+namespace {
+
+bool IsEmbeddedMethodWith(const CPrgElement* element, bool placementRules) {
+    const CPrgElementCompilingData* data = DataOf(element);
+    if (element->GetKind() != kPrgKindMethod || !data || !data->IsEmbeddedMethod()) return false;
+    if (!placementRules) return true;
+    for (const CMPtrArray& list : data->Extension().placementLists)
+        if (list.GetCount() > 0) return true;
+    return false;
+}
+
+}  // namespace
+
+// Methods lie at the top of a document or among the members of its classes, which lie at the top.
+bool HasEmbeddedMethod(const CPrgDocDataGroup& documents, bool placementRules) {
+    for (std::int64_t d = 0; d < documents.GetCount(); ++d) {
+        const CPrgDocData* document = documents.GetAt(d).data;
+        if (!document) continue;
+        const CPrgElementGroup& top = document->GetTopGroup();
+        for (std::int64_t i = 0; i < top.GetCount(); ++i) {
+            const CPrgElement* element = top.GetAt(i);
+            if (IsEmbeddedMethodWith(element, placementRules)) return true;
+            const CPrgElementGroup* members =
+                element->GetKind() == kPrgKindClass ? element->GetChildGroupIfAny(1) : nullptr;
+            for (std::int64_t m = 0; members && m < members->GetCount(); ++m)
+                if (IsEmbeddedMethodWith(members->GetAt(m), placementRules)) return true;
+        }
+    }
+    return false;
 }
 
 std::u16string_view TrimBlanks(std::u16string_view text) {
@@ -122,8 +162,8 @@ bool HasSameOutputName(const CPrgElement* a, const CPrgElement* b) {
     const CPrgElementCompilingData* first = DataOf(a);
     const CPrgElementCompilingData* second = DataOf(b);
     if (!first || !second) return false;
-    return first->outNameHash == second->outNameHash &&
-           TextsEqual(first->outName.GetText(), second->outName.GetText());
+    return first->Declaration().outNameHash == second->Declaration().outNameHash &&
+           TextsEqual(first->Declaration().outName.GetText(), second->Declaration().outName.GetText());
 }
 
 CPrgElement* GetNodeTarget(const CPrgElement* node) {

@@ -8,6 +8,7 @@
 #include "port/win_types.h"
 
 class CPrgDocData;
+class CPrgDocDataGroup;
 class CPrgElement;
 class CPrgElementCompilingData;
 class CPrgElementGroup;
@@ -36,6 +37,12 @@ bool IsEmbeddedCodeData(const CPrgElementCompilingData* data);
 bool IsEmbeddedCodeElement(const CPrgElement* element);
 // The document is marked not to be compiled.
 bool IsDocumentNotCompiled(const CPrgDocData* document);
+// A document of the group is marked not to be compiled.
+bool HasDocumentNotCompiled(const CPrgDocDataGroup& documents);
+// Whether a method of any document of the group (those marked not to be compiled too, whose methods
+// keep their data) is an embedded method, and with placementRules one whose mark gave it a placement
+// list: only then can a call need expanding or break a placement rule.
+bool HasEmbeddedMethod(const CPrgDocDataGroup& documents, bool placementRules);
 
 // A statement whose text is empty or begins with "//"; false for other elements.
 bool IsEmptyOrCommentStatement(const CPrgElement* element);

@@ -105,12 +105,12 @@ int CPrgCompileContext::ExpandEmbeddedMethodCall(CPrgElement* node, std::int64_t
     node->SetName(text.GetText());
     const CPrgElementCompilingData* old = EnsureNodeData(node);
     const CDataTypeRef type = old->dataType;
-    CPrgElement* backEndElement = old->backEndElement;
+    CPrgElement* backEndElement = old->Declaration().backEndElement;
     CPrgElementCompilingData* data = ResetNodeData(node, true);
     data->flags = ExpandedCallFlags(method);
     data->dataType = type;
-    data->backEndElement = backEndElement;
-    data->relatedElement2 = method;
+    data->MakeDeclaration().backEndElement = backEndElement;
+    data->MakeDeclaration().relatedElement2 = method;
     for (std::int64_t i = 0; i < names.GetCount(); ++i) data->MakeExtension().nameList.Append(names.GetAt(i));
     if (names.GetCount() > 0) ++nameListsMade;
     return kRewriteAgain;

@@ -106,7 +106,7 @@ CEmbeddedExpansion::Outcome CEmbeddedExpansion::ExpandParameterPath(const EMBEDD
     if (std::find(m_usedParameters.begin(), m_usedParameters.end(), parameterIndex) !=
         m_usedParameters.end()) {
         const bool typeUse = marker.kind == kMarkerPath && m_method && parts.size() == 1 && parameterData &&
-                             parameterData->requiredTypeMode == kRequiredTypeDataType;
+                             parameterData->Declaration().requiredTypeMode == kRequiredTypeDataType;
         if (!typeUse) {
             Report(m_useSite, kCompileMsgEmbeddedParameterUsedTwice, m_method->GetName(),
                    parameter->GetName());

@@ -19,7 +19,7 @@ constexpr std::u16string_view kArgumentTypePrefix = u"@pdt<";
 
 std::int32_t AliasCategoryOf(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls ? cls->GetCompilingData() : nullptr;
-    return data ? data->aliasCategory : -1;
+    return data ? data->Declaration().aliasCategory : -1;
 }
 
 bool IsMethodReference(const CPrgElement* node) {
@@ -31,7 +31,7 @@ bool IsTextType(const CDataTypeRef& type) {
     if (type.basicTypeId == kBasicText) return true;
     const CPrgElementCompilingData* data =
         type.classElement ? type.classElement->GetCompilingData() : nullptr;
-    return data && data->constClassType == kBasicText;
+    return data && data->Declaration().constClassType == kBasicText;
 }
 
 bool TestHolds(int kind, const CDataTypeRef& type) {
@@ -273,9 +273,10 @@ CEmbeddedExpansion::Outcome CEmbeddedExpansion::ExpandArgumentTypes(const EMBEDD
         if (!WriteTypeName(type, true, marker.alone, text, list)) return kFailed;
         const CPrgElementCompilingData* classData =
             type.classElement ? type.classElement->GetCompilingData() : nullptr;
-        const bool byReference = IsTextType(type) || (classData && classData->constClassType == -1 &&
-                                                      classData->aliasCategory >= 0 &&
-                                                      classData->aliasCategory <= kAliasCategoryNativeStruct);
+        const bool byReference =
+            IsTextType(type) || (classData && classData->Declaration().constClassType == -1 &&
+                                 classData->Declaration().aliasCategory >= 0 &&
+                                 classData->Declaration().aliasCategory <= kAliasCategoryNativeStruct);
         if (language == kTargetLanguageCpp && byReference) text += u'&';
     }
     Commit(text, list);

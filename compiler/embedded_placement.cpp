@@ -175,6 +175,8 @@ int CPrgCompileContext::CheckEmbeddedPlacement(CPrgElement* statement) {
     return kWalkContinue;
 }
 
+// Most programs have no embedded method with a placement rule: then no statement has one to keep.
 void CPrgCompileContext::CheckAllEmbeddedPlacements() {
+    if (!HasEmbeddedMethod(*documents, true)) return;
     walker.ForEachElement(kPrgKindStatement, 0, &CheckPlacementCallback, nullptr, nullptr);
 }

@@ -66,7 +66,7 @@ std::u16string Quoted(const std::u16string& text) {
 
 CPrgElement* BaseClassOf(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls ? cls->GetCompilingData() : nullptr;
-    return data ? data->baseClass : nullptr;
+    return data ? data->Declaration().baseClass : nullptr;
 }
 
 }  // namespace

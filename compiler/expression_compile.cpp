@@ -82,8 +82,36 @@ void CPrgCompileContext::CompileStatements() {
     walker.ForEachElement(kPrgKindStatement, 0, &CompileStatementCallback, nullptr, nullptr);
 }
 
+// Classes lie at the top level: none lies between an element and its method, nor between a node and its
+// statement line.
+void CPrgCompileContext::FindPlaceOf(const CPrgElement* element, CPrgElement*& method,
+                                     CPrgElement*& cls) const {
+    for (const CPrgElement* e = element; e; e = e->GetParent()) {
+        if (e == statementPlace.line) {
+            method = statementPlace.method;
+            cls = statementPlace.cls;
+            return;
+        }
+        if (e->GetKind() == kPrgKindMethod) {
+            method = const_cast<CPrgElement*>(e);
+            cls = e->GetOwnerClass();
+            return;
+        }
+    }
+    method = nullptr;
+    cls = element->GetOwnerClass();
+}
+
 int CPrgCompileContext::CompileStatement(CPrgElement* statement) {
-    if (IsEmptyOrCommentStatement(statement) || !statement->FindEnclosingMethod()) return kWalkContinue;
+    CPrgElement* enclosingMethod = statement->FindEnclosingMethod();
+    if (IsEmptyOrCommentStatement(statement) || !enclosingMethod) return kWalkContinue;
+    statementPlace = {statement, enclosingMethod, enclosingMethod->GetOwnerClass()};
+    const int result = CompileStatementLine(statement);
+    statementPlace = {};
+    return result;
+}
+
+int CPrgCompileContext::CompileStatementLine(CPrgElement* statement) {
     const int subType = statement->GetMethodType();
     if (subType != kPrgStatementLeaf && subType != kPrgMethodTypeNone) return kWalkContinue;
     CPrgElementCompilingData* data = EnsureNodeData(statement);
@@ -147,8 +175,9 @@ int CPrgCompileContext::CompileExprNode(CPrgElement** slot, CPrgElement* objectC
 int CPrgCompileContext::CompileLeafNode(CPrgElement* node, CPrgElement* objectClass, bool staticAccess,
                                         std::int64_t* operandIndex, bool methodReference) {
     const int id = GetNodeId(node);
-    const CPrgElement* method = node->FindEnclosingMethod();
-    CPrgElement* cls = node->GetOwnerClass();
+    CPrgElement* method = nullptr;
+    CPrgElement* cls = nullptr;
+    FindPlaceOf(node, method, cls);
     CPrgElementCompilingData* data = EnsureNodeData(node);
     switch (id) {
         case kNodeIdSelf:
@@ -164,12 +193,12 @@ int CPrgCompileContext::CompileLeafNode(CPrgElement* node, CPrgElement* objectCl
                 return 0;
             }
             const CPrgElementCompilingData* classData = cls ? cls->GetCompilingData() : nullptr;
-            if (!classData || !classData->baseClass) {
+            if (!classData || !classData->Declaration().baseClass) {
                 ReportCompileMessage(*this, node, kCompileMsgKeywordClassWithoutBase, u"父对象",
                                      cls ? cls->GetName() : u"");
                 return 0;
             }
-            data->dataType.classElement = classData->baseClass;
+            data->dataType.classElement = classData->Declaration().baseClass;
             return 1;
         }
         case kNodeIdTrue:

@@ -72,7 +72,7 @@ std::optional<FlowPosition> JumpTarget(const CPrgElement* stopOwner, const CPrgE
 // Follows one path from the position until it ends (kFlowPathDone) or the visitor fails it
 // (kFlowFail). A block that is a path of its own is entered first; the rest of the path that passes it
 // by waits in pending.
-int FollowPath(const CPrgElement* stopOwner, FlowPosition at, const FlowVisitor& visitor, std::uint64_t stamp,
+int FollowPath(const CPrgElement* stopOwner, FlowPosition at, const FlowVisitor& visitor, std::uint32_t stamp,
                std::vector<FlowPosition>& pending) {
     for (;;) {
         std::optional<FlowPosition> next;
@@ -119,7 +119,7 @@ int FollowPath(const CPrgElement* stopOwner, FlowPosition at, const FlowVisitor&
 }  // namespace
 
 int CPrgCompileContext::FlowWalk(CPrgElement* stopOwner, CPrgElement* owner, std::int64_t start,
-                                 const FlowVisitor& visitor, std::uint64_t stamp) {
+                                 const FlowVisitor& visitor, std::uint32_t stamp) {
     std::vector<FlowPosition> pending{{owner, start}};
     while (!pending.empty()) {
         const FlowPosition at = pending.back();

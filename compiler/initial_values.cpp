@@ -39,11 +39,11 @@ struct ValueCheck {
     int AliasCategory() const {
         const CPrgElementCompilingData* classData =
             type.classElement ? type.classElement->GetCompilingData() : nullptr;
-        return classData ? classData->aliasCategory : -1;
+        return classData ? classData->Declaration().aliasCategory : -1;
     }
     INTEGER_RANGE AliasRange() const {
         const CPrgElementCompilingData* classData = type.classElement->GetCompilingData();
-        return {classData->valueRangeMin, classData->valueRangeMax};
+        return {classData->Declaration().valueRangeMin, classData->Declaration().valueRangeMax};
     }
 
     // "@" and code: the code is the value, written into the target as it is.
@@ -82,7 +82,7 @@ struct ValueCheck {
         if (AliasCategory() == kAliasCategoryNativeInteger) return CheckAliasScalar();
         int literalType = type.basicTypeId;
         if (const CPrgElement* cls = type.classElement) {
-            literalType = cls->GetCompilingData()->constClassLiteralType;
+            literalType = cls->GetCompilingData()->Declaration().constClassLiteralType;
             if (literalType == -1) return Refuse(kCompileMsgInitialValueNotBasicType);
             if (literalType == kLangIdInt && !ReplaceChoiceByIndex(cls)) return false;
         }

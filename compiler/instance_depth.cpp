@@ -21,14 +21,14 @@ CPrgElement* GetValueMemberClass(const CPrgCompileContext& context, const CPrgEl
     if (!data || !data->dataType.classElement) return nullptr;
     if (data->dataType.IsArray() && !context.HasTargetTrait(TARGET_VALUE_SEMANTICS)) return nullptr;
     const CPrgElementCompilingData* typeData = data->dataType.classElement->GetCompilingData();
-    if (typeData && typeData->aliasCategory == kAliasCategoryNativeReference) return nullptr;
+    if (typeData && typeData->Declaration().aliasCategory == kAliasCategoryNativeReference) return nullptr;
     return data->dataType.classElement;
 }
 
 void RaiseOnce(CPrgElement* cls, int delta, std::unordered_set<const CPrgElement*>& raised) {
     CPrgElementCompilingData* data = cls->GetCompilingData();
     if (!data || !raised.insert(cls).second) return;
-    data->instanceTypeDepth += delta;
+    data->MakeDeclaration().instanceTypeDepth += delta;
     for (std::int64_t i = 0; i < data->Extension().dependants.GetCount(); ++i)
         RaiseOnce(data->Extension().dependants.GetAt(i), delta, raised);
 }
@@ -54,11 +54,12 @@ const WCHAR* FormatTypeCyclePath(std::size_t start, const CPrgElement* cls, cons
 void CPrgCompileContext::ComputeInstanceTypeDepth(CPrgElement* cls, CClassStack& stack, int depth) {
     CPrgElementCompilingData* data = cls->GetCompilingData();
     if (!data) return;
-    if (data->instanceTypeDepth != 0) {
-        if (data->instanceTypeDepth < depth) RaiseInstanceDepth(cls, depth - data->instanceTypeDepth);
+    if (data->Declaration().instanceTypeDepth != 0) {
+        if (data->Declaration().instanceTypeDepth < depth)
+            RaiseInstanceDepth(cls, depth - data->Declaration().instanceTypeDepth);
         return;
     }
-    data->instanceTypeDepth = depth;
+    data->MakeDeclaration().instanceTypeDepth = depth;
     stack.push_back(cls);
     const std::size_t height = stack.size();
     // The held class: a cycle when it is on the stack, else a dependant computed one level deeper.
@@ -79,7 +80,7 @@ void CPrgCompileContext::ComputeInstanceTypeDepth(CPrgElement* cls, CClassStack&
         ComputeInstanceTypeDepth(held, stack, depth + 1);
         stack.resize(height);
     };
-    if (data->baseClass) follow(data->baseClass, cls, nullptr);
+    if (data->Declaration().baseClass) follow(data->Declaration().baseClass, cls, nullptr);
     const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);
     for (std::int64_t i = 0; members && i < members->GetCount(); ++i) {
         CPrgElement* member = members->GetAt(i);

@@ -19,7 +19,7 @@ const CPrgElementCompilingData* ClassDataOf(const CDataTypeRef& type) {
 
 bool IsConstantClassType(const CDataTypeRef& type) {
     const CPrgElementCompilingData* data = ClassDataOf(type);
-    return data && data->constClassType != -1;
+    return data && data->Declaration().constClassType != -1;
 }
 
 // The locals whose first read the check looks for: references, and value locals without an initial
@@ -31,8 +31,8 @@ bool IsCheckedLocal(const CPrgElement* local, const CPrgElementCompilingData& da
     if (type.IsArray() || !IsEmptyText(local->GetValueText())) return false;
     if (type.basicTypeId >= 0) return true;
     const CPrgElementCompilingData* classData = ClassDataOf(type);
-    return classData &&
-           (classData->constClassType != -1 || classData->aliasCategory == kAliasCategoryNativeInteger);
+    return classData && (classData->Declaration().constClassType != -1 ||
+                         classData->Declaration().aliasCategory == kAliasCategoryNativeInteger);
 }
 
 // The zero a value local starts from when it may be read first: "0", "假" or the empty text; null when
@@ -40,7 +40,9 @@ bool IsCheckedLocal(const CPrgElement* local, const CPrgElementCompilingData& da
 const WCHAR* ZeroValueFor(const CPrgCompileContext& context, const CDataTypeRef& type) {
     int basic = type.basicTypeId;
     if (const CPrgElementCompilingData* classData = ClassDataOf(type))
-        basic = classData->aliasCategory == kAliasCategoryNativeInteger ? 0 : classData->constClassType;
+        basic = classData->Declaration().aliasCategory == kAliasCategoryNativeInteger
+                    ? 0
+                    : classData->Declaration().constClassType;
     if (basic >= 0 && basic <= kLastNumericType) return u"0";
     if (basic == kBasicBool) return u"假";
     if (basic == kBasicText &&

@@ -255,6 +255,9 @@ int CPrgCompileContext::ExpandMacroReferences(CPrgElement* element, CPrgElementC
     return kWalkContinue;
 }
 
+// Only lines of target code hold references, and the lines the embedded-line step just made are the only
+// ones: the walk it did over every body need not be done again when it made none.
 void CPrgCompileContext::ExpandAllMacroReferences() {
+    if (embeddedCodeLinesMade == 0) return;
     walker.ForEachElement(kPrgKindAny, WALK_ALLOW_REMOVAL, &ExpandMacroReferencesCallback, nullptr, nullptr);
 }

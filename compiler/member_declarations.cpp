@@ -117,12 +117,13 @@ void ApplyReferenceRules(CPrgCompileContext& context, CPrgElement* variable, con
     const CPrgElementCompilingData* classData = ClassDataOf(type);
     if (type.IsArray() && type.dimensions[0] == 0)
         reference = true;
-    else if (!type.IsArray() && classData && classData->aliasCategory == kAliasCategoryNativeReference &&
+    else if (!type.IsArray() && classData &&
+             classData->Declaration().aliasCategory == kAliasCategoryNativeReference &&
              !context.HasTargetTrait(TARGET_VALUE_SEMANTICS))
         reference = true;
     if (!reference) return;
     variable->SetModifiers(variable->GetModifiers() | PRG_MOD_REFERENCE);
-    const bool constantClass = classData && classData->constClassType != -1;
+    const bool constantClass = classData && classData->Declaration().constClassType != -1;
     int refused = 0;
     if (context.HasTargetTrait(TARGET_VALUE_SEMANTICS)) {
         ReportCompileMessage(context, variable, kCompileMsgReferencesUnsupported);
@@ -131,7 +132,7 @@ void ApplyReferenceRules(CPrgCompileContext& context, CPrgElement* variable, con
     } else if (context.HasTargetTrait(TARGET_NULL_TEXT)) {
         if (type.basicTypeId != -1 && type.basicTypeId != kTypeText)
             refused = kCompileMsgReferenceBasicTypeExcept;
-        else if (constantClass && classData->constClassType != kTypeText)
+        else if (constantClass && classData->Declaration().constClassType != kTypeText)
             refused = kCompileMsgNonTextConstantClassReference;
     } else if (type.basicTypeId != -1) {
         refused = kCompileMsgReferenceBasicType;
@@ -165,17 +166,19 @@ void CheckEventMethod(CPrgCompileContext& context, CPrgElement* method, const CD
 }
 
 void ResolveClassBase(CPrgCompileContext& context, CPrgElement* cls, CPrgElementCompilingData* data) {
-    context.FindConstructorAndDestructor(cls, &data->constructor, &data->destructor, true);
-    data->baseClass = context.ResolveBaseClass(cls, true);
+    context.FindConstructorAndDestructor(cls, &data->MakeDeclaration().constructor,
+                                         &data->MakeDeclaration().destructor, true);
+    data->MakeDeclaration().baseClass = context.ResolveBaseClass(cls, true);
     const CPrgElementCompilingData* baseData =
-        data->baseClass ? data->baseClass->GetCompilingData() : nullptr;
-    if (!baseData || baseData->aliasCategory == data->aliasCategory ||
-        baseData->aliasCategory == kAliasCategoryNativeReference)
+        data->Declaration().baseClass ? data->Declaration().baseClass->GetCompilingData() : nullptr;
+    if (!baseData || baseData->Declaration().aliasCategory == data->Declaration().aliasCategory ||
+        baseData->Declaration().aliasCategory == kAliasCategoryNativeReference)
         return;
     ReportCompileMessage(context, cls, kCompileMsgClassTypeDiffersFromBase, cls->GetName(),
-                         AliasCategoryName(data->aliasCategory), data->baseClass->GetName(),
-                         AliasCategoryName(baseData->aliasCategory));
-    data->baseClass = nullptr;
+                         AliasCategoryName(data->Declaration().aliasCategory),
+                         data->Declaration().baseClass->GetName(),
+                         AliasCategoryName(baseData->Declaration().aliasCategory));
+    data->MakeDeclaration().baseClass = nullptr;
 }
 
 bool HasInitialValueCategory(int category) {

@@ -7,6 +7,7 @@
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/element_helpers.h"
+#include "compiler/element_prefetch.h"
 #include "compiler/statement_nodes.h"
 #include "compiler/value_conversion.h"
 #include "model/prg_element.h"
@@ -23,9 +24,12 @@ constexpr int kParameterCategory = 13;
 constexpr int kMaxRewriteRounds = 64;
 constexpr int kInternalErrorRewriteLoop = 3;
 
-// The node's operands bottom-up, then the node; the first result other than "nothing done".
+// The node's operands bottom-up, then the node; the first result other than "nothing done". The node's
+// data is read last and the next operand after this one's tree: both are asked for first.
 int WalkOperandTree(CPrgCompileContext& context, CPrgElement* node, std::int64_t index, NodeRewrite rewrite) {
+    PrefetchCompilingData(node);
     for (std::int64_t i = 0; i < node->GetGroup0Count(); ++i) {
+        PrefetchElementAt(*node->GetChildGroupIfAny(0), i + 1);
         const int result = WalkOperandTree(context, node->GetGroup0ElementAt(i), i, rewrite);
         if (result != kRewriteNothing) return result;
     }
@@ -34,6 +38,8 @@ int WalkOperandTree(CPrgCompileContext& context, CPrgElement* node, std::int64_t
 
 void WalkStatementGroup(CPrgCompileContext& context, CPrgElementGroup* group, NodeRewrite rewrite) {
     for (std::int64_t i = 0; group && i < group->GetCount(); ++i) {
+        PrefetchElementAt(*group, i + 1);
+        PrefetchChildGroups(group->GetAt(i));
         if (group->GetAt(i)->GetKind() != kPrgKindStatement) continue;
         int result = kRewriteAgain;
         for (int round = 0; result == kRewriteAgain; ++round) {
@@ -51,8 +57,8 @@ void WalkStatementGroup(CPrgCompileContext& context, CPrgElementGroup* group, No
 }
 
 int RewriteMethodBodyCallback(CPrgCompileContext& context, CPrgElement* method, CPrgElementCompilingData*,
-                              std::int64_t, std::int64_t*, void*, void*) {
-    context.RewriteMethodBody(method);
+                              std::int64_t, std::int64_t*, void* expandEmbeddedCalls, void*) {
+    context.RewriteMethodBody(method, *static_cast<const bool*>(expandEmbeddedCalls));
     return kWalkSkipChildren;  // methods hold no methods: the walk need not go through the body again
 }
 
@@ -137,14 +143,16 @@ CPrgElement* InsertThisArgument(CPrgElement* node) {
     return self;
 }
 
-void CPrgCompileContext::RewriteMethodBody(CPrgElement* method) {
+void CPrgCompileContext::RewriteMethodBody(CPrgElement* method, bool expandEmbeddedCalls) {
     CPrgElementGroup* body = method->GetChildGroupIfAny(1);
     WalkStatementGroup(*this, body, &CPrgCompileContext::QualifyStaticAccess);
-    WalkStatementGroup(*this, body, &CPrgCompileContext::ExpandEmbeddedMethodCall);
+    if (expandEmbeddedCalls) WalkStatementGroup(*this, body, &CPrgCompileContext::ExpandEmbeddedMethodCall);
 }
 
+// Without an embedded method no call is one to expand, and the second walk over every body is spared.
 void CPrgCompileContext::RewriteMethodBodies() {
-    walker.ForEachElement(kPrgKindMethod, 0, &RewriteMethodBodyCallback, nullptr, nullptr);
+    bool expandEmbeddedCalls = HasEmbeddedMethod(*documents, false);
+    walker.ForEachElement(kPrgKindMethod, 0, &RewriteMethodBodyCallback, &expandEmbeddedCalls, nullptr);
 }
 
 int CPrgCompileContext::QualifyStaticAccess(CPrgElement* node, std::int64_t index) {

@@ -32,10 +32,10 @@ const CDataTypeRef& TypeOf(const CPrgElement* element) {
 void ApplyReturnTypeParameter(const CPrgElement* method, CPrgElementCompilingData& data) {
     for (std::int64_t i = 0; i < method->GetGroup0Count(); ++i) {
         const CPrgElementCompilingData* parameter = method->GetGroup0ElementAt(i)->GetCompilingData();
-        if (!parameter || parameter->returnTypePosition == -1) continue;
+        if (!parameter || parameter->Declaration().returnTypePosition == -1) continue;
         data.dataType = parameter->dataType;
-        if (parameter->returnTypePosition != kKeepArgumentDims) {
-            data.dataType.dimensionCount = parameter->returnTypePosition;
+        if (parameter->Declaration().returnTypePosition != kKeepArgumentDims) {
+            data.dataType.dimensionCount = parameter->Declaration().returnTypePosition;
             for (std::int32_t& size : data.dataType.dimensions) size = 0;
         }
         return;
@@ -53,7 +53,7 @@ CPrgElement* FindPublicMethod(const CPrgElement* cls, const WCHAR* name) {
                     return member;
             }
         const CPrgElementCompilingData* data = cls->GetCompilingData();
-        cls = data ? data->baseClass : nullptr;
+        cls = data ? data->Declaration().baseClass : nullptr;
     }
     return nullptr;
 }
@@ -128,7 +128,7 @@ bool CPrgCompileContext::CheckEventReceiver(CPrgElement* method) {
                              expected->GetName(), given->GetName());
         matches = false;
     }
-    if (matches) method->GetCompilingData()->relatedElement2 = definition;
+    if (matches) method->GetCompilingData()->MakeDeclaration().relatedElement2 = definition;
     return matches;
 }
 

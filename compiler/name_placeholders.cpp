@@ -31,7 +31,7 @@ bool StartsWith(std::u16string_view text, std::size_t at, std::u16string_view pr
 
 const WCHAR* OutNameOf(const CPrgElement* element) {
     const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
-    return data ? data->outName.GetText() : u"";
+    return data ? data->Declaration().outName.GetText() : u"";
 }
 
 const CPrgElementCompilingData* DataOf(const CPrgElement* element) {
@@ -41,7 +41,7 @@ const CPrgElementCompilingData* DataOf(const CPrgElement* element) {
 // Whether cls is the line's enclosing class or one of that class's bases.
 bool IsOwnOrBaseClass(const CPrgElement* cls, const CPrgElement* line) {
     for (const CPrgElement* c = line ? line->GetOwnerClass() : nullptr; c;
-         c = DataOf(c) ? DataOf(c)->baseClass : nullptr)
+         c = DataOf(c) ? DataOf(c)->Declaration().baseClass : nullptr)
         if (c == cls) return true;
     return false;
 }
@@ -75,9 +75,14 @@ int ResolvePlaceholdersCallback(CPrgCompileContext& context, CPrgElement* elemen
 
 }  // namespace
 
-// Statement operands hold nothing of this pass but the name lists of expanded embedded calls: without
-// any name list, the walk leaves them out.
+// Statement operands hold nothing of this pass but the name lists of expanded embedded calls, and
+// elements other than classes nothing but name lists: without any name list made in this compile, and
+// without documents kept out of it (whose elements keep their lists), only the classes are visited.
 void CPrgCompileContext::ResolveAllNamePlaceholders() {
+    if (nameListsMade == 0 && !HasDocumentNotCompiled(*documents)) {
+        walker.ForEachElement(kPrgKindClass, 0, &ResolvePlaceholdersCallback, nullptr, nullptr);
+        return;
+    }
     walker.ForEachElement(kPrgKindAny, nameListsMade > 0 ? WALK_STATEMENT_OPERANDS : 0,
                           &ResolvePlaceholdersCallback, nullptr, nullptr);
 }
@@ -195,9 +200,10 @@ std::u16string CPrgCompileContext::ResolveNamePlaceholders(const WCHAR* source, 
                 i += StartsWith(text, i, u".") ? 1 : secondSeparator.size();
             continue;
         }
-        if (data && data->constClassType >= 0) {
-            const WCHAR* name = helper->GetNativeTypeName(ReadVariableInteger(data->constClassType), nullptr,
-                                                          false, named, false, native);
+        if (data && data->Declaration().constClassType >= 0) {
+            const WCHAR* name =
+                helper->GetNativeTypeName(ReadVariableInteger(data->Declaration().constClassType), nullptr,
+                                          false, named, false, native);
             if (name)
                 out += name;
             else

@@ -3,11 +3,11 @@
 // initial value names; class derivation and method signatures.
 #include <algorithm>
 #include <string_view>
-#include <unordered_set>
 
 #include "base/hashed_text.h"
 #include "base/name_rules.h"
 #include "base/prg_element_kind.h"
+#include "compiler/class_chain_guard.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/element_helpers.h"
@@ -19,7 +19,7 @@ namespace {
 
 CPrgElement* BaseOf(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls->GetCompilingData();
-    return data ? data->baseClass : nullptr;
+    return data ? data->Declaration().baseClass : nullptr;
 }
 
 // Members of the searched class are visible when public, when access is ignored, or when the searched
@@ -59,8 +59,8 @@ bool IsGlobalMethod(const CPrgElement* member) {
 bool IsClassDerivedFrom(const CPrgElement* derived, const CPrgElement* base) {
     if (!derived || !base || derived->GetKind() != kPrgKindClass || base->GetKind() != kPrgKindClass)
         return false;
-    std::unordered_set<const CPrgElement*> seen;
-    for (const CPrgElement* cls = derived; cls && seen.insert(cls).second; cls = BaseOf(cls))
+    CClassChainGuard seen;
+    for (const CPrgElement* cls = derived; cls && seen.FirstVisit(cls); cls = BaseOf(cls))
         if (cls == base) return true;
     return false;
 }
@@ -81,8 +81,8 @@ bool HaveSameSignature(const CPrgElement* a, const CPrgElement* b) {
 CPrgElement* CPrgCompileContext::FindFirstMember(const CPrgElement* searched, const CPrgElement* accessing,
                                                  const WCHAR* name, std::uint32_t hash, bool ignoreAccess,
                                                  const MemberFilter& filter) {
-    std::unordered_set<const CPrgElement*> seen;
-    for (const CPrgElement* cls = searched; cls && seen.insert(cls).second; cls = BaseOf(cls)) {
+    CClassChainGuard seen;
+    for (const CPrgElement* cls = searched; cls && seen.FirstVisit(cls); cls = BaseOf(cls)) {
         CPrgElement* member = memberIndex.Find(cls, name, hash, [&](const CPrgElement* candidate) {
             return MayAccess(candidate, cls, accessing, ignoreAccess) && filter(candidate);
         });
@@ -104,9 +104,15 @@ CPrgElement* CPrgCompileContext::FindNameInScope(const CPrgElement* accessing, c
                                                  const WCHAR* name, std::uint32_t hash, bool ignoreAccess,
                                                  int mode, bool classMethodsToo) {
     if (CPrgElement* local = localScopes.Find(element, name, hash)) return local;
-    const CPrgElement* method = element->GetOwnerMethod(true);
+    CPrgElement* method = nullptr;
+    CPrgElement* cls = nullptr;
+    if (element->GetKind() == kPrgKindStatement) {
+        FindPlaceOf(element, method, cls);  // a statement is no method: its nearest one lies above
+    } else {
+        method = element->GetOwnerMethod(true);
+        cls = element->GetOwnerClass();
+    }
     const bool staticContext = method && method->IsStatic();
-    const CPrgElement* cls = element->GetOwnerClass();
     if (!cls) return nullptr;
     return FindMemberInClassChain(accessing, cls, name, hash, ignoreAccess, staticContext, mode,
                                   classMethodsToo);
@@ -205,7 +211,8 @@ CPrgElement* CPrgCompileContext::FindMethodByName(CPrgElement* nameNode, const C
     auto* method = static_cast<CPrgElement*>(candidates.GetAt(0));
     const CPrgElement* cls = method->GetOwnerClass();
     const CPrgElementCompilingData* classData = cls ? cls->GetCompilingData() : nullptr;
-    if (classData && (method == classData->constructor || method == classData->destructor)) {
+    if (classData &&
+        (method == classData->Declaration().constructor || method == classData->Declaration().destructor)) {
         ReportCompileMessage(*this, nameNode, kCompileMsgInitCleanupCalled);
         return nullptr;
     }

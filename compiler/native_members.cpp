@@ -60,7 +60,7 @@ bool IsCommentOrEmptyText(const WCHAR* text) {
 
 std::int32_t AliasCategoryOf(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls ? cls->GetCompilingData() : nullptr;
-    return data ? data->aliasCategory : -1;
+    return data ? data->Declaration().aliasCategory : -1;
 }
 
 // A basic type or a constant class, not an array: what an embedded property read method may return.
@@ -68,7 +68,7 @@ bool IsPlainEmbeddedPropertyType(const CDataTypeRef& type) {
     if (type.IsArray()) return false;
     if (!type.classElement) return type.basicTypeId >= 0 && type.basicTypeId < kConversionTypeCount;
     const CPrgElementCompilingData* data = type.classElement->GetCompilingData();
-    return data && data->constClassType != -1;
+    return data && data->Declaration().constClassType != -1;
 }
 
 template <typename Visit>
@@ -79,14 +79,14 @@ void ForEachRuledMember(CPrgElement* cls, const Visit& visit) {
 }
 
 void CheckAliasClass(CPrgCompileContext& context, CPrgElement* cls, CPrgElementCompilingData* data) {
-    if (data->constClassType != -1)
+    if (data->Declaration().constClassType != -1)
         ReportCompileMessage(context, cls, kCompileMsgAliasIsConstantClass, cls->GetName());
-    CPrgElement* base = data->baseClass;
+    CPrgElement* base = data->Declaration().baseClass;
     const CPrgElementCompilingData* baseData = base ? base->GetCompilingData() : nullptr;
     if (base && (!baseData || IsEmptyText(baseData->GetAltOutName()))) {
         ReportCompileMessage(context, cls, kCompileMsgAliasClassBaseNotAlias, cls->GetName(),
                              base->GetName());
-        data->baseClass = nullptr;
+        data->MakeDeclaration().baseClass = nullptr;
     }
     ForEachRuledMember(cls, [&](CPrgElement* member) {
         CPrgElementCompilingData* memberData = member->GetCompilingData();
@@ -108,9 +108,9 @@ void CheckAliasClass(CPrgCompileContext& context, CPrgElement* cls, CPrgElementC
 }
 
 void CheckProgramNativeClass(CPrgCompileContext& context, CPrgElement* cls, CPrgElementCompilingData* data) {
-    if (data->baseClass) {
+    if (data->Declaration().baseClass) {
         ReportCompileMessage(context, cls, kCompileMsgNativeClassWithBase);
-        data->baseClass = nullptr;
+        data->MakeDeclaration().baseClass = nullptr;
     }
     ForEachRuledMember(cls, [&](CPrgElement* member) {
         const CPrgElementCompilingData* memberData = member->GetCompilingData();
@@ -280,7 +280,7 @@ bool CPrgCompileContext::JoinEmbeddedMethodBody(CPrgElement* method, CWString& t
 int CPrgCompileContext::CheckClassNativeParts(CPrgElement* cls, CPrgElementCompilingData* data) {
     if (!IsEmptyText(data->GetAltOutName()))
         CheckAliasClass(*this, cls, data);
-    else if (data->aliasCategory == kAliasCategoryProgramNative)
+    else if (data->Declaration().aliasCategory == kAliasCategoryProgramNative)
         CheckProgramNativeClass(*this, cls, data);
 
     InlineMethods prepared;

@@ -29,13 +29,15 @@ CDataTypeRef BasicType(int id) { return CDataTypeRef{id}; }
 
 int AliasCategoryOf(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls ? cls->GetCompilingData() : nullptr;
-    return data ? data->aliasCategory : -1;
+    return data ? data->Declaration().aliasCategory : -1;
 }
 
 // The basic type a constant class stands for, else -1.
 int ConstantClassType(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls ? cls->GetCompilingData() : nullptr;
-    return data && data->aliasCategory == kAliasCategoryConstantClass ? data->constClassType : -1;
+    return data && data->Declaration().aliasCategory == kAliasCategoryConstantClass
+               ? data->Declaration().constClassType
+               : -1;
 }
 
 bool IsIntegerAlias(const CDataTypeRef& type) {
@@ -165,7 +167,7 @@ private:
             return 0;
         const CDataTypeRef type = GetNodeType(operand);
         const CPrgElement* alias = IsIntegerAlias(type) ? type.GetPlainClass() : nullptr;
-        if (alias && alias->GetCompilingData()->valueRangeMin >= 0) {
+        if (alias && alias->GetCompilingData()->Declaration().valueRangeMin >= 0) {
             ReportCompileMessage(m_context, m_node, kCompileMsgUnsignedNegation, TypeName(type).c_str());
             return 0;
         }

@@ -28,7 +28,7 @@ constexpr std::uint32_t kNoClashMarks = PECD_INTERFACE_DECLARATION | PECD2_ALIAS
 
 bool HasOutName(const CPrgElement* element) {
     const CPrgElementCompilingData* data = element->GetCompilingData();
-    return data && data->outName.GetLength() >= 1;
+    return data && data->Declaration().outName.GetLength() >= 1;
 }
 
 void StoreOutName(CPrgElement* element, const WCHAR* name) {
@@ -118,7 +118,7 @@ std::int64_t CPrgCompileContext::CollectSameNameSet(CPrgElement* element, const 
     } else if (element->GetKind() == kPrgKindMethod && (GetCompilingFlags(element) & PECD_VIRTUAL)) {
         CClassSet passed;  // a chain that comes back to a class ends there
         for (CPrgElement* cls = element->GetOwnerClass(); cls && passed.insert(cls).second;
-             cls = cls->GetCompilingData() ? cls->GetCompilingData()->baseClass : nullptr) {
+             cls = cls->GetCompilingData() ? cls->GetCompilingData()->Declaration().baseClass : nullptr) {
             const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);
             for (std::int64_t i = 0; members && i < members->GetCount(); ++i) {
                 CPrgElement* member = members->GetAt(i);
@@ -196,7 +196,7 @@ void CPrgCompileContext::AssignOutName(CPrgElement* element, const CSameNamePack
     const WCHAR* name = nullptr;
     for (std::int64_t i = 0; i < sameNames.GetCount() && !name; ++i) {
         auto* other = static_cast<CPrgElement*>(sameNames.GetAt(i));
-        if (HasOutName(other)) name = other->GetCompilingData()->outName.GetText();
+        if (HasOutName(other)) name = other->GetCompilingData()->Declaration().outName.GetText();
     }
     CWString owned;  // the shared name outlives the stores below
     CWString buffer;
@@ -257,7 +257,8 @@ void CPrgCompileContext::AssignAllOutNames() {
                 AssignExplicitOutName(package, names, packages, nullptr);
             for (CPrgElement* package : startupPackages) AssignOutName(package, packages);
             if (startupPackage->GetCompilingData())
-                startupPackageName.Assign(startupPackage->GetCompilingData()->outName.GetText());
+                startupPackageName.Assign(
+                    startupPackage->GetCompilingData()->Declaration().outName.GetText());
         }
     }
     // Explicit names take no element away and add none, so the generated names go to the declarations

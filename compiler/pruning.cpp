@@ -28,7 +28,8 @@ bool MemberHasContent(const CPrgElement* member) {
 }
 
 bool AliasesBasicTypeOrRenames(const CPrgElementCompilingData& data) {
-    return data.aliasCategory == kAliasCategoryConstantClass || !IsEmptyText(data.GetAltOutName());
+    return data.Declaration().aliasCategory == kAliasCategoryConstantClass ||
+           !IsEmptyText(data.GetAltOutName());
 }
 
 void MarkEmittedAlias(CPrgElement* cls, CPrgElementCompilingData& data) {

@@ -115,7 +115,7 @@ bool CReachability::IsRootMethod(const CPrgElement* cls, const CPrgElement* meth
     if (!m_context.environment->componentBuild) return false;
     const CPrgElementCompilingData* classData = cls->GetCompilingData();
     return cls->IsPublic() && !(classData->flags2 & PECD2_LIBRARY_CLASS) && method->IsPublic() &&
-           method != classData->constructor && method != classData->destructor &&
+           method != classData->Declaration().constructor && method != classData->Declaration().destructor &&
            !(data->flags2 & PECD2_NOT_TO_COMPONENT);
 }
 

@@ -20,21 +20,30 @@ void ForEachReference(const CPrgElement* element, const CPrgElementCompilingData
         for (std::int64_t i = 0; i < elements.GetCount(); ++i)
             one(static_cast<CPrgElement*>(elements.GetAt(i)));
     };
-    for (CPrgElement* referred :
-         {data.dataType.classElement, data.sourceElement, data.baseClass, data.constructor, data.destructor,
-          data.relatedElement, data.backEndElement, data.matchingMethod, data.relatedElement2,
-          data.boundParameter, data.resolvedElement})
-        one(referred);
-    const CPrgElementCompilingExtension& extension = data.Extension();
-    for (const CMPtrArray* elements :
-         {&extension.dependencies, &extension.templateBases, &extension.aliasClasses,
-          &extension.externalBases, &extension.nameList})
-        list(*elements);
-    const auto* replacements =
-        reinterpret_cast<const TEMPLATE_REPLACEMENT*>(extension.replacementTypes.GetBlock());
-    const std::int64_t replacementCount =
-        extension.replacementTypes.GetSize() / static_cast<std::int64_t>(sizeof(TEMPLATE_REPLACEMENT));
-    for (std::int64_t i = 0; i < replacementCount; ++i) one(replacements[i].classElement);
+    // Most elements are statement nodes without the declaration part and the extension: their set is
+    // the four links of the record itself.
+    one(data.dataType.classElement);
+    one(data.sourceElement);
+    if (const CPrgDeclarationCompilingData* declaration = data.FindDeclaration())
+        for (CPrgElement* referred :
+             {declaration->baseClass, declaration->constructor, declaration->destructor,
+              declaration->relatedElement, declaration->backEndElement, declaration->matchingMethod,
+              declaration->relatedElement2})
+            one(referred);
+    one(data.boundParameter);
+    one(data.resolvedElement);
+    const CPrgElementCompilingExtension* extension = data.FindExtension();
+    if (extension) {
+        for (const CMPtrArray* elements :
+             {&extension->dependencies, &extension->templateBases, &extension->aliasClasses,
+              &extension->externalBases, &extension->nameList})
+            list(*elements);
+        const auto* replacements =
+            reinterpret_cast<const TEMPLATE_REPLACEMENT*>(extension->replacementTypes.GetBlock());
+        const std::int64_t replacementCount =
+            extension->replacementTypes.GetSize() / static_cast<std::int64_t>(sizeof(TEMPLATE_REPLACEMENT));
+        for (std::int64_t i = 0; i < replacementCount; ++i) one(replacements[i].classElement);
+    }
     for (std::int64_t i = 0; i < element->GetAttributeCount(); ++i) {
         const auto* value =
             static_cast<const CAttrCompilingData*>(element->GetAttributeAt(i)->GetParsedValue());
@@ -43,6 +52,6 @@ void ForEachReference(const CPrgElement* element, const CPrgElementCompilingData
         one(value->valueClass);
         one(value->referencedConstant);
     }
-    if (workingLists)
-        for (const CMPtrArray& placement : extension.placementLists) list(placement);
+    if (workingLists && extension)
+        for (const CMPtrArray& placement : extension->placementLists) list(placement);
 }

@@ -79,8 +79,8 @@ void RemoveStatement(CPrgElement* statement) { statement->RemoveFromGroup(); }
 const WCHAR* GetEmbeddedOnlyAttribute(const CPrgElement* declaration) {
     const CPrgElementCompilingData* data = declaration->GetCompilingData();
     if (declaration->GetMemberCategory() != kPrgCatParameter || !data) return nullptr;
-    if (data->matchingTypeIndex != -1) return u"@匹配类型";
-    if (data->requiredTypeMode != -1) return u"@需求类型";
+    if (data->Declaration().matchingTypeIndex != -1) return u"@匹配类型";
+    if (data->Declaration().requiredTypeMode != -1) return u"@需求类型";
     if (data->flags2 & PECD2_HAS_MATCHING_METHOD) return u"@匹配方法";
     return nullptr;
 }

@@ -186,7 +186,7 @@ void CPrgCompileContext::InstantiateTemplateClass(CPrgElement* cls, CPrgElementC
                              kAttrNameTemplateImplClass.text, CDataTypeRef{9}.GetName(textType));
         return;
     }
-    if (data->constClassType != -1) {
+    if (data->Declaration().constClassType != -1) {
         ReportCompileMessage(*this, cls, kCompileMsgTemplateImplIsConstantClass, cls->GetName());
         return;
     }

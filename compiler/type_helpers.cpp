@@ -28,8 +28,8 @@ std::optional<INTEGER_RANGE> RangeOf(const CDataTypeRef& type, bool unsignedByte
     if (type.basicTypeId >= 0 && type.basicTypeId <= 5)
         return GetBasicIntegerRange(type.basicTypeId, unsignedBytes);
     const CPrgElementCompilingData* data = type.basicTypeId == -1 ? ClassDataOf(type) : nullptr;
-    if (data && data->aliasCategory == kAliasCategoryNativeInteger)
-        return INTEGER_RANGE{data->valueRangeMin, data->valueRangeMax};
+    if (data && data->Declaration().aliasCategory == kAliasCategoryNativeInteger)
+        return INTEGER_RANGE{data->Declaration().valueRangeMin, data->Declaration().valueRangeMax};
     return std::nullopt;
 }
 
@@ -58,7 +58,7 @@ WCHAR GetTypeLetter(const CDataTypeRef& type) {
     static constexpr WCHAR kBasicLetters[] = u"bscnplFfBS";
     if (type.basicTypeId >= 0 && type.basicTypeId <= 9) return kBasicLetters[type.basicTypeId];
     const CPrgElementCompilingData* data = ClassDataOf(type);
-    switch (data ? data->aliasCategory : -1) {
+    switch (data ? data->Declaration().aliasCategory : -1) {
         case kAliasCategoryProgramNative:
         case kAliasCategoryNativeClass:
             return u'w';
@@ -71,8 +71,8 @@ WCHAR GetTypeLetter(const CDataTypeRef& type) {
         case kAliasCategoryNativeReference:
             return u'r';
         case kAliasCategoryConstantClass:
-            if (data->constClassType >= 0 && data->constClassType <= 9)
-                return kBasicLetters[data->constClassType];
+            if (data->Declaration().constClassType >= 0 && data->Declaration().constClassType <= 9)
+                return kBasicLetters[data->Declaration().constClassType];
             return u'C';
         default:
             return u'C';
@@ -89,8 +89,8 @@ const WCHAR* GetOutNameAndHash(const CPrgElement* element, bool useAltName, std:
         *hash = HashWideText(data->GetAltOutName());
         return data->GetAltOutName();
     }
-    *hash = data->outNameHash;
-    return data->outName.GetText();
+    *hash = data->Declaration().outNameHash;
+    return data->Declaration().outName.GetText();
 }
 
 const WCHAR* GetScopedOutName(const CPrgElement* element, const CPrgElement* referring,
@@ -120,7 +120,8 @@ const WCHAR* GetScopedOutName(const CPrgElement* element, const CPrgElement* ref
 bool IsEmitted(const CPrgElement* element) {
     const CPrgElementCompilingData* data = element->GetCompilingData();
     if (!data) return false;
-    if (element->GetKind() == kPrgKindClass && data->aliasCategory != kAliasCategoryConstantClass &&
+    if (element->GetKind() == kPrgKindClass &&
+        data->Declaration().aliasCategory != kAliasCategoryConstantClass &&
         IsEmptyText(data->GetAltOutName()))
         return (data->flags & PECD_TEMPLATE_BASE) == 0;
     return (data->flags & PECD_EMITTED) != 0 || (data->flags2 & PECD2_COMPONENT_EXPORT) != 0;

@@ -28,7 +28,7 @@ bool IsFloatType(int id) { return id == kTypeFloat || id == kTypeDouble; }
 int AliasCategoryOf(const CDataTypeRef& type) {
     const CPrgElement* cls = type.GetPlainClass();
     const CPrgElementCompilingData* data = cls ? cls->GetCompilingData() : nullptr;
-    return data ? data->aliasCategory : -1;
+    return data ? data->Declaration().aliasCategory : -1;
 }
 
 // The class of a scalar type that aliases a native integer type with a valid range, else null.
@@ -38,7 +38,7 @@ const CPrgElement* IntegerAliasOf(const CDataTypeRef& type) {
 
 INTEGER_RANGE AliasRange(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls->GetCompilingData();
-    return {data->valueRangeMin, data->valueRangeMax};
+    return {data->Declaration().valueRangeMin, data->Declaration().valueRangeMax};
 }
 
 // A class type whose values are references: any class but constant classes and value aliases.

@@ -10,6 +10,17 @@ constexpr std::int64_t kLineMapStep = 2048;
 
 bool IsLineBreak(WCHAR c) { return c == u'\r' || c == u'\n'; }
 
+// Appends one line, indented when it is not empty and ended by CR LF, in one growth of the text.
+void AppendLine(CWString& text, std::int64_t indent, const WCHAR* units, std::int64_t n) {
+    const std::int64_t start = text.GetLength();
+    const std::int64_t blanks = n > 0 && indent > 0 ? indent : 0;
+    text.AppendSpaces(blanks + n + 2);
+    WCHAR* line = text.GetBuffer() + start + blanks;
+    std::memcpy(line, units, static_cast<std::size_t>(n) * sizeof(WCHAR));
+    line[n] = u'\r';
+    line[n + 1] = u'\n';
+}
+
 }  // namespace
 
 CGenCodeWriter::CGenCodeWriter() {
@@ -41,11 +52,7 @@ void CGenCodeWriter::AppendIndentedLines(const GenCodeLineEntry* entry, std::int
     for (const WCHAR* p = text ? text : kEmptyText;; ++lines) {
         const WCHAR* end = p;
         while (*end && !IsLineBreak(*end)) ++end;
-        if (end > p) {
-            m_text.AppendSpaces(indent);
-            m_text.AppendN(p, end - p);
-        }
-        m_text.Append(u"\r\n");
+        AppendLine(m_text, indent, p, end - p);
         if (!*end) break;
         p = end + (end[0] == u'\r' && end[1] == u'\n' ? 2 : 1);
     }
@@ -89,7 +96,7 @@ void CGenCodeWriter::AppendWriter(const CGenCodeWriter& other, std::int64_t inde
             p = lineFeed + 1;
         }
     } else {
-        m_text.Append(other.m_text.GetText());
+        m_text.AppendN(other.m_text.GetText(), other.m_text.GetLength());
     }
     m_lineMap.Append(other.m_lineMap.GetBlock(), other.m_lineMap.GetSize());
     m_lineCount += other.m_lineCount;
@@ -118,13 +125,11 @@ void CGenCodeWriter::AppendToLastLine(const GenCodeLineEntry* entry, const WCHAR
     if (*end) AppendIndentedLines(entry, 0, end + (end[0] == u'\r' && end[1] == u'\n' ? 2 : 1));
 }
 
-CWString CGenCodeWriter::GetLastLine() const {
-    CWString line;
-    if (m_lineCount == 0) return line;
+std::u16string_view CGenCodeWriter::GetLastLine() const {
+    if (m_lineCount == 0) return {};
     const WCHAR* units = m_text.GetText();
     std::int64_t end = m_text.GetLength() - 2;
     std::int64_t start = end;
     while (start > 0 && units[start - 1] != u'\n') --start;
-    line.AssignN(units + start, end - start);
-    return line;
+    return std::u16string_view(units + start, static_cast<std::size_t>(end - start));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/wstring.h"
 
@@ -40,8 +41,9 @@ public:
     // Appends text to the last line, after a blank unless the text starts with a blank or tab; lines after
     // a line break in the text become new lines mapped to entry. An empty writer takes the text as lines.
     void AppendToLastLine(const GenCodeLineEntry* entry, const WCHAR* text);
-    // The last line without its line end; the empty text for an empty writer.
-    CWString GetLastLine() const;
+    // The last line without its line end, in the writer's memory (valid until the next change); the
+    // empty text for an empty writer.
+    std::u16string_view GetLastLine() const;
 
     std::int64_t GetLineCount() const { return m_lineCount; }
     const CWString& GetText() const { return m_text; }

@@ -24,7 +24,9 @@ std::int64_t OperandIndex(const CPrgElement* element) {
 const CPrgElement* EmbeddedCallee(const CPrgElement* node) {
     const CPrgElementCompilingData* data = Data(node);
     const CPrgElement* method =
-        data && (data->flags & PECD_EMBEDDED_CALL) && data->relatedElement2 ? data->relatedElement2 : Resolved(node);
+        data && (data->flags & PECD_EMBEDDED_CALL) && data->Declaration().relatedElement2
+            ? data->Declaration().relatedElement2
+            : Resolved(node);
     return method && method->GetKind() == kPrgKindMethod && (Flags(method) & PECD_EMBEDDED_METHOD) ? method
                                                                                                    : nullptr;
 }

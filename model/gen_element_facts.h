@@ -29,13 +29,15 @@ inline CPrgElement* Resolved(const CPrgElement* element) {
     const CPrgElementCompilingData* data = Data(element);
     return data ? data->resolvedElement : nullptr;
 }
-inline CDataTypeRef TypeOf(const CPrgElement* element) {
+// The type of an element without compiling data: none.
+inline constexpr CDataTypeRef kNoDataType{};
+inline const CDataTypeRef& TypeOf(const CPrgElement* element) {
     const CPrgElementCompilingData* data = Data(element);
-    return data ? data->dataType : CDataTypeRef{};
+    return data ? data->dataType : kNoDataType;
 }
 inline int Category(const CPrgElement* classElement) {
     const CPrgElementCompilingData* data = Data(classElement);
-    return data ? data->aliasCategory : 0;
+    return data ? data->Declaration().aliasCategory : 0;
 }
 inline bool IsConstantLiteral(const CPrgElement* element) {
     return (Flags(element) & PECD_IMMEDIATE_VALUE) != 0;

@@ -236,16 +236,14 @@ bool ParseInt64LiteralText(const WCHAR* text, std::int64_t count, std::int64_t& 
         out = c;
         return true;
     }
-    CWString copy;
-    copy.AssignN(r.first, r.Length());
+    const CTerminatedRange copy(r.first, r.last);
     return ParseInt64Text(copy.GetText(), out, nullptr);
 }
 
 bool IsInt64LiteralText(const WCHAR* text, std::int64_t count) {
     const Range r(text, count);
     if (r.Empty() || *r.first == u'\'') return false;
-    CWString copy;
-    copy.AssignN(r.first, r.Length());
+    const CTerminatedRange copy(r.first, r.last);
     std::int64_t v;
     int hex;
     if (!ParseInt64Text(copy.GetText(), v, &hex)) return false;
@@ -256,7 +254,6 @@ bool IsInt64LiteralText(const WCHAR* text, std::int64_t count) {
 bool ParseDoubleLiteralText(const WCHAR* text, std::int64_t count, double& out) {
     out = 0;
     const Range r(text, count);
-    CWString copy;
-    copy.AssignN(r.first, r.Length());
+    const CTerminatedRange copy(r.first, r.last);
     return ParseDoubleText(copy.GetText(), out);
 }

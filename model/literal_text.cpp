@@ -1,6 +1,8 @@
 // Literal texts: quoting, 32-bit integer and character literals, value-detail words.
 #include "model/literal_text.h"
 
+#include <algorithm>
+
 #include "base/text_escape.h"
 #include "model/number_parse.h"
 #include "port/wide_crt.h"
@@ -22,6 +24,18 @@ void TrimRange(const WCHAR*& first, const WCHAR*& last) {
     }
     while (first < last && *first <= 0x20) ++first;
     while (last > first && last[-1] <= 0x20) --last;
+}
+
+CTerminatedRange::CTerminatedRange(const WCHAR* first, const WCHAR* last) {
+    const std::int64_t n = last - first;
+    if (n >= kInPlaceUnits) {
+        m_copy.AssignN(first, n);
+        m_text = m_copy.GetText();
+        return;
+    }
+    std::copy(first, last, m_inPlace);
+    m_inPlace[n] = 0;
+    m_text = m_inPlace;
 }
 
 bool DecodeCharLiteral(const WCHAR* first, const WCHAR* last, WCHAR& out) {
@@ -55,8 +69,7 @@ bool ParseInt32LiteralText(const WCHAR* text, std::int64_t count, std::int32_t& 
         out = c;
         return true;
     }
-    CWString copy;
-    copy.AssignN(first, last - first);
+    const CTerminatedRange copy(first, last);
     std::int64_t value;
     if (!ParseIntegerText(copy.GetText(), value)) return false;
     out = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));

@@ -25,3 +25,20 @@ void TrimRange(const WCHAR*& first, const WCHAR*& last);
 // The character of a literal that runs from an apostrophe at first to one at last - 1, holding exactly
 // one character or escape; false when the range is not such a literal.
 bool DecodeCharLiteral(const WCHAR* first, const WCHAR* last, WCHAR& out);
+
+// The units of a range as a zero-terminated text for the number readers: in a buffer of its own when the
+// range fits (a literal nearly always does), else in a heap copy, so that reading a literal allocates
+// nothing.
+class CTerminatedRange {
+public:
+    CTerminatedRange(const WCHAR* first, const WCHAR* last);
+    CTerminatedRange(const CTerminatedRange&) = delete;
+    CTerminatedRange& operator=(const CTerminatedRange&) = delete;
+    const WCHAR* GetText() const { return m_text; }
+
+private:
+    static constexpr std::int64_t kInPlaceUnits = 64;  // with the terminator
+    WCHAR m_inPlace[kInPlaceUnits];
+    CWString m_copy;
+    const WCHAR* m_text;
+};

@@ -237,7 +237,7 @@ bool AttrDefAppliesToElement(const CPrgAttrDef& row, const CPrgElement* element,
         if (HasOutputName(*cls, entry->name)) return true;
         visited.Append(cls);
         const CPrgElementCompilingData* data = cls->GetCompilingData();
-        cls = data ? data->baseClass : nullptr;
+        cls = data ? data->Declaration().baseClass : nullptr;
     }
     return false;
 }

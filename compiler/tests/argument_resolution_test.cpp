@@ -49,7 +49,7 @@ protected:
 
     CPrgElement* AddClass(const WCHAR* name, int category) {
         CPrgElement* cls = AddElement(top, kPrgKindClass, name);
-        DataOf(cls)->aliasCategory = category;
+        DataOf(cls)->MakeDeclaration().aliasCategory = category;
         return cls;
     }
 
@@ -128,8 +128,8 @@ protected:
     CPrgElement* Parameter(const CDataTypeRef& type, int required, int matching) {
         CPrgElement* parameter = AddChild(method, 0, kPrgKindVariable, u"参");
         DataOf(parameter)->dataType = type;
-        DataOf(parameter)->requiredTypeMode = required;
-        DataOf(parameter)->matchingTypeIndex = matching;
+        DataOf(parameter)->MakeDeclaration().requiredTypeMode = required;
+        DataOf(parameter)->MakeDeclaration().matchingTypeIndex = matching;
         return parameter;
     }
 

@@ -191,3 +191,70 @@ TEST_F(WalkerTest, AnElementTakenOutByItsOwnCallbackIsNotRemovedTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// Method bodies of declarations-only walks: a local at the top of each body, a loop whose block holds a
+// statement, and in the second method a local inside the loop's block.
+class FlatBodyTest : public testing::Test {
+protected:
+    FlatBodyTest() {
+        CPrgElementGroup* top = &project.NewDocument(u"示例.程序", u"a.tsq")->GetTopGroup();
+        CPrgElement* cls = AddElement(top, kPrgKindClass, u"甲");
+        flat = AddChild(cls, 1, kPrgKindMethod, u"平");
+        AddChild(flat, 1, kPrgKindVariable, u"甲量", u"整数");
+        flatLoop = AddStatement(flat, u"判断循环 (真)");
+        AddStatement(flatLoop, u"甲量 = 1");
+        nested = AddChild(cls, 1, kPrgKindMethod, u"深");
+        CPrgElement* loop = AddStatement(nested, u"判断循环 (真)");
+        AddChild(loop, 1, kPrgKindVariable, u"乙量", u"整数");
+        for (CPrgElement* method : {flat, nested}) DataOf(method);
+        project.context.walker.BeginCompile();
+    }
+
+    Names Variables(std::uint32_t flags = WALK_DECLARATIONS_ONLY) {
+        Names names;
+        project.context.walker.ForEachElement(kPrgKindVariable, flags, &Record, &names, nullptr);
+        return names;
+    }
+
+    static int Record(CPrgCompileContext&, CPrgElement* element, CPrgElementCompilingData*, std::int64_t,
+                      std::int64_t*, void* user1, void*) {
+        static_cast<Names*>(user1)->push_back(Utf8(element->GetName()));
+        return kWalkContinue;
+    }
+
+    // A local put into the flat method's loop block as a pass would, with or without forgetting.
+    void AddLocalToFlatLoop(bool forget) {
+        CPrgElement* local = AddChild(flatLoop, 1, kPrgKindVariable, u"丙量", u"整数");
+        if (forget) ForgetFlatBody(local);
+    }
+
+    CTestProject project;
+    CPrgElement *flat, *flatLoop, *nested;
+};
+
+}  // namespace
+
+TEST_F(FlatBodyTest, AFlatBodyIsWalkedAtItsTopLevelOnceFoundFlat) {
+    EXPECT_EQ(Variables(), (Names{"甲量", "乙量"}));
+    EXPECT_EQ(DataOf(flat)->Declaration().flatBodyCompile != 0, true);
+    EXPECT_EQ(DataOf(nested)->Declaration().flatBodyCompile, 0u);  // a local inside a block
+    // A local that came into a block unannounced is not looked for in a body known to be flat...
+    AddLocalToFlatLoop(false);
+    EXPECT_EQ(Variables(), (Names{"甲量", "乙量"}));
+    // ...by declarations-only walks of this compile; other walks and the next compile find it.
+    EXPECT_EQ(Variables(0), (Names{"甲量", "丙量", "乙量"}));
+    EXPECT_EQ(Variables(WALK_DECLARATIONS_ONLY | WALK_STATEMENT_OPERANDS), (Names{"甲量", "丙量", "乙量"}));
+    project.context.walker.BeginCompile();
+    EXPECT_EQ(Variables(), (Names{"甲量", "丙量", "乙量"}));
+}
+
+TEST_F(FlatBodyTest, ADeclarationPutIntoABlockTakesTheMarkAway) {
+    EXPECT_EQ(Variables(), (Names{"甲量", "乙量"}));
+    AddLocalToFlatLoop(true);
+    EXPECT_EQ(DataOf(flat)->Declaration().flatBodyCompile, 0u);
+    EXPECT_EQ(Variables(), (Names{"甲量", "丙量", "乙量"}));
+    EXPECT_EQ(DataOf(flat)->Declaration().flatBodyCompile, 0u);  // not flat any more
+    EXPECT_EQ(Variables(), (Names{"甲量", "丙量", "乙量"}));
+}

@@ -128,7 +128,7 @@ TEST_F(DriverTest, KeywordSupportTableOfTheProjectType) {
     for (const auto& c : cases) {
         project.helper.messages.clear();
         data->dataType.basicTypeId = c.typeId;
-        data->constClassType = c.constClassType;
+        data->MakeDeclaration().constClassType = c.constClassType;
         data->nodeId = c.nodeId;
         variable->RemoveAttributes(0, variable->GetAttributeCount());
         if (c.attributeType != -1) {

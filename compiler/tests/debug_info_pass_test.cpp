@@ -71,7 +71,7 @@ TEST(DebugInfoPass, ClassesAreNamedWithTheTargetsScope) {
         EXPECT_EQ(IdOf(info, u"a"), sample.local->GetId());  // locals of method bodies too
         for (const CPrgElement* element : {sample.package, sample.cls, sample.method, sample.local})
             EXPECT_EQ(Str(info.GetOutNameById(u"别处\\甲.TSQ", element->GetId())),
-                      Str(element->GetCompilingData()->outName.GetText()));
+                      Str(element->GetCompilingData()->Declaration().outName.GetText()));
     }
 }
 

@@ -156,3 +156,38 @@ TEST_F(ElementHelpersTest, NamesKeywordsAndAttributeIds) {
 }
 
 }  // namespace
+
+// The questions that spare whole-program walks: an embedded method (with placement rules) anywhere in
+// the group, at the top of a document or among a class's members, in a compiled document or in one kept
+// out of the compile (its methods keep the data of an earlier compile), and a document kept out at all.
+TEST(EmbeddedMethodSurvey, FindsEmbeddedMethodsAndKeptOutDocuments) {
+    const struct {
+        const char* what;
+        bool topLevel;
+        bool placementList;
+        bool keptOut;
+    } rows[] = {
+        {"member of a compiled document", false, false, false},
+        {"member with a placement list", false, true, false},
+        {"top-level method with a placement list", true, true, false},
+        {"member of a document kept out", false, true, true},
+    };
+    for (const auto& row : rows) {
+        CTestProject project;
+        project.NewDocument(u"示例.甲", u"a.tsq");
+        CPrgDocData* document = project.NewDocument(u"示例.乙", u"b.tsq");
+        CPrgElementGroup* top = &document->GetTopGroup();
+        CPrgElement* cls = AddElement(top, kPrgKindClass, u"类");
+        AddChild(cls, 1, kPrgKindMethod, u"平常");
+        EXPECT_FALSE(HasEmbeddedMethod(project.documents, false)) << row.what;
+        EXPECT_FALSE(HasDocumentNotCompiled(project.documents)) << row.what;
+        CPrgElement* method = row.topLevel ? AddElement(top, kPrgKindMethod, u"嵌入")
+                                           : AddChild(cls, 1, kPrgKindMethod, u"嵌入");
+        DataOf(method)->flags |= PECD_EMBEDDED_METHOD;
+        if (row.placementList) DataOf(method)->MakeExtension().placementLists[2].Append(nullptr);
+        if (row.keptOut) document->AddFlags(PRG_DOC_FLAG_NOT_COMPILED);
+        EXPECT_TRUE(HasEmbeddedMethod(project.documents, false)) << row.what;
+        EXPECT_EQ(HasEmbeddedMethod(project.documents, true), row.placementList) << row.what;
+        EXPECT_EQ(HasDocumentNotCompiled(project.documents), row.keptOut) << row.what;
+    }
+}

@@ -134,8 +134,8 @@ TEST_P(EmbeddedCodeCalls, CallBecomesTheMethodsCode) {
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(data->flags & (PECD_EMBEDDED_CODE | PECD_EMBEDDED_CALL),
                   PECD_EMBEDDED_CODE | PECD_EMBEDDED_CALL);
-        ASSERT_NE(data->relatedElement2, nullptr);
-        EXPECT_EQ(row.call.find(data->relatedElement2->GetName()) != std::u16string::npos, true)
+        ASSERT_NE(data->Declaration().relatedElement2, nullptr);
+        EXPECT_EQ(row.call.find(data->Declaration().relatedElement2->GetName()) != std::u16string::npos, true)
             << "the called method is kept";
     }
     EXPECT_EQ(project.MessageTexts(), row.messages);

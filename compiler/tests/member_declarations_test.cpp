@@ -63,9 +63,10 @@ TEST(MemberDeclarationTest, EveryBaseClassLoopIsReportedOnceAndCut) {
                          u"乙:   --> 类\"乙\"的基础类为\"甲\"",
                          u"己: 类\"己\"的基础类\"己\"定义形成了循环死锁定义,后续继承类链具体为:",
                      }));
-    EXPECT_EQ(top->GetAt(2)->GetCompilingData()->baseClass, nullptr);  // 乙, the last before the repetition
-    EXPECT_EQ(top->GetAt(3)->GetCompilingData()->baseClass, top->GetAt(1));
-    EXPECT_EQ(top->GetAt(4)->GetCompilingData()->baseClass, top->GetAt(5));
+    EXPECT_EQ(top->GetAt(2)->GetCompilingData()->Declaration().baseClass,
+              nullptr);  // 乙, the last before the repetition
+    EXPECT_EQ(top->GetAt(3)->GetCompilingData()->Declaration().baseClass, top->GetAt(1));
+    EXPECT_EQ(top->GetAt(4)->GetCompilingData()->Declaration().baseClass, top->GetAt(5));
 }
 
 }  // namespace

@@ -53,21 +53,23 @@ std::string DataLine(const CPrgElementCompilingData& data) {
         CWString name;
         out += " type=" + Utf8(data.dataType.GetNameWithDims(name));
     }
-    if (!data.outName.IsEmpty()) out += " out=" + Utf8(data.outName.GetText());
+    if (!data.Declaration().outName.IsEmpty()) out += " out=" + Utf8(data.Declaration().outName.GetText());
     if (!data.Extension().altOutName.IsEmpty()) out += " alt=" + Utf8(data.Extension().altOutName.GetText());
     if (data.nodeId != -1) out += " node=" + std::to_string(data.nodeId);
     if (data.resolvedElement) out += " resolved=" + Ref(data.resolvedElement);
-    if (data.relatedElement) out += " related=" + Ref(data.relatedElement);
-    if (data.relatedElement2) out += " related2=" + Ref(data.relatedElement2);
+    if (data.Declaration().relatedElement) out += " related=" + Ref(data.Declaration().relatedElement);
+    if (data.Declaration().relatedElement2) out += " related2=" + Ref(data.Declaration().relatedElement2);
     if (data.boundParameter) out += " bound=" + Ref(data.boundParameter);
-    if (data.relatedElement2) out += " related2=" + Ref(data.relatedElement2);
+    if (data.Declaration().relatedElement2) out += " related2=" + Ref(data.Declaration().relatedElement2);
     for (std::int64_t i = 0; i < data.Extension().nameList.GetCount(); ++i)
         out +=
             (i ? "," : " names=") + Ref(static_cast<const CPrgElement*>(data.Extension().nameList.GetAt(i)));
     if (data.sourceElement) out += " source=" + Ref(data.sourceElement);
-    if (data.baseClass) out += " base=" + Ref(data.baseClass);
-    if (data.aliasCategory != -1) out += " alias=" + std::to_string(data.aliasCategory);
-    if (data.constClassType != -1) out += " const=" + std::to_string(data.constClassType);
+    if (data.Declaration().baseClass) out += " base=" + Ref(data.Declaration().baseClass);
+    if (data.Declaration().aliasCategory != -1)
+        out += " alias=" + std::to_string(data.Declaration().aliasCategory);
+    if (data.Declaration().constClassType != -1)
+        out += " const=" + std::to_string(data.Declaration().constClassType);
     static const char* const kPlacementWords[] = {"prev", "next", "parent", "child"};
     for (int which = 0; which < 4; ++which) {
         const CMPtrArray& list = data.Extension().placementLists[which];
@@ -80,15 +82,20 @@ std::string DataLine(const CPrgElementCompilingData& data) {
         out += " header='" + Utf8(data.Extension().bodyHeader.GetText()) + "'";
     if (!data.Extension().bodyTail.IsEmpty())
         out += " tail='" + Utf8(data.Extension().bodyTail.GetText()) + "'";
-    if (data.classPurpose != 0) out += " purpose=" + std::to_string(data.classPurpose);
-    if (data.instanceTypeDepth != 0) out += " depth=" + std::to_string(data.instanceTypeDepth);
+    if (data.Declaration().classPurpose != 0)
+        out += " purpose=" + std::to_string(data.Declaration().classPurpose);
+    if (data.Declaration().instanceTypeDepth != 0)
+        out += " depth=" + std::to_string(data.Declaration().instanceTypeDepth);
     for (std::int64_t i = 0; i < data.Extension().dependencies.GetCount(); ++i)
         out += (i ? "," : " deps=") +
                Ref(static_cast<const CPrgElement*>(data.Extension().dependencies.GetAt(i)));
-    if (data.matchingTypeIndex != -1) out += " match=" + std::to_string(data.matchingTypeIndex);
-    if (data.requiredTypeMode != -1) out += " need=" + std::to_string(data.requiredTypeMode);
-    if (data.returnTypePosition != -1) out += " ret=" + std::to_string(data.returnTypePosition);
-    if (data.matchingMethod) out += " match-method=" + Ref(data.matchingMethod);
+    if (data.Declaration().matchingTypeIndex != -1)
+        out += " match=" + std::to_string(data.Declaration().matchingTypeIndex);
+    if (data.Declaration().requiredTypeMode != -1)
+        out += " need=" + std::to_string(data.Declaration().requiredTypeMode);
+    if (data.Declaration().returnTypePosition != -1)
+        out += " ret=" + std::to_string(data.Declaration().returnTypePosition);
+    if (data.Declaration().matchingMethod) out += " match-method=" + Ref(data.Declaration().matchingMethod);
     const CTableStore* extensions = data.Extension().extProperties.GetStore();
     for (std::int64_t i = 0; i < extensions->GetCount(); ++i)
         out += " ext:" + Utf8(extensions->GetKeyAt(i)) + "=" + Utf8(extensions->GetValueAt(i));

@@ -220,6 +220,7 @@ TEST(EmbeddedCodePlaceholders, PassResolvesLinesAndLeavesPlainAttributeValues) {
     fixture.line->SetName((kName + u" v;").c_str());
     CPrgElementCompilingData* data = fixture.line->GetCompilingData();
     data->MakeExtension().nameList.Append(fixture.Class(u"他"));
+    ++fixture.project.context.nameListsMade;  // as the passes that make name lists count them
     fixture.project.context.ResolveAllNamePlaceholders();
     EXPECT_EQ(std::u16string(fixture.line->GetName()), u"pb_Other v;");
     EXPECT_EQ(data->Extension().nameList.GetCount(), 0);

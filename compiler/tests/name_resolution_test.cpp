@@ -19,7 +19,7 @@ protected:
         top = &project.NewDocument(u"示例.查找", u"a.tsq")->GetTopGroup();
         base = AddClass(top, u"基", true);
         derived = AddClass(top, u"派生", true);
-        DataOf(derived)->baseClass = base;
+        DataOf(derived)->MakeDeclaration().baseClass = base;
         stranger = AddClass(top, u"外人", true);
         hidden = AddMember(base, kPrgKindVariable, u"内部", false, false);
         AddMember(base, kPrgKindConstant, u"上限", false, false);
@@ -150,7 +150,7 @@ TEST_F(NameResolutionTest, AMethodByNameReportsWhatItCannotDecide) {
     EXPECT_EQ(project.context.FindMethodByName(call, nullptr, false), staticMethod);
     call->SetName(u"做");
     EXPECT_EQ(project.context.FindMethodByName(call, derived, true), nullptr);  // static access only
-    DataOf(derived)->constructor = instanceMethod;
+    DataOf(derived)->MakeDeclaration().constructor = instanceMethod;
     EXPECT_EQ(project.context.FindMethodByName(call, derived, false), nullptr);
     for (const WCHAR* name : {u"工具一", u"工具二"}) {
         CPrgElement* cls = AddClass(top, name, true);

@@ -255,9 +255,9 @@ TEST(NativeMembersResolution, RefusedBaseClassesAreDroppedAndAliasMembersMarked)
         RerunStep(project, &CPrgCompileContext::CheckAllClassNativeParts),
         (std::vector<std::u16string>{Shown(u"包装", kCompileMsgAliasClassBaseNotAlias, u"包装", u"普通"),
                                      Shown(u"本地", kCompileMsgNativeClassWithBase)}));
-    EXPECT_EQ(Member(document, u"本地", nullptr)->GetCompilingData()->baseClass, nullptr);
+    EXPECT_EQ(Member(document, u"本地", nullptr)->GetCompilingData()->Declaration().baseClass, nullptr);
     EXPECT_TRUE(Member(document, u"包装", u"句柄")->GetCompilingData()->flags2 & PECD2_ALIAS_MEMBER);
-    EXPECT_EQ(Member(document, u"包装", nullptr)->GetCompilingData()->baseClass, nullptr);
+    EXPECT_EQ(Member(document, u"包装", nullptr)->GetCompilingData()->Declaration().baseClass, nullptr);
 }
 
 TEST(NativeMembersResolution, APreparedBodyIsOneCodeLineAndTheMarkIsCopied) {

@@ -37,7 +37,9 @@ const CPrgElement* FindMember(const CPrgElement* owner, int which, const std::u1
 }
 
 std::u16string OutName(const CPrgElement* element) {
-    return element && element->GetCompilingData() ? element->GetCompilingData()->outName.GetText() : u"-";
+    return element && element->GetCompilingData()
+               ? element->GetCompilingData()->Declaration().outName.GetText()
+               : u"-";
 }
 
 void LoadSmoke(CTestProject& project) {
@@ -124,14 +126,14 @@ TEST(OutNamesTest, AClassThatIsItsOwnBaseIsACycle) {
     CTestProject project;
     CPrgElementGroup* top = &project.NewDocument(u"示例.环", u"a.tsq")->GetTopGroup();
     CPrgElement* a = AddElement(top, kPrgKindClass, u"A");
-    DataOf(a)->baseClass = a;
+    DataOf(a)->MakeDeclaration().baseClass = a;
     CClassStack stack;
     project.context.ComputeInstanceTypeDepth(a, stack, 1);
     ASSERT_EQ(project.helper.messages.size(), 1u);
     EXPECT_EQ(project.helper.messages[0].element, a);
     EXPECT_EQ(project.helper.messages[0].text,
               u"\"A\"类的基础类\"A\"形成了数据类型死循环定义,具体循环路线为: \"A -> A\"");
-    EXPECT_EQ(DataOf(a)->instanceTypeDepth, 1);
+    EXPECT_EQ(DataOf(a)->Declaration().instanceTypeDepth, 1);
 }
 
 TEST(OutNamesTest, RaisingADepthRaisesEveryClassThatMustStayDeeperOnce) {
@@ -142,7 +144,7 @@ TEST(OutNamesTest, RaisingADepthRaisesEveryClassThatMustStayDeeperOnce) {
     const WCHAR* names[] = {u"甲", u"乙", u"丙", u"丁"};
     for (int i = 0; i < 4; ++i) {
         classes[i] = AddElement(top, kPrgKindClass, names[i]);
-        DataOf(classes[i])->instanceTypeDepth = i == 0 ? 1 : i == 3 ? 3 : 2;
+        DataOf(classes[i])->MakeDeclaration().instanceTypeDepth = i == 0 ? 1 : i == 3 ? 3 : 2;
     }
     for (int holder : {0, 1, 2}) {
         CPrgElement* held = classes[holder == 0 ? 1 : 3];
@@ -152,7 +154,8 @@ TEST(OutNamesTest, RaisingADepthRaisesEveryClassThatMustStayDeeperOnce) {
     DataOf(classes[0])->MakeExtension().dependants.AddUnique(&third);
     RaiseInstanceDepth(classes[0], 2);
     const int expected[] = {3, 4, 4, 5};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(DataOf(classes[i])->instanceTypeDepth, expected[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(DataOf(classes[i])->Declaration().instanceTypeDepth, expected[i]) << i;
 }
 
 }  // namespace

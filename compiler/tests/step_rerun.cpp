@@ -94,7 +94,7 @@ std::vector<std::u16string> RerunStep(CTestProject& project, void (CPrgCompileCo
         for (std::int64_t i = 0; i < top.GetCount(); ++i)
             if (CPrgElementCompilingData* data = top.GetAt(i)->GetCompilingData())
                 if (top.GetAt(i)->GetKind() == kPrgKindClass)
-                    data->baseClass = project.context.ResolveBaseClass(top.GetAt(i), true);
+                    data->MakeDeclaration().baseClass = project.context.ResolveBaseClass(top.GetAt(i), true);
     }
     project.helper.messages.clear();
     (project.context.*step)();

@@ -21,7 +21,8 @@ protected:
         implementation = AddElement(top, kPrgKindClass, u"整数栈");
         implementation->SetValueText(u"栈");
         implementation->AddAttribute(u"@模板实现类", u"\"整数\"");
-        for (CPrgElement* cls : {templateBase, plain, implementation}) DataOf(cls)->aliasCategory = 0;
+        for (CPrgElement* cls : {templateBase, plain, implementation})
+            DataOf(cls)->MakeDeclaration().aliasCategory = 0;
     }
 
     void SetReplacements(std::initializer_list<TEMPLATE_REPLACEMENT> entries) {

@@ -27,13 +27,13 @@ protected:
 
     CPrgElement* AddClass(const WCHAR* name, int aliasCategory) {
         CPrgElement* cls = AddElement(top, kPrgKindClass, name);
-        DataOf(cls)->aliasCategory = aliasCategory;
+        DataOf(cls)->MakeDeclaration().aliasCategory = aliasCategory;
         return cls;
     }
     CPrgElement* RangeAlias(const WCHAR* name, std::int64_t min, std::int64_t max) {
         CPrgElement* cls = AddClass(name, kAliasCategoryNativeInteger);
-        DataOf(cls)->valueRangeMin = min;
-        DataOf(cls)->valueRangeMax = max;
+        DataOf(cls)->MakeDeclaration().valueRangeMin = min;
+        DataOf(cls)->MakeDeclaration().valueRangeMax = max;
         return cls;
     }
 
@@ -81,7 +81,7 @@ TEST_F(TypeHelpersTest, ARangeIsWithinAnotherOnlyWhenBothBoundsFit) {
 
 TEST_F(TypeHelpersTest, EveryTypeHasItsLetter) {
     CPrgElement* textConstants = AddClass(u"文本常量", kAliasCategoryConstantClass);
-    DataOf(textConstants)->constClassType = kText;
+    DataOf(textConstants)->MakeDeclaration().constClassType = kText;
     struct Row {
         CDataTypeRef type;
         WCHAR letter;
@@ -137,7 +137,7 @@ TEST_F(TypeHelpersTest, OutputNameAndHashPreferTheAlternativeNameWhenAsked) {
     DataOf(cls)->SetOutName(u"Jia");
     std::uint32_t hash = 0;
     EXPECT_EQ(std::u16string(GetOutNameAndHash(cls, true, &hash)), u"Jia");
-    EXPECT_EQ(hash, DataOf(cls)->outNameHash);
+    EXPECT_EQ(hash, DataOf(cls)->Declaration().outNameHash);
     DataOf(cls)->MakeExtension().altOutName.Assign(u"ab");
     EXPECT_EQ(std::u16string(GetOutNameAndHash(cls, true, &hash)), u"ab");
     EXPECT_EQ(hash, ((5u * u'a' + u'b') | 1u) & 0x7fffffffu);

@@ -20,10 +20,10 @@ protected:
         top = &project.NewDocument(u"示例.转换", u"a.tsq")->GetTopGroup();
         base = AddClass(u"基", 0);
         derived = AddClass(u"派生", 0);
-        DataOf(derived)->baseClass = base;
+        DataOf(derived)->MakeDeclaration().baseClass = base;
         alias = AddClass(u"字节范围", kAliasCategoryNativeInteger);
-        DataOf(alias)->valueRangeMin = 0;
-        DataOf(alias)->valueRangeMax = 255;
+        DataOf(alias)->MakeDeclaration().valueRangeMin = 0;
+        DataOf(alias)->MakeDeclaration().valueRangeMax = 255;
         constant = AddClass(u"颜色", 4);
         holder = AddElement(top, kPrgKindClass, u"用");
         method = AddChild(holder, 1, kPrgKindMethod, u"做");
@@ -31,7 +31,7 @@ protected:
 
     CPrgElement* AddClass(const WCHAR* name, int aliasCategory) {
         CPrgElement* cls = AddElement(top, kPrgKindClass, name);
-        DataOf(cls)->aliasCategory = aliasCategory;
+        DataOf(cls)->MakeDeclaration().aliasCategory = aliasCategory;
         return cls;
     }
 

@@ -3,64 +3,57 @@
 
 #include "base/hashed_text.h"
 
-CPrgElementCompilingData::~CPrgElementCompilingData() {
-    SetAttachedObject(nullptr);
+constinit const CPrgDeclarationCompilingData CPrgElementCompilingData::kNoDeclaration;
+
+const CPrgElementCompilingExtension& CPrgElementCompilingData::NoExtension() {
+    static const CPrgElementCompilingExtension kNone;
+    return kNone;
+}
+
+CPrgDeclarationCompilingData::~CPrgDeclarationCompilingData() {
+    if (attachedObject) attachedObject->Destroy();
     delete extension;
 }
+
+CPrgElementCompilingData::~CPrgElementCompilingData() { delete declaration; }
 
 void CPrgElementCompilingData::Reset(bool keepBoundParameter) {
     flags = 0;
     flags2 = 0;
-    dataType = CDataTypeRef();
-    outName.Free();
-    outNameHash = 0;
-    sourceElement = nullptr;
-    lineElementId = 0;
-    classPurpose = 0;
-    aliasCategory = -1;
-    valueRangeMin = std::numeric_limits<std::int64_t>::min();
-    valueRangeMax = std::numeric_limits<std::int64_t>::max();
-    baseClass = nullptr;
-    constructor = nullptr;
-    destructor = nullptr;
-    constClassType = -1;
-    constClassLiteralType = -1;
-    relatedElement = nullptr;
-    backEndElement = nullptr;
-    matchingTypeIndex = -1;
-    requiredTypeMode = -1;
-    returnTypePosition = -1;
-    matchingMethod = nullptr;
     nodeId = -1;
-    relatedElement2 = nullptr;
+    dataType = CDataTypeRef();
+    sourceElement = nullptr;
     if (!keepBoundParameter) boundParameter = nullptr;
     resolvedElement = nullptr;
+    lineElementId = 0;
     flowStamp = 0;
-    workingWords[0] = workingWords[1] = 0;
-    instanceTypeDepth = 0;
-    SetAttachedObject(nullptr);
-    delete extension;
-    extension = nullptr;
+    delete declaration;
+    declaration = nullptr;
 }
 
-const CPrgElementCompilingExtension& CPrgElementCompilingData::Extension() const {
-    static const CPrgElementCompilingExtension kNone;
-    return extension ? *extension : kNone;
+CPrgDeclarationCompilingData& CPrgElementCompilingData::MakeDeclaration() {
+    if (!declaration) declaration = new CPrgDeclarationCompilingData;
+    return *declaration;
 }
 
 CPrgElementCompilingExtension& CPrgElementCompilingData::MakeExtension() {
+    CPrgElementCompilingExtension*& extension = MakeDeclaration().extension;
     if (!extension) extension = new CPrgElementCompilingExtension;
     return *extension;
 }
 
 void CPrgElementCompilingData::SetOutName(const WCHAR* name) {
-    outName.Assign(name);
-    outNameHash = HashWideText(outName.GetText());
+    if (!declaration && IsEmptyText(name)) return;  // the initial name already
+    CPrgDeclarationCompilingData& part = MakeDeclaration();
+    part.outName.Assign(name);
+    part.outNameHash = HashWideText(part.outName.GetText());
 }
 
 void CPrgElementCompilingData::SetAttachedObject(CCommonBaseWithDestroyer* object) {
-    CCommonBaseWithDestroyer* old = attachedObject;
-    attachedObject = object;
+    if (!declaration && !object) return;
+    CCommonBaseWithDestroyer*& attached = MakeDeclaration().attachedObject;
+    CCommonBaseWithDestroyer* old = attached;
+    attached = object;
     if (old && old != object) old->Destroy();
 }
 

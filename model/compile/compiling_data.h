@@ -159,12 +159,52 @@ struct CPrgElementCompilingExtension : public CPoolAllocated {
     CNumUniqueArray<CPrgElement*> dependants;
 };
 
+// What the compiler learns about a declaration (a package, class, member, parameter or local), and the
+// links of the few statement nodes that carry one (an expanded call of an embedded method, a node typed by
+// a constant class): output name, class relations and categories, the rules of a parameter, the back
+// ends' working words and attached object. Made on the first write, so that the records of statement
+// nodes, which are most of a program, stay small.
+struct CPrgDeclarationCompilingData : public CPoolAllocated {
+    constexpr CPrgDeclarationCompilingData() = default;
+    ~CPrgDeclarationCompilingData();
+    CPrgDeclarationCompilingData(const CPrgDeclarationCompilingData&) = delete;
+    CPrgDeclarationCompilingData& operator=(const CPrgDeclarationCompilingData&) = delete;
+
+    CWString outName;
+    std::uint32_t outNameHash = 0;
+    std::int32_t classPurpose = 0;
+    CPrgElement* baseClass = nullptr;  // of a class; null ends the chain of bases
+    CPrgElement* constructor = nullptr;
+    CPrgElement* destructor = nullptr;
+    CPrgElement* relatedElement = nullptr;
+    CPrgElement* backEndElement = nullptr;
+    CPrgElement* matchingMethod = nullptr;
+    CPrgElement* relatedElement2 = nullptr;
+    std::int64_t valueRangeMin = std::numeric_limits<std::int64_t>::min();
+    std::int64_t valueRangeMax = std::numeric_limits<std::int64_t>::max();
+    std::uint64_t workingWords[2] = {};
+    std::int32_t aliasCategory = -1;
+    std::int32_t constClassType = -1;
+    std::int32_t constClassLiteralType = -1;
+    std::int32_t matchingTypeIndex = -1;
+    std::int32_t requiredTypeMode = -1;
+    std::int32_t returnTypePosition = -1;
+    std::int32_t instanceTypeDepth = 0;
+    // Of a method: the compile in which a walk found every declaration of its body at the body's top
+    // level (see the front end's document walker); 0 for none.
+    std::uint32_t flatBodyCompile = 0;
+    CCommonBaseWithDestroyer* attachedObject = nullptr;  // owned
+    CPrgElementCompilingExtension* extension = nullptr;  // owned: the element's lists and texts
+};
+
 // Everything the compiler learns about one element. Fields are set by the passes that own them;
-// Reset gives every field its initial value. The lists and texts few elements hold live in the extension:
-// Extension() reads them (empty when none was made), MakeExtension() makes them for a write.
+// Reset gives every field its initial value. The record itself holds what every statement node has;
+// what only declarations (and a few nodes) hold lives in parts made on the first write: the declaration
+// part (Declaration() reads it, with the initial values when none was made; MakeDeclaration() makes it
+// for a write) and, inside it, the extension of lists and texts (Extension(), MakeExtension()).
 class CPrgElementCompilingData : public CCommonBaseWithDestroyer {
 public:
-    CPrgElementCompilingData() { Reset(false); }
+    CPrgElementCompilingData() = default;
     ~CPrgElementCompilingData() override;
     CPrgElementCompilingData(const CPrgElementCompilingData&) = delete;
     CPrgElementCompilingData& operator=(const CPrgElementCompilingData&) = delete;
@@ -181,49 +221,51 @@ public:
     const WCHAR* GetAltOutName() const { return Extension().altOutName.GetText(); }
     // Destroys the attached object held before and keeps this one.
     void SetAttachedObject(CCommonBaseWithDestroyer* object);
-    CCommonBaseWithDestroyer* GetAttachedObject() const { return attachedObject; }
+    CCommonBaseWithDestroyer* GetAttachedObject() const { return Declaration().attachedObject; }
 
+    // The declaration's fields; the initial values when none was written.
+    const CPrgDeclarationCompilingData& Declaration() const {
+        return declaration ? *declaration : kNoDeclaration;
+    }
+    // The same for a write, made on first use.
+    CPrgDeclarationCompilingData& MakeDeclaration();
+    // The declaration part when one was made, else null.
+    const CPrgDeclarationCompilingData* FindDeclaration() const { return declaration; }
     // The element's lists and texts; all empty when none was written.
-    const CPrgElementCompilingExtension& Extension() const;
+    const CPrgElementCompilingExtension& Extension() const {
+        return declaration && declaration->extension ? *declaration->extension : NoExtension();
+    }
     // The same for a write, made on first use.
     CPrgElementCompilingExtension& MakeExtension();
     // The extension when one was made, else null (for a change that has nothing to do on empty lists).
-    CPrgElementCompilingExtension* FindExtension() { return extension; }
+    CPrgElementCompilingExtension* FindExtension() { return declaration ? declaration->extension : nullptr; }
+    const CPrgElementCompilingExtension* FindExtension() const {
+        return declaration ? declaration->extension : nullptr;
+    }
 
-    std::uint32_t flags;
-    std::uint32_t flags2;
+    // The initial values, which Reset gives back.
+    std::uint32_t flags = 0;
+    std::uint32_t flags2 = 0;
+    std::int32_t nodeId = -1;  // keyword-table id of a statement node's keyword, operator or command
+    std::uint32_t flowStamp = 0;  // the flow analysis that visited the element last
     CDataTypeRef dataType;
-    CWString outName;
-    CPrgElement* sourceElement;  // the user's element this one was made from
-    CPrgElement* baseClass;      // of a class; null ends the chain of bases
-    CPrgElement* constructor;
-    CPrgElement* destructor;
-    CPrgElement* relatedElement;
-    CPrgElement* backEndElement;
-    CPrgElement* matchingMethod;
-    CPrgElement* relatedElement2;
-    CPrgElement* boundParameter;
-    CPrgElement* resolvedElement;
-    std::uint64_t lineElementId;  // the element, or the statement line holding a node
-    std::int64_t valueRangeMin;
-    std::int64_t valueRangeMax;
-    std::uint64_t flowStamp;
-    std::uint64_t workingWords[2];
-    std::uint32_t outNameHash;
-    std::int32_t classPurpose;
-    std::int32_t aliasCategory;
-    std::int32_t constClassType;
-    std::int32_t constClassLiteralType;
-    std::int32_t matchingTypeIndex;
-    std::int32_t requiredTypeMode;
-    std::int32_t returnTypePosition;
-    std::int32_t nodeId;  // keyword-table id of a statement node's keyword, operator or command
-    std::int32_t instanceTypeDepth;
+    CPrgElement* sourceElement = nullptr;  // the user's element this one was made from
+    CPrgElement* boundParameter = nullptr;
+    CPrgElement* resolvedElement = nullptr;
+    std::uint64_t lineElementId = 0;  // the element, or the statement line holding a node
 
 private:
-    CCommonBaseWithDestroyer* attachedObject = nullptr;  // owned
-    CPrgElementCompilingExtension* extension = nullptr;  // owned
+    // What the reads of a part that was never made see.
+    static const CPrgDeclarationCompilingData kNoDeclaration;
+    static const CPrgElementCompilingExtension& NoExtension();
+
+    CPrgDeclarationCompilingData* declaration = nullptr;  // owned, with the extension
 };
+
+// A program holds one record per statement node: within 120 bytes a record takes a 128-byte block of the
+// C library's heap, whose blocks of that size it hands out and takes back from lists of their own
+// without merging neighbours, so that making and freeing the records of a large program stays cheap.
+static_assert(sizeof(CPrgElementCompilingData) <= 120);
 
 // The converted value of one attribute record, kept as the record's parsed value.
 class CAttrCompilingData : public CCommonBaseWithDestroyer {

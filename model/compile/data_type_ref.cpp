@@ -15,7 +15,7 @@ std::int64_t StoredDimensions(const CDataTypeRef& type) {
 
 bool IsNativeIntegerAlias(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls ? cls->GetCompilingData() : nullptr;
-    return data && data->aliasCategory == kAliasCategoryNativeInteger;
+    return data && data->Declaration().aliasCategory == kAliasCategoryNativeInteger;
 }
 
 }  // namespace

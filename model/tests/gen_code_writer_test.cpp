@@ -273,9 +273,9 @@ TEST(GenCodeWriterTest, AppendToLastLineJoinsAndContinues) {
 
 TEST(GenCodeWriterTest, GetLastLine) {
     CGenCodeWriter writer;
-    EXPECT_EQ(std::u16string(writer.GetLastLine().GetText()), u"");
+    EXPECT_EQ(std::u16string(writer.GetLastLine()), u"");
     writer.AppendIndentedLines(nullptr, 4, u"first\r\nsecond");
-    EXPECT_EQ(std::u16string(writer.GetLastLine().GetText()), u"    second");
+    EXPECT_EQ(std::u16string(writer.GetLastLine()), u"    second");
     writer.AppendIndentedLines(nullptr, 0, u"");
-    EXPECT_EQ(std::u16string(writer.GetLastLine().GetText()), u"");
+    EXPECT_EQ(std::u16string(writer.GetLastLine()), u"");
 }

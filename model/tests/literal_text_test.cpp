@@ -75,6 +75,25 @@ TEST(LiteralText, CountLimitsTheRange) {
     EXPECT_FALSE(IsCharLiteralText(u"'a'", 2, ch));
 }
 
+// A range is copied with its terminator in place up to 63 units and to the heap beyond; either way the
+// copy holds exactly the range, and a literal read across the edge reads the same value.
+TEST(LiteralText, TerminatedRangeOnBothSidesOfItsBuffer) {
+    for (const std::size_t length : {std::size_t(0), std::size_t(1), std::size_t(62), std::size_t(63),
+                                     std::size_t(64), std::size_t(65), std::size_t(300)}) {
+        std::u16string text(length, u'7');
+        text += u"XYZ";  // what follows the range is not part of the copy
+        const CTerminatedRange copy(text.data(), text.data() + length);
+        EXPECT_EQ(std::u16string(copy.GetText()), text.substr(0, length)) << length;
+    }
+    const std::u16string digits = std::u16string(70, u' ') + u"0x1F";
+    std::int32_t value = 0;
+    EXPECT_TRUE(ParseInt32LiteralText(digits.data(), digits.size(), value));
+    EXPECT_EQ(value, 31);
+    const std::u16string zeros = std::u16string(80, u'0') + u"42";
+    EXPECT_TRUE(ParseInt32LiteralText(zeros.data(), zeros.size(), value));
+    EXPECT_EQ(value, 42);
+}
+
 TEST(LiteralText, ValueDetailTypes) {
     struct Case {
         const WCHAR* text;

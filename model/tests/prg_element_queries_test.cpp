@@ -323,7 +323,7 @@ TEST_F(QueryTest, AttributeApplicability) {
     base->AddAttribute(u"@输出名", u"\"@Window\"");
     CPrgElement* derived = AddClass(u"按钮");
     derived->AddAttribute(u"@输出名", u"Button");
-    AttachData(derived)->baseClass = base;
+    AttachData(derived)->MakeDeclaration().baseClass = base;
     CPrgElement* plain = AddClass(u"普通");
     CPrgElement* variable = AddMember(derived, 1, kPrgKindVariable, u"变量");
     CPrgElement* arrayVariable = AddMember(derived, 1, kPrgKindVariable, u"数组");
@@ -365,7 +365,7 @@ TEST_F(QueryTest, AttributeApplicability) {
         EXPECT_EQ(AttrDefAppliesToElement(cases[i].row, cases[i].element, cases[i].names), cases[i].applies)
             << "case " << i;
 
-    AttachData(base)->baseClass = derived;  // a cycle of base pointers ends the walk
+    AttachData(base)->MakeDeclaration().baseClass = derived;  // a cycle of base pointers ends the walk
     const CLASS_OUTPUT_NAME other{u"Other"};
     const CLASS_OUTPUT_NAME* otherEntries[] = {&other};
     const CLASS_OUTPUT_NAME_LIST otherNames{1, otherEntries};

@@ -13,7 +13,7 @@ namespace {
 
 const CPrgElement* BaseOf(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls->GetCompilingData();
-    return data ? data->baseClass : nullptr;
+    return data ? data->Declaration().baseClass : nullptr;
 }
 
 // Calls test for the class and each base in turn until it answers true; a chain that loops ends.

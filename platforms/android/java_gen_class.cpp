@@ -37,7 +37,9 @@ CWString AttributeText(const CPrgElement* element, const WCHAR* name) {
 bool HasNativeName(const CPrgElement* cls) {
     return Data(cls) && !Data(cls)->Extension().altOutName.IsEmpty();
 }
-bool IsConstantClassData(const CPrgElement* cls) { return Data(cls) && Data(cls)->constClassType != -1; }
+bool IsConstantClassData(const CPrgElement* cls) {
+    return Data(cls) && Data(cls)->Declaration().constClassType != -1;
+}
 
 // A comment line's text without its "//" and the blanks after it.
 const WCHAR* CommentOf(const CPrgElement* line) {
@@ -74,15 +76,18 @@ CJavaClassGenerator::~CJavaClassGenerator() = default;
 void CJavaClassGenerator::WriteConstructor() {
     const CPrgElementCompilingData* data = Data(m_class);
     const WCHAR* name = OutNameOf(m_class);
-    if (data->constructor) {
+    if (data->Declaration().constructor) {
         EmitCodeLinesF(m_sections[kSectionConstructors], m_class, u"public %s () {\r\n    %s ();\r\n}", name,
-                       OutNameOf(data->constructor));
+                       OutNameOf(data->Declaration().constructor));
     } else if (!HasNativeName(m_class) && !IsConstantClassData(m_class)) {
-        const bool nativeBase = !m_baseName.IsEmpty() && ((data->baseClass && HasNativeName(data->baseClass)) ||
-                                                         !AttributeText(m_class, kExternalBaseAttribute).IsEmpty());
+        const bool nativeBase =
+            !m_baseName.IsEmpty() &&
+            ((data->Declaration().baseClass && HasNativeName(data->Declaration().baseClass)) ||
+             !AttributeText(m_class, kExternalBaseAttribute).IsEmpty());
         if (!nativeBase) EmitCodeLinesF(m_sections[kSectionConstructors], m_class, u"public %s ()  { }", name);
     }
-    if (data->destructor) OutputCatalogueMessage(m_compiler, data->destructor, kPaMsgCleanupMethodUnsupported);
+    if (data->Declaration().destructor)
+        OutputCatalogueMessage(m_compiler, data->Declaration().destructor, kPaMsgCleanupMethodUnsupported);
 }
 
 void CJavaClassGenerator::WriteMembers() {
@@ -211,8 +216,9 @@ void CJavaClassGenerator::GenerateClass(CGenCodeWriter& out) {
     const CWString prefix = AttributeText(m_class, kPrefixAttribute);
     const CWString suffix = AttributeText(m_class, kSuffixAttribute);
     m_baseName = AttributeText(m_class, kExternalBaseAttribute);
-    if (m_baseName.IsEmpty() && data->baseClass && !HasNativeName(m_class) && !IsConstantClassData(m_class))
-        GetClassRef(data->baseClass, true, m_baseName);
+    if (m_baseName.IsEmpty() && data->Declaration().baseClass && !HasNativeName(m_class) &&
+        !IsConstantClassData(m_class))
+        GetClassRef(data->Declaration().baseClass, true, m_baseName);
     if (std::u16string(m_baseName.GetText()) == u"Object" || std::u16string(m_baseName.GetText()) == u"java.lang.Object")
         m_baseName.Free();
     m_compiler->CollectImportsOf(m_class, m_imports);

@@ -29,7 +29,7 @@ std::vector<EventReceiver> FindReceivers(const CPrgElement* cls, const CPrgEleme
             receiver->GetChildGroupCount(0) == 0)
             continue;
         const CPrgElement* source = TypeOf(receiver->GetGroup0ElementAt(0)).GetPlainClass();
-        const CPrgElement* event = Data(receiver) ? Data(receiver)->relatedElement2 : nullptr;
+        const CPrgElement* event = Data(receiver) ? Data(receiver)->Declaration().relatedElement2 : nullptr;
         if (!source || !event || !DerivesFrom(objectClass, source) || !DerivesFrom(source, event->GetOwnerClass()))
             continue;
         bool met = false;

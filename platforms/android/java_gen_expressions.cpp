@@ -233,7 +233,10 @@ void CJavaClassGenerator::GenerateExpression(CPrgElement* element, CWString& out
     const int keyword = Keyword(element);
     CPrgElement* referenced = Resolved(element);
     if (data && (data->flags & PECD_EMBEDDED_CALL)) {
-        writer.Template(element->GetName(), data->relatedElement2 ? data->relatedElement2 : referenced, asOperand);
+        writer.Template(
+            element->GetName(),
+            data->Declaration().relatedElement2 ? data->Declaration().relatedElement2 : referenced,
+            asOperand);
     } else if (element->GetMethodType() == kPrgStatementRawText || (data && (data->flags & PECD_EMBEDDED_CODE))) {
         AppendSpaced(out, *element->GetValueText() ? element->GetValueText() : element->GetName());
     } else if (keyword >= 0 && keyword < kJavaKeywordCount && JavaKeywordTable[keyword].precedence >= 0) {

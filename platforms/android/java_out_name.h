@@ -7,5 +7,5 @@
 // The element's output name; the empty text without compiling data.
 inline const WCHAR* OutNameOf(const CPrgElement* element) {
     const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
-    return data ? data->outName.GetText() : u"";
+    return data ? data->Declaration().outName.GetText() : u"";
 }

@@ -207,7 +207,7 @@ void CPACompiler::AddProjectClosure(const CPrgElement* element, std::set<const C
     const CPrgElementCompilingData* data = element->GetCompilingData();
     if (!data || !data->Extension().altOutName.IsEmpty()) return;
     classes.push_back(element);
-    AddProjectClosure(data->baseClass, visited, classes);
+    AddProjectClosure(data->Declaration().baseClass, visited, classes);
     const CPrgElementGroup* members = element->GetChildGroupIfAny(1);
     if (!members) return;
     for (std::int64_t i = 0; i < members->GetCount(); ++i) {

@@ -26,9 +26,12 @@ void CPACompiler::RegisterComponentClass(CPrgElement* cls) {
     CPrgElementCompilingData* data = cls->GetCompilingData();
     if (!data || data->IsTemplateBase()) return;
     if (auto* setting = dynamic_cast<CWinControlSetting*>(data->GetAttachedObject()))
-        setting->baseSetting = data->baseClass ? const_cast<CWinControlSetting*>(FindControlSetting(data->baseClass)) : nullptr;
-    if (data->baseClass && IsWindowOrLayoutClass(data->baseClass))
-        OutputCatalogueMessage(this, cls, kPaMsgWindowClassAsBase, data->baseClass->GetName());
+        setting->baseSetting =
+            data->Declaration().baseClass
+                ? const_cast<CWinControlSetting*>(FindControlSetting(data->Declaration().baseClass))
+                : nullptr;
+    if (data->Declaration().baseClass && IsWindowOrLayoutClass(data->Declaration().baseClass))
+        OutputCatalogueMessage(this, cls, kPaMsgWindowClassAsBase, data->Declaration().baseClass->GetName());
     if (!IsCreationForbidden(cls)) {
         if (IsRuntimeClass(cls, kRtAndComApplication, false))
             RegisterApplicationClass(cls);
@@ -88,7 +91,7 @@ const WCHAR* CPACompiler::FindLayoutConfiguration(const CPrgElement* cls) const 
     for (int depth = 0; cls && depth < 256; ++depth) {
         const auto found = m_layoutConfigurations.find(cls);
         if (found != m_layoutConfigurations.end()) return found->second.c_str();
-        cls = cls->GetCompilingData() ? cls->GetCompilingData()->baseClass : nullptr;
+        cls = cls->GetCompilingData() ? cls->GetCompilingData()->Declaration().baseClass : nullptr;
     }
     return nullptr;
 }

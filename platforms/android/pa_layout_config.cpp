@@ -72,7 +72,7 @@ const CWinControlSetting* CPACompiler::FindControlSetting(const CPrgElement* cls
         const CPrgElementCompilingData* data = cls->GetCompilingData();
         if (!data) return nullptr;
         if (const auto* setting = dynamic_cast<const CWinControlSetting*>(data->GetAttachedObject())) return setting;
-        cls = data->baseClass;
+        cls = data->Declaration().baseClass;
     }
     return nullptr;
 }

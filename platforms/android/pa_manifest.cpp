@@ -159,7 +159,7 @@ CMXmlNode* CPACompiler::AddComponentEntry(CMXmlNode& model, CPrgElement* cls, co
         for (std::int64_t i = 0; members && i < members->GetCount(); ++i)
             if (members->GetAt(i)->GetKind() == kPrgKindMethod) mergeOwn(members->GetAt(i));
         const CPrgElementCompilingData* data = owner->GetCompilingData();
-        owner = data ? data->baseClass : nullptr;
+        owner = data ? data->Declaration().baseClass : nullptr;
     }
     return node;
 }

@@ -39,8 +39,8 @@ std::u16string Trimmed(const WCHAR* text) {
 }
 
 bool HasStruct(const CPrgElementCompilingData* data) {
-    return data && data->Extension().altOutName.IsEmpty() && data->constClassType <= 0 &&
-           data->classPurpose != 3;
+    return data && data->Extension().altOutName.IsEmpty() && data->Declaration().constClassType <= 0 &&
+           data->Declaration().classPurpose != 3;
 }
 
 // "<var>" or "</var>" followed only by blanks or a "//" comment.
@@ -182,7 +182,7 @@ void CPSGoClassGenerator::ResolveBase() {
         if (m_state.classChecks) m_state.classChecks->insert(m_baseTypeText);
         external = true;
     }
-    CPrgElement* base = m_classData ? m_classData->baseClass : nullptr;
+    CPrgElement* base = m_classData ? m_classData->Declaration().baseClass : nullptr;
     if (!external && base && hasStruct) {
         CWString text;
         m_baseTypeText = ClassTypeName(false, base, true, text);
@@ -212,8 +212,9 @@ void CPSGoClassGenerator::WriteRuntimeMethods(CGenCodeWriter& fileWriter, const 
         if (&section != &m_sections[3]) fileWriter.AppendWriter(section, 4);
     if (m_classData->flags & kGoExtraInitFlag)
         EmitCodeLines(fileWriter, m_class, 4, u"pobjThis._OnInitExtra()");
-    if (m_classData->constructor)
-        EmitIndentedCodeLinesF(fileWriter, m_class, 4, u"pobjThis.%s()", GoOutName(m_classData->constructor));
+    if (m_classData->Declaration().constructor)
+        EmitIndentedCodeLinesF(fileWriter, m_class, 4, u"pobjThis.%s()",
+                               GoOutName(m_classData->Declaration().constructor));
     EmitCodeLines(fileWriter, m_class, 0, u"    return pobjThis\r\n}");
     const bool extraCopy = (m_classData->flags & kGoExtraCopyFlag) != 0;
     if (hasEvents || extraCopy) {
@@ -243,8 +244,10 @@ void CPSGoClassGenerator::GenerateClass(CGenCodeWriter& fileWriter) {
     if (!m_classData) return;
     const bool local = Category(m_class) == kAliasCategoryProgramNative;
     const bool hasStruct = HasStruct(m_classData);
-    if (local && m_classData->constructor) Report(m_classData->constructor, kPsMsgLocalClassInitMethod);
-    if (m_classData->destructor) Report(m_classData->destructor, kPsMsgCleanupMethod);
+    if (local && m_classData->Declaration().constructor)
+        Report(m_classData->Declaration().constructor, kPsMsgLocalClassInitMethod);
+    if (m_classData->Declaration().destructor)
+        Report(m_classData->Declaration().destructor, kPsMsgCleanupMethod);
     if (hasStruct) {
         const bool assigned = WriteAttributeAssignments(m_class, m_sections[2], 0);
         if (local && assigned) Report(m_class, kPsMsgLocalClassAttr);

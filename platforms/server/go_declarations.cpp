@@ -183,8 +183,9 @@ void CPSGoClassGenerator::DeclareVariable(CPrgElement* variable, CGenCodeWriter&
         const CPrgElementCompilingData* data = Data(variable);
         const WCHAR* value = variable->GetValueText();
         CWString scratch;
-        if (data && data->relatedElement && data->relatedElement->GetKind() == kPrgKindConstant) {
-            initial.Assign(StaticMemberName(data->relatedElement, scratch));
+        if (data && data->Declaration().relatedElement &&
+            data->Declaration().relatedElement->GetKind() == kPrgKindConstant) {
+            initial.Assign(StaticMemberName(data->Declaration().relatedElement, scratch));
         } else if (*value) {
             if (data && (data->flags2 & PECD2_EMBEDDED_VALUE_TEXT)) {
                 initial.Assign(value);

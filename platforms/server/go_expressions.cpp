@@ -2,6 +2,7 @@
 // members, parameters and statics, the conversions Go's typing asks for and embedded Go templates.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/bracket_group.h"
 #include "base/lang_table.h"
@@ -146,46 +147,56 @@ void AppendGoToken(CWString& out, const WCHAR* token) {
 
 namespace {
 
+// The basic type the keyword table names for an operand of the keyword, or -1: read once per row and
+// operand, since every operand of every statement asks.
+int TableOperandBasicType(int keyword, std::int64_t index) {
+    static const std::vector<std::vector<int>> types = [] {
+        std::vector<std::vector<int>> rows(kLangTableSize);
+        for (int k = 0; k < kLangTableSize; ++k)
+            for (std::int64_t i = 0; i < KeywordInfoTable[k].operandCount; ++i) {
+                const WCHAR* typeName = KeywordInfoTable[k].operands[i].typeName;
+                const KEYWORD_INFO* named =
+                    typeName && *typeName ? LookupLangTableEntryByName(typeName, nullptr) : nullptr;
+                rows[k].push_back(named && named->id <= kLangIdLastBasicType ? named->id : -1);
+            }
+        return rows;
+    }();
+    const std::vector<int>& row = types[keyword];
+    return index >= 0 && index < static_cast<std::int64_t>(row.size()) ? row[index] : -1;
+}
+
 // The type an operand must have in Go, or none.
 CDataTypeRef ExpectedOperandType(const CPrgElement* element) {
     const CPrgElement* parent = OperandParent(element);
     if (!parent || IsTypeReference(element) || IsNullKeyword(element)) return {};
     const CPrgElementCompilingData* data = Data(element);
     if (data && data->boundParameter) {
-        const CDataTypeRef type = TypeOf(data->boundParameter);
+        const CDataTypeRef& type = TypeOf(data->boundParameter);
         if (type.basicTypeId >= kLangIdFirstTemplateType && type.basicTypeId <= 17) return {};
         return type;
     }
-    const std::int64_t index = OperandIndex(element);
-    const std::int64_t count = OperandCount(parent);
     const int keyword = Keyword(parent);
-    if (keyword == 26 || keyword == 41) return index == 1 ? TypeOf(Operand(parent, 0)) : CDataTypeRef{};
+    if (keyword == 26 || keyword == 41)
+        return OperandIndex(element) == 1 ? TypeOf(Operand(parent, 0)) : CDataTypeRef{};
     if ((keyword >= 27 && keyword <= 31) || (keyword >= 51 && keyword <= 53)) {
-        for (std::int64_t i = 0; i < count; ++i)
+        for (std::int64_t i = 0, count = OperandCount(parent); i < count; ++i)
             if (!IsPlainNumeric(TypeOf(Operand(parent, i)))) return {};
         return TypeOf(parent);
     }
     if ((keyword >= 32 && keyword <= 35) || keyword == 37 || keyword == 38) {
-        if (count != 2) return {};
-        const CDataTypeRef a = TypeOf(Operand(parent, 0));
-        const CDataTypeRef b = TypeOf(Operand(parent, 1));
+        if (OperandCount(parent) != 2) return {};
+        const CDataTypeRef& a = TypeOf(Operand(parent, 0));
+        const CDataTypeRef& b = TypeOf(Operand(parent, 1));
         return IsPlainNumeric(a) && IsPlainNumeric(b) ? Wider(a, b) : CDataTypeRef{};
     }
     if (keyword == 48) {
         const CPrgElement* method = element->GetOwnerMethod(false);
         return method ? TypeOf(method) : CDataTypeRef{};
     }
-    if (keyword >= 0 && keyword < kLangTableSize && index < KeywordInfoTable[keyword].operandCount) {
-        const WCHAR* typeName = KeywordInfoTable[keyword].operands[index].typeName;
-        const KEYWORD_INFO* named =
-            typeName && *typeName ? LookupLangTableEntryByName(typeName, nullptr) : nullptr;
-        if (named && named->id <= kLangIdLastBasicType) {
-            CDataTypeRef type;
-            type.basicTypeId = named->id;
-            return type;
-        }
-    }
-    return {};
+    if (keyword < 0 || keyword >= kLangTableSize) return {};
+    CDataTypeRef type;
+    type.basicTypeId = TableOperandBasicType(keyword, OperandIndex(element));
+    return type.basicTypeId >= 0 ? type : CDataTypeRef{};
 }
 
 }  // namespace
@@ -491,9 +502,10 @@ void GoExpressionWriter::Call(CPrgElement* method) {
 void GoExpressionWriter::Name() {
     const CPrgElementCompilingData* data = Data(e);
     const CPrgElement* access = OperandParent(e);
-    const bool inAccess = IsInMemberAccess(e);
-    const bool isObject = inAccess && OperandIndex(e) == 0;
-    const bool selected = inAccess && OperandIndex(e) > 0;
+    const bool inAccess = access && Keyword(access) == 23 && OperandCount(access) >= 2;
+    const std::int64_t index = inAccess ? OperandIndex(e) : -1;
+    const bool isObject = inAccess && index == 0;
+    const bool selected = inAccess && index > 0;
     const int keyword = Keyword(e);
     CWString text;
     if (IsTypeReference(e)) {
@@ -514,7 +526,7 @@ void GoExpressionWriter::Name() {
             g.TypeText(!noPointer, type, !inAccess, false, text);
         }
     } else if (keyword == 18 || keyword == 20 || keyword == 21 || keyword == 22) {
-        text.Assign(GoVocabularyTable[keyword].text);
+        return AppendGoToken(out, GoVocabularyTable[keyword].text);
     } else if (keyword == 19) {
         if (g.m_baseFieldName.empty())
             g.Report(e, kPsMsgNoParentObject, g.m_class ? g.m_class->GetName() : kEmptyText);
@@ -522,23 +534,30 @@ void GoExpressionWriter::Name() {
             text.Format(u"pobjThis.%s", g.m_baseFieldName.c_str());
     } else if (CPrgElement* referenced = Resolved(e)) {
         CWString name;
-        g.StaticMemberName(referenced, name);
-        const WCHAR* own = name.IsEmpty() ? GoOutName(referenced) : name.GetText();
+        const WCHAR* own = g.StaticMemberName(referenced, name);
         const bool dynamicMember = referenced->GetOwnerClass() && !referenced->IsStatic() &&
                                    ((referenced->GetKind() == kPrgKindVariable &&
                                      referenced->GetMemberCategory() == kPrgCatMemberVariable) ||
                                     referenced->GetKind() == kPrgKindMethod);
+        const bool localMemberUse = !inAccess && IsLocalClassMember(referenced) && !TargetOfAssignment(e);
+        const CPrgElement* bound = data ? data->boundParameter : nullptr;
+        const bool dereferenced = IsPointerParameter(referenced) && !IsPointerParameter(bound);
+        if (!localMemberUse && !dereferenced) {
+            // Most names: the output name as it is, after "pobjThis." for a member of the object.
+            if (!(dynamicMember && !selected)) return AppendGoToken(out, own);
+            AppendGoToken(out, u"pobjThis.");
+            return out.Append(own);
+        }
         if (dynamicMember && !selected)
             text.Format(u"pobjThis.%s", own);
         else
             text.Assign(own);
-        if (!inAccess && IsLocalClassMember(referenced)) {
+        if (localMemberUse) {
             const CPrgElement* parent = OperandParent(e);
             const bool indexed = parent && Keyword(parent) == 24 && OperandIndex(e) == 0;
-            if (!TargetOfAssignment(e)) LocalMemberUse(text, referenced, indexed);
+            LocalMemberUse(text, referenced, indexed);
         }
-        const CPrgElement* bound = data ? data->boundParameter : nullptr;
-        if (IsPointerParameter(referenced) && !IsPointerParameter(bound)) {
+        if (dereferenced) {
             const int parentKeyword = access ? Keyword(access) : -1;
             CWString deref;
             deref.Format(parentKeyword == 23 || parentKeyword == 24 ? u"(*%s)" : u"*%s", text.GetText());
@@ -546,12 +565,10 @@ void GoExpressionWriter::Name() {
         }
     } else if (IsConstantLiteral(e) && TypeOf(e).dimensionCount == 0) {
         const int basic = TypeOf(e).basicTypeId;
-        if (basic >= 0)
-            g.CheckNumericLiteral(e->GetName(), basic, e, text);
-        else
-            text.Assign(e->GetName());
+        if (basic < 0) return AppendGoToken(out, e->GetName());
+        g.CheckNumericLiteral(e->GetName(), basic, e, text);
     } else {
-        text.Assign(e->GetName());
+        return AppendGoToken(out, e->GetName());
     }
     AppendGoToken(out, text.GetText());
 }
@@ -628,7 +645,9 @@ void CPSGoClassGenerator::TranslateExpression(CPrgElement* element, CWString& ou
     } else if (data && (data->flags & PECD_EMBEDDED_CALL)) {
         // The front end leaves an embedded method's expanded code as the call's text and the method
         // in the second related element.
-        writer.Template(element->GetName(), data->relatedElement2 ? data->relatedElement2 : referenced);
+        writer.Template(element->GetName(), data->Declaration().relatedElement2
+                                                ? data->Declaration().relatedElement2
+                                                : referenced);
     } else if (keyword >= 0 && keyword < kGoVocabularySize && GoVocabularyTable[keyword].precedence >= 0 &&
                !(keyword >= 18 && keyword <= 22)) {
         if (FitsKeywordOperands(keyword, OperandCount(element))) writer.Operator(keyword);

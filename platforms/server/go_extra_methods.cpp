@@ -71,7 +71,7 @@ std::int64_t ScanExtraMethods(const CPrgElementGroup& members, std::int64_t star
     CWString code;
     if (start >= members.GetCount() || !GetEmbeddedLineText(members.GetAt(start), code)) return start + 1;
     CPrgElementCompilingData* data = classElement->GetCompilingData();
-    const bool local = data && data->aliasCategory == kAliasCategoryProgramNative;
+    const bool local = data && data->Declaration().aliasCategory == kAliasCategoryProgramNative;
     int depth = 0;
     std::int64_t index = start;
     for (; index < members.GetCount() && members.GetAt(index)->GetKind() == kPrgKindTextLine; ++index) {

@@ -2,6 +2,7 @@
 // keyword statements (loops, conditions, assertions, event hooking) and the discarding of unused locals.
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "base/name_rules.h"
 #include "model/gen_code_emit.h"
@@ -16,47 +17,54 @@ namespace {
 
 constexpr WCHAR kNothing[] = u"@none";
 
+bool IsLineBlank(WCHAR c) { return c == u' ' || c == u'\t'; }
+
 const WCHAR* SkipBlanks(const WCHAR* p) {
-    while (*p == u' ' || *p == u'\t') ++p;
+    while (IsLineBlank(*p)) ++p;
     return p;
+}
+
+std::u16string_view SkipBlanks(std::u16string_view text) {
+    while (!text.empty() && IsLineBlank(text.front())) text.remove_prefix(1);
+    return text;
 }
 
 // The line after blanks and one leading "}" with the blanks after it.
-const WCHAR* LineBody(const WCHAR* line) {
-    const WCHAR* p = SkipBlanks(line);
-    if (*p == u'}') p = SkipBlanks(p + 1);
-    return p;
+std::u16string_view LineBody(std::u16string_view line) {
+    line = SkipBlanks(line);
+    if (!line.empty() && line.front() == u'}') line = SkipBlanks(line.substr(1));
+    return line;
 }
 
-std::u16string FirstWord(const WCHAR* p) {
-    const WCHAR* end = p;
-    while (IsIdentifierChar(*end)) ++end;
-    return std::u16string(p, end);
+std::u16string_view FirstWord(std::u16string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && IsIdentifierChar(text[end])) ++end;
+    return text.substr(0, end);
 }
 
-bool IsBlockWord(const std::u16string& word) {
+bool IsBlockWord(std::u16string_view word) {
     return word == u"if" || word == u"for" || word == u"switch" || word == u"select" || word == u"else";
 }
 
 // The line ends with ")" whose matching "(" follows the word "func".
-bool EndsWithFuncParameters(const std::u16string& line) {
+bool EndsWithFuncParameters(std::u16string_view line) {
     std::size_t end = line.find_last_not_of(u" \t");
-    if (end == std::u16string::npos || line[end] != u')') return false;
+    if (end == std::u16string_view::npos || line[end] != u')') return false;
     int depth = 0;
     for (std::size_t i = end + 1; i-- > 0;) {
         if (line[i] == u')') ++depth;
         if (line[i] == u'(' && --depth == 0) {
             std::size_t wordEnd = line.find_last_not_of(u" \t", i == 0 ? 0 : i - 1);
-            return i > 0 && wordEnd != std::u16string::npos && wordEnd >= 3 &&
+            return i > 0 && wordEnd != std::u16string_view::npos && wordEnd >= 3 &&
                    line.compare(wordEnd - 3, 4, u"func") == 0;
         }
     }
     return false;
 }
 
-std::u16string LastWord(const std::u16string& line) {
+std::u16string_view LastWord(std::u16string_view line) {
     std::size_t end = line.find_last_not_of(u" \t");
-    if (end == std::u16string::npos) return {};
+    if (end == std::u16string_view::npos) return {};
     std::size_t start = end + 1;
     while (start > 0 && IsIdentifierChar(line[start - 1])) --start;
     return line.substr(start, end + 1 - start);
@@ -99,7 +107,7 @@ bool DerivesFrom(const CPrgElement* cls, const CPrgElement* base) {
     for (int depth = 0; cls && depth < 256; ++depth) {
         if (cls == base) return true;
         const CPrgElementCompilingData* data = Data(cls);
-        cls = data ? data->baseClass : nullptr;
+        cls = data ? data->Declaration().baseClass : nullptr;
     }
     return false;
 }
@@ -117,7 +125,8 @@ bool IsEventDefinition(const CPrgElement* element) {
 // ("class_event") names in the class or its bases.
 const CPrgElement* HandledEvent(const CPrgElement* receiver, const CPrgElement* cls) {
     const CPrgElementCompilingData* data = Data(receiver);
-    if (data && IsEventDefinition(data->relatedElement)) return data->relatedElement;
+    if (data && IsEventDefinition(data->Declaration().relatedElement))
+        return data->Declaration().relatedElement;
     const std::u16string name = receiver->GetName();
     const std::u16string prefix = std::u16string(cls->GetName()) + u"_";
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return nullptr;
@@ -128,7 +137,7 @@ const CPrgElement* HandledEvent(const CPrgElement* receiver, const CPrgElement* 
             const CPrgElement* member = members->GetAt(i);
             if (IsEventDefinition(member) && event == member->GetName()) return member;
         }
-        cls = Data(cls) ? Data(cls)->baseClass : nullptr;
+        cls = Data(cls) ? Data(cls)->Declaration().baseClass : nullptr;
     }
     return nullptr;
 }
@@ -138,14 +147,13 @@ const CPrgElement* HandledEvent(const CPrgElement* receiver, const CPrgElement* 
 bool ShouldJoinOpener(const CGenCodeWriter& writer, const WCHAR* statementLine, const WCHAR* opener) {
     if (!opener || !*opener || *SkipBlanks(opener + 1)) return false;
     if (opener[0] == u'{' && statementLine && IsBlockWord(FirstWord(LineBody(statementLine)))) return true;
-    const CWString last = writer.GetLastLine();
-    const std::u16string body = LineBody(last.GetText());
-    const std::u16string word = FirstWord(body.c_str());
+    const std::u16string_view body = LineBody(writer.GetLastLine());
+    const std::u16string_view word = FirstWord(body);
     if (opener[0] == u'(')
         return (word == u"import" || word == u"var" || word == u"const" || word == u"type") &&
-               *SkipBlanks(body.c_str() + word.size()) == 0;
+               SkipBlanks(body.substr(word.size())).empty();
     if (opener[0] != u'{') return false;
-    const std::u16string lastWord = LastWord(body);
+    const std::u16string_view lastWord = LastWord(body);
     return IsBlockWord(word) || EndsWithFuncParameters(body) || lastWord == u"interface" ||
            lastWord == u"struct";
 }
@@ -208,15 +216,15 @@ void CPSGoClassGenerator::GenerateBlock(CPrgElement* element, const WCHAR* lineT
 
 void CPSGoClassGenerator::GenerateStatementLine(CPrgElement* statement, CGenCodeWriter& writer,
                                                 std::int64_t indent, CGenCodeWriter& fileWriter) {
-    CWString line;
-    line.SetStep(1024);
+    if (m_lineTexts.size() == m_lineDepth) m_lineTexts.emplace_back().SetStep(1024);
+    CWString& line = m_lineTexts[m_lineDepth++];
+    line.EmptyKeepingBlock();
     TranslateOperand(statement, line, false, true);
     if (!line.IsEmpty()) {
-        const CWString last = writer.GetLastLine();
         const WCHAR* text = line.GetText();
         const bool isElse =
             std::u16string_view(text).substr(0, 4) == u"else" && (text[4] == u' ' || !text[4]);
-        if (isElse && last.EndsWithChar(u'}')) {
+        if (isElse && writer.GetLastLine().ends_with(u'}')) {
             const GenCodeLineEntry mark = GetElementSourceMark(statement);
             writer.AppendToLastLine(&mark, text);
         } else {
@@ -224,6 +232,7 @@ void CPSGoClassGenerator::GenerateStatementLine(CPrgElement* statement, CGenCode
         }
     }
     GenerateBlock(statement, line.GetText(), writer, indent, fileWriter);
+    --m_lineDepth;
 }
 
 void CPSGoClassGenerator::WriteKeywordStatement(CPrgElement* statement, int keyword, CWString& out) {
@@ -290,22 +299,29 @@ void CPSGoClassGenerator::WriteCountedLoop(CPrgElement* statement, CWString& out
     TranslateOperand(Operand(statement, 0), start, false, true);
     CWString end;
     TranslateOperand(Operand(statement, 1), end, false, true);
-    auto wrapped = [](const CWString& text, bool wrap) {
-        CWString result;
-        result.Format(wrap ? u"(%s)" : u"%s", text.GetText());
-        return result;
+    // "for i = from; i < to; i++", the bounds in parentheses where their operators bind more loosely.
+    auto append = [&out](const CWString& text) { out.AppendN(text.GetText(), text.GetLength()); };
+    auto appendBound = [&](const CWString& text, bool wrap) {
+        if (wrap) out.AddChar(u'(');
+        append(text);
+        if (wrap) out.AddChar(u')');
     };
-    const CWString from = wrapped(start, PrecedenceOf(Operand(statement, 0)) >= 8);
-    const CWString to = wrapped(end, PrecedenceOf(Operand(statement, 1)) >= 5);
-    CWString stepping;
+    out.Append(u"for ");
+    append(name);
+    out.Append(u" = ");
+    appendBound(start, PrecedenceOf(Operand(statement, 0)) >= 8);
+    out.Append(u"; ");
+    append(name);
+    out.Append(step > 0 ? u" < " : u" > ");
+    appendBound(end, PrecedenceOf(Operand(statement, 1)) >= 5);
+    out.Append(u"; ");
+    append(name);
     if (step == 1)
-        stepping.Assign(u"++");
+        out.Append(u"++");
     else if (step == -1)
-        stepping.Assign(u"--");
+        out.Append(u"--");
     else
-        stepping.Format(step > 0 ? u" += %I64d" : u" -= %I64d", step > 0 ? step : -step);
-    out.AppendFormat(u"for %s = %s; %s%s%s; %s%s", name.GetText(), from.GetText(), name.GetText(),
-                     step > 0 ? u" < " : u" > ", to.GetText(), name.GetText(), stepping.GetText());
+        out.AppendFormat(step > 0 ? u" += %I64d" : u" -= %I64d", step > 0 ? step : -step);
 }
 
 void CPSGoClassGenerator::WriteHookStatement(CPrgElement* statement, int keyword, CWString& out) {

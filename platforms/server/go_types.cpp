@@ -23,7 +23,7 @@ const CPrgElementCompilingData* DataOf(const CPrgElement* element) {
 
 int CategoryOf(const CPrgElement* classElement) {
     const CPrgElementCompilingData* data = DataOf(classElement);
-    return data ? data->aliasCategory : 0;
+    return data ? data->Declaration().aliasCategory : 0;
 }
 
 const WCHAR* PackageOutName(const CPrgElement* element) {
@@ -57,7 +57,7 @@ bool ReadCharacterLiteral(const WCHAR* text, std::int64_t& value) {
 
 const WCHAR* GoOutName(const CPrgElement* element) {
     const CPrgElementCompilingData* data = DataOf(element);
-    return data ? data->outName.GetText() : kEmptyText;
+    return data ? data->Declaration().outName.GetText() : kEmptyText;
 }
 
 const WCHAR* GoEventFieldName(const CPrgElement* eventMethod, CWString& out) {

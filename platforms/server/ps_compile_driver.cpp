@@ -55,9 +55,9 @@ const WCHAR* AltOutName(const CPrgElement* element) {
 // Whether a base class of the class, at any depth, carries the alias.
 bool DerivesFromAlias(const CPrgElement* cls, const WCHAR* alias) {
     std::vector<const CPrgElement*> seen{cls};
-    for (const CPrgElementCompilingData* data = cls->GetCompilingData(); data && data->baseClass;
-         data = data->baseClass->GetCompilingData()) {
-        const CPrgElement* base = data->baseClass;
+    for (const CPrgElementCompilingData* data = cls->GetCompilingData();
+         data && data->Declaration().baseClass; data = data->Declaration().baseClass->GetCompilingData()) {
+        const CPrgElement* base = data->Declaration().baseClass;
         if (std::find(seen.begin(), seen.end(), base) != seen.end()) return false;
         if (std::u16string_view(AltOutName(base)) == alias) return true;
         seen.push_back(base);

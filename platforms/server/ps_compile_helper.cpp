@@ -84,7 +84,7 @@ const WCHAR* CPSCompiler::GetNativeTypeName(int basicTypeId, const WCHAR* classN
         return out.GetText();
     }
     const CPrgElementCompilingData* data = classElement->GetCompilingData();
-    const int category = data ? data->aliasCategory : 0;
+    const int category = data ? data->Declaration().aliasCategory : 0;
     // Native classes and structures are held by pointer unless the caller asks for the bare name.
     if (stripPointer || (category != kAliasCategoryNativeClass && category != kAliasCategoryNativeStruct))
         return name;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,4 +129,8 @@ private:
     std::u16string m_baseFieldName;
     CWString m_discardLeft;
     CWString m_discardRight;
+    // The texts of the statement lines being written, one per depth of nested blocks: kept from one
+    // statement to the next, so that a line is written into the buffer the last one of its depth grew.
+    std::deque<CWString> m_lineTexts;
+    std::size_t m_lineDepth = 0;
 };

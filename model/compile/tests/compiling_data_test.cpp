@@ -21,25 +21,26 @@ void ExpectInitial(const CPrgElementCompilingData& data) {
     EXPECT_EQ(data.flags, 0u);
     EXPECT_EQ(data.flags2, 0u);
     EXPECT_TRUE(data.dataType.IsNone());
-    EXPECT_TRUE(data.outName.IsEmpty());
-    EXPECT_EQ(data.outNameHash, 0u);
+    EXPECT_TRUE(data.Declaration().outName.IsEmpty());
+    EXPECT_EQ(data.Declaration().outNameHash, 0u);
     EXPECT_EQ(data.sourceElement, nullptr);
     EXPECT_EQ(data.Extension().extProperties.GetStore()->GetCount(), 0);
-    EXPECT_EQ(data.aliasCategory, -1);
-    EXPECT_EQ(data.valueRangeMin, std::numeric_limits<std::int64_t>::min());
-    EXPECT_EQ(data.valueRangeMax, std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(data.constClassType, -1);
-    EXPECT_EQ(data.constClassLiteralType, -1);
+    EXPECT_EQ(data.Declaration().aliasCategory, -1);
+    EXPECT_EQ(data.Declaration().valueRangeMin, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(data.Declaration().valueRangeMax, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(data.Declaration().constClassType, -1);
+    EXPECT_EQ(data.Declaration().constClassLiteralType, -1);
     EXPECT_EQ(data.nodeId, -1);
-    EXPECT_EQ(data.matchingTypeIndex, -1);
-    EXPECT_EQ(data.requiredTypeMode, -1);
-    EXPECT_EQ(data.returnTypePosition, -1);
+    EXPECT_EQ(data.Declaration().matchingTypeIndex, -1);
+    EXPECT_EQ(data.Declaration().requiredTypeMode, -1);
+    EXPECT_EQ(data.Declaration().returnTypePosition, -1);
     EXPECT_EQ(data.Extension().dependencies.GetCount(), 0);
     EXPECT_EQ(data.Extension().nameList.GetCount(), 0);
     EXPECT_EQ(data.Extension().dependants.GetCount(), 0);
     EXPECT_EQ(data.resolvedElement, nullptr);
     EXPECT_EQ(data.GetAttachedObject(), nullptr);
     EXPECT_EQ(const_cast<CPrgElementCompilingData&>(data).FindExtension(), nullptr);
+    EXPECT_EQ(data.FindDeclaration(), nullptr);
 }
 
 TEST(ElementCompilingData, FreshDataHasTheInitialValues) {
@@ -62,8 +63,8 @@ TEST_P(ElementCompilingDataReset, ClearsEverythingAndKeepsTheBoundParameterWhenA
     data.dataType.dimensionCount = 1;
     data.SetOutName(u"rg_x");
     data.MakeExtension().extProperties.GetStore()->Set(u"k", u"v");
-    data.aliasCategory = 5;
-    data.valueRangeMin = 1;
+    data.MakeDeclaration().aliasCategory = 5;
+    data.MakeDeclaration().valueRangeMin = 1;
     data.nodeId = 23;
     data.MakeExtension().dependencies.Append(parameter);
     data.MakeExtension().nameList.Append(parameter);
@@ -100,6 +101,66 @@ TEST(ElementCompilingData, MakesItsListsOnlyForAWrite) {
     EXPECT_TRUE(data.Extension().altOutName.IsEmpty());
 }
 
+// The declaration part is made by the first write of one of its fields and by nothing else: a record
+// that is only read, or given an empty output name or no attached object, stays the size of a statement
+// node's. Each row writes one field and reads it back; the other fields keep their initial values.
+TEST(ElementCompilingData, MakesItsDeclarationPartOnlyForAWrite) {
+    auto* document = new CPrgDocData(kPrgDocKindText);
+    CPrgElement* cls = document->GetTopGroup().GetAt(1);
+    const struct {
+        const char* field;
+        void (*write)(CPrgDeclarationCompilingData& part, CPrgElement* element);
+        bool (*written)(const CPrgDeclarationCompilingData& part, const CPrgElement* element);
+    } rows[] = {
+        {"base class", [](auto& p, CPrgElement* e) { p.baseClass = e; },
+         [](const auto& p, const CPrgElement* e) { return p.baseClass == e; }},
+        {"related element 2", [](auto& p, CPrgElement* e) { p.relatedElement2 = e; },
+         [](const auto& p, const CPrgElement* e) { return p.relatedElement2 == e; }},
+        {"alias category", [](auto& p, CPrgElement*) { p.aliasCategory = kAliasCategoryNativeInteger; },
+         [](const auto& p, const CPrgElement*) { return p.aliasCategory == kAliasCategoryNativeInteger; }},
+        {"value range", [](auto& p, CPrgElement*) { p.valueRangeMin = 0; },
+         [](const auto& p, const CPrgElement*) { return p.valueRangeMin == 0; }},
+        {"working word", [](auto& p, CPrgElement*) { p.workingWords[0] |= 0x10; },
+         [](const auto& p, const CPrgElement*) { return p.workingWords[0] == 0x10; }},
+        {"return-type position", [](auto& p, CPrgElement*) { p.returnTypePosition = 2; },
+         [](const auto& p, const CPrgElement*) { return p.returnTypePosition == 2; }},
+    };
+    for (const auto& row : rows) {
+        CPrgElementCompilingData data;
+        data.SetOutName(u"");
+        data.SetAttachedObject(nullptr);
+        EXPECT_FALSE(row.written(data.Declaration(), cls)) << row.field;
+        EXPECT_EQ(data.FindDeclaration(), nullptr) << row.field;
+        row.write(data.MakeDeclaration(), cls);
+        ASSERT_NE(data.FindDeclaration(), nullptr) << row.field;
+        EXPECT_TRUE(row.written(data.Declaration(), cls)) << row.field;
+        EXPECT_EQ(data.Declaration().constClassType, -1) << row.field;
+        EXPECT_TRUE(data.Declaration().outName.IsEmpty()) << row.field;
+        data.Reset(false);
+        EXPECT_EQ(data.FindDeclaration(), nullptr) << row.field;
+        EXPECT_FALSE(row.written(data.Declaration(), cls)) << row.field;
+    }
+    document->Release();
+}
+
+// The attached object lives in the declaration part and goes with it: when the record is reset, when it
+// is destroyed, and when its element is.
+TEST(ElementCompilingData, AttachedObjectGoesWithTheDeclarationPart) {
+    int destroyed = 0;
+    CPrgElementCompilingData data;
+    data.SetAttachedObject(new CountedObject(&destroyed));
+    EXPECT_NE(data.FindDeclaration(), nullptr);
+    data.Reset(false);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(data.GetAttachedObject(), nullptr);
+    auto* document = new CPrgDocData(kPrgDocKindText);
+    auto* owned = new CPrgElementCompilingData;
+    owned->SetAttachedObject(new CountedObject(&destroyed));
+    document->GetTopGroup().GetAt(1)->SetCompilingData(owned);
+    document->Release();
+    EXPECT_EQ(destroyed, 2);
+}
+
 TEST(ElementCompilingData, OwnsItsAttachedObject) {
     int destroyed = 0;
     {
@@ -114,9 +175,9 @@ TEST(ElementCompilingData, OwnsItsAttachedObject) {
 TEST(ElementCompilingData, OutputNameKeepsItsHash) {
     CPrgElementCompilingData data;
     data.SetOutName(u"rg_甲");
-    EXPECT_EQ(data.outNameHash, HashWideText(u"rg_甲"));
+    EXPECT_EQ(data.Declaration().outNameHash, HashWideText(u"rg_甲"));
     data.SetOutName(u"");
-    EXPECT_EQ(data.outNameHash, 0u);
+    EXPECT_EQ(data.Declaration().outNameHash, 0u);
 }
 
 TEST(AttrCompilingData, CopiesTheBuilder) {
@@ -183,7 +244,7 @@ TEST(DataTypeRef, ValueTypesAndFixedArrays) {
         {Type(-1, {}, cls), 7, false, false, true}, {Type(-1, {2}, cls), 5, false, false, false},
     };
     for (const auto& c : cases) {
-        classData->aliasCategory = c.aliasCategory;
+        classData->MakeDeclaration().aliasCategory = c.aliasCategory;
         EXPECT_EQ(c.type.IsPlainValueType(), c.plain);
         EXPECT_EQ(c.type.IsIntegralValueType(), c.integral);
         EXPECT_EQ(c.type.IsNotFixedArray(), c.notFixed);

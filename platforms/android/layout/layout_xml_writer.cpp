@@ -121,7 +121,7 @@ bool WriteAttribute(CAndroidWinControl& control, const std::u16string& name, con
 
 bool IsLayoutBoundMember(const CPrgElement* member) {
     const CPrgElementCompilingData* data = member ? member->GetCompilingData() : nullptr;
-    return data && (data->workingWords[0] & kLayoutBoundMember) != 0;
+    return data && (data->Declaration().workingWords[0] & kLayoutBoundMember) != 0;
 }
 
 std::u16string LayoutFileName(const CPrgElement* windowClass) { return LowerAscii(OutNameOf(windowClass)) + u".xml"; }
@@ -167,7 +167,8 @@ bool PrepareLayoutControl(CAndroidWinControl& control, CPACompiler& compiler) {
 
 void MarkLayoutMembers(const CAndroidWinControl& control) {
     CPrgElementCompilingData* data = control.element ? control.element->GetCompilingData() : nullptr;
-    if (data && control.element->GetKind() != kPrgKindClass) data->workingWords[0] |= kLayoutBoundMember;
+    if (data && control.element->GetKind() != kPrgKindClass)
+        data->MakeDeclaration().workingWords[0] |= kLayoutBoundMember;
     for (const auto& child : control.children) MarkLayoutMembers(*child);
 }
 

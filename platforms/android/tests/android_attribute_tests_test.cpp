@@ -181,5 +181,5 @@ TEST(AndroidAttributeTests, TheFrontEndAcceptsAndroidAttributesWhereTheyMayStand
         if (std::u16string(top.GetAt(i)->GetName()) == u"窗口甲") window = top.GetAt(i);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->GetCompilingData(), nullptr);
-    EXPECT_EQ(std::u16string(window->GetCompilingData()->outName.GetText()), u"AndComActivity");
+    EXPECT_EQ(std::u16string(window->GetCompilingData()->Declaration().outName.GetText()), u"AndComActivity");
 }

@@ -197,7 +197,7 @@ TEST_F(GoGeneratorHelperModel, GetNativeTypeName) {
         {"native value", -1, u"Foo", false, true, 6, false, u"Foo"},
     };
     for (const auto& c : cases) {
-        cls->GetCompilingData()->aliasCategory = c.category;
+        cls->GetCompilingData()->MakeDeclaration().aliasCategory = c.category;
         CWString out;
         EXPECT_EQ(Text(compiler.GetNativeTypeName(c.basicType, c.className, c.asScope,
                                                   c.withClass ? cls : nullptr, c.stripPointer, out)),

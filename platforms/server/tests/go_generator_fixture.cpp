@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "model/prg_element.h"
 #include "platforms/server/go_name_tables.h"
@@ -75,19 +76,23 @@ std::u16string GoGeneratorProject::GenerateFile(CPrgDocData* document) {
         CPSGoClassGenerator generator(state, element);
         generator.GenerateClass(body);
     }
-    const std::u16string text = body.GetText().GetText();
-    std::u16string header = u"package " + PackageName(document) + u"\r\n\r\nimport (\r\n";
+    // The body is read where the writer holds it and copied once, behind the header.
+    const std::u16string_view text(body.GetText().GetText(),
+                                   static_cast<std::size_t>(body.GetText().GetLength()));
+    std::u16string file = u"package " + PackageName(document) + u"\r\n\r\nimport (\r\n";
     std::set<std::u16string> packages;
     for (std::int64_t i = 0; i < project.documents.GetCount(); ++i)
         packages.insert(PackageName(project.documents.GetAt(i).data));
     for (const std::u16string& package : packages)
-        if (package != PackageName(document) && text.find(package + u".") != std::u16string::npos)
-            header += u"    \"example.com/quarrdev/userprj/" + package + u"\"\r\n";
-    if (text.find(u"quarr.") != std::u16string::npos) header += u"    \"example.com/quarr\"\r\n";
+        if (package != PackageName(document) && text.find(package + u".") != std::u16string_view::npos)
+            file += u"    \"example.com/quarrdev/userprj/" + package + u"\"\r\n";
+    if (text.find(u"quarr.") != std::u16string_view::npos) file += u"    \"example.com/quarr\"\r\n";
     for (const auto& [path, alias] : imports.imports)
-        header += u"    " + (alias.empty() ? u"" : alias + u" ") + u"\"" + path + u"\"\r\n";
-    header += u")\r\n";
-    return header + text;
+        file += u"    " + (alias.empty() ? u"" : alias + u" ") + u"\"" + path + u"\"\r\n";
+    file += u")\r\n";
+    file.reserve(file.size() + text.size());
+    file += text;
+    return file;
 }
 
 std::vector<std::u16string> MessagesStartingWith(const CRecordingPSCompiler& helper,

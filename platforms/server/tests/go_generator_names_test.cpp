@@ -102,7 +102,7 @@ TEST_F(GoGeneratorNames, ArrayAndAliasTypeTexts) {
 
     view->GetCompilingData()->MakeExtension().altOutName.Assign(u"ui.CView");
     EXPECT_EQ(std::u16string(inUi.ClassTypeName(true, view, true, out)), u"*CView") << "own package dropped";
-    view->GetCompilingData()->aliasCategory = 6;
+    view->GetCompilingData()->MakeDeclaration().aliasCategory = 6;
     EXPECT_EQ(std::u16string(inUi.ClassTypeName(true, view, true, out)), u"CView")
         << "value types carry no pointer";
 
@@ -114,7 +114,7 @@ TEST_F(GoGeneratorNames, ArrayAndAliasTypeTexts) {
     Name(other->GetTopGroup().GetAt(0), u"app");
     Name(other->GetTopGroup().GetAt(1), u"Main");
     CPSGoClassGenerator inApp(state, other->GetTopGroup().GetAt(1));
-    view->GetCompilingData()->aliasCategory = 0;
+    view->GetCompilingData()->MakeDeclaration().aliasCategory = 0;
     EXPECT_EQ(std::u16string(inApp.ClassTypeName(true, view, true, out)), u"*ui.CView");
     EXPECT_EQ(std::u16string(inApp.ClassTypeName(true, foo, true, out)), u"*ui.Foo");
     EXPECT_EQ(std::u16string(inApp.TypeText(false, grid, true, false, out)), u"[][]*ui.Foo");

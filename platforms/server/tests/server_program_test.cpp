@@ -33,7 +33,7 @@ std::string ReadText(const fs::path& file) {
 
 // The alias text of the class or of one of its bases, the first that has one.
 std::u16string AliasInChain(const CPrgElement* cls) {
-    for (; cls && cls->GetCompilingData(); cls = cls->GetCompilingData()->baseClass)
+    for (; cls && cls->GetCompilingData(); cls = cls->GetCompilingData()->Declaration().baseClass)
         if (*cls->GetCompilingData()->GetAltOutName()) return cls->GetCompilingData()->GetAltOutName();
     return {};
 }
@@ -104,9 +104,10 @@ TEST_P(ServerProgramTest, CompilesWithTheClassLibraryAndRuns) {
     }
     EXPECT_EQ(project.helper.GetErrorCount(), 0) << "generating: " << messages;
     // The entry point names the startup class and method by their output names.
-    const std::u16string entry = u"quarr.Run((*" +
-                                 std::u16string(output.startupClass->GetCompilingData()->outName.GetText()) +
-                                 u")." + output.startupMethod->GetCompilingData()->outName.GetText() + u")";
+    const std::u16string entry =
+        u"quarr.Run((*" +
+        std::u16string(output.startupClass->GetCompilingData()->Declaration().outName.GetText()) + u")." +
+        output.startupMethod->GetCompilingData()->Declaration().outName.GetText() + u")";
     EXPECT_EQ(mainLines, u"func main() {\r\n    " + entry + u"\r\n}\r\n");
 
     // The standard packages the embedded code uses are imported as the build's import tool does it.

@@ -42,7 +42,7 @@ int CommandLineIndex(WinCommandStage stage, bool release) { return release ? sta
 // Whether the class or a base class up its chain has the output name.
 bool HasOutNameInChain(const CPrgElement* cls, const WCHAR* name) {
     std::vector<const CPrgElement*> seen;
-    for (; cls; cls = cls->GetCompilingData() ? cls->GetCompilingData()->baseClass : nullptr) {
+    for (; cls; cls = cls->GetCompilingData() ? cls->GetCompilingData()->Declaration().baseClass : nullptr) {
         for (const CPrgElement* visited : seen)
             if (visited == cls) return false;
         if (std::u16string_view(OutNameOf(cls)) == name) return true;

@@ -71,7 +71,7 @@ bool CPWCompiler::IsPlatformMarkedClass(const CPrgElement* classElement) {
             break;
         }
         const CPrgElementCompilingData* data = cls->GetCompilingData();
-        cls = data ? data->baseClass : nullptr;
+        cls = data ? data->Declaration().baseClass : nullptr;
     }
     return false;
 }

@@ -34,7 +34,8 @@ std::int64_t ScanEmbeddedDeclarations(CPrgElement* cls, const CPrgElementGroup& 
             if (outside && CountBlockMarker(piece, includeDepth, globalDepth)) continue;
             if (outside && includeDepth > 0 && globalDepth <= 0) {
                 const int hook = FindDeclaredHook(piece);
-                if (hook >= 0) cls->GetCompilingData()->workingWords[0] |= WinHookMark(hook);
+                if (hook >= 0)
+                    cls->GetCompilingData()->MakeDeclaration().workingWords[0] |= WinHookMark(hook);
             }
             ScanComments(piece, commentDepth);
         }
@@ -51,7 +52,7 @@ void CPWCompiler::ScanClass(CPrgElement* cls) {
         m_lists.exportedClasses.push_back(cls);
     if (!data->Extension().altOutName.IsEmpty()) {
         data->MakeExtension().altOutName.ReplaceAll(u".", u"::");
-        if (!IsRelease() && data->aliasCategory == 0 &&
+        if (!IsRelease() && data->Declaration().aliasCategory == 0 &&
             std::u16string_view(data->Extension().altOutName.GetText()) != kRootNativeName)
             m_lists.aliasClassNames.push_back(data->Extension().altOutName.GetText());
         return;

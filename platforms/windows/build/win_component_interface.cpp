@@ -305,8 +305,10 @@ CPrgElement* CPWCompiler::MakeInterfaceClass(CPrgDocData* interfaceDocument, CPr
     CopyElementForInterface(copy, cls);
     SetToComponent(copy, u"假");
     const CPrgElementCompilingData* data = cls->GetCompilingData();
-    if (data && data->baseClass && (Flags2(data->baseClass) & PECD2_LIBRARY_CLASS)) copy->SetValueText(u"");
-    const bool constantClass = data && data->aliasCategory == kAliasCategoryConstantClass;
+    if (data && data->Declaration().baseClass &&
+        (Flags2(data->Declaration().baseClass) & PECD2_LIBRARY_CLASS))
+        copy->SetValueText(u"");
+    const bool constantClass = data && data->Declaration().aliasCategory == kAliasCategoryConstantClass;
     const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);
     for (std::int64_t i = 0; members && i < members->GetCount(); ++i) {
         const CPrgElement* member = members->GetAt(i);

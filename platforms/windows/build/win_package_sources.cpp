@@ -35,11 +35,11 @@ constexpr WCHAR kContainerClass[] = u"CQuarrWinContainer";
 bool IsLaidOutContainerClass(const CPrgElement* cls) {
     if (!cls->HasAttribute(kLayoutAttribute)) return false;
     const CPrgElementCompilingData* data = cls->GetCompilingData();
-    const CPrgElement* base = data ? data->baseClass : nullptr;
+    const CPrgElement* base = data ? data->Declaration().baseClass : nullptr;
     for (int steps = 0; base && base != cls && steps < 4096; ++steps) {
         if (std::u16string_view(OutNameOf(base)) == kContainerClass) return true;
         const CPrgElementCompilingData* baseData = base->GetCompilingData();
-        base = baseData ? baseData->baseClass : nullptr;
+        base = baseData ? baseData->Declaration().baseClass : nullptr;
     }
     return false;
 }

@@ -68,7 +68,9 @@ constexpr std::uint64_t kImportExportFlags =
 
 bool IsContainerKind(int kind) { return kind == kPrgKindPackage || kind == kPrgKindClass || kind == kPrgKindMethod; }
 
-std::uint64_t& BuildFlags(CPrgElement* element) { return element->GetCompilingData()->workingWords[0]; }
+std::uint64_t& BuildFlags(CPrgElement* element) {
+    return element->GetCompilingData()->MakeDeclaration().workingWords[0];
+}
 
 // The value as a list item source: trimmed and, when quoted, unquoted with its escapes resolved.
 std::u16string AttributeValue(const CPrgAttribute& attribute) {
@@ -241,11 +243,13 @@ bool CPWCompiler::ProcessPlatformAttribute(CPrgElement* element, CPrgAttribute& 
 
 bool CPWCompiler::IsValidLayoutPlace(const CPrgElement* element) const {
     const CPrgElementCompilingData* data = element->GetCompilingData();
-    if (element->GetKind() == kPrgKindClass) return IsKindOfRuntimeClass(data->baseClass, kRtWinContainer);
+    if (element->GetKind() == kPrgKindClass)
+        return IsKindOfRuntimeClass(data->Declaration().baseClass, kRtWinContainer);
     if (element->GetKind() != kPrgKindVariable || element->IsParameter()) return false;
     const CPrgElement* owner = element->GetOwnerClass();
-    return owner && IsOfRuntimeClassType(element, kRtWinControl) && !IsOfRuntimeClassType(element, kRtWinForm) &&
-           IsKindOfRuntimeClass(owner->GetCompilingData()->baseClass, kRtWinContainer);
+    return owner && IsOfRuntimeClassType(element, kRtWinControl) &&
+           !IsOfRuntimeClassType(element, kRtWinForm) &&
+           IsKindOfRuntimeClass(owner->GetCompilingData()->Declaration().baseClass, kRtWinContainer);
 }
 
 void CPWCompiler::CollectListItem(CPrgElement* element, int id, const std::u16string& item, std::int32_t order) {

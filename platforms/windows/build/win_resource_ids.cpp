@@ -45,7 +45,7 @@ int FindResourceClass(const CPrgElement* cls, const CPrgElement*& found) {
             found = cls;
             return name == RuntimeNameTable[kRtWinStrRes].text ? 1 : 2;
         }
-        cls = cls->GetCompilingData() ? cls->GetCompilingData()->baseClass : nullptr;
+        cls = cls->GetCompilingData() ? cls->GetCompilingData()->Declaration().baseClass : nullptr;
     }
     return 0;
 }
@@ -58,7 +58,7 @@ std::u16string ResourceTypeOf(const CPrgElement* cls, const CPrgElement* resourc
             if (!type.empty()) return type;
         }
         if (cls == resourceClass) break;
-        cls = cls->GetCompilingData() ? cls->GetCompilingData()->baseClass : nullptr;
+        cls = cls->GetCompilingData() ? cls->GetCompilingData()->Declaration().baseClass : nullptr;
     }
     return kDefaultResourceType;
 }

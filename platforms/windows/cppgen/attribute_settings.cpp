@@ -49,7 +49,7 @@ const CPrgElement* SourceClassOf(const CPrgElement* receiver) {
 
 const CPrgElement* HandledEvent(const CPrgElement* receiver) {
     const CPrgElementCompilingData* data = Data(receiver);
-    return data ? data->relatedElement2 : nullptr;
+    return data ? data->Declaration().relatedElement2 : nullptr;
 }
 
 }  // namespace

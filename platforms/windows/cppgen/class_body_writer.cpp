@@ -99,7 +99,9 @@ void CClassGenContext::WriteComponentCreator(std::u16string& includeText) {
     CWString suffix;
     suffix.Format(u"@@sn<current_class> (%s ())", call.c_str());
     m_interfaceClass->AddAttribute(kWinAttrSuffixText.text, u"")->SetValueQuoted(suffix.GetText());
-    const CPrgElementCompilingData* baseData = m_classData->baseClass ? m_classData->baseClass->GetCompilingData() : nullptr;
+    const CPrgElementCompilingData* baseData = m_classData->Declaration().baseClass
+                                                   ? m_classData->Declaration().baseClass->GetCompilingData()
+                                                   : nullptr;
     if (baseData && (baseData->flags2 & PECD2_COMPONENT_EXPORT)) {
         includeText += u"inline_ @sn<current_class> (CQuarrObject* pQuarrComObject) : @sn<base_class> "
                        u"(pQuarrComObject) { _QuarrObjectInitMembers (); }\r\n";
@@ -129,7 +131,8 @@ void CClassGenContext::WriteConstruction(CGenCodeWriter& source, const std::u16s
     init.AppendWriter(m_defSections[1], 4);
     if (HasWinHook(m_class, kHookInitExtra)) EmitCppLinesF(init, m_class, u"    %s ();", HookName(kHookInitExtra));
     init.AppendWriter(m_defSections[2], 4);
-    if (m_classData->constructor) EmitCppLinesF(init, m_class, u"    %s ();", OutNameOf(m_classData->constructor));
+    if (m_classData->Declaration().constructor)
+        EmitCppLinesF(init, m_class, u"    %s ();", OutNameOf(m_classData->Declaration().constructor));
     init.AppendWriter(m_defSections[8], 4);
     const std::u16string suffix = ReplaceAll(constructorSuffix, kCurrentClassMarker, m_className);
     if (init.GetLineCount() > 0) {
@@ -202,8 +205,8 @@ void CClassGenContext::WriteComponentCompareAndCopy(std::u16string& includeText)
 void CClassGenContext::WriteDestructor(CGenCodeWriter& source) {
     const bool beforeCleanup = HasWinHook(m_class, kHookBeforeCleanup);
     const bool cleanupExtra = HasWinHook(m_class, kHookCleanupExtra);
-    if (m_eventPointerName.empty() && !m_classData->destructor && !beforeCleanup && !cleanupExtra &&
-        m_defSections[5].GetLineCount() == 0)
+    if (m_eventPointerName.empty() && !m_classData->Declaration().destructor && !beforeCleanup &&
+        !cleanupExtra && m_defSections[5].GetLineCount() == 0)
         return;
     const WCHAR* name = m_className.c_str();
     EmitCppLinesF(m_declSections[1], m_class, u"virtual ~%s ();", name);
@@ -216,7 +219,8 @@ void CClassGenContext::WriteDestructor(CGenCodeWriter& source) {
     EmitCppLines(source, m_class, 0, u"    OnBeforeObjectCleanup ();");
     if (!m_eventPointerName.empty())
         EmitIndentedCppLinesF(source, m_class, 4, u"%s->ReleasePointer ();", m_eventPointerName.c_str());
-    if (m_classData->destructor) EmitCppLinesF(source, m_class, u"    %s ();", OutNameOf(m_classData->destructor));
+    if (m_classData->Declaration().destructor)
+        EmitCppLinesF(source, m_class, u"    %s ();", OutNameOf(m_classData->Declaration().destructor));
     if (cleanupExtra) EmitCppLinesF(source, m_class, u"    %s ();", HookName(kHookCleanupExtra));
     source.AppendWriter(m_defSections[5], 4);
     EmitCppLines(source, m_class, 0, u"}");

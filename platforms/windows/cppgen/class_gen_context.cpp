@@ -40,7 +40,7 @@ CClassGenContext::CClassGenContext(const CPrgDocDataGroupEntry& document, CPWCom
       m_compiler(compiler),
       m_class(classElement),
       m_classData(classElement->GetCompilingData()),
-      m_className(m_classData ? m_classData->outName.GetText() : u""),
+      m_className(m_classData ? m_classData->Declaration().outName.GetText() : u""),
       m_package(classElement->GetDocPackageElement()),
       m_namespace(namespaceName),
       m_sourceFolder(sourceFolder),
@@ -50,7 +50,7 @@ CClassGenContext::CClassGenContext(const CPrgDocDataGroupEntry& document, CPWCom
       m_staticData(staticData) {}
 
 void CClassGenContext::GenerateClass(CGenCodeWriter& source) {
-    if (m_classData && m_classData->aliasCategory == kAliasCategoryProgramNative) {
+    if (m_classData && m_classData->Declaration().aliasCategory == kAliasCategoryProgramNative) {
         OutputCatalogueMessage(&m_compiler, m_class, kPwMsgNativeClassUnsupported);
         return;
     }
@@ -132,13 +132,13 @@ const WCHAR* CClassGenContext::GetMemberRefName(const CPrgElement* member, CWStr
     const CPrgElementCompilingData* data = member->GetCompilingData();
     const CPrgElement* owner = member->GetOwnerClass();
     if (!owner || owner == m_class) {
-        out.Assign(data ? data->outName.GetText() : kEmptyText);
+        out.Assign(data ? data->Declaration().outName.GetText() : kEmptyText);
         return out.GetText();
     }
     CWString scoped;
     out.Assign(GetScopedOutName(owner, m_class, u"::", false, scoped));
     out.Append(u"::");
-    out.Append(data ? data->outName.GetText() : kEmptyText);
+    out.Append(data ? data->Declaration().outName.GetText() : kEmptyText);
     return out.GetText();
 }
 
@@ -158,7 +158,7 @@ const WCHAR* CClassGenContext::BuildParamList(const CPrgElement* method, CWStrin
         out.Append(text.GetText());
         if (IsPassedByReference(parameter)) out.AddChar(u'&');
         out.AddChar(u' ');
-        out.Append(data->outName.GetText());
+        out.Append(data->Declaration().outName.GetText());
     }
     return out.GetText();
 }

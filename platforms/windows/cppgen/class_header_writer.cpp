@@ -76,8 +76,9 @@ std::u16string CClassGenContext::FirstBaseName() {
         return external;
     }
     const bool alias = !IsEmptyText(m_classData->GetAltOutName());
-    const CPrgElement* base = m_classData->baseClass;
-    if (alias || m_classData->aliasCategory == kAliasCategoryConstantClass || !base) base = m_compiler.GetRootClass();
+    const CPrgElement* base = m_classData->Declaration().baseClass;
+    if (alias || m_classData->Declaration().aliasCategory == kAliasCategoryConstantClass || !base)
+        base = m_compiler.GetRootClass();
     if (!base || base == m_class) return {};
     CWString scoped;
     return GetScopedOutName(base, m_class, u"::", true, scoped);
@@ -146,7 +147,7 @@ void CClassGenContext::WriteStructure(CGenCodeWriter& header, CGenCodeWriter& so
 bool CClassGenContext::AddStructureMember(CPrgElement* member, CGenCodeWriter& header, CWString& getCode,
                                           CWString& setCode) {
     const CDataTypeRef& type = member->GetCompilingData()->dataType;
-    const WCHAR* m = member->GetCompilingData()->outName.GetText();
+    const WCHAR* m = member->GetCompilingData()->Declaration().outName.GetText();
     std::u16string typeText;
     const bool isClass = type.basicTypeId < 0;
     if (isClass) {

@@ -15,14 +15,14 @@ bool IsOnBaseChain(const CPrgElement* cls, const CPrgElement* base) {
     for (std::size_t steps = 0; cls && steps < 4096; ++steps) {
         if (cls == base) return true;
         const CPrgElementCompilingData* data = cls->GetCompilingData();
-        cls = data ? data->baseClass : nullptr;
+        cls = data ? data->Declaration().baseClass : nullptr;
     }
     return false;
 }
 
 std::uint32_t InstanceDepth(const CPrgElement* cls) {
     const CPrgElementCompilingData* data = cls->GetCompilingData();
-    return data ? static_cast<std::uint32_t>(data->instanceTypeDepth) : 0;
+    return data ? static_cast<std::uint32_t>(data->Declaration().instanceTypeDepth) : 0;
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ private:
         if (const WCHAR* group = table.GetValue(u"group", nullptr))
             item.group = static_cast<std::int32_t>(std::clamp<std::int64_t>(ReadInteger(group), -1, 99));
         m_items.push_back(item);
-        member->GetCompilingData()->workingWords[0] |= kWinFlagLayoutControl;
+        member->GetCompilingData()->MakeDeclaration().workingWords[0] |= kWinFlagLayoutControl;
     }
 
     void LinkParents() {

@@ -25,7 +25,7 @@ std::u16string UpperAscii(std::u16string text) {
 
 const WCHAR* OutNameOf(const CPrgElement* element) {
     const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
-    return data ? data->outName.GetText() : kEmptyText;
+    return data ? data->Declaration().outName.GetText() : kEmptyText;
 }
 
 std::u16string TrimmedAttributeText(const CPrgElement* element, const HASHED_TEXT& name) {

@@ -39,7 +39,7 @@ std::u16string IntegerLiteral(const std::u16string& value, int basicTypeId, bool
 
 CppPassKind GetClassPassKind(const CPrgElement* classElement) {
     const CPrgElementCompilingData* data = classElement ? classElement->GetCompilingData() : nullptr;
-    switch (data ? data->aliasCategory : 0) {
+    switch (data ? data->Declaration().aliasCategory : 0) {
         case kAliasCategoryProgramNative:
         case kAliasCategoryNativeClass:
             return kPassNativeClass;

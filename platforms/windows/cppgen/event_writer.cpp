@@ -62,7 +62,8 @@ std::u16string CClassGenContext::WriteEventAttachMethod(CPrgElement* method) {
                       forward, OutNameOf(method), m_eventPointerName.c_str());
     }
     std::vector<const CPrgElement*> hooked;
-    for (const CPrgElement* cls = m_class; cls && hooked.size() < 4096; cls = Data(cls) ? Data(cls)->baseClass : nullptr)
+    for (const CPrgElement* cls = m_class; cls && hooked.size() < 4096;
+         cls = Data(cls) ? Data(cls)->Declaration().baseClass : nullptr)
         if (HasWinHook(cls, kHookAfterEventAttached)) hooked.push_back(cls);
     if (hooked.size() == 1)
         EmitIndentedCppLinesF(definitions, method, 4, u"%s (fnReceiver != NULL);", kAfterEventAttached);

@@ -525,7 +525,9 @@ void CClassGenContext::TranslateExpression(CPrgElement* node, CWString& out, boo
     const int keyword = Keyword(node);
     if (Flags(node) & PECD_EMBEDDED_CALL) {
         const CPrgElementCompilingData* data = Data(node);
-        return writer.Template(node->GetName(), data->relatedElement2 ? data->relatedElement2 : Resolved(node));
+        return writer.Template(node->GetName(), data->Declaration().relatedElement2
+                                                    ? data->Declaration().relatedElement2
+                                                    : Resolved(node));
     }
     if (IsRawTextNode(node))
         return AppendCodeText(out, *node->GetValueText() ? node->GetValueText() : node->GetName());

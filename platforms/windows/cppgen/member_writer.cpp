@@ -69,7 +69,7 @@ void CClassGenContext::GenerateMemberVariable(CPrgElement* member) {
     const bool constant = member->GetKind() == kPrgKindConstant;
     const bool isStatic = constant || member->IsStatic();
     const CDataTypeRef& type = data->dataType;
-    const WCHAR* name = data->outName.GetText();
+    const WCHAR* name = data->Declaration().outName.GetText();
     const std::u16string prefix = TrimmedAttributeText(member, kWinAttrPrefixText);
     const std::u16string suffix = TrimmedAttributeText(member, kWinAttrSuffixText);
     const WCHAR* constPart = constant && type.basicTypeId >= 0 && type.basicTypeId != kBasicText ? u"const " : u"";
@@ -177,7 +177,7 @@ void CClassGenContext::WriteMemberInitialisation(CPrgElement* member, const CWSt
     const CPrgElementCompilingData* data = Data(member);
     const CDataTypeRef& type = data->dataType;
     const bool isStatic = !definition.IsEmpty();
-    const WCHAR* u = data->outName.GetText();
+    const WCHAR* u = data->Declaration().outName.GetText();
     const WCHAR* d = definition.GetText();
     CWString line, value;
     const CPrgElement* referenced = data->resolvedElement;

@@ -15,8 +15,9 @@ bool ChainHasName(const CPrgElement* cls, int runtimeRow, bool nativeName) {
     for (std::size_t steps = 0; cls && steps < 4096; ++steps) {
         const CPrgElementCompilingData* data = cls->GetCompilingData();
         if (!data) return false;
-        if (wanted == (nativeName ? data->GetAltOutName() : data->outName.GetText())) return true;
-        cls = data->baseClass;
+        if (wanted == (nativeName ? data->GetAltOutName() : data->Declaration().outName.GetText()))
+            return true;
+        cls = data->Declaration().baseClass;
     }
     return false;
 }

@@ -155,7 +155,7 @@ void CClassGenContext::GenerateLocalDeclaration(CPrgElement* element, CGenCodeWr
     const bool constant = element->GetKind() == kPrgKindConstant;
     const bool isStatic = constant || element->IsStatic();
     const CDataTypeRef& type = data->dataType;
-    const WCHAR* name = data->outName.GetText();
+    const WCHAR* name = data->Declaration().outName.GetText();
     CWString text, scratch;
     if (isStatic) text.Append(u"static ");
     text.Append(TrimmedAttributeText(element, kWinAttrPrefixText).c_str());

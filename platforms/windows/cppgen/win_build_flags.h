@@ -37,7 +37,7 @@ inline constexpr std::uint64_t WinHookMark(int hook) { return std::uint64_t{0x10
 
 inline std::uint64_t GetWinBuildFlags(const CPrgElement* element) {
     const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
-    return data ? data->workingWords[0] : 0;
+    return data ? data->Declaration().workingWords[0] : 0;
 }
 
 inline bool HasWinHook(const CPrgElement* element, int hook) {

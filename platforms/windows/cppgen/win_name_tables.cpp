@@ -253,7 +253,7 @@ namespace {
 // The element's output name less a registry prefix: "R" or "r", any unit, then "_".
 const WCHAR* OutNameWithoutPrefix(const CPrgElement* element) {
     const CPrgElementCompilingData* data = element ? element->GetCompilingData() : nullptr;
-    const WCHAR* name = data ? data->outName.GetText() : kEmptyText;
+    const WCHAR* name = data ? data->Declaration().outName.GetText() : kEmptyText;
     if ((name[0] == u'R' || name[0] == u'r') && name[1] && name[2] == u'_') return name + 3;
     return name;
 }

@@ -132,7 +132,8 @@ TEST_F(CppClassGen, ExportEntriesOfAnInterfaceClass) {
     const CPrgDocDataGroupEntry& document = compiler.GetDocuments()->GetAt(0);
     CPrgElementGroup& top = document.data->GetTopGroup();
     for (std::int64_t i = 0; i < top.GetCount(); ++i)
-        if (top.GetAt(i)->GetCompilingData() && top.GetAt(i)->GetCompilingData()->outName.GetText() == std::u16string(u"Exported"))
+        if (top.GetAt(i)->GetCompilingData() &&
+            top.GetAt(i)->GetCompilingData()->Declaration().outName.GetText() == std::u16string(u"Exported"))
             cls = top.GetAt(i);
     ASSERT_NE(cls, nullptr);
 
@@ -185,7 +186,7 @@ TEST(CppClassGenOrder, Orderings) {
         for (std::int64_t i = 0; i < top.GetCount(); ++i) {
             auto* data = new CPrgElementCompilingData();
             data->SetOutName(top.GetAt(i)->GetKind() == kPrgKindPackage ? package : u"C");
-            data->instanceTypeDepth = depth;
+            data->MakeDeclaration().instanceTypeDepth = depth;
             top.GetAt(i)->SetCompilingData(data);
         }
         classes.push_back(top.GetAt(top.GetCount() - 1));

@@ -82,7 +82,7 @@ TEST_F(CppEvents, SourcesAndMessages) {
         hand.context.GenerateMethod(m);
         EXPECT_NE(Messages().find(WinMessage(314, u"GetItem")), std::string::npos) << Messages();
     }
-    getItem->GetCompilingData()->workingWords[0] |= kWinFlagReturnsReference;
+    getItem->GetCompilingData()->MakeDeclaration().workingWords[0] |= kWinFlagReturnsReference;
     {
         HandContext hand(*this, cls);
         hand.context.GenerateMethod(m);
@@ -120,8 +120,10 @@ TEST_F(CppEvents, AttachMethodChainAndForwarding) {
           "(VOID_FUNC)rg_Ping_event_forward, rw_"}, 0},
     };
     for (const auto& c : cases) {
-        root->GetCompilingData()->workingWords[0] = c.rootHook ? WinHookMark(kHookAfterEventAttached) : 0;
-        item->GetCompilingData()->workingWords[0] = c.itemHook ? WinHookMark(kHookAfterEventAttached) : 0;
+        root->GetCompilingData()->MakeDeclaration().workingWords[0] =
+            c.rootHook ? WinHookMark(kHookAfterEventAttached) : 0;
+        item->GetCompilingData()->MakeDeclaration().workingWords[0] =
+            c.itemHook ? WinHookMark(kHookAfterEventAttached) : 0;
         ping->GetCompilingData()->MakeExtension().extProperties.Remove(u"com_dll_event_forward");
         if (c.forward)
             ping->GetCompilingData()->MakeExtension().extProperties.GetStore()->Set(u"com_dll_event_forward",

@@ -92,7 +92,7 @@ TEST_F(CppExpressions, ConversionsAndNullForms) {
         {kAliasCategoryNativeClass, {"    rg_o;\n", "    if (rg_o)\n"}, 239},
     };
     for (const auto& c : cases) {
-        templates->GetCompilingData()->aliasCategory = c.category;
+        templates->GetCompilingData()->MakeDeclaration().aliasCategory = c.category;
         HandContext hand(*this, cls);
         caller.Reset();
         hand.context.GenerateMethod(FindChild(cls, 1, u"rg_M"));

@@ -47,7 +47,7 @@ TEST_F(CppMembers, InitialisedArrayAndLayoutControl) {
     CPrgElement* b = FindChild(cls, 1, u"rg_b");
     ASSERT_TRUE(a && b);
     a->SetValueText(u"{1, 2, 3}");
-    b->GetCompilingData()->workingWords[0] |= kWinFlagLayoutControl;
+    b->GetCompilingData()->MakeDeclaration().workingWords[0] |= kWinFlagLayoutControl;
     HandContext hand(*this, cls);
     hand.context.GenerateMemberVariable(a);
     hand.context.GenerateMemberVariable(b);

@@ -27,7 +27,9 @@ protected:
             u"\r\n类 Struct <公开 @输出名 = \"Struct\" @视窗.结构类 = 4 @强制输出 = 真>\r\n{\r\n    变量 x <公开 类型 = 整数>\r\n}\r\n"
             u"\r\n类 T <公开 @输出名 = \"T\" @强制输出 = 真>\r\n{\r\n}\r\n");
     }
-    static void SetFlags(CPrgElement* element, std::uint64_t flags) { element->GetCompilingData()->workingWords[0] |= flags; }
+    static void SetFlags(CPrgElement* element, std::uint64_t flags) {
+        element->GetCompilingData()->MakeDeclaration().workingWords[0] |= flags;
+    }
     static std::string Lines(const CGenCodeWriter& writer) { return Utf8Lines(writer); }
 };
 

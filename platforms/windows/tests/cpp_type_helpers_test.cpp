@@ -33,7 +33,7 @@ TEST(CppTypeHelpers, PassKinds) {
     CDataTypeRef type;
     type.classElement = cls;
     for (int category = 0; category <= 7; ++category) {
-        data->aliasCategory = category;
+        data->MakeDeclaration().aliasCategory = category;
         EXPECT_EQ(GetClassPassKind(cls), expected[category]) << category;
         EXPECT_EQ(IsTextOrQuarrObjectType(type), expected[category] == kPassProgramObject) << category;
         EXPECT_EQ(IsTextOrObjectType(type), expected[category] <= kPassNativeStruct) << category;

@@ -87,7 +87,8 @@ protected:
         for (std::int64_t d = 0; d < compiler.GetDocuments()->GetCount(); ++d) {
             CPrgElementGroup& top = compiler.GetDocuments()->GetAt(d).data->GetTopGroup();
             for (std::int64_t i = 0; i < top.GetCount(); ++i)
-                if (top.GetAt(i)->GetCompilingData() && outName == top.GetAt(i)->GetCompilingData()->outName.GetText())
+                if (top.GetAt(i)->GetCompilingData() &&
+                    outName == top.GetAt(i)->GetCompilingData()->Declaration().outName.GetText())
                     return top.GetAt(i);
         }
         return nullptr;
@@ -96,7 +97,8 @@ protected:
     static CPrgElement* FindChild(const CPrgElement* parent, int group, std::u16string_view outName) {
         const CPrgElementGroup* children = parent ? parent->GetChildGroupIfAny(group) : nullptr;
         for (std::int64_t i = 0; children && i < children->GetCount(); ++i)
-            if (children->GetAt(i)->GetCompilingData() && outName == children->GetAt(i)->GetCompilingData()->outName.GetText())
+            if (children->GetAt(i)->GetCompilingData() &&
+                outName == children->GetAt(i)->GetCompilingData()->Declaration().outName.GetText())
                 return children->GetAt(i);
         return nullptr;
     }
