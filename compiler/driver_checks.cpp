@@ -97,18 +97,10 @@ void ReplaceConstantClassType(CPrgElement* element, CPrgElementCompilingData& da
 // Whether a top-level class of any document of the compile is a constant class: only then can an element
 // inside a method have a type the member-conflict walk replaces by the class's basic type.
 bool HasConstantClass(const CPrgDocDataGroup& documents) {
-    for (std::int64_t d = 0; d < documents.GetCount(); ++d) {
-        const CPrgDocData* document = documents.GetAt(d).data;
-        if (!document) continue;
-        const CPrgElementGroup& top = document->GetTopGroup();
-        for (std::int64_t i = 0; i < top.GetCount(); ++i) {
-            const CPrgElement* element = top.GetAt(i);
-            const CPrgElementCompilingData* data = element->GetCompilingData();
-            if (element->GetKind() == kPrgKindClass && data && data->Declaration().constClassType != -1)
-                return true;
-        }
-    }
-    return false;
+    return AnyTopLevelElement(documents, [](const CPrgElement* element) {
+        const CPrgElementCompilingData* data = element->GetCompilingData();
+        return element->GetKind() == kPrgKindClass && data && data->Declaration().constClassType != -1;
+    });
 }
 
 }  // namespace

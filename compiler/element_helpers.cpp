@@ -82,22 +82,27 @@ bool IsEmbeddedMethodWith(const CPrgElement* element, bool placementRules) {
 
 }  // namespace
 
-// Methods lie at the top of a document or among the members of its classes, which lie at the top.
-bool HasEmbeddedMethod(const CPrgDocDataGroup& documents, bool placementRules) {
+bool AnyTopLevelElement(const CPrgDocDataGroup& documents, const std::function<bool(const CPrgElement*)>& test) {
     for (std::int64_t d = 0; d < documents.GetCount(); ++d) {
         const CPrgDocData* document = documents.GetAt(d).data;
         if (!document) continue;
         const CPrgElementGroup& top = document->GetTopGroup();
-        for (std::int64_t i = 0; i < top.GetCount(); ++i) {
-            const CPrgElement* element = top.GetAt(i);
-            if (IsEmbeddedMethodWith(element, placementRules)) return true;
-            const CPrgElementGroup* members =
-                element->GetKind() == kPrgKindClass ? element->GetChildGroupIfAny(1) : nullptr;
-            for (std::int64_t m = 0; members && m < members->GetCount(); ++m)
-                if (IsEmbeddedMethodWith(members->GetAt(m), placementRules)) return true;
-        }
+        for (std::int64_t i = 0; i < top.GetCount(); ++i)
+            if (test(top.GetAt(i))) return true;
     }
     return false;
+}
+
+// Methods lie at the top of a document or among the members of its classes, which lie at the top.
+bool HasEmbeddedMethod(const CPrgDocDataGroup& documents, bool placementRules) {
+    return AnyTopLevelElement(documents, [placementRules](const CPrgElement* element) {
+        if (IsEmbeddedMethodWith(element, placementRules)) return true;
+        const CPrgElementGroup* members =
+            element->GetKind() == kPrgKindClass ? element->GetChildGroupIfAny(1) : nullptr;
+        for (std::int64_t m = 0; members && m < members->GetCount(); ++m)
+            if (IsEmbeddedMethodWith(members->GetAt(m), placementRules)) return true;
+        return false;
+    });
 }
 
 std::u16string_view TrimBlanks(std::u16string_view text) {

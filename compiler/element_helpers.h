@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "port/win_types.h"
@@ -39,6 +40,8 @@ bool IsEmbeddedCodeElement(const CPrgElement* element);
 bool IsDocumentNotCompiled(const CPrgDocData* document);
 // A document of the group is marked not to be compiled.
 bool HasDocumentNotCompiled(const CPrgDocDataGroup& documents);
+// Whether the test holds for a top-level element of any loaded document of the group.
+bool AnyTopLevelElement(const CPrgDocDataGroup& documents, const std::function<bool(const CPrgElement*)>& test);
 // Whether a method of any document of the group (those marked not to be compiled too, whose methods
 // keep their data) is an embedded method, and with placementRules one whose mark gave it a placement
 // list: only then can a call need expanding or break a placement rule.
