@@ -44,7 +44,8 @@ int CPrgCompileContext::CompileTypeArgument(CPrgElement* node, std::uint64_t kin
         if (!replacement) return 0;
         const bool basic = replacement->basicTypeId != -1;
         if ((basic && !(kinds & kBasicTypeKind)) || (!basic && !(kinds & kClassKind))) {
-            CDataTypeRef type{replacement->basicTypeId, replacement->classElement};
+            CDataTypeRef type{replacement->basicTypeId};
+            type.classElement = replacement->classElement;
             CWString name;
             ReportCompileMessage(*this, node, kCompileMsgTemplateTypeCategoryMismatch, node->GetName(),
                                  type.GetName(name));

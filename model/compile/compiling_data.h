@@ -23,8 +23,8 @@ inline constexpr int kMaxArrayDimensions = 8;
 // dimensions (a size of 0 is an open size). The type is none with id -1, no class and no dimension.
 struct CDataTypeRef {
     std::int32_t basicTypeId = -1;  // -1 for a class type or none
+    std::int32_t dimensionCount = 0;
     CPrgElement* classElement = nullptr;
-    std::int64_t dimensionCount = 0;
     std::int32_t dimensions[kMaxArrayDimensions] = {};
 
     // The class when the type is a plain class (not an array), else null.
@@ -202,13 +202,15 @@ struct CPrgDeclarationCompilingData : public CPoolAllocated {
 // what only declarations (and a few nodes) hold lives in parts made on the first write: the declaration
 // part (Declaration() reads it, with the initial values when none was made; MakeDeclaration() makes it
 // for a write) and, inside it, the extension of lists and texts (Extension(), MakeExtension()).
-class CPrgElementCompilingData : public CCommonBaseWithDestroyer {
+class CPrgElementCompilingData : public CPoolAllocated {
 public:
     CPrgElementCompilingData() = default;
-    ~CPrgElementCompilingData() override;
+    ~CPrgElementCompilingData();
     CPrgElementCompilingData(const CPrgElementCompilingData&) = delete;
     CPrgElementCompilingData& operator=(const CPrgElementCompilingData&) = delete;
 
+    // Destroys the record and returns its memory to the pool. Only for records made with new.
+    void Destroy() { delete this; }
     // Every field back to its initial value, texts and lists freed, the attached object destroyed; the
     // bound parameter stays when keepBoundParameter is set.
     void Reset(bool keepBoundParameter);
@@ -265,7 +267,7 @@ private:
 // A program holds one record per statement node: within 120 bytes a record takes a 128-byte block of the
 // C library's heap, whose blocks of that size it hands out and takes back from lists of their own
 // without merging neighbours, so that making and freeing the records of a large program stays cheap.
-static_assert(sizeof(CPrgElementCompilingData) <= 120);
+static_assert(sizeof(CPrgElementCompilingData) <= 104);
 
 // The converted value of one attribute record, kept as the record's parsed value.
 class CAttrCompilingData : public CCommonBaseWithDestroyer {

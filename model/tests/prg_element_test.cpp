@@ -19,17 +19,18 @@ namespace {
 std::u16string Str(const WCHAR* text) { return text ? std::u16string(text) : u"(null)"; }
 
 // Counts its destructions, to see that owned data goes with its owner.
-struct CountedData : CPrgElementCompilingData {
-    explicit CountedData(int* counter) : counter(counter) {}
-    ~CountedData() override { ++*counter; }
-    int* counter;
-};
-
 struct CountedParsed : CCommonBaseWithDestroyer {
     explicit CountedParsed(int* counter) : counter(counter) {}
     ~CountedParsed() override { ++*counter; }
     int* counter;
 };
+
+// A compiling record that owns a counted object, which goes when the record goes.
+CPrgElementCompilingData* NewCountedData(int* counter) {
+    auto* data = new CPrgElementCompilingData;
+    data->SetAttachedObject(new CountedParsed(counter));
+    return data;
+}
 
 class ElementTest : public ::testing::Test {
 protected:
@@ -323,8 +324,8 @@ TEST_F(ElementTest, AttributeValueTexts) {
 TEST_F(ElementTest, OwnedDataGoesWithTheElement) {
     int destroyed = 0;
     CPrgElement* e = NewIn(s.method, 1, kPrgKindStatement);
-    e->SetCompilingData(new CountedData(&destroyed));
-    e->SetCompilingData(new CountedData(&destroyed));
+    e->SetCompilingData(NewCountedData(&destroyed));
+    e->SetCompilingData(NewCountedData(&destroyed));
     EXPECT_EQ(destroyed, 1);
     e->AddAttribute(u"@文档", u"x")->SetParsedValue(new CountedParsed(&destroyed));
     auto* mark = new CPrgElementMark(0, u"标签", 1, nullptr, nullptr);

@@ -61,7 +61,8 @@ void CPSCompiler::ClearCompileState() {
     m_writtenFiles.Texts().RemoveAll();
     m_goFilesToFormat.clear();
     m_ownPackageNames.clear();
-    m_textSinceHandBack = 0;
+    m_goTextBytes = 0;
+    m_textAtHandBack = 0;
     m_importsOfBuildOnly = false;
     m_importsRuntime = false;
     m_nonLocalModules.Texts().RemoveAll();
