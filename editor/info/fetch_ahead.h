@@ -13,7 +13,9 @@
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 
-inline constexpr std::int64_t kFetchAhead = 8;
+// Far enough on that the elements of a document of 100,000 lines, which lie past the cache, have come in
+// when the walk reaches them (8 left the walk of such a document waiting for them).
+inline constexpr std::int64_t kFetchAhead = 32;
 inline constexpr std::int64_t kFetchMembersAhead = 2;
 inline constexpr std::size_t kFetchLineBytes = 64;
 
@@ -60,6 +62,21 @@ inline void FetchAhead(const CPrgElementGroup& group, std::int64_t index) {
         if (const CPrgElementGroup* members = MemberGroupOfClass(*group.GetAt(index + kFetchMembersAhead)))
             for (std::int64_t i = 0, n = std::min(members->GetCount(), kFetchAhead); i < n; ++i)
                 FetchElement(*members->GetAt(i));
+}
+
+// For a walk that writes the elements' texts out: the remark, the value and every attribute's name and
+// value of the element a quarter of kFetchAhead on, whose records were asked for at the halfway place
+// (each text is a block of its own).
+inline void FetchTextsAhead(const CPrgElementGroup& group, std::int64_t index) {
+    if (index + kFetchAhead / 4 >= group.GetCount()) return;
+    const CPrgElement& e = *group.GetAt(index + kFetchAhead / 4);
+    __builtin_prefetch(e.GetLineText());
+    __builtin_prefetch(e.GetValueText());
+    for (std::int64_t i = 0, n = e.GetAttributeCount(); i < n; ++i) {
+        const CPrgAttribute& record = *e.GetAttributeAt(i);
+        __builtin_prefetch(record.GetName());
+        __builtin_prefetch(record.GetValue());
+    }
 }
 
 inline const CPrgElementGroup* ParameterGroupOfMethod(const CPrgElement& e) {

@@ -116,6 +116,7 @@ void JsonWriter::WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key,
     FetchGroupStart(*group);
     for (std::int64_t i = 0; i < group->GetCount(); ++i) {
         FetchAhead(*group, i);
+        FetchTextsAhead(*group, i);
         if (kind == kPrgKindMethod) FetchParametersAhead(*group, i);
         const CPrgElement& member = *group->GetAt(i);
         if (!IsArrayMember(member, kind, publicOnly)) continue;
@@ -210,6 +211,7 @@ void BuildInterfaceDescription(const CPrgDocData& data, CWString& out, CAddDocIn
     FetchGroupStart(top);
     for (std::int64_t i = 0; i < top.GetCount(); ++i) {
         FetchAhead(top, i);
+        FetchTextsAhead(top, i);
         const CPrgElement& element = *top.GetAt(i);
         if (element.GetKind() != kPrgKindClass || !element.HasValidName()) continue;
         if (param) {
