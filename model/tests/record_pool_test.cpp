@@ -4,26 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <set>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// A block holds its index in its first and last words, a pattern between: an overlap breaks a stamp.
+// Every word of a block holds the block's index: a block overlapping another breaks one of them. The
+// sizes are whole words.
 void Stamp(void* block, std::size_t size, std::uint64_t index) {
-    std::memset(block, int(index & 0x7F), size);
-    std::memcpy(block, &index, sizeof index);
-    std::memcpy(static_cast<char*>(block) + size - sizeof index, &index, sizeof index);
+    auto* words = static_cast<std::uint64_t*>(block);
+    std::fill(words, words + size / sizeof index, index);
 }
 
 bool HasStamp(const void* block, std::size_t size, std::uint64_t index) {
-    std::uint64_t first, last;
-    std::memcpy(&first, block, sizeof first);
-    std::memcpy(&last, static_cast<const char*>(block) + size - sizeof last, sizeof last);
-    return first == index && last == index;
+    const auto* words = static_cast<const std::uint64_t*>(block);
+    return std::all_of(words, words + size / sizeof index, [index](std::uint64_t word) { return word == index; });
 }
 
 struct PoolCase {
