@@ -22,8 +22,8 @@ public:
     std::size_t GetUsedCount();
 
 private:
-    // The pool is held for a few instructions at a time: a spinning flag costs a fraction of a mutex,
-    // which took a tenth of a load's time.
+    // The pool is held for a few instructions at a time: a spinning flag costs a fraction of a mutex's
+    // lock and unlock calls, which took a few percent of a load's instructions.
     class CSpinGuard {
     public:
         explicit CSpinGuard(std::atomic<bool>& held);
