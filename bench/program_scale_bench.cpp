@@ -242,6 +242,7 @@ constexpr double kTextLoadGoal = 10;     // times read + decode of the same byte
 constexpr double kIdLookupGoal = 1.3;    // 10^6 against 10^5 elements, per look-up
 constexpr double kCopyGrowthGoal = 11;   // 100,000 lines against 10,000
 constexpr int kTimedRuns = 3;
+constexpr int kInterleavedRuns = 7;  // text load against its anchor
 
 struct GoalLine {
     std::string what;
@@ -272,13 +273,14 @@ LoadPeak MeasureLoadPeak(const StoredProgram& program, const char* extension) {
     return peak;
 }
 
-// Medians of interleaved runs of an operation and its anchor: a slower stretch of a loaded machine falls
-// on both alike.
+// Medians of interleaved runs of an operation and its anchor in the thread's CPU time: on a shared
+// machine the wall clock of a run of tens of milliseconds mostly measures the other processes' turns, and
+// a slower stretch falls on both alike.
 AnchorMeasure InterleavedMedians(const std::function<void()>& operation, const std::function<void()>& anchor) {
     std::vector<double> operationTimes, anchorTimes;
-    for (int run = 0; run < kTimedRuns; ++run) {
-        operationTimes.push_back(Seconds(operation));
-        anchorTimes.push_back(Seconds(anchor));
+    for (int run = 0; run < kInterleavedRuns; ++run) {
+        operationTimes.push_back(CpuSeconds(operation));
+        anchorTimes.push_back(CpuSeconds(anchor));
     }
     return {MedianOf(operationTimes), MedianOf(anchorTimes)};
 }

@@ -3,7 +3,6 @@
 #include "model/prg_element.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 #include "model/forms/prg_record_codec.h"
@@ -11,6 +10,7 @@
 #include "model/pooled_text.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element_group.h"
+#include "model/record_pool.h"
 #include "port/heapkit/heapkit.h"
 #include "port/wide_crt.h"
 
@@ -21,14 +21,8 @@ constexpr std::size_t kElementsPerRegion = 256;
 // The pool's slots add a header word: 120 bytes fill a 128-byte slot, whose block starts a cache line.
 static_assert(sizeof(CPrgElement) <= 120, "an element record fills one 128-byte pool slot");
 
-// The pool of element blocks, guarded because documents are loaded and compiled on several threads.
-struct ElementPool {
-    std::mutex lock;
-    CBlockPoolMem blocks{sizeof(CPrgElement), kElementsPerRegion, 1};
-};
-
-ElementPool& Elements() {
-    static ElementPool* pool = new ElementPool;  // lives for the whole process
+CRecordPool& Elements() {
+    static CRecordPool* pool = new CRecordPool(sizeof(CPrgElement), kElementsPerRegion);  // for the whole process
     return *pool;
 }
 
@@ -50,18 +44,14 @@ bool IsMarkWord(const WCHAR* text, const WCHAR* word) {
 }  // namespace
 
 void* CPrgElement::operator new(std::size_t size) {
-    if (size != sizeof(CPrgElement)) return _MAllocMemory(size);
-    ElementPool& pool = Elements();
-    std::lock_guard<std::mutex> guard(pool.lock);
-    return pool.blocks.AllocBlock();
+    return size == sizeof(CPrgElement) ? Elements().Alloc() : _MAllocMemory(size);
 }
 
 void CPrgElement::operator delete(void* block, std::size_t size) {
-    if (!block) return;
-    if (size != sizeof(CPrgElement)) return MFreeMemory(block);
-    ElementPool& pool = Elements();
-    std::lock_guard<std::mutex> guard(pool.lock);
-    pool.blocks.FreeBlock(block);
+    if (size == sizeof(CPrgElement))
+        Elements().Free(block);
+    else
+        MFreeMemory(block);
 }
 
 const CComTypeId& CPrgElement::ClassIdentity() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
@@ -180,16 +181,24 @@ void CPrgElementGroup::ReleaseRange(std::int64_t first, std::int64_t count, bool
     std::int64_t total = GetCount();
     if (first < 0 || first >= total || count <= 0) return;
     if (count > total - first) count = total - first;
-    CMPtrArray released;
-    released.CMMem::Append(m_elements.GetData() + first, count * CMPtrArray::kItemSize);
+    // Most groups hold an operator's one or two operands: their pointers are copied on the stack.
+    constexpr std::int64_t kReleasedOnStack = 8;
+    CPrgElement* onStack[kReleasedOnStack];
+    std::unique_ptr<CPrgElement*[]> onHeap;
+    CPrgElement** released = onStack;
+    if (count > kReleasedOnStack) {
+        onHeap.reset(new CPrgElement*[std::size_t(count)]);
+        released = onHeap.get();
+    }
+    std::copy_n(m_elements.GetData() + first, count, released);
     if (CPrgDocData* document = groupGoing ? nullptr : GetTreeDocument())
-        document->SettleLeavingNumbers(reinterpret_cast<CPrgElement* const*>(released.GetBlock()), count);
+        document->SettleLeavingNumbers(released, count);
     m_elements.Remove(first, count);
     NoteChange();
     if (!groupGoing) NoteNumberingChange(first);
     const bool clearing = m_document && m_document->IsClearing();
     for (std::int64_t i = 0; i < count; ++i) {
-        auto* element = static_cast<CPrgElement*>(released.GetAt(i));
+        CPrgElement* element = released[i];
         element->m_indexHint.store(kLeftGroupHint, std::memory_order_relaxed);
         if (m_document && !clearing) m_document->UnregisterElement(element);
         // An element held elsewhere outlives this release: it must not keep pointers to a group or

@@ -11,6 +11,10 @@ void CPrgElementList::Insert(std::int64_t index, CPrgElement* const* elements, s
     constexpr std::size_t kItem = sizeof(CPrgElement*);
     const std::int64_t total = m_count + count;
     CPrgElement** data = Data();
+    if (count == 1 && index == m_count && total <= m_capacity) {  // a reader's append
+        data[m_count++] = elements[0];
+        return;
+    }
     const auto before = static_cast<std::size_t>(index), after = static_cast<std::size_t>(m_count - index);
     if (total <= m_capacity) {
         std::memmove(data + index + count, data + index, after * kItem);

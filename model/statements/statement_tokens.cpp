@@ -8,6 +8,7 @@
 #include "base/hashed_text.h"
 #include "base/name_rules.h"
 #include "model/compile/compile_message_ids.h"
+#include "model/statements/operator_match.h"
 
 namespace {
 
@@ -38,19 +39,6 @@ bool IsUnaryOperator(const STATEMENT_TOKEN& t) {
 
 STATEMENT_TOKEN Punct(const WCHAR* text) { return {kStmtTokPunct, -1, text}; }
 STATEMENT_TOKEN OperatorToken(int id) { return {kStmtTokOperator, id, Row(id).name}; }
-
-// The row of the operator written at p, or null. A word operator must not run on into a name.
-const KEYWORD_INFO* MatchOperatorAt(const WCHAR* p) {
-    for (int id = kLangIdFirstOperator; id <= kLangIdLastOperator; ++id) {
-        const KEYWORD_INFO& row = Row(id);
-        std::int64_t i = 0;
-        while (i < row.length && p[i] == row.name[i]) ++i;
-        if (i < row.length) continue;
-        if (IsIdentifierChar(row.name[row.length - 1]) && IsIdentifierChar(p[row.length])) continue;
-        return &row;
-    }
-    return nullptr;
-}
 
 }  // namespace
 

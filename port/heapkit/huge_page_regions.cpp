@@ -36,8 +36,14 @@ struct SizeClass {
     std::size_t regionBytes;
     bool hugePages;
     Chunk* withRoom;
-    Chunk* spare;  // an empty chunk kept for the next request
+    Chunk* spares;  // empty chunks kept for the next requests, linked through next
+    std::size_t spareCount;
 };
+
+// Empty chunks kept per size: on small pages enough for the pool of a document of some tens of thousands
+// of lines, so that closing and reopening it faults none of its pages in again; of huge-page chunks one.
+constexpr std::size_t kSmallPageSpares = 4;
+constexpr std::size_t kHugePageSpares = 1;
 
 // Few distinct region sizes exist (one per pool's block size), so a short list serves.
 struct Arena {
@@ -47,7 +53,7 @@ struct Arena {
     SizeClass& For(std::size_t regionBytes, bool hugePages) {
         for (SizeClass& size : sizes)
             if (size.regionBytes == regionBytes && size.hugePages == hugePages) return size;
-        return sizes.emplace_back(SizeClass{regionBytes, hugePages, nullptr, nullptr});
+        return sizes.emplace_back(SizeClass{regionBytes, hugePages, nullptr, nullptr, 0});
     }
 };
 
@@ -92,9 +98,14 @@ void* TakeChunkRegion(std::size_t bytes, bool hugePages) {
     SizeClass& size = arena.For(regionBytes, hugePages);
     Chunk* chunk = size.withRoom;
     if (!chunk) {
-        chunk = size.spare ? size.spare : MapChunk(regionBytes, hugePages);
-        if (!chunk) return nullptr;
-        size.spare = nullptr;
+        if (size.spares) {
+            chunk = size.spares;
+            size.spares = chunk->next;
+            --size.spareCount;
+        } else {
+            chunk = MapChunk(regionBytes, hugePages);
+            if (!chunk) return nullptr;
+        }
         LinkNodeFront(chunk, size.withRoom);
     }
     char* region;
@@ -120,8 +131,14 @@ void GiveChunkRegion(void* region) {
     chunk->free = node;
     if (--chunk->live) return;
     UnlinkNode(chunk, size.withRoom);
-    if (size.spare)
+    if (size.spareCount == (size.hugePages ? kHugePageSpares : kSmallPageSpares)) {
         munmap(chunk, kHugePageBytes);
-    else
-        size.spare = chunk;
+        return;
+    }
+    // A kept chunk is handed out again from its untouched tail, its pages already in.
+    chunk->carved = 0;
+    chunk->free = nullptr;
+    chunk->next = size.spares;
+    size.spares = chunk;
+    ++size.spareCount;
 }

@@ -21,6 +21,7 @@ HEAPKIT_API void* MapHugePageAligned(std::size_t bytes);
 // take memory); null when such regions do not fit a chunk at least four times or the system gives no
 // memory: the caller then takes the plain allocator's.
 void* TakeChunkRegion(std::size_t bytes, bool hugePages);
-// Gives back a region from TakeChunkRegion. A chunk whose regions are all back is unmapped, save one
-// kept per region size and kind, so that a pool going up and down around a region's edge maps nothing anew.
+// Gives back a region from TakeChunkRegion. A chunk whose regions are all back is unmapped, save a few
+// kept per region size (four on small pages, one on huge pages), so that a pool going up and down, as
+// documents are opened and closed, maps and faults nothing anew.
 void GiveChunkRegion(void* region);

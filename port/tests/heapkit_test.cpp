@@ -197,6 +197,39 @@ TEST(HeapKit, OnlyLargePoolsAskForHugePagesAndGiveThemBack) {
     }
 }
 
+// A small pool's emptied chunks are kept for its next fill, four of them: a document closed and opened
+// again faults none of its pages in anew. The chunks past those four are given back to the system.
+TEST(HeapKit, EmptiedSmallPageChunksAreKeptForTheNextFillUpToFour) {
+    constexpr std::uintptr_t kChunkMask = ~((std::uintptr_t(2) << 20) - 1);
+    CBlockPoolMem pool(344, 64, 1);  // a region size of its own among the tests' pools
+    std::vector<void*> blocks;
+    std::set<std::uintptr_t> chunks;
+    while (chunks.size() < 6) {
+        blocks.push_back(pool.AllocBlock());
+        chunks.insert(reinterpret_cast<std::uintptr_t>(blocks.back()) & kChunkMask);
+    }
+    EXPECT_FALSE(OnHugePageMapping(blocks.back()));
+    for (void* block : blocks) pool.FreeBlock(block);
+
+    const std::vector<Mapping> mappings = ReadMappings();
+    std::set<std::uintptr_t> kept;
+    for (const std::uintptr_t chunk : chunks)
+        for (const Mapping& m : mappings)
+            if (m.start <= chunk && chunk < m.end) kept.insert(chunk);
+    EXPECT_EQ(kept.size(), 4u);
+
+    // Four chunks' worth of blocks again: the kept chunks serve, whole blocks apart from each other.
+    std::vector<void*> again;
+    std::set<std::uintptr_t> used;
+    while (again.size() < blocks.size() * 4 / 6) {
+        again.push_back(pool.AllocBlock());
+        used.insert(reinterpret_cast<std::uintptr_t>(again.back()) & kChunkMask);
+    }
+    EXPECT_TRUE(std::includes(kept.begin(), kept.end(), used.begin(), used.end()));
+    ExpectApartAndStamped(again, 344);
+    for (void* block : again) pool.FreeBlock(block);
+}
+
 // A block whose slot (the block and the pool's header word) is a multiple of 64 bytes starts a cache
 // line, so that a 120-byte element spans two lines, not three.
 TEST(HeapKit, BlocksOfWholeLineSlotsStartACacheLine) {

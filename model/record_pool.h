@@ -1,0 +1,39 @@
+// CRecordPool: the blocks of one record type of the program model (the elements), shared by every
+// document and guarded because documents are loaded and compiled on several threads. A document holds
+// hundreds of thousands of elements: taking each from the general allocator dominated loading it.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+#include "port/heapkit/heapkit.h"
+
+class CRecordPool {
+public:
+    CRecordPool(std::size_t blockSize, std::size_t blocksPerRegion);
+    CRecordPool(const CRecordPool&) = delete;
+    CRecordPool& operator=(const CRecordPool&) = delete;
+
+    std::size_t GetBlockSize() const { return m_blockSize; }
+    // A block of the pool's size, and giving one back (null is ignored).
+    void* Alloc();
+    void Free(void* block);
+    // Blocks handed out and not given back.
+    std::size_t GetUsedCount();
+
+private:
+    // The pool is held for a few instructions at a time: a spinning flag costs a fraction of a mutex's
+    // lock and unlock calls, which took a few percent of a load's instructions.
+    class CSpinGuard {
+    public:
+        explicit CSpinGuard(std::atomic<bool>& held);
+        ~CSpinGuard() { m_held.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool>& m_held;
+    };
+
+    const std::size_t m_blockSize;
+    std::atomic<bool> m_held{false};
+    CBlockPoolMem m_blocks;  // gives its regions back as they empty
+};

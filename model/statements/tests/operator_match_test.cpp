@@ -1,0 +1,58 @@
+// The operator match by first unit against the plain scan of every operator row in table order, on random
+// texts made of the operators' own units, name units and blanks.
+#include "model/statements/operator_match.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/name_rules.h"
+
+namespace {
+
+const KEYWORD_INFO* PlainMatchAt(const WCHAR* p) {
+    for (int id = kLangIdFirstOperator; id <= kLangIdLastOperator; ++id) {
+        const KEYWORD_INFO& row = KeywordInfoTable[id];
+        if (std::u16string_view(p).substr(0, std::size_t(row.length)) != std::u16string_view(row.name, std::size_t(row.length)))
+            continue;
+        if (IsIdentifierChar(row.name[row.length - 1]) && IsIdentifierChar(p[row.length])) continue;
+        return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(OperatorMatch, AgreesWithThePlainScanOfEveryRow) {
+    std::set<WCHAR> units = {u'a', u'名', u'1', u' ', u'(', u')', u'_'};
+    for (int id = kLangIdFirstOperator; id <= kLangIdLastOperator; ++id)
+        for (const WCHAR* c = KeywordInfoTable[id].name; *c; ++c) units.insert(*c);
+    const std::vector<WCHAR> alphabet(units.begin(), units.end());
+    std::mt19937 random(80);
+    int matched = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        const int length = 1 + int(random() % 12);
+        for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const KEYWORD_INFO* expected = PlainMatchAt(text.c_str() + at);
+            ASSERT_EQ(MatchOperatorAt(text.c_str() + at), expected) << round << " " << at;
+            matched += expected != nullptr;
+        }
+    }
+    EXPECT_GT(matched, 1000);  // the texts met operators often, not only their absence
+}
+
+TEST(OperatorMatch, EveryOperatorIsFoundAtItsOwnText) {
+    for (int id = kLangIdFirstOperator; id <= kLangIdLastOperator; ++id) {
+        const KEYWORD_INFO& row = KeywordInfoTable[id];
+        if (!row.name[0] || row.name[0] == u'$') continue;  // rows written in other forms
+        const std::u16string text = std::u16string(row.name) + u" x";
+        const KEYWORD_INFO* found = MatchOperatorAt(text.c_str());
+        ASSERT_NE(found, nullptr) << id;
+        EXPECT_EQ(found, PlainMatchAt(text.c_str())) << id;
+    }
+}

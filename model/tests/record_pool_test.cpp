@@ -1,0 +1,102 @@
+// The record pool behind the element records: blocks apart from each other across regions,
+// given back and handed out again, and kept apart when several threads take and give at once.
+#include "model/record_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Every word of a block holds the block's index: a block overlapping another breaks one of them. The
+// sizes are whole words.
+void Stamp(void* block, std::size_t size, std::uint64_t index) {
+    auto* words = static_cast<std::uint64_t*>(block);
+    std::fill(words, words + size / sizeof index, index);
+}
+
+bool HasStamp(const void* block, std::size_t size, std::uint64_t index) {
+    const auto* words = static_cast<const std::uint64_t*>(block);
+    return std::all_of(words, words + size / sizeof index, [index](std::uint64_t word) { return word == index; });
+}
+
+struct PoolCase {
+    std::size_t blockSize;
+    std::size_t blocksPerRegion;
+    std::size_t count;
+};
+
+}  // namespace
+
+TEST(RecordPool, BlocksStayApartThroughGrowthGivingBackAndReuse) {
+    const PoolCase cases[] = {
+        {120, 256, 70000},  // an element record's size: several 2 MB chunks of regions
+        {104, 256, 3000},   // a dozen regions, the last in part
+        {16, 2, 501},       // tiny regions, one left half full
+    };
+    for (const PoolCase& c : cases) {
+        SCOPED_TRACE(c.blockSize);
+        CRecordPool pool(c.blockSize, c.blocksPerRegion);
+        EXPECT_EQ(pool.GetBlockSize(), c.blockSize);
+        std::vector<void*> blocks;
+        for (std::size_t i = 0; i < c.count; ++i) blocks.push_back(pool.Alloc());
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % 8, 0u) << i;
+            Stamp(blocks[i], c.blockSize, i);
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i) ASSERT_TRUE(HasStamp(blocks[i], c.blockSize, i)) << i;
+        EXPECT_EQ(pool.GetUsedCount(), c.count);
+
+        // Every other block given back is what the pool hands out next; the rest keep their stamps.
+        std::set<void*> freed;
+        for (std::size_t i = 0; i < blocks.size(); i += 2) {
+            pool.Free(blocks[i]);
+            freed.insert(blocks[i]);
+        }
+        pool.Free(nullptr);
+        EXPECT_EQ(pool.GetUsedCount(), c.count - freed.size());
+        for (std::size_t i = 1; i < blocks.size(); i += 2) ASSERT_TRUE(HasStamp(blocks[i], c.blockSize, i)) << i;
+        std::set<void*> reused;
+        for (std::size_t i = 0; i < freed.size(); ++i) reused.insert(pool.Alloc());
+        EXPECT_EQ(reused, freed);
+
+        // All given back, as when the last document goes, and taken again: whole, separate blocks.
+        for (void* block : blocks) pool.Free(block);
+        EXPECT_EQ(pool.GetUsedCount(), 0u);
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            blocks[i] = pool.Alloc();
+            Stamp(blocks[i], c.blockSize, i);
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i) ASSERT_TRUE(HasStamp(blocks[i], c.blockSize, i)) << i;
+        for (void* block : blocks) pool.Free(block);
+    }
+}
+
+// Documents are loaded and released on several threads at once: no block is handed to two of them.
+TEST(RecordPool, ThreadsTakingAndGivingAtOnceGetBlocksOfTheirOwn) {
+    constexpr std::size_t kBlockSize = 120;
+    CRecordPool pool(kBlockSize, 64);
+    std::vector<std::thread> threads;
+    std::vector<int> broken(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&pool, &broken, t] {
+            for (int round = 0; round < 20; ++round) {
+                std::vector<void*> blocks;
+                for (std::uint64_t i = 0; i < 2000; ++i) {
+                    blocks.push_back(pool.Alloc());
+                    Stamp(blocks.back(), kBlockSize, (std::uint64_t(t) << 32) | i);
+                }
+                for (std::uint64_t i = 0; i < blocks.size(); ++i)
+                    if (!HasStamp(blocks[i], kBlockSize, (std::uint64_t(t) << 32) | i)) ++broken[t];
+                for (void* block : blocks) pool.Free(block);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(broken, std::vector<int>(4, 0));
+    EXPECT_EQ(pool.GetUsedCount(), 0u);
+}
