@@ -372,6 +372,8 @@ void BM_ModelPeakPerLine(benchmark::State& state) {
                                                               benchmark::DoNotOptimize(bytes.DecodeText(decoded));
                                                           });
             state.counters["text_load_x_read_decode_" + size] = text.operation / text.anchor;
+            state.counters["text_load_cpu_ms_" + size] = text.operation * 1e3;
+            state.counters["read_decode_cpu_ms_" + size] = text.anchor * 1e3;
             goals.push_back({"text load against read + decode, " + size + " lines", text.operation / text.anchor,
                              kTextLoadGoal});
         }
