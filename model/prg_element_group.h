@@ -15,8 +15,6 @@
 class CPrgDocData;
 class CPrgElement;
 class CWString;
-struct LOAD_ERROR_LIST;
-struct TEXT_SCAN_MEMO;
 
 // Flag bit of a document's top-level group: the document was read from the packed form.
 inline constexpr std::uint32_t PRG_GROUP_FLAG_PACKED = 0x1;
@@ -135,11 +133,6 @@ public:
     // lines and indented 4 blanks more.
     void WriteSourceText(CWString& out, std::int64_t& lineCounter, const WCHAR* indentation, bool braces,
                          std::uint64_t options);
-    // Reads lines into the group until a "}" that closes it (true) or the end of the text (false),
-    // recording errors; nested groups are read by nested calls, sharing the memo of the text's scans
-    // (made here when none is given).
-    bool ParseSourceTextLines(const WCHAR*& cursor, const WCHAR* textEnd, LOAD_ERROR_LIST& errors,
-                              std::int64_t& lineCounter, TEXT_SCAN_MEMO* memo = nullptr);
 
 private:
     friend class CPrgElement;

@@ -9,6 +9,7 @@
 #include "model/nesting_limit.h"
 #include "model/prg_data_type.h"
 #include "model/prg_doc_data.h"
+#include "model/statements/deferred_statements.h"
 #include "model/statements/statement_normalize.h"
 
 namespace {
@@ -29,7 +30,7 @@ class GroupLineReader {
 public:
     GroupLineReader(CPrgElementGroup& group, const WCHAR*& cursor, const WCHAR* textEnd,
                     LOAD_ERROR_LIST& errors, std::int64_t& lineCounter, TEXT_SCAN_MEMO& memo,
-                    LINE_SCRATCH& scratch)
+                    LINE_SCRATCH& scratch, CDeferredStatements& deferred)
         : m_group(group),
           m_parent(group.GetParent()),
           m_parentKind(m_parent ? m_parent->GetKind() : -1),
@@ -39,7 +40,8 @@ public:
           m_errors(errors),
           m_lineCounter(lineCounter),
           m_memo(memo),
-          m_scratch(scratch) {}
+          m_scratch(scratch),
+          m_deferred(deferred) {}
 
     // True when a "}" closed the group, false when the text ended.
     bool Run() {
@@ -81,7 +83,7 @@ private:
         CPrgElement* owner = m_last;
         m_last = nullptr;
         const bool closed = GroupLineReader(*owner->GetChildGroup(1), m_cursor, m_textEnd, m_errors,
-                                            m_lineCounter, m_memo, m_scratch)
+                                            m_lineCounter, m_memo, m_scratch, m_deferred)
                                 .Run();
         owner->ReleaseEmptyChildGroup(1);
         return closed;
@@ -233,12 +235,16 @@ private:
         SetRawStatementText(statement, CollectTextWithoutComments(p, end, m_scratch.collected));
     }
 
-    // The statement holds the text, in the language's own forms, until it is parsed. An assignment
-    // made from a declaration's value goes the same way, so that "var i 为 整数 = 0;" reads as typed.
+    // The statement keeps the text, in the language's own forms, until it is parsed: one in a method or
+    // block waits in the deferred queue, any other holds it as its value text. An assignment made from a
+    // declaration's value goes the same way, so that "var i 为 整数 = 0;" reads as typed.
     void SetRawStatementText(CPrgElement& statement, const WCHAR* text) {
         statement.SetMethodType(kPrgStatementRawText);
         const WCHAR* rewritten = NormalizeStatementText(&statement, text, m_scratch.normalized);
-        statement.SetValueText(rewritten ? rewritten : text);
+        if (m_statementContext && IsEmptyText(statement.GetLineText()))
+            m_deferred.Add(&statement, rewritten ? rewritten : text);
+        else
+            statement.SetValueText(rewritten ? rewritten : text);
     }
 
     // Comment lines above the package line become the package's explanation.
@@ -277,16 +283,15 @@ private:
     std::int64_t& m_lineCounter;
     TEXT_SCAN_MEMO& m_memo;
     LINE_SCRATCH& m_scratch;
+    CDeferredStatements& m_deferred;
     CPrgElement* m_last = nullptr;  // the element most recently made in this group
 };
 
 }  // namespace
 
-bool CPrgElementGroup::ParseSourceTextLines(const WCHAR*& cursor, const WCHAR* textEnd,
-                                            LOAD_ERROR_LIST& errors, std::int64_t& lineCounter,
-                                            TEXT_SCAN_MEMO* memo) {
-    TEXT_SCAN_MEMO ownMemo(cursor, textEnd);
+bool ReadTextFormLines(CPrgElementGroup& group, const WCHAR*& cursor, const WCHAR* textEnd,
+                       LOAD_ERROR_LIST& errors, std::int64_t& lineCounter, CDeferredStatements& deferred) {
+    TEXT_SCAN_MEMO memo(cursor, textEnd);
     LINE_SCRATCH scratch;
-    return GroupLineReader(*this, cursor, textEnd, errors, lineCounter, memo ? *memo : ownMemo, scratch)
-        .Run();
+    return GroupLineReader(group, cursor, textEnd, errors, lineCounter, memo, scratch, deferred).Run();
 }

@@ -7,11 +7,12 @@
 #include "base/obj_array.h"
 #include "model/compile/compile_message_ids.h"
 #include "model/compile/compile_message_texts.h"
-#include "model/number_parse.h"
-#include "model/prg_doc_data.h"
 #include "model/forms/text_form_attributes.h"
 #include "model/forms/text_form_scan.h"
 #include "model/forms/text_form_words.h"
+#include "model/number_parse.h"
+#include "model/prg_doc_data.h"
+#include "model/statements/deferred_statements.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -36,7 +37,7 @@ const WCHAR* MemberCategoryName(int category) {
 
 // The header: the tag, then type and version in any order.
 void ReadHeader(CPrgDocData& doc, const WCHAR* p, const WCHAR* end, LOAD_ERROR_LIST& errors,
-                int* outRecognised) {
+                int* outRecognised, CDeferredStatements& deferred) {
     std::int64_t lineCounter = 1;
     while (p < end && *p <= 0x20) {
         if (*p == u'\n') ++lineCounter;
@@ -80,7 +81,7 @@ void ReadHeader(CPrgDocData& doc, const WCHAR* p, const WCHAR* end, LOAD_ERROR_L
         AddLoadError(errors, kCompileMsgBadDocVersion, at);
     } else {
         *outRecognised = 1;
-        doc.GetTopGroup().ParseSourceTextLines(p, end, errors, lineCounter);
+        ReadTextFormLines(doc.GetTopGroup(), p, end, errors, lineCounter, deferred);
     }
 }
 
@@ -108,11 +109,11 @@ void AddLoadError(LOAD_ERROR_LIST& errors, int id, const WCHAR* position) {
     errors.positions.Append(position);
 }
 
-void ParseSourceTextDocument(CPrgDocData& doc, const WCHAR* text, LOAD_ERROR_LIST& errors,
-                             int* outRecognised) {
+void ParseSourceTextDocument(CPrgDocData& doc, const WCHAR* text, LOAD_ERROR_LIST& errors, int* outRecognised,
+                             CDeferredStatements& deferred) {
     *outRecognised = 0;
     if (!text) text = kEmptyText;
-    ReadHeader(doc, text, text + wcslen(text), errors, outRecognised);
+    ReadHeader(doc, text, text + wcslen(text), errors, outRecognised, deferred);
 }
 
 void FormatLoadErrorList(const WCHAR* text, const LOAD_ERROR_LIST& errors, CWString& reportOut) {
@@ -154,6 +155,7 @@ bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, bool fragment, CWString
     if (!text) text = kEmptyText;
     CPrgElementGroup& top = doc.GetTopGroup();
     LOAD_ERROR_LIST errors;
+    CDeferredStatements deferred;
     int recognised = 0;
     const WCHAR* start = text;
     while (*start && *start <= 0x20) ++start;
@@ -161,12 +163,15 @@ bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, bool fragment, CWString
         // A fragment without its header line: the elements from the first line on.
         const WCHAR* cursor = text;
         std::int64_t lineCounter = 1;
-        top.ParseSourceTextLines(cursor, text + wcslen(text), errors, lineCounter);
+        ReadTextFormLines(top, cursor, text + wcslen(text), errors, lineCounter, deferred);
     } else {
-        ParseSourceTextDocument(doc, text, errors, &recognised);
+        ParseSourceTextDocument(doc, text, errors, &recognised, deferred);
     }
     if (reportOut) FormatLoadErrorList(text, errors, *reportOut);
-    if (errors.GetCount() > 0) return false;
+    if (errors.GetCount() > 0) {
+        deferred.ReturnTextsToStatements();
+        return false;
+    }
 
     if (!fragment) {
         std::int64_t emptyLines = 0;
@@ -180,10 +185,11 @@ bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, bool fragment, CWString
     CMPtrArray rejected;
     if (!top.CheckElements(fragment, reportOut ? &rejected : nullptr)) {
         if (reportOut) FormatRejectedElements(rejected, *reportOut);
+        deferred.ReturnTextsToStatements();
         return false;
     }
     top.FixDeclarationRunFlagsDeep();
-    for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) top.GetAt(i)->ReparseFlaggedStatements();
+    ParseDeferredStatements(top, deferred);
     return true;
 }
 

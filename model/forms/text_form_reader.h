@@ -7,7 +7,9 @@
 #include "base/ptr_array.h"
 #include "base/wstring.h"
 
+class CDeferredStatements;
 class CPrgDocData;
+class CPrgElementGroup;
 
 struct LOAD_ERROR_LIST {
     CMPtrArray ids;        // message numbers of the compiler's message table
@@ -22,10 +24,15 @@ struct LOAD_ERROR_LIST {
 
 void AddLoadError(LOAD_ERROR_LIST& errors, int id, const WCHAR* position);
 
+// Reads lines into the group until a "}" that closes it (true) or the end of the text (false),
+// recording errors; nested groups are read by nested calls. The statements of methods and blocks wait
+// in deferred with their texts, for ParseDeferredStatements once the whole text is read.
+bool ReadTextFormLines(CPrgElementGroup& group, const WCHAR*& cursor, const WCHAR* textEnd,
+                       LOAD_ERROR_LIST& errors, std::int64_t& lineCounter, CDeferredStatements& deferred);
 // Reads the header line and, when it is valid (*outRecognised becomes 1), the elements of the top-level
-// group of doc from the zero-terminated text.
-void ParseSourceTextDocument(CPrgDocData& doc, const WCHAR* text, LOAD_ERROR_LIST& errors,
-                             int* outRecognised);
+// group of doc from the zero-terminated text, as ReadTextFormLines does.
+void ParseSourceTextDocument(CPrgDocData& doc, const WCHAR* text, LOAD_ERROR_LIST& errors, int* outRecognised,
+                             CDeferredStatements& deferred);
 // Appends one report line per error: its line number, the message text and the text from the error's
 // position to the end of its line (cut at 100 characters).
 void FormatLoadErrorList(const WCHAR* text, const LOAD_ERROR_LIST& errors, CWString& reportOut);

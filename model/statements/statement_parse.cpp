@@ -1,6 +1,7 @@
 // Parsing a statement line into a statement tree: tokens, the parenthesised operator applications,
 // then recursive descent into a plan of operands, from which the elements are made in one go; and
-// re-parsing statements that are held as raw text or flagged for it.
+// re-parsing statements that are held as raw text or flagged for it, and parsing those read with their
+// texts kept apart.
 #include "base/name_rules.h"
 #include "base/ptr_array.h"
 #include "model/compile/compile_message_ids.h"
@@ -8,6 +9,7 @@
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
+#include "model/statements/deferred_statements.h"
 #include "model/statements/operator_text.h"
 #include "model/statements/statement_plan.h"
 #include "model/statements/statement_tokens.h"
@@ -363,15 +365,37 @@ int CPrgElement::ReparseStatement() {
     return parser.Reparse(*this);
 }
 
-void CPrgElement::ReparseFlaggedStatements() {
-    CStatementParser parser;
+namespace {
+
+// Walks the element and the blocks below it in order: the statement at the front of the deferred
+// queue (when one is given) is parsed from its waiting text, any other flagged statement again.
+void ParseStatementsBelow(CStatementParser& parser, CPrgElement& root, CDeferredStatements* deferred) {
     CMPtrArray pending;
-    pending.Append(this);
+    pending.Append(&root);
     while (pending.GetCount() > 0) {
         auto* e = static_cast<CPrgElement*>(pending.GetAt(pending.GetCount() - 1));
         pending.SetSize(pending.GetSize() - CMPtrArray::kItemSize);
-        if (e->ContainsFlaggedStatement()) parser.Reparse(*e);
+        if (deferred && deferred->Front() == e) {
+            const WCHAR* text = deferred->FrontText();
+            if (parser.SetStatement(*e, text) != 0) e->SetValueText(text);
+            deferred->Pop();
+        } else if (e->ContainsFlaggedStatement()) {
+            parser.Reparse(*e);
+        }
         if (const CPrgElementGroup* block = e->GetChildGroupIfAny(1))
             for (std::int64_t i = block->GetCount() - 1; i >= 0; --i) pending.Append(block->GetAt(i));
     }
+}
+
+}  // namespace
+
+void CPrgElement::ReparseFlaggedStatements() {
+    CStatementParser parser;
+    ParseStatementsBelow(parser, *this, nullptr);
+}
+
+void ParseDeferredStatements(CPrgElementGroup& group, CDeferredStatements& deferred) {
+    CStatementParser parser;
+    for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i)
+        ParseStatementsBelow(parser, *group.GetAt(i), &deferred);
 }

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "model/compile/compile_message_ids.h"
-#include "model/nesting_limit.h"
 #include "model/compile/compile_message_texts.h"
 #include "model/forms/tests/text_form_support.h"
+#include "model/nesting_limit.h"
+#include "model/statements/deferred_statements.h"
 
 namespace {
 
@@ -30,8 +31,9 @@ std::vector<RecordedError> ErrorsOf(const std::u16string& text, int* recognised 
     DocHolder doc(new CPrgDocData(kPrgDocKindText));
     doc->Clear();
     LOAD_ERROR_LIST errors;
+    CDeferredStatements deferred;
     int dummy = 0;
-    ParseSourceTextDocument(*doc.doc, text.c_str(), errors, recognised ? recognised : &dummy);
+    ParseSourceTextDocument(*doc.doc, text.c_str(), errors, recognised ? recognised : &dummy, deferred);
     std::vector<RecordedError> out;
     for (std::int64_t i = 0; i < errors.GetCount(); ++i)
         out.push_back({errors.GetId(i), errors.GetPosition(i) - text.c_str()});
@@ -411,6 +413,35 @@ TEST(TextFormReaderTest, DeepBlocksAreRefused) {
     BodyRead r(body);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.report.find(U8(GetCompileMessageText(kCompileMsgBadGroupPlace))), std::string::npos);
+}
+
+// A read that fails before its statements are parsed leaves each statement of a method holding its
+// text, in the language's own forms, as a statement whose text does not parse does.
+TEST(TextFormReaderTest, AFailedReadLeavesStatementsHoldingTheirTexts) {
+    const std::string method =
+        "class A\r\n{\r\n  method m\r\n  {\r\n    n++\r\n    f (\r\n      a, b)\r\n  }\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    } const cases[] = {
+        {"an error after the statements", kHeader + "package p\r\n" + method + "  }}\r\n}\r\n"},
+        {"a rejected member after them", kHeader + "package p\r\n" + method + "}\r\nvar g\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocHolder doc(new CPrgDocData(kPrgDocKindText));
+        doc->Clear();
+        ASSERT_FALSE(doc->LoadFromSourceText(U16(c.text).c_str(), nullptr));
+        const CPrgElementGroup* body =
+            doc->GetTopGroup().GetAt(1)->GetChildGroupIfAny(1)->GetAt(0)->GetChildGroupIfAny(1);
+        ASSERT_EQ(body->GetCount(), 2);
+        const char* texts[] = {"n = n + 1", "f (a, b)"};
+        for (std::int64_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(body->GetAt(i)->GetMethodType(), kPrgStatementRawText);
+            EXPECT_EQ(U8(body->GetAt(i)->GetValueText()), texts[i]);
+            EXPECT_EQ(body->GetAt(i)->GetChildGroupIfAny(0), nullptr);
+        }
+    }
 }
 
 // A read tells the document of no single change while it runs: afterwards the content revision and the

@@ -1,0 +1,81 @@
+// The queue of statements read from the text form that wait for their parse.
+#include "model/statements/deferred_statements.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/prg_element.h"
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+// A record: the statement's pointer, the text's length in units, the units and a terminator, padded to
+// the pointer's alignment.
+constexpr std::size_t kHeaderBytes = sizeof(CPrgElement*) + sizeof(std::int64_t);
+
+std::size_t RecordBytes(std::int64_t length) {
+    const std::size_t bytes = kHeaderBytes + (static_cast<std::size_t>(length) + 1) * sizeof(WCHAR);
+    constexpr std::size_t kAlign = alignof(CPrgElement*);
+    return (bytes + kAlign - 1) / kAlign * kAlign;
+}
+
+std::int64_t LengthAt(const std::byte* record) {
+    std::int64_t length;
+    std::memcpy(&length, record + sizeof(CPrgElement*), sizeof length);
+    return length;
+}
+
+}  // namespace
+
+void CDeferredStatements::Add(CPrgElement* statement, const WCHAR* text) {
+    if (!text) text = kEmptyText;
+    const std::int64_t length = WideLength(text);
+    const std::size_t bytes = RecordBytes(length);
+    // An empty queue holds at most its one drained block: one too small for the record goes.
+    if (IsEmpty() && !m_blocks.empty() && m_blocks.front().size < bytes) m_blocks.clear();
+    if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < bytes) {
+        const std::size_t size = std::max(kBlockBytes, bytes);
+        m_blocks.push_back({std::make_unique<std::byte[]>(size), size, 0});
+    }
+    BLOCK& block = m_blocks.back();
+    std::byte* record = block.bytes.get() + block.used;
+    std::memcpy(record, &statement, sizeof statement);
+    std::memcpy(record + sizeof statement, &length, sizeof length);
+    std::memcpy(record + kHeaderBytes, text, static_cast<std::size_t>(length + 1) * sizeof(WCHAR));
+    block.used += bytes;
+}
+
+CPrgElement* CDeferredStatements::Front() const {
+    if (IsEmpty()) return nullptr;
+    CPrgElement* statement;
+    std::memcpy(&statement, m_blocks.front().bytes.get() + m_read, sizeof statement);
+    return statement;
+}
+
+const WCHAR* CDeferredStatements::FrontText() const {
+    if (IsEmpty()) return kEmptyText;
+    return reinterpret_cast<const WCHAR*>(m_blocks.front().bytes.get() + m_read + kHeaderBytes);
+}
+
+void CDeferredStatements::Pop() {
+    if (IsEmpty()) return;
+    BLOCK& front = m_blocks.front();
+    m_read += RecordBytes(LengthAt(front.bytes.get() + m_read));
+    if (m_read < front.used) return;
+    m_read = 0;
+    if (m_blocks.size() > 1)
+        m_blocks.pop_front();
+    else
+        front.used = 0;
+}
+
+void CDeferredStatements::ReturnTextsToStatements() {
+    for (; !IsEmpty(); Pop()) Front()->SetValueText(FrontText());
+}
+
+std::size_t CDeferredStatements::GetHeldBytes() const {
+    std::size_t bytes = 0;
+    for (const BLOCK& block : m_blocks) bytes += block.size;
+    return bytes;
+}

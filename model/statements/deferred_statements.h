@@ -1,0 +1,47 @@
+// Statements read from the text form whose parse waits until every line of the text has its element:
+// the operands a parse makes take the document's next ids, which come after the ids of all lines. The
+// statements and their texts wait in reading order in a queue of blocks, not each text in its own
+// statement: a block is given back as soon as the parse has passed it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "base/wstring.h"
+
+class CPrgElement;
+class CPrgElementGroup;
+
+class CDeferredStatements {
+public:
+    // Appends the statement with a copy of its text.
+    void Add(CPrgElement* statement, const WCHAR* text);
+    bool IsEmpty() const { return m_blocks.empty() || m_read == m_blocks.front().used; }
+    // The statement added first of those not yet taken, and its text; null and empty when none waits.
+    CPrgElement* Front() const;
+    const WCHAR* FrontText() const;
+    // Drops the front statement; a block passed is given back, the last one is kept for reuse.
+    void Pop();
+    // Every waiting text becomes its statement's value text, as for a statement not parsed: for a read
+    // that fails before its statements are parsed.
+    void ReturnTextsToStatements();
+    // Bytes of the blocks held.
+    std::size_t GetHeldBytes() const;
+
+private:
+    struct BLOCK {
+        std::unique_ptr<std::byte[]> bytes;
+        std::size_t size;
+        std::size_t used;
+    };
+
+    std::deque<BLOCK> m_blocks;
+    std::size_t m_read = 0;  // offset of the front record in the first block
+};
+
+// Parses the statements below each element of the group, walking down the blocks: a statement at the
+// queue's front from its waiting text (one whose text does not parse keeps it as its value text, as a
+// statement re-parsed from its text does), and any other flagged statement again from its text.
+void ParseDeferredStatements(CPrgElementGroup& group, CDeferredStatements& deferred);
