@@ -271,9 +271,9 @@ const WCHAR* CollectTextWithoutComments(const WCHAR* p, const WCHAR* end, CWStri
         while (lineEnd < end && *lineEnd != u'\n') ++lineEnd;
         if (!first)
             while (p < lineEnd && *p <= 0x20) ++p;
-        const WCHAR* comment = FindLineCommentStart(p, lineEnd);
-        const WCHAR* cut = comment && lineEnd < end ? comment : lineEnd;
-        cut = TrimEnd(p, cut);
+        // Only a comment followed by a line feed is dropped: the last line is not searched.
+        const WCHAR* comment = lineEnd < end ? FindLineCommentStart(p, lineEnd) : nullptr;
+        const WCHAR* cut = TrimEnd(p, comment ? comment : lineEnd);
         out.AppendText(p, cut - p);
         p = lineEnd < end ? lineEnd + 1 : end;
     }
