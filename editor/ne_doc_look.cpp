@@ -45,10 +45,19 @@ void CNEDocSetting::CreateFonts() {
     LOGFONTW italic = m_font;
     italic.lfItalic = 1;
     m_italicFont = italic;
-    WithNELookDevice([&](ITextMetrics& device) {
-        device.SelectFont(m_font);
-        MeasureEditorTextMetrics(m_metrics, device, draw_line_number != 0, ScaledCellGapWidth());
-    });
+    m_unmeasured = MetricsInputs{m_font, draw_line_number != 0, ScaledCellGapWidth()};
+}
+
+const EditorTextMetrics& CNEDocSetting::GetTextMetrics() const {
+    if (m_unmeasured) {
+        const MetricsInputs inputs = *m_unmeasured;
+        m_unmeasured.reset();
+        WithNELookDevice([&](ITextMetrics& device) {
+            device.SelectFont(inputs.font);
+            MeasureEditorTextMetrics(m_metrics, device, inputs.lineNumbers, inputs.gap);
+        });
+    }
+    return m_metrics;
 }
 
 std::int32_t CNEDocSetting::ScaledCellGapWidth() const {
@@ -77,7 +86,7 @@ std::int32_t CNEDocSetting::GetScaledMaxAdjustingColWidth() const {
 void CNEDocSetting::StoreAdjustedColumnWidth(CPrgElement* element, int column, std::int32_t width) const {
     if (!element || !IsPrgDeclarationKind(element->GetKind())) return;
     std::uint32_t stored = 0;
-    if (width > 0 && m_metrics.maxCharWidth > 0) {
+    if (width > 0 && GetTextMetrics().maxCharWidth > 0) {
         const std::int32_t limited = std::min(width, GetScaledMaxAdjustingColWidth());
         const double chars = double(limited) / double(m_metrics.maxCharWidth);
         if (chars > 0.5)

@@ -66,7 +66,8 @@ public:
     const LOGFONTW& GetFontOption() const { return m_font; }
     const std::optional<LOGFONTW>& GetNormalFont() const { return m_normalFont; }
     const std::optional<LOGFONTW>& GetItalicFont() const { return m_italicFont; }
-    const EditorTextMetrics& GetTextMetrics() const { return m_metrics; }
+    // The metrics of the fonts last made, measured at the first call after they were made.
+    const EditorTextMetrics& GetTextMetrics() const;
 
     std::int32_t cell_gap_width = 4;
     std::int32_t cell_gap_height = 4;
@@ -116,5 +117,13 @@ private:
     std::optional<NE_PEN> m_dottedPens[kNEDottedPenCount];
     std::optional<LOGFONTW> m_normalFont;
     std::optional<LOGFONTW> m_italicFont;
-    EditorTextMetrics m_metrics;
+    // What the fonts were made with, until the metrics are measured from it: a start makes the fonts
+    // with no editor window to show them, and measuring the labels would load every glyph they use.
+    struct MetricsInputs {
+        LOGFONTW font;
+        bool lineNumbers;
+        std::int32_t gap;
+    };
+    mutable std::optional<MetricsInputs> m_unmeasured;
+    mutable EditorTextMetrics m_metrics;
 };

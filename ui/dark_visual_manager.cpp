@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "port/toolkit_style.h"
+#include "ui/plain_tab_labels.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ void FillRect(wxDC& dc, const wxRect& rect, const wxColour& colour) {
     dc.DrawRectangle(rect);
 }
 
-// A tab art whose area behind the tabs is dark grey; the tabs are the base's.
+// A tab art whose area behind the tabs is dark grey; the tabs are the base's, with plain labels.
 template <class Base>
-class CDrakTabArea : public Base {
+class CDrakTabArea : public CPlainTabLabels<Base> {
 public:
     wxAuiTabArt* Clone() override { return new CDrakTabArea(*this); }
     void DrawBackground(wxDC& dc, wxWindow*, const wxRect& rect) override { FillRect(dc, rect, kDrakFace); }

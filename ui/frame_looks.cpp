@@ -7,6 +7,7 @@
 #include <wx/aui/tabart.h>
 
 #include "ui/dark_visual_manager.h"
+#include "ui/plain_tab_labels.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ wxColour GetTabTint(int n) { return kTints[(n % 8 + 8) % 8]; }
 
 wxAuiTabArt* MakeTabArt(int look, int style, bool autoColour) {
     if (look == kLookDark) return CMyDrakVisualManager::CreateTabArt(style);
-    wxAuiTabArt* art = style == 1 || style == 2 ? static_cast<wxAuiTabArt*>(new wxAuiSimpleTabArt)
-                                                : static_cast<wxAuiTabArt*>(new wxAuiGenericTabArt);
+    wxAuiTabArt* art = style == 1 || style == 2 ? static_cast<wxAuiTabArt*>(new CPlainTabLabels<wxAuiSimpleTabArt>)
+                                                : static_cast<wxAuiTabArt*>(new CPlainTabLabels<wxAuiGenericTabArt>);
     if (autoColour) {
         art->SetColour(GetTabTint(0));
         art->SetActiveColour(GetTabTint(1));

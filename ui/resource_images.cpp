@@ -22,5 +22,6 @@ wxBitmap LoadResourceImage(const std::string& dataFolder, std::int64_t id) {
 wxBitmap CutStripImage(const wxBitmap& strip, int index, int size) {
     if (!strip.IsOk() || index < 0 || (index + 1) * size > strip.GetWidth() || strip.GetHeight() < size)
         return wxBitmap();
-    return strip.GetSubBitmap(wxRect(index * size, 0, size, size));
+    // Cut from the image: the toolkit's part of a bitmap keeps a buffer of the whole strip's size.
+    return wxBitmap(strip.ConvertToImage().GetSubImage(wxRect(index * size, 0, size, size)));
 }

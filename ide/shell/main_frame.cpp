@@ -24,6 +24,7 @@
 #include "ui/display_scale.h"
 #include "ui/edit_log_buffer.h"
 #include "ui/frame_looks.h"
+#include "ui/plain_tab_labels.h"
 #include "ui/resource_images.h"
 #include "ui/wx_convert.h"
 
@@ -136,6 +137,7 @@ void CMainFrame::CreateIdeToolbars() {
 void CMainFrame::CreatePanes() {
     m_leftTabs = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(Scaled(300), Scaled(200)),
                                    wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
+    m_leftTabs->SetArtProvider(new CPlainTabLabels<wxAuiDefaultTabArt>);
     CreateLeftPages();
     m_docTabs =
         new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,

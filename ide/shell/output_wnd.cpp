@@ -12,6 +12,7 @@
 #include "plugin_api/function_processor.h"
 #include "plugin_api/lib_interfaces.h"
 #include "ui/clipboard_text.h"
+#include "ui/plain_tab_labels.h"
 #include "ui/wx_convert.h"
 
 namespace {
@@ -44,6 +45,7 @@ wxFont MakeMessageFont(const wxFont& interfaceFont, int percent) {
 COutputWnd::COutputWnd(wxWindow* parent, wxWindowID id, int maxLines) : wxPanel(parent, id) {
     m_tabs =
         new wxAuiNotebook(this, 1, wxDefaultPosition, wxDefaultSize, wxAUI_NB_BOTTOM | wxAUI_NB_TAB_MOVE);
+    m_tabs->SetArtProvider(new CPlainTabLabels<wxAuiDefaultTabArt>);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tabs, wxSizerFlags(1).Expand());
     SetSizer(sizer);

@@ -60,8 +60,13 @@ void CSplashWnd::HideSplashScreen() {
 
 void CSplashWnd::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    wxMemoryDC source(m_picture);
     const wxSize size = GetClientSize();
+    // Unscaled, the picture is drawn as it is: a memory surface over it would copy its pixels once more.
+    if (size == m_picture.GetSize()) {
+        dc.DrawBitmap(m_picture, 0, 0);
+        return;
+    }
+    wxMemoryDC source(m_picture);
     dc.StretchBlit(0, 0, size.x, size.y, &source, 0, 0, m_picture.GetWidth(), m_picture.GetHeight());
 }
 

@@ -118,10 +118,10 @@ void CSolutionView::SetImageStrip(const wxBitmap& strip) {
     if (!strip.IsOk() || strip.GetHeight() < 16) return;
     wxImage image = strip.ConvertToImage();
     image.SetMaskColour(255, 0, 255);
-    const wxBitmap masked(image);
     auto* images = new wxImageList(16, 16, true);
-    for (int x = 0; x + 16 <= masked.GetWidth(); x += 16)
-        images->Add(masked.GetSubBitmap(wxRect(x, 0, 16, 16)));
+    // Each icon is made from its own part of the image: the toolkit's part of a bitmap keeps a buffer of
+    // the whole strip's size.
+    for (int x = 0; x + 16 <= image.GetWidth(); x += 16) images->Add(wxBitmap(image.GetSubImage(wxRect(x, 0, 16, 16))));
     m_tree->AssignImageList(images);
 }
 
