@@ -149,9 +149,11 @@ bool DeclareTextLine(CPrgElement* line, std::int64_t* scratch) {
 }
 
 // The line of an operand is its parent's: the walk gave the parent its data just before (this climbs one
-// level where the chain's root is many levels up).
+// level where the chain's root is many levels up). Statements and their nodes, most of a program's records
+// and freed with their method bodies, take theirs from the record chunks.
 void AttachFreshCompilingData(CPrgElement* element) {
-    auto* data = new CPrgElementCompilingData;
+    auto* data = IsPrgDeclarationKind(element->GetKind()) ? new CPrgElementCompilingData
+                                                          : CPrgElementCompilingData::NewForStatement();
     if (const CPrgElement* parent = element->GetParentIfInGroup0()) {
         data->lineElementId = parent->GetCompilingData()->lineElementId;
     } else {

@@ -12,7 +12,7 @@ const CDataTypeRef kNoType;
 }  // namespace
 
 CPrgElementCompilingData* EnsureNodeData(CPrgElement* node) {
-    if (!node->GetCompilingData()) node->SetCompilingData(new CPrgElementCompilingData);
+    if (!node->GetCompilingData()) node->SetCompilingData(CPrgElementCompilingData::NewForStatement());
     return node->GetCompilingData();
 }
 

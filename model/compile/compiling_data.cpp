@@ -1,7 +1,10 @@
 // The records the compiler front end keeps beside the program model: reset, destruction and copies.
 #include "model/compile/compiling_data.h"
 
+#include <new>
+
 #include "base/hashed_text.h"
+#include "model/compile/record_chunks.h"
 
 constinit const CPrgDeclarationCompilingData CPrgElementCompilingData::kNoDeclaration;
 
@@ -16,6 +19,14 @@ CPrgDeclarationCompilingData::~CPrgDeclarationCompilingData() {
 }
 
 CPrgElementCompilingData::~CPrgElementCompilingData() { delete declaration; }
+
+void* CPrgElementCompilingData::operator new(std::size_t size) { return CRecordChunks::TakePlainBlock(size); }
+
+void CPrgElementCompilingData::operator delete(void* block) { CRecordChunks::Give(block); }
+
+CPrgElementCompilingData* CPrgElementCompilingData::NewForStatement() {
+    return ::new (CRecordChunks::TakeChunkBlock(sizeof(CPrgElementCompilingData))) CPrgElementCompilingData;
+}
 
 void CPrgElementCompilingData::Reset(bool keepBoundParameter) {
     flags = 0;

@@ -202,14 +202,20 @@ struct CPrgDeclarationCompilingData : public CPoolAllocated {
 // what only declarations (and a few nodes) hold lives in parts made on the first write: the declaration
 // part (Declaration() reads it, with the initial values when none was made; MakeDeclaration() makes it
 // for a write) and, inside it, the extension of lists and texts (Extension(), MakeExtension()).
-class CPrgElementCompilingData : public CPoolAllocated {
+class CPrgElementCompilingData {
 public:
     CPrgElementCompilingData() = default;
     ~CPrgElementCompilingData();
     CPrgElementCompilingData(const CPrgElementCompilingData&) = delete;
     CPrgElementCompilingData& operator=(const CPrgElementCompilingData&) = delete;
 
-    // Destroys the record and returns its memory to the pool. Only for records made with new.
+    // A record made with new comes from the plain allocator; the record of a statement line or node, of
+    // which a compile makes and frees the most, from the compile's record chunks (NewForStatement).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
+    static CPrgElementCompilingData* NewForStatement();
+
+    // Destroys the record and gives its memory back. Only for records made with new or NewForStatement.
     void Destroy() { delete this; }
     // Every field back to its initial value, texts and lists freed, the attached object destroyed; the
     // bound parameter stays when keepBoundParameter is set.
@@ -264,9 +270,8 @@ private:
     CPrgDeclarationCompilingData* declaration = nullptr;  // owned, with the extension
 };
 
-// A program holds one record per statement node: within 120 bytes a record takes a 128-byte block of the
-// C library's heap, whose blocks of that size it hands out and takes back from lists of their own
-// without merging neighbours, so that making and freeing the records of a large program stays cheap.
+// A program holds one record per statement node: within 104 bytes a record and the word in front of it
+// take 112 bytes of a record chunk.
 static_assert(sizeof(CPrgElementCompilingData) <= 104);
 
 // The converted value of one attribute record, kept as the record's parsed value.

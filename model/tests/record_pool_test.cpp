@@ -10,19 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "model/tests/stamped_blocks.h"
+
 namespace {
-
-// Every word of a block holds the block's index: a block overlapping another breaks one of them. The
-// sizes are whole words.
-void Stamp(void* block, std::size_t size, std::uint64_t index) {
-    auto* words = static_cast<std::uint64_t*>(block);
-    std::fill(words, words + size / sizeof index, index);
-}
-
-bool HasStamp(const void* block, std::size_t size, std::uint64_t index) {
-    const auto* words = static_cast<const std::uint64_t*>(block);
-    return std::all_of(words, words + size / sizeof index, [index](std::uint64_t word) { return word == index; });
-}
 
 struct PoolCase {
     std::size_t blockSize;
@@ -59,7 +49,8 @@ TEST(RecordPool, BlocksStayApartThroughGrowthGivingBackAndReuse) {
         }
         pool.Free(nullptr);
         EXPECT_EQ(pool.GetUsedCount(), c.count - freed.size());
-        for (std::size_t i = 1; i < blocks.size(); i += 2) ASSERT_TRUE(HasStamp(blocks[i], c.blockSize, i)) << i;
+        for (std::size_t i = 1; i < blocks.size(); i += 2)
+            ASSERT_TRUE(HasStamp(blocks[i], c.blockSize, i)) << i;
         std::set<void*> reused;
         for (std::size_t i = 0; i < freed.size(); ++i) reused.insert(pool.Alloc());
         EXPECT_EQ(reused, freed);

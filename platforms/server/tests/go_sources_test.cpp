@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compiler/debug_info_object.h"
+#include "model/compile/record_chunks.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "platforms/server/go_source_file.h"
@@ -260,13 +261,16 @@ TEST(GoSourceFiles, TheGeneratorWritesTheImportsItCanDecideAndGoimportsFixesTheR
     EXPECT_EQ(output, "你好\n");
 }
 
-// The compile records in the tree below the group (both child groups of every element).
-std::int64_t CountRecords(const CPrgElementGroup* group) {
+// The compile records in the tree below the group (both child groups of every element), or only those
+// from the record chunks.
+std::int64_t CountRecords(const CPrgElementGroup* group, bool fromChunksOnly = false) {
     std::int64_t count = 0;
     for (std::int64_t i = 0; group && i < group->GetCount(); ++i) {
         const CPrgElement* element = group->GetAt(i);
-        count += (element->GetCompilingData() != nullptr) + CountRecords(element->GetChildGroupIfAny(0)) +
-                 CountRecords(element->GetChildGroupIfAny(1));
+        const CPrgElementCompilingData* data = element->GetCompilingData();
+        count += (data && (!fromChunksOnly || CRecordChunks::IsChunkBlock(data))) +
+                 CountRecords(element->GetChildGroupIfAny(0), fromChunksOnly) +
+                 CountRecords(element->GetChildGroupIfAny(1), fromChunksOnly);
     }
     return count;
 }
@@ -300,8 +304,12 @@ TEST(GoSourceFiles, MethodBodiesLetGoOfTheirRecordsOnceTheirClassIsWritten) {
     CPrgElement* method = FirstOfKind(cls->GetChildGroupIfAny(1), kPrgKindMethod);
     ASSERT_NE(method, nullptr);
     const CPrgElementGroup* body = method->GetChildGroupIfAny(1);
-    // The local, the statements and their operands each hold one.
+    // The local, the statements and their operands each hold one: the statements and operands from the
+    // record chunks, the local and the method from the heap.
     ASSERT_GE(CountRecords(body), 8);
+    EXPECT_EQ(CountRecords(body, true), CountRecords(body) - 1);
+    EXPECT_FALSE(CRecordChunks::IsChunkBlock(FirstOfKind(body, kPrgKindVariable)->GetCompilingData()));
+    EXPECT_FALSE(CRecordChunks::IsChunkBlock(method->GetCompilingData()));
 
     build.project->helper.WriteGoSources();
     ASSERT_EQ(build.project->helper.GetErrorCount(), 0) << build.Messages();
