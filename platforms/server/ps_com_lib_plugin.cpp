@@ -153,6 +153,7 @@ const WCHAR* CPSComLibPlugin::GetUnloadBlockReason() {
 
 void CPSComLibPlugin::PrepareUnload() {
     m_compileThread.Stop();
+    m_compiler.LeaveDocumentsToExit();
     m_debugger.StopDebug();
     m_editor = nullptr;
     m_pinyin = nullptr;
@@ -180,6 +181,7 @@ BOOL CPSComLibPlugin::Compile(CProjectCompileInfoObject* request) {
     if (!request || m_compileThread.Stop() != CMThread::kStopped) return 0;
     const ProjectCompileRequest& r = request->request;
     m_compiler.PrepareCompile(r, reinterpret_cast<ICompileCallerHelp*>(r.requestWord), nullptr);
+    m_compiler.SetProcessEndsAfterBuilds(m_owner && m_owner->IsConsoleBuildMode());
     m_compiler.TakeComponentServices(m_parseModFile, m_modScanCleanup, m_pinyin, &m_sharedModules);
     return m_compileThread.Start(&CPSCompiler::CompileThreadProc, &m_compiler) ? 1 : 0;
 }

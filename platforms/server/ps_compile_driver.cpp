@@ -2,8 +2,10 @@
 // compile thread, step by step, ending with one SetCompileState; and the generation stage between the
 // front end and the Go tools.
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/file_path.h"
@@ -95,7 +97,10 @@ void CPSCompiler::CompileThreadProc(void* compiler, const std::atomic<std::intpt
     auto* self = static_cast<CPSCompiler*>(compiler);
     self->m_stopFlag = stopFlag;
     self->CompileProject();
+    std::unique_ptr<CPrgDocDataGroup> lastDocuments;
+    if (self->m_processEndsAfterBuilds) lastDocuments = std::exchange(self->m_ownDocuments, nullptr);
     self->ClearCompileState();
+    self->m_documentsKeptAside = std::move(lastDocuments);
 }
 
 bool CPSCompiler::CompileProject() {
@@ -172,8 +177,12 @@ void CPSCompiler::BuildAfterFrontEnd(EnvTable& commandVariables) {
     if (IsAborted() ||
         !RunCompileCommandLine(CommandLineIndex(kBeforeCompile, IsRelease()), commandVariables))
         return;
-    // The go builds at the end need the SDK's targets and host: the go tool is asked meanwhile.
-    if (IsLinking() && !IsAnalysisOnly()) m_targetQuery.Start(m_sdk, m_environment.BuildEnvironmentBlock());
+    // The go builds at the end need the SDK's targets and host, and compile the runtime module first:
+    // the go tool does both meanwhile.
+    if (IsLinking() && !IsAnalysisOnly()) {
+        m_targetQuery.Start(m_sdk, m_environment.BuildEnvironmentBlock());
+        StartRuntimeWarmUp();
+    }
     if (!RunFrontEnd() || IsAborted() || GetErrorCount() != 0) return;
     if (!RunCompileCommandLine(CommandLineIndex(kAfterGenerating, IsRelease()), commandVariables)) return;
     if (!IsLinking() || IsAborted()) return;

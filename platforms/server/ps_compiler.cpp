@@ -14,6 +14,12 @@
 #include "plugin_api/owner_interfaces.h"
 #include "port/wide_crt.h"
 
+#if defined(__has_feature)
+#define QUARR_CLANG_ASAN __has_feature(address_sanitizer)
+#else
+#define QUARR_CLANG_ASAN 0
+#endif
+
 CPSCompiler::CPSCompiler() { ClearCompileState(); }
 
 CPSCompiler::~CPSCompiler() {
@@ -24,6 +30,7 @@ CPSCompiler::~CPSCompiler() {
 void CPSCompiler::ClearCompileState() {
     if (m_sdkProbe.valid()) m_sdkProbe.wait();  // it fills m_sdk
     m_sdkProbe = {};
+    m_runtimeWarmUp.Wait();  // it reads m_sdk
     m_errorCount = m_warningCount = 0;
     m_caller = nullptr;
     m_stopFlag = nullptr;
@@ -46,6 +53,7 @@ void CPSCompiler::ClearCompileState() {
     m_modScanCleanup = nullptr;
     m_pinyin = nullptr;
     m_localModules.Clear();
+    m_documentsKeptAside.reset();
     if (!m_ownDocuments) m_ownDocuments = std::make_unique<CPrgDocDataGroup>();
     m_ownDocuments->Clear();
     m_documents = m_ownDocuments.get();
@@ -67,6 +75,14 @@ void CPSCompiler::ClearCompileState() {
     m_importsRuntime = false;
     m_nonLocalModules.Texts().RemoveAll();
     m_defaultImports.clear();
+}
+
+void CPSCompiler::LeaveDocumentsToExit() {
+#if defined(__SANITIZE_ADDRESS__) || QUARR_CLANG_ASAN
+    m_documentsKeptAside.reset();
+#else
+    static_cast<void>(m_documentsKeptAside.release());
+#endif
 }
 
 void CPSCompiler::PrepareCompile(const ProjectCompileRequest& request, ICompileCallerHelp* caller,

@@ -20,6 +20,7 @@
 #include "platforms/server/go_import_set.h"
 #include "platforms/server/go_path_resolver.h"
 #include "platforms/server/go_sdk_info.h"
+#include "platforms/server/go_runtime_warm_up.h"
 #include "platforms/server/go_target_query.h"
 #include "platforms/server/local_module_list.h"
 #include "plugin_api/build_folders.h"
@@ -78,6 +79,14 @@ public:
     // Back to the idle state: counts, request, options, texts, macro names, environment, documents,
     // modules, file sets and the state record emptied; a new debug-information object.
     void ClearCompileState();
+    // Whether the process ends once its builds are done (a console build). Then the compile thread does
+    // not free the last build's documents element by element, which would keep the exit waiting: they
+    // are kept aside until a next build starts, or left to the system at the end
+    // (LeaveDocumentsToExit).
+    void SetProcessEndsAfterBuilds(bool ends) { m_processEndsAfterBuilds = ends; }
+    // When the library unloads: the documents kept aside are let go without being freed (under a leak
+    // checker they are freed, so that it reports only real leaks).
+    void LeaveDocumentsToExit();
     // The compile thread's body (ThreadCallback): the build with the thread's stop flag, then the idle
     // state again.
     static void CompileThreadProc(void* compiler, const std::atomic<std::intptr_t>* stopFlag,
@@ -206,8 +215,15 @@ private:
     void RegisterImport(const CPrgElement* element, const std::u16string& item, GoImportSet& imports);
     void CheckImportLocality(const CPrgElement* element, const WCHAR* path);
     std::string BuildGoModText() const;
+    // BuildGoModText with the runtime module required, as go mod tidy writes it; empty when the runtime
+    // module is not local or has requirements of its own.
+    std::string RuntimeGoModText() const;
 
-    // Builds per output type (ps_go_build.cpp).
+    // Builds per output type (ps_go_build.cpp): the project's further go build parameters, the flags
+    // with them, the runtime module's warm-up (GoRuntimeWarmUp) where it helps.
+    const WCHAR* AdditionalGoBuildParameters() const;
+    std::u16string GoBuildFlags() const;
+    void StartRuntimeWarmUp();
     bool BuildOutputType(const GoOutputType& type, const GoOutputType& host, const WCHAR* description,
                          const std::u16string& flags, const EnvTable& environment);
     void FillCompileStateRecord();
@@ -237,8 +253,8 @@ private:
     // A package of the standard library, the runtime module or the program's own module.
     bool IsPackageOfBuild(std::u16string_view path) const;
     // The whole go.mod when the imports need nothing else than what BuildGoModText names: each file's
-    // imports decided, all of them packages of the build, the runtime module local and without
-    // requirements of its own. Empty when go mod tidy has to decide.
+    // imports decided, all of them packages of the build, the runtime module (when imported) as
+    // RuntimeGoModText has it. Empty when go mod tidy has to decide.
     std::string GoModTextWithoutTidy() const;
     // Saves the file and empties code, whose text is let go as soon as the file's bytes are made.
     bool SaveGoFile(CGenCodeWriter& code, const WCHAR* filePath, const WCHAR* packageName,
@@ -257,6 +273,7 @@ private:
     std::future<GoSdkState> m_sdkProbe;  // m_sdk prepared while the documents load
     int m_missingGoTool = kGoToolGo;     // the tool the probe missed
     GoTargetQuery m_targetQuery;  // the SDK's targets and host, asked while the front end runs
+    GoRuntimeWarmUp m_runtimeWarmUp;  // the runtime module compiled while the front end runs
     CWString m_modulePath;
     CWString m_outputFile;
     EnvTable m_environment;
@@ -298,6 +315,8 @@ private:
     // The driver's own state: the document group and the debug information of a build (the shared
     // pointers above name them unless a caller points the steps elsewhere).
     std::unique_ptr<CPrgDocDataGroup> m_ownDocuments;
+    std::unique_ptr<CPrgDocDataGroup> m_documentsKeptAside;  // the last build's, when the process ends
+    bool m_processEndsAfterBuilds = false;
     CPrgGroupDebugInfoObject* m_ownDebugInfo = nullptr;  // one reference
     CPrgCompileContext* m_compileContext = nullptr;      // the front end's context while it lives
     CCompileStateInfo m_compileState;  // handed to the IDE when the program is to be debugged

@@ -11,6 +11,7 @@
 #include "platforms/server/go_attached_files.h"
 #include "platforms/server/go_build_messages.h"
 #include "platforms/server/go_output_type.h"
+#include "platforms/server/go_source_file.h"
 #include "platforms/server/ps_compiler.h"
 #include "platforms/server/server_message_table.h"
 #include "port/os_path.h"
@@ -40,16 +41,41 @@ void CopyRecordText(WCHAR (&field)[N], const WCHAR* text, std::size_t limit = N 
 
 }  // namespace
 
-bool CPSCompiler::BuildOutputTypes(EnvTable& environment) {
-    const bool debugging = m_request.words[3] != 0;
+const WCHAR* CPSCompiler::AdditionalGoBuildParameters() const {
     const WCHAR* additional =
         GetProjectOption(IsRelease() ? u"project.addi_compile_params" : u"project.dbg_addi_compile_params");
     if (!IsRelease() && !*additional) additional = GetProjectOption(u"project.addi_compile_params");
     while (*additional == u' ') ++additional;
+    return additional;
+}
+
+std::u16string CPSCompiler::GoBuildFlags() const {
     const bool modernFlags = CompareGoVersion(m_sdk.GetVersion(), GoVersion{1, 10, 0}) >= 0;
     std::u16string flags = IsRelease() ? (modernFlags ? kReleaseFlags : kReleaseFlagsBefore110)
                                        : (modernFlags ? kDebugFlags : kDebugFlagsBefore110);
+    const WCHAR* additional = AdditionalGoBuildParameters();
     if (*additional) flags += std::u16string(u" ") + additional;
+    return flags;
+}
+
+void CPSCompiler::StartRuntimeWarmUp() {
+    // Only where the program's go build compiles the runtime as the warm-up does: for the host, without
+    // cgo, with the build's own flags and no parameters of the project's.
+    const bool hostOnly = m_request.words[3] != 0 || !*GetProjectOption(u"project.out_types");
+    if (!hostOnly || *AdditionalGoBuildParameters()) return;
+    std::string goMod = RuntimeGoModText();
+    if (goMod.empty()) return;
+    EnvTable environment = m_environment;
+    const WCHAR* names[] = {u"GOOS", u"GOARCH", u"CGO_ENABLED"};
+    const WCHAR* values[] = {nullptr, nullptr, u"0"};
+    GoSdkInfo::SetGoEnv(environment, names, values, 3);
+    m_runtimeWarmUp.Start(m_sdk, environment.BuildEnvironmentBlock(), std::move(goMod), GoBuildFlags(),
+                          kGoRuntimeModulePath);
+}
+
+bool CPSCompiler::BuildOutputTypes(EnvTable& environment) {
+    const bool debugging = m_request.words[3] != 0;
+    const std::u16string flags = GoBuildFlags();
 
     // The build started the query beside the front end with this environment; a caller that did not
     // asks now.

@@ -164,16 +164,18 @@ std::string CPSCompiler::BuildGoModText() const {
     return text;
 }
 
-std::string CPSCompiler::GoModTextWithoutTidy() const {
-    if (!m_importsOfBuildOnly || !m_goFilesToFormat.empty()) return {};
-    std::string text = BuildGoModText();
-    if (!m_importsRuntime) return text;
+std::string CPSCompiler::RuntimeGoModText() const {
     LocalGoModule* runtime = nullptr;
     if (m_localModules.FindByPath(kGoRuntimeModulePath, &runtime) < 0 || !runtime->requirements.empty())
         return {};
     // What go mod tidy writes for a module that is replaced by a folder and has no version of its own.
-    return text + "\r\nrequire " + Utf16ToUtf8(kGoRuntimeModulePath, wcslen(kGoRuntimeModulePath)) +
+    return BuildGoModText() + "\r\nrequire " + Utf16ToUtf8(kGoRuntimeModulePath, wcslen(kGoRuntimeModulePath)) +
            " v0.0.0-00010101000000-000000000000\r\n";
+}
+
+std::string CPSCompiler::GoModTextWithoutTidy() const {
+    if (!m_importsOfBuildOnly || !m_goFilesToFormat.empty()) return {};
+    return m_importsRuntime ? RuntimeGoModText() : BuildGoModText();
 }
 
 void CPSCompiler::WriteGoModAndTidy(EnvTable& environment) {

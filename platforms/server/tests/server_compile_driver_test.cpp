@@ -402,6 +402,36 @@ TEST_F(ServerCompileDriver, StoppingEndsTheBuildAsInterrupted) {
     }
 }
 
+// A build of a process that ends after its builds (a console build) keeps its documents aside at its
+// end instead of freeing them; the next build frees them and starts from nothing, and what is kept
+// aside is let go when the library unloads. Builds in a row on the compile thread report the same
+// either way.
+TEST_F(ServerCompileDriver, BuildsOfAProcessEndingAfterThemReportAsOthers) {
+    AddDocument("hello.tsq", &kMainProgram);
+    const auto buildOnThread = [this] {
+        caller.Reset();
+        Prepare();
+        CMThread thread;
+        EXPECT_TRUE(thread.Start(&CPSCompiler::CompileThreadProc, &compiler));
+        const auto started = std::chrono::steady_clock::now();
+        while (thread.IsRunning() && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(thread.IsRunning());
+        return std::make_pair(caller.Texts(), caller.states);
+    };
+    compiler.SetProcessEndsAfterBuilds(false);
+    const auto freed = buildOnThread();
+    ASSERT_EQ(freed.second, std::vector<int>{kCompileSucceeded}) << caller.All();
+    compiler.SetProcessEndsAfterBuilds(true);
+    for (const char* build : {"first kept aside", "second, after freeing the first"}) {
+        SCOPED_TRACE(build);
+        EXPECT_EQ(buildOnThread(), freed);
+    }
+    compiler.LeaveDocumentsToExit();
+    SCOPED_TRACE("after the documents were let go");
+    EXPECT_EQ(buildOnThread(), freed);
+}
+
 // The component's entry points: a build runs on the compile thread and reports its outcome from there;
 // without the module-file library it stops at its first step.
 TEST(ServerPluginCompile, CompileRunsTheBuildOnItsThread) {

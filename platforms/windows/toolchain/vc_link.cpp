@@ -8,6 +8,7 @@
 #include "platforms/windows/toolchain/tool_process.h"
 #include "platforms/windows/toolchain/vc_switches.h"
 #include "platforms/windows/toolchain/vc_tools.h"
+#include "port/temp_folder.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ std::string MakeManifestObject(const LinkRequest& request, const std::string& fo
 int RunLink(const std::vector<std::string>& arguments) {
     LinkRequest request;
     if (!ReadArguments(arguments, request)) return 1;
-    CTempFolder temp;
+    CTempFolder temp("quarr-vc-");
     const std::string manifestObject = MakeManifestObject(request, temp.Path());
     if (manifestObject.empty()) return 1;
     std::vector<std::string> argv = {CrossPrefix() + "-g++", "-static", "-o", request.output};

@@ -7,6 +7,7 @@
 #include "platforms/windows/toolchain/tool_process.h"
 #include "platforms/windows/toolchain/vc_switches.h"
 #include "platforms/windows/toolchain/vc_tools.h"
+#include "port/temp_folder.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ int RunRc(const std::vector<std::string>& arguments) {
     }
     static const std::regex kCodePage(R"(#[ \t]*pragma[ \t]+code_page[ \t]*\([ \t]*[0-9]+[ \t]*\))");
     const std::string text = std::regex_replace(DecodeText(bytes), kCodePage, "#pragma code_page(65001)");
-    CTempFolder temp;
+    CTempFolder temp("quarr-vc-");
     const std::string script = temp.Path() + "/" + FileStem(request.source) + ".rc";
     std::ofstream out(script, std::ios::binary);
     if (!(out << text).flush()) {

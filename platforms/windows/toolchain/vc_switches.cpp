@@ -3,7 +3,6 @@
 
 #include <strings.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platforms/windows/toolchain/tool_process.h"
@@ -55,13 +54,3 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-CTempFolder::CTempFolder() {
-    const char* folder = std::getenv("TMPDIR");
-    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/quarr-vc-XXXXXX";
-    if (mkdtemp(pattern.data())) m_path = pattern;
-}
-
-CTempFolder::~CTempFolder() {
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-}

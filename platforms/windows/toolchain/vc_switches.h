@@ -21,16 +21,3 @@ bool IsOneOf(const std::string& switchText, const std::vector<const char*>& name
 std::string FileStem(const std::string& path);
 std::string FileExtensionLower(const std::string& path);
 std::string FolderOf(const std::string& path);
-
-// A folder of temporary files removed with everything in it when the object goes.
-class CTempFolder {
-public:
-    CTempFolder();
-    ~CTempFolder();
-    CTempFolder(const CTempFolder&) = delete;
-    CTempFolder& operator=(const CTempFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
