@@ -2,6 +2,7 @@
 #include "base/doc_info_records.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,10 @@ bool EntryBefore(const DocStructSortEntry& a, const DocStructSortEntry& b) {
     if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
     if (a.nameKey != b.nameKey) return a.nameKey < b.nameKey;
     return CompareTextNoCase(a.name, b.name) < 0;
+}
+
+bool ItemBefore(const CQDocStructItem* a, const CQDocStructItem* b) {
+    return CompareDocStructItems(a, b) < 0;
 }
 
 }  // namespace
@@ -43,38 +48,52 @@ int CompareDocStructItems(const CQDocStructItem* a, const CQDocStructItem* b) {
 CAutoReleaseDocStructItemSortArray::~CAutoReleaseDocStructItemSortArray() {
     // The items lie in list order, not in memory order: asking for them all first lets their waits
     // overlap instead of each release waiting for its item in turn.
-    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) FetchDocStructItemForWrite(GetAt(i));
-    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
-        CQDocStructItem* item = GetAt(i);
+    for (std::uint32_t i = 0; i < m_count; ++i) FetchDocStructItemForWrite(m_items[i]);
+    for (std::uint32_t i = 0; i < m_count; ++i) {
+        CQDocStructItem* item = m_items[i];
         item->m_parent = nullptr;
         item->Release();
     }
-    if (m_inPlace) m_items.DetachBlock();
+    if (m_capacity) MFreeMemory(m_items);
 }
 
-void CAutoReleaseDocStructItemSortArray::OwnBlock() {
-    if (!m_inPlace) return;
-    m_inPlace = false;
-    const std::int64_t bytes = m_items.GetSize();
-    auto* block = static_cast<BYTE*>(_MAllocMemory(std::size_t(bytes)));
-    std::memcpy(block, m_items.DetachBlock(), std::size_t(bytes));
-    m_items.AttachBlock(block, bytes);
+void CAutoReleaseDocStructItemSortArray::Reserve(std::int64_t more) {
+    const std::int64_t needed = std::int64_t(m_count) + more;
+    if (needed <= std::int64_t(m_capacity)) return;
+    if (needed > std::int64_t(UINT32_MAX)) std::abort();  // far beyond any document's elements
+    const std::int64_t capacity =
+        m_count ? std::min<std::int64_t>(UINT32_MAX, std::max(needed, 2 * std::int64_t(m_count))) : needed;
+    auto* items = static_cast<CQDocStructItem**>(_MAllocMemory(std::size_t(capacity) * sizeof *m_items));
+    if (m_count) std::memcpy(items, m_items, m_count * sizeof *m_items);
+    if (m_capacity) MFreeMemory(m_items);
+    m_items = items;
+    m_capacity = std::uint32_t(capacity);
+}
+
+std::int64_t CAutoReleaseDocStructItemSortArray::Add(CQDocStructItem* const* pItem, bool afterEqual) {
+    Reserve(1);
+    CQDocStructItem* const item = *pItem;
+    CQDocStructItem** const end = m_items + m_count;
+    CQDocStructItem** const place = afterEqual ? std::upper_bound(m_items, end, item, ItemBefore)
+                                               : std::lower_bound(m_items, end, item, ItemBefore);
+    std::memmove(place + 1, place, std::size_t(end - place) * sizeof *place);
+    *place = item;
+    ++m_count;
+    return place - m_items;
 }
 
 void CAutoReleaseDocStructItemSortArray::UseItemsInPlace(CQDocStructItem** items, std::int64_t count) {
-    if (count <= 0 || GetCount() > 0) return AppendAll(items, count);
-    m_items.AttachBlock(reinterpret_cast<BYTE*>(items), count * std::int64_t(sizeof *items));
-    m_inPlace = true;
+    if (count <= 0 || m_count > 0) return AppendAll(items, count);
+    if (count > std::int64_t(UINT32_MAX)) std::abort();
+    m_items = items;
+    m_count = std::uint32_t(count);
 }
 
 void CAutoReleaseDocStructItemSortArray::AppendAll(CQDocStructItem* const* items, std::int64_t count) {
     if (count <= 0) return;
-    OwnBlock();
-    const std::int64_t bytes = count * std::int64_t(sizeof *items);
-    if (GetCount() > 0) return m_items.Append(items, bytes);
-    auto* block = static_cast<BYTE*>(_MAllocMemory(std::size_t(bytes)));
-    std::memcpy(block, items, std::size_t(bytes));
-    m_items.AttachBlock(block, bytes);
+    Reserve(count);
+    std::memcpy(m_items + m_count, items, std::size_t(count) * sizeof *items);
+    m_count += std::uint32_t(count);
 }
 
 std::uint64_t DocStructNameKey(const WCHAR* name) {
@@ -91,9 +110,9 @@ void SortDocStructEntries(DocStructSortEntry* first, std::size_t count) {
 // Each name is read once, for its key; the sort compares keys and reads names only where keys are equal,
 // not two names per comparison, which in a large outline have long left the cache.
 void CAutoReleaseDocStructItemSortArray::SortItems() {
-    auto* first = reinterpret_cast<CQDocStructItem**>(m_items.GetBlock());
-    const auto count = static_cast<std::size_t>(GetCount());
+    const std::size_t count = m_count;
     if (count < 2) return;
+    CQDocStructItem** first = m_items;
     std::vector<DocStructSortEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i) {
         const CQDocStructItem& item = *first[i];
@@ -109,7 +128,14 @@ CQDocStructInfo::~CQDocStructInfo() {
         m_rootItem->m_parent = nullptr;
         m_rootItem->Release();
     }
-    if (m_store) m_store->Release();
+}
+
+void CQDocStructInfo::operator delete(CQDocStructInfo* info, std::destroying_delete_t) {
+    CQDocStructStore* store = info->m_store;
+    const bool inStore = store && reinterpret_cast<BYTE*>(info) == store->GetRoom();
+    info->~CQDocStructInfo();
+    if (!inStore) CCommonRefBase::operator delete(info);
+    if (store) store->Release();
 }
 
 CQDocStructStore* CQDocStructStore::Make(std::size_t bytes, std::int64_t categoryCount) {
@@ -117,15 +143,25 @@ CQDocStructStore* CQDocStructStore::Make(std::size_t bytes, std::int64_t categor
     return ::new (_MAllocMemory(sizeof(CQDocStructStore) + bytes)) CQDocStructStore(categoryCount);
 }
 
+CQDocStructInfo* CQDocStructStore::PlaceOutline() {
+    static_assert(sizeof(CQDocStructInfo) % alignof(CQDocStructItem) == 0, "items follow the record");
+    auto* info = ::new (GetRoom()) CQDocStructInfo;
+    info->m_store = this;
+    return info;
+}
+
 CQDocStructItem* CQDocStructStore::PlaceItem(void* place) {
+    const std::size_t distance = std::size_t(static_cast<BYTE*>(place) - reinterpret_cast<BYTE*>(this));
+    if (distance % 8 || distance / 8 > UINT32_MAX)
+        std::abort();  // the room is 8-byte aligned and far smaller
     auto* item = ::new (place) CQDocStructItem;
-    item->m_store = this;
+    item->m_storePlace = std::uint32_t(distance / 8);
     AddRef();
     return item;
 }
 
 void CQDocStructItem::operator delete(CQDocStructItem* item, std::destroying_delete_t) {
-    CQDocStructStore* store = item->m_store;
+    CQDocStructStore* store = item->GetStore();
     item->~CQDocStructItem();
     if (store)
         store->Release();

@@ -47,11 +47,12 @@ public:
     int Compare(CSysClassSourceFileInfo* const* pA, CSysClassSourceFileInfo* const* pB) const override;
 };
 
+class CQDocStructInfo;
 class CQDocStructItem;
 
-// The memory of one outline: its items, their child lists and its category texts, in the room that
-// follows the store in one block, freed when the last holder lets go. The outline record holds one
-// reference and every item placed in the room another, so an item kept after its outline keeps its
+// The memory of one outline: its record, its items, their child lists and its category texts, in the
+// room that follows the store in one block, freed when the last holder lets go. The outline record holds
+// one reference and every item placed in the room another, so an item kept after its outline keeps its
 // memory, its children and its category text.
 class CQDocStructStore : public CCommonRefBase {
 public:
@@ -59,6 +60,9 @@ public:
     static CQDocStructStore* Make(std::size_t bytes, std::int64_t categoryCount);
     BYTE* GetRoom() { return reinterpret_cast<BYTE*>(this + 1); }
     std::int64_t GetCategoryCount() const { return m_categoryCount; }
+    // Makes the outline record at the start of the room (room for it comes first); the record takes
+    // over the reference the store was made with.
+    CQDocStructInfo* PlaceOutline();
     // Makes an item at a place of the room, holding a reference to the store while it lives.
     CQDocStructItem* PlaceItem(void* place);
 
@@ -88,24 +92,25 @@ std::uint64_t DocStructNameKey(const WCHAR* name);
 // is read: a list is ordered before its items exist.
 void SortDocStructEntries(DocStructSortEntry* first, std::size_t count);
 
-// The child list of an outline item: it owns one reference to each item and cuts the parent link of
-// every item it lets go, so an item that outlives its parent does not point at freed memory.
-class CAutoReleaseDocStructItemSortArray : public CSortArray<CQDocStructItem*> {
+// The child list of an outline item, in list order: it owns one reference to each item and cuts the
+// parent link of every item it lets go, so an item that outlives its parent does not point at freed
+// memory. Two words and no virtual table: an outline has one list per item, most of them empty, and its
+// items are read and written past the cache.
+class CAutoReleaseDocStructItemSortArray {
 public:
     CAutoReleaseDocStructItemSortArray() = default;
-    ~CAutoReleaseDocStructItemSortArray() override;
-    int Compare(CQDocStructItem* const* pA, CQDocStructItem* const* pB) const override {
-        return CompareDocStructItems(*pA, *pB);
-    }
-    std::int64_t Add(CQDocStructItem* const* pItem, bool afterEqual) override {
-        OwnBlock();
-        return CSortArray::Add(pItem, afterEqual);
-    }
+    ~CAutoReleaseDocStructItemSortArray();
+    CAutoReleaseDocStructItemSortArray(const CAutoReleaseDocStructItemSortArray&) = delete;
+    CAutoReleaseDocStructItemSortArray& operator=(const CAutoReleaseDocStructItemSortArray&) = delete;
+
+    std::int64_t GetCount() const { return m_count; }
+    CQDocStructItem* GetAt(std::int64_t index) const { return m_items[index]; }
+    CQDocStructItem* const* GetData() const { return m_items; }
+
+    // Inserts the item at its place in list order (after its equals with afterEqual); returns the place.
+    std::int64_t Add(CQDocStructItem* const* pItem, bool afterEqual);
     // Appends without ordering; SortItems then orders the whole list once.
-    void Append(CQDocStructItem* item) {
-        OwnBlock();
-        m_items.Append(&item, sizeof item);
-    }
+    void Append(CQDocStructItem* item) { AppendAll(&item, 1); }
     // Appends count items the same way; an empty list takes them in a block of exactly their size, as
     // an outline keeps its lists as they are built and a step's room each would double its memory.
     void AppendAll(CQDocStructItem* const* items, std::int64_t count);
@@ -115,18 +120,42 @@ public:
     void SortItems();
 
 private:
-    void OwnBlock();
+    // Room for more items after the present ones, in a block the list owns: exactly that room for an
+    // empty list, else at least twice the present.
+    void Reserve(std::int64_t more);
 
-    bool m_inPlace = false;  // the block belongs to the outline's store
+    CQDocStructItem** m_items = nullptr;
+    std::uint32_t m_count = 0;
+    std::uint32_t m_capacity = 0;  // 0 while the items lie in memory the list does not own
 };
 
-// The outline of one program document. Releasing its last reference releases the root item and its
-// hold on the store.
+// A read-only run of outline items in list order: a child list's, or a sorted array's (a merge).
+class CDocStructItemRun {
+public:
+    CDocStructItemRun(const CAutoReleaseDocStructItemSortArray& list)
+        : m_items(list.GetData()), m_count(list.GetCount()) {}
+    CDocStructItemRun(const CSortArray<CQDocStructItem*>& array)
+        : m_items(array.GetData()), m_count(array.GetCount()) {}
+
+    std::int64_t GetCount() const { return m_count; }
+    CQDocStructItem* GetAt(std::int64_t index) const { return m_items[index]; }
+    CQDocStructItem* const* GetData() const { return m_items; }
+
+private:
+    CQDocStructItem* const* m_items;
+    std::int64_t m_count;
+};
+
+// The outline of one program document, made on its own (new) or in its store. Releasing its last
+// reference releases the root item, then its hold on the store.
 class CQDocStructInfo : public CCommonRefBase {
 public:
     static constexpr std::uint64_t kHasRootItem = 1;
 
     ~CQDocStructInfo() override;
+    // An outline in its store gives its reference to the store back instead of freeing its memory.
+    using CCommonRefBase::operator delete;
+    static void operator delete(CQDocStructInfo* info, std::destroying_delete_t);
 
     std::uint64_t m_flags = 0;
     CQDocStructStore* m_store = nullptr;  // one reference; null for an outline put together by hand
@@ -154,19 +183,31 @@ public:
     CCommonRefBase* m_parent = nullptr;  // a CQDocStructItem, or the CQDocStructInfo of a top item
     CAutoReleaseDocStructItemSortArray m_children;
     std::int64_t m_elementId = 0;
-    std::int64_t m_iconIndex = -1;
+    std::int32_t m_iconIndex = -1;  // -1 to 22
+    // The item's distance from its store in 8-byte units; 0 for an item made on its own (new). It fills
+    // the icon's other half, where a pointer would take a word more.
+    std::uint32_t m_storePlace = 0;
     std::int64_t m_ordinal = 0;
     const WCHAR* m_comment = kEmptyText;
     std::uint32_t m_nameHash = 0;
     std::int32_t m_kindIndex = -1;
     const WCHAR* m_name = kEmptyText;
     const WCHAR* m_category = kEmptyText;  // in the item's store, or a text that outlives the item
-    CQDocStructStore* m_store = nullptr;  // the store the item lives in, or null
+
+    // The store the item lives in, or null.
+    CQDocStructStore* GetStore() const {
+        if (!m_storePlace) return nullptr;
+        return reinterpret_cast<CQDocStructStore*>(const_cast<BYTE*>(reinterpret_cast<const BYTE*>(this)) -
+                                                   std::size_t(m_storePlace) * 8);
+    }
 };
 
 // Asks for the cache lines of an item about to be written (made or released): the items of a large
 // outline lie far past the cache of the walk that fills or drops them.
 inline void FetchDocStructItemForWrite(const CQDocStructItem* item) {
-    const auto* bytes = reinterpret_cast<const char*>(item);
-    for (std::size_t offset = 0; offset < sizeof *item; offset += 64) __builtin_prefetch(bytes + offset, 1);
+    // Every line the item touches: an item need not begin a line.
+    const auto* end = reinterpret_cast<const char*>(item + 1);
+    const auto first = reinterpret_cast<std::uintptr_t>(item) & ~std::uintptr_t(63);
+    for (const char* line = reinterpret_cast<const char*>(first); line < end; line += 64)
+        __builtin_prefetch(line, 1);
 }

@@ -128,22 +128,106 @@ TEST(CAutoReleaseDocStructItemSortArray, SortsAsTheCompareFunctionOrders) {
     for (CQDocStructItem* item : items) item->Release();
 }
 
-// An outline laid out in one store as the outline builder does: a top item, a class with two members
-// and one category text, every child list in the store's room.
+// Rounds of appends (one or several at a time), one sort, then sorted inserts before or after equal
+// items, on a list that starts empty or in place, through its growth: after every change the list holds
+// what a plain vector does, where the vector's insert place is found by a linear scan. Items of few kinds
+// and names so that equal items meet. Destroying the list gives back exactly its references and cuts the
+// parent links.
+TEST(CAutoReleaseDocStructItemSortArray, AgreesWithAPlainVectorThroughAppendsSortsAndInserts) {
+    const WCHAR* const names[] = {u"a", u"B", u"b", u"c", u"类"};
+    std::mt19937 random(11);
+    const auto makeItem = [&](CQDocStructItem* parent) {
+        auto* item = new CQDocStructItem;
+        item->m_kindIndex = std::int32_t(random() % 3);
+        item->m_name = names[random() % std::size(names)];
+        item->m_parent = parent;
+        return item;
+    };
+    for (int round = 0; round < 12; ++round) {
+        CQDocStructItem owner;
+        std::vector<CQDocStructItem*> model, held;  // held: every item, with one reference of the test's
+        const auto give = [&](CQDocStructItem* item) {
+            item->AddRef();
+            held.push_back(item);
+            return item;
+        };
+        {
+            auto* list = new CAutoReleaseDocStructItemSortArray;
+            const auto agrees = [&](const char* step) {
+                ASSERT_EQ(list->GetCount(), std::int64_t(model.size())) << step << ", round " << round;
+                for (std::size_t i = 0; i < model.size(); ++i)
+                    ASSERT_EQ(list->GetAt(std::int64_t(i)), model[i])
+                        << step << ", round " << round << ", " << i;
+            };
+            std::vector<CQDocStructItem*> inPlace;
+            if (round % 2) {
+                for (int i = 0; i < 3; ++i) inPlace.push_back(give(makeItem(&owner)));
+                list->UseItemsInPlace(inPlace.data(), std::int64_t(inPlace.size()));
+                model = inPlace;
+            }
+            const int appends = 1 + round * 3;
+            for (int i = 0; i < appends; ++i) {
+                std::vector<CQDocStructItem*> run(random() % 4);
+                for (CQDocStructItem*& item : run) item = give(makeItem(&owner));
+                if (run.size() == 1 && i % 2)
+                    list->Append(run[0]);
+                else
+                    list->AppendAll(run.data(), std::int64_t(run.size()));
+                model.insert(model.end(), run.begin(), run.end());
+                agrees("append");
+            }
+            list->SortItems();
+            std::vector<CQDocStructItem*> sorted(list->GetData(), list->GetData() + list->GetCount());
+            ASSERT_TRUE(std::is_permutation(sorted.begin(), sorted.end(), model.begin(), model.end()));
+            for (std::size_t i = 1; i < sorted.size(); ++i)
+                ASSERT_LE(CompareDocStructItems(sorted[i - 1], sorted[i]), 0) << "round " << round;
+            model = sorted;
+            for (int i = 0; i < 40 + round * 10; ++i) {
+                CQDocStructItem* item = give(makeItem(&owner));
+                const bool afterEqual = random() % 2;
+                std::size_t place = 0;
+                while (place < model.size() && (afterEqual ? CompareDocStructItems(model[place], item) <= 0
+                                                           : CompareDocStructItems(model[place], item) < 0))
+                    ++place;
+                EXPECT_EQ(list->Add(&item, afterEqual), std::int64_t(place));
+                model.insert(model.begin() + std::ptrdiff_t(place), item);
+                agrees("insert");
+            }
+            delete list;
+        }
+        for (CQDocStructItem* item : held) {
+            EXPECT_EQ(item->GetRefCount(), 1);
+            EXPECT_EQ(item->m_parent, nullptr);
+            item->Release();
+        }
+    }
+}
+
+// An outline laid out in one store: a top item, a class with two members and one category text, every
+// child list in the store's room; the record in the room too, as the outline builder lays it out, or
+// made on its own.
 struct StoreOutline {
-    CQDocStructInfo* info = new CQDocStructInfo;
+    CQDocStructInfo* info = nullptr;
     CQDocStructStore* store = nullptr;
     CQDocStructItem* items = nullptr;  // top, class, member a, member b
     CQDocStructItem** lists = nullptr;  // the top's list, then the class's
     const WCHAR* category = nullptr;
 
-    StoreOutline() {
+    explicit StoreOutline(bool recordInStore) {
         constexpr std::size_t kItems = 4, kLinks = 3;
         const std::u16string text = u"核心";
-        store = CQDocStructStore::Make(kItems * sizeof(CQDocStructItem) + kLinks * sizeof(CQDocStructItem*) +
-                                           (text.size() + 1) * sizeof(WCHAR),
-                                       1);
-        items = reinterpret_cast<CQDocStructItem*>(store->GetRoom());
+        const std::size_t recordBytes = recordInStore ? sizeof(CQDocStructInfo) : 0;
+        store =
+            CQDocStructStore::Make(recordBytes + kItems * sizeof(CQDocStructItem) +
+                                       kLinks * sizeof(CQDocStructItem*) + (text.size() + 1) * sizeof(WCHAR),
+                                   1);
+        if (recordInStore) {
+            info = store->PlaceOutline();
+        } else {
+            info = new CQDocStructInfo;
+            info->m_store = store;
+        }
+        items = reinterpret_cast<CQDocStructItem*>(store->GetRoom() + recordBytes);
         lists = reinterpret_cast<CQDocStructItem**>(items + kItems);
         auto* texts = reinterpret_cast<WCHAR*>(lists + kLinks);
         std::copy(text.c_str(), text.c_str() + text.size() + 1, texts);
@@ -153,7 +237,6 @@ struct StoreOutline {
             store->PlaceItem(items + i)->m_name = names[i];
             items[i].m_kindIndex = 1;
         }
-        info->m_store = store;
         info->m_rootItem = items;
         items[0].m_flags = CQDocStructItem::kTopItem;
         items[0].m_parent = info;
@@ -173,26 +256,29 @@ struct StoreOutline {
 // its category stay readable, and the store is held by exactly the items still alive, so it goes with
 // the last of them (a leak or a double free shows under the address sanitizer).
 TEST(CQDocStructStore, ItemsKeptAfterTheOutlineHoldTheStore) {
-    StoreOutline outline;
-    CQDocStructItem* cls = outline.items + 1;
-    CQDocStructItem* member = outline.items + 3;
-    EXPECT_EQ(cls->m_children.GetAt(0), member);  // sorted in place: "a" before "b"
-    EXPECT_EQ(outline.lists[1], member);
-    EXPECT_EQ(outline.store->GetRefCount(), 5);  // the outline and four items
-    EXPECT_EQ(outline.store->GetCategoryCount(), 1);
-    cls->AddRef();
-    member->AddRef();
-    outline.info->Release();
-    EXPECT_EQ(outline.store->GetRefCount(), 3);  // the class and both members
-    EXPECT_EQ(cls->m_parent, nullptr);
-    EXPECT_EQ(member->m_parent, cls);
-    EXPECT_EQ(std::u16string(cls->m_category), u"核心");
-    ASSERT_EQ(cls->m_children.GetCount(), 2);
-    EXPECT_EQ(std::u16string(cls->m_children.GetAt(1)->m_name), u"b");
-    cls->Release();  // the class goes, and member b with it
-    EXPECT_EQ(member->m_parent, nullptr);
-    EXPECT_EQ(outline.store->GetRefCount(), 1);
-    member->Release();
+    for (const bool recordInStore : {false, true}) {
+        SCOPED_TRACE(recordInStore ? "record in the store" : "record on its own");
+        StoreOutline outline(recordInStore);
+        CQDocStructItem* cls = outline.items + 1;
+        CQDocStructItem* member = outline.items + 3;
+        EXPECT_EQ(cls->m_children.GetAt(0), member);  // sorted in place: "a" before "b"
+        EXPECT_EQ(outline.lists[1], member);
+        EXPECT_EQ(outline.store->GetRefCount(), 5);  // the outline and four items
+        EXPECT_EQ(outline.store->GetCategoryCount(), 1);
+        cls->AddRef();
+        member->AddRef();
+        outline.info->Release();
+        EXPECT_EQ(outline.store->GetRefCount(), 3);  // the class and both members
+        EXPECT_EQ(cls->m_parent, nullptr);
+        EXPECT_EQ(member->m_parent, cls);
+        EXPECT_EQ(std::u16string(cls->m_category), u"核心");
+        ASSERT_EQ(cls->m_children.GetCount(), 2);
+        EXPECT_EQ(std::u16string(cls->m_children.GetAt(1)->m_name), u"b");
+        cls->Release();  // the class goes, and member b with it
+        EXPECT_EQ(member->m_parent, nullptr);
+        EXPECT_EQ(outline.store->GetRefCount(), 1);
+        member->Release();
+    }
 }
 
 // A list whose items stay in the store copies them out at its first change, leaving the store's
@@ -203,13 +289,13 @@ TEST(CQDocStructStore, ListsChangedAfterBuildingOwnTheirItems) {
         [](CAutoReleaseDocStructItemSortArray& list, CQDocStructItem* item) { list.AppendAll(&item, 1); },
         [](CAutoReleaseDocStructItemSortArray& list, CQDocStructItem* item) { list.Add(&item, true); },
     };
-    for (std::size_t c = 0; c < changes.size(); ++c) {
-        StoreOutline outline;
+    for (std::size_t c = 0; c < changes.size() * 2; ++c) {
+        StoreOutline outline(c % 2 == 1);
         auto* added = new CQDocStructItem;
         added->m_name = u"c";
         added->m_kindIndex = 1;
         CAutoReleaseDocStructItemSortArray& list = outline.items[1].m_children;
-        changes[c](list, added);
+        changes[c / 2](list, added);
         ASSERT_EQ(list.GetCount(), 3) << c;
         EXPECT_NE(list.GetData(), const_cast<const CQDocStructItem* const*>(outline.lists + 1)) << c;
         EXPECT_EQ(list.GetAt(0), outline.items + 3) << c;

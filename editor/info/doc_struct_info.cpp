@@ -159,19 +159,20 @@ OutlineBuild& ThreadOutlineBuild() {
 // document has pushed the store's memory out of the cache.
 constexpr std::size_t kPlaceAhead = 6;
 
-// The outline of the drafts: one store holds the items, then their child lists, then the category texts.
+// The outline of the drafts: one store holds the record, the items, then their child lists, then the
+// category texts.
 CQDocStructInfo* MakeOutline(OutlineBuild& build, std::int64_t docKey) {
-    const std::size_t itemBytes = build.items.size() * sizeof(CQDocStructItem);
-    const std::size_t listBytes = build.children.size() * sizeof(CQDocStructItem*);
-    CQDocStructStore* store = CQDocStructStore::Make(
-        itemBytes + listBytes + build.categoryTexts.size() * sizeof(WCHAR), build.categoryCount);
-    auto* items = reinterpret_cast<CQDocStructItem*>(store->GetRoom());
-    auto* lists = reinterpret_cast<CQDocStructItem**>(store->GetRoom() + itemBytes);
-    auto* texts = reinterpret_cast<WCHAR*>(store->GetRoom() + itemBytes + listBytes);
+    const std::size_t itemsAt = sizeof(CQDocStructInfo);
+    const std::size_t listsAt = itemsAt + build.items.size() * sizeof(CQDocStructItem);
+    const std::size_t textsAt = listsAt + build.children.size() * sizeof(CQDocStructItem*);
+    CQDocStructStore* store =
+        CQDocStructStore::Make(textsAt + build.categoryTexts.size() * sizeof(WCHAR), build.categoryCount);
+    auto* items = reinterpret_cast<CQDocStructItem*>(store->GetRoom() + itemsAt);
+    auto* lists = reinterpret_cast<CQDocStructItem**>(store->GetRoom() + listsAt);
+    auto* texts = reinterpret_cast<WCHAR*>(store->GetRoom() + textsAt);
     std::copy(build.categoryTexts.begin(), build.categoryTexts.end(), texts);
-    auto* info = new CQDocStructInfo;
+    CQDocStructInfo* info = store->PlaceOutline();
     info->m_docKey = docKey;
-    info->m_store = store;
     const std::size_t count = build.items.size();
     for (const ItemDraft& draft : build.items) {
         const auto k = std::size_t(&draft - build.items.data());

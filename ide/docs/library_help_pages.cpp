@@ -361,9 +361,9 @@ bool CLibraryHelpPages::MakeElementPage(const CDocLinkTarget& target, CWString& 
     return true;
 }
 
-const CSortArray<CQDocStructItem*>& CLibraryHelpPages::GatherMergedMembers(
-    const CQDocStructItem* item, std::vector<const CLoadedDocStructInfo*>* documents,
-    CDocStructItemSortArray& merge) const {
+CDocStructItemRun CLibraryHelpPages::GatherMergedMembers(const CQDocStructItem* item,
+                                                         std::vector<const CLoadedDocStructInfo*>* documents,
+                                                         CDocStructItemSortArray& merge) const {
     if (!IsTopItem(item)) return item->m_children;
     const CLoadedDocStructInfo* own = m_library.FindDocOfItem(item);
     if (!own || own->Root() != item) return item->m_children;
@@ -381,9 +381,9 @@ const CSortArray<CQDocStructItem*>& CLibraryHelpPages::GatherMergedMembers(
     return MergeMembers(item, contributors, merge);
 }
 
-const CSortArray<CQDocStructItem*>& MergeMembers(const CQDocStructItem* item,
-                                                 const std::vector<const CQDocStructItem*>& contributors,
-                                                 CDocStructItemSortArray& merge) {
+CDocStructItemRun MergeMembers(const CQDocStructItem* item,
+                               const std::vector<const CQDocStructItem*>& contributors,
+                               CDocStructItemSortArray& merge) {
     if (contributors.empty()) return item->m_children;
     for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i) merge.Append(item->m_children.GetAt(i));
     for (const CQDocStructItem* root : contributors)
@@ -413,8 +413,8 @@ void AppendDocumentLine(const CQDocStructItem* root, std::int64_t key, const WCH
     AppendMemberList(root->m_children, page, nullptr, publicOnly, false);
 }
 
-bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page, CWString* index,
-                      bool publicOnly, bool nested) {
+bool AppendMemberList(CDocStructItemRun items, CWString& page, CWString* index, bool publicOnly,
+                      bool nested) {
     bool any = false;
     const WCHAR* currentGroup = nullptr;
     int groupNumber = 0;

@@ -31,9 +31,9 @@ public:
     // The members to show for an item: for a top item, its children merged with those of every other
     // document of the same module and type whose root is the same item (those documents go to
     // documents, when given), sorted; for any other item, or without contributors, its own children.
-    const CSortArray<CQDocStructItem*>& GatherMergedMembers(
-        const CQDocStructItem* item, std::vector<const CLoadedDocStructInfo*>* documents,
-        CDocStructItemSortArray& merge) const;
+    CDocStructItemRun GatherMergedMembers(const CQDocStructItem* item,
+                                          std::vector<const CLoadedDocStructInfo*>* documents,
+                                          CDocStructItemSortArray& merge) const;
 
 private:
     const CLoadedLibraryInfo& m_library;
@@ -65,13 +65,12 @@ void AppendDocumentLine(const CQDocStructItem* root, std::int64_t key, const WCH
 // The member lines of items (public ones only with publicOnly): grouped by kind name with anchors and an
 // index (when index is given), else a flat list; with nested, each item's children follow as a nested
 // flat list. True when any line was written.
-bool AppendMemberList(const CSortArray<CQDocStructItem*>& items, CWString& page, CWString* index,
-                      bool publicOnly, bool nested);
+bool AppendMemberList(CDocStructItemRun items, CWString& page, CWString* index, bool publicOnly, bool nested);
 // The children of item followed by those of every contributor root, sorted into merge; the item's own
 // children when there is no contributor.
-const CSortArray<CQDocStructItem*>& MergeMembers(const CQDocStructItem* item,
-                                                 const std::vector<const CQDocStructItem*>& contributors,
-                                                 CDocStructItemSortArray& merge);
+CDocStructItemRun MergeMembers(const CQDocStructItem* item,
+                               const std::vector<const CQDocStructItem*>& contributors,
+                               CDocStructItemSortArray& merge);
 
 // The head of an element page: the title line (name, kind, public label, summary), then the comment.
 void AppendElementTitle(const CQDocStructItem* item, const WCHAR* summary, CWString& page);

@@ -62,7 +62,7 @@ private:
     void AppendTreeRecord(CCatalogueTree::Handle node, std::string& data);
     void MakeModulePage(CCatalogueTree::Handle node, std::int64_t moduleIndex);
     void MakeItemPage(const CQDocStructItem* item);
-    void MakeMemberTable(const CSortArray<CQDocStructItem*>& members, CPrgDocDataGroup* group,
+    void MakeMemberTable(CDocStructItemRun members, CPrgDocDataGroup* group,
                          const CLoadedDocStructInfo& entry, CWString& rows, CWString& jumpLinks);
     void MakeBaseTypesPage();
     void MakeSpecAttrPage(const CPrgAttrDef* table, bool global);

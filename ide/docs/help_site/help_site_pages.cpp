@@ -316,8 +316,9 @@ void CHelpSiteGenerator::MakeItemPage(const CQDocStructItem* item) {
     WriteHtmlFile(page, file.GetText());
 }
 
-void CHelpSiteGenerator::MakeMemberTable(const CSortArray<CQDocStructItem*>& members, CPrgDocDataGroup* group,
-                                         const CLoadedDocStructInfo& entry, CWString& rows, CWString& jumpLinks) {
+void CHelpSiteGenerator::MakeMemberTable(CDocStructItemRun members, CPrgDocDataGroup* group,
+                                         const CLoadedDocStructInfo& entry, CWString& rows,
+                                         CWString& jumpLinks) {
     const auto isShown = [](const CQDocStructItem* member) {
         return (member->m_flags & CQDocStructItem::kPublic) != 0;
     };

@@ -123,9 +123,9 @@ bool CPrgStructPages::MakeElementPage(const CDocLinkTarget& target, CWString& pa
     return true;
 }
 
-const CSortArray<CQDocStructItem*>& CPrgStructPages::GatherMergedMembers(
-    const CQDocStructItem* item, std::vector<const CPrgStructDocRecord*>* documents,
-    CDocStructItemSortArray& merge) const {
+CDocStructItemRun CPrgStructPages::GatherMergedMembers(const CQDocStructItem* item,
+                                                       std::vector<const CPrgStructDocRecord*>* documents,
+                                                       CDocStructItemSortArray& merge) const {
     if (documents) documents->clear();
     if (!IsTopItem(item)) return item->m_children;
     CComQDocument* document = nullptr;

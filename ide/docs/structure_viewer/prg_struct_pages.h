@@ -31,9 +31,9 @@ public:
     // The members to show for an item: for a top item, its children merged with those of every other
     // document of the same type and library flag whose root is the same item (those documents go to
     // documents, when given), sorted; for any other item, or without contributors, its own children.
-    const CSortArray<CQDocStructItem*>& GatherMergedMembers(
-        const CQDocStructItem* item, std::vector<const CPrgStructDocRecord*>* documents,
-        CDocStructItemSortArray& merge) const;
+    CDocStructItemRun GatherMergedMembers(const CQDocStructItem* item,
+                                          std::vector<const CPrgStructDocRecord*>* documents,
+                                          CDocStructItemSortArray& merge) const;
 
 private:
     // The first record whose outline carries the key, when the IDE's list has a document under it.
