@@ -36,7 +36,8 @@ void CDeferredStatements::Add(CPrgElement* statement, const WCHAR* text) {
     if (IsEmpty() && !m_blocks.empty() && m_blocks.front().size < bytes) m_blocks.clear();
     if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < bytes) {
         const std::size_t size = std::max(kBlockBytes, bytes);
-        m_blocks.push_back({std::make_unique<std::byte[]>(size), size, 0});
+        // Left uninitialised: a record is written before it is read, and most of a block never is.
+        m_blocks.push_back({std::make_unique_for_overwrite<std::byte[]>(size), size, 0});
     }
     BLOCK& block = m_blocks.back();
     std::byte* record = block.bytes.get() + block.used;
