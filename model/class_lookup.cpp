@@ -68,15 +68,17 @@ CPrgElement* FindNamedClass(const Index& index, const CPrgDocDataGroupEntry* ent
         }
         return out && out->GetCount() > 0 ? static_cast<CPrgElement*>(out->GetAt(0)) : nullptr;
     }
+    // The names "@外部包" lists are read only when the own package has not answered: most look-ups end
+    // in the first pass.
     CMTextArray externalNames;
     CMPtrArray externalHashes;
-    if (package) package->GetExternalPackageNames(externalNames, externalHashes);
     // 0: the requester's own package, 1: a package its "@外部包" names, 2: any other.
     const auto passOf = [&](const CPrgElement* docPackage) {
         if (package && package->IsSameName(docPackage)) return 0;
         return IsNamedAmong(docPackage, externalNames, externalHashes) ? 1 : 2;
     };
     for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 1 && package) package->GetExternalPackageNames(externalNames, externalHashes);
         for (const auto& c : candidates) {
             const CPrgElement* docPackage = entries[c.document].data->GetPackageElement();
             if (passOf(docPackage) == pass && take(docPackage, c.element)) return c.element;
