@@ -2,6 +2,17 @@
 
 #include "base/text_length.h"
 
+namespace {
+
+// A long description's text grows to three times its size whenever it runs out of room: each move of
+// the text to a larger block copies all of it, and tripling keeps those copies to half the final size
+// (doubling: about all of it).
+void GrowTripling(CWString& out) {
+    if (out.GetStep() < 2 * out.GetSize()) out.SetStep(2 * out.GetSize());
+}
+
+}  // namespace
+
 void TextRun::PutText(const WCHAR* text) {
     if (text) Put(text, TextLength(text));
 }
@@ -18,7 +29,7 @@ void TextRun::PutUpperHex(std::uint64_t value) {
 
 void TextRun::Flush() {
     if (m_used == 0) return;
-    m_out.GrowStepWithSize();
+    GrowTripling(m_out);
     m_out.AppendText(m_units, m_used);
     m_used = 0;
 }
@@ -26,7 +37,7 @@ void TextRun::Flush() {
 void TextRun::PutLong(const WCHAR* units, std::int64_t n) {
     Flush();
     if (n > kUnits) {
-        m_out.GrowStepWithSize();
+        GrowTripling(m_out);
         m_out.AppendText(units, n);
         return;
     }
