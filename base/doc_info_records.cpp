@@ -11,11 +11,17 @@
 
 namespace {
 
-// The order of CompareDocStructItems: the keys decide wherever they differ.
+// The units a name key holds.
+constexpr int kKeyUnits = 4;
+
+// The order of CompareDocStructItems: the keys decide wherever they differ. Equal keys hold the same
+// first units: names that end within them are equal, longer ones are compared after them (a key's last
+// unit is 0 only for a name that ends before it, as no unit folds to 0).
 bool EntryBefore(const DocStructSortEntry& a, const DocStructSortEntry& b) {
     if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
     if (a.nameKey != b.nameKey) return a.nameKey < b.nameKey;
-    return CompareTextNoCase(a.name, b.name) < 0;
+    if ((a.nameKey & 0xFFFF) == 0) return false;
+    return CompareTextNoCase(a.name + kKeyUnits, b.name + kKeyUnits) < 0;
 }
 
 bool ItemBefore(const CQDocStructItem* a, const CQDocStructItem* b) {
@@ -99,8 +105,8 @@ void CAutoReleaseDocStructItemSortArray::AppendAll(CQDocStructItem* const* items
 std::uint64_t DocStructNameKey(const WCHAR* name) {
     std::uint64_t key = 0;
     int units = 0;
-    for (; units < 4 && name && name[units]; ++units) key = key << 16 | AsciiToLower(name[units]);
-    return units ? key << (16 * (4 - units)) : 0;  // a shift by the whole width is undefined
+    for (; units < kKeyUnits && name && name[units]; ++units) key = key << 16 | AsciiToLower(name[units]);
+    return units ? key << (16 * (kKeyUnits - units)) : 0;  // a shift by the whole width is undefined
 }
 
 void SortDocStructEntries(DocStructSortEntry* first, std::size_t count) {

@@ -1,5 +1,5 @@
 // Builds the outline of a program document. The walk drafts the items in walk order and sorts each child
-// list once, when its last child is drafted, by sort keys made while each name was at hand; then one
+// list once, when its last child is drafted, by sort entries made while each name was at hand; then one
 // store of the exact size takes the items in one pass and the lists in another. Ordinals come from
 // running counters of the walk, so the build stays linear.
 #include "editor/info/doc_struct_info.h"
@@ -19,13 +19,13 @@ namespace {
 // An item as the walk finds it. The walk drafts every item first, so that the outline's store is made
 // at its exact size and filled in one go. Drafts are packed narrow, as a large outline's drafts are
 // written and read again past the cache: places fit 32 bits (a document's elements are far fewer),
-// kind indexes, flags and icons 16 and 8 bits; a draft takes one cache line.
+// kind indexes, flags and icons 16 and 8 bits. The list order's keys are not kept here but in the sort
+// entries of the walk.
 struct ItemDraft {
     std::int64_t elementId;
     std::int64_t ordinal;
     const WCHAR* comment;
     const WCHAR* name;
-    std::uint64_t nameKey;  // DocStructNameKey of the name
     std::uint32_t nameHash;
     std::int16_t kindIndex;
     std::uint8_t flags;
@@ -35,7 +35,7 @@ struct ItemDraft {
     std::int32_t firstChild = 0;  // the place of its children's run in the child list
     std::int32_t childCount = 0;
 };
-static_assert(sizeof(ItemDraft) == 64);
+static_assert(sizeof(ItemDraft) <= 64);
 
 struct OutlineBuild {
     bool libraryDocument = false;
@@ -43,11 +43,11 @@ struct OutlineBuild {
     std::int32_t documentCategory = -1;
     std::vector<ItemDraft> items;  // in walk order, the top item first
     std::vector<std::int32_t> children;  // one run of draft indexes per parent, in list order
-    // The children of the lists being filled, innermost last: each list takes its run from the end.
-    std::vector<std::int32_t> pending;
+    // The sort entries of the children of the lists being filled, innermost last, each naming its draft:
+    // a list sorts its run at the end in place, without reading its drafts again.
+    std::vector<DocStructSortEntry> pending;
     std::vector<WCHAR> categoryTexts;  // each text with its terminating zero
     std::int64_t categoryCount = 0;
-    std::vector<DocStructSortEntry> sorting;  // the list being sorted
 
     // Empties the build for another document, keeping the vectors' room.
     void Start(bool library, bool publicInterface) {
@@ -79,7 +79,8 @@ std::uint64_t ItemFlags(const CPrgElement& e) {
     return flags;
 }
 
-// Drafts the item of an element; false when it has no outline name. parent -1: the top item.
+// Drafts the item of an element, and its sort entry among its parent's children; false when it has no
+// outline name. parent -1: the top item.
 bool DraftStructItem(OutlineBuild& build, const CPrgElement& e, std::int32_t parent, std::int64_t ordinal) {
     const WCHAR* name = e.GetOutlineName();
     if (IsEmptyText(name)) return false;
@@ -94,7 +95,6 @@ bool DraftStructItem(OutlineBuild& build, const CPrgElement& e, std::int32_t par
         .ordinal = ordinal,
         .comment = e.GetLineText(),
         .name = name,
-        .nameKey = DocStructNameKey(name),
         .nameHash = name == e.GetName() ? e.GetNameHash() : HashWideText(name),
         .kindIndex = static_cast<std::int16_t>(e.GetOutlineSortKey(build.libraryDocument)),
         .flags = static_cast<std::uint8_t>(ItemFlags(e) | (parent < 0 ? CQDocStructItem::kTopItem : 0)),
@@ -102,6 +102,11 @@ bool DraftStructItem(OutlineBuild& build, const CPrgElement& e, std::int32_t par
         .parent = parent,
         .category = category,
     });
+    if (parent >= 0) {
+        const ItemDraft& draft = build.items.back();
+        build.pending.push_back(
+            {draft.kindIndex, std::uint32_t(build.items.size() - 1), DocStructNameKey(name), name});
+    }
     return true;
 }
 
@@ -109,7 +114,7 @@ bool DraftStructItem(OutlineBuild& build, const CPrgElement& e, std::int32_t par
 // members. classOrdinal is the sibling ordinal of the class owning the group, 0 at the top level.
 void AddStructChildItems(OutlineBuild& build, std::int32_t parent, const CPrgElementGroup& group,
                          std::int64_t start, std::int64_t classOrdinal) {
-    std::vector<std::int32_t>& pending = build.pending;
+    std::vector<DocStructSortEntry>& pending = build.pending;
     const std::size_t first = pending.size();
     std::int64_t siblingOrdinal = 0;
     const std::int64_t n = group.GetCount();
@@ -128,23 +133,21 @@ void AddStructChildItems(OutlineBuild& build, std::int32_t parent, const CPrgEle
                                                           : 1;
         const auto item = std::int32_t(build.items.size());
         if (!DraftStructItem(build, e, parent, ordinal)) continue;
-        pending.push_back(item);
         if (isClass)
             if (const CPrgElementGroup* members = e.GetChildGroupIfAny(1))
                 AddStructChildItems(build, item, *members, 0, siblingOrdinal);
     }
-    // The list is ordered now, while its drafts are at hand, and goes into the child runs in list order.
-    std::vector<DocStructSortEntry>& sorting = build.sorting;
-    sorting.clear();
-    for (std::size_t k = first; k < pending.size(); ++k) {
-        const ItemDraft& child = build.items[std::size_t(pending[k])];
-        sorting.push_back({child.kindIndex, std::uint32_t(pending[k]), child.nameKey, child.name});
-    }
-    SortDocStructEntries(sorting.data(), sorting.size());
+    // The list is ordered now and goes into the child runs in list order. Where two keys are equal the
+    // sort reads the names, which in a long list (a large document's classes) have left the cache since
+    // they were drafted: all of them are asked for first, so that their waits overlap.
+    DocStructSortEntry* const run = pending.data() + first;
+    const std::size_t count = pending.size() - first;
+    for (std::size_t k = 0; k < count; ++k) __builtin_prefetch(run[k].name);
+    SortDocStructEntries(run, count);
     ItemDraft& draft = build.items[std::size_t(parent)];
     draft.firstChild = std::int32_t(build.children.size());
-    draft.childCount = std::int32_t(sorting.size());
-    for (const DocStructSortEntry& entry : sorting) build.children.push_back(std::int32_t(entry.place));
+    draft.childCount = std::int32_t(count);
+    for (std::size_t k = 0; k < count; ++k) build.children.push_back(std::int32_t(run[k].place));
     pending.resize(first);
 }
 
