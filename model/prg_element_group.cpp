@@ -155,6 +155,23 @@ CPrgElement* CPrgElementGroup::InsertNewElementWithId(int kind, std::int64_t ind
     return element;
 }
 
+void CPrgElementGroup::AppendNewElementsWithIds(int kind, const std::uint64_t* ids, std::int64_t count) {
+    if (count <= 0) return;
+    // Most batches are an operator's one or two operands: their pointers are gathered on the stack.
+    constexpr std::int64_t kMadeOnStack = 8;
+    CPrgElement* onStack[kMadeOnStack];
+    std::unique_ptr<CPrgElement*[]> onHeap;
+    CPrgElement** made = onStack;
+    if (count > kMadeOnStack) {
+        onHeap.reset(new CPrgElement*[std::size_t(count)]);
+        made = onHeap.get();
+    }
+    for (std::int64_t i = 0; i < count; ++i) made[i] = new CPrgElement(kind, ids[i], this);
+    InsertElements(GetCount(), made, count);
+    if (m_document)
+        for (std::int64_t i = 0; i < count; ++i) m_document->RegisterElement(made[i]);
+}
+
 CPrgElement* CPrgElementGroup::AppendTextLine(const WCHAR* text) {
     CPrgElement* element = InsertNewElement(kPrgKindTextLine, GetCount());
     element->SetLineText(text);

@@ -2,6 +2,8 @@
 // then recursive descent into a plan of operands, from which the elements are made in one go; and
 // re-parsing statements that are held as raw text or flagged for it, and parsing those read with their
 // texts kept apart.
+#include <memory>
+
 #include "base/name_rules.h"
 #include "base/ptr_array.h"
 #include "model/compile/compile_message_ids.h"
@@ -220,14 +222,29 @@ void MakeCallOfBareName(CStatementPlan::NODE& node) {
         node.methodType = kPrgMethodTypeNone;
 }
 
-// Makes the elements of the node's operands in group 0 of element, and theirs below them.
+// Makes the elements of the node's operands in group 0 of element, all in one insertion, and theirs
+// below them.
 void MakeOperandElements(const CStatementPlan& plan, NodeIndex node, CPrgElement& element) {
-    if (plan.At(node).count == 0) return;
+    std::int64_t count = 0;
+    for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) ++count;
+    if (count == 0) return;
+    constexpr std::int64_t kIdsOnStack = 8;
+    std::uint64_t onStack[kIdsOnStack];
+    std::unique_ptr<std::uint64_t[]> onHeap;
+    std::uint64_t* ids = onStack;
+    if (count > kIdsOnStack) {
+        onHeap.reset(new std::uint64_t[std::size_t(count)]);
+        ids = onHeap.get();
+    }
+    std::int64_t k = 0;
+    for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) ids[k++] = plan.At(i).id;
     CPrgElementGroup* operands = element.GetChildGroup(0);
+    const std::int64_t first = operands->GetCount();
+    operands->AppendNewElementsWithIds(kPrgKindStatement, ids, count);
+    k = first;
     for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) {
         const CStatementPlan::NODE& operand = plan.At(i);
-        CPrgElement* made =
-            operands->InsertNewElementWithId(kPrgKindStatement, operands->GetCount(), operand.id);
+        CPrgElement* made = operands->GetAt(k++);
         made->SetMethodType(operand.methodType);
         made->SetName(operand.name);
         MakeOperandElements(plan, i, *made);
