@@ -2,8 +2,6 @@
 // then recursive descent into a plan of operands, from which the elements are made in one go; and
 // re-parsing statements that are held as raw text or flagged for it, and parsing those read with their
 // texts kept apart.
-#include <memory>
-
 #include "base/name_rules.h"
 #include "base/ptr_array.h"
 #include "model/compile/compile_message_ids.h"
@@ -11,6 +9,7 @@
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
+#include "model/scratch_array.h"
 #include "model/statements/deferred_statements.h"
 #include "model/statements/operator_text.h"
 #include "model/statements/statement_plan.h"
@@ -228,19 +227,12 @@ void MakeOperandElements(const CStatementPlan& plan, NodeIndex node, CPrgElement
     std::int64_t count = 0;
     for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) ++count;
     if (count == 0) return;
-    constexpr std::int64_t kIdsOnStack = 8;
-    std::uint64_t onStack[kIdsOnStack];
-    std::unique_ptr<std::uint64_t[]> onHeap;
-    std::uint64_t* ids = onStack;
-    if (count > kIdsOnStack) {
-        onHeap.reset(new std::uint64_t[std::size_t(count)]);
-        ids = onHeap.get();
-    }
+    CScratchArray<std::uint64_t> ids(count);
     std::int64_t k = 0;
     for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) ids[k++] = plan.At(i).id;
     CPrgElementGroup* operands = element.GetChildGroup(0);
     const std::int64_t first = operands->GetCount();
-    operands->AppendNewElementsWithIds(kPrgKindStatement, ids, count);
+    operands->AppendNewElementsWithIds(kPrgKindStatement, ids.Get(), count);
     k = first;
     for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) {
         const CStatementPlan::NODE& operand = plan.At(i);
