@@ -14,18 +14,7 @@ bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
 bool IsAsciiIdentifierStart(WCHAR c) { return IsAsciiLetter(c) || c == u'_'; }
 bool IsAsciiIdentifierUnit(WCHAR c) { return IsAsciiIdentifierStart(c) || IsDigit(c); }
 
-// Full-width forms (U+FF01 to U+FF5E) are taken as their ASCII counterparts.
-WCHAR FoldFullWidth(WCHAR c) { return c >= 0xFF01 && c <= 0xFF5E ? static_cast<WCHAR>(c - 0xFEE0) : c; }
-
 }  // namespace
-
-bool IsIdentifierStartChar(WCHAR c) {
-    WCHAR f = FoldFullWidth(c);
-    return IsAsciiIdentifierStart(f) || (f >= 128 && f != 0x3000);
-}
-
-// The digit test looks at the unit as it is: full-width digits end a name.
-bool IsIdentifierChar(WCHAR c) { return IsDigit(c) || IsIdentifierStartChar(c); }
 
 const WCHAR* SkipNameToken(const WCHAR* text) {
     if (!text || !IsIdentifierStartChar(*text)) return nullptr;

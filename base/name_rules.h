@@ -5,9 +5,15 @@
 #include "port/win_types.h"
 
 // Units of names: a letter, an underscore or any unit from 128 up except the ideographic space may start
-// one (full-width forms count as their ASCII letters); ASCII digits may follow.
-bool IsIdentifierStartChar(WCHAR c);
-bool IsIdentifierChar(WCHAR c);
+// one (full-width forms count as their ASCII letters); ASCII digits may follow. Inline: the scanners of
+// statement lines ask for every unit.
+inline bool IsIdentifierStartChar(WCHAR c) {
+    // Full-width forms (U+FF01 to U+FF5E) are taken as their ASCII counterparts.
+    const WCHAR f = c >= 0xFF01 && c <= 0xFF5E ? static_cast<WCHAR>(c - 0xFEE0) : c;
+    return (f >= u'A' && f <= u'Z') || (f >= u'a' && f <= u'z') || f == u'_' || (f >= 128 && f != 0x3000);
+}
+// The digit test looks at the unit as it is: full-width digits end a name.
+inline bool IsIdentifierChar(WCHAR c) { return (c >= u'0' && c <= u'9') || IsIdentifierStartChar(c); }
 
 // Names start with a letter, an underscore or any unit from 128 up except the ideographic space; full-width
 // forms count as their ASCII letters. ASCII digits may follow. Each returns the position after the name,

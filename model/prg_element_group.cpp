@@ -8,6 +8,7 @@
 
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
+#include "model/scratch_array.h"
 #include "model/top_group_changes.h"
 
 namespace {
@@ -155,6 +156,15 @@ CPrgElement* CPrgElementGroup::InsertNewElementWithId(int kind, std::int64_t ind
     return element;
 }
 
+void CPrgElementGroup::AppendNewElementsWithIds(int kind, const std::uint64_t* ids, std::int64_t count) {
+    if (count <= 0) return;
+    CScratchArray<CPrgElement*> made(count);
+    for (std::int64_t i = 0; i < count; ++i) made[i] = new CPrgElement(kind, ids[i], this);
+    InsertElements(GetCount(), made.Get(), count);
+    if (m_document)
+        for (std::int64_t i = 0; i < count; ++i) m_document->RegisterElement(made[i]);
+}
+
 CPrgElement* CPrgElementGroup::AppendTextLine(const WCHAR* text) {
     CPrgElement* element = InsertNewElement(kPrgKindTextLine, GetCount());
     element->SetLineText(text);
@@ -181,15 +191,8 @@ void CPrgElementGroup::ReleaseRange(std::int64_t first, std::int64_t count, bool
     std::int64_t total = GetCount();
     if (first < 0 || first >= total || count <= 0) return;
     if (count > total - first) count = total - first;
-    // Most groups hold an operator's one or two operands: their pointers are copied on the stack.
-    constexpr std::int64_t kReleasedOnStack = 8;
-    CPrgElement* onStack[kReleasedOnStack];
-    std::unique_ptr<CPrgElement*[]> onHeap;
-    CPrgElement** released = onStack;
-    if (count > kReleasedOnStack) {
-        onHeap.reset(new CPrgElement*[std::size_t(count)]);
-        released = onHeap.get();
-    }
+    CScratchArray<CPrgElement*> releasedCopy(count);
+    CPrgElement** released = releasedCopy.Get();
     std::copy_n(m_elements.GetData() + first, count, released);
     if (CPrgDocData* document = groupGoing ? nullptr : GetTreeDocument())
         document->SettleLeavingNumbers(released, count);

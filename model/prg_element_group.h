@@ -62,6 +62,8 @@ public:
     CPrgElement* InsertNewElementWithId(int kind, std::int64_t index, std::uint64_t id);
     // The same, refused (null) when the document already holds the id.
     CPrgElement* InsertElementWithId(int kind, std::int64_t index, std::uint64_t id);
+    // New elements of the kind, one per id given, appended in one insertion and entered in the id map.
+    void AppendNewElementsWithIds(int kind, const std::uint64_t* ids, std::int64_t count);
     // Moves the element at index into target (a group of a document) at position (past the end: appended);
     // it and every element below it get new ids from target's document, leaving this document's id map.
     // Null, nothing moved, for a bad index, a target without document or one inside the element.

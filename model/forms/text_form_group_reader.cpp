@@ -48,7 +48,8 @@ public:
         while (m_cursor < m_textEnd) {
             const std::int64_t lineNumber = m_lineCounter;
             TEXT_RANGE line;
-            ReadLogicalLine(m_cursor, m_textEnd, line, m_statementContext, m_lineCounter, &m_memo);
+            KEYWORD_SCAN keyword;
+            ReadLogicalLine(m_cursor, m_textEnd, line, m_statementContext, m_lineCounter, &m_memo, &keyword);
             if (line.begin >= line.end) {
                 if (m_statementContext) m_last = AppendElement(kPrgKindStatement, lineNumber);
             } else if (IsBraceLine(line, u'{')) {
@@ -57,7 +58,7 @@ public:
                 if (m_parent) return true;
                 AddLoadError(m_errors, kCompileMsgMisplacedChar, line.begin);
             } else {
-                ReadElementLine(line, lineNumber);
+                ReadElementLine(line, keyword, lineNumber);
             }
         }
         if (m_parent) AddLoadError(m_errors, kCompileMsgMissingBlockEnd, m_textEnd);
@@ -97,7 +98,8 @@ private:
                kind == kPrgKindMethod;
     }
 
-    void ReadElementLine(const TEXT_RANGE& line, std::int64_t lineNumber) {
+    // keyword: the line reader's scan of the line's start for a declaration keyword, when it made one.
+    void ReadElementLine(const TEXT_RANGE& line, KEYWORD_SCAN keyword, std::int64_t lineNumber) {
         const WCHAR* p = line.begin;
         const WCHAR* end = line.end;
         int kind = kPrgKindStatement;
@@ -108,9 +110,8 @@ private:
             kind = kPrgKindTextLine;
             p += *p == u'#' ? 1 : 2;
             if (p < end && *p == u' ') ++p;
-        } else if (const WCHAR * keywordEnd;
-                   (kind = ScanDeclarationKeyword(p, end, &keywordEnd, &parameter)) >= 0) {
-            p = keywordEnd;
+        } else if ((kind = ScannedKeyword(keyword, p, end, &parameter)) >= 0) {
+            p = keyword.end;
         } else {
             kind = kPrgKindStatement;
         }
@@ -146,6 +147,16 @@ private:
         else
             element->SetLineText(CopyRange(p, end).GetText());
         if (kind == kPrgKindPackage) AdoptLeadingComments(*element);
+    }
+
+    // The declaration keyword at the line's start as the scan found it, scanning now when it was not made.
+    static int ScannedKeyword(KEYWORD_SCAN& scan, const WCHAR* p, const WCHAR* end, int* outParameterMarker) {
+        if (!scan.made) {
+            scan.kind = ScanDeclarationKeyword(p, end, &scan.end, &scan.parameterMarker);
+            scan.made = true;
+        }
+        *outParameterMarker = scan.parameterMarker;
+        return scan.kind;
     }
 
     static CWString CopyRange(const WCHAR* p, const WCHAR* end) {

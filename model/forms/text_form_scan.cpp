@@ -297,7 +297,8 @@ const WCHAR* SkipTypeIntroducer(const WCHAR* p, const WCHAR* end) {
     return nullptr;
 }
 
-const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext) {
+const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
+                                    KEYWORD_SCAN* outScan) {
     if (lineBegin >= lineEnd) return nullptr;
     if (*lineBegin == u'<') return lineBegin;
     if (*lineBegin == u'#') {
@@ -306,7 +307,12 @@ const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd
         return p < lineEnd && *p == u'<' ? p : nullptr;
     }
     const WCHAR* p;
-    if (ScanDeclarationKeyword(lineBegin, lineEnd, &p, nullptr) < 0) return nullptr;
+    KEYWORD_SCAN scan;
+    scan.kind = ScanDeclarationKeyword(lineBegin, lineEnd, &p, &scan.parameterMarker);
+    scan.end = p;
+    scan.made = true;
+    if (outScan) *outScan = scan;
+    if (scan.kind < 0) return nullptr;
     p = SkipBlanksAndTabs(p, lineEnd);
     p = p < lineEnd && *p == u'"' ? SkipQuotedLiteral(p, lineEnd) : SkipDottedNameInRange(p, lineEnd);
     if (!p) return nullptr;
@@ -320,7 +326,8 @@ const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd
 }
 
 void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& outRange, bool statementContext,
-                     std::int64_t& lineCounter, TEXT_SCAN_MEMO* memo) {
+                     std::int64_t& lineCounter, TEXT_SCAN_MEMO* memo, KEYWORD_SCAN* outScan) {
+    if (outScan) *outScan = KEYWORD_SCAN{};
     const WCHAR* start = cursor;
     LineScan line{
         SkipBlanksAndTabs(cursor, textEnd), nullptr, nullptr, textEnd, nullptr, statementContext, memo};
@@ -329,7 +336,7 @@ void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
     const bool raw = IsRawLine(line.begin, line.next, textEnd, statementContext, memo);
     if (!raw) {
         if (const WCHAR* list =
-                FindAttributeListStart(line.begin, TrimEnd(line.begin, line.next), statementContext)) {
+                FindAttributeListStart(line.begin, TrimEnd(line.begin, line.next), statementContext, outScan)) {
             line.listClose = FindCharOutsideQuotesAndComments(list, textEnd, u'>', memo);
             if (line.listClose && line.listClose >= line.next)
                 line.next = PhysicalLineEnd(line.listClose, textEnd);

@@ -64,12 +64,24 @@ int ScanDeclarationKeyword(const WCHAR* p, const WCHAR* end, const WCHAR** outEn
 // "as" or "为" followed by a character up to U+0020 at p: the position after the word, else null.
 const WCHAR* SkipTypeIntroducer(const WCHAR* p, const WCHAR* end);
 
+// What ScanDeclarationKeyword gave for the start of a line, kept so that the line's reader need not
+// scan it again; made is false when the line was not scanned.
+struct KEYWORD_SCAN {
+    bool made = false;
+    int kind = -1;
+    const WCHAR* end = nullptr;
+    int parameterMarker = 0;
+};
+
 // The "<" that opens the attribute list of the line, or null: at the line's start; after "#" and
 // blanks outside statement context; or after a declaration keyword, its name and an optional type
-// introduced by "as" or "为".
-const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext);
+// introduced by "as" or "为". The keyword scan of the line's start, when one was made, goes to outScan.
+const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
+                                    KEYWORD_SCAN* outScan = nullptr);
 // Delimits the logical line at the cursor (blanks and tabs before it skipped; the final line break and
 // trailing blanks left out), moves the cursor past it and adds the line feeds passed to the counter.
-// The memo, when given, belongs to the text that textEnd ends.
+// The memo, when given, belongs to the text that textEnd ends; outScan, when given, receives the
+// declaration keyword scan of the line's start if one was made (a name cannot span physical lines, so
+// it holds for the whole logical line).
 void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& outRange, bool statementContext,
-                     std::int64_t& lineCounter, TEXT_SCAN_MEMO* memo = nullptr);
+                     std::int64_t& lineCounter, TEXT_SCAN_MEMO* memo = nullptr, KEYWORD_SCAN* outScan = nullptr);

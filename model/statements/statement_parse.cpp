@@ -9,6 +9,7 @@
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
+#include "model/scratch_array.h"
 #include "model/statements/deferred_statements.h"
 #include "model/statements/operator_text.h"
 #include "model/statements/statement_plan.h"
@@ -220,14 +221,22 @@ void MakeCallOfBareName(CStatementPlan::NODE& node) {
         node.methodType = kPrgMethodTypeNone;
 }
 
-// Makes the elements of the node's operands in group 0 of element, and theirs below them.
+// Makes the elements of the node's operands in group 0 of element, all in one insertion, and theirs
+// below them.
 void MakeOperandElements(const CStatementPlan& plan, NodeIndex node, CPrgElement& element) {
-    if (plan.At(node).count == 0) return;
+    std::int64_t count = 0;
+    for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) ++count;
+    if (count == 0) return;
+    CScratchArray<std::uint64_t> ids(count);
+    std::int64_t k = 0;
+    for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) ids[k++] = plan.At(i).id;
     CPrgElementGroup* operands = element.GetChildGroup(0);
+    const std::int64_t first = operands->GetCount();
+    operands->AppendNewElementsWithIds(kPrgKindStatement, ids.Get(), count);
+    k = first;
     for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) {
         const CStatementPlan::NODE& operand = plan.At(i);
-        CPrgElement* made =
-            operands->InsertNewElementWithId(kPrgKindStatement, operands->GetCount(), operand.id);
+        CPrgElement* made = operands->GetAt(k++);
         made->SetMethodType(operand.methodType);
         made->SetName(operand.name);
         MakeOperandElements(plan, i, *made);

@@ -174,6 +174,38 @@ TEST(GroupTest, ElementsGetDocumentIdsAndLeaveTheIdMap) {
     EXPECT_EQ(s.doc->FindElementById(paramId), nullptr);
 }
 
+// A batch appended at once ends as the same elements appended one by one would: after those the group
+// held, in the order of the ids, each entered in the document's id map and knowing its place. The sizes
+// cross the two pointers a group holds in place and the eight a batch gathers on the stack.
+TEST(GroupTest, AppendingABatchAgreesWithAppendingOneByOne) {
+    const struct {
+        int held, batch;
+    } cases[] = {{0, 1}, {0, 2}, {1, 2}, {2, 1}, {0, 8}, {0, 9}, {3, 9}, {1, 40}};
+    for (const auto& c : cases) {
+        SampleDocument batched, single;
+        CPrgElementGroup* groups[2] = {batched.method->GetChildGroup(1), single.method->GetChildGroup(1)};
+        for (CPrgElementGroup* group : groups) group->RemoveElements(0, group->GetCount());
+        std::vector<std::uint64_t> ids;
+        for (int i = 0; i < c.batch; ++i) ids.push_back(900 + 7 * std::uint64_t(i));
+        for (CPrgElementGroup* group : groups)
+            for (int i = 0; i < c.held; ++i) group->InsertNewElementWithId(kPrgKindTextLine, i, 800 + i);
+        groups[0]->AppendNewElementsWithIds(kPrgKindStatement, ids.data(), c.batch);
+        for (const std::uint64_t id : ids)
+            groups[1]->InsertNewElementWithId(kPrgKindStatement, groups[1]->GetCount(), id);
+        const std::string label = std::to_string(c.held) + " + " + std::to_string(c.batch);
+        ASSERT_EQ(groups[0]->GetCount(), groups[1]->GetCount()) << label;
+        for (std::int64_t i = 0; i < groups[0]->GetCount(); ++i) {
+            CPrgElement* made = groups[0]->GetAt(i);
+            const CPrgElement* expected = groups[1]->GetAt(i);
+            EXPECT_EQ(made->GetId(), expected->GetId()) << label << " at " << i;
+            EXPECT_EQ(made->GetKind(), expected->GetKind()) << label << " at " << i;
+            EXPECT_EQ(made->GetGroup(), groups[0]) << label << " at " << i;
+            EXPECT_EQ(groups[0]->IndexOf(made), i) << label << " at " << i;
+            EXPECT_EQ(batched.doc->FindElementById(made->GetId()), made) << label << " at " << i;
+        }
+    }
+}
+
 TEST(GroupTest, AddStatementFormatMakesRawTextStatements) {
     SampleDocument s;
     CPrgElement* e = s.method->GetChildGroup(1)->AddStatementFormat(u"%s(%d)", u"输出", 42);

@@ -151,6 +151,45 @@ TEST(TextFormScanTest, AttributeListStart) {
     }
 }
 
+// The declaration keyword scan the line reader keeps for a logical line, when it made one, is what a
+// scan of the whole logical line gives: its kind, its end and its parameter marker.
+TEST(TextFormScanTest, KeptKeywordScanAgreesWithAScanOfTheLine) {
+    struct Case {
+        std::u16string text;
+        bool statementContext;
+        bool made;  // whether the line reader scans the line's start
+    };
+    const Case cases[] = {
+        {u"var v <a>\nx", false, true},
+        {u"变量 v 为 整数 = 1\n", true, true},
+        {u"参数 n 为 整数\n", false, true},
+        {u"方法 f <公开> {\n}", false, true},
+        {u"和 = 和 + 1\n", true, true},
+        {u"x.\ny", true, true},            // a dotted name cut by the line break
+        {u"f(\n  a, b)\nz", true, true},  // the logical line runs on
+        {u"var\n", false, true},
+        {u"<a> x\n", true, false},
+        {u"# x\n", false, false},
+        {u"@raw {\n", true, false},
+    };
+    for (const Case& c : cases) {
+        const WCHAR* cursor = c.text.c_str();
+        const WCHAR* end = cursor + c.text.size();
+        std::int64_t counter = 1;
+        TEXT_RANGE line;
+        KEYWORD_SCAN kept;
+        kept.made = !c.made;  // the reader must set it either way
+        ReadLogicalLine(cursor, end, line, c.statementContext, counter, nullptr, &kept);
+        ASSERT_EQ(kept.made, c.made) << U8(c.text.c_str());
+        if (!kept.made) continue;
+        const WCHAR* scanEnd = nullptr;
+        int marker = 0;
+        EXPECT_EQ(kept.kind, ScanDeclarationKeyword(line.begin, line.end, &scanEnd, &marker)) << U8(c.text.c_str());
+        EXPECT_EQ(kept.end, scanEnd) << U8(c.text.c_str());
+        EXPECT_EQ(kept.parameterMarker, marker) << U8(c.text.c_str());
+    }
+}
+
 TEST(TextFormScanTest, RunsWithQuotesBracketsAndComments) {
     struct Case {
         std::u16string text;
