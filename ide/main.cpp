@@ -1,6 +1,8 @@
 // The quarrdev program: the IDE on a display; without one (and for "@compile") the run without windows.
 #include <wx/app.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,9 @@ int main(int argc, char** argv) {
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!hasDisplay || (argc > 1 && std::strcmp(argv[1], "@compile") == 0))
         return RunWithoutWindows(std::vector<std::string>(argv + 1, argv + argc), hasDisplay, start);
+    // The IDE's helper threads are few and short of work: one heap for all of them keeps the pages each
+    // thread's own arena would touch (about 0.1 MiB a thread) out of the resident set.
+    mallopt(M_ARENA_MAX, 1);
     RegisterWebPageHost();
     wxApp::SetInstance(new CQuarrDevApp(start));
     return wxEntry(argc, argv);

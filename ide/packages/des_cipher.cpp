@@ -2,11 +2,10 @@
 // DES-EDE3-ECB with the key three times where that provider is missing.
 #include "ide/packages/des_cipher.h"
 
-#include <openssl/evp.h>
-#include <openssl/provider.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include "model/crypto/crypto_library.h"
 
 namespace {
 
@@ -14,10 +13,11 @@ struct LegacyContext {
     OSSL_LIB_CTX* context = nullptr;
     EVP_CIPHER* singleDes = nullptr;
     LegacyContext() {
-        context = OSSL_LIB_CTX_new();
+        const CCryptoLibrary* crypto = Crypto();
+        context = crypto ? crypto->OSSL_LIB_CTX_new() : nullptr;
         if (!context) return;
-        if (OSSL_PROVIDER_load(context, "legacy") && OSSL_PROVIDER_load(context, "default"))
-            singleDes = EVP_CIPHER_fetch(context, "DES-ECB", nullptr);
+        if (crypto->OSSL_PROVIDER_load(context, "legacy") && crypto->OSSL_PROVIDER_load(context, "default"))
+            singleDes = crypto->EVP_CIPHER_fetch(context, "DES-ECB", nullptr);
     }
 };
 
@@ -27,7 +27,8 @@ const EVP_CIPHER* SingleDesCipher() {
 }
 
 const EVP_CIPHER* TripleDesCipher() {
-    static EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "DES-EDE3-ECB", nullptr);
+    static EVP_CIPHER* cipher =
+        Crypto() ? Crypto()->EVP_CIPHER_fetch(nullptr, "DES-EDE3-ECB", nullptr) : nullptr;
     return cipher;
 }
 
@@ -39,11 +40,14 @@ BYTE ReverseBits(BYTE b) {
 
 }  // namespace
 
-CDesSchedule::CDesSchedule() : m_ctx(EVP_CIPHER_CTX_new()) {
-    if (!m_ctx) std::abort();
+// Without libcrypto the schedule has no context, and keying it fails.
+CDesSchedule::CDesSchedule() : m_ctx(Crypto() ? Crypto()->EVP_CIPHER_CTX_new() : nullptr) {
+    if (Crypto() && !m_ctx) std::abort();
 }
 
-CDesSchedule::~CDesSchedule() { EVP_CIPHER_CTX_free(m_ctx); }
+CDesSchedule::~CDesSchedule() {
+    if (m_ctx) Crypto()->EVP_CIPHER_CTX_free(m_ctx);
+}
 
 bool DesSetKey(CDesSchedule& schedule, const BYTE key[8], int mode, DesEngine engine) {
     BYTE standard[24];
@@ -53,22 +57,26 @@ bool DesSetKey(CDesSchedule& schedule, const BYTE key[8], int mode, DesEngine en
     const EVP_CIPHER* cipher = nullptr;
     if (engine != DesEngine::TripleDes) cipher = SingleDesCipher();
     if (!cipher && engine != DesEngine::SingleDes) cipher = TripleDesCipher();
-    if (!cipher) return false;
-    EVP_CIPHER_CTX_reset(schedule.Handle());
-    const bool ok =
-        EVP_CipherInit_ex2(schedule.Handle(), cipher, standard, nullptr, mode == 0 ? 1 : 0, nullptr) &&
-        EVP_CIPHER_CTX_set_padding(schedule.Handle(), 0);
-    OPENSSL_cleanse(standard, sizeof standard);
+    if (!cipher || !schedule.Handle()) return false;
+    const CCryptoLibrary* crypto = Crypto();  // there since the cipher is
+    crypto->EVP_CIPHER_CTX_reset(schedule.Handle());
+    const bool ok = crypto->EVP_CipherInit_ex2(schedule.Handle(), cipher, standard, nullptr,
+                                               mode == 0 ? 1 : 0, nullptr) &&
+                    crypto->EVP_CIPHER_CTX_set_padding(schedule.Handle(), 0);
+    explicit_bzero(standard, sizeof standard);
     return ok;
 }
 
 bool DesCryptBlocks(CDesSchedule& schedule, BYTE* data, std::int64_t n) {
     constexpr std::int64_t kChunk = std::int64_t{1} << 20;
+    if (!schedule.Handle()) return false;
+    const CCryptoLibrary* crypto = Crypto();  // there since the context is
     n -= n % 8;
     for (std::int64_t done = 0; done < n;) {
         const int step = static_cast<int>(n - done < kChunk ? n - done : kChunk);
         int written = 0;
-        if (!EVP_CipherUpdate(schedule.Handle(), data + done, &written, data + done, step) || written != step)
+        if (!crypto->EVP_CipherUpdate(schedule.Handle(), data + done, &written, data + done, step) ||
+            written != step)
             return false;
         done += step;
     }
@@ -104,6 +112,6 @@ bool DesDecryptBuffer(BYTE* buffer, std::int64_t length, const char* password, i
     DesKeyFromPassword(password, key);
     CDesSchedule schedule;
     const bool ok = DesSetKey(schedule, key, encipher ? 0 : 1) && DesCryptBlocks(schedule, buffer, length);
-    OPENSSL_cleanse(key, sizeof key);
+    explicit_bzero(key, sizeof key);
     return ok;
 }

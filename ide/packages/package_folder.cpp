@@ -1,9 +1,6 @@
 // Folder trees into packages and back.
 #include "ide/packages/package_folder.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "ide/packages/package_limits.h"
 #include "ide/packages/package_tree.h"
 #include "ide/shell/ide_messages.h"
+#include "model/crypto/crypto_library.h"
 #include "port/file_system.h"
 #include "port/os_path.h"
 
@@ -88,7 +86,8 @@ struct FolderWalk {
 
 std::string RandomSuffix() {
     unsigned char bytes[8];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    const CCryptoLibrary* crypto = Crypto();
+    if (!crypto || crypto->RAND_bytes(bytes, sizeof bytes) != 1) return {};
     static const char kDigits[] = "0123456789abcdef";
     std::string text;
     for (unsigned char b : bytes) {

@@ -3,7 +3,6 @@
 // a digest, and only once the digest checks a second run fills the caller's buffer.
 #include "ide/packages/signature_block.h"
 
-#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "ide/packages/des_cipher.h"
 #include "ide/packages/package_limits.h"
 #include "ide/packages/rsa_keys.h"
+#include "model/crypto/crypto_library.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ bool WriteEncipheredFrame(const BYTE* data, std::int64_t n, const char* password
     DesKeyFromPassword(password, key);
     CDesSchedule schedule;
     const bool keyed = DesSetKey(schedule, key, 0);
-    OPENSSL_cleanse(key, sizeof key);
+    explicit_bzero(key, sizeof key);
     if (!keyed) return false;
     const std::int64_t frame = DesFrameLength(n);
     CMMem chunk;
@@ -94,8 +94,12 @@ bool WriteEncipheredFrame(const BYTE* data, std::int64_t n, const char* password
 }
 
 bool Sha512(const void* data, std::int64_t n, BYTE out[64]) {
+    const CCryptoLibrary* crypto = Crypto();
     unsigned int length = 0;
-    return EVP_Digest(data, static_cast<std::size_t>(n), out, &length, EVP_sha512(), nullptr) && length == 64;
+    return crypto &&
+           crypto->EVP_Digest(data, static_cast<std::size_t>(n), out, &length, crypto->EVP_sha512(),
+                              nullptr) &&
+           length == 64;
 }
 
 // What the checker does with the signed data as it comes out of the payload.
@@ -109,21 +113,25 @@ protected:
 
 class CDigestSink : public CDataSink {
 public:
-    CDigestSink() : m_ctx(EVP_MD_CTX_new()) {
-        m_ok = m_ctx && EVP_DigestInit_ex(m_ctx, EVP_sha512(), nullptr);
+    // Without libcrypto the sink has no context and takes nothing.
+    CDigestSink() : m_crypto(Crypto()), m_ctx(m_crypto ? m_crypto->EVP_MD_CTX_new() : nullptr) {
+        m_ok = m_ctx && m_crypto->EVP_DigestInit_ex(m_ctx, m_crypto->EVP_sha512(), nullptr);
     }
-    ~CDigestSink() { EVP_MD_CTX_free(m_ctx); }
+    ~CDigestSink() {
+        if (m_ctx) m_crypto->EVP_MD_CTX_free(m_ctx);
+    }
     bool Take(const BYTE* data, std::int64_t n) override {
         m_total += n;
-        return m_ok && EVP_DigestUpdate(m_ctx, data, static_cast<std::size_t>(n));
+        return m_ok && m_crypto->EVP_DigestUpdate(m_ctx, data, static_cast<std::size_t>(n));
     }
     bool Final(BYTE out[64]) {
         unsigned int length = 0;
-        return m_ok && EVP_DigestFinal_ex(m_ctx, out, &length) && length == 64;
+        return m_ok && m_crypto->EVP_DigestFinal_ex(m_ctx, out, &length) && length == 64;
     }
     std::int64_t Total() const { return m_total; }
 
 private:
+    const CCryptoLibrary* m_crypto;
     EVP_MD_CTX* m_ctx;
     bool m_ok = false;
     std::int64_t m_total = 0;
@@ -173,7 +181,7 @@ public:
             BYTE key[8];
             DesKeyFromPassword(m_password, key);
             const bool keyed = DesSetKey(m_schedule, key, 1);
-            OPENSSL_cleanse(key, sizeof key);
+            explicit_bzero(key, sizeof key);
             if (!keyed) return false;
         }
         if (!(m_flags & kSignatureFlagCompressed)) return TakeFrame(m_payload, m_length) && FrameDone();

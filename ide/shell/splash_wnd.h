@@ -9,6 +9,9 @@
 
 #include <string>
 
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
 class CSplashWnd : public wxFrame {
 public:
     static constexpr int kSplashImage = 366;
@@ -26,11 +29,16 @@ public:
 private:
     CSplashWnd(const wxBitmap& picture, double scale);
     void OnPaint(wxPaintEvent& event);
+    // Moves the picture to a surface on the display's side like the screen's, once; false (and the
+    // picture kept) when the screen is no display surface.
+    bool MovePictureToDisplay(cairo_t* screen);
     void OnTimer(wxTimerEvent& event);
     // Destroys the window and repaints the main window at once.
     void HideSplashScreen();
 
     static CSplashWnd* s_instance;
-    wxBitmap m_picture;
+    wxBitmap m_picture;                  // until the first paint has moved it to the display
+    cairo_surface_t* m_shown = nullptr;  // the picture on the display's side, from the first paint on
+    wxSize m_pictureSize;
     wxTimer m_timer;
 };

@@ -1,7 +1,6 @@
 // The SM4, zlib and triple-DES layers of a component program's packed payload.
 #include "model/forms/packed_layers.h"
 
-#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "base/random_source.h"
+#include "model/crypto/crypto_library.h"
 #include "model/forms/scramble_constants.h"
 #include "port/heapkit/heapkit.h"
 #include "port/process_memory.h"
@@ -52,30 +52,43 @@ BYTE WithOddParity(BYTE b) {
 
 // Runs whole blocks through an ECB cipher in place, without padding.
 bool RunEcb(EVP_CIPHER_CTX* context, BYTE* data, std::int64_t length) {
+    const CCryptoLibrary* crypto = Crypto();                // there since the context is
     constexpr std::int64_t kPiece = std::int64_t{1} << 30;  // EVP takes int lengths
     for (std::int64_t done = 0; done < length;) {
         int piece = static_cast<int>(std::min(length - done, kPiece));
         int written = 0;
-        if (EVP_CipherUpdate(context, data + done, &written, data + done, piece) != 1 || written != piece)
+        if (crypto->EVP_CipherUpdate(context, data + done, &written, data + done, piece) != 1 ||
+            written != piece)
             return false;
         done += piece;
     }
     return true;
 }
 
+void FreeContext(EVP_CIPHER_CTX* context) {
+    if (context) Crypto()->EVP_CIPHER_CTX_free(context);
+}
+
 EVP_CIPHER_CTX* NewEcbContext(const EVP_CIPHER* cipher, const BYTE* key, bool encrypt) {
     if (!cipher) return nullptr;
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    if (context && EVP_CipherInit_ex(context, cipher, nullptr, key, nullptr, encrypt ? 1 : 0) == 1 &&
-        EVP_CIPHER_CTX_set_padding(context, 0) == 1)
+    const CCryptoLibrary* crypto = Crypto();  // there since the cipher is
+    EVP_CIPHER_CTX* context = crypto->EVP_CIPHER_CTX_new();
+    if (context && crypto->EVP_CipherInit_ex(context, cipher, nullptr, key, nullptr, encrypt ? 1 : 0) == 1 &&
+        crypto->EVP_CIPHER_CTX_set_padding(context, 0) == 1)
         return context;
-    EVP_CIPHER_CTX_free(context);
+    FreeContext(context);
     return nullptr;
+}
+
+const EVP_CIPHER* TripleDesCipher() {
+    const CCryptoLibrary* crypto = Crypto();
+    return crypto ? crypto->EVP_des_ede3_ecb() : nullptr;
 }
 
 const EVP_CIPHER* Sm4Cipher() {
 #ifndef OPENSSL_NO_SM4
-    return EVP_sm4_ecb();
+    const CCryptoLibrary* crypto = Crypto();
+    return crypto ? crypto->EVP_sm4_ecb() : nullptr;
 #else
     return nullptr;
 #endif
@@ -188,9 +201,9 @@ bool DesLayer(CMMem& layer, std::int64_t n, bool encipher) {
     BYTE* data = layer.GetData();
     BYTE* keys = data + n;
     if (encipher) MakeRandomDesKeys(keys);
-    EVP_CIPHER_CTX* context = NewEcbContext(EVP_des_ede3_ecb(), keys, encipher);
+    EVP_CIPHER_CTX* context = NewEcbContext(TripleDesCipher(), keys, encipher);
     bool ok = context && DesUnits(data, n, context);
-    EVP_CIPHER_CTX_free(context);
+    FreeContext(context);
     if (!encipher) layer.SetSize(n);
     if (!ok) layer.Free();
     return ok;
@@ -229,15 +242,15 @@ bool TripleDesCipherBuffer(const BYTE* bytes, std::int64_t length, CMMem& out, b
 CSm4KeySchedule::CSm4KeySchedule() : m_encrypt(nullptr), m_decrypt(nullptr) {}
 
 CSm4KeySchedule::~CSm4KeySchedule() {
-    EVP_CIPHER_CTX_free(m_encrypt);
-    EVP_CIPHER_CTX_free(m_decrypt);
+    FreeContext(m_encrypt);
+    FreeContext(m_decrypt);
 }
 
 bool CSm4KeySchedule::SetKey(const BYTE key[16]) {
     BYTE arranged[kSm4KeySize];
     GatherBlocks(key, 1, kSm4KeySize, kSm4Order.order, kSm4KeySize, arranged);
-    EVP_CIPHER_CTX_free(m_encrypt);
-    EVP_CIPHER_CTX_free(m_decrypt);
+    FreeContext(m_encrypt);
+    FreeContext(m_decrypt);
     m_encrypt = NewEcbContext(Sm4Cipher(), arranged, true);
     m_decrypt = NewEcbContext(Sm4Cipher(), arranged, false);
     return m_encrypt && m_decrypt;
@@ -390,7 +403,7 @@ constexpr std::int64_t kMinZlibRoom = std::int64_t{64} << 10;
 struct CPackedPayloadWriter::Layers {
     explicit Layers(CMMem& target) : out(target), run(static_cast<std::size_t>(kWriterRunBytes + kSm4KeySize)) {}
     ~Layers() {
-        EVP_CIPHER_CTX_free(des);
+        FreeContext(des);
         if (zlibOpen) deflateEnd(&zlib);
     }
 
@@ -420,7 +433,7 @@ bool CPackedPayloadWriter::Layers::Start() {
     started = true;
     FillNonZeroRandomBytes(sm4Key, kSm4KeySize);
     MakeRandomDesKeys(desKeys);
-    des = NewEcbContext(EVP_des_ede3_ecb(), desKeys, true);
+    des = NewEcbContext(TripleDesCipher(), desKeys, true);
     zlibOpen = deflateInit(&zlib, 6) == Z_OK;
     return sm4.SetKey(sm4Key) && des && zlibOpen;
 }
