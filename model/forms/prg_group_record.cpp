@@ -94,6 +94,18 @@ bool PrgRecordCodec::SaveElements(CPrgElementGroup& group, CBaseOutputStream& st
 
 bool PrgRecordCodec::LoadElements(CPrgElementGroup& group, CBaseInputStream& stream, std::int64_t insertAt,
                                   PrgRecordContext& context) {
+    CMPtrArray read;
+    if (!ReadElementList(group, stream, context, read)) {
+        ReleaseElements(read);
+        return false;
+    }
+    FixRunFlags(read);
+    AdoptElements(group, insertAt, read);
+    return true;
+}
+
+bool PrgRecordCodec::ReadElementList(CPrgElementGroup& group, CBaseInputStream& stream, PrgRecordContext& context,
+                                     CMPtrArray& read) {
     RecordDepthGuard depth(context, stream);
     if (!depth.Entered()) return false;
     std::int32_t word = 0;
@@ -102,8 +114,8 @@ bool PrgRecordCodec::LoadElements(CPrgElementGroup& group, CBaseInputStream& str
     if (count < 0 || !CheckCount(stream, count, kMinListedElementBytes)) return false;
     const bool declarationsOnly = (stream.GetFlags() & kStreamFlagDeclarationsOnly) != 0;
     CPrgDocData* document = group.m_document;
-    CMPtrArray read;
-    read.SetStep(std::max<std::int64_t>(count, 1) * CMPtrArray::kItemSize);  // one block for the list
+    const std::int64_t listBytes = (read.GetCount() + std::max<std::int64_t>(count, 1)) * CMPtrArray::kItemSize;
+    if (read.GetStep() < listBytes) read.SetStep(listBytes);  // one block for the list
     bool ok = true;
     for (std::int32_t i = 0; i < count && ok; ++i) {
         std::int32_t kindWord = 0;
@@ -137,13 +149,7 @@ bool PrgRecordCodec::LoadElements(CPrgElementGroup& group, CBaseInputStream& str
              (!context.idCallback ||
               context.idCallback(e, static_cast<std::uint64_t>(storedId), nullptr, context.user));
     }
-    if (!ok) {
-        ReleaseElements(read);
-        return false;
-    }
-    FixRunFlags(read);
-    AdoptElements(group, insertAt, read);
-    return true;
+    return ok;
 }
 
 // ---- the group's operations ----
@@ -180,17 +186,37 @@ bool CPrgElementGroup::LoadElements(CBaseInputStream& stream, std::int64_t inser
     return PrgRecordCodec::LoadElements(*this, stream, insertAt, context);
 }
 
-// Both sides use the plain form, whatever documents the groups are in.
+// Both sides use the plain form, whatever documents the groups are in. The source is written and read
+// back a batch of elements at a time through one image buffer: a copy of any size then touches a buffer
+// that stays in the cache, instead of a fresh image as large as the whole run. Every batch is read before
+// any element is inserted, so a failure still inserts nothing.
 bool CPrgElementGroup::CopyElementsFrom(CPrgElementGroup* source, std::int64_t count,
                                         std::int64_t destinationIndex, ElementIdCallback idCallback,
                                         void* user) {
     if (!source || source->IsEmpty() || count <= 0) return true;
-    CMMem image;
-    image.SetStep(4096);
-    CMemoryOutputStream out(image);
-    if (!PrgRecordCodec::SaveElements(*source, out, 0, count, 0) || !out.Flush()) return false;
-    CMemoryInputStream in(image.GetData(), image.GetSize());
+    constexpr std::int64_t kBatchElements = 512;
+    count = std::min(count, source->GetCount());
     // Counted from this group's own level, so that a copy cannot take the tree past the nesting limit.
     PrgRecordContext context{0, idCallback, user, GetNestingLevel(m_parent)};
-    return PrgRecordCodec::LoadElements(*this, in, destinationIndex, context);
+    CMPtrArray read;
+    read.SetStep(count * CMPtrArray::kItemSize);  // one block for the whole run
+    CMMem image;
+    image.SetStep(4096);
+    for (std::int64_t first = 0; first < count; first += kBatchElements) {
+        image.EmptyKeepingBlock();
+        CMemoryOutputStream out(image);
+        const std::int64_t batch = std::min(kBatchElements, count - first);
+        if (!PrgRecordCodec::SaveElements(*source, out, first, batch, 0) || !out.Flush()) {
+            PrgRecordCodec::ReleaseElements(read);
+            return false;
+        }
+        CMemoryInputStream in(image.GetData(), image.GetSize());
+        if (!PrgRecordCodec::ReadElementList(*this, in, context, read)) {
+            PrgRecordCodec::ReleaseElements(read);
+            return false;
+        }
+    }
+    FixRunFlags(read);
+    PrgRecordCodec::AdoptElements(*this, destinationIndex, read);
+    return true;
 }

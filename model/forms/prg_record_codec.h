@@ -68,6 +68,10 @@ public:
 
     static bool LoadElements(CPrgElementGroup& group, CBaseInputStream& stream, std::int64_t insertAt,
                              PrgRecordContext& context);
+    // Reads an element list and appends its elements, made for the group but not inserted, to read; false
+    // when the list cannot be read (what was made stays in read for the caller to release).
+    static bool ReadElementList(CPrgElementGroup& group, CBaseInputStream& stream, PrgRecordContext& context,
+                                CMPtrArray& read);
     static bool LoadWithChildren(CPrgElement& element, CBaseInputStream& stream, PrgRecordContext& context);
     static bool LoadRecord(CPrgElement& element, CBaseInputStream& stream, PrgRecordContext& context);
 

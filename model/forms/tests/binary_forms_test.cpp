@@ -486,4 +486,87 @@ TEST(GroupCopy, CopiesSubtreesExactlyWithTheirIds) {
     EXPECT_EQ(members->GetCount(), 1);
 }
 
+// A source of 1,500 top-level elements: statements, every third with a block of one statement, and runs
+// of collapsed variables around the places where a long copy's batches meet (elements 512 and 1,024).
+void FillLongSource(CPrgElementGroup& top) {
+    while (top.GetCount() < 1500) {
+        const std::int64_t i = top.GetCount();
+        const std::int64_t place = i % 512;
+        if (place >= 505 || place < 8) {
+            CPrgElement* variable = top.InsertNewElement(kPrgKindVariable, i);
+            variable->SetName(u"变量");
+            variable->SetEditFlags(PRG_EDIT_RUN_COLLAPSED);
+            continue;
+        }
+        CPrgElement* statement = top.AddStatementFormat(u"数量%d = %d", int(i), int(i % 7));
+        if (i % 3 == 0) statement->GetChildGroup(1)->AddStatementFormat(u"结果 = %d", int(i));
+    }
+}
+
+// Refuses the element read as the given one (counted from 1, children included): about 680 elements are
+// read per batch of the long source, so 1,000 and 1,900 fail in later batches.
+struct RefuseAt {
+    std::int64_t refuseAt;
+    std::int64_t read = 0;
+    static bool Callback(CPrgElement* element, std::uint64_t, std::uint64_t*, void* user) {
+        auto* self = static_cast<RefuseAt*>(user);
+        return !element || ++self->read != self->refuseAt;
+    }
+};
+
+// A copy longer than one batch of the copy's buffer gives what one write and read of the whole run gives:
+// the same tree, ids, id map and id counter, and runs of declarations that straddle two batches keep the
+// collapsed flag on their first element only.
+TEST(GroupCopy, LongRunsAgreeWithOneWriteAndRead) {
+    CPrgDocData source(kPrgDocKindText);
+    FillLongSource(source.GetTopGroup());
+    CPrgElementGroup& from = source.GetTopGroup();
+    struct Case {
+        std::int64_t count;
+        std::int64_t destination;
+    };
+    for (const Case& c : {Case{1, 0}, Case{511, 1}, Case{512, 2}, Case{513, 0}, Case{1030, 2}, Case{4000, 1}}) {
+        SCOPED_TRACE(testing::Message() << "count " << c.count << " at " << c.destination);
+        CPrgDocData expected(kPrgDocKindText);
+        CMMem bytes;
+        CMemoryOutputStream out(bytes);
+        ASSERT_TRUE(from.SaveElements(out, 0, c.count) && out.Flush());
+        CMemoryInputStream in(bytes.GetData(), bytes.GetSize());
+        ASSERT_TRUE(expected.GetTopGroup().LoadElements(in, c.destination, nullptr, nullptr));
+
+        CPrgDocData target(kPrgDocKindText);
+        CPrgElementGroup& top = target.GetTopGroup();
+        ASSERT_TRUE(top.CopyElementsFrom(&from, c.count, c.destination, nullptr, nullptr));
+        EXPECT_EQ(doc_dump::Group(top, ""), doc_dump::Group(expected.GetTopGroup(), ""));
+        EXPECT_EQ(target.GetIdCounter(), expected.GetIdCounter());
+        EXPECT_EQ(target.GetIdMap().GetCount(), expected.GetIdMap().GetCount());
+        // The copies took over the ids they share with the target's own package and class.
+        const std::int64_t copied = std::min<std::int64_t>(c.count, from.GetCount());
+        for (std::int64_t i = c.destination; i < c.destination + copied; ++i)
+            EXPECT_EQ(target.FindElementById(top.GetAt(i)->GetId()), top.GetAt(i)) << i;
+        if (c.count > 520) {
+            // Source elements 505 to 519 are one run: only its first keeps the flag.
+            EXPECT_NE(top.GetAt(c.destination + 505)->GetEditFlags() & PRG_EDIT_RUN_COLLAPSED, 0u);
+            EXPECT_EQ(top.GetAt(c.destination + 512)->GetEditFlags() & PRG_EDIT_RUN_COLLAPSED, 0u);
+        }
+    }
+}
+
+TEST(GroupCopy, RefusalInALateBatchInsertsNothing) {
+    CPrgDocData source(kPrgDocKindText);
+    FillLongSource(source.GetTopGroup());
+    for (const std::int64_t refuseAt : {1, 1000, 1900}) {
+        SCOPED_TRACE(testing::Message() << "refused element " << refuseAt);
+        CPrgDocData target(kPrgDocKindText);
+        CPrgElementGroup& top = target.GetTopGroup();
+        const std::string before = doc_dump::Group(top, "");
+        const std::int64_t mapped = target.GetIdMap().GetCount();
+        RefuseAt refuse{refuseAt};
+        EXPECT_FALSE(top.CopyElementsFrom(&source.GetTopGroup(), 1500, 1, &RefuseAt::Callback, &refuse));
+        EXPECT_EQ(refuse.read, refuseAt);
+        EXPECT_EQ(doc_dump::Group(top, ""), before);
+        EXPECT_EQ(target.GetIdMap().GetCount(), mapped);
+    }
+}
+
 }  // namespace
