@@ -2,6 +2,8 @@
 // shared constant-text pool.
 #include "port/heapkit/heapkit.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,16 @@ namespace {
     std::fprintf(stderr, "heapkit: out of memory allocating %zu bytes\n", size);
     std::abort();
 }
+
+// The heap keeps what a closed document freed for the next one instead of handing it back at once: a
+// document of 100,000 lines frees some tens of megabytes of small records, and giving them back only to
+// fault every page in again cost a paste of that size about 7 % of its time. Blocks up to 32 MB come from
+// the heap (where the allocator's own adjustment ends up once such a block was freed); GiveFreeHeapBack
+// still returns the free memory when asked.
+constexpr int kMmapThresholdBytes = 32 << 20;
+constexpr int kTrimThresholdBytes = 64 << 20;
+const bool kHeapThresholdsSet = mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes) == 1 &&
+                                mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes) == 1;
 
 }  // namespace
 

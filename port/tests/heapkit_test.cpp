@@ -1,7 +1,8 @@
-// The memory pool: block pool reuse and regions, the shared constant-text pool.
+// The memory pool: freed heap kept for reuse, block pool reuse and regions, the shared constant-text pool.
 #include "port/heapkit/heapkit.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +22,33 @@ TEST(HeapKit, ReallocKeepsContentAndNeverReturnsNull) {
     EXPECT_STREQ(p, "abc");
     MFreeMemory(p);
     EXPECT_EQ(_MAllocMemory_MaybeRetNull(std::size_t(1) << 62), nullptr);
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Small blocks as a closed document frees them: what they held stays with the heap, so taking as many
+// again (the next document of that size) faults next to none of their pages in anew.
+TEST(HeapKit, FreedSmallBlocksStayForTheNextOnesOfThatSize) {
+    for (const std::size_t megabytes : {4, 24}) {
+        SCOPED_TRACE(megabytes);
+        constexpr std::size_t kBlock = 200;
+        const std::size_t count = (megabytes << 20) / kBlock;
+        std::vector<void*> blocks(count);
+        const auto fill = [&] {
+            for (void*& block : blocks) std::memset(block = _MAllocMemory(kBlock), 1, kBlock);
+        };
+        fill();
+        for (void* block : blocks) MFreeMemory(block);
+        const long before = MinorFaults();
+        fill();
+        const long faults = MinorFaults() - before;
+        for (void* block : blocks) MFreeMemory(block);
+        EXPECT_LT(faults, static_cast<long>((megabytes << 20) / 4096 / 20));
+    }
 }
 
 TEST(HeapKit, BlockPoolReusesFreedBlocksAndFreesAll) {
