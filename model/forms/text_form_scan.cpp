@@ -105,6 +105,7 @@ struct LineScan {
     const WCHAR* listClose;
     bool statementContext;
     TEXT_SCAN_MEMO* memo;
+    const WCHAR* lastLine;  // where the physical line holding end starts, or null when not known
 
     // Runs the line on to the end of the physical line holding the closer of the bracket at open. Call
     // arguments never run over a line that is a lone brace: such a line opens or closes a block.
@@ -113,6 +114,7 @@ struct LineScan {
         if (!after || (*open == u'(' && HasBraceLineBetween(open, after - 1, textEnd, memo))) return false;
         next = PhysicalLineEnd(after - 1, textEnd);
         end = TrimEnd(begin, next);
+        lastLine = nullptr;
         return true;
     }
 
@@ -125,8 +127,10 @@ struct LineScan {
 
     // True when the line ran on to a later physical line.
     bool ContinueOnce() {
-        const WCHAR* lastLine = end;
-        while (lastLine > begin && lastLine[-1] != u'\n') --lastLine;
+        if (!lastLine) {
+            lastLine = end;
+            while (lastLine > begin && lastLine[-1] != u'\n') --lastLine;
+        }
         const WCHAR* comment = FindLineCommentStart(lastLine, end);
         const WCHAR* code = TrimEnd(begin, comment ? comment : end);
         if (code <= begin) return false;
@@ -330,7 +334,7 @@ void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
     if (outScan) *outScan = KEYWORD_SCAN{};
     const WCHAR* start = cursor;
     LineScan line{
-        SkipBlanksAndTabs(cursor, textEnd), nullptr, nullptr, textEnd, nullptr, statementContext, memo};
+        SkipBlanksAndTabs(cursor, textEnd), nullptr, nullptr, textEnd, nullptr, statementContext, memo, nullptr};
     line.next = PhysicalLineEnd(line.begin, textEnd);
     const WCHAR* const firstLineEnd = line.next;
     const bool raw = IsRawLine(line.begin, line.next, textEnd, statementContext, memo);
@@ -343,6 +347,8 @@ void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
         }
     }
     line.end = TrimEnd(line.begin, line.next);
+    // A line that ends on its first physical line holds no line feed.
+    if (line.next == firstLineEnd) line.lastLine = line.begin;
     if (!raw && line.begin < line.end && *line.begin != u'{') line.Continue();
     outRange = {line.begin, line.end};
     cursor = line.next;

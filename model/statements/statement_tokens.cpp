@@ -37,6 +37,22 @@ bool IsUnaryOperator(const STATEMENT_TOKEN& t) {
     return t.kind == kStmtTokOperator && GetOperatorOperandKind(t.id) == 1;
 }
 
+// Whether the operators of a precedence level apply from right to left, as the level's first operator in
+// table order says; the levels as bits, found once.
+bool IsRightToLeftLevel(std::int64_t precedence) {
+    static const std::uint32_t rightToLeft = [] {
+        std::uint32_t seen = 0, bits = 0;
+        for (int id = kLangIdFirstOperator; id <= kLangIdLastOperator; ++id) {
+            const std::uint32_t level = 1u << (Row(id).precedence & 31);
+            if (seen & level) continue;
+            seen |= level;
+            if (Row(id).flags & KWF_RIGHT_TO_LEFT) bits |= level;
+        }
+        return bits;
+    }();
+    return precedence >= 0 && precedence < 32 && (rightToLeft >> precedence & 1) != 0;
+}
+
 STATEMENT_TOKEN Punct(const WCHAR* text) { return {kStmtTokPunct, -1, text}; }
 STATEMENT_TOKEN OperatorToken(int id) { return {kStmtTokOperator, id, Row(id).name}; }
 
@@ -78,21 +94,25 @@ int CStatementTokens::Add(const STATEMENT_TOKEN& token) {
     return 0;
 }
 
-const WCHAR* CStatementTokens::OwnCopy(const WCHAR* text, std::int64_t length) {
-    const std::size_t at = m_texts.size();
-    m_texts.insert(m_texts.end(), text, text + length);
-    m_texts.push_back(0);
-    return m_texts.data() + at;
+const WCHAR* CStatementTokens::OwnCopy(const WCHAR* text, std::int64_t length, WCHAR prefix) {
+    WCHAR* at = m_texts.data() + m_textsUsed;
+    WCHAR* p = at;
+    if (prefix) *p++ = prefix;
+    p = std::copy(text, text + length, p);
+    *p++ = 0;
+    m_textsUsed = static_cast<std::size_t>(p - m_texts.data());
+    return at;
 }
 
 int CStatementTokens::Tokenize(const WCHAR* text, bool isExpressionPart) {
     const WCHAR* p = text ? text : kEmptyText;
     m_tokens.clear();
-    m_texts.clear();
+    m_textsUsed = 0;
     // Room for every text the line can own: its units, once each, and a terminator per token (a bracket
     // may add two tokens past the limit).
     const std::int64_t length = WideLength(p);
-    m_texts.reserve(static_cast<std::size_t>(length + std::min(length, kMaxStatementTokens + 2) + 1));
+    const auto room = static_cast<std::size_t>(length + std::min(length, kMaxStatementTokens + 2) + 1);
+    if (m_texts.size() < room) m_texts.resize(room);
     m_brackets.clear();
     m_comment.clear();
     for (;;) {
@@ -152,9 +172,7 @@ int CStatementTokens::AddNumber(const WCHAR*& p) {
     const std::int64_t n = Count();
     if (n > 0 && At(n - 1)->id == kLangIdNegate) {
         RemoveAt(n - 1);
-        CWString negative(u"-");
-        negative.AppendN(start, p - start);
-        return Add({kStmtTokNumber, -1, OwnCopy(negative.GetText(), negative.GetLength())});
+        return Add({kStmtTokNumber, -1, OwnCopy(start, p - start, u'-')});
     }
     return Add({kStmtTokNumber, -1, OwnCopy(start, p - start)});
 }
@@ -269,12 +287,7 @@ int CStatementTokens::WrapOperators() {
 }
 
 int CStatementTokens::WrapGroup(std::int64_t precedence) {
-    bool rightToLeft = false;
-    for (int id = kLangIdFirstOperator; id <= kLangIdLastOperator; ++id) {
-        if (Row(id).precedence != precedence) continue;
-        rightToLeft = (Row(id).flags & KWF_RIGHT_TO_LEFT) != 0;
-        break;
-    }
+    const bool rightToLeft = IsRightToLeftLevel(precedence);
     auto inGroup = [&](std::int64_t i) {
         return At(i)->kind == kStmtTokOperator && Row(At(i)->id).precedence == precedence;
     };

@@ -63,7 +63,8 @@ private:
     void Insert(std::int64_t index, const STATEMENT_TOKEN& token);
     void RemoveAt(std::int64_t index);
     int Add(const STATEMENT_TOKEN& token);
-    const WCHAR* OwnCopy(const WCHAR* text, std::int64_t length);
+    // A terminated copy of the text, after the prefix unit when one is given.
+    const WCHAR* OwnCopy(const WCHAR* text, std::int64_t length, WCHAR prefix = 0);
 
     // Tokenising steps; each returns 0 or a message id and moves p.
     int AddName(const WCHAR*& p);
@@ -81,11 +82,12 @@ private:
     std::int64_t MatchingClose(std::int64_t index) const;
 
     std::vector<STATEMENT_TOKEN> m_tokens;
-    // The owned token texts, each terminated, one after another. Room for them all is made before
-    // tokenising (the texts are disjoint pieces of the line, a negative number's "-" taken from the
-    // operator before it, and there are at most kMaxStatementTokens), so the buffer never moves while the
-    // tokens point into it.
+    // The owned token texts, each terminated, one after another in the first m_textsUsed units. Room for
+    // them all is made before tokenising (the texts are disjoint pieces of the line, a negative number's
+    // "-" taken from the operator before it, and there are at most kMaxStatementTokens), so the buffer
+    // never moves while the tokens point into it.
     std::vector<WCHAR> m_texts;
+    std::size_t m_textsUsed = 0;
     std::vector<WCHAR> m_brackets;  // open brackets of the tokeniser
     std::u16string m_comment;
 };
