@@ -234,9 +234,10 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
 // Every rewrite needs a ";" (a dropped semicolon, a counting loop) or a "++", "--", "+=" or "-=" (the
 // increments): most lines hold none and are passed over at once.
 bool MayBeRewritten(const WCHAR* p) {
-    for (; *p; ++p) {
-        if (*p == u';') return true;
-        if ((*p == u'+' || *p == u'-') && (p[1] == *p || p[1] == u'=')) return true;
+    for (WCHAR c; (c = *p) != 0; ++p) {
+        if (c > u';') continue;  // most units: ";", "+" and "-" lie below
+        if (c == u';') return true;
+        if ((c == u'+' || c == u'-') && (p[1] == c || p[1] == u'=')) return true;
     }
     return false;
 }

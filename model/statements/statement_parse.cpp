@@ -260,12 +260,14 @@ public:
         }
         // Most lines are in the language's own forms already: they are tokenised as they are.
         const WCHAR* line = start;
-        if (const std::int64_t length = WideLength(start); FindOperatorRewrite(start, 0, length) < length) {
+        std::int64_t length = WideLength(start);
+        if (FindOperatorRewrite(start, 0, length) < length) {
             m_line.Assign(start);
             NormalizeOperatorText(m_line);
             line = m_line.GetText();
+            length = m_line.GetLength();
         }
-        if (int result = m_tokens.Tokenize(line, isExpressionPart)) return result;
+        if (int result = m_tokens.Tokenize(line, length, isExpressionPart)) return result;
         if (m_tokens.Count() > 0) {
             m_tokens.ParenthesiseKeywordOperands();
             if (int result = m_tokens.WrapOperators()) return result;

@@ -33,8 +33,9 @@ bool IsCloser(const STATEMENT_TOKEN& t) {
     return t.kind == kStmtTokPunct && (t.text[0] == u')' || t.text[0] == u']' || t.text[0] == u'}');
 }
 bool IsLiteral(const STATEMENT_TOKEN& t) { return t.kind >= kStmtTokNumber && t.kind <= kStmtTokBool; }
+// An operator token's id is an operator row.
 bool IsUnaryOperator(const STATEMENT_TOKEN& t) {
-    return t.kind == kStmtTokOperator && GetOperatorOperandKind(t.id) == 1;
+    return t.kind == kStmtTokOperator && Row(t.id).operandCount < 2;
 }
 
 // Whether the operators of a precedence level apply from right to left, as the level's first operator in
@@ -104,13 +105,13 @@ const WCHAR* CStatementTokens::OwnCopy(const WCHAR* text, std::int64_t length, W
     return at;
 }
 
-int CStatementTokens::Tokenize(const WCHAR* text, bool isExpressionPart) {
+int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isExpressionPart) {
     const WCHAR* p = text ? text : kEmptyText;
+    if (!text) length = 0;
     m_tokens.clear();
     m_textsUsed = 0;
     // Room for every text the line can own: its units, once each, and a terminator per token (a bracket
     // may add two tokens past the limit).
-    const std::int64_t length = WideLength(p);
     const auto room = static_cast<std::size_t>(length + std::min(length, kMaxStatementTokens + 2) + 1);
     if (m_texts.size() < room) m_texts.resize(room);
     m_brackets.clear();

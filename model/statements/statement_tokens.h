@@ -45,9 +45,9 @@ inline constexpr int kMaxStatementDepth = 1024;
 // memory from line to line.
 class CStatementTokens {
 public:
-    // Tokenises a normalised statement line; the "//" comment is kept apart. 0 or a message id. What an
-    // earlier line left is dropped first.
-    int Tokenize(const WCHAR* text, bool isExpressionPart);
+    // Tokenises a normalised statement line of length units; the "//" comment is kept apart. 0 or a
+    // message id. What an earlier line left is dropped first.
+    int Tokenize(const WCHAR* text, std::int64_t length, bool isExpressionPart);
     // A leading keyword with operands and no "(" after it gets its operands parenthesised.
     void ParenthesiseKeywordOperands();
     // Wraps every operator application in parentheses, tightest operators first. 0 or a message id.
