@@ -234,7 +234,7 @@ private:
             text.Append(u" = ");
             text.Append(CollectTextWithoutComments(value, end, m_scratch.collected));
             m_last = AppendElement(kPrgKindStatement, lineNumber);
-            SetRawStatementText(*m_last, text.GetText());
+            SetRawStatementText(*m_last, text);
         } else {
             AddLoadError(m_errors, kCompileMsgMisplacedChar, value);
         }
@@ -243,19 +243,21 @@ private:
     void ReadStatementText(CPrgElement& statement, const WCHAR* p, const WCHAR* end) {
         p = SkipUpToBlank(p, end);
         if (p >= end) return;
-        SetRawStatementText(statement, CollectTextWithoutComments(p, end, m_scratch.collected));
+        CollectTextWithoutComments(p, end, m_scratch.collected);
+        SetRawStatementText(statement, m_scratch.collected);
     }
 
     // The statement keeps the text, in the language's own forms, until it is parsed: one in a method or
     // block waits in the deferred queue, any other holds it as its value text. An assignment made from a
     // declaration's value goes the same way, so that "var i 为 整数 = 0;" reads as typed.
-    void SetRawStatementText(CPrgElement& statement, const WCHAR* text) {
+    void SetRawStatementText(CPrgElement& statement, const CWString& text) {
         statement.SetMethodType(kPrgStatementRawText);
-        const WCHAR* rewritten = NormalizeStatementText(&statement, text, m_scratch.normalized);
+        const CWString& kept =
+            NormalizeStatementText(&statement, text.GetText(), m_scratch.normalized) ? m_scratch.normalized : text;
         if (m_statementContext && IsEmptyText(statement.GetLineText()))
-            m_deferred.Add(&statement, rewritten ? rewritten : text);
+            m_deferred.Add(&statement, kept.GetText(), kept.GetLength());
         else
-            statement.SetValueText(rewritten ? rewritten : text);
+            statement.SetValueText(kept.GetText());
     }
 
     // Comment lines above the package line become the package's explanation.

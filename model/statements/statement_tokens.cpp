@@ -86,6 +86,16 @@ void CStatementTokens::Insert(std::int64_t index, const STATEMENT_TOKEN& token) 
     m_tokens.insert(m_tokens.begin() + index, token);
 }
 
+void CStatementTokens::Bracket(std::int64_t first, std::int64_t last) {
+    const std::int64_t n = Count();
+    m_tokens.resize(static_cast<std::size_t>(n + 2));
+    STATEMENT_TOKEN* t = m_tokens.data();
+    std::copy_backward(t + last + 1, t + n, t + n + 2);
+    t[last + 2] = Punct(kClose);
+    std::copy_backward(t + first, t + last + 1, t + last + 2);
+    t[first] = Punct(kWrapOpen);
+}
+
 void CStatementTokens::RemoveAt(std::int64_t index) { m_tokens.erase(m_tokens.begin() + index); }
 
 int CStatementTokens::Add(const STATEMENT_TOKEN& token) {
@@ -345,11 +355,10 @@ int CStatementTokens::WrapAt(std::int64_t& index, std::int64_t precedence) {
         return kCompileMsgBadSyntax;
     }
     if (right < 0) return kCompileMsgBracketMismatch;
-    Insert(right + 1, Punct(kClose));
     if (unary) {
-        Insert(index + 1, Punct(kWrapOpen));
+        Bracket(index + 1, right);
     } else {
-        Insert(left, Punct(kWrapOpen));
+        Bracket(left, right);
         ++index;
     }
     return 0;

@@ -61,6 +61,8 @@ private:
     STATEMENT_TOKEN* At(std::int64_t i) { return m_tokens.data() + i; }
     const STATEMENT_TOKEN* At(std::int64_t i) const { return m_tokens.data() + i; }
     void Insert(std::int64_t index, const STATEMENT_TOKEN& token);
+    // Encloses the tokens first to last in a "(" put in by the wrapping and a ")", in one move.
+    void Bracket(std::int64_t first, std::int64_t last);
     void RemoveAt(std::int64_t index);
     int Add(const STATEMENT_TOKEN& token);
     // A terminated copy of the text, after the prefix unit when one is given.
