@@ -159,7 +159,7 @@ int CStatementTokens::AddName(const WCHAR*& p) {
     while (IsIdentifierChar(*++p)) {
     }
     const std::int64_t length = p - start;
-    if (const KEYWORD_INFO* row = LookupLangTableEntry(start, length, 0, kLangIdLast)) {
+    if (const KEYWORD_INFO* row = LookupKeywordText(start, length)) {
         const std::int64_t n = Count();
         if (row->id == kLangIdIf && n > 0 && At(n - 1)->id == kLangIdElse) return 0;  // 否则 如果
         int kind = kStmtTokName;
