@@ -42,7 +42,7 @@ struct KeywordFirstUnits {
 const KEYWORD_INFO* LookupKeywordText(const WCHAR* p, std::int64_t length) {
     static const KeywordFirstUnits firstUnits;
     // A leading blank is trimmed by the look-up: such a text goes to it.
-    if (length > 0 && p[0] > u' ' && !firstUnits.units.test(p[0])) return nullptr;
+    if (length > 0 && p[0] > u' ' && !firstUnits.units[p[0]]) return nullptr;
     return LookupLangTableEntry(p, length, 0, kLangIdLast);
 }
 
