@@ -50,6 +50,9 @@ public:
             TEXT_RANGE line;
             KEYWORD_SCAN keyword;
             ReadLogicalLine(m_cursor, m_textEnd, line, m_statementContext, m_lineCounter, &m_memo, &keyword);
+            // No line feed inside: none passed, or only the one that ends the line.
+            const std::int64_t lineFeeds = m_lineCounter - lineNumber;
+            m_lineHasNoLineFeed = lineFeeds == 0 || (lineFeeds == 1 && m_cursor[-1] == u'\n');
             if (line.begin >= line.end) {
                 if (m_statementContext) m_last = AppendElement(kPrgKindStatement, lineNumber);
             } else if (IsBraceLine(line, u'{')) {
@@ -243,7 +246,12 @@ private:
     void ReadStatementText(CPrgElement& statement, const WCHAR* p, const WCHAR* end) {
         p = SkipUpToBlank(p, end);
         if (p >= end) return;
-        CollectTextWithoutComments(p, end, m_scratch.collected);
+        if (m_lineHasNoLineFeed) {  // the text of one line is itself, trimmed: no comment is dropped
+            m_scratch.collected.EmptyKeepingBlock();
+            m_scratch.collected.AppendText(p, TrimEnd(p, end) - p);
+        } else {
+            CollectTextWithoutComments(p, end, m_scratch.collected);
+        }
         SetRawStatementText(statement, m_scratch.collected);
     }
 
@@ -298,6 +306,7 @@ private:
     LINE_SCRATCH& m_scratch;
     CDeferredStatements& m_deferred;
     CPrgElement* m_last = nullptr;  // the element most recently made in this group
+    bool m_lineHasNoLineFeed = false;  // the logical line being read
 };
 
 }  // namespace

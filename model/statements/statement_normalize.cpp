@@ -235,9 +235,11 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
 // increments): most lines hold none and are passed over at once.
 bool MayBeRewritten(const WCHAR* p) {
     for (WCHAR c; (c = *p) != 0; ++p) {
-        if (c > u';') continue;  // most units: ";", "+" and "-" lie below
-        if (c == u';') return true;
-        if ((c == u'+' || c == u'-') && (p[1] == c || p[1] == u'=')) return true;
+        if (c > u'-') {  // most units: "+" and "-" lie below, ";" among the few others
+            if (c == u';') return true;
+        } else if ((c == u'+' || c == u'-') && (p[1] == c || p[1] == u'=')) {
+            return true;
+        }
     }
     return false;
 }
