@@ -260,8 +260,9 @@ private:
     // declaration's value goes the same way, so that "var i 为 整数 = 0;" reads as typed.
     void SetRawStatementText(CPrgElement& statement, const CWString& text) {
         statement.SetMethodType(kPrgStatementRawText);
-        const CWString& kept =
-            NormalizeStatementText(&statement, text.GetText(), m_scratch.normalized) ? m_scratch.normalized : text;
+        const CWString& kept = NormalizeStatementText(&statement, text.GetText(), m_scratch.normalized)
+                                   ? m_scratch.normalized
+                                   : text;
         if (m_statementContext && IsEmptyText(statement.GetLineText()))
             m_deferred.Add(&statement, kept.GetText(), kept.GetLength());
         else
@@ -305,7 +306,7 @@ private:
     TEXT_SCAN_MEMO& m_memo;
     LINE_SCRATCH& m_scratch;
     CDeferredStatements& m_deferred;
-    CPrgElement* m_last = nullptr;  // the element most recently made in this group
+    CPrgElement* m_last = nullptr;     // the element most recently made in this group
     bool m_lineHasNoLineFeed = false;  // the logical line being read
 };
 

@@ -105,7 +105,7 @@ struct LineScan {
     const WCHAR* listClose;
     bool statementContext;
     TEXT_SCAN_MEMO* memo;
-    const WCHAR* lastLine;  // where the physical line holding end starts, or null when not known
+    const WCHAR* lastLine = nullptr;  // where the physical line holding end starts, or null when not known
 
     // Runs the line on to the end of the physical line holding the closer of the bracket at open. Call
     // arguments never run over a line that is a lone brace: such a line opens or closes a block.
@@ -334,7 +334,7 @@ void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
     if (outScan) *outScan = KEYWORD_SCAN{};
     const WCHAR* start = cursor;
     LineScan line{
-        SkipBlanksAndTabs(cursor, textEnd), nullptr, nullptr, textEnd, nullptr, statementContext, memo, nullptr};
+        SkipBlanksAndTabs(cursor, textEnd), nullptr, nullptr, textEnd, nullptr, statementContext, memo};
     line.next = PhysicalLineEnd(line.begin, textEnd);
     const WCHAR* const firstLineEnd = line.next;
     const bool raw = IsRawLine(line.begin, line.next, textEnd, statementContext, memo);

@@ -219,7 +219,8 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     // The target is left out when it is 1.
     const std::int64_t targetAt = out.GetLength();
     AppendLoopTarget(out, target, inclusive, s > 0 ? 1 : -1);
-    if (IsIntegerValue({out.GetText() + targetAt, out.GetText() + out.GetLength()}, 1)) out.SetLengthPadded(targetAt);
+    if (IsIntegerValue({out.GetText() + targetAt, out.GetText() + out.GetLength()}, 1))
+        out.SetLengthPadded(targetAt);
     out.Append(u", ");
     AppendSpan(out, v);
     if (s != 1) {

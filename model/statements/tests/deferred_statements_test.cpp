@@ -75,7 +75,8 @@ TEST(DeferredStatementsTest, AgreesWithAPlainQueue) {
 TEST(DeferredStatementsTest, GivesBlocksBackAsTheyArePassedAndReusesTheLast) {
     CDeferredStatements queue;
     const std::u16string line(60, u'句');
-    for (std::uintptr_t i = 1; i <= 5000; ++i) queue.Add(FakeStatement(i), line.c_str(), static_cast<std::int64_t>(line.size()));
+    for (std::uintptr_t i = 1; i <= 5000; ++i)
+        queue.Add(FakeStatement(i), line.c_str(), static_cast<std::int64_t>(line.size()));
     const std::size_t full = queue.GetHeldBytes();
     ASSERT_GT(full, 64u * 1024 * 2);  // several blocks
     std::size_t held = full;
@@ -87,7 +88,8 @@ TEST(DeferredStatementsTest, GivesBlocksBackAsTheyArePassedAndReusesTheLast) {
     }
     EXPECT_TRUE(queue.IsEmpty());
     EXPECT_EQ(held, 64u * 1024);  // the last block stays for the next adds
-    for (std::uintptr_t i = 1; i <= 100; ++i) queue.Add(FakeStatement(i), line.c_str(), static_cast<std::int64_t>(line.size()));
+    for (std::uintptr_t i = 1; i <= 100; ++i)
+        queue.Add(FakeStatement(i), line.c_str(), static_cast<std::int64_t>(line.size()));
     EXPECT_EQ(queue.GetHeldBytes(), held);
     EXPECT_EQ(queue.Front(), FakeStatement(1));
 
