@@ -50,6 +50,9 @@ public:
             TEXT_RANGE line;
             KEYWORD_SCAN keyword;
             ReadLogicalLine(m_cursor, m_textEnd, line, m_statementContext, m_lineCounter, &m_memo, &keyword);
+            // No line feed inside: none passed, or only the one that ends the line.
+            const std::int64_t lineFeeds = m_lineCounter - lineNumber;
+            m_lineHasNoLineFeed = lineFeeds == 0 || (lineFeeds == 1 && m_cursor[-1] == u'\n');
             if (line.begin >= line.end) {
                 if (m_statementContext) m_last = AppendElement(kPrgKindStatement, lineNumber);
             } else if (IsBraceLine(line, u'{')) {
@@ -234,7 +237,7 @@ private:
             text.Append(u" = ");
             text.Append(CollectTextWithoutComments(value, end, m_scratch.collected));
             m_last = AppendElement(kPrgKindStatement, lineNumber);
-            SetRawStatementText(*m_last, text.GetText());
+            SetRawStatementText(*m_last, text);
         } else {
             AddLoadError(m_errors, kCompileMsgMisplacedChar, value);
         }
@@ -243,19 +246,27 @@ private:
     void ReadStatementText(CPrgElement& statement, const WCHAR* p, const WCHAR* end) {
         p = SkipUpToBlank(p, end);
         if (p >= end) return;
-        SetRawStatementText(statement, CollectTextWithoutComments(p, end, m_scratch.collected));
+        if (m_lineHasNoLineFeed) {  // the text of one line is itself, trimmed: no comment is dropped
+            m_scratch.collected.EmptyKeepingBlock();
+            m_scratch.collected.AppendText(p, TrimEnd(p, end) - p);
+        } else {
+            CollectTextWithoutComments(p, end, m_scratch.collected);
+        }
+        SetRawStatementText(statement, m_scratch.collected);
     }
 
     // The statement keeps the text, in the language's own forms, until it is parsed: one in a method or
     // block waits in the deferred queue, any other holds it as its value text. An assignment made from a
     // declaration's value goes the same way, so that "var i 为 整数 = 0;" reads as typed.
-    void SetRawStatementText(CPrgElement& statement, const WCHAR* text) {
+    void SetRawStatementText(CPrgElement& statement, const CWString& text) {
         statement.SetMethodType(kPrgStatementRawText);
-        const WCHAR* rewritten = NormalizeStatementText(&statement, text, m_scratch.normalized);
+        const CWString& kept = NormalizeStatementText(&statement, text.GetText(), m_scratch.normalized)
+                                   ? m_scratch.normalized
+                                   : text;
         if (m_statementContext && IsEmptyText(statement.GetLineText()))
-            m_deferred.Add(&statement, rewritten ? rewritten : text);
+            m_deferred.Add(&statement, kept.GetText(), kept.GetLength());
         else
-            statement.SetValueText(rewritten ? rewritten : text);
+            statement.SetValueText(kept.GetText());
     }
 
     // Comment lines above the package line become the package's explanation.
@@ -295,7 +306,8 @@ private:
     TEXT_SCAN_MEMO& m_memo;
     LINE_SCRATCH& m_scratch;
     CDeferredStatements& m_deferred;
-    CPrgElement* m_last = nullptr;  // the element most recently made in this group
+    CPrgElement* m_last = nullptr;     // the element most recently made in this group
+    bool m_lineHasNoLineFeed = false;  // the logical line being read
 };
 
 }  // namespace

@@ -105,6 +105,7 @@ struct LineScan {
     const WCHAR* listClose;
     bool statementContext;
     TEXT_SCAN_MEMO* memo;
+    const WCHAR* lastLine = nullptr;  // where the physical line holding end starts, or null when not known
 
     // Runs the line on to the end of the physical line holding the closer of the bracket at open. Call
     // arguments never run over a line that is a lone brace: such a line opens or closes a block.
@@ -113,6 +114,7 @@ struct LineScan {
         if (!after || (*open == u'(' && HasBraceLineBetween(open, after - 1, textEnd, memo))) return false;
         next = PhysicalLineEnd(after - 1, textEnd);
         end = TrimEnd(begin, next);
+        lastLine = nullptr;
         return true;
     }
 
@@ -125,8 +127,10 @@ struct LineScan {
 
     // True when the line ran on to a later physical line.
     bool ContinueOnce() {
-        const WCHAR* lastLine = end;
-        while (lastLine > begin && lastLine[-1] != u'\n') --lastLine;
+        if (!lastLine) {
+            lastLine = end;
+            while (lastLine > begin && lastLine[-1] != u'\n') --lastLine;
+        }
         const WCHAR* comment = FindLineCommentStart(lastLine, end);
         const WCHAR* code = TrimEnd(begin, comment ? comment : end);
         if (code <= begin) return false;
@@ -343,12 +347,15 @@ void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
         }
     }
     line.end = TrimEnd(line.begin, line.next);
+    // A line that ends on its first physical line holds no line feed.
+    if (line.next == firstLineEnd) line.lastLine = line.begin;
     if (!raw && line.begin < line.end && *line.begin != u'{') line.Continue();
     outRange = {line.begin, line.end};
     cursor = line.next;
-    // Most logical lines are one physical line, whose only line feed ends it.
-    if (cursor == firstLineEnd) {
-        if (cursor > start && cursor[-1] == u'\n') ++lineCounter;
+    // Most logical lines are one physical line, whose only line feed ends it; a line ended before it (by
+    // a brace that opens a block) passed none.
+    if (cursor <= firstLineEnd) {
+        if (cursor == firstLineEnd && cursor > start && cursor[-1] == u'\n') ++lineCounter;
         return;
     }
     for (const WCHAR* p = start; p < cursor; ++p)

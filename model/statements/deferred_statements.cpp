@@ -28,9 +28,8 @@ std::int64_t LengthAt(const std::byte* record) {
 
 }  // namespace
 
-void CDeferredStatements::Add(CPrgElement* statement, const WCHAR* text) {
-    if (!text) text = kEmptyText;
-    const std::int64_t length = WideLength(text);
+void CDeferredStatements::Add(CPrgElement* statement, const WCHAR* text, std::int64_t length) {
+    if (!text) text = kEmptyText, length = 0;
     const std::size_t bytes = RecordBytes(length);
     // An empty queue holds at most its one drained block: one too small for the record goes.
     if (IsEmpty() && !m_blocks.empty() && m_blocks.front().size < bytes) m_blocks.clear();
@@ -43,7 +42,10 @@ void CDeferredStatements::Add(CPrgElement* statement, const WCHAR* text) {
     std::byte* record = block.bytes.get() + block.used;
     std::memcpy(record, &statement, sizeof statement);
     std::memcpy(record + sizeof statement, &length, sizeof length);
-    std::memcpy(record + kHeaderBytes, text, static_cast<std::size_t>(length + 1) * sizeof(WCHAR));
+    std::memcpy(record + kHeaderBytes, text, static_cast<std::size_t>(length) * sizeof(WCHAR));
+    const WCHAR terminator = 0;
+    std::memcpy(record + kHeaderBytes + static_cast<std::size_t>(length) * sizeof(WCHAR), &terminator,
+                sizeof terminator);
     block.used += bytes;
 }
 
@@ -57,6 +59,10 @@ CPrgElement* CDeferredStatements::Front() const {
 const WCHAR* CDeferredStatements::FrontText() const {
     if (IsEmpty()) return kEmptyText;
     return reinterpret_cast<const WCHAR*>(m_blocks.front().bytes.get() + m_read + kHeaderBytes);
+}
+
+std::int64_t CDeferredStatements::FrontLength() const {
+    return IsEmpty() ? 0 : LengthAt(m_blocks.front().bytes.get() + m_read);
 }
 
 void CDeferredStatements::Pop() {

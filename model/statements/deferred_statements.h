@@ -16,12 +16,13 @@ class CPrgElementGroup;
 
 class CDeferredStatements {
 public:
-    // Appends the statement with a copy of its text.
-    void Add(CPrgElement* statement, const WCHAR* text);
+    // Appends the statement with a copy of its text of length units.
+    void Add(CPrgElement* statement, const WCHAR* text, std::int64_t length);
     bool IsEmpty() const { return m_blocks.empty() || m_read == m_blocks.front().used; }
     // The statement added first of those not yet taken, and its text; null and empty when none waits.
     CPrgElement* Front() const;
     const WCHAR* FrontText() const;
+    std::int64_t FrontLength() const;
     // Drops the front statement; a block passed is given back, the last one is kept for reuse.
     void Pop();
     // Every waiting text becomes its statement's value text, as for a statement not parsed: for a read

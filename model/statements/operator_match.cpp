@@ -1,7 +1,8 @@
-// The operator rows by their first unit, so that a match tries the few rows that can match.
+// The operator rows by their first unit, so that a match tries the few rows that can match, and the first
+// units of all rows, so that most names need no look-up.
 #include "model/statements/operator_match.h"
 
-#include <cstdint>
+#include <bitset>
 
 #include "base/name_rules.h"
 
@@ -27,7 +28,23 @@ struct OperatorsByFirstUnit {
     const List& For(WCHAR first) const { return first < 128 ? ascii[first] : other; }
 };
 
+// The units that start the text of a row from 0 to kLangIdLast.
+struct KeywordFirstUnits {
+    std::bitset<65536> units;
+
+    KeywordFirstUnits() {
+        for (int id = 0; id <= kLangIdLast; ++id) units.set(KeywordInfoTable[id].name[0]);
+    }
+};
+
 }  // namespace
+
+const KEYWORD_INFO* LookupKeywordText(const WCHAR* p, std::int64_t length) {
+    static const KeywordFirstUnits firstUnits;
+    // A leading blank is trimmed by the look-up: such a text goes to it.
+    if (length > 0 && p[0] > u' ' && !firstUnits.units[p[0]]) return nullptr;
+    return LookupLangTableEntry(p, length, 0, kLangIdLast);
+}
 
 const KEYWORD_INFO* MatchOperatorAt(const WCHAR* p) {
     static const OperatorsByFirstUnit byFirstUnit;

@@ -104,8 +104,8 @@ bool IsRepeatableOperand(Span name) {
 }
 
 // v, blanks, "=" (not "=="), blanks and a non-empty start value.
-bool MatchLoopInit(Span init, const CWString& v, Span& start) {
-    const WCHAR* p = SkipPrefix(init.begin, init.end, v.GetText(), v.GetLength());
+bool MatchLoopInit(Span init, Span v, Span& start) {
+    const WCHAR* p = SkipPrefix(init.begin, init.end, v.begin, v.Length());
     if (!p) return false;
     p = SkipBlanks(p, init.end);
     if (p >= init.end || *p != u'=' || (p + 1 < init.end && p[1] == u'=')) return false;
@@ -114,8 +114,8 @@ bool MatchLoopInit(Span init, const CWString& v, Span& start) {
 }
 
 // v, blanks, a comparison and a non-empty target; *comparison is '<' or '>', *inclusive for "<=" or ">=".
-bool MatchLoopCondition(Span condition, const CWString& v, WCHAR* comparison, bool* inclusive, Span& target) {
-    const WCHAR* p = SkipPrefix(condition.begin, condition.end, v.GetText(), v.GetLength());
+bool MatchLoopCondition(Span condition, Span v, WCHAR* comparison, bool* inclusive, Span& target) {
+    const WCHAR* p = SkipPrefix(condition.begin, condition.end, v.begin, v.Length());
     if (!p) return false;
     p = SkipBlanks(p, condition.end);
     if (p >= condition.end || (*p != u'<' && *p != u'>')) return false;
@@ -140,6 +140,33 @@ void AppendLoopTarget(CWString& out, Span t, bool inclusive, std::int64_t delta)
     }
 }
 
+// The signed step of an increment or a compound assignment over [begin, end) with its target's range;
+// 0 when the range is neither.
+std::int64_t ParseIncrementSpan(const WCHAR* begin, const WCHAR* end, Span& outName) {
+    if (!begin || end - begin < 0) return 0;
+    auto isStep = [](const WCHAR* p) { return (p[0] == u'+' || p[0] == u'-') && p[1] == p[0]; };
+    if (end - begin >= 3 && isStep(end - 2)) {
+        outName = Trimmed(begin, end - 2);
+        if (!IsRepeatableOperand(outName)) return 0;
+        return end[-1] == u'+' ? 1 : -1;
+    }
+    if (end - begin >= 3 && isStep(begin)) {
+        outName = Trimmed(begin + 2, end);
+        if (!IsRepeatableOperand(outName)) return 0;
+        return begin[0] == u'+' ? 1 : -1;
+    }
+    const WCHAR* nameEnd = SkipDottedNameInRange(begin, end);
+    if (!nameEnd) return 0;
+    const WCHAR* op = SkipBlanks(nameEnd, end);
+    if (end - op < 4 || (op[0] != u'+' && op[0] != u'-') || op[1] != u'=') return 0;
+    std::int64_t value;
+    if (!ParseIntegerSpan({SkipBlanks(op + 2, end), end}, value) || value == 0 ||
+        value == std::numeric_limits<std::int64_t>::min())
+        return 0;
+    outName = {begin, nameEnd};
+    return op[0] == u'+' ? value : -value;
+}
+
 // '循环 (init; condition; step)' with a matching variable, direction and integer type becomes
 // '循环 (start, target, v, step)'; false when any part does not match.
 bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString& out) {
@@ -155,14 +182,13 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     const Span init = Trimmed(inner.begin, first), condition = Trimmed(first + 1, second);
     const Span step = Trimmed(second + 1, inner.end);
 
-    CWString v;
-    const std::int64_t s = ParseIncrementForm(step.begin, step.end, v);
+    Span v{};
+    const std::int64_t s = ParseIncrementSpan(step.begin, step.end, v);
     if (s == 0 || v.IsEmpty()) return false;
     Span typeWord = {init.begin, init.begin}, assignment = init;
     if (const WCHAR* word = SkipDottedNameInRange(init.begin, init.end)) {
-        CWString wordText;
-        wordText.AssignN(init.begin, word - init.begin);
-        const int id = LookupLanguageWordId(wordText.GetText());
+        const KEYWORD_INFO* row = LookupLangTableEntry(init.begin, word - init.begin, 0, kLangIdLast);
+        const int id = row ? row->id : -1;
         if (id > kLastIntegerTypeId) return false;
         if (id >= 0) {
             typeWord = {init.begin, word};
@@ -178,9 +204,11 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     if ((s > 0) != (comparison == u'<')) return false;
     CPrgElementGroup* group = statement ? statement->GetGroup() : nullptr;
     if (!typeWord.IsEmpty()) {
-        if (!IsValidName(v.GetText()) || !group) return false;
+        CWString name;
+        name.AssignN(v.begin, v.Length());
+        if (!IsValidName(name.GetText()) || !group) return false;
         CPrgElement* variable = group->InsertNewElement(kPrgKindVariable, group->IndexOf(statement));
-        variable->SetName(v.GetText());
+        variable->SetName(name.GetText());
         CWString type;
         type.AssignN(typeWord.begin, typeWord.Length());
         variable->SetDataTypeText(type.GetText());
@@ -188,12 +216,13 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     out.Assign(u"循环 (");
     if (!IsIntegerValue(start, 0)) AppendSpan(out, start);
     out.Append(u", ");
-    CWString targetValue;
-    AppendLoopTarget(targetValue, target, inclusive, s > 0 ? 1 : -1);
-    if (!IsIntegerValue({targetValue.GetText(), targetValue.GetText() + targetValue.GetLength()}, 1))
-        out.AppendBuffer(targetValue);
+    // The target is left out when it is 1.
+    const std::int64_t targetAt = out.GetLength();
+    AppendLoopTarget(out, target, inclusive, s > 0 ? 1 : -1);
+    if (IsIntegerValue({out.GetText() + targetAt, out.GetText() + out.GetLength()}, 1))
+        out.SetLengthPadded(targetAt);
     out.Append(u", ");
-    out.AppendBuffer(v);
+    AppendSpan(out, v);
     if (s != 1) {
         out.Append(u", ");
         out.AppendInt64(s);
@@ -206,9 +235,12 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
 // Every rewrite needs a ";" (a dropped semicolon, a counting loop) or a "++", "--", "+=" or "-=" (the
 // increments): most lines hold none and are passed over at once.
 bool MayBeRewritten(const WCHAR* p) {
-    for (; *p; ++p) {
-        if (*p == u';') return true;
-        if ((*p == u'+' || *p == u'-') && (p[1] == *p || p[1] == u'=')) return true;
+    for (WCHAR c; (c = *p) != 0; ++p) {
+        if (c > u'-') {  // most units: "+" and "-" lie below, ";" among the few others
+            if (c == u';') return true;
+        } else if ((c == u'+' || c == u'-') && (p[1] == c || p[1] == u'=')) {
+            return true;
+        }
     }
     return false;
 }
@@ -223,30 +255,10 @@ int LookupLanguageWordId(const WCHAR* text) {
 
 std::int64_t ParseIncrementForm(const WCHAR* begin, const WCHAR* end, CWString& outName) {
     outName.Free();
-    if (!begin || end - begin < 0) return 0;
-    auto isStep = [](const WCHAR* p) { return (p[0] == u'+' || p[0] == u'-') && p[1] == p[0]; };
-    if (end - begin >= 3 && isStep(end - 2)) {
-        const Span name = Trimmed(begin, end - 2);
-        if (!IsRepeatableOperand(name)) return 0;
-        outName.AssignN(name.begin, name.Length());
-        return end[-1] == u'+' ? 1 : -1;
-    }
-    if (end - begin >= 3 && isStep(begin)) {
-        const Span name = Trimmed(begin + 2, end);
-        if (!IsRepeatableOperand(name)) return 0;
-        outName.AssignN(name.begin, name.Length());
-        return begin[0] == u'+' ? 1 : -1;
-    }
-    const WCHAR* nameEnd = SkipDottedNameInRange(begin, end);
-    if (!nameEnd) return 0;
-    const WCHAR* op = SkipBlanks(nameEnd, end);
-    if (end - op < 4 || (op[0] != u'+' && op[0] != u'-') || op[1] != u'=') return 0;
-    std::int64_t value;
-    if (!ParseIntegerSpan({SkipBlanks(op + 2, end), end}, value) || value == 0 ||
-        value == std::numeric_limits<std::int64_t>::min())
-        return 0;
-    outName.AssignN(begin, nameEnd - begin);
-    return op[0] == u'+' ? value : -value;
+    Span name{};
+    const std::int64_t step = ParseIncrementSpan(begin, end, name);
+    if (step != 0) outName.AssignN(name.begin, name.Length());
+    return step;
 }
 
 const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, CWString& out) {
@@ -264,11 +276,12 @@ const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, C
         droppedSemicolon = true;
         if (code.IsEmpty()) return nullptr;
     }
-    CWString name;
-    if (const std::int64_t s = ParseIncrementForm(code.begin, code.end, name); s != 0 && !name.IsEmpty()) {
-        out.Assign(name.GetText());
+    Span name{};
+    if (const std::int64_t s = ParseIncrementSpan(code.begin, code.end, name); s != 0 && !name.IsEmpty()) {
+        out.EmptyKeepingBlock();
+        AppendSpan(out, name);
         out.Append(u" = ");
-        out.AppendBuffer(name);
+        AppendSpan(out, name);
         out.Append(s > 0 ? u" + " : u" - ");
         out.AppendInt64(s > 0 ? s : -s);
         AppendSpan(out, tail);

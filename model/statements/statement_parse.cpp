@@ -248,11 +248,14 @@ class CStatementParser {
 public:
     // Parses the text into the plan; the root holds what the statement gets. 0 or a message id; on
     // failure the plan holds what was built up to the fault.
-    int Build(const WCHAR* text, bool isExpressionPart, CPrgDocData* document) {
+    // length: the text's units.
+    int Build(const WCHAR* text, std::int64_t length, bool isExpressionPart, CPrgDocData* document) {
         m_plan.Reset();
         m_comment = kEmptyText;
-        const WCHAR* start = text ? text : kEmptyText;
+        if (!text) text = kEmptyText, length = 0;
+        const WCHAR* start = text;
         while (*start && *start <= 0x20) ++start;
+        length -= start - text;
         if (start[0] == u'@' && start[1] <= 0x20) {  // a line of target code, kept as written
             m_plan.At(kRoot).methodType = kPrgStatementLeaf;
             m_plan.At(kRoot).name = m_plan.KeepText(start);  // the text may be the statement's own
@@ -260,12 +263,13 @@ public:
         }
         // Most lines are in the language's own forms already: they are tokenised as they are.
         const WCHAR* line = start;
-        if (const std::int64_t length = WideLength(start); FindOperatorRewrite(start, 0, length) < length) {
+        if (FindOperatorRewrite(start, 0, length) < length) {
             m_line.Assign(start);
             NormalizeOperatorText(m_line);
             line = m_line.GetText();
+            length = m_line.GetLength();
         }
-        if (int result = m_tokens.Tokenize(line, isExpressionPart)) return result;
+        if (int result = m_tokens.Tokenize(line, length, isExpressionPart)) return result;
         if (m_tokens.Count() > 0) {
             m_tokens.ParenthesiseKeywordOperands();
             if (int result = m_tokens.WrapOperators()) return result;
@@ -289,12 +293,12 @@ public:
 
     // Replaces the statement's name and operands by the parse of the text (its block stays) and folds it;
     // 0, or a message id with the statement unchanged.
-    int SetStatement(CPrgElement& statement, const WCHAR* text) {
+    int SetStatement(CPrgElement& statement, const WCHAR* text, std::int64_t length) {
         if (statement.GetKind() != kPrgKindStatement) return kCompileMsgNotStatement;
         // The statement is parsed as a separate element first: that element takes an id of its own.
         CPrgDocData* document = statement.GetDocument();
         if (document) document->NextElementId();
-        int result = Build(text, statement.IsInParentGroup0(), document);
+        int result = Build(text, length, statement.IsInParentGroup0(), document);
         // Operands that would put the statement past the document nesting limit are refused like a line
         // nested too deeply: no form could save it to be read back.
         if (result == 0 && OperandsExceedNestingLimit(GetNestingLevel(&statement) + 1))
@@ -312,7 +316,7 @@ public:
     int Reparse(CPrgElement& statement) {
         if (statement.GetKind() != kPrgKindStatement) return kCompileMsgNotStatement;
         if (statement.GetMethodType() == kPrgStatementRawText && IsEmptyText(statement.GetLineText()))
-            return SetStatement(statement, statement.GetValueText());
+            return SetStatement(statement, statement.GetValueText(), WideLength(statement.GetValueText()));
         m_rendered.EmptyKeepingBlock();
         statement.RenderStatementText(m_rendered, 0);
         if (!IsEmptyText(statement.GetLineText())) {
@@ -321,7 +325,8 @@ public:
         }
         const WCHAR terminator = 0;
         m_rendered.Append(&terminator, sizeof terminator);
-        return SetStatement(statement, reinterpret_cast<const WCHAR*>(m_rendered.GetBlock()));
+        const auto* rendered = reinterpret_cast<const WCHAR*>(m_rendered.GetBlock());
+        return SetStatement(statement, rendered, WideLength(rendered));
     }
 
     // The root's name and method type and the operand elements, into the statement.
@@ -357,7 +362,7 @@ int CPrgElement::ParseStatementText(const WCHAR* text, bool isExpressionPart) {
     if (m_kind != kPrgKindStatement) return kCompileMsgNotStatement;
     ResetStatement();
     CStatementParser parser;
-    const int result = parser.Build(text, isExpressionPart, GetDocument());
+    const int result = parser.Build(text, WideLength(text), isExpressionPart, GetDocument());
     // A failed parse leaves what it built up to the fault.
     parser.TakeRoot(*this);
     if (result == 0) SetLineText(parser.Comment());
@@ -366,7 +371,7 @@ int CPrgElement::ParseStatementText(const WCHAR* text, bool isExpressionPart) {
 
 int CPrgElement::SetStatementFromText(const WCHAR* text) {
     CStatementParser parser;
-    return parser.SetStatement(*this, text);
+    return parser.SetStatement(*this, text, WideLength(text));
 }
 
 int CPrgElement::ReparseStatement() {
@@ -386,7 +391,7 @@ void ParseStatementsBelow(CStatementParser& parser, CPrgElement& root, CDeferred
         pending.SetSize(pending.GetSize() - CMPtrArray::kItemSize);
         if (deferred && deferred->Front() == e) {
             const WCHAR* text = deferred->FrontText();
-            if (parser.SetStatement(*e, text) != 0) e->SetValueText(text);
+            if (parser.SetStatement(*e, text, deferred->FrontLength()) != 0) e->SetValueText(text);
             deferred->Pop();
         } else if (e->ContainsFlaggedStatement()) {
             parser.Reparse(*e);

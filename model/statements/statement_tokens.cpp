@@ -33,8 +33,25 @@ bool IsCloser(const STATEMENT_TOKEN& t) {
     return t.kind == kStmtTokPunct && (t.text[0] == u')' || t.text[0] == u']' || t.text[0] == u'}');
 }
 bool IsLiteral(const STATEMENT_TOKEN& t) { return t.kind >= kStmtTokNumber && t.kind <= kStmtTokBool; }
+// An operator token's id is an operator row.
 bool IsUnaryOperator(const STATEMENT_TOKEN& t) {
-    return t.kind == kStmtTokOperator && GetOperatorOperandKind(t.id) == 1;
+    return t.kind == kStmtTokOperator && Row(t.id).operandCount < 2;
+}
+
+// Whether the operators of a precedence level apply from right to left, as the level's first operator in
+// table order says; the levels as bits, found once.
+bool IsRightToLeftLevel(std::int64_t precedence) {
+    static const std::uint32_t rightToLeft = [] {
+        std::uint32_t seen = 0, bits = 0;
+        for (int id = kLangIdFirstOperator; id <= kLangIdLastOperator; ++id) {
+            const std::uint32_t level = 1u << (Row(id).precedence & 31);
+            if (seen & level) continue;
+            seen |= level;
+            if (Row(id).flags & KWF_RIGHT_TO_LEFT) bits |= level;
+        }
+        return bits;
+    }();
+    return precedence >= 0 && precedence < 32 && (rightToLeft >> precedence & 1) != 0;
 }
 
 STATEMENT_TOKEN Punct(const WCHAR* text) { return {kStmtTokPunct, -1, text}; }
@@ -69,6 +86,16 @@ void CStatementTokens::Insert(std::int64_t index, const STATEMENT_TOKEN& token) 
     m_tokens.insert(m_tokens.begin() + index, token);
 }
 
+void CStatementTokens::Bracket(std::int64_t first, std::int64_t last) {
+    const std::int64_t n = Count();
+    m_tokens.resize(static_cast<std::size_t>(n + 2));
+    STATEMENT_TOKEN* t = m_tokens.data();
+    std::copy_backward(t + last + 1, t + n, t + n + 2);
+    t[last + 2] = Punct(kClose);
+    std::copy_backward(t + first, t + last + 1, t + last + 2);
+    t[first] = Punct(kWrapOpen);
+}
+
 void CStatementTokens::RemoveAt(std::int64_t index) { m_tokens.erase(m_tokens.begin() + index); }
 
 int CStatementTokens::Add(const STATEMENT_TOKEN& token) {
@@ -78,21 +105,25 @@ int CStatementTokens::Add(const STATEMENT_TOKEN& token) {
     return 0;
 }
 
-const WCHAR* CStatementTokens::OwnCopy(const WCHAR* text, std::int64_t length) {
-    const std::size_t at = m_texts.size();
-    m_texts.insert(m_texts.end(), text, text + length);
-    m_texts.push_back(0);
-    return m_texts.data() + at;
+const WCHAR* CStatementTokens::OwnCopy(const WCHAR* text, std::int64_t length, WCHAR prefix) {
+    WCHAR* at = m_texts.data() + m_textsUsed;
+    WCHAR* p = at;
+    if (prefix) *p++ = prefix;
+    p = std::copy(text, text + length, p);
+    *p++ = 0;
+    m_textsUsed = static_cast<std::size_t>(p - m_texts.data());
+    return at;
 }
 
-int CStatementTokens::Tokenize(const WCHAR* text, bool isExpressionPart) {
+int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isExpressionPart) {
     const WCHAR* p = text ? text : kEmptyText;
+    if (!text) length = 0;
     m_tokens.clear();
-    m_texts.clear();
+    m_textsUsed = 0;
     // Room for every text the line can own: its units, once each, and a terminator per token (a bracket
     // may add two tokens past the limit).
-    const std::int64_t length = WideLength(p);
-    m_texts.reserve(static_cast<std::size_t>(length + std::min(length, kMaxStatementTokens + 2) + 1));
+    const auto room = static_cast<std::size_t>(length + std::min(length, kMaxStatementTokens + 2) + 1);
+    if (m_texts.size() < room) m_texts.resize(room);
     m_brackets.clear();
     m_comment.clear();
     for (;;) {
@@ -128,7 +159,7 @@ int CStatementTokens::AddName(const WCHAR*& p) {
     while (IsIdentifierChar(*++p)) {
     }
     const std::int64_t length = p - start;
-    if (const KEYWORD_INFO* row = LookupLangTableEntry(start, length, 0, kLangIdLast)) {
+    if (const KEYWORD_INFO* row = LookupKeywordText(start, length)) {
         const std::int64_t n = Count();
         if (row->id == kLangIdIf && n > 0 && At(n - 1)->id == kLangIdElse) return 0;  // 否则 如果
         int kind = kStmtTokName;
@@ -152,9 +183,7 @@ int CStatementTokens::AddNumber(const WCHAR*& p) {
     const std::int64_t n = Count();
     if (n > 0 && At(n - 1)->id == kLangIdNegate) {
         RemoveAt(n - 1);
-        CWString negative(u"-");
-        negative.AppendN(start, p - start);
-        return Add({kStmtTokNumber, -1, OwnCopy(negative.GetText(), negative.GetLength())});
+        return Add({kStmtTokNumber, -1, OwnCopy(start, p - start, u'-')});
     }
     return Add({kStmtTokNumber, -1, OwnCopy(start, p - start)});
 }
@@ -269,12 +298,7 @@ int CStatementTokens::WrapOperators() {
 }
 
 int CStatementTokens::WrapGroup(std::int64_t precedence) {
-    bool rightToLeft = false;
-    for (int id = kLangIdFirstOperator; id <= kLangIdLastOperator; ++id) {
-        if (Row(id).precedence != precedence) continue;
-        rightToLeft = (Row(id).flags & KWF_RIGHT_TO_LEFT) != 0;
-        break;
-    }
+    const bool rightToLeft = IsRightToLeftLevel(precedence);
     auto inGroup = [&](std::int64_t i) {
         return At(i)->kind == kStmtTokOperator && Row(At(i)->id).precedence == precedence;
     };
@@ -331,11 +355,10 @@ int CStatementTokens::WrapAt(std::int64_t& index, std::int64_t precedence) {
         return kCompileMsgBadSyntax;
     }
     if (right < 0) return kCompileMsgBracketMismatch;
-    Insert(right + 1, Punct(kClose));
     if (unary) {
-        Insert(index + 1, Punct(kWrapOpen));
+        Bracket(index + 1, right);
     } else {
-        Insert(left, Punct(kWrapOpen));
+        Bracket(left, right);
         ++index;
     }
     return 0;

@@ -45,9 +45,9 @@ inline constexpr int kMaxStatementDepth = 1024;
 // memory from line to line.
 class CStatementTokens {
 public:
-    // Tokenises a normalised statement line; the "//" comment is kept apart. 0 or a message id. What an
-    // earlier line left is dropped first.
-    int Tokenize(const WCHAR* text, bool isExpressionPart);
+    // Tokenises a normalised statement line of length units; the "//" comment is kept apart. 0 or a
+    // message id. What an earlier line left is dropped first.
+    int Tokenize(const WCHAR* text, std::int64_t length, bool isExpressionPart);
     // A leading keyword with operands and no "(" after it gets its operands parenthesised.
     void ParenthesiseKeywordOperands();
     // Wraps every operator application in parentheses, tightest operators first. 0 or a message id.
@@ -61,9 +61,12 @@ private:
     STATEMENT_TOKEN* At(std::int64_t i) { return m_tokens.data() + i; }
     const STATEMENT_TOKEN* At(std::int64_t i) const { return m_tokens.data() + i; }
     void Insert(std::int64_t index, const STATEMENT_TOKEN& token);
+    // Encloses the tokens first to last in a "(" put in by the wrapping and a ")", in one move.
+    void Bracket(std::int64_t first, std::int64_t last);
     void RemoveAt(std::int64_t index);
     int Add(const STATEMENT_TOKEN& token);
-    const WCHAR* OwnCopy(const WCHAR* text, std::int64_t length);
+    // A terminated copy of the text, after the prefix unit when one is given.
+    const WCHAR* OwnCopy(const WCHAR* text, std::int64_t length, WCHAR prefix = 0);
 
     // Tokenising steps; each returns 0 or a message id and moves p.
     int AddName(const WCHAR*& p);
@@ -81,11 +84,12 @@ private:
     std::int64_t MatchingClose(std::int64_t index) const;
 
     std::vector<STATEMENT_TOKEN> m_tokens;
-    // The owned token texts, each terminated, one after another. Room for them all is made before
-    // tokenising (the texts are disjoint pieces of the line, a negative number's "-" taken from the
-    // operator before it, and there are at most kMaxStatementTokens), so the buffer never moves while the
-    // tokens point into it.
+    // The owned token texts, each terminated, one after another in the first m_textsUsed units. Room for
+    // them all is made before tokenising (the texts are disjoint pieces of the line, a negative number's
+    // "-" taken from the operator before it, and there are at most kMaxStatementTokens), so the buffer
+    // never moves while the tokens point into it.
     std::vector<WCHAR> m_texts;
+    std::size_t m_textsUsed = 0;
     std::vector<WCHAR> m_brackets;  // open brackets of the tokeniser
     std::u16string m_comment;
 };

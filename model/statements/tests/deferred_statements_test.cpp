@@ -31,6 +31,7 @@ void ExpectSameFront(const CDeferredStatements& queue,
     }
     EXPECT_EQ(queue.Front(), plain.front().first);
     EXPECT_EQ(std::u16string(queue.FrontText()), plain.front().second);
+    EXPECT_EQ(queue.FrontLength(), static_cast<std::int64_t>(plain.front().second.size()));
 }
 
 TEST(DeferredStatementsTest, AgreesWithAPlainQueue) {
@@ -54,7 +55,7 @@ TEST(DeferredStatementsTest, AgreesWithAPlainQueue) {
                 const unsigned kind = random() % 50;
                 const std::size_t length = kind == 0 ? 0 : kind == 1 ? c.longLength : random() % 80;
                 const std::u16string text = RandomText(random, length);
-                queue.Add(FakeStatement(step), text.c_str());
+                queue.Add(FakeStatement(step), text.c_str(), static_cast<std::int64_t>(text.size()));
                 plain.emplace_back(FakeStatement(step), text);
             } else if (!plain.empty()) {
                 queue.Pop();
@@ -74,7 +75,8 @@ TEST(DeferredStatementsTest, AgreesWithAPlainQueue) {
 TEST(DeferredStatementsTest, GivesBlocksBackAsTheyArePassedAndReusesTheLast) {
     CDeferredStatements queue;
     const std::u16string line(60, u'句');
-    for (std::uintptr_t i = 1; i <= 5000; ++i) queue.Add(FakeStatement(i), line.c_str());
+    for (std::uintptr_t i = 1; i <= 5000; ++i)
+        queue.Add(FakeStatement(i), line.c_str(), static_cast<std::int64_t>(line.size()));
     const std::size_t full = queue.GetHeldBytes();
     ASSERT_GT(full, 64u * 1024 * 2);  // several blocks
     std::size_t held = full;
@@ -86,17 +88,19 @@ TEST(DeferredStatementsTest, GivesBlocksBackAsTheyArePassedAndReusesTheLast) {
     }
     EXPECT_TRUE(queue.IsEmpty());
     EXPECT_EQ(held, 64u * 1024);  // the last block stays for the next adds
-    for (std::uintptr_t i = 1; i <= 100; ++i) queue.Add(FakeStatement(i), line.c_str());
+    for (std::uintptr_t i = 1; i <= 100; ++i)
+        queue.Add(FakeStatement(i), line.c_str(), static_cast<std::int64_t>(line.size()));
     EXPECT_EQ(queue.GetHeldBytes(), held);
     EXPECT_EQ(queue.Front(), FakeStatement(1));
 
     // A text larger than the drained block kept: the queue takes a block of its size and still sees it.
     for (int i = 0; i < 100; ++i) queue.Pop();
     const std::u16string huge(50000, u'长');
-    queue.Add(FakeStatement(9), huge.c_str());
+    queue.Add(FakeStatement(9), huge.c_str(), static_cast<std::int64_t>(huge.size()));
     EXPECT_FALSE(queue.IsEmpty());
     EXPECT_EQ(queue.Front(), FakeStatement(9));
     EXPECT_EQ(std::u16string(queue.FrontText()), huge);
+    EXPECT_EQ(queue.FrontLength(), static_cast<std::int64_t>(huge.size()));
     queue.Pop();
     EXPECT_TRUE(queue.IsEmpty());
 }
@@ -110,7 +114,7 @@ TEST(DeferredStatementsTest, ReturnsWaitingTextsToTheirStatements) {
     for (int i = 0; i < 3; ++i) {
         statements[i] = top.InsertNewElement(kPrgKindStatement, top.GetCount());
         statements[i]->SetMethodType(kPrgStatementRawText);
-        queue.Add(statements[i], texts[i]);
+        queue.Add(statements[i], texts[i], WideLength(texts[i]));
     }
     queue.Pop();  // the first was parsed already: it keeps what it has
     queue.ReturnTextsToStatements();

@@ -56,3 +56,32 @@ TEST(OperatorMatch, EveryOperatorIsFoundAtItsOwnText) {
         EXPECT_EQ(found, PlainMatchAt(text.c_str())) << id;
     }
 }
+
+TEST(KeywordText, AgreesWithTheTableLookUp) {
+    // Texts of every row, pieces and run-ons of them, names no row starts, and blanks around them.
+    std::vector<std::u16string> texts = {u"", u" ", u"名字", u"x", u"_a1", u"  如果", u"如果 ", u"\t真"};
+    std::set<WCHAR> units = {u'a', u'名', u'1', u' ', u'_', u'甲'};
+    for (int id = 0; id <= kLangIdLast; ++id) {
+        const std::u16string name = KeywordInfoTable[id].name;
+        texts.push_back(name);
+        texts.push_back(name + u"x");
+        if (name.size() > 1) texts.push_back(name.substr(0, name.size() - 1));
+        for (WCHAR c : name) units.insert(c);
+    }
+    const std::vector<WCHAR> alphabet(units.begin(), units.end());
+    std::mt19937 random(81);
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        const int length = 1 + int(random() % 5);
+        for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    int found = 0;
+    for (const std::u16string& text : texts) {
+        const auto length = static_cast<std::int64_t>(text.size());
+        const KEYWORD_INFO* expected = LookupLangTableEntry(text.c_str(), length, 0, kLangIdLast);
+        ASSERT_EQ(LookupKeywordText(text.c_str(), length), expected) << std::string(text.begin(), text.end());
+        found += expected != nullptr;
+    }
+    EXPECT_GT(found, kLangIdLast);  // every row's own text at least, so both answers were met
+}
