@@ -118,17 +118,18 @@ function(quarr_start_order target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script_file} ${list})
 endfunction()
 
-# The script the linker uses by default for a -pie or a -shared link.
+# The script the linker uses by default for a -pie or a -shared link, asked once per build tree.
 function(quarr_default_link_script out kind)
-  string(REPLACE "-" "_" name "QUARR_LINK_SCRIPT${kind}")
-  if(NOT DEFINED ${name})
+  set(file ${CMAKE_BINARY_DIR}/start_order/default${kind}.ld)
+  if(NOT EXISTS ${file})
     set(probe ${CMAKE_BINARY_DIR}/start_order/probe${kind})
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/start_order)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -nostdlib ${kind} -fPIC -Wl,--verbose -x c++ /dev/null -o ${probe}
                     OUTPUT_VARIABLE verbose ERROR_QUIET)
     file(REMOVE ${probe})
     string(REGEX MATCH "\n=+\n(.*)\n=+\n" found "${verbose}")
-    set(${name} "${CMAKE_MATCH_1}" CACHE INTERNAL "The linker's default script for ${kind}")
+    file(WRITE ${file} "${CMAKE_MATCH_1}")
   endif()
-  set(${out} "${${name}}" PARENT_SCOPE)
+  file(READ ${file} script)
+  set(${out} "${script}" PARENT_SCOPE)
 endfunction()
