@@ -89,4 +89,47 @@ function(quarr_plugin_module target)
                         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins
                         LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/plugin_exports.map)
   target_link_options(${target} PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin_exports.map")
+  quarr_start_order(${target})
+endfunction()
+
+#   quarr_start_order(<target>)
+# links the program or plug-in with the linker's own script, in whose .text the functions that
+# cmake/start_order/<target>.ld names (scripts/order-start-code writes it: those its start runs) come
+# before the rest: the system maps a file's pages in blocks of 64 KB, so start-up code spread over the
+# text would make most of it resident. A linker that prints no script of its own keeps its order.
+function(quarr_start_order target)
+  set(list ${PROJECT_SOURCE_DIR}/cmake/start_order/${target}.ld)
+  get_target_property(type ${target} TYPE)
+  set(kind -shared)
+  if(type STREQUAL "EXECUTABLE")
+    set(kind -pie)
+  endif()
+  quarr_default_link_script(default ${kind})
+  string(REPLACE "*(.text.hot .text.hot.*)" "*(.text.hot .text.hot.*)\n    INCLUDE ${list}" script "${default}")
+  if(NOT EXISTS ${list} OR default STREQUAL "")
+    return()
+  elseif(script STREQUAL default)
+    message(WARNING "The linker's script has no .text.hot line: ${target} keeps the linker's order")
+    return()
+  endif()
+  set(script_file ${CMAKE_BINARY_DIR}/start_order/${target}.ld)
+  file(CONFIGURE OUTPUT ${script_file} CONTENT "${script}" @ONLY)
+  target_link_options(${target} PRIVATE "LINKER:-T,${script_file}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script_file} ${list})
+endfunction()
+
+# The script the linker uses by default for a -pie or a -shared link, asked once per build tree.
+function(quarr_default_link_script out kind)
+  set(file ${CMAKE_BINARY_DIR}/start_order/default${kind}.ld)
+  if(NOT EXISTS ${file})
+    set(probe ${CMAKE_BINARY_DIR}/start_order/probe${kind})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/start_order)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -nostdlib ${kind} -fPIC -Wl,--verbose -x c++ /dev/null -o ${probe}
+                    OUTPUT_VARIABLE verbose ERROR_QUIET)
+    file(REMOVE ${probe})
+    string(REGEX MATCH "\n=+\n(.*)\n=+\n" found "${verbose}")
+    file(WRITE ${file} "${CMAKE_MATCH_1}")
+  endif()
+  file(READ ${file} script)
+  set(${out} "${script}" PARENT_SCOPE)
 endfunction()
