@@ -1,9 +1,9 @@
-// Lists of values by text key in one flat open-addressing table: a look-up reads one slot, which holds
-// the key (hash, text and length) and where its list lies, then the key's text and the values, which lie
-// together in one array in the order their keys were first added. So the index of a project of
-// thousands of classes is looked up without a miss per step, and keys added near each other (classes of
-// one document) are found near each other. The table is filled, then finished once; it answers only
-// after that. The keys are views of texts that outlive the table.
+// Lists of values by text key in one flat open-addressing table: a look-up reads one slot of a compact
+// array (hash and list number), then the list's record, then its values, which lie together in one array
+// in the order their keys were first added. So the index of a project of thousands of classes is looked
+// up without a miss per step, and keys added near each other (classes of one document) are found near
+// each other. The table is filled, then finished once; it answers only after that. The keys are views of
+// texts that outlive the table.
 #pragma once
 
 #include <cstdint>
@@ -19,33 +19,34 @@ public:
 
     // Appends the value to the key's list (made empty on the key's first use). Only before Finish.
     void Add(std::u16string_view key, const Value& value) {
-        if (2 * (m_listCount + 1) > m_slots.size()) Grow();
+        if (2 * (m_records.size() + 1) > m_slots.size()) Grow();
         const std::size_t hash = std::hash<std::u16string_view>()(key);
         std::size_t i = SlotOf(hash);
-        for (; m_slots[i].count; i = (i + 1) & (m_slots.size() - 1))
-            if (m_slots[i].Holds(std::uint32_t(hash), key)) break;
-        Slot& slot = m_slots[i];
-        if (!slot.count) slot = Slot{std::uint32_t(hash), std::uint32_t(key.size()), m_listCount++, 0, key.data()};
-        ++slot.count;
+        for (; m_slots[i].list; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[i].hash == std::uint32_t(hash) && KeyOf(m_records[m_slots[i].list - 1]) == key) break;
+        }
+        if (!m_slots[i].list) {
+            m_records.push_back(Record{key.data(), std::uint32_t(key.size()), 0, 0});
+            m_slots[i] = Slot{std::uint32_t(hash), std::uint32_t(m_records.size())};
+        }
+        ++m_records[m_slots[i].list - 1].count;
         m_values.push_back(value);
-        m_listOfValue.push_back(slot.first);
+        m_listOfValue.push_back(m_slots[i].list - 1);
     }
 
-    // Groups the values by key, each list in the order added, and puts each list's place in its slot.
+    // Groups the values by key, each list in the order added.
     void Finish() {
-        std::vector<std::uint32_t> firsts(m_listCount, 0);
-        for (const Slot& slot : m_slots)
-            if (slot.count) firsts[slot.first] = slot.count;
         std::uint32_t next = 0;
-        for (std::uint32_t& first : firsts) {
-            const std::uint32_t count = first;
-            first = next;
-            next += count;
+        for (Record& record : m_records) {
+            record.first = next;
+            next += record.count;
         }
-        for (Slot& slot : m_slots)
-            if (slot.count) slot.first = firsts[slot.first];
         std::vector<Value> grouped(m_values.size());
-        for (std::size_t v = 0; v < m_values.size(); ++v) grouped[firsts[m_listOfValue[v]]++] = m_values[v];
+        std::vector<std::uint32_t> placed(m_records.size(), 0);
+        for (std::size_t v = 0; v < m_values.size(); ++v) {
+            const std::uint32_t list = m_listOfValue[v];
+            grouped[m_records[list].first + placed[list]++] = m_values[v];
+        }
         m_values.swap(grouped);
         m_listOfValue = {};
     }
@@ -54,27 +55,28 @@ public:
     List Find(std::u16string_view key) const {
         if (m_slots.empty()) return {};
         const std::size_t hash = std::hash<std::u16string_view>()(key);
-        for (std::size_t i = SlotOf(hash); m_slots[i].count; i = (i + 1) & (m_slots.size() - 1)) {
-            const Slot& slot = m_slots[i];
-            if (slot.Holds(std::uint32_t(hash), key)) return List(m_values.data() + slot.first, slot.count);
+        for (std::size_t i = SlotOf(hash); m_slots[i].list; i = (i + 1) & (m_slots.size() - 1)) {
+            const Record& record = m_records[m_slots[i].list - 1];
+            if (m_slots[i].hash == std::uint32_t(hash) && KeyOf(record) == key)
+                return List(m_values.data() + record.first, record.count);
         }
         return {};
     }
 
 private:
-    // A key and its list; a count of 0 marks an empty slot.
     struct Slot {
-        std::uint32_t hash;       // the key hash's low bits, compared before the key
-        std::uint32_t keyLength;
-        std::uint32_t first;      // until finished: the list's number; then where its values start
-        std::uint32_t count;      // the list's values
-        const char16_t* key;
-
-        bool Holds(std::uint32_t lowHash, std::u16string_view text) const {
-            return hash == lowHash && std::u16string_view(key, keyLength) == text;
-        }
+        std::uint32_t hash;  // the key hash's low bits, compared before the key
+        std::uint32_t list;  // 1 + the list's number; 0 for an empty slot
     };
-    static_assert(sizeof(Slot) == 24);
+    // A key and where its values lie in m_values once finished.
+    struct Record {
+        const char16_t* key;
+        std::uint32_t keyLength;
+        std::uint32_t count;
+        std::uint32_t first;
+    };
+
+    static std::u16string_view KeyOf(const Record& record) { return {record.key, record.keyLength}; }
 
     // Both halves of the hash pick the slot; its low 32 bits are kept for comparing.
     std::size_t SlotOf(std::size_t hash) const { return (hash >> 32 ^ hash) & (m_slots.size() - 1); }
@@ -82,16 +84,16 @@ private:
     void Grow() {
         std::vector<Slot> old(m_slots.size() ? 2 * m_slots.size() : 64);
         old.swap(m_slots);
-        for (const Slot& slot : old) {
-            if (!slot.count) continue;
-            std::size_t i = SlotOf(std::hash<std::u16string_view>()({slot.key, slot.keyLength}));
-            while (m_slots[i].count) i = (i + 1) & (m_slots.size() - 1);
-            m_slots[i] = slot;
+        for (std::size_t k = 0; k < m_records.size(); ++k) {
+            const std::size_t hash = std::hash<std::u16string_view>()(KeyOf(m_records[k]));
+            std::size_t i = SlotOf(hash);
+            while (m_slots[i].list) i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = Slot{std::uint32_t(hash), std::uint32_t(k + 1)};
         }
     }
 
     std::vector<Slot> m_slots;
-    std::uint32_t m_listCount = 0;
+    std::vector<Record> m_records;            // by list number, in order of the keys' first use
     std::vector<Value> m_values;              // once finished: grouped by list, each in the order added
-    std::vector<std::uint32_t> m_listOfValue;  // until finished: the list number of each value
+    std::vector<std::uint32_t> m_listOfValue;  // until finished: the list of each value
 };
