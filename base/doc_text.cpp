@@ -9,7 +9,14 @@ namespace {
 constexpr WCHAR kAttributionPrefix[] = u"★ 本类由\"Tolmi\"封装.";
 constexpr std::size_t kAttributionLength = sizeof kAttributionPrefix / sizeof(WCHAR) - 1;
 
-bool IsSentenceMark(WCHAR c) { return c && wcschr(u".;:!?。！．：；？", c); }
+// Asked of every unit of a comment: a switch, not a search of the marks' text.
+bool IsSentenceMark(WCHAR c) {
+    switch (c) {
+        case u'.': case u';': case u':': case u'!': case u'?':
+        case u'。': case u'！': case u'．': case u'：': case u'；': case u'？': return true;
+        default: return false;
+    }
+}
 bool IsComma(WCHAR c) { return c == u',' || c == u'，'; }
 bool IsLineBreak(WCHAR c) { return c == u'\r' || c == u'\n'; }
 bool IsBlank(WCHAR c) { return c >= 1 && c <= 32; }

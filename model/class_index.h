@@ -44,7 +44,7 @@ struct CPrgDocDataGroup::ClassIndex {
     std::atomic<std::uint64_t> topGroupChanges = 0;        // CountTopGroupChanges() when last found current
 
     // The classes of that name (or base text), in document order; an empty list when there is none.
-    List Named(const WCHAR* name) const { return byName.Find(name ? name : u""); }
+    List Named(std::u16string_view name) const { return byName.Find(name); }
     List Deriving(const WCHAR* baseText) const { return byBase.Find(baseText ? baseText : u""); }
     // The members of the name of the document's top-level classes (a copy: the index may be shared).
     std::vector<CPrgElement*> MembersNamed(std::int64_t document, std::u16string_view name);

@@ -18,6 +18,7 @@ namespace {
 // A class name with its hashes; package is empty when the name is not qualified.
 struct ClassName {
     const WCHAR* name;
+    std::int64_t nameLength;
     std::uint32_t nameHash;
     const WCHAR* package;
     std::uint32_t packageHash;
@@ -50,7 +51,7 @@ CPrgElement* FindNamedClass(const Index& index, const CPrgDocDataGroupEntry* ent
                             const ClassName& type, CMPtrArray* out, bool includePrivate, PrgClassFilter filter,
                             void* filterContext) {
     const ClassQuery query{type, out, includePrivate, filter, filterContext};
-    const auto& candidates = index.Named(type.name);
+    const auto& candidates = index.Named({type.name, std::size_t(type.nameLength)});
     // The candidates stand in document order, so the first accepted one of a pass is the one a walk
     // over the documents would meet first.
     const auto take = [&](const CPrgElement* docPackage, CPrgElement* e) {
@@ -135,7 +136,8 @@ CPrgElement* CPrgDocDataGroup::FindClassByType(const CPrgElement* package, const
                                                void* filterContext) const {
     if (out) out->SetSize(0);
     if (GetCount() == 0 || type.typeIndex != -1 || type.name.IsEmpty()) return nullptr;
-    const ClassName name{type.name.GetText(), type.nameHash, type.package.GetText(), type.packageHash};
+    const ClassName name{type.name.GetText(), type.name.GetLength(), type.nameHash, type.package.GetText(),
+                         type.packageHash};
     return FindNamedClass(GetClassIndex(), Entries(), package, name, out, includePrivate, filter, filterContext);
 }
 
@@ -171,7 +173,7 @@ CPrgElement* CPrgDocDataGroup::ResolveBaseClass(CPrgElement* cls, CMPtrArray& ch
             result = nullptr;
         else if (IsPlainName(text, length))
             result = GetCount() ? FindNamedClass(GetClassIndex(), Entries(), cls->GetDocPackageElement(),
-                                                 ClassName{text, hash, u"", 0}, nullptr, false, nullptr, nullptr)
+                                                 ClassName{text, length, hash, u"", 0}, nullptr, false, nullptr, nullptr)
                                 : nullptr;
         else
             result = FindClassByTypeText(cls->GetDocPackageElement(), text, false, nullptr, false);

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Room for the bases of most chains, so that listing them takes one block.
+constexpr std::size_t kUsualChainDepth = 16;
+
 bool IsListedMember(const CPrgElement& member) {
     const WCHAR* name = member.GetName();
     if (IsEmptyText(name) || (name[0] == u'/' && name[1] == u'/')) return false;
@@ -61,6 +64,7 @@ std::vector<ELEMENT_DOC_INFO> CollectBaseClasses(const DocInfoContext& context, 
     };
     // The listed bases first, so the records (a text and an array each) are made in place once.
     std::vector<Listed> listed;
+    listed.reserve(kUsualChainDepth);
     const bool libraryClass = context.IsLibraryElement(cls);
     CMPtrArray chain;
     for (CPrgElement* base = context.group.ResolveBaseClass(const_cast<CPrgElement*>(&cls), chain); base;
@@ -80,6 +84,8 @@ std::vector<ELEMENT_DOC_INFO> CollectBaseClasses(const DocInfoContext& context, 
         info.documentKey = listed[b].key;
         info.baseClass = listed[b].base;
         const CPrgElementGroup* members = info.baseClass->GetChildGroupIfAny(1);
+        // One block for the base's list, however many of its members are listed.
+        if (members) info.members.Reserve(std::size_t(members->GetCount()));
         for (std::int64_t i = 0; members && i < members->GetCount(); ++i) {
             const CPrgElement& member = *members->GetAt(i);
             if (IsListedMember(member))

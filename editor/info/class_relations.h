@@ -21,6 +21,7 @@ struct ElementDocInfoEntry {
 // without regard to case.
 class CElementDocInfoSortArray {
 public:
+    void Reserve(std::size_t count) { m_entries.reserve(count); }
     void Add(std::int32_t kindIndex, const CPrgElement* member) { m_entries.push_back({kindIndex, member}); }
     void Sort();
     const std::vector<ElementDocInfoEntry>& Entries() const { return m_entries; }

@@ -64,6 +64,7 @@ void PutClassLinks(const DocInfoContext& context, const std::vector<const CPrgEl
 void PutBaseClasses(const DocInfoContext& context, const CPrgElement& cls, const std::vector<ELEMENT_DOC_INFO>& bases,
                     TextRun& run) {
     std::vector<const CPrgElement*> baseClasses;
+    baseClasses.reserve(bases.size());
     for (const ELEMENT_DOC_INFO& base : bases) baseClasses.push_back(base.baseClass);
     run.Put(u"[基础类: "sv);
     if (!baseClasses.empty())

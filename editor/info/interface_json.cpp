@@ -68,8 +68,16 @@ private:
         if (!escape)
             m_run.PutText(text);
         else if (!IsEmptyText(text))
-            m_run.PutText(EscapeJsonText(text, text + wcslen(text), m_scratch));
+            PutEscaped(text);
         m_run.PutChar(u'"');
+    }
+    // Most texts hold nothing to escape: they are read once and put as they stand; the escaper takes
+    // only the rest of a text from its first unit to escape.
+    void PutEscaped(const WCHAR* text) {
+        const WCHAR* p = text;
+        while (*p >= u' ' && *p != u'"' && *p != u'\\') ++p;
+        m_run.Put(text, p - text);
+        if (*p) m_run.PutText(EscapeJsonText(p, p + wcslen(p), m_scratch));
     }
     void WriteAttributeKeys(const CPrgElement& element, std::int64_t depth, bool& hasKey);
     void WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key, const CPrgElementGroup* group,

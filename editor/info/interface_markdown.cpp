@@ -290,7 +290,8 @@ void WriteRelatedSamples(const WCHAR* qualified, const CAddDocInterfaceInfoParam
 
 // A line of the section: the label, the text and the line end; a code label puts the text between grave
 // accents.
-void PutLine(TextRun& run, std::u16string_view label, const WCHAR* text, bool code) {
+template <class Text>
+void PutLine(TextRun& run, std::u16string_view label, const Text& text, bool code) {
     run.Put(label);
     if (code) run.PutChar(u'`');
     run.PutText(text);
@@ -348,13 +349,13 @@ bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterf
     if (facts.dropped) return false;
 
     run.PutText(HeadingOf(kind));
-    run.PutText(qualified.GetText());
+    run.PutText(qualified);
     run.Put(u"\r\n\r\n"sv);
     PutLine(run, u"* **类型:** "sv, KindLabel(element), false);
     PutLine(run, u"* **名称:** "sv, element.GetName(), true);
     if (!typeText.IsEmpty())
         PutLine(run, kind == kPrgKindMethod ? u"* **返回值数据类型:** "sv : u"* **数据类型:** "sv,
-                typeText.GetText(), true);
+                typeText, true);
     if (kind == kPrgKindMethod) {
         const CPrgElementGroup* parameters = element.GetChildGroupIfAny(0);
         bool listed = false;
@@ -376,12 +377,12 @@ bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterf
         for (std::int64_t i = 0; i < facts.features.GetCount(); ++i)
             PutLine(run, u"\t* "sv, facts.features.GetAt(i), false);
     }
-    if (!facts.category.IsEmpty()) PutLine(run, u"* **文档分类:** "sv, facts.category.GetText(), true);
-    if (!description.IsEmpty()) PutLine(run, u"* **描述:** "sv, description.GetText(), false);
+    if (!facts.category.IsEmpty()) PutLine(run, u"* **文档分类:** "sv, facts.category, true);
+    if (!description.IsEmpty()) PutLine(run, u"* **描述:** "sv, description, false);
     if (kind == kPrgKindMethod) {
         CWString result;
         if (!IsEmptyText(JoinRemarkLines(value, result)))
-            PutLine(run, u"* **返回值描述:** "sv, result.GetText(), false);
+            PutLine(run, u"* **返回值描述:** "sv, result, false);
     }
     WriteRelatedSamples(qualified.GetText(), param, run);
 

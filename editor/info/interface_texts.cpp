@@ -4,14 +4,13 @@
 
 #include "base/doc_text.h"
 #include "base/name_rules.h"
-#include "base/text_array.h"
 #include "model/prg_element.h"
 #include "port/wide_crt.h"
 
-bool IsWholeDottedName(const WCHAR* text) {
-    if (IsEmptyText(text)) return false;
-    const WCHAR* end = text + wcslen(text);
-    return SkipDottedNameInRange(text, end) == end;
+bool IsWholeDottedName(const WCHAR* text) { return text && IsWholeDottedName(text, std::int64_t(wcslen(text))); }
+
+bool IsWholeDottedName(const WCHAR* text, std::int64_t length) {
+    return length > 0 && SkipDottedNameInRange(text, text + length) == text + length;
 }
 
 const WCHAR* GetQualifiedName(const CPrgElement& element, CWString& out) {
@@ -32,7 +31,7 @@ const WCHAR* GetQualifiedName(const CPrgElement& element, CWString& out) {
             break;
         default: break;
     }
-    if (!IsWholeDottedName(out.GetText())) out.Free();
+    if (!IsWholeDottedName(out.GetText(), out.GetLength())) out.Free();
     return out.GetText();
 }
 
@@ -41,11 +40,19 @@ const WCHAR* JoinRemarkLines(const WCHAR* text, CWString& out) {
     if (!text) return out.GetText();
     while (*text && *text <= u' ') ++text;
     CWString unwrapped;
-    CMTextArray lines;
-    SplitText(UnwrapDocText(text, unwrapped), lines, u"\n", true, true);
-    for (std::int64_t i = 0; i < lines.GetCount(); ++i) {
-        if (!out.IsEmpty()) out.AddChar(u' ');
-        out.Append(lines.GetAt(i));
+    // The lines are walked in place: each trimmed, the blank ones left out, the rest joined by one blank.
+    for (const WCHAR* line = UnwrapDocText(text, unwrapped); *line;) {
+        const WCHAR* end = line;
+        while (*end && *end != u'\n') ++end;
+        const WCHAR* first = line;
+        const WCHAR* last = end;
+        while (first < last && *first <= u' ') ++first;
+        while (last > first && last[-1] <= u' ') --last;
+        if (first < last) {
+            if (!out.IsEmpty()) out.AddChar(u' ');
+            out.AppendText(first, last - first);
+        }
+        line = *end ? end + 1 : end;
     }
     return out.GetText();
 }

@@ -2,12 +2,15 @@
 // one line.
 #pragma once
 
+#include <cstdint>
+
 #include "base/wstring.h"
 
 class CPrgElement;
 
 // The whole text is names joined by single dots.
 bool IsWholeDottedName(const WCHAR* text);
+bool IsWholeDottedName(const WCHAR* text, std::int64_t length);
 // Class: package name "." name (the name alone without a package); package: its name; parameter: its
 // name; constant, variable or method of a class: the class's qualified name "." name; anything else, or
 // a result that is not one whole dotted name: the empty text. Returns out's text.

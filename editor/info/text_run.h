@@ -28,6 +28,7 @@ public:
     }
     // A terminated text; null writes nothing.
     void PutText(const WCHAR* text);
+    void PutText(const CWString& text) { Put(text.GetText(), text.GetLength()); }
     // A number as the wide formatter's "%X" writes it: upper-case hexadecimal without leading zeros.
     void PutUpperHex(std::uint64_t value);
     // Appends what the run holds to the text.

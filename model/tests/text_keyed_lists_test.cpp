@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,39 @@ TEST(TextKeyedLists, EveryKeyGivesItsValuesInOrderThroughGrowth) {
         }
         for (int i = keyCount; i < keyCount + 50; ++i) EXPECT_TRUE(table.Find(KeyText(i)).empty()) << keyCount;
         EXPECT_TRUE(table.Find(u"类").empty());
+    }
+}
+
+TEST(TextKeyedLists, AgreesWithAPlainMapOnRandomKeys) {
+    // Short keys over three letters, so that many keys are prefixes of others and lists grow long;
+    // each seed gives a different order of first use and a different growth history.
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 random(seed);
+        const std::u16string letters = u"甲乙a";
+        const auto randomKey = [&] {
+            std::u16string key;
+            for (std::uint32_t n = random() % 6; n > 0; --n) key += letters[random() % letters.size()];
+            return key;
+        };
+        std::vector<std::u16string> keys;  // the table's keys are views: their texts stay here
+        keys.reserve(4000);
+        TextKeyedLists<int> table;
+        std::map<std::u16string, std::vector<int>> expected;
+        for (int v = 0; v < 4000; ++v) {
+            keys.push_back(randomKey());
+            table.Add(keys.back(), v);
+            expected[keys.back()].push_back(v);
+        }
+        table.Finish();
+        for (int q = 0; q < 2000; ++q) {
+            const std::u16string key = randomKey();
+            const auto found = table.Find(key);
+            const auto it = expected.find(key);
+            EXPECT_EQ(std::vector<int>(found.begin(), found.end()),
+                      it == expected.end() ? std::vector<int>() : it->second)
+                << seed;
+            EXPECT_TRUE(table.Find(key + u"丙").empty()) << seed;
+        }
     }
 }
 
