@@ -10,6 +10,7 @@
 #include "ide/shell/ide_messages.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/project_doc_list.h"
+#include "port/wide_crt.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ constexpr double kDocumentsShare = 50;
 bool IsSameNote(std::u16string_view a, std::u16string_view b) {
     return a.data() == b.data() && a.size() == b.size();
 }
+
+// Whether two texts are equal, read unit by unit up to the first difference: the texts compared are
+// short names and categories, which cost more to measure first than to compare.
+bool IsSameText(const WCHAR* a, const WCHAR* b) { return wcscmp(a, b) == 0; }
 
 // Whether the item (with itself) or one of its descendants has the element id.
 bool OutlineHolds(const CQDocStructItem* item, std::uint64_t elementId, bool itself) {
@@ -133,7 +138,7 @@ private:
             if (group == kEmpty) return at;
             const Group& found = m_groups[group];
             if (found.nameHash == root->m_nameHash && found.row == row &&
-                std::u16string_view(found.name) == std::u16string_view(root->m_name))
+                IsSameText(found.name, root->m_name))
                 return at;
         }
     }
@@ -141,10 +146,10 @@ private:
     // The category when it is a dotted name, as the first equal text met; empty otherwise. Neighbouring
     // documents mostly share their categories: a text equal to the last one is not looked at again.
     std::u16string_view NoteCategory(const WCHAR* category) {
-        const std::u16string_view text(category ? category : u"");
-        if (text != m_lastCategory) {
-            m_lastCategory = text;
-            m_lastNote = FirstEqualText(CCategoryFolders::DottedCategory(text));
+        if (!category) category = u"";
+        if (!m_lastCategory || !IsSameText(category, m_lastCategory)) {
+            m_lastCategory = category;
+            m_lastNote = FirstEqualText(CCategoryFolders::DottedCategory(std::u16string_view(category)));
         }
         return m_lastNote;
     }
@@ -179,7 +184,8 @@ private:
     // The distinct category texts by hash, empty for none; a power of two of them, at most half taken.
     std::vector<std::u16string_view> m_texts;
     std::size_t m_textCount = 0;
-    std::u16string_view m_lastCategory, m_lastNote;  // the last category noted and its note
+    const WCHAR* m_lastCategory = nullptr;  // the last category noted (in its outline) and its note
+    std::u16string_view m_lastNote;
 };
 
 CPrgStructDocRecord::~CPrgStructDocRecord() {
