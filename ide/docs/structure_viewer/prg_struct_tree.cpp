@@ -28,19 +28,12 @@ bool IsSameNote(std::u16string_view a, std::u16string_view b) {
 // short names and categories, which cost more to measure first than to compare.
 bool IsSameText(const WCHAR* a, const WCHAR* b) { return wcscmp(a, b) == 0; }
 
+using CNoteInserter = COutlineTreeInserterOf<CPrgStructNote>;
+
 // Whether the item (with itself) or one of its descendants has the element id.
-bool OutlineHolds(const CQDocStructItem* item, std::uint64_t elementId, bool itself) {
-    if (itself && std::uint64_t(item->m_elementId) == elementId) return true;
-    std::vector<const CQDocStructItem*> stack{item};
-    while (!stack.empty()) {
-        const CQDocStructItem* at = stack.back();
-        stack.pop_back();
-        for (std::int64_t i = 0, n = at->m_children.GetCount(); i < n; ++i) {
-            const CQDocStructItem* child = at->m_children.GetAt(i);
-            if (std::uint64_t(child->m_elementId) == elementId) return true;
-            stack.push_back(child);
-        }
-    }
+bool OutlineHolds(const CPrgStructNote* item, std::uint64_t elementId, bool itself) {
+    for (const CPrgStructNote* at = itself ? item : item->FirstChild(); at != item->SubtreeEnd(); ++at)
+        if (std::uint64_t(at->elementId) == elementId) return true;
     return false;
 }
 
@@ -59,7 +52,7 @@ class CPrgStructPackageGroups {
 public:
     static constexpr std::size_t kNone = ~std::size_t(0);
     struct ChildNote {
-        const CQDocStructItem* item;
+        const CPrgStructNote* item;
         std::u16string_view category;  // the item's category when it is a dotted name, else empty
     };
     struct Member {
@@ -88,26 +81,24 @@ public:
     }
 
     // The group whose first record's root has the name of root and whose row is row; kNone when none.
-    std::size_t Find(const CQDocStructItem* root, const CQDocTypeRow* row) const {
+    std::size_t Find(const CPrgStructNote* root, const CQDocTypeRow* row) const {
         const std::uint32_t group = m_slots[Probe(root, row)];
         return group == kEmpty ? kNone : group;
     }
     // A new group of the item, whose first record is the one at firstRecord; none of the key exists.
-    std::size_t Add(const CQDocStructItem* root, const CQDocTypeRow* row, CCatalogueTree::Handle item,
+    std::size_t Add(const CPrgStructNote* root, const CQDocTypeRow* row, CCatalogueTree::Handle item,
                     std::size_t firstRecord) {
         m_slots[Probe(root, row)] = std::uint32_t(m_groups.size());
-        m_groups.push_back({item, firstRecord, root->m_name, root->m_nameHash, row});
+        m_groups.push_back({item, firstRecord, root->name, root->nameHash, row});
         return m_groups.size() - 1;
     }
     // Notes the next member of a group and its root's children; members are noted in record order.
     void AddMember(CPrgStructDocRecord* record, std::size_t group) {
-        const CQDocStructItem* root = record->Root();
         const auto member = std::uint32_t(m_members.size());
         m_members.push_back({record, std::uint32_t(m_children.size()), kLast});
-        for (std::int64_t i = 0, n = root->m_children.GetCount(); i < n; ++i) {
-            const CQDocStructItem* child = root->m_children.GetAt(i);
-            m_children.push_back({child, NoteCategory(child->m_category)});
-        }
+        record->Root()->ForEachChild([&](const CPrgStructNote& child) {
+            m_children.push_back({&child, NoteCategory(child.category)});
+        });
         Group& into = m_groups[group];
         (into.lastMember == kLast ? into.firstMember : m_members[into.lastMember].next) = member;
         into.lastMember = member;
@@ -130,15 +121,14 @@ public:
 private:
     static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
     // The slot of the group with the key, or the empty slot where it would go.
-    std::size_t Probe(const CQDocStructItem* root, const CQDocTypeRow* row) const {
+    std::size_t Probe(const CPrgStructNote* root, const CQDocTypeRow* row) const {
         const std::size_t hash =
-            std::hash<const void*>()(row) ^ (std::size_t(root->m_nameHash) * 0x9E3779B97F4A7C15ull);
+            std::hash<const void*>()(row) ^ (std::size_t(root->nameHash) * 0x9E3779B97F4A7C15ull);
         for (std::size_t at = (hash ^ (hash >> 32)) & m_mask;; at = (at + 1) & m_mask) {
             const std::uint32_t group = m_slots[at];
             if (group == kEmpty) return at;
             const Group& found = m_groups[group];
-            if (found.nameHash == root->m_nameHash && found.row == row &&
-                IsSameText(found.name, root->m_name))
+            if (found.nameHash == root->nameHash && found.row == row && IsSameText(found.name, root->name))
                 return at;
         }
     }
@@ -184,13 +174,9 @@ private:
     // The distinct category texts by hash, empty for none; a power of two of them, at most half taken.
     std::vector<std::u16string_view> m_texts;
     std::size_t m_textCount = 0;
-    const WCHAR* m_lastCategory = nullptr;  // the last category noted (in its outline) and its note
+    const WCHAR* m_lastCategory = nullptr;  // the last category noted (in the notes) and its note
     std::u16string_view m_lastNote;
 };
-
-CPrgStructDocRecord::~CPrgStructDocRecord() {
-    if (outline) outline->Release();
-}
 
 void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     CWString text;
@@ -221,7 +207,9 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
             continue;
         }
         CPrgStructDocRecord& record = m_records.emplace_back();
-        record.outline = outline;
+        record.key = outline->m_docKey;
+        record.root = m_notes.Add(outline->m_rootItem, record.key);
+        outline->Release();
         record.library = library;
         record.imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
         if (!library) AddToPackageGroup(record, row, groups);
@@ -229,7 +217,7 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     m_tree.PlaceChildren(m_rootItem, 0);  // the package items, appended in the order of their first records
     GroupPackages(groups, progress);
     m_tree.Expand(m_rootItem);
-    std::vector<const CQDocStructItem*> ownRoots;
+    std::vector<const CPrgStructNote*> ownRoots;
     for (const CPrgStructDocRecord& record : m_records)
         if (!record.library) ownRoots.push_back(record.Root());
     m_nameIndex.Reset(std::move(ownRoots));
@@ -237,12 +225,12 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
 
 void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
                                        CPrgStructPackageGroups& groups) {
-    const CQDocStructItem* root = record.Root();
+    const CPrgStructNote* root = record.Root();
     std::size_t group = groups.Find(root, row);
     if (group != CPrgStructPackageGroups::kNone) {
         record.packageItem = groups.Groups()[group].item;
     } else {
-        record.packageItem = COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
+        record.packageItem = CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false)
                                  .InsertOutlineItem(record.imageRecord, m_rootItem, root, false);
         group = groups.Add(root, row, record.packageItem, m_records.size() - 1);
     }
@@ -253,7 +241,7 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
     using Member = CPrgStructPackageGroups::Member;
     using ChildNotes = std::span<const CPrgStructPackageGroups::ChildNote>;
     const std::size_t count = m_records.size();
-    const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
+    const CNoteInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
     // Each child note leaves at most one entry in either list: room for all, so neither grows by copying.
     m_deferred.inFolders.reserve(m_deferred.inFolders.size() + groups.GetChildCount());
     m_deferred.children.reserve(m_deferred.children.size() + groups.GetChildCount());
@@ -273,7 +261,7 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
         if (!folders.IsEmpty()) {
             folders.AddFolders(m_tree, group.item);
             const std::size_t packageFrom = m_tree.GetChildren(group.item).size();
-            std::vector<CWaitingOutlineItem>& waiting = m_deferred.inFolders;
+            std::vector<CWaitingOutlineItem<CPrgStructNote>>& waiting = m_deferred.inFolders;
             const std::size_t waitingFrom = waiting.size();
             std::u16string_view placed;  // the category of the last child and its folder
             CCatalogueTree::Handle placedFolder = 0;
@@ -289,7 +277,8 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
             m_tree.PlaceChildren(group.item, packageFrom);
             // The group's folders come after those of earlier groups: sorting the group's waiting items by
             // folder keeps the list sorted, and a stable sort keeps each folder's items in insertion order.
-            const auto byFolder = [](const CWaitingOutlineItem& a, const CWaitingOutlineItem& b) {
+            const auto byFolder = [](const CWaitingOutlineItem<CPrgStructNote>& a,
+                                     const CWaitingOutlineItem<CPrgStructNote>& b) {
                 return a.folder < b.folder;
             };
             const auto groupWaiting = waiting.begin() + std::ptrdiff_t(waitingFrom);
@@ -305,13 +294,11 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
     }
 }
 
-bool CPrgStructTree::GetOutlineItemKey(const CQDocStructItem* item, CPrgStructItemInfo& key) {
+bool CPrgStructTree::GetOutlineItemKey(const CPrgStructNote* item, CPrgStructItemInfo& key) {
     key = {};
-    if (!item) return false;
-    const std::int64_t docKey = item->GetOutlineDocument();
-    if (docKey == 0 || item->m_elementId == 0) return false;
-    key.docKey = std::uint64_t(docKey);
-    key.elementId = std::uint64_t(item->m_elementId);
+    if (!item || item->docKey == 0 || item->elementId == 0) return false;
+    key.docKey = std::uint64_t(item->docKey);
+    key.elementId = std::uint64_t(item->elementId);
     return true;
 }
 
@@ -320,7 +307,7 @@ bool CPrgStructTree::GetItemKey(Handle item, CPrgStructItemInfo& key, CWString* 
     if (path) path->Assign(u"");
     if (!item || item == m_rootItem) return false;
     const CCatalogueTree::Item& record = m_tree.Get(item);
-    if (const CQDocStructItem* outlineItem = ItemOf(record)) return GetOutlineItemKey(outlineItem, key);
+    if (const CPrgStructNote* outlineItem = ItemOf(record)) return GetOutlineItemKey(outlineItem, key);
     if (!path || !record.parent) return false;
     AppendFolderPath(item, *path);
     return true;
@@ -344,24 +331,24 @@ std::vector<CDeferredOutlineItem>::const_iterator CPrgStructTree::FindDeferred(H
     return at != deferred.end() && at->item == item ? at : deferred.end();
 }
 
-std::span<const CWaitingOutlineItem> CPrgStructTree::WaitingIn(Handle folder) const {
-    const std::vector<CWaitingOutlineItem>& waiting = m_deferred.inFolders;
-    const auto first =
-        std::lower_bound(waiting.begin(), waiting.end(), folder,
-                         [](const CWaitingOutlineItem& entry, Handle h) { return entry.folder < h; });
+std::span<const CWaitingOutlineItem<CPrgStructNote>> CPrgStructTree::WaitingIn(Handle folder) const {
+    const std::vector<CWaitingOutlineItem<CPrgStructNote>>& waiting = m_deferred.inFolders;
+    const auto first = std::lower_bound(
+        waiting.begin(), waiting.end(), folder,
+        [](const CWaitingOutlineItem<CPrgStructNote>& entry, Handle h) { return entry.folder < h; });
     auto last = first;
     while (last != waiting.end() && last->folder == folder) ++last;
     return {first, last};
 }
 
 bool CPrgStructTree::InsertWaitingItems(Handle folder) {
-    const std::span<const CWaitingOutlineItem> items = WaitingIn(folder);
+    const std::span<const CWaitingOutlineItem<CPrgStructNote>> items = WaitingIn(folder);
     if (items.empty()) return false;
     const std::size_t from = m_tree.GetChildren(folder).size();
     m_tree.ReserveChildren(folder, items.size());
     // The items' own children wait in their turn, noted after all others as their handles are the newest.
-    const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
-    for (const CWaitingOutlineItem& waiting : items)
+    const CNoteInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
+    for (const CWaitingOutlineItem<CPrgStructNote>& waiting : items)
         inserter.InsertWithChildren(waiting.imageRecord, folder, waiting.item);
     m_tree.PlaceChildren(folder, from);
     const auto first = m_deferred.inFolders.begin() + (items.data() - m_deferred.inFolders.data());
@@ -375,20 +362,20 @@ bool CPrgStructTree::InsertDeferredChildren(Handle item) {
     if (at == m_deferred.children.end()) return false;
     const std::int64_t imageRecord = at->imageRecord;
     m_deferred.children.erase(at);
-    COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
+    CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false)
         .AddOutlineChildren(imageRecord, ItemOf(m_tree.Get(item)), item);
     return true;
 }
 
 bool CPrgStructTree::DeferredChildrenHold(Handle item, std::uint64_t docKey, std::uint64_t elementId) const {
     if (elementId == 0 || !item) return false;
-    for (const CWaitingOutlineItem& waiting : WaitingIn(item))
-        if (std::uint64_t(waiting.item->GetOutlineDocument()) == docKey &&
+    for (const CWaitingOutlineItem<CPrgStructNote>& waiting : WaitingIn(item))
+        if (std::uint64_t(waiting.item->docKey) == docKey &&
             OutlineHolds(waiting.item, elementId, true))
             return true;
-    const CQDocStructItem* outlineItem = ItemOf(m_tree.Get(item));
+    const CPrgStructNote* outlineItem = ItemOf(m_tree.Get(item));
     return outlineItem && FindDeferred(item) != m_deferred.children.end() &&
-           std::uint64_t(outlineItem->GetOutlineDocument()) == docKey &&
+           std::uint64_t(outlineItem->docKey) == docKey &&
            OutlineHolds(outlineItem, elementId, false);
 }
 
