@@ -23,6 +23,12 @@ std::size_t CountItems(const CQDocStructItem* item) {
 
 bool CPrgStructNote::IsPublic() const { return (flags & CQDocStructItem::kPublic) != 0; }
 
+std::int64_t CPrgStructNote::GetChildCount() const {
+    std::int64_t count = 0;
+    ForEachChild([&](const CPrgStructNote&) { ++count; });
+    return count;
+}
+
 const CPrgStructNote* CPrgStructNotes::Add(const CQDocStructItem* root, std::int64_t docKey) {
     CPrgStructNote* first = Room(CountItems(root));
     Write(root, docKey, first);
@@ -54,14 +60,12 @@ CPrgStructNote* CPrgStructNotes::Write(const CQDocStructItem* item, std::int64_t
     CPrgStructNote& note = *place;
     note.name = item->m_name;
     note.comment = item->m_comment;
-    note.category = KeepCategory(item->m_category);
+    note.category = IsEmptyText(item->m_category) ? kEmptyText : KeepCategory(item->m_category);
     note.elementId = item->m_elementId;
     note.docKey = docKey;
-    note.nameHash = item->m_nameHash;
-    note.flags = std::uint32_t(item->m_flags);
-    note.childCount = std::uint32_t(item->m_children.GetCount());
-    note.kindIndex = item->m_kindIndex;
-    note.iconIndex = item->m_iconIndex;
+    note.kindIndex = std::int16_t(item->m_kindIndex);
+    note.iconIndex = std::int8_t(item->m_iconIndex);
+    note.flags = std::uint8_t(item->m_flags);
     CPrgStructNote* next = place + 1;
     for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i)
         next = Write(item->m_children.GetAt(i), docKey, next);
@@ -70,7 +74,6 @@ CPrgStructNote* CPrgStructNotes::Write(const CQDocStructItem* item, std::int64_t
 }
 
 const WCHAR* CPrgStructNotes::KeepCategory(const WCHAR* category) {
-    if (IsEmptyText(category)) return kEmptyText;
     if (m_lastCopy && wcscmp(category, m_lastCopy) == 0) return m_lastCopy;
     const std::u16string_view text(category);
     auto found = m_textCopies.find(text);

@@ -2,8 +2,9 @@
 // outline is released as soon as it is read: one note per outline item (its name, kind, icon, comment,
 // category, element id, flags and document key), a document's notes side by side in walk order (an
 // item, then its children's notes, each followed by its own children's), in a few large blocks the
-// store owns. Keeping every outline alive at once would put each on fresh memory; the notes take about
-// half of it and no allocation each. Names and comments point into the documents' program models, as
+// store owns. Keeping every outline alive at once would put each on fresh memory, and fresh memory costs
+// a page fault per page; the notes take about a third of it and no allocation each, their fields
+// packed narrow. Names and comments point into the documents' program models, as
 // the outline items' do, and stay valid while the documents are unchanged (the viewer is modal); the
 // category texts are the store's own, one copy of each distinct text.
 #pragma once
@@ -25,15 +26,14 @@ struct CPrgStructNote {
     const WCHAR* comment;
     const WCHAR* category;  // the store's copy; the empty text for none
     std::int64_t elementId;
-    std::int64_t docKey;       // the key of the outline's document
-    std::uint32_t nameHash;
-    std::uint32_t flags;       // CQDocStructItem's flags
-    std::uint32_t span;        // the notes of the item and all its descendants
-    std::uint32_t childCount;
-    std::int32_t kindIndex;
-    std::int32_t iconIndex;
+    std::int64_t docKey;  // the key of the outline's document
+    std::uint32_t span;   // the notes of the item and all its descendants
+    std::int16_t kindIndex;
+    std::int8_t iconIndex;  // -1 to 22
+    std::uint8_t flags;     // CQDocStructItem's flags, all of which lie in the low byte
 
     bool IsPublic() const;
+    bool HasChildren() const { return span > 1; }
     // The notes of the item's descendants follow it: its first child, if any, is the next note, and
     // every child's next sibling follows the child's own descendants.
     const CPrgStructNote* FirstChild() const { return this + 1; }
@@ -41,10 +41,12 @@ struct CPrgStructNote {
     const CPrgStructNote* SubtreeEnd() const { return this + span; }
     template <typename Visit>
     void ForEachChild(Visit visit) const {
-        const CPrgStructNote* child = FirstChild();
-        for (std::uint32_t i = 0; i < childCount; ++i, child = child->NextSibling()) visit(*child);
+        for (const CPrgStructNote* child = FirstChild(); child != SubtreeEnd(); child = child->NextSibling())
+            visit(*child);
     }
+    std::int64_t GetChildCount() const;
 };
+static_assert(sizeof(CPrgStructNote) == 48, "a note is kept per outline item of a project");
 
 class CPrgStructNotes {
 public:
@@ -60,6 +62,7 @@ private:
     CPrgStructNote* Room(std::size_t count);
     // Writes the note of item at place and those of its descendants after it; returns the place past them.
     CPrgStructNote* Write(const CQDocStructItem* item, std::int64_t docKey, CPrgStructNote* place);
+    // The store's copy of a category that is not empty.
     const WCHAR* KeepCategory(const WCHAR* category);
 
     std::vector<std::unique_ptr<CPrgStructNote[]>> m_blocks;
@@ -79,7 +82,7 @@ inline const WCHAR* OutlineCategory(const CPrgStructNote& note) { return note.ca
 inline std::int32_t OutlineKind(const CPrgStructNote& note) { return note.kindIndex; }
 inline std::int32_t OutlineIcon(const CPrgStructNote& note) { return note.iconIndex; }
 inline bool OutlineIsPublic(const CPrgStructNote& note) { return note.IsPublic(); }
-inline std::int64_t OutlineChildCount(const CPrgStructNote& note) { return note.childCount; }
+inline std::int64_t OutlineChildCount(const CPrgStructNote& note) { return note.GetChildCount(); }
 template <typename Visit>
 void ForEachOutlineChild(const CPrgStructNote& note, Visit visit) {
     note.ForEachChild(visit);

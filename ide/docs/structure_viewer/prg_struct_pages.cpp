@@ -170,7 +170,7 @@ CDocStructItemRun CPrgStructPages::GatherMergedMembers(const CQDocStructItem* it
     std::vector<const CQDocStructItem*> contributors;
     for (const CPrgStructDocRecord& other : m_tree.Records()) {
         const CPrgStructNote& noted = *other.Root();
-        if (&other == own || noted.childCount == 0 || noted.nameHash != ownRoot.nameHash ||
+        if (&other == own || !noted.HasChildren() || other.nameHash != own->nameHash ||
             std::u16string_view(noted.name) != std::u16string_view(ownRoot.name))
             continue;
         CComQDocument* otherDocument = m_tree.Host().FindDocumentById(other.GetKey());

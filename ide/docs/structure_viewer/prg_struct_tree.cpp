@@ -80,16 +80,17 @@ public:
         m_children.reserve(documents);
     }
 
-    // The group whose first record's root has the name of root and whose row is row; kNone when none.
-    std::size_t Find(const CPrgStructNote* root, const CQDocTypeRow* row) const {
-        const std::uint32_t group = m_slots[Probe(root, row)];
+    // The group whose first record's root has the name of the record's root and whose row is row; kNone
+    // when none.
+    std::size_t Find(const CPrgStructDocRecord& record, const CQDocTypeRow* row) const {
+        const std::uint32_t group = m_slots[Probe(record, row)];
         return group == kEmpty ? kNone : group;
     }
     // A new group of the item, whose first record is the one at firstRecord; none of the key exists.
-    std::size_t Add(const CPrgStructNote* root, const CQDocTypeRow* row, CCatalogueTree::Handle item,
+    std::size_t Add(const CPrgStructDocRecord& record, const CQDocTypeRow* row, CCatalogueTree::Handle item,
                     std::size_t firstRecord) {
-        m_slots[Probe(root, row)] = std::uint32_t(m_groups.size());
-        m_groups.push_back({item, firstRecord, root->name, root->nameHash, row});
+        m_slots[Probe(record, row)] = std::uint32_t(m_groups.size());
+        m_groups.push_back({item, firstRecord, record.Root()->name, record.nameHash, row});
         return m_groups.size() - 1;
     }
     // Notes the next member of a group and its root's children; members are noted in record order.
@@ -121,14 +122,15 @@ public:
 private:
     static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
     // The slot of the group with the key, or the empty slot where it would go.
-    std::size_t Probe(const CPrgStructNote* root, const CQDocTypeRow* row) const {
+    std::size_t Probe(const CPrgStructDocRecord& record, const CQDocTypeRow* row) const {
         const std::size_t hash =
-            std::hash<const void*>()(row) ^ (std::size_t(root->nameHash) * 0x9E3779B97F4A7C15ull);
+            std::hash<const void*>()(row) ^ (std::size_t(record.nameHash) * 0x9E3779B97F4A7C15ull);
         for (std::size_t at = (hash ^ (hash >> 32)) & m_mask;; at = (at + 1) & m_mask) {
             const std::uint32_t group = m_slots[at];
             if (group == kEmpty) return at;
             const Group& found = m_groups[group];
-            if (found.nameHash == root->nameHash && found.row == row && IsSameText(found.name, root->name))
+            if (found.nameHash == record.nameHash && found.row == row &&
+                IsSameText(found.name, record.Root()->name))
                 return at;
         }
     }
@@ -208,6 +210,7 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
         }
         CPrgStructDocRecord& record = m_records.emplace_back();
         record.key = outline->m_docKey;
+        record.nameHash = outline->m_rootItem->m_nameHash;
         record.root = m_notes.Add(outline->m_rootItem, record.key);
         outline->Release();
         record.library = library;
@@ -225,14 +228,13 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
 
 void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
                                        CPrgStructPackageGroups& groups) {
-    const CPrgStructNote* root = record.Root();
-    std::size_t group = groups.Find(root, row);
+    std::size_t group = groups.Find(record, row);
     if (group != CPrgStructPackageGroups::kNone) {
         record.packageItem = groups.Groups()[group].item;
     } else {
         record.packageItem = CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false)
-                                 .InsertOutlineItem(record.imageRecord, m_rootItem, root, false);
-        group = groups.Add(root, row, record.packageItem, m_records.size() - 1);
+                                 .InsertOutlineItem(record.imageRecord, m_rootItem, record.Root(), false);
+        group = groups.Add(record, row, record.packageItem, m_records.size() - 1);
     }
     groups.AddMember(&record, group);
 }

@@ -39,12 +39,13 @@ protected:
     ~IPrgStructHost() = default;
 };
 
-// One document of the viewer: the notes of its outline, its key, the tree item of its package while the
-// tree is built (0 for a class-library document), its library flag and the index of its document type's
-// image record (-1 for none).
+// One document of the viewer: the notes of its outline, its key, its root's name hash, the tree item of
+// its package while the tree is built (0 for a class-library document), its library flag and the index of
+// its document type's image record (-1 for none).
 struct CPrgStructDocRecord {
     const CPrgStructNote* root = nullptr;
     std::int64_t key = 0;
+    std::uint32_t nameHash = 0;
     CCatalogueTree::Handle packageItem = 0;
     bool library = false;
     std::int64_t imageRecord = -1;

@@ -45,7 +45,6 @@ CQDocStructItem* MakeItem(const Spec& spec, Made& made, std::int64_t& nextId) {
     item->m_flags = spec.flags;
     item->m_iconIndex = spec.iconIndex;
     item->m_elementId = nextId++;
-    item->m_nameHash = std::uint32_t(std::hash<std::u16string>()(spec.name));
     for (const Spec& child : spec.children) {
         CQDocStructItem* madeChild = MakeItem(child, made, nextId);
         madeChild->m_parent = item;
@@ -69,12 +68,12 @@ const CPrgStructNote* ExpectAgrees(const CQDocStructItem* item, const Spec& spec
     EXPECT_EQ(std::u16string(note->category), spec.category);  // the copy outlives the item's text
     EXPECT_EQ(note->elementId, item->m_elementId);
     EXPECT_EQ(note->docKey, docKey);
-    EXPECT_EQ(note->nameHash, item->m_nameHash);
     EXPECT_EQ(note->flags, std::uint32_t(item->m_flags));
     EXPECT_EQ(note->IsPublic(), (item->m_flags & CQDocStructItem::kPublic) != 0);
     EXPECT_EQ(note->kindIndex, item->m_kindIndex);
     EXPECT_EQ(note->iconIndex, item->m_iconIndex);
-    EXPECT_EQ(note->childCount, std::uint32_t(item->m_children.GetCount()));
+    EXPECT_EQ(note->GetChildCount(), item->m_children.GetCount());
+    EXPECT_EQ(note->HasChildren(), item->m_children.GetCount() > 0);
     EXPECT_EQ(note->span, std::uint32_t(CountSpec(spec)));
     const CPrgStructNote* child = note->FirstChild();
     std::size_t visited = 0;
