@@ -12,10 +12,13 @@ namespace {
 // A block holds this many notes, or a larger outline's notes alone.
 constexpr std::size_t kBlockNotes = 4096;
 
+// Most items are members without children: they are counted and noted without a call of their own.
 std::size_t CountItems(const CQDocStructItem* item) {
     std::size_t count = 1;
-    for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i)
-        count += CountItems(item->m_children.GetAt(i));
+    for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
+        const CQDocStructItem* child = item->m_children.GetAt(i);
+        count += child->m_children.GetCount() == 0 ? 1 : CountItems(child);
+    }
     return count;
 }
 
@@ -55,21 +58,30 @@ CPrgStructNote* CPrgStructNotes::Room(std::size_t count) {
     return room;
 }
 
-CPrgStructNote* CPrgStructNotes::Write(const CQDocStructItem* item, std::int64_t docKey,
-                                        CPrgStructNote* place) {
-    CPrgStructNote& note = *place;
+void CPrgStructNotes::Fill(CPrgStructNote& note, const CQDocStructItem* item, std::int64_t docKey) {
     note.name = item->m_name;
     note.comment = item->m_comment;
     note.category = IsEmptyText(item->m_category) ? kEmptyText : KeepCategory(item->m_category);
     note.elementId = item->m_elementId;
     note.docKey = docKey;
+    note.span = 1;
     note.kindIndex = std::int16_t(item->m_kindIndex);
     note.iconIndex = std::int8_t(item->m_iconIndex);
     note.flags = std::uint8_t(item->m_flags);
+}
+
+CPrgStructNote* CPrgStructNotes::Write(const CQDocStructItem* item, std::int64_t docKey,
+                                        CPrgStructNote* place) {
+    Fill(*place, item, docKey);
     CPrgStructNote* next = place + 1;
-    for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i)
-        next = Write(item->m_children.GetAt(i), docKey, next);
-    note.span = std::uint32_t(next - place);
+    for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
+        const CQDocStructItem* child = item->m_children.GetAt(i);
+        if (child->m_children.GetCount() == 0)
+            Fill(*next++, child, docKey);
+        else
+            next = Write(child, docKey, next);
+    }
+    place->span = std::uint32_t(next - place);
     return next;
 }
 

@@ -60,6 +60,8 @@ public:
 
 private:
     CPrgStructNote* Room(std::size_t count);
+    // The note of the item alone, its span 1.
+    void Fill(CPrgStructNote& note, const CQDocStructItem* item, std::int64_t docKey);
     // Writes the note of item at place and those of its descendants after it; returns the place past them.
     CPrgStructNote* Write(const CQDocStructItem* item, std::int64_t docKey, CPrgStructNote* place);
     // The store's copy of a category that is not empty.

@@ -135,37 +135,15 @@ private:
         }
     }
 
-    // The category when it is a dotted name, as the first equal text met; empty otherwise. Neighbouring
-    // documents mostly share their categories: a text equal to the last one is not looked at again.
+    // The category when it is a dotted name, else empty. The notes keep one copy of each category text,
+    // so equal categories are one text and their notes one view. Neighbouring documents mostly share
+    // their categories: the last text's note is kept.
     std::u16string_view NoteCategory(const WCHAR* category) {
-        if (!category) category = u"";
-        if (!m_lastCategory || !IsSameText(category, m_lastCategory)) {
+        if (category != m_lastCategory) {
             m_lastCategory = category;
-            m_lastNote = FirstEqualText(CCategoryFolders::DottedCategory(std::u16string_view(category)));
+            m_lastNote = CCategoryFolders::DottedCategory(std::u16string_view(category));
         }
         return m_lastNote;
-    }
-    // The first text met that equals text (itself when it is the first); empty for empty.
-    std::u16string_view FirstEqualText(std::u16string_view text) {
-        if (text.empty()) return text;
-        if (2 * (m_textCount + 1) > m_texts.size()) {
-            std::vector<std::u16string_view> texts(std::max<std::size_t>(16, 2 * m_texts.size()));
-            m_texts.swap(texts);
-            for (const std::u16string_view kept : texts)
-                if (!kept.empty()) m_texts[TextSlot(kept)] = kept;
-        }
-        std::u16string_view& slot = m_texts[TextSlot(text)];
-        if (slot.empty()) {
-            slot = text;
-            ++m_textCount;
-        }
-        return slot;
-    }
-    // The slot of the text in m_texts, or the empty slot where it would go.
-    std::size_t TextSlot(std::u16string_view text) const {
-        const std::size_t mask = m_texts.size() - 1;
-        for (std::size_t at = std::hash<std::u16string_view>()(text) & mask;; at = (at + 1) & mask)
-            if (m_texts[at].empty() || m_texts[at] == text) return at;
     }
 
     std::vector<std::uint32_t> m_slots;  // group numbers, kEmpty for none; at most half of them taken
@@ -173,10 +151,7 @@ private:
     std::vector<Group> m_groups;
     std::vector<Member> m_members;  // in record order
     std::vector<ChildNote> m_children;
-    // The distinct category texts by hash, empty for none; a power of two of them, at most half taken.
-    std::vector<std::u16string_view> m_texts;
-    std::size_t m_textCount = 0;
-    const WCHAR* m_lastCategory = nullptr;  // the last category noted (in the notes) and its note
+    const WCHAR* m_lastCategory = nullptr;  // the last category noted (the notes' copy) and its note
     std::u16string_view m_lastNote;
 };
 
@@ -194,6 +169,8 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     // document gets no package item: it shares one only with other library documents, which have none.
     const std::int64_t count = documents.GetDocumentCount();
     CPrgStructPackageGroups groups(std::size_t(std::max<std::int64_t>(count, 0)));
+    // The groups point at records while the tree is built.
+    m_records.reserve(m_records.size() + std::size_t(std::max<std::int64_t>(count, 0)));
     for (std::int64_t i = 0; i < count; ++i) {
         progress.Report(double(std::int64_t(i * 50 / count)));
         CComQDocument* document = documents.GetDocumentAt(i);
