@@ -44,21 +44,14 @@ bool OutlineHolds(const CPrgStructNote* item, std::uint64_t elementId, bool itse
 // in record order in one list, each linked to the next member of its group, so a project of many
 // one-document packages costs no list per group and the members are not copied into one. Groups are found
 // through one open-addressed table of group numbers sized for the document count, so a group costs no
-// allocation of its own. A member's top-level items are noted with their dotted categories as it joins, while
-// its outline is fresh in the cache: grouping then reads the notes in place of outlines built long before.
-// Each category is noted as a view of the first equal text met, so grouping reads a project's few distinct
-// category texts, kept in the cache by use, in place of every outline's own copy.
+// allocation of its own. Grouping reads the members' top-level items from their notes, which lie side
+// by side, and their categories by the notes' one copy of each text.
 class CPrgStructPackageGroups {
 public:
     static constexpr std::size_t kNone = ~std::size_t(0);
-    struct ChildNote {
-        const CPrgStructNote* item;
-        std::u16string_view category;  // the item's category when it is a dotted name, else empty
-    };
     struct Member {
         CPrgStructDocRecord* record;
-        std::uint32_t firstChild;  // its root's children in the child notes, up to the next member's
-        std::uint32_t next;        // the next member of its group, kLast for none
+        std::uint32_t next;  // the next member of its group, kLast for none
     };
     struct Group {
         CCatalogueTree::Handle item;
@@ -71,13 +64,12 @@ public:
     };
     static constexpr std::uint32_t kLast = ~std::uint32_t(0);
 
-    // Room for the groups of up to documents documents, and for their members and a child each, so the
-    // notes are not copied as they grow.
+    // Room for the groups of up to documents documents and for their members, so the lists are not
+    // copied as they grow.
     explicit CPrgStructPackageGroups(std::size_t documents)
         : m_slots(std::bit_ceil(2 * documents + 2), kEmpty), m_mask(m_slots.size() - 1) {
         m_groups.reserve(documents);
         m_members.reserve(documents);
-        m_children.reserve(documents);
     }
 
     // The group whose first record's root has the name of the record's root and whose row is row; kNone
@@ -93,30 +85,34 @@ public:
         m_groups.push_back({item, firstRecord, record.Root()->name, record.nameHash, row});
         return m_groups.size() - 1;
     }
-    // Notes the next member of a group and its root's children; members are noted in record order.
+    // Notes the next member of a group; members are noted in record order.
     void AddMember(CPrgStructDocRecord* record, std::size_t group) {
         const auto member = std::uint32_t(m_members.size());
-        m_members.push_back({record, std::uint32_t(m_children.size()), kLast});
-        record->Root()->ForEachChild([&](const CPrgStructNote& child) {
-            m_children.push_back({&child, NoteCategory(child.category)});
-        });
+        m_members.push_back({record, kLast});
+        m_childCount += std::size_t(record->Root()->GetChildCount());
         Group& into = m_groups[group];
         (into.lastMember == kLast ? into.firstMember : m_members[into.lastMember].next) = member;
         into.lastMember = member;
     }
     const std::vector<Group>& Groups() const { return m_groups; }
-    // The number of child notes: no group member has more children than that.
-    std::size_t GetChildCount() const { return m_children.size(); }
-    // Calls visit(member, its child notes) for the members of the group in record order.
+    // The number of the members' top-level items.
+    std::size_t GetChildCount() const { return m_childCount; }
+    // Calls visit(member) for the members of the group in record order.
     template <typename Visit>
     void ForEachMember(const Group& group, Visit visit) const {
-        for (std::uint32_t at = group.firstMember; at != kLast; at = m_members[at].next) {
-            const std::size_t end =
-                at + 1 < m_members.size() ? m_members[at + 1].firstChild : m_children.size();
-            const Member& member = m_members[at];
-            visit(member,
-                  std::span<const ChildNote>(m_children.data() + member.firstChild, end - member.firstChild));
+        for (std::uint32_t at = group.firstMember; at != kLast; at = m_members[at].next) visit(m_members[at]);
+    }
+
+    // The item's category when it is a dotted name, else empty. The notes keep one copy of each category
+    // text, so equal categories are one text and give one view. Neighbouring items mostly share their
+    // categories: the last text's view is kept.
+    std::u16string_view DottedCategoryOf(const CPrgStructNote& item) {
+        const WCHAR* category = item.category;
+        if (category != m_lastCategory) {
+            m_lastCategory = category;
+            m_lastNote = CCategoryFolders::DottedCategory(std::u16string_view(category));
         }
+        return m_lastNote;
     }
 
 private:
@@ -135,23 +131,12 @@ private:
         }
     }
 
-    // The category when it is a dotted name, else empty. The notes keep one copy of each category text,
-    // so equal categories are one text and their notes one view. Neighbouring documents mostly share
-    // their categories: the last text's note is kept.
-    std::u16string_view NoteCategory(const WCHAR* category) {
-        if (category != m_lastCategory) {
-            m_lastCategory = category;
-            m_lastNote = CCategoryFolders::DottedCategory(std::u16string_view(category));
-        }
-        return m_lastNote;
-    }
-
     std::vector<std::uint32_t> m_slots;  // group numbers, kEmpty for none; at most half of them taken
     std::size_t m_mask;
     std::vector<Group> m_groups;
     std::vector<Member> m_members;  // in record order
-    std::vector<ChildNote> m_children;
-    const WCHAR* m_lastCategory = nullptr;  // the last category noted (the notes' copy) and its note
+    std::size_t m_childCount = 0;
+    const WCHAR* m_lastCategory = nullptr;  // the last category read (the notes' copy) and its view
     std::u16string_view m_lastNote;
 };
 
@@ -169,8 +154,6 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     // document gets no package item: it shares one only with other library documents, which have none.
     const std::int64_t count = documents.GetDocumentCount();
     CPrgStructPackageGroups groups(std::size_t(std::max<std::int64_t>(count, 0)));
-    // The groups point at records while the tree is built.
-    m_records.reserve(m_records.size() + std::size_t(std::max<std::int64_t>(count, 0)));
     for (std::int64_t i = 0; i < count; ++i) {
         progress.Report(double(std::int64_t(i * 50 / count)));
         CComQDocument* document = documents.GetDocumentAt(i);
@@ -218,10 +201,9 @@ void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocT
 
 void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarProgress& progress) {
     using Member = CPrgStructPackageGroups::Member;
-    using ChildNotes = std::span<const CPrgStructPackageGroups::ChildNote>;
     const std::size_t count = m_records.size();
     const CNoteInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
-    // Each child note leaves at most one entry in either list: room for all, so neither grows by copying.
+    // Each top-level item leaves at most one entry in either list: room for all, so neither grows by copying.
     m_deferred.inFolders.reserve(m_deferred.inFolders.size() + groups.GetChildCount());
     m_deferred.children.reserve(m_deferred.children.size() + groups.GetChildCount());
     CCategoryFolders folders;
@@ -229,13 +211,15 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
         progress.Report(kDocumentsShare + double(std::int64_t(group.firstRecord * 50 / count)));
         folders.Clear();
         std::u16string_view added;  // the last category added
-        groups.ForEachMember(group, [&](const Member& member, ChildNotes children) {
+        groups.ForEachMember(group, [&](const Member& member) {
             member.record->packageItem = 0;
-            for (const CPrgStructPackageGroups::ChildNote& child : children)
-                if (!child.category.empty() && !IsSameNote(child.category, added)) {
-                    folders.AddCategory(child.category);
-                    added = child.category;
+            member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
+                const std::u16string_view category = groups.DottedCategoryOf(child);
+                if (!category.empty() && !IsSameNote(category, added)) {
+                    folders.AddCategory(category);
+                    added = category;
                 }
+            });
         });
         if (!folders.IsEmpty()) {
             folders.AddFolders(m_tree, group.item);
@@ -244,14 +228,15 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
             const std::size_t waitingFrom = waiting.size();
             std::u16string_view placed;  // the category of the last child and its folder
             CCatalogueTree::Handle placedFolder = 0;
-            groups.ForEachMember(group, [&](const Member& member, ChildNotes children) {
-                for (const CPrgStructPackageGroups::ChildNote& child : children) {
-                    if (!IsSameNote(child.category, placed)) {
-                        placed = child.category;
+            groups.ForEachMember(group, [&](const Member& member) {
+                member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
+                    const std::u16string_view category = groups.DottedCategoryOf(child);
+                    if (!IsSameNote(category, placed)) {
+                        placed = category;
                         placedFolder = folders.FolderOf(placed);
                     }
-                    inserter.AddChild(member.record->imageRecord, child.item, placedFolder, group.item);
-                }
+                    inserter.AddChild(member.record->imageRecord, &child, placedFolder, group.item);
+                });
             });
             m_tree.PlaceChildren(group.item, packageFrom);
             // The group's folders come after those of earlier groups: sorting the group's waiting items by
@@ -265,7 +250,7 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
                 std::stable_sort(groupWaiting, waiting.end(), byFolder);
             m_tree.Expand(group.item);
         } else {
-            groups.ForEachMember(group, [&](const Member& member, ChildNotes) {
+            groups.ForEachMember(group, [&](const Member& member) {
                 inserter.AddOutlineChildren(member.record->imageRecord, member.record->Root(), group.item);
             });
             m_tree.PlaceChildren(group.item, 0);

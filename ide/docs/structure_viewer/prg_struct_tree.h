@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -44,10 +45,10 @@ protected:
 struct CPrgStructDocRecord {
     const CPrgStructNote* root = nullptr;
     std::int64_t key = 0;
-    std::uint32_t nameHash = 0;
     CCatalogueTree::Handle packageItem = 0;
-    bool library = false;
     std::int64_t imageRecord = -1;
+    std::uint32_t nameHash = 0;
+    bool library = false;
 
     const CPrgStructNote* Root() const { return root; }
     std::int64_t GetKey() const { return key; }
@@ -75,7 +76,7 @@ public:
     CCatalogueTree& Tree() { return m_tree; }
     Handle GetRootItem() const { return m_rootItem; }
     std::int32_t GetDefaultImage() const { return m_defaultImage; }
-    const std::vector<CPrgStructDocRecord>& Records() const { return m_records; }
+    const std::deque<CPrgStructDocRecord>& Records() const { return m_records; }
     IPrgStructHost& Host() const { return m_host; }
 
     // The note of the outline item a tree item shows; null for the root item and folders.
@@ -135,7 +136,7 @@ private:
     std::int32_t m_imageCount = 0;
     std::vector<CCatalogueImageRecord> m_imageRecords;
     CPrgStructNotes m_notes;                         // of every record's outline
-    std::vector<CPrgStructDocRecord> m_records;      // room for every document made first: none moves
+    std::deque<CPrgStructDocRecord> m_records;       // a block per many records, none of them moving
     CDeferredOutlineItems<CPrgStructNote> m_deferred;  // both lists by tree item
     mutable CPrgStructNameIndex m_nameIndex;         // of the own documents' outlines
     mutable std::vector<std::uint32_t> m_foundRuns;  // a search's runs, its room kept for the next one
