@@ -124,6 +124,15 @@ public:
             if (m_project->GetDocumentAt(i)->GetStructInfo(&outline, 0) && outline) outline->Release();
         }
     }
+    // Every document's outline, kept (the caller releases them).
+    std::vector<CQDocStructInfo*> KeepOutlines() {
+        std::vector<CQDocStructInfo*> outlines;
+        for (std::int64_t i = 0; i < m_project->GetDocumentCount(); ++i) {
+            CQDocStructInfo* outline = nullptr;
+            if (m_project->GetDocumentAt(i)->GetStructInfo(&outline, 0) && outline) outlines.push_back(outline);
+        }
+        return outlines;
+    }
     std::unique_ptr<CPrgStructTree> BuildTree() {
         auto tree = std::make_unique<CPrgStructTree>(m_structHost, m_images);
         tree->Build(*m_project);
@@ -153,21 +162,27 @@ AnchorMeasure MeasureTree(CEditorInstallation& install, std::int64_t documents) 
 
 // Both projects and their trees made first, then one search and one walk at each size in turn,
 // kSearchRuns times: a search of microseconds shifts by half between stretches of a loaded machine,
-// and timed in turn both sizes meet each stretch alike. Each timed search follows an untimed one, as in
+// and timed in turn both sizes meet each stretch alike. The walk reads the documents' outlines, asked for
+// once more and kept, as the tree keeps only its notes of them. Each timed search follows an untimed one, as in
 // a run of searches, so that it does not pay for the other size's walk having filled the caches.
 void MeasureSearch(benchmark::State& state, CEditorInstallation& install, const std::int64_t (&sizes)[2]) {
     constexpr int kSearchRuns = 31;
     std::unique_ptr<CBenchProject> projects[2];
     std::unique_ptr<CPrgStructTree> trees[2];
     std::vector<CQDocStructInfo*> outlines[2];
+    const auto releaseOutlines = [&] {
+        for (std::vector<CQDocStructInfo*>& kept : outlines)
+            for (CQDocStructInfo* outline : kept) outline->Release();
+    };
     for (int k = 0; k < 2; ++k) {
         projects[k] = std::make_unique<CBenchProject>(install, sizes[k]);
         if (!projects[k]->IsLoaded()) {
             state.SkipWithError("a document did not load");
+            releaseOutlines();
             return;
         }
         trees[k] = projects[k]->BuildTree();
-        for (const CPrgStructDocRecord& record : trees[k]->Records()) outlines[k].push_back(record.outline);
+        outlines[k] = projects[k]->KeepOutlines();
     }
     bool agreed = true;
     ReportInterleavedAgainstAnchor(state, 2, sizes, kSearchRuns, [&](int k) {
@@ -180,6 +195,7 @@ void MeasureSearch(benchmark::State& state, CEditorInstallation& install, const 
         agreed = agreed && std::int64_t(matches) == walked && walked == sizes[k];
         return measure;
     });
+    releaseOutlines();
     if (!agreed) state.SkipWithError("the search and the walk disagree");
 }
 

@@ -24,10 +24,6 @@ void CCategoryFolders::Add(std::u16string_view name) {
     if (at == m_names.end() || *at != name) m_names.insert(at, name);
 }
 
-std::u16string_view CCategoryFolders::DottedCategory(const CQDocStructItem* item) {
-    return IsEmptyText(item->m_category) ? std::u16string_view() : DottedCategory(item->m_category);
-}
-
 std::u16string_view CCategoryFolders::DottedCategory(std::u16string_view text) {
     const WCHAR* const end = text.data() + text.size();
     return !text.empty() && SkipDottedNameInRange(text.data(), end) == end ? text : std::u16string_view();
@@ -38,16 +34,6 @@ void CCategoryFolders::AddCategory(std::u16string_view category) {
          dot = category.find(u'.', dot + 1))
         Add(category.substr(0, dot));
     Add(category);
-}
-
-void CCategoryFolders::Collect(bool publicOnly, const CQDocStructItem* item) {
-    if (!item) return;
-    for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
-        const CQDocStructItem* child = item->m_children.GetAt(i);
-        if (publicOnly && !(child->m_flags & CQDocStructItem::kPublic)) continue;
-        const std::u16string_view category = DottedCategory(child);
-        if (!category.empty()) AddCategory(category);
-    }
 }
 
 void CCategoryFolders::AddFolders(CCatalogueTree& tree, CCatalogueTree::Handle parent) {

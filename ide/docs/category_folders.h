@@ -13,21 +13,28 @@
 
 #include "base/wstring.h"
 #include "ide/docs/catalogue_tree.h"
-
-class CQDocStructItem;
+#include "ide/docs/outline_item_access.h"
 
 class CCategoryFolders {
 public:
     void Clear();
-    // The category of the item when it is a dotted name as a whole; empty otherwise.
-    static std::u16string_view DottedCategory(const CQDocStructItem* item);
     // The text when it is a dotted name as a whole; empty otherwise.
     static std::u16string_view DottedCategory(std::u16string_view text);
     // Adds a dotted category and every prefix of it that ends before a "." ("a.b.c" gives "a", "a.b",
     // "a.b.c").
     void AddCategory(std::u16string_view category);
-    // Adds the dotted categories of the children of item (only the public ones with publicOnly).
-    void Collect(bool publicOnly, const CQDocStructItem* item);
+    // Adds the dotted categories of the children of item (only the public ones with publicOnly): an
+    // outline item or a note of one (see outline_item_access.h).
+    template <typename Item>
+    void Collect(bool publicOnly, const Item* item) {
+        if (!item) return;
+        ForEachOutlineChild(*item, [&](const Item& child) {
+            if (publicOnly && !OutlineIsPublic(child)) return;
+            const WCHAR* text = OutlineCategory(child);
+            const std::u16string_view category = IsEmptyText(text) ? std::u16string_view() : DottedCategory(text);
+            if (!category.empty()) AddCategory(category);
+        });
+    }
     bool IsEmpty() const { return m_names.empty(); }
     std::size_t GetCount() const { return m_names.size(); }
     std::u16string_view GetName(std::size_t index) const { return m_names[index]; }

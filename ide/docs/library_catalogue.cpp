@@ -24,8 +24,6 @@ enum CatalogueImage : std::int32_t {
 // Files 0-40 %, documents 40-70 %, grouping 70-100 % of a project type's share.
 constexpr double kFilesEnd = 40, kDocumentsEnd = 70;
 
-bool IsClassKind(std::int32_t kind) { return kind >= 3 && kind <= 7; }
-bool IsPublic(const CQDocStructItem* item) { return (item->m_flags & CQDocStructItem::kPublic) != 0; }
 
 // True when the extension is one of the "/"-separated kinds ("*" alone accepts all), without case.
 bool IsAcceptedExtension(const std::u16string& extension, const WCHAR* kinds) {
@@ -323,58 +321,6 @@ void CLibManualCatalogue::GroupOutlines(CLoadedLibraryInfo& library, CStateBarPr
         progress.Report(base, share,
                         kDocumentsEnd + (100 - kDocumentsEnd) * double(i + 1) / double(entries.size()));
     }
-}
-
-CCatalogueTree::Handle COutlineTreeInserter::InsertOutlineItem(std::int64_t imageRecord,
-                                                               CCatalogueTree::Handle parent,
-                                                               const CQDocStructItem* item,
-                                                               bool atItsPlace) const {
-    std::int32_t image = m_defaultImage;
-    if (imageRecord >= 0) {
-        const CCatalogueImageRecord& record = m_imageRecords[std::size_t(imageRecord)];
-        if (item->m_iconIndex >= 0 && item->m_iconIndex < record.imageCount)
-            image = record.firstImage + std::int32_t(item->m_iconIndex);
-    }
-    return m_tree.Insert(parent, item->m_name, image, image, false,
-                         std::int64_t(reinterpret_cast<std::intptr_t>(item)), atItsPlace);
-}
-
-void COutlineTreeInserter::AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
-                                              CCatalogueTree::Handle parent) const {
-    if (item->m_children.GetCount() == 0) return;  // most items are members without children
-    CCategoryFolders folders;
-    if (IsClassKind(item->m_kindIndex)) {
-        folders.Collect(m_publicOnly, item);
-        folders.AddFolders(m_tree, parent);
-    }
-    AddChildren(imageRecord, item, parent, folders);
-}
-
-void COutlineTreeInserter::AddChildren(std::int64_t imageRecord, const CQDocStructItem* item,
-                                       CCatalogueTree::Handle parent, const CCategoryFolders& folders) const {
-    if (folders.IsEmpty()) m_tree.ReserveChildren(parent, std::size_t(item->m_children.GetCount()));
-    for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
-        const CQDocStructItem* child = item->m_children.GetAt(i);
-        if (m_publicOnly && !IsPublic(child)) continue;
-        AddChild(imageRecord, child, folders.FolderOf(child->m_category), parent);
-    }
-}
-
-void COutlineTreeInserter::AddChild(std::int64_t imageRecord, const CQDocStructItem* child,
-                                    CCatalogueTree::Handle folder, CCatalogueTree::Handle parent) const {
-    if (m_deferred && folder)
-        m_deferred->inFolders.push_back({folder, imageRecord, child});
-    else
-        InsertWithChildren(imageRecord, folder ? folder : parent, child);
-}
-
-void COutlineTreeInserter::InsertWithChildren(std::int64_t imageRecord, CCatalogueTree::Handle parent,
-                                              const CQDocStructItem* item) const {
-    const CCatalogueTree::Handle inserted = InsertOutlineItem(imageRecord, parent, item, !m_deferred);
-    if (m_deferred && item->m_children.GetCount() > 0)
-        m_deferred->children.push_back({inserted, imageRecord});
-    else
-        AddOutlineChildren(imageRecord, item, inserted);
 }
 
 std::u16string GetCatalogueExtension(const WCHAR* path) {

@@ -15,6 +15,7 @@
 #include "ide/docs/catalogue_tree.h"
 #include "ide/docs/category_folders.h"
 #include "ide/docs/doc_links.h"
+#include "ide/docs/outline_tree_inserter.h"
 
 class CComObject;
 class IComQDocManager;
@@ -75,85 +76,11 @@ private:
     CWString m_keptText;
 };
 
-// {document type row, first image, image count}.
-struct CCatalogueImageRecord {
-    const CQDocTypeRow* row;
-    std::int32_t firstImage;
-    std::int32_t imageCount;
-};
-
 // The index of the image record of the document's type row (compared by identity); a new record, with
 // the row's images added to the list after imageCount images, on the row's first use; -1 when the row
 // brings no images.
 std::int64_t FindOrAddImageRecord(ICatalogueImages& images, std::vector<CCatalogueImageRecord>& records,
                                   std::int32_t& imageCount, CComQDocument& document);
-
-// A tree item whose outline item's children are to be inserted later, with the image record they use.
-struct CDeferredOutlineItem {
-    CCatalogueTree::Handle item;
-    std::int64_t imageRecord;
-};
-
-// An outline item that is to be inserted later below a category folder, with its image record.
-struct CWaitingOutlineItem {
-    CCatalogueTree::Handle folder;
-    std::int64_t imageRecord;
-    const CQDocStructItem* item;
-};
-
-// What a deferring inserter leaves for later: the items whose children wait, in insertion order, and
-// the items that wait in category folders.
-struct CDeferredOutlineItems {
-    std::vector<CDeferredOutlineItem> children;
-    std::vector<CWaitingOutlineItem> inFolders;
-};
-
-// Puts outline items into a tree: each at its place by text with its document type's image (the
-// default image when the type has none or the item's icon index lies outside the type's images) and the
-// item as its value, class items with category folders for their members; with publicOnly, children
-// that are not public are left out. With deferred (a caller that builds a large tree at once),
-// AddChildren appends the children at the end of their parents, for the caller to put them at their
-// places (CCatalogueTree::PlaceChildren) when all are in; instead of filling those that have children
-// of their own it notes them there, in insertion order, and instead of inserting children into category
-// folders it notes them as waiting there, for the caller to insert when they are needed. The library
-// manual and the program-structure viewer share it.
-class COutlineTreeInserter {
-public:
-    COutlineTreeInserter(CCatalogueTree& tree, const std::vector<CCatalogueImageRecord>& imageRecords,
-                         std::int32_t defaultImage, bool publicOnly,
-                         CDeferredOutlineItems* deferred = nullptr)
-        : m_tree(tree),
-          m_imageRecords(imageRecords),
-          m_defaultImage(defaultImage),
-          m_publicOnly(publicOnly),
-          m_deferred(deferred) {}
-
-    // The item at its place by text, or at the end without atItsPlace (for a caller that sorts the
-    // children once they are all in).
-    CCatalogueTree::Handle InsertOutlineItem(std::int64_t imageRecord, CCatalogueTree::Handle parent,
-                                             const CQDocStructItem* item, bool atItsPlace = true) const;
-    // The item below parent with its children (with deferred: appended, its children noted as waiting).
-    void InsertWithChildren(std::int64_t imageRecord, CCatalogueTree::Handle parent,
-                            const CQDocStructItem* item) const;
-    // The children of item below parent (a class item's under its category folders), depth first.
-    void AddOutlineChildren(std::int64_t imageRecord, const CQDocStructItem* item,
-                            CCatalogueTree::Handle parent) const;
-    // Inserts every child of item that is shown under the folder of its category (or parent, for a
-    // category without a folder) with its own children.
-    void AddChildren(std::int64_t imageRecord, const CQDocStructItem* item, CCatalogueTree::Handle parent,
-                     const CCategoryFolders& folders) const;
-    // One child as AddChildren inserts it: under folder (0 for none) or else parent, with its own
-    // children (with deferred and a folder: noted as waiting there).
-    void AddChild(std::int64_t imageRecord, const CQDocStructItem* child, CCatalogueTree::Handle folder,
-                  CCatalogueTree::Handle parent) const;
-
-private:
-    CCatalogueTree& m_tree;
-    const std::vector<CCatalogueImageRecord>& m_imageRecords;
-    std::int32_t m_defaultImage;
-    bool m_publicOnly;
-    CDeferredOutlineItems* m_deferred;
-};
 
 // The module names of one library in one block, in module order, each ending in a NUL: the module
 // search reads every name at each keystroke, and one block stays in the cache where the module records,

@@ -76,6 +76,11 @@ const WCHAR* PreparedComment(const WCHAR* comment, CWString& out) {
     return out.GetText();
 }
 
+CMemberLine MemberLineOf(const CQDocStructItem& item) {
+    return {item.GetOutlineDocument(), item.m_elementId, item.m_name, item.m_comment, item.m_kindIndex,
+            IsPublic(&item)};
+}
+
 const WCHAR* KindName(const CQDocStructItem* item) {
     const WCHAR* name = GetDocItemKindName(item->m_kindIndex);
     return name ? name : kNoKindName;
@@ -396,6 +401,14 @@ CDocStructItemRun MergeMembers(const CQDocStructItem* item,
 void AppendDocumentLine(const CQDocStructItem* root, std::int64_t key, const WCHAR* path,
                         const CQDocTypeRow* row, bool publicOnly, CDocumentListState& list, CWString& page) {
     if (!root) return;
+    CMemberLine line = MemberLineOf(*root);
+    line.docKey = key;
+    AppendDocumentHead(line, path, row, list, page);
+    AppendMemberList(root->m_children, page, nullptr, publicOnly, false);
+}
+
+void AppendDocumentHead(const CMemberLine& root, const WCHAR* path, const CQDocTypeRow* row,
+                        CDocumentListState& list, CWString& page) {
     page.GrowStepWithSize();  // a list of every document: growing by a fixed step would copy it over and over
     if (!list.started) {
         page.AppendFormat(kDocumentListOpening, list.count);
@@ -407,10 +420,24 @@ void AppendDocumentLine(const CQDocStructItem* root, std::int64_t key, const WCH
         DocTypeText(row, group);
     }
     CMMem escaped;
-    page.AppendFormat(kDocumentLine, list.lineNumber, LinkKey(key), EscapedDocPath(path, escaped),
-                      DocFileName(path), LinkKey(key), root->m_elementId, root->m_name, group.GetText());
+    page.AppendFormat(kDocumentLine, list.lineNumber, LinkKey(root.docKey), EscapedDocPath(path, escaped),
+                      DocFileName(path), LinkKey(root.docKey), root.elementId, root.name, group.GetText());
     ++list.lineNumber;
-    AppendMemberList(root->m_children, page, nullptr, publicOnly, false);
+}
+
+void CFlatMemberList::Append(const CMemberLine& item) {
+    if (!m_any) m_page.Append(kFlatListOpening);
+    m_any = true;
+    PreparedComment(item.comment, m_comment);
+    CWString kind;
+    if (const WCHAR* name = GetDocItemKindName(item.kindIndex)) kind.Format(u"(%s)", name);
+    m_page.AppendFormat(kFlatLine, LinkKey(item.docKey), item.elementId, item.name, kind.GetText(),
+                        item.isPublic ? kPublicLabel : kNonPublicLabel, kMemberSeparator, m_comment.GetText());
+}
+
+bool CFlatMemberList::Close() {
+    if (m_any) m_page.Append(kBlockEnd);
+    return m_any;
 }
 
 bool AppendMemberList(CDocStructItemRun items, CWString& page, CWString* index, bool publicOnly,
@@ -420,13 +447,14 @@ bool AppendMemberList(CDocStructItemRun items, CWString& page, CWString* index, 
     int groupNumber = 0;
     std::int64_t numberInGroup = 0;
     CWString comment;
+    CFlatMemberList flat(page);
     for (std::int64_t i = 0, n = items.GetCount(); i < n; ++i) {
         const CQDocStructItem* item = items.GetAt(i);
         if (publicOnly && !IsPublic(item)) continue;
-        const std::uint32_t key = LinkKey(item->GetOutlineDocument());
-        const WCHAR* label = IsPublic(item) ? kPublicLabel : kNonPublicLabel;
-        PreparedComment(item->m_comment, comment);
         if (index) {
+            const std::uint32_t key = LinkKey(item->GetOutlineDocument());
+            const WCHAR* label = IsPublic(item) ? kPublicLabel : kNonPublicLabel;
+            PreparedComment(item->m_comment, comment);
             const WCHAR* name = KindName(item);
             if (!currentGroup || std::u16string_view(currentGroup) != name) {
                 if (currentGroup) page.Append(kBlockEnd);
@@ -443,11 +471,7 @@ bool AppendMemberList(CDocStructItemRun items, CWString& page, CWString* index, 
             page.AppendFormat(kGroupLine, ++numberInGroup, key, item->m_elementId, item->m_name, label,
                               kMemberSeparator, comment.GetText());
         } else {
-            if (!any) page.Append(kFlatListOpening);
-            CWString kind;
-            if (const WCHAR* name = GetDocItemKindName(item->m_kindIndex)) kind.Format(u"(%s)", name);
-            page.AppendFormat(kFlatLine, key, item->m_elementId, item->m_name, kind.GetText(), label,
-                              kMemberSeparator, comment.GetText());
+            flat.Append(MemberLineOf(*item));
         }
         any = true;
         if (nested) AppendMemberList(item->m_children, page, nullptr, publicOnly, true);

@@ -62,6 +62,32 @@ struct CDocumentListState {
 // with publicOnly). Nothing without a root.
 void AppendDocumentLine(const CQDocStructItem* root, std::int64_t key, const WCHAR* path,
                         const CQDocTypeRow* row, bool publicOnly, CDocumentListState& list, CWString& page);
+// What a document line and a flat member line show of an outline item.
+struct CMemberLine {
+    std::int64_t docKey;
+    std::int64_t elementId;
+    const WCHAR* name;
+    const WCHAR* comment;
+    std::int32_t kindIndex;
+    bool isPublic;
+};
+// AppendDocumentLine's parts, for a caller whose items are no outline items: the document line without
+// its members, then the members' flat list line by line.
+void AppendDocumentHead(const CMemberLine& root, const WCHAR* path, const CQDocTypeRow* row,
+                        CDocumentListState& list, CWString& page);
+class CFlatMemberList {
+public:
+    explicit CFlatMemberList(CWString& page) : m_page(page) {}
+    // One member's line, after the list's opening for the first.
+    void Append(const CMemberLine& item);
+    // Ends a list that has lines; false when it has none.
+    bool Close();
+
+private:
+    CWString& m_page;
+    bool m_any = false;
+    CWString m_comment;
+};
 // The member lines of items (public ones only with publicOnly): grouped by kind name with anchors and an
 // index (when index is given), else a flat list; with nested, each item's children follow as a nested
 // flat list. True when any line was written.

@@ -10,9 +10,10 @@
 #include "base/doc_info_records.h"
 #include "base/string_sort_array.h"
 #include "ide/docs/doc_links.h"
+#include "ide/docs/structure_viewer/prg_struct_notes.h"
 #include "port/wide_crt.h"
 
-void CPrgStructNameIndex::Reset(std::vector<const CQDocStructItem*> roots) {
+void CPrgStructNameIndex::Reset(std::vector<const CPrgStructNote*> roots) {
     m_roots = std::move(roots);
     m_filled = false;
     m_names.clear();
@@ -78,25 +79,23 @@ void CPrgStructNameIndex::AppendLine(std::u16string& line, const WCHAR* name, st
 void CPrgStructNameIndex::Fill() {
     // Sized first: growing blocks of megabytes by doubling touches twice the memory.
     std::size_t items = 0, units = 0;
-    for (const CQDocStructItem* root : m_roots)
-        WalkOutline(root, m_stack, [&](const CQDocStructItem* item) {
-            ++items;
-            units += std::char_traits<char16_t>::length(item->m_name) + 1;
-        });
+    WalkOutlines([&](const CPrgStructNote& item) {
+        ++items;
+        units += std::char_traits<char16_t>::length(item.name) + 1;
+    });
     // The items in walk order with their result lines, then their order by line.
-    std::vector<const CQDocStructItem*> walked;
+    std::vector<const CPrgStructNote*> walked;
     std::vector<std::uint32_t> lineStarts;
     std::u16string lines;
     walked.reserve(items);
     lineStarts.reserve(items);
     lines.reserve(units + items * 8);
-    for (const CQDocStructItem* root : m_roots)
-        WalkOutline(root, m_stack, [&](const CQDocStructItem* item) {
-            walked.push_back(item);
-            lineStarts.push_back(std::uint32_t(lines.size()));
-            AppendLine(lines, item->m_name, item->m_kindIndex);
-            lines.push_back(u'\0');
-        });
+    WalkOutlines([&](const CPrgStructNote& item) {
+        walked.push_back(&item);
+        lineStarts.push_back(std::uint32_t(lines.size()));
+        AppendLine(lines, item.name, item.kindIndex);
+        lines.push_back(u'\0');
+    });
     std::vector<std::uint32_t> order(items);
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -106,19 +105,19 @@ void CPrgStructNameIndex::Fill() {
     m_entries.reserve(items);
     m_names.reserve(units);
     m_lines.reserve(lines.size());
-    const CQDocStructItem* runItem = nullptr;
+    const CPrgStructNote* runItem = nullptr;
     for (const std::uint32_t index : order) {
-        const CQDocStructItem* item = walked[index];
-        if (!runItem || item->m_kindIndex != runItem->m_kindIndex ||
-            std::u16string_view(item->m_name) != std::u16string_view(runItem->m_name)) {
+        const CPrgStructNote* item = walked[index];
+        if (!runItem || item->kindIndex != runItem->kindIndex ||
+            std::u16string_view(item->name) != std::u16string_view(runItem->name)) {
             runItem = item;
             m_firstEntries.push_back(std::uint32_t(m_entries.size()));
             m_nameStarts.push_back(std::uint32_t(m_names.size()));
-            m_names.append(item->m_name).push_back(u'\0');
+            m_names.append(item->name).push_back(u'\0');
             m_lineStarts.push_back(std::uint32_t(m_lines.size()));
             m_lines.append(lines.c_str() + lineStarts[index]).push_back(u'\0');
         }
-        m_entries.push_back({item, std::uint32_t(m_nameStarts.size() - 1), item->m_kindIndex});
+        m_entries.push_back({item, std::uint32_t(m_nameStarts.size() - 1), item->kindIndex});
     }
     m_firstEntries.push_back(std::uint32_t(m_entries.size()));
     m_nameStarts.push_back(std::uint32_t(m_names.size()));
@@ -173,14 +172,7 @@ bool CPrgStructNameIndex::RestMatches(const WCHAR* name, const WCHAR* text) {
 }
 
 template <typename Visit>
-void CPrgStructNameIndex::WalkOutline(const CQDocStructItem* root, std::vector<const CQDocStructItem*>& stack,
-                                      Visit visit) {
-    stack.assign(1, root);
-    while (!stack.empty()) {
-        const CQDocStructItem* at = stack.back();
-        stack.pop_back();
-        if (!at) continue;
-        visit(at);
-        for (std::int64_t i = at->m_children.GetCount(); i-- > 0;) stack.push_back(at->m_children.GetAt(i));
-    }
+void CPrgStructNameIndex::WalkOutlines(Visit visit) const {
+    for (const CPrgStructNote* root : m_roots)
+        for (const CPrgStructNote* at = root; at != root->SubtreeEnd(); ++at) visit(*at);
 }

@@ -1,14 +1,14 @@
 // CPrgStructNameIndex: the names of the outline items the viewer's search reads, in one block, in the
 // order of the search's result lines ("name (kind)", without regard to ASCII case; equal lines in the
-// order of a depth-first walk of the outlines, outline after outline), with the outline item and kind
+// order of a depth-first walk of the outlines, outline after outline), with the item's note and kind
 // index of each. Neighbouring entries of the same name and kind share one name and one result line:
 // members of one name recur across a project's classes, and the search reads each distinct name once
 // at each search and hands out the shared lines without making any. Its matches come out in list order
 // without a sort; one block stays in the cache where the outline items, each an allocation of its own,
 // do not. Beside the block, every unit (ASCII letters in upper case) lists the runs whose name holds
 // it, so a search reads only the names that hold the text's rarest unit: its cost follows its matches,
-// not the length of all names. The block is filled at the first search; the outlines must stay
-// unchanged meanwhile (the viewer holds them and is modal).
+// not the length of all names. The block is filled at the first search; the notes must stay
+// meanwhile (the viewer holds them and is modal).
 #pragma once
 
 #include <cstdint>
@@ -18,18 +18,18 @@
 
 #include "port/win_types.h"
 
-class CQDocStructItem;
+struct CPrgStructNote;
 
 class CPrgStructNameIndex {
 public:
     struct Entry {
-        const CQDocStructItem* item;
+        const CPrgStructNote* item;
         std::uint32_t run;  // its run: the neighbouring entries of its name and kind, which share them
         std::int32_t kindIndex;
     };
 
-    // Forgets the block; the outlines to index are those of roots, in order.
-    void Reset(std::vector<const CQDocStructItem*> roots);
+    // Forgets the block; the outlines to index are those of the root notes, in order.
+    void Reset(std::vector<const CPrgStructNote*> roots);
     // Every entry, the block filled on the first call.
     const std::vector<Entry>& GetEntries();
     const WCHAR* GetName(const Entry& entry) const { return m_names.c_str() + m_nameStarts[entry.run]; }
@@ -60,12 +60,11 @@ private:
     static bool NameHolds(const WCHAR* name, const WCHAR* text, WCHAR upper, WCHAR lower);
     // Whether the name starts with the text, without regard to ASCII case.
     static bool RestMatches(const WCHAR* name, const WCHAR* text);
-    // Calls visit for the items of the outline of root in walk order.
+    // Calls visit for the notes of the outline of root in walk order.
     template <typename Visit>
-    static void WalkOutline(const CQDocStructItem* root, std::vector<const CQDocStructItem*>& stack,
-                            Visit visit);
+    void WalkOutlines(Visit visit) const;
 
-    std::vector<const CQDocStructItem*> m_roots;
+    std::vector<const CPrgStructNote*> m_roots;
     bool m_filled = false;
     // Per run: its name and its result line, each ending in a NUL, and its first entry (then the entry
     // count, so run r holds the entries from m_firstEntries[r] to m_firstEntries[r + 1]); the name
@@ -81,5 +80,4 @@ private:
     std::u16string m_units;
     std::vector<std::uint32_t> m_unitRunStarts;
     std::vector<std::uint32_t> m_unitRuns;
-    std::vector<const CQDocStructItem*> m_stack;  // a walk's pending items
 };

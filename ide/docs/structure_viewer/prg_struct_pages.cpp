@@ -11,7 +11,34 @@ std::uint32_t LinkKey(std::int64_t key) { return std::uint32_t(key); }
 bool IsTopItem(const CQDocStructItem* item) { return (item->m_flags & CQDocStructItem::kTopItem) != 0; }
 bool IsLibrary(const CComQDocument* document) { return (document->isSystem & 1) != 0; }
 
+// What a document line shows of a document's root.
+CMemberLine LineOf(const CPrgStructNote& note) {
+    return {note.docKey, note.elementId, note.name, note.comment, note.kindIndex, note.IsPublic()};
+}
+
+// A document's line in the overview, from its notes, as AppendDocumentLine writes it from the outline.
+void AppendNotedDocumentLine(const CPrgStructDocRecord& record, const WCHAR* path, const CQDocTypeRow* row,
+                             bool publicOnly, CDocumentListState& list, CWString& page) {
+    AppendDocumentHead(LineOf(*record.Root()), path, row, list, page);
+    CFlatMemberList members(page);
+    record.Root()->ForEachChild([&](const CPrgStructNote& child) {
+        if (!publicOnly || child.IsPublic()) members.Append(LineOf(child));
+    });
+    members.Close();
+}
+
 }  // namespace
+
+CPrgStructOutlines::~CPrgStructOutlines() {
+    for (CQDocStructInfo* outline : m_outlines) outline->Release();
+}
+
+const CQDocStructItem* CPrgStructOutlines::Ask(CComQDocument& document, std::int64_t key) {
+    CQDocStructInfo* outline = nullptr;
+    if (!document.GetStructInfo(&outline, 0) || !outline) return nullptr;
+    m_outlines.push_back(outline);
+    return outline->m_docKey == key ? outline->m_rootItem : nullptr;
+}
 
 const CPrgStructDocRecord* CPrgStructPages::FindRecord(std::int64_t key, CComQDocument** document) const {
     *document = key ? m_tree.Host().FindDocumentById(key) : nullptr;
@@ -49,8 +76,8 @@ void CPrgStructPages::MakeOverviewPage(std::uint64_t value, CWString& page) cons
     CDocumentListState list;
     list.count = std::int64_t(listed.size());
     for (const Listed& entry : listed)
-        AppendDocumentLine(entry.record->Root(), entry.record->GetKey(), entry.document->path.GetText(),
-                           entry.document->GetDocTypeRow(), library, list, page);
+        AppendNotedDocumentLine(*entry.record, entry.document->path.GetText(), entry.document->GetDocTypeRow(),
+                                library, list, page);
     if (list.started) page.Append(GetIdeMessageText(kMsgHelpListClosing));
 }
 
@@ -61,7 +88,9 @@ bool CPrgStructPages::MakeDocumentPage(std::int64_t docKey, CWString& page) cons
     const WCHAR* path = document->path.GetText();
     AppendDocumentTitle(path, document->GetDocTypeRow(), page);
     CWString index;
-    const CQDocStructItem* root = record->Root();
+    CPrgStructOutlines outlines;
+    const CQDocStructItem* root = outlines.Ask(*document, docKey);
+    if (!root) return false;
     AppendMemberList(root->m_children, page, &index, record->library, false);
 
     CPageHeader header;
@@ -83,9 +112,11 @@ bool CPrgStructPages::MakeElementPage(const CDocLinkTarget& target, CWString& pa
     if (!record) return false;
     const bool describesItem = target.kind < kDescriptionPageKind;
     const CQDocStructItem* item = nullptr;
+    CPrgStructOutlines outlines;
     if (describesItem) {
-        if (target.value == 0 || !record->Root()) return false;
-        item = FindByData(record->Root(), std::int64_t(target.value));
+        if (target.value == 0) return false;
+        const CQDocStructItem* root = outlines.Ask(*document, key);
+        item = root ? FindByData(root, std::int64_t(target.value)) : nullptr;
         if (!item) return false;
     }
     CPageHeader header;
@@ -99,7 +130,8 @@ bool CPrgStructPages::MakeElementPage(const CDocLinkTarget& target, CWString& pa
         std::vector<const CPrgStructDocRecord*> others;
         CDocStructItemSortArray merge;
         CWString index;
-        AppendMemberList(GatherMergedMembers(item, &others, merge), page, &index, IsLibrary(document), false);
+        AppendMemberList(GatherMergedMembers(item, &others, merge, outlines), page, &index, IsLibrary(document),
+                         false);
         header.AppendLocation(item, key);
         header.Break();
         if (!index.IsEmpty()) header.AppendAfterBreak(index.GetText());
@@ -125,23 +157,27 @@ bool CPrgStructPages::MakeElementPage(const CDocLinkTarget& target, CWString& pa
 
 CDocStructItemRun CPrgStructPages::GatherMergedMembers(const CQDocStructItem* item,
                                                        std::vector<const CPrgStructDocRecord*>* documents,
-                                                       CDocStructItemSortArray& merge) const {
+                                                       CDocStructItemSortArray& merge,
+                                                       CPrgStructOutlines& outlines) const {
     if (documents) documents->clear();
     if (!IsTopItem(item)) return item->m_children;
     CComQDocument* document = nullptr;
     const CPrgStructDocRecord* own = FindRecord(item->GetOutlineDocument(), &document);
-    if (!own || own->Root() != item) return item->m_children;
+    if (!own || own->Root()->elementId != item->m_elementId) return item->m_children;
     const CQDocTypeRow* row = document->GetDocTypeRow();
     const bool library = IsLibrary(document);
+    const CPrgStructNote& ownRoot = *own->Root();
     std::vector<const CQDocStructItem*> contributors;
     for (const CPrgStructDocRecord& other : m_tree.Records()) {
-        const CQDocStructItem* root = other.Root();
-        if (&other == own || !root || root->m_children.GetCount() == 0 ||
-            !IsSameItem(other.outline, own->outline))
+        const CPrgStructNote& noted = *other.Root();
+        if (&other == own || !noted.HasChildren() || other.nameHash != own->nameHash ||
+            std::u16string_view(noted.name) != std::u16string_view(ownRoot.name))
             continue;
         CComQDocument* otherDocument = m_tree.Host().FindDocumentById(other.GetKey());
         if (!otherDocument || otherDocument->GetDocTypeRow() != row || IsLibrary(otherDocument) != library)
             continue;
+        const CQDocStructItem* root = outlines.Ask(*otherDocument, other.GetKey());
+        if (!root) continue;
         if (documents) documents->push_back(&other);
         contributors.push_back(root);
     }

@@ -10,6 +10,7 @@
 #include "ide/shell/ide_messages.h"
 #include "plugin_api/com_q_document.h"
 #include "plugin_api/project_doc_list.h"
+#include "port/wide_crt.h"
 
 namespace {
 
@@ -23,19 +24,16 @@ bool IsSameNote(std::u16string_view a, std::u16string_view b) {
     return a.data() == b.data() && a.size() == b.size();
 }
 
+// Whether two texts are equal, read unit by unit up to the first difference: the texts compared are
+// short names and categories, which cost more to measure first than to compare.
+bool IsSameText(const WCHAR* a, const WCHAR* b) { return wcscmp(a, b) == 0; }
+
+using CNoteInserter = COutlineTreeInserterOf<CPrgStructNote>;
+
 // Whether the item (with itself) or one of its descendants has the element id.
-bool OutlineHolds(const CQDocStructItem* item, std::uint64_t elementId, bool itself) {
-    if (itself && std::uint64_t(item->m_elementId) == elementId) return true;
-    std::vector<const CQDocStructItem*> stack{item};
-    while (!stack.empty()) {
-        const CQDocStructItem* at = stack.back();
-        stack.pop_back();
-        for (std::int64_t i = 0, n = at->m_children.GetCount(); i < n; ++i) {
-            const CQDocStructItem* child = at->m_children.GetAt(i);
-            if (std::uint64_t(child->m_elementId) == elementId) return true;
-            stack.push_back(child);
-        }
-    }
+bool OutlineHolds(const CPrgStructNote* item, std::uint64_t elementId, bool itself) {
+    for (const CPrgStructNote* at = itself ? item : item->FirstChild(); at != item->SubtreeEnd(); ++at)
+        if (std::uint64_t(at->elementId) == elementId) return true;
     return false;
 }
 
@@ -46,21 +44,14 @@ bool OutlineHolds(const CQDocStructItem* item, std::uint64_t elementId, bool its
 // in record order in one list, each linked to the next member of its group, so a project of many
 // one-document packages costs no list per group and the members are not copied into one. Groups are found
 // through one open-addressed table of group numbers sized for the document count, so a group costs no
-// allocation of its own. A member's top-level items are noted with their dotted categories as it joins, while
-// its outline is fresh in the cache: grouping then reads the notes in place of outlines built long before.
-// Each category is noted as a view of the first equal text met, so grouping reads a project's few distinct
-// category texts, kept in the cache by use, in place of every outline's own copy.
+// allocation of its own. Grouping reads the members' top-level items from their notes, which lie side
+// by side, and their categories by the notes' one copy of each text.
 class CPrgStructPackageGroups {
 public:
     static constexpr std::size_t kNone = ~std::size_t(0);
-    struct ChildNote {
-        const CQDocStructItem* item;
-        std::u16string_view category;  // the item's category when it is a dotted name, else empty
-    };
     struct Member {
         CPrgStructDocRecord* record;
-        std::uint32_t firstChild;  // its root's children in the child notes, up to the next member's
-        std::uint32_t next;        // the next member of its group, kLast for none
+        std::uint32_t next;  // the next member of its group, kLast for none
     };
     struct Group {
         CCatalogueTree::Handle item;
@@ -73,118 +64,81 @@ public:
     };
     static constexpr std::uint32_t kLast = ~std::uint32_t(0);
 
-    // Room for the groups of up to documents documents, and for their members and a child each, so the
-    // notes are not copied as they grow.
+    // Room for the groups of up to documents documents and for their members, so the lists are not
+    // copied as they grow.
     explicit CPrgStructPackageGroups(std::size_t documents)
         : m_slots(std::bit_ceil(2 * documents + 2), kEmpty), m_mask(m_slots.size() - 1) {
         m_groups.reserve(documents);
         m_members.reserve(documents);
-        m_children.reserve(documents);
     }
 
-    // The group whose first record's root has the name of root and whose row is row; kNone when none.
-    std::size_t Find(const CQDocStructItem* root, const CQDocTypeRow* row) const {
-        const std::uint32_t group = m_slots[Probe(root, row)];
+    // The group whose first record's root has the name of the record's root and whose row is row; kNone
+    // when none.
+    std::size_t Find(const CPrgStructDocRecord& record, const CQDocTypeRow* row) const {
+        const std::uint32_t group = m_slots[Probe(record, row)];
         return group == kEmpty ? kNone : group;
     }
     // A new group of the item, whose first record is the one at firstRecord; none of the key exists.
-    std::size_t Add(const CQDocStructItem* root, const CQDocTypeRow* row, CCatalogueTree::Handle item,
+    std::size_t Add(const CPrgStructDocRecord& record, const CQDocTypeRow* row, CCatalogueTree::Handle item,
                     std::size_t firstRecord) {
-        m_slots[Probe(root, row)] = std::uint32_t(m_groups.size());
-        m_groups.push_back({item, firstRecord, root->m_name, root->m_nameHash, row});
+        m_slots[Probe(record, row)] = std::uint32_t(m_groups.size());
+        m_groups.push_back({item, firstRecord, record.Root()->name, record.nameHash, row});
         return m_groups.size() - 1;
     }
-    // Notes the next member of a group and its root's children; members are noted in record order.
+    // Notes the next member of a group; members are noted in record order.
     void AddMember(CPrgStructDocRecord* record, std::size_t group) {
-        const CQDocStructItem* root = record->Root();
         const auto member = std::uint32_t(m_members.size());
-        m_members.push_back({record, std::uint32_t(m_children.size()), kLast});
-        for (std::int64_t i = 0, n = root->m_children.GetCount(); i < n; ++i) {
-            const CQDocStructItem* child = root->m_children.GetAt(i);
-            m_children.push_back({child, NoteCategory(child->m_category)});
-        }
+        m_members.push_back({record, kLast});
+        m_childCount += std::size_t(record->Root()->GetChildCount());
         Group& into = m_groups[group];
         (into.lastMember == kLast ? into.firstMember : m_members[into.lastMember].next) = member;
         into.lastMember = member;
     }
     const std::vector<Group>& Groups() const { return m_groups; }
-    // The number of child notes: no group member has more children than that.
-    std::size_t GetChildCount() const { return m_children.size(); }
-    // Calls visit(member, its child notes) for the members of the group in record order.
+    // The number of the members' top-level items.
+    std::size_t GetChildCount() const { return m_childCount; }
+    // Calls visit(member) for the members of the group in record order.
     template <typename Visit>
     void ForEachMember(const Group& group, Visit visit) const {
-        for (std::uint32_t at = group.firstMember; at != kLast; at = m_members[at].next) {
-            const std::size_t end =
-                at + 1 < m_members.size() ? m_members[at + 1].firstChild : m_children.size();
-            const Member& member = m_members[at];
-            visit(member,
-                  std::span<const ChildNote>(m_children.data() + member.firstChild, end - member.firstChild));
+        for (std::uint32_t at = group.firstMember; at != kLast; at = m_members[at].next) visit(m_members[at]);
+    }
+
+    // The item's category when it is a dotted name, else empty. The notes keep one copy of each category
+    // text, so equal categories are one text and give one view. Neighbouring items mostly share their
+    // categories: the last text's view is kept.
+    std::u16string_view DottedCategoryOf(const CPrgStructNote& item) {
+        const WCHAR* category = item.category;
+        if (category != m_lastCategory) {
+            m_lastCategory = category;
+            m_lastNote = CCategoryFolders::DottedCategory(std::u16string_view(category));
         }
+        return m_lastNote;
     }
 
 private:
     static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
     // The slot of the group with the key, or the empty slot where it would go.
-    std::size_t Probe(const CQDocStructItem* root, const CQDocTypeRow* row) const {
+    std::size_t Probe(const CPrgStructDocRecord& record, const CQDocTypeRow* row) const {
         const std::size_t hash =
-            std::hash<const void*>()(row) ^ (std::size_t(root->m_nameHash) * 0x9E3779B97F4A7C15ull);
+            std::hash<const void*>()(row) ^ (std::size_t(record.nameHash) * 0x9E3779B97F4A7C15ull);
         for (std::size_t at = (hash ^ (hash >> 32)) & m_mask;; at = (at + 1) & m_mask) {
             const std::uint32_t group = m_slots[at];
             if (group == kEmpty) return at;
             const Group& found = m_groups[group];
-            if (found.nameHash == root->m_nameHash && found.row == row &&
-                std::u16string_view(found.name) == std::u16string_view(root->m_name))
+            if (found.nameHash == record.nameHash && found.row == row &&
+                IsSameText(found.name, record.Root()->name))
                 return at;
         }
-    }
-
-    // The category when it is a dotted name, as the first equal text met; empty otherwise. Neighbouring
-    // documents mostly share their categories: a text equal to the last one is not looked at again.
-    std::u16string_view NoteCategory(const WCHAR* category) {
-        const std::u16string_view text(category ? category : u"");
-        if (text != m_lastCategory) {
-            m_lastCategory = text;
-            m_lastNote = FirstEqualText(CCategoryFolders::DottedCategory(text));
-        }
-        return m_lastNote;
-    }
-    // The first text met that equals text (itself when it is the first); empty for empty.
-    std::u16string_view FirstEqualText(std::u16string_view text) {
-        if (text.empty()) return text;
-        if (2 * (m_textCount + 1) > m_texts.size()) {
-            std::vector<std::u16string_view> texts(std::max<std::size_t>(16, 2 * m_texts.size()));
-            m_texts.swap(texts);
-            for (const std::u16string_view kept : texts)
-                if (!kept.empty()) m_texts[TextSlot(kept)] = kept;
-        }
-        std::u16string_view& slot = m_texts[TextSlot(text)];
-        if (slot.empty()) {
-            slot = text;
-            ++m_textCount;
-        }
-        return slot;
-    }
-    // The slot of the text in m_texts, or the empty slot where it would go.
-    std::size_t TextSlot(std::u16string_view text) const {
-        const std::size_t mask = m_texts.size() - 1;
-        for (std::size_t at = std::hash<std::u16string_view>()(text) & mask;; at = (at + 1) & mask)
-            if (m_texts[at].empty() || m_texts[at] == text) return at;
     }
 
     std::vector<std::uint32_t> m_slots;  // group numbers, kEmpty for none; at most half of them taken
     std::size_t m_mask;
     std::vector<Group> m_groups;
     std::vector<Member> m_members;  // in record order
-    std::vector<ChildNote> m_children;
-    // The distinct category texts by hash, empty for none; a power of two of them, at most half taken.
-    std::vector<std::u16string_view> m_texts;
-    std::size_t m_textCount = 0;
-    std::u16string_view m_lastCategory, m_lastNote;  // the last category noted and its note
+    std::size_t m_childCount = 0;
+    const WCHAR* m_lastCategory = nullptr;  // the last category read (the notes' copy) and its view
+    std::u16string_view m_lastNote;
 };
-
-CPrgStructDocRecord::~CPrgStructDocRecord() {
-    if (outline) outline->Release();
-}
 
 void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     CWString text;
@@ -215,7 +169,10 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
             continue;
         }
         CPrgStructDocRecord& record = m_records.emplace_back();
-        record.outline = outline;
+        record.key = outline->m_docKey;
+        record.nameHash = outline->m_rootItem->m_nameHash;
+        record.root = m_notes.Add(outline->m_rootItem, record.key);
+        outline->Release();
         record.library = library;
         record.imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
         if (!library) AddToPackageGroup(record, row, groups);
@@ -223,7 +180,7 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     m_tree.PlaceChildren(m_rootItem, 0);  // the package items, appended in the order of their first records
     GroupPackages(groups, progress);
     m_tree.Expand(m_rootItem);
-    std::vector<const CQDocStructItem*> ownRoots;
+    std::vector<const CPrgStructNote*> ownRoots;
     for (const CPrgStructDocRecord& record : m_records)
         if (!record.library) ownRoots.push_back(record.Root());
     m_nameIndex.Reset(std::move(ownRoots));
@@ -231,24 +188,22 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
 
 void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
                                        CPrgStructPackageGroups& groups) {
-    const CQDocStructItem* root = record.Root();
-    std::size_t group = groups.Find(root, row);
+    std::size_t group = groups.Find(record, row);
     if (group != CPrgStructPackageGroups::kNone) {
         record.packageItem = groups.Groups()[group].item;
     } else {
-        record.packageItem = COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
-                                 .InsertOutlineItem(record.imageRecord, m_rootItem, root, false);
-        group = groups.Add(root, row, record.packageItem, m_records.size() - 1);
+        record.packageItem = CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false)
+                                 .InsertOutlineItem(record.imageRecord, m_rootItem, record.Root(), false);
+        group = groups.Add(record, row, record.packageItem, m_records.size() - 1);
     }
     groups.AddMember(&record, group);
 }
 
 void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarProgress& progress) {
     using Member = CPrgStructPackageGroups::Member;
-    using ChildNotes = std::span<const CPrgStructPackageGroups::ChildNote>;
     const std::size_t count = m_records.size();
-    const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
-    // Each child note leaves at most one entry in either list: room for all, so neither grows by copying.
+    const CNoteInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
+    // Each top-level item leaves at most one entry in either list: room for all, so neither grows by copying.
     m_deferred.inFolders.reserve(m_deferred.inFolders.size() + groups.GetChildCount());
     m_deferred.children.reserve(m_deferred.children.size() + groups.GetChildCount());
     CCategoryFolders folders;
@@ -256,34 +211,38 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
         progress.Report(kDocumentsShare + double(std::int64_t(group.firstRecord * 50 / count)));
         folders.Clear();
         std::u16string_view added;  // the last category added
-        groups.ForEachMember(group, [&](const Member& member, ChildNotes children) {
+        groups.ForEachMember(group, [&](const Member& member) {
             member.record->packageItem = 0;
-            for (const CPrgStructPackageGroups::ChildNote& child : children)
-                if (!child.category.empty() && !IsSameNote(child.category, added)) {
-                    folders.AddCategory(child.category);
-                    added = child.category;
+            member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
+                const std::u16string_view category = groups.DottedCategoryOf(child);
+                if (!category.empty() && !IsSameNote(category, added)) {
+                    folders.AddCategory(category);
+                    added = category;
                 }
+            });
         });
         if (!folders.IsEmpty()) {
             folders.AddFolders(m_tree, group.item);
             const std::size_t packageFrom = m_tree.GetChildren(group.item).size();
-            std::vector<CWaitingOutlineItem>& waiting = m_deferred.inFolders;
+            std::vector<CWaitingOutlineItem<CPrgStructNote>>& waiting = m_deferred.inFolders;
             const std::size_t waitingFrom = waiting.size();
             std::u16string_view placed;  // the category of the last child and its folder
             CCatalogueTree::Handle placedFolder = 0;
-            groups.ForEachMember(group, [&](const Member& member, ChildNotes children) {
-                for (const CPrgStructPackageGroups::ChildNote& child : children) {
-                    if (!IsSameNote(child.category, placed)) {
-                        placed = child.category;
+            groups.ForEachMember(group, [&](const Member& member) {
+                member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
+                    const std::u16string_view category = groups.DottedCategoryOf(child);
+                    if (!IsSameNote(category, placed)) {
+                        placed = category;
                         placedFolder = folders.FolderOf(placed);
                     }
-                    inserter.AddChild(member.record->imageRecord, child.item, placedFolder, group.item);
-                }
+                    inserter.AddChild(member.record->imageRecord, &child, placedFolder, group.item);
+                });
             });
             m_tree.PlaceChildren(group.item, packageFrom);
             // The group's folders come after those of earlier groups: sorting the group's waiting items by
             // folder keeps the list sorted, and a stable sort keeps each folder's items in insertion order.
-            const auto byFolder = [](const CWaitingOutlineItem& a, const CWaitingOutlineItem& b) {
+            const auto byFolder = [](const CWaitingOutlineItem<CPrgStructNote>& a,
+                                     const CWaitingOutlineItem<CPrgStructNote>& b) {
                 return a.folder < b.folder;
             };
             const auto groupWaiting = waiting.begin() + std::ptrdiff_t(waitingFrom);
@@ -291,7 +250,7 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
                 std::stable_sort(groupWaiting, waiting.end(), byFolder);
             m_tree.Expand(group.item);
         } else {
-            groups.ForEachMember(group, [&](const Member& member, ChildNotes) {
+            groups.ForEachMember(group, [&](const Member& member) {
                 inserter.AddOutlineChildren(member.record->imageRecord, member.record->Root(), group.item);
             });
             m_tree.PlaceChildren(group.item, 0);
@@ -299,13 +258,11 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
     }
 }
 
-bool CPrgStructTree::GetOutlineItemKey(const CQDocStructItem* item, CPrgStructItemInfo& key) {
+bool CPrgStructTree::GetOutlineItemKey(const CPrgStructNote* item, CPrgStructItemInfo& key) {
     key = {};
-    if (!item) return false;
-    const std::int64_t docKey = item->GetOutlineDocument();
-    if (docKey == 0 || item->m_elementId == 0) return false;
-    key.docKey = std::uint64_t(docKey);
-    key.elementId = std::uint64_t(item->m_elementId);
+    if (!item || item->docKey == 0 || item->elementId == 0) return false;
+    key.docKey = std::uint64_t(item->docKey);
+    key.elementId = std::uint64_t(item->elementId);
     return true;
 }
 
@@ -314,7 +271,7 @@ bool CPrgStructTree::GetItemKey(Handle item, CPrgStructItemInfo& key, CWString* 
     if (path) path->Assign(u"");
     if (!item || item == m_rootItem) return false;
     const CCatalogueTree::Item& record = m_tree.Get(item);
-    if (const CQDocStructItem* outlineItem = ItemOf(record)) return GetOutlineItemKey(outlineItem, key);
+    if (const CPrgStructNote* outlineItem = ItemOf(record)) return GetOutlineItemKey(outlineItem, key);
     if (!path || !record.parent) return false;
     AppendFolderPath(item, *path);
     return true;
@@ -338,24 +295,24 @@ std::vector<CDeferredOutlineItem>::const_iterator CPrgStructTree::FindDeferred(H
     return at != deferred.end() && at->item == item ? at : deferred.end();
 }
 
-std::span<const CWaitingOutlineItem> CPrgStructTree::WaitingIn(Handle folder) const {
-    const std::vector<CWaitingOutlineItem>& waiting = m_deferred.inFolders;
-    const auto first =
-        std::lower_bound(waiting.begin(), waiting.end(), folder,
-                         [](const CWaitingOutlineItem& entry, Handle h) { return entry.folder < h; });
+std::span<const CWaitingOutlineItem<CPrgStructNote>> CPrgStructTree::WaitingIn(Handle folder) const {
+    const std::vector<CWaitingOutlineItem<CPrgStructNote>>& waiting = m_deferred.inFolders;
+    const auto first = std::lower_bound(
+        waiting.begin(), waiting.end(), folder,
+        [](const CWaitingOutlineItem<CPrgStructNote>& entry, Handle h) { return entry.folder < h; });
     auto last = first;
     while (last != waiting.end() && last->folder == folder) ++last;
     return {first, last};
 }
 
 bool CPrgStructTree::InsertWaitingItems(Handle folder) {
-    const std::span<const CWaitingOutlineItem> items = WaitingIn(folder);
+    const std::span<const CWaitingOutlineItem<CPrgStructNote>> items = WaitingIn(folder);
     if (items.empty()) return false;
     const std::size_t from = m_tree.GetChildren(folder).size();
     m_tree.ReserveChildren(folder, items.size());
     // The items' own children wait in their turn, noted after all others as their handles are the newest.
-    const COutlineTreeInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
-    for (const CWaitingOutlineItem& waiting : items)
+    const CNoteInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
+    for (const CWaitingOutlineItem<CPrgStructNote>& waiting : items)
         inserter.InsertWithChildren(waiting.imageRecord, folder, waiting.item);
     m_tree.PlaceChildren(folder, from);
     const auto first = m_deferred.inFolders.begin() + (items.data() - m_deferred.inFolders.data());
@@ -369,20 +326,20 @@ bool CPrgStructTree::InsertDeferredChildren(Handle item) {
     if (at == m_deferred.children.end()) return false;
     const std::int64_t imageRecord = at->imageRecord;
     m_deferred.children.erase(at);
-    COutlineTreeInserter(m_tree, m_imageRecords, m_defaultImage, false)
+    CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false)
         .AddOutlineChildren(imageRecord, ItemOf(m_tree.Get(item)), item);
     return true;
 }
 
 bool CPrgStructTree::DeferredChildrenHold(Handle item, std::uint64_t docKey, std::uint64_t elementId) const {
     if (elementId == 0 || !item) return false;
-    for (const CWaitingOutlineItem& waiting : WaitingIn(item))
-        if (std::uint64_t(waiting.item->GetOutlineDocument()) == docKey &&
+    for (const CWaitingOutlineItem<CPrgStructNote>& waiting : WaitingIn(item))
+        if (std::uint64_t(waiting.item->docKey) == docKey &&
             OutlineHolds(waiting.item, elementId, true))
             return true;
-    const CQDocStructItem* outlineItem = ItemOf(m_tree.Get(item));
+    const CPrgStructNote* outlineItem = ItemOf(m_tree.Get(item));
     return outlineItem && FindDeferred(item) != m_deferred.children.end() &&
-           std::uint64_t(outlineItem->GetOutlineDocument()) == docKey &&
+           std::uint64_t(outlineItem->docKey) == docKey &&
            OutlineHolds(outlineItem, elementId, false);
 }
 

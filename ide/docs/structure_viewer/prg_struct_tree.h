@@ -1,7 +1,8 @@
 // CPrgStructTree: the program-structure viewer's model of one project, window-free: a record per
 // program document that has an outline which leads back to it through the IDE's document list, and
 // the tree of packages (documents of one package name, document type and library kind share one item),
-// category folders, classes and members built from those outlines; the name search over the project's
+// category folders, classes and members built from the notes of those outlines (each outline is
+// released once noted); the name search over the project's
 // own documents, the keys and folder paths of tree items, and the visible order of the items. A class's
 // members (the children of a package's items) and the classes inside a package's category folders join
 // the tree when they are first needed: most items of a project are members, and most classes and
@@ -18,6 +19,7 @@
 #include "ide/docs/doc_links.h"
 #include "ide/docs/library_catalogue.h"
 #include "ide/docs/structure_viewer/prg_struct_name_index.h"
+#include "ide/docs/structure_viewer/prg_struct_notes.h"
 #include "ide/docs/structure_viewer/prg_struct_view_state.h"
 
 class CComQDocument;
@@ -37,29 +39,26 @@ protected:
     ~IPrgStructHost() = default;
 };
 
-// One document of the viewer: its outline (one reference, released with the record), the tree item of
-// its package while the tree is built (0 for a class-library document), its library flag and the index
-// of its document type's image record (-1 for none).
+// One document of the viewer: the notes of its outline, its key, its root's name hash, the tree item of
+// its package while the tree is built (0 for a class-library document), its library flag and the index of
+// its document type's image record (-1 for none).
 struct CPrgStructDocRecord {
-    CPrgStructDocRecord() = default;
-    CPrgStructDocRecord(const CPrgStructDocRecord&) = delete;
-    CPrgStructDocRecord& operator=(const CPrgStructDocRecord&) = delete;
-    ~CPrgStructDocRecord();
-
-    CQDocStructInfo* outline = nullptr;
+    const CPrgStructNote* root = nullptr;
+    std::int64_t key = 0;
     CCatalogueTree::Handle packageItem = 0;
-    bool library = false;
     std::int64_t imageRecord = -1;
+    std::uint32_t nameHash = 0;
+    bool library = false;
 
-    const CQDocStructItem* Root() const { return outline ? outline->m_rootItem : nullptr; }
-    std::int64_t GetKey() const { return outline ? outline->m_docKey : 0; }
+    const CPrgStructNote* Root() const { return root; }
+    std::int64_t GetKey() const { return key; }
 };
 
 // One entry of the search's result list: its text (the tree's own, valid while the tree is unchanged)
-// and the outline item it opens (null for the entry that says nothing matched).
+// and the note of the item it opens (null for the entry that says nothing matched).
 struct CPrgStructSearchMatch {
     const WCHAR* text = nullptr;
-    const CQDocStructItem* item = nullptr;
+    const CPrgStructNote* item = nullptr;
 };
 
 class CPrgStructTree {
@@ -80,12 +79,12 @@ public:
     const std::deque<CPrgStructDocRecord>& Records() const { return m_records; }
     IPrgStructHost& Host() const { return m_host; }
 
-    // The outline item a tree item shows; null for the root item and folders.
-    static const CQDocStructItem* ItemOf(const CCatalogueTree::Item& item) {
-        return reinterpret_cast<const CQDocStructItem*>(static_cast<std::intptr_t>(item.value));
+    // The note of the outline item a tree item shows; null for the root item and folders.
+    static const CPrgStructNote* ItemOf(const CCatalogueTree::Item& item) {
+        return reinterpret_cast<const CPrgStructNote*>(static_cast<std::intptr_t>(item.value));
     }
     // An outline item's key; false (key zeroed) when its document key or element id is 0.
-    static bool GetOutlineItemKey(const CQDocStructItem* item, CPrgStructItemInfo& key);
+    static bool GetOutlineItemKey(const CPrgStructNote* item, CPrgStructItemInfo& key);
     // A tree item's key (items with an outline item), or the path of a folder when path is given; false
     // for the root item, 0, an outline item without a key and a folder without path.
     bool GetItemKey(Handle item, CPrgStructItemInfo& key, CWString* path) const;
@@ -106,7 +105,7 @@ public:
     // Whether an outline item with the document key and element id waits below the item.
     bool DeferredChildrenHold(Handle item, std::uint64_t docKey, std::uint64_t elementId) const;
 
-    // The name search over the outlines of the own documents (those that are no class-library documents
+    // The name search over the notes of the own documents (those that are no class-library documents
     // as Build found them in the IDE's list): matches sorted by text; the single no-match entry when
     // nothing matched; nothing for an empty text. The first search fills the name index.
     std::vector<CPrgStructSearchMatch> Search(const WCHAR* text) const;
@@ -125,7 +124,7 @@ private:
     void AddSearchMatches(const WCHAR* text, std::vector<CPrgStructSearchMatch>& matches) const;
     std::vector<CDeferredOutlineItem>::const_iterator FindDeferred(Handle item) const;
     // The outline items that wait in the folder.
-    std::span<const CWaitingOutlineItem> WaitingIn(Handle folder) const;
+    std::span<const CWaitingOutlineItem<CPrgStructNote>> WaitingIn(Handle folder) const;
     // Inserts the outline items that wait in the folder; false when none wait.
     bool InsertWaitingItems(Handle folder);
 
@@ -136,8 +135,9 @@ private:
     std::int32_t m_defaultImage = -1;
     std::int32_t m_imageCount = 0;
     std::vector<CCatalogueImageRecord> m_imageRecords;
+    CPrgStructNotes m_notes;                         // of every record's outline
     std::deque<CPrgStructDocRecord> m_records;       // a block per many records, none of them moving
-    CDeferredOutlineItems m_deferred;                // both lists by tree item
+    CDeferredOutlineItems<CPrgStructNote> m_deferred;  // both lists by tree item
     mutable CPrgStructNameIndex m_nameIndex;         // of the own documents' outlines
     mutable std::vector<std::uint32_t> m_foundRuns;  // a search's runs, its room kept for the next one
 };

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "base/doc_info_records.h"
 #include "base/text_search.h"
+#include "ide/docs/structure_viewer/prg_struct_notes.h"
 
 namespace {
 
@@ -34,6 +36,31 @@ CQDocStructItem* AddChild(CQDocStructItem* parent, const WCHAR* name, std::int32
     return child;
 }
 
+// The notes of outlines, as the structure tree makes them, and the note of each outline item.
+struct Noted {
+    CPrgStructNotes notes;
+    std::map<const CQDocStructItem*, const CPrgStructNote*> of;
+
+    const CPrgStructNote* Add(const CQDocStructItem* root) {
+        const CPrgStructNote* note = notes.Add(root, 1);
+        Map(root, note);
+        return note;
+    }
+    std::vector<const CPrgStructNote*> Of(const std::vector<const CQDocStructItem*>& items) const {
+        std::vector<const CPrgStructNote*> notes;
+        for (const CQDocStructItem* item : items) notes.push_back(of.at(item));
+        return notes;
+    }
+
+private:
+    void Map(const CQDocStructItem* item, const CPrgStructNote* note) {
+        of[item] = note;
+        const CPrgStructNote* child = note->FirstChild();
+        for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i, child = child->NextSibling())
+            Map(item->m_children.GetAt(i), child);
+    }
+};
+
 TEST(PrgStructNameIndex, EntriesFollowTheResultLinesAndKeepWalkOrderAmongEquals) {
     // Two outlines whose walk order differs from the order of their result lines.
     CQDocStructItem* first = NewItem(u"Pkg", kPackageKind);
@@ -47,23 +74,24 @@ TEST(PrgStructNameIndex, EntriesFollowTheResultLinesAndKeepWalkOrderAmongEquals)
     CQDocStructItem* secondAlp = AddChild(second, u"alp", -1);
 
     CPrgStructNameIndex index;
-    index.Reset({first, second});
+    Noted noted;
+    index.Reset({noted.Add(first), noted.Add(second)});
     // "alp" ends before "alpha ..."; "类" (U+7C7B) sorts before "通" (U+901A); equal lines stay in walk
     // order, outline after outline, so the two "Alpha" methods are not neighbours.
     const std::vector<const CQDocStructItem*> expected{
         alp, secondAlp, upperClass, upperMethod, lowerMethod, secondUpperMethod, beta, first, second};
     for (int pass = 0; pass < 2; ++pass) {  // the second reads the filled block
         SCOPED_TRACE(pass);
-        std::vector<const CQDocStructItem*> items;
+        std::vector<const CPrgStructNote*> items;
         for (const CPrgStructNameIndex::Entry& entry : index.GetEntries()) {
             items.push_back(entry.item);
-            EXPECT_EQ(std::u16string(index.GetName(entry)), std::u16string(entry.item->m_name));
+            EXPECT_EQ(std::u16string(index.GetName(entry)), std::u16string(entry.item->name));
             std::u16string line;
-            CPrgStructNameIndex::AppendLine(line, entry.item->m_name, entry.item->m_kindIndex);
+            CPrgStructNameIndex::AppendLine(line, entry.item->name, entry.item->kindIndex);
             EXPECT_EQ(std::u16string(index.GetLine(entry)), line);
-            EXPECT_EQ(entry.kindIndex, entry.item->m_kindIndex);
+            EXPECT_EQ(entry.kindIndex, entry.item->kindIndex);
         }
-        EXPECT_EQ(items, expected);
+        EXPECT_EQ(items, noted.Of(expected));
     }
     // Only the two neighbouring "alp" entries share their name and line.
     const std::vector<CPrgStructNameIndex::Entry>& entries = index.GetEntries();
@@ -73,13 +101,13 @@ TEST(PrgStructNameIndex, EntriesFollowTheResultLinesAndKeepWalkOrderAmongEquals)
         EXPECT_EQ(index.GetLine(entries[i]) == index.GetLine(entries[i - 1]), i == 1);
     }
 
-    index.Reset({second});  // a new set of outlines is indexed afresh
-    std::vector<const CQDocStructItem*> items;
+    index.Reset({noted.of.at(second)});  // a new set of outlines is indexed afresh
+    std::vector<const CPrgStructNote*> items;
     for (const CPrgStructNameIndex::Entry& entry : index.GetEntries()) {
         items.push_back(entry.item);
-        EXPECT_EQ(std::u16string(index.GetName(entry)), std::u16string(entry.item->m_name));
+        EXPECT_EQ(std::u16string(index.GetName(entry)), std::u16string(entry.item->name));
     }
-    EXPECT_EQ(items, (std::vector<const CQDocStructItem*>{secondAlp, secondUpperMethod, second}));
+    EXPECT_EQ(items, noted.Of({secondAlp, secondUpperMethod, second}));
     first->Release();
     second->Release();
 }
@@ -113,7 +141,8 @@ TEST(PrgStructNameIndex, FindNamesReadsEachNameOfTheBlockWithoutAsciiCase) {
     AddChild(root, u"AB", kMethodKind);
     AddChild(root, u"", -1);
     CPrgStructNameIndex index;
-    index.Reset({root});
+    Noted noted;
+    index.Reset({noted.Add(root)});
     struct Case {
         const WCHAR* text;
         std::vector<std::u16string> names;  // sorted
@@ -138,10 +167,10 @@ TEST(PrgStructNameIndex, FindNamesReadsEachNameOfTheBlockWithoutAsciiCase) {
                 foundEntries.push_back(std::uint32_t(&entry - entries.data()));
         std::vector<std::uint32_t> walked;  // every entry whose item's name holds the text, one at a time
         for (std::uint32_t i = 0; i < entries.size(); ++i)
-            if (*c.text && FindTextNoCase(entries[i].item->m_name, c.text)) walked.push_back(i);
+            if (*c.text && FindTextNoCase(entries[i].item->name, c.text)) walked.push_back(i);
         EXPECT_EQ(foundEntries, walked);
         std::vector<std::u16string> names;
-        for (const std::uint32_t i : foundEntries) names.emplace_back(entries[i].item->m_name);
+        for (const std::uint32_t i : foundEntries) names.emplace_back(entries[i].item->name);
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, c.names);
     }
@@ -159,7 +188,7 @@ void ExpectFindNamesAgreesWithWalk(CPrgStructNameIndex& index, const std::u16str
         for (const CPrgStructNameIndex::Entry& entry : index.GetRunEntries(run))
             foundEntries.push_back(std::uint32_t(&entry - entries.data()));
     for (std::uint32_t i = 0; i < entries.size(); ++i)
-        if (!text.empty() && FindTextNoCase(entries[i].item->m_name, text.c_str())) walked.push_back(i);
+        if (!text.empty() && FindTextNoCase(entries[i].item->name, text.c_str())) walked.push_back(i);
     EXPECT_EQ(foundEntries, walked) << std::string(text.begin(), text.end());
 }
 
@@ -188,7 +217,8 @@ TEST(PrgStructNameIndex, FindNamesAgreesWithAWalkOnRandomNamesAndAfterReset) {
                 parent = parent->m_children.GetAt(std::int64_t(random() % parent->m_children.GetCount()));
             AddChild(parent, names.back().c_str(), random() % 2 ? kMethodKind : -1);
         }
-        index.Reset({roots[0], roots[1]});
+        Noted noted;
+        index.Reset({noted.Add(roots[0]), noted.Add(roots[1])});
         for (int i = 0; i < 200; ++i) ExpectFindNamesAgreesWithWalk(index, randomText(4, alphabet + u"z"));
         for (CQDocStructItem* root : roots) root->Release();
     }

@@ -8,7 +8,10 @@
 #include <regex>
 #include <set>
 
+#include "ide/docs/library_help_pages.h"
 #include "ide/docs/structure_viewer/prg_struct_pages.h"
+#include "ide/shell/ide_messages.h"
+#include "plugin_api/com_q_document.h"
 #include "ide/docs/tests/structure_fixture.h"
 
 using namespace structure_fixture;
@@ -109,6 +112,40 @@ TEST_F(StructurePagesTest, ClassLibraryDocumentsListPublicMembersOwnDocumentsAll
     const std::string ownClass = Page({std::uint64_t(Key(0)), std::uint64_t(ElementOf(0, u"AB")), 0, 0});
     EXPECT_TRUE(Has(ownClass, Linked("停止"))) << "a non-public method of an own class";
     EXPECT_TRUE(Has(Page({std::uint64_t(Key(0)), 0, 0, 0}), Linked("内部类")));
+}
+
+TEST_F(StructurePagesTest, TheOverviewsFromTheTreesNotesAreThoseOfTheDocumentsOutlines) {
+    // The overviews read the tree's notes: each must be the page the documents' outlines give through
+    // the library manual's document lines (names, kinds, comments, element ids, public flags).
+    if (!loaded) return;
+    BuildModel();
+    struct Case {
+        std::uint64_t page;
+        bool library;
+    } cases[] = {{kOwnDocumentsPage, false}, {kLibraryDocumentsPage, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        CWString expected, head;
+        expected.Append(c.library ? FormatIdeMessage(head, kMsgPrgLibraryOverviewHead, kOwnDocumentsPage)
+                                  : GetIdeMessageText(kMsgPrgOwnOverviewHead));
+        CDocumentListState list;
+        std::vector<std::pair<CComQDocument*, CQDocStructInfo*>> listed;
+        for (const CPrgStructDocRecord& record : model->Records()) {
+            CComQDocument* document = structHost.FindDocumentById(record.GetKey());
+            CQDocStructInfo* outline = nullptr;
+            ASSERT_TRUE(document && document->GetStructInfo(&outline, 0) && outline);
+            if (((document->isSystem & 1) != 0) == c.library) listed.emplace_back(document, outline);
+            else outline->Release();
+        }
+        list.count = std::int64_t(listed.size());
+        for (const auto& [document, outline] : listed) {
+            AppendDocumentLine(outline->m_rootItem, outline->m_docKey, document->path.GetText(),
+                               document->GetDocTypeRow(), c.library, list, expected);
+            outline->Release();
+        }
+        if (list.started) expected.Append(GetIdeMessageText(kMsgHelpListClosing));
+        EXPECT_EQ(Page({0, c.page, 0, 0}), Utf8(expected.GetText()));
+    }
 }
 
 TEST_F(StructurePagesTest, APackageOfTwoDocumentsOfOneTypeMergesTheirMembersAndNamesBothFiles) {

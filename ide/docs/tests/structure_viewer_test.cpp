@@ -290,7 +290,7 @@ TEST_F(StructureViewerTest, TheSearchFindsNamesWithoutAsciiCaseInOwnDocumentsOnl
         SCOPED_TRACE(Utf8(c.text));
         std::vector<std::string> names;
         for (const CPrgStructSearchMatch& match : tree.Search(c.text))
-            names.push_back(match.item ? Utf8(match.item->m_name) : "");
+            names.push_back(match.item ? Utf8(match.item->name) : "");
         EXPECT_EQ(names, c.names);
     }
     const std::vector<CPrgStructSearchMatch> none = tree.Search(u"没有这个");

@@ -1,0 +1,91 @@
+// CPrgStructNotes: what the program-structure viewer keeps of its documents' outlines, so that each
+// outline is released as soon as it is read: one note per outline item (its name, kind, icon, comment,
+// category, element id, flags and document key), a document's notes side by side in walk order (an
+// item, then its children's notes, each followed by its own children's), in a few large blocks the
+// store owns. Keeping every outline alive at once would put each on fresh memory, and fresh memory costs
+// a page fault per page; the notes take about a third of it and no allocation each, their fields
+// packed narrow. Names and comments point into the documents' program models, as
+// the outline items' do, and stay valid while the documents are unchanged (the viewer is modal); the
+// category texts are the store's own, one copy of each distinct text.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "port/win_types.h"
+
+class CQDocStructItem;
+
+struct CPrgStructNote {
+    const WCHAR* name;
+    const WCHAR* comment;
+    const WCHAR* category;  // the store's copy; the empty text for none
+    std::int64_t elementId;
+    std::int64_t docKey;  // the key of the outline's document
+    std::uint32_t span;   // the notes of the item and all its descendants
+    std::int16_t kindIndex;
+    std::int8_t iconIndex;  // -1 to 22
+    std::uint8_t flags;     // CQDocStructItem's flags, all of which lie in the low byte
+
+    bool IsPublic() const;
+    bool HasChildren() const { return span > 1; }
+    // The notes of the item's descendants follow it: its first child, if any, is the next note, and
+    // every child's next sibling follows the child's own descendants.
+    const CPrgStructNote* FirstChild() const { return this + 1; }
+    const CPrgStructNote* NextSibling() const { return this + span; }
+    const CPrgStructNote* SubtreeEnd() const { return this + span; }
+    template <typename Visit>
+    void ForEachChild(Visit visit) const {
+        for (const CPrgStructNote* child = FirstChild(); child != SubtreeEnd(); child = child->NextSibling())
+            visit(*child);
+    }
+    std::int64_t GetChildCount() const;
+};
+static_assert(sizeof(CPrgStructNote) == 48, "a note is kept per outline item of a project");
+
+class CPrgStructNotes {
+public:
+    // Notes the items of the outline below root (root included) of the document with the key; returns
+    // the root's note. The notes of one call lie side by side and keep their places until Clear.
+    const CPrgStructNote* Add(const CQDocStructItem* root, std::int64_t docKey);
+    // Forgets every note and category text.
+    void Clear();
+    // The notes made so far, over all blocks.
+    std::size_t GetCount() const { return m_count; }
+
+private:
+    CPrgStructNote* Room(std::size_t count);
+    // The note of the item alone, its span 1.
+    void Fill(CPrgStructNote& note, const CQDocStructItem* item, std::int64_t docKey);
+    // Writes the note of item at place and those of its descendants after it; returns the place past them.
+    CPrgStructNote* Write(const CQDocStructItem* item, std::int64_t docKey, CPrgStructNote* place);
+    // The store's copy of a category that is not empty.
+    const WCHAR* KeepCategory(const WCHAR* category);
+
+    std::vector<std::unique_ptr<CPrgStructNote[]>> m_blocks;
+    std::size_t m_used = 0;     // notes used of the last block
+    std::size_t m_capacity = 0;  // notes of the last block
+    std::size_t m_count = 0;
+    // The distinct category texts, each kept once; the copy last handed out, compared first, as
+    // neighbouring items mostly share their categories.
+    std::deque<std::u16string> m_texts;
+    std::unordered_map<std::u16string_view, const WCHAR*> m_textCopies;
+    const WCHAR* m_lastCopy = nullptr;
+};
+
+// What the catalogue trees read of an item (see outline_item_access.h), for notes.
+inline const WCHAR* OutlineName(const CPrgStructNote& note) { return note.name; }
+inline const WCHAR* OutlineCategory(const CPrgStructNote& note) { return note.category; }
+inline std::int32_t OutlineKind(const CPrgStructNote& note) { return note.kindIndex; }
+inline std::int32_t OutlineIcon(const CPrgStructNote& note) { return note.iconIndex; }
+inline bool OutlineIsPublic(const CPrgStructNote& note) { return note.IsPublic(); }
+inline std::int64_t OutlineChildCount(const CPrgStructNote& note) { return note.GetChildCount(); }
+template <typename Visit>
+void ForEachOutlineChild(const CPrgStructNote& note, Visit visit) {
+    note.ForEachChild(visit);
+}
