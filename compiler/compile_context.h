@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ptr_array.h"
 #include "base/wstring.h"
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_environment.h"
@@ -25,7 +26,6 @@
 class CCompileOutput;
 class CPrgDataType;
 class CPrgDebugInfo;
-class CMPtrArray;
 class CMStringSortArray;
 class CPrgDocData;
 class CPrgDocDataGroup;
@@ -173,14 +173,14 @@ public:
     bool CheckInitialValue(CPrgElement* element, CPrgElementCompilingData* data, CDataTypeRef& type);
 
     // Names and values (name_resolution.cpp, value_conversion.cpp, type_helpers.cpp).
-    using MemberFilter = std::function<bool(const CPrgElement*)>;
+    using MemberFilter = CElementTestRef;
     // The declaration a value text names from the element's class: a local or a member of the class
     // chain, or with points a member of the class named before the last point; null when none.
     CPrgElement* FindConstantForValue(CPrgElement* element, const WCHAR* text);
     // The first member of the searched class or its bases, nearest first, that the accessing class may
     // see and the filter accepts.
     CPrgElement* FindFirstMember(const CPrgElement* searched, const CPrgElement* accessing, const WCHAR* name,
-                                 std::uint32_t hash, bool ignoreAccess, const MemberFilter& filter);
+                                 std::uint32_t hash, bool ignoreAccess, MemberFilter filter);
     // A constant or variable of the class chain, or a property method: mode 0 finds read methods, 1
     // write methods of objects and read methods of static members, 2 write methods. In a static context
     // only constants and static members count.
@@ -498,6 +498,8 @@ public:
     CEmbeddedMacroIndex macros;    // the macros defined so far
     CMemberNameIndex memberIndex;  // members by name, per class
     CLocalScopeIndex localScopes;  // locals by name, per block
+    std::u16string chainPackageText;  // the class-prefix search's package names, kept across chains
+    CMPtrArray methodCandidates;      // the method look-up by name's candidates, kept across calls
     CPrgElement* defaultBaseClass = nullptr;
     CPassTimings* passTimings = nullptr;  // null: the steps are not timed
     std::uint64_t tempNameCounter = 1;

@@ -1,8 +1,8 @@
 // "." chains: the leading parts that spell a (package-qualified) class name, every reading of them
 // checked against the parts that follow, and the parts compiled in order, each in the class of the one
 // before it; a chain that ends in a folded constant becomes that literal, a chain of one part that part.
+#include <array>
 #include <string>
-#include <vector>
 
 #include "base/lang_table.h"
 #include "base/name_rules.h"
@@ -20,10 +20,17 @@ namespace {
 
 constexpr std::int64_t kMaxPrefixPartLength = 64;
 
-// What the parts of a chain look like to the class-prefix search.
+// What the parts of a chain look like to the class-prefix search, read from the chain itself.
 struct CHAIN_PARTS {
-    std::vector<CPrgElement*> nodes;
-    std::vector<bool> marked;  // a call, or the last part of a method reference: no class name
+    const CPrgElement* dot;
+    std::size_t count;
+    bool methodReference;
+
+    CPrgElement* Node(std::size_t i) const { return dot->GetGroup0ElementAt(static_cast<std::int64_t>(i)); }
+    // A call, or the last part of a method reference: no class name.
+    bool Marked(std::size_t i) const {
+        return Node(i)->GetMethodType() != kPrgStatementLeaf || (methodReference && i + 1 == count);
+    }
 };
 
 bool IsPrefixCandidate(const CPrgElement* part) {
@@ -50,18 +57,19 @@ bool HasParameterDefinedReturnType(const CPrgElement* method) {
 // Follows the parts after first in the classes they lead to; true when every one resolves.
 bool ChainResolvesFrom(CPrgCompileContext& context, const CHAIN_PARTS& parts, std::size_t first,
                        CPrgElement* cls, bool staticFirst, int lastMode) {
-    const CPrgElement* accessing = parts.nodes[0]->GetOwnerClass();
-    const CPrgElement* package = parts.nodes[0]->GetDocPackageElement();
-    for (std::size_t i = first; i < parts.nodes.size(); ++i) {
+    const CPrgElement* accessing = parts.Node(0)->GetOwnerClass();
+    const CPrgElement* package = parts.Node(0)->GetDocPackageElement();
+    for (std::size_t i = first; i < parts.count; ++i) {
         if (!cls) return false;
-        const CPrgElement* part = parts.nodes[i];
-        const bool last = i + 1 == parts.nodes.size();
+        const CPrgElement* part = parts.Node(i);
+        const bool last = i + 1 == parts.count;
         const bool isStatic = staticFirst && i == first;
+        const bool marked = parts.Marked(i);
         CPrgElement* found = nullptr;
-        if (!parts.marked[i])
+        if (!marked)
             found = context.FindMemberInClassChain(accessing, cls, part->GetName(), part->GetNameHash(),
                                                    false, isStatic, last ? lastMode : 0, false);
-        if (!found && (parts.marked[i] || last))
+        if (!found && (marked || last))
             found = context.FindMethod(package, accessing, cls, part->GetName(), part->GetNameHash(), false,
                                        false, false, nullptr);
         if (!found) return false;
@@ -72,17 +80,18 @@ bool ChainResolvesFrom(CPrgCompileContext& context, const CHAIN_PARTS& parts, st
 }
 
 // The class of a compiled document whose package spells the leading parts (at least two parts follow);
-// of several, the one of the first document in the group.
+// of several, the one of the first document in the group. package is the caller's text, kept across
+// chains so that spelling the packages allocates nothing.
 CPrgElement* FindPackageQualifiedClass(const CPrgDocDataGroup& documents, const CHAIN_PARTS& parts,
-                                       std::int64_t* partIndex) {
+                                       std::u16string& package, std::int64_t* partIndex) {
     CPrgElement* best = nullptr;
     std::int64_t bestDocument = documents.GetCount();
-    std::u16string package;
-    for (std::size_t k = 1; k + 2 <= parts.nodes.size(); ++k) {
+    package.clear();
+    for (std::size_t k = 1; k + 2 <= parts.count; ++k) {
         if (k > 1) package += u'.';
-        package += parts.nodes[k - 1]->GetName();
+        package += parts.Node(k - 1)->GetName();
         std::int64_t document = 0;
-        CPrgElement* cls = documents.FindClassInPackageNamed(parts.nodes[k]->GetName(), package.c_str(), &document);
+        CPrgElement* cls = documents.FindClassInPackageNamed(parts.Node(k)->GetName(), package.c_str(), &document);
         if (!cls || document >= bestDocument) continue;
         best = cls;
         bestDocument = document;
@@ -101,47 +110,42 @@ int ChainLookUpMode(const CPrgElement* dot) {
 
 int CPrgCompileContext::FindClassPrefix(CPrgElement* dot, std::int64_t* classIndex, CPrgElement** cls,
                                         bool methodReference) {
-    CHAIN_PARTS parts;
-    const std::int64_t count = dot->GetGroup0Count();
-    for (std::int64_t i = 0; i < count; ++i) {
-        CPrgElement* part = dot->GetGroup0ElementAt(i);
-        parts.nodes.push_back(part);
-        parts.marked.push_back(part->GetMethodType() != kPrgStatementLeaf ||
-                               (methodReference && i == count - 1));
-    }
-    if (count < 2 || parts.marked[0]) return 0;
-    for (const CPrgElement* part : parts.nodes)
-        if (!IsPrefixCandidate(part)) return 0;
+    const CHAIN_PARTS parts{dot, static_cast<std::size_t>(dot->GetGroup0Count()), methodReference};
+    if (parts.count < 2 || parts.Marked(0)) return 0;
+    for (std::size_t i = 0; i < parts.count; ++i)
+        if (!IsPrefixCandidate(parts.Node(i))) return 0;
     const int lastMode = ChainLookUpMode(dot);
     struct Reading {
         CPrgElement* element;
         std::int64_t index;
     };
-    std::vector<Reading> readings;
-    const CPrgElement* first = parts.nodes[0];
+    // The class named directly, the package-qualified class and the name in scope: three at most.
+    std::array<Reading, 3> readings;
+    std::size_t readingCount = 0;
+    const CPrgElement* first = parts.Node(0);
     if (CPrgElement* direct = ResolveClassByName(first->GetDocPackageElement(), first->GetName(), nullptr))
-        if (ChainResolvesFrom(*this, parts, 1, direct, true, lastMode)) readings.push_back({direct, 0});
+        if (ChainResolvesFrom(*this, parts, 1, direct, true, lastMode)) readings[readingCount++] = {direct, 0};
     std::int64_t qualifiedIndex = 0;
-    if (CPrgElement* qualified = FindPackageQualifiedClass(*documents, parts, &qualifiedIndex))
+    if (CPrgElement* qualified = FindPackageQualifiedClass(*documents, parts, chainPackageText, &qualifiedIndex))
         if (ChainResolvesFrom(*this, parts, qualifiedIndex + 1, qualified, true, lastMode))
-            readings.push_back({qualified, qualifiedIndex});
-    if (readings.empty()) return 0;
+            readings[readingCount++] = {qualified, qualifiedIndex};
+    if (readingCount == 0) return 0;
     if (CPrgElement* named = FindNameInScope(first->GetOwnerClass(), first, first->GetName(),
                                              first->GetNameHash(), false, 0, false))
         if (ChainResolvesFrom(*this, parts, 1, ClassOfType(named), false, lastMode))
-            readings.push_back({named, -1});
-    if (readings.size() == 1) {
+            readings[readingCount++] = {named, -1};
+    if (readingCount == 1) {
         *classIndex = readings[0].index;
         *cls = readings[0].element;
         return 1;
     }
     CWString text;
-    for (const CPrgElement* part : parts.nodes) {
+    for (std::size_t i = 0; i < parts.count; ++i) {
         if (!text.IsEmpty()) text.AddChar(u'.');
-        text.Append(part->GetName());
+        text.Append(parts.Node(i)->GetName());
     }
     ReportCompileMessage(*this, dot, kCompileMsgAmbiguousName, text.GetText());
-    for (std::size_t i = 0; i < readings.size(); ++i)
+    for (std::size_t i = 0; i < readingCount; ++i)
         ReportCompileMessage(*this, readings[i].element, kCompileMsgCandidateMemberLocation,
                              static_cast<int>(i + 1), readings[i].element->GetName());
     return -1;

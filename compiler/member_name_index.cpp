@@ -2,9 +2,6 @@
 // stamp on use.
 #include "compiler/member_name_index.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 
@@ -17,17 +14,21 @@ void CMemberNameIndex::Build(const CPrgElementGroup* members, ClassIndex& index)
 }
 
 CPrgElement* CMemberNameIndex::Find(const CPrgElement* cls, const WCHAR* name, std::uint32_t hash,
-                                    const std::function<bool(const CPrgElement*)>& accept) {
+                                    CElementTestRef accept) {
     const CPrgElementGroup* members = cls->GetChildGroupIfAny(1);
     ClassIndex& index = m_classes[cls];
     if (index.members != members || index.stamp != (members ? members->GetChangeStamp() : 0)) Build(members, index);
     if (!members) return nullptr;
-    std::vector<std::int64_t> named;
+    // The members of the name in the order of the group: mostly there is one, so each round looks for the
+    // next position among the hash's entries rather than sorting them into a list.
     const auto [begin, end] = index.positions.equal_range(hash);
-    for (auto it = begin; it != end; ++it)
-        if (members->GetAt(it->second)->HasName(name, hash)) named.push_back(it->second);
-    std::sort(named.begin(), named.end());
-    for (std::int64_t position : named)
-        if (accept(members->GetAt(position))) return members->GetAt(position);
-    return nullptr;
+    for (std::int64_t after = -1;;) {
+        std::int64_t next = -1;
+        for (auto it = begin; it != end; ++it)
+            if (it->second > after && (next < 0 || it->second < next) && members->GetAt(it->second)->HasName(name, hash))
+                next = it->second;
+        if (next < 0) return nullptr;
+        if (accept(members->GetAt(next))) return members->GetAt(next);
+        after = next;
+    }
 }

@@ -5,11 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
-#include <vector>
 
 #include "base/wstring.h"
+#include "compiler/element_test_ref.h"
 
 class CPrgElement;
 class CPrgElementGroup;
@@ -17,8 +16,7 @@ class CPrgElementGroup;
 class CMemberNameIndex {
 public:
     // The first member of the class with the name that the filter accepts; null when none.
-    CPrgElement* Find(const CPrgElement* cls, const WCHAR* name, std::uint32_t hash,
-                      const std::function<bool(const CPrgElement*)>& accept);
+    CPrgElement* Find(const CPrgElement* cls, const WCHAR* name, std::uint32_t hash, CElementTestRef accept);
     // Drops every index (at the start of a compile).
     void Clear() { m_classes.clear(); }
 

@@ -80,12 +80,13 @@ bool HaveSameSignature(const CPrgElement* a, const CPrgElement* b) {
 
 CPrgElement* CPrgCompileContext::FindFirstMember(const CPrgElement* searched, const CPrgElement* accessing,
                                                  const WCHAR* name, std::uint32_t hash, bool ignoreAccess,
-                                                 const MemberFilter& filter) {
+                                                 MemberFilter filter) {
     CClassChainGuard seen;
     for (const CPrgElement* cls = searched; cls && seen.FirstVisit(cls); cls = BaseOf(cls)) {
-        CPrgElement* member = memberIndex.Find(cls, name, hash, [&](const CPrgElement* candidate) {
+        const auto accessibleAndAccepted = [&](const CPrgElement* candidate) {
             return MayAccess(candidate, cls, accessing, ignoreAccess) && filter(candidate);
-        });
+        };
+        CPrgElement* member = memberIndex.Find(cls, name, hash, accessibleAndAccepted);
         if (member) return member;
     }
     return nullptr;
@@ -192,7 +193,8 @@ CPrgElement* CPrgCompileContext::FindMethodByName(CPrgElement* nameNode, const C
     const bool staticOnly = staticAccess || (!objectClass && enclosingMethod && enclosingMethod->IsStatic());
     const CPrgElement* searched = objectClass ? objectClass : enclosingClass;
     const WCHAR* name = nameNode->GetName();
-    CMPtrArray candidates;
+    CMPtrArray& candidates = methodCandidates;
+    candidates.EmptyKeepingBlock();
     FindMethod(nameNode->GetDocPackageElement(), enclosingClass, searched, name, HashWideText(name), false,
                staticOnly, !objectClass, &candidates);
     if (candidates.GetCount() == 0) {
