@@ -68,6 +68,17 @@ bool IsPlaceBefore(const std::vector<std::int64_t>& groupPath, std::int64_t inde
     return index < other[n] || (index == other[n] && other.size() > n + 1);
 }
 
+// Whether path comes before place with its last index moved on by step, in lexicographical order.
+bool IsBeforeMovedOn(const std::vector<std::int64_t>& path, const std::vector<std::int64_t>& place,
+                     std::int64_t step) {
+    const std::size_t last = place.size() - 1, n = std::min(path.size(), place.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int64_t other = i == last ? place[i] + step : place[i];
+        if (path[i] != other) return path[i] < other;
+    }
+    return path.size() < place.size();
+}
+
 }  // namespace
 
 void NoteDocumentNumberingShifts(int change) {
@@ -235,20 +246,20 @@ void CPrgDocData::NoteChangedPlace(const CPrgElementGroup& group, std::int64_t i
     m_numbering = NumberingState::kStaleFromPlace;
 }
 
+// The end of a change is the place just after it: the place with its last index moved on by the elements
+// inserted, or by one. It is compared and stored in place, so that a note copies no path.
 void CPrgDocData::NoteChangedEnd(const std::vector<std::int64_t>& place, std::int64_t inserted) {
     const std::size_t level = place.size() - 1;
-    std::vector<std::int64_t> end = place;
-    end[level] += std::max<std::int64_t>(inserted, 1);
-    if (m_numbering != NumberingState::kStaleFromPlace) {
-        m_changedEnd.swap(end);
-        return;
+    const std::int64_t step = std::max<std::int64_t>(inserted, 1);
+    if (m_numbering == NumberingState::kStaleFromPlace) {
+        // Elements inserted in a group on the path to the kept end, at or before it, move it on.
+        if (inserted > 0 && m_changedEnd.size() > level && m_changedEnd[level] >= place[level] &&
+            std::equal(place.begin(), place.begin() + std::ptrdiff_t(level), m_changedEnd.begin()))
+            m_changedEnd[level] += inserted;
+        if (!IsBeforeMovedOn(m_changedEnd, place, step)) return;
     }
-    // Elements inserted in a group on the path to the kept end, at or before it, move it on.
-    if (inserted > 0 && m_changedEnd.size() > level && m_changedEnd[level] >= place[level] &&
-        std::equal(place.begin(), place.begin() + std::ptrdiff_t(level), m_changedEnd.begin()))
-        m_changedEnd[level] += inserted;
-    if (std::lexicographical_compare(m_changedEnd.begin(), m_changedEnd.end(), end.begin(), end.end()))
-        m_changedEnd.swap(end);
+    m_changedEnd.assign(place.begin(), place.end());
+    m_changedEnd[level] += step;
 }
 
 // Before the changed place in depth-first order lie the element before it in its group (stepping back to
