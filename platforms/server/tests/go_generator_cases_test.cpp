@@ -38,7 +38,7 @@ std::string WithoutCarriageReturns(const std::u16string& text) {
 
 // Compiles the runtime document and the given documents, then generates every one the compile kept (a
 // dropped one as the empty text). Unless asked to prune, nothing is removed: the cases read methods that
-// no startup method calls.
+// no startup method calls, and the records of their statements after generating.
 struct CompiledCase {
     GoGeneratorProject project;
     std::vector<std::string> files;
@@ -46,6 +46,7 @@ struct CompiledCase {
 
     explicit CompiledCase(const std::vector<std::u16string>& programs, bool prune = false) {
         if (!prune) project.KeepUnused();
+        project.keepBodyRecords = true;
         project.Add(ReadRuntimeProgram(), u"demo\\runtime.tsq");
         std::vector<CPrgDocData*> documents;
         for (std::size_t i = 0; i < programs.size(); ++i)

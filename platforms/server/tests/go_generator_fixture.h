@@ -47,7 +47,9 @@ public:
     // Whether the document is still in the project after the compile (a pointer kept from Add may be
     // compared, not read, once the compile dropped the document).
     bool IsKept(const CPrgDocData* document) const;
-    // One Go file per document: a package clause, the imports the body uses and the classes.
+    // One Go file per document: a package clause, the imports the body uses and the classes. As a build
+    // does, each class's method bodies let their compile records go once its Go is written, unless
+    // keepBodyRecords is set.
     std::u16string GenerateFile(CPrgDocData* document);
     // The Go package name of a document.
     static std::u16string PackageName(CPrgDocData* document);
@@ -57,6 +59,7 @@ public:
     GoGenerationState state;
     CRecordingImports imports;
     std::set<std::u16string> classChecks;
+    bool keepBodyRecords = false;  // for cases that read the records of statements after generating
 };
 
 // The text of the messages of the helper whose text starts with the prefix.
