@@ -38,6 +38,33 @@ bool IsTypeConversionMethod(const CPrgElement& method) {
            method.GetBoolAttribute(u"@类型转换", &value) && value;
 }
 
+// A base's members asked for in stages, each stage reading only what the one before asked for: the
+// member group, then the members, then their names and records. The chain walk takes every base found
+// so far one stage on per step, so that the members of a base far off in memory come in while the walk
+// looks up the next base instead of after it.
+class MemberFetch {
+public:
+    explicit MemberFetch(const CPrgElement& cls) : m_members(MemberGroupOfClass(cls)) {
+        if (m_members) __builtin_prefetch(m_members);
+    }
+    void Advance() {
+        if (!m_members || m_stage > 1) return;
+        const std::int64_t count = std::min(m_members->GetCount(), kFetchAhead);
+        for (std::int64_t i = 0; i < count; ++i) {
+            const CPrgElement& member = *m_members->GetAt(i);
+            if (m_stage == 0)
+                FetchElement(member);
+            else
+                FetchNameAndAttributes(member);
+        }
+        ++m_stage;
+    }
+
+private:
+    const CPrgElementGroup* m_members;
+    int m_stage = 0;
+};
+
 }  // namespace
 
 void CElementDocInfoSortArray::Sort() {
@@ -61,6 +88,7 @@ std::vector<ELEMENT_DOC_INFO> CollectBaseClasses(const DocInfoContext& context, 
         CPrgElement* base;
         std::int64_t key;
         bool library;
+        MemberFetch fetch;
     };
     // The listed bases first, so the records (a text and an array each) are made in place once.
     std::vector<Listed> listed;
@@ -69,15 +97,19 @@ std::vector<ELEMENT_DOC_INFO> CollectBaseClasses(const DocInfoContext& context, 
     CMPtrArray chain;
     for (CPrgElement* base = context.group.ResolveBaseClass(const_cast<CPrgElement*>(&cls), chain); base;
          base = context.group.ResolveBaseClass(base, chain)) {
+        // The walk's next step reads the base's own base text: asked for now, so that it comes in while
+        // this step lists the base.
+        __builtin_prefetch(base->GetValueText());
+        for (Listed& earlier : listed) earlier.fetch.Advance();
         std::int64_t key = 0;
         if (!base->HasValidName() || !context.FindDocumentKey(*base, &key)) continue;
         const bool libraryBase = context.IsLibraryElement(*base);
-        if (!libraryClass || libraryBase) listed.push_back({base, key, libraryBase});
+        if (!libraryClass || libraryBase) listed.push_back({base, key, libraryBase, MemberFetch(*base)});
     }
-    // Every base's members are asked for before the first is read: the bases lie far apart in memory
-    // (in several documents), and the waits for them then overlap.
-    for (const Listed& base : listed)
-        if (const CPrgElementGroup* members = MemberGroupOfClass(*base.base)) FetchGroupStart(*members);
+    // The stages left, each for every base before the next: the bases lie far apart in memory (in
+    // several documents), and the waits for them then overlap.
+    for (int stage = 0; stage < 2; ++stage)
+        for (Listed& base : listed) base.fetch.Advance();
     std::vector<ELEMENT_DOC_INFO> bases(listed.size());
     for (std::size_t b = 0; b < listed.size(); ++b) {
         ELEMENT_DOC_INFO& info = bases[b];
