@@ -28,15 +28,13 @@ constexpr const TEXT_FORM_WORD* kReservedAttributeWords[] = {
 };
 static_assert(std::size(kReservedAttributeWords) == 16);
 
-// A declaration keyword in either language may start with the unit: most lines of a program start with
-// a name or a statement word, and are told apart without hashing their first word.
+}  // namespace
+
 bool MayStartDeclarationKeyword(WCHAR first) {
     for (const DECLARATION_KEYWORD& keyword : kDeclarationKeywords)
         if (keyword.word->words[0].text[0] == first || keyword.word->words[1].text[0] == first) return true;
     return false;
 }
-
-}  // namespace
 
 bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash,
                         const TEXT_FORM_WORD& word) {
