@@ -13,19 +13,6 @@ void CStatementPlan::Reset() {
     m_textCount = 0;
 }
 
-std::int32_t CStatementPlan::AppendOperand(std::int32_t parent, std::uint64_t id) {
-    const auto node = static_cast<std::int32_t>(m_nodes.size());
-    m_nodes.push_back({nullptr, id, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1});
-    NODE& owner = At(parent);
-    if (owner.last == kNoNode)
-        owner.first = node;
-    else
-        At(owner.last).next = node;
-    owner.last = node;
-    ++owner.count;
-    return node;
-}
-
 void CStatementPlan::Dissolve(std::int32_t parent, std::int32_t previous, std::int32_t child) {
     NODE& owner = At(parent);
     const NODE inner = At(child);

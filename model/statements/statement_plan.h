@@ -36,7 +36,18 @@ public:
     const NODE& At(std::int32_t node) const { return m_nodes[static_cast<std::size_t>(node)]; }
     std::int32_t NodeCount() const { return static_cast<std::int32_t>(m_nodes.size()); }
     // A new operand at the end of the parent's, with the id given; its index.
-    std::int32_t AppendOperand(std::int32_t parent, std::uint64_t id);
+    std::int32_t AppendOperand(std::int32_t parent, std::uint64_t id) {
+        const auto node = static_cast<std::int32_t>(m_nodes.size());
+        m_nodes.push_back({nullptr, id, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1});
+        NODE& owner = At(parent);
+        if (owner.last == kNoNode)
+            owner.first = node;
+        else
+            At(owner.last).next = node;
+        owner.last = node;
+        ++owner.count;
+        return node;
+    }
     // Puts the operands of the operand child in its place among the parent's and unlinks the child;
     // previous is the operand before child (kNoNode when child is the first).
     void Dissolve(std::int32_t parent, std::int32_t previous, std::int32_t child);

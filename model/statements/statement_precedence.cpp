@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/lang_table.h"
+#include "model/prg_doc_data.h"
 
 namespace {
 
@@ -19,6 +20,11 @@ bool IsLiteralToken(const STATEMENT_TOKEN& token) {
 
 }  // namespace
 
+CPrecedenceParser::CPrecedenceParser() {
+    for (std::int64_t level = 0; level < 32; ++level)
+        if (IsRightToLeftLevel(level)) m_rightToLeft |= 1u << level;
+}
+
 bool CPrecedenceParser::Parse(const STATEMENT_TOKEN* tokens, std::int64_t count) {
     m_tokens = tokens;
     m_end = count;
@@ -26,12 +32,6 @@ bool CPrecedenceParser::Parse(const STATEMENT_TOKEN* tokens, std::int64_t count)
     m_nodes.clear();
     m_root = ParseExpression(kAnyLevel, 0);
     return m_root >= 0 && m_pos == m_end;
-}
-
-std::int32_t CPrecedenceParser::Add(Kind kind, std::int32_t token, std::int32_t left, std::int32_t right,
-                                    std::int32_t depth) {
-    m_nodes.push_back({kind, token, left, right, -1, depth});
-    return static_cast<std::int32_t>(m_nodes.size() - 1);
 }
 
 std::int32_t CPrecedenceParser::ParseExpression(std::int64_t loosest, int depth) {
@@ -44,7 +44,7 @@ std::int32_t CPrecedenceParser::ParseExpression(std::int64_t loosest, int depth)
         if (row.precedence > loosest) break;
         const auto op = static_cast<std::int32_t>(m_pos++);
         const std::int32_t right =
-            ParseExpression(IsRightToLeftLevel(row.precedence) ? row.precedence : row.precedence - 1, depth + 1);
+            ParseExpression(m_rightToLeft >> row.precedence & 1 ? row.precedence : row.precedence - 1, depth + 1);
         if (right < 0) return -1;
         const std::int32_t nested = 1 + std::max(m_nodes[left].depth, m_nodes[right].depth);
         if (nested > kDepthLimit) return -1;
@@ -102,10 +102,12 @@ void CPrecedenceParser::Emit(CStatementPlan& plan, CPrgDocData* document) const 
     EmitSequence(plan, 0, m_root, document);
 }
 
+// The tree builder makes an operand for the expression and, it being the only one, dissolves it into the
+// target at once: the target takes its id's place and becomes what the operand would have been.
 void CPrecedenceParser::EmitSequence(CStatementPlan& plan, std::int32_t target, std::int32_t node,
                                      CPrgDocData* document) const {
-    EmitOperand(plan, AppendOperandWithNextId(plan, target, document), node, document);
-    plan.MergeOperands(target);
+    if (document) document->NextElementId();
+    EmitOperand(plan, target, node, document);
 }
 
 void CPrecedenceParser::EmitOperand(CStatementPlan& plan, std::int32_t target, std::int32_t node,

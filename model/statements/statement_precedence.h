@@ -16,6 +16,7 @@ class CPrgDocData;
 // One parser serves many statements: its node array keeps its memory from line to line.
 class CPrecedenceParser {
 public:
+    CPrecedenceParser();
     // Reads the tokens (keyword operands parenthesised, operator applications not); false when they hold
     // anything left to the tree builder. Makes no operand and takes no id.
     bool Parse(const STATEMENT_TOKEN* tokens, std::int64_t count);
@@ -39,7 +40,10 @@ private:
     // A literal, a name, a call or a parenthesised expression, or -1.
     std::int32_t ParsePrimary(int depth);
     std::int32_t ParseCall(std::int32_t name, int depth);
-    std::int32_t Add(Kind kind, std::int32_t token, std::int32_t left, std::int32_t right, std::int32_t depth);
+    std::int32_t Add(Kind kind, std::int32_t token, std::int32_t left, std::int32_t right, std::int32_t depth) {
+        m_nodes.push_back({kind, token, left, right, -1, depth});
+        return static_cast<std::int32_t>(m_nodes.size() - 1);
+    }
     bool IsPunctAt(std::int64_t i, WCHAR c) const {
         return i < m_end && m_tokens[i].kind == kStmtTokPunct && m_tokens[i].text[0] == c;
     }
@@ -54,4 +58,5 @@ private:
     std::int64_t m_pos = 0;
     std::vector<NODE> m_nodes;
     std::int32_t m_root = -1;
+    std::uint32_t m_rightToLeft = 0;  // the levels whose operators apply from right to left, as bits
 };
