@@ -11,25 +11,11 @@
 
 #include "model/prg_doc_data.h"
 #include "model/statements/statement_tree_builder.h"
+#include "port/text_codec.h"
 
 namespace {
 
-std::string Utf8(const std::u16string& text) {
-    std::string out;
-    for (char16_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text.data(), text.size()); }
 
 // Every node below the root with its name, keyword, method type and id, in tree order.
 std::string Describe(const CStatementPlan& plan, std::int32_t node) {
