@@ -2,6 +2,7 @@
 // quoted runs, bracketed runs and "//" comments.
 #include "model/forms/text_form_scan.h"
 
+#include <cstring>
 #include <vector>
 
 #include "base/name_rules.h"
@@ -12,7 +13,13 @@
 namespace {
 
 bool IsQuote(WCHAR c) { return c == u'"' || c == u'\''; }
+// Indentation goes four blanks at a time.
 const WCHAR* SkipBlanksAndTabs(const WCHAR* p, const WCHAR* end) {
+    constexpr std::uint64_t kFourBlanks = 0x0020002000200020;
+    for (std::uint64_t four; end - p >= 4; p += 4) {
+        std::memcpy(&four, p, sizeof four);
+        if (four != kFourBlanks) break;
+    }
     while (p < end && (*p == u' ' || *p == u'\t')) ++p;
     return p;
 }
