@@ -115,6 +115,11 @@ const WCHAR* SkipBracketedText(const WCHAR* start, const WCHAR* end) {
     openers.Push(*start);
     for (const WCHAR* p = start + 1; p < end;) {
         const WCHAR c = *p;
+        // Every quote and bracket lies below "~": most units are passed at once.
+        if (c >= u'~' || (c > u')' && c != u'[' && c != u']' && c != u'{' && c != u'}')) {
+            ++p;
+            continue;
+        }
         if (IsQuote(c)) {
             p = SkipQuotedLiteral(p, end);
             if (!p) return nullptr;

@@ -2,6 +2,7 @@
 // quoted runs, bracketed runs and "//" comments.
 #include "model/forms/text_form_scan.h"
 
+#include <cstring>
 #include <vector>
 
 #include "base/name_rules.h"
@@ -12,7 +13,13 @@
 namespace {
 
 bool IsQuote(WCHAR c) { return c == u'"' || c == u'\''; }
+// Indentation goes four blanks at a time.
 const WCHAR* SkipBlanksAndTabs(const WCHAR* p, const WCHAR* end) {
+    constexpr std::uint64_t kFourBlanks = 0x0020002000200020;
+    for (std::uint64_t four; end - p >= 4; p += 4) {
+        std::memcpy(&four, p, sizeof four);
+        if (four != kFourBlanks) break;
+    }
     while (p < end && (*p == u' ' || *p == u'\t')) ++p;
     return p;
 }
@@ -20,6 +27,15 @@ const WCHAR* SkipBlanksAndTabs(const WCHAR* p, const WCHAR* end) {
 // After the line feed that ends the physical line holding p, or the end of the text.
 const WCHAR* PhysicalLineEnd(const WCHAR* p, const WCHAR* end) {
     while (p < end && *p != u'\n') ++p;
+    return p < end ? p + 1 : end;
+}
+
+// PhysicalLineEnd, noting whether a "/" lies on the way: a line without one holds no comment, and is not
+// searched for one again.
+const WCHAR* PhysicalLineEndNotingSlash(const WCHAR* p, const WCHAR* end, bool& sawSlash) {
+    bool slash = false;
+    while (p < end && *p != u'\n') slash |= *p++ == u'/';
+    sawSlash = slash;
     return p < end ? p + 1 : end;
 }
 
@@ -106,6 +122,7 @@ struct LineScan {
     bool statementContext;
     TEXT_SCAN_MEMO* memo;
     const WCHAR* lastLine = nullptr;  // where the physical line holding end starts, or null when not known
+    bool lastLineHasNoSlash = false;   // known to hold no "/" up to end
 
     // Runs the line on to the end of the physical line holding the closer of the bracket at open. Call
     // arguments never run over a line that is a lone brace: such a line opens or closes a block.
@@ -115,6 +132,7 @@ struct LineScan {
         next = PhysicalLineEnd(after - 1, textEnd);
         end = TrimEnd(begin, next);
         lastLine = nullptr;
+        lastLineHasNoSlash = false;
         return true;
     }
 
@@ -131,7 +149,7 @@ struct LineScan {
             lastLine = end;
             while (lastLine > begin && lastLine[-1] != u'\n') --lastLine;
         }
-        const WCHAR* comment = FindLineCommentStart(lastLine, end);
+        const WCHAR* comment = lastLineHasNoSlash ? nullptr : FindLineCommentStart(lastLine, end);
         const WCHAR* code = TrimEnd(begin, comment ? comment : end);
         if (code <= begin) return false;
         const WCHAR* last = code - 1;
@@ -288,6 +306,10 @@ void TrimRangeEnd(TEXT_RANGE& range) { range.end = TrimEnd(range.begin, range.en
 
 int ScanDeclarationKeyword(const WCHAR* p, const WCHAR* end, const WCHAR** outEnd, int* outParameterMarker) {
     if (outEnd) *outEnd = p;
+    if (p >= end || !MayStartDeclarationKeyword(*p)) {
+        if (outParameterMarker) *outParameterMarker = 0;
+        return -1;
+    }
     const WCHAR* nameEnd = SkipDottedNameInRange(p, end);
     if (!nameEnd) return -1;
     const int kind = LookupDeclarationKeyword(p, nameEnd - p, outParameterMarker);
@@ -335,7 +357,8 @@ void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
     const WCHAR* start = cursor;
     LineScan line{
         SkipBlanksAndTabs(cursor, textEnd), nullptr, nullptr, textEnd, nullptr, statementContext, memo};
-    line.next = PhysicalLineEnd(line.begin, textEnd);
+    bool sawSlash = true;
+    line.next = PhysicalLineEndNotingSlash(line.begin, textEnd, sawSlash);
     const WCHAR* const firstLineEnd = line.next;
     const bool raw = IsRawLine(line.begin, line.next, textEnd, statementContext, memo);
     if (!raw) {
@@ -348,7 +371,10 @@ void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
     }
     line.end = TrimEnd(line.begin, line.next);
     // A line that ends on its first physical line holds no line feed.
-    if (line.next == firstLineEnd) line.lastLine = line.begin;
+    if (line.next == firstLineEnd) {
+        line.lastLine = line.begin;
+        line.lastLineHasNoSlash = !sawSlash;
+    }
     if (!raw && line.begin < line.end && *line.begin != u'{') line.Continue();
     outRange = {line.begin, line.end};
     cursor = line.next;

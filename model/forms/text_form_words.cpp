@@ -1,6 +1,7 @@
 // Matching the fixed words of the program text form: declaration keywords and reserved attribute words.
 #include "model/forms/text_form_words.h"
 
+#include <bitset>
 #include <iterator>
 
 #include "base/prg_element_kind.h"
@@ -28,15 +29,17 @@ constexpr const TEXT_FORM_WORD* kReservedAttributeWords[] = {
 };
 static_assert(std::size(kReservedAttributeWords) == 16);
 
-// A declaration keyword in either language may start with the unit: most lines of a program start with
-// a name or a statement word, and are told apart without hashing their first word.
-bool MayStartDeclarationKeyword(WCHAR first) {
-    for (const DECLARATION_KEYWORD& keyword : kDeclarationKeywords)
-        if (keyword.word->words[0].text[0] == first || keyword.word->words[1].text[0] == first) return true;
-    return false;
-}
-
 }  // namespace
+
+bool MayStartDeclarationKeyword(WCHAR first) {
+    static const std::bitset<65536> firstUnits = [] {
+        std::bitset<65536> units;
+        for (const DECLARATION_KEYWORD& keyword : kDeclarationKeywords)
+            for (const auto& word : keyword.word->words) units.set(word.text[0]);
+        return units;
+    }();
+    return firstUnits[first];
+}
 
 bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash,
                         const TEXT_FORM_WORD& word) {

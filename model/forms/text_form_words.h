@@ -68,6 +68,9 @@ bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t ha
 // 6), or -1 for any other text or a length of 0 or less. *outParameterMarker (when given) becomes 1 for
 // param, else 0.
 int LookupDeclarationKeyword(const WCHAR* text, std::int64_t length, int* outParameterMarker);
+// A declaration keyword in either language may start with the unit: most lines of a program start with
+// a name or a statement word, and are told apart without hashing or even delimiting their first word.
+bool MayStartDeclarationKeyword(WCHAR first);
 // The keyword that declares an element of the kind (a parameter: param); null for other kinds.
 const TEXT_FORM_WORD* GetDeclarationKeyword(int kind, bool parameter);
 

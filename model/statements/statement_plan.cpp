@@ -3,23 +3,14 @@
 
 #include <algorithm>
 
+#include "base/lang_table.h"
+#include "model/prg_doc_data.h"
+#include "model/statements/statement_tokens.h"
+
 void CStatementPlan::Reset() {
     m_nodes.clear();
     m_nodes.push_back({nullptr, 0, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1});
     m_textCount = 0;
-}
-
-std::int32_t CStatementPlan::AppendOperand(std::int32_t parent, std::uint64_t id) {
-    const auto node = static_cast<std::int32_t>(m_nodes.size());
-    m_nodes.push_back({nullptr, id, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1});
-    NODE& owner = At(parent);
-    if (owner.last == kNoNode)
-        owner.first = node;
-    else
-        At(owner.last).next = node;
-    owner.last = node;
-    ++owner.count;
-    return node;
 }
 
 void CStatementPlan::Dissolve(std::int32_t parent, std::int32_t previous, std::int32_t child) {
@@ -41,6 +32,37 @@ void CStatementPlan::DropOperands(std::int32_t node) {
     owner.count = 0;
 }
 
+void CStatementPlan::MergeOperands(std::int32_t node) {
+    NODE& owner = At(node);
+    if (owner.count == 1) {
+        const std::int32_t only = owner.first;
+        owner.name = At(only).name;
+        owner.keyword = At(only).keyword;
+        owner.methodType = At(only).methodType;
+        Dissolve(node, kNoNode, only);
+        return;
+    }
+    const KEYWORD_INFO* entry = BuiltinRowOf(owner);
+    if (!entry || GetOperatorOperandKind(entry->id) != 3) return;
+    const int id = entry->id;
+    const bool firstOnly =
+        id == kLangIdIndex || id == kLangIdDivide || id == kLangIdModulo || id == kLangIdSubtract;
+    std::int32_t previous = kNoNode;
+    for (std::int32_t i = owner.first; i != kNoNode;) {
+        const NODE& operand = At(i);
+        const std::int32_t next = operand.next;
+        if (operand.methodType == kPrgMethodTypeNone && operand.count > 0 && operand.keyword == owner.keyword) {
+            const std::int32_t last = operand.last;
+            Dissolve(node, previous, i);
+            previous = last;
+        } else {
+            previous = i;
+        }
+        if (firstOnly) break;
+        i = next;
+    }
+}
+
 const WCHAR* CStatementPlan::KeepText(const WCHAR* text) {
     if (m_textCount == m_texts.size()) m_texts.emplace_back();
     std::u16string& kept = m_texts[m_textCount++];
@@ -55,4 +77,18 @@ int CStatementPlan::MeasureDepth(std::int32_t node, int limit) const {
     for (std::int32_t i = At(node).first; i != kNoNode && deepest < limit - 1; i = At(i).next)
         deepest = std::max(deepest, MeasureDepth(i, limit - 1));
     return 1 + deepest;
+}
+
+const KEYWORD_INFO* BuiltinRowOf(const CStatementPlan::NODE& node) {
+    return node.keyword >= 0 ? &KeywordInfoTable[node.keyword] : nullptr;
+}
+
+bool IsNumberLeaf(int methodType, const WCHAR* name) {
+    if (!name) name = kEmptyText;
+    const auto isDigit = [](WCHAR c) { return c >= u'0' && c <= u'9'; };
+    return methodType == kPrgStatementLeaf && (isDigit(name[0]) || (name[0] == u'-' && isDigit(name[1])));
+}
+
+std::int32_t AppendOperandWithNextId(CStatementPlan& plan, std::int32_t parent, CPrgDocData* document) {
+    return plan.AppendOperand(parent, document ? document->NextElementId() : 0);
 }

@@ -11,6 +11,9 @@
 #include "base/prg_element_kind.h"
 #include "base/wstring.h"
 
+class CPrgDocData;
+struct KEYWORD_INFO;
+
 class CStatementPlan {
 public:
     static constexpr std::int32_t kNoNode = -1;
@@ -33,12 +36,31 @@ public:
     const NODE& At(std::int32_t node) const { return m_nodes[static_cast<std::size_t>(node)]; }
     std::int32_t NodeCount() const { return static_cast<std::int32_t>(m_nodes.size()); }
     // A new operand at the end of the parent's, with the id given; its index.
-    std::int32_t AppendOperand(std::int32_t parent, std::uint64_t id);
+    std::int32_t AppendOperand(std::int32_t parent, std::uint64_t id) {
+        const auto node = static_cast<std::int32_t>(m_nodes.size());
+        m_nodes.push_back({nullptr, id, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1});
+        NODE& owner = At(parent);
+        if (owner.last == kNoNode)
+            owner.first = node;
+        else
+            At(owner.last).next = node;
+        owner.last = node;
+        ++owner.count;
+        return node;
+    }
     // Puts the operands of the operand child in its place among the parent's and unlinks the child;
     // previous is the operand before child (kNoNode when child is the first).
     void Dissolve(std::int32_t parent, std::int32_t previous, std::int32_t child);
     // Unlinks every operand of the node.
     void DropOperands(std::int32_t node);
+    // A single operand becomes the node itself; operands of a chained operator that apply the same
+    // operator are dissolved into the node (only the first for the operators that do not associate).
+    void MergeOperands(std::int32_t node);
+    // The node's name becomes the text, of the keyword-table row given (-1 for none).
+    void Name(std::int32_t node, const WCHAR* text, int keyword) {
+        At(node).name = text;
+        At(node).keyword = keyword;
+    }
     // A copy of the text that lives until the next Reset.
     const WCHAR* KeepText(const WCHAR* text);
     // The levels of non-empty operand lists below the node (0 without operands), counted no further
@@ -50,3 +72,13 @@ private:
     std::deque<std::u16string> m_texts;  // a deque never moves its texts; few statements need one
     std::size_t m_textCount = 0;         // texts in use since the last Reset
 };
+
+// The keyword-table row of a node's name, as CPrgElement::LookupBuiltinName finds it: a name is the text
+// of a row only when it came from a token of that row (the table's texts are distinct, and every other
+// token text is one the tokeniser found in no row).
+const KEYWORD_INFO* BuiltinRowOf(const CStatementPlan::NODE& node);
+// A leaf holding a number (digits first, or "-" and digits). For elements and plan nodes alike.
+bool IsNumberLeaf(int methodType, const WCHAR* name);
+// A new operand of the parent with the document's next id (0 without a document): every operand a parse
+// makes takes one, those that dissolve later too, so that a document's ids follow from its text alone.
+std::int32_t AppendOperandWithNextId(CStatementPlan& plan, std::int32_t parent, CPrgDocData* document);

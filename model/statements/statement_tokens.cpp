@@ -38,8 +38,12 @@ bool IsUnaryOperator(const STATEMENT_TOKEN& t) {
     return t.kind == kStmtTokOperator && Row(t.id).operandCount < 2;
 }
 
-// Whether the operators of a precedence level apply from right to left, as the level's first operator in
-// table order says; the levels as bits, found once.
+STATEMENT_TOKEN Punct(const WCHAR* text) { return {kStmtTokPunct, -1, text}; }
+STATEMENT_TOKEN OperatorToken(int id) { return {kStmtTokOperator, id, Row(id).name}; }
+
+}  // namespace
+
+// The levels as bits, found once.
 bool IsRightToLeftLevel(std::int64_t precedence) {
     static const std::uint32_t rightToLeft = [] {
         std::uint32_t seen = 0, bits = 0;
@@ -53,11 +57,6 @@ bool IsRightToLeftLevel(std::int64_t precedence) {
     }();
     return precedence >= 0 && precedence < 32 && (rightToLeft >> precedence & 1) != 0;
 }
-
-STATEMENT_TOKEN Punct(const WCHAR* text) { return {kStmtTokPunct, -1, text}; }
-STATEMENT_TOKEN OperatorToken(int id) { return {kStmtTokOperator, id, Row(id).name}; }
-
-}  // namespace
 
 std::int64_t GetTrimmedLength(const WCHAR* text) {
     std::int64_t n = WideLength(text);
@@ -214,22 +213,22 @@ int CStatementTokens::AddBracket(WCHAR c) {
             if (!afterOperand) return kCompileMsgBadSyntax;
             if (int result = Add(OperatorToken(kLangIdIndex))) return result;
         }
-        m_brackets.push_back(c);
+        m_brackets.push_back({c, Count()});
         return Add(Punct(kOpen));
     }
     if (m_brackets.empty()) return kCompileMsgBracketMismatch;
-    if ((c == u')') != (m_brackets.back() == u'(')) return kCompileMsgBracketMismatch;
+    const OPEN_BRACKET open = m_brackets.back();
+    if ((c == u')') != (open.unit == u'(')) return kCompileMsgBracketMismatch;
     m_brackets.pop_back();
     if (int result = Add(Punct(kClose))) return result;
-    if (c == u')') AddCastAfterClose();
+    if (c == u')') AddCastAfterClose(open.token);
     return 0;
 }
 
 // "(name)" or "(a.b)" not preceded by a name (which would make it a call) is a type cast of what follows.
-void CStatementTokens::AddCastAfterClose() {
+void CStatementTokens::AddCastAfterClose(std::int64_t open) {
     const std::int64_t close = Count() - 1;
-    const std::int64_t open = FindOpeningBracketToken(Begin(), close);
-    if (open < 0 || (open > 0 && At(open - 1)->kind == kStmtTokName)) return;
+    if (open > 0 && At(open - 1)->kind == kStmtTokName) return;
     std::int64_t i = open + 1;
     for (;;) {
         if (i >= close || At(i)->kind != kStmtTokName) return;

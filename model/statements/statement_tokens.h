@@ -74,7 +74,8 @@ private:
     int AddQuoted(const WCHAR*& p);
     int AddBracket(WCHAR c);
     int AddOperator(const WCHAR*& p, bool isExpressionPart);
-    void AddCastAfterClose();
+    // After the ")" just added, of the "(" at index open.
+    void AddCastAfterClose(std::int64_t open);
     void TakeComment(const WCHAR* p);
 
     // Wrapping steps.
@@ -90,13 +91,21 @@ private:
     // never moves while the tokens point into it.
     std::vector<WCHAR> m_texts;
     std::size_t m_textsUsed = 0;
-    std::vector<WCHAR> m_brackets;  // open brackets of the tokeniser
+    struct OPEN_BRACKET {
+        WCHAR unit;          // "(" or "["
+        std::int64_t token;  // the index of its "(" token
+    };
+    std::vector<OPEN_BRACKET> m_brackets;  // open brackets of the tokeniser
     std::u16string m_comment;
 };
 
 // A "(" that can open an argument list: one of the text, or one put after a leading keyword; not one
 // that the wrapping put in front of an operand.
 bool IsCallOpening(const STATEMENT_TOKEN& token);
+
+// Whether the operators of a precedence level apply from right to left, as the level's first operator in
+// table order says.
+bool IsRightToLeftLevel(std::int64_t precedence);
 
 // The length of a text without its trailing characters up to U+0020.
 std::int64_t GetTrimmedLength(const WCHAR* text);
