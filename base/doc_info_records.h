@@ -78,7 +78,7 @@ private:
     // Whether the items lie in walk order from the root: one after another, the root first.
     bool HoldsItemsInWalkOrder(const CQDocStructItem* root) const;
     // The release of the root by its outline and of every item that goes with it, in one pass in walk
-    // order, with no call per item that goes.
+    // order, without a release call on each item that goes.
     void ReleaseItemsInWalkOrder();
 
     std::int64_t m_categoryCount;

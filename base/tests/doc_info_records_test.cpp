@@ -229,7 +229,8 @@ struct StoreOutline {
         }
         items = reinterpret_cast<CQDocStructItem*>(store->GetRoom() + recordBytes);
         lists = reinterpret_cast<CQDocStructItem**>(items + kItems);
-        WCHAR* texts = textInRoom ? reinterpret_cast<WCHAR*>(lists + kLinks) : store->MakeTextRoom(text.size() + 1, 1);
+        WCHAR* texts =
+            textInRoom ? reinterpret_cast<WCHAR*>(lists + kLinks) : store->MakeTextRoom(text.size() + 1, 1);
         std::copy(text.c_str(), text.c_str() + text.size() + 1, texts);
         category = texts;
         const WCHAR* names[] = {u"top", u"K", u"b", u"a"};
@@ -257,30 +258,30 @@ struct StoreOutline {
 // the last of them (a leak or a double free shows under the address sanitizer).
 TEST(CQDocStructStore, ItemsKeptAfterTheOutlineHoldTheStore) {
     for (const bool recordInStore : {false, true})
-      for (const bool textInRoom : {false, true}) {
-        SCOPED_TRACE(recordInStore ? "record in the store" : "record on its own");
-        SCOPED_TRACE(textInRoom ? "text in the room" : "text in the store's block");
-        StoreOutline outline(recordInStore, textInRoom);
-        CQDocStructItem* cls = outline.items + 1;
-        CQDocStructItem* member = outline.items + 3;
-        EXPECT_EQ(cls->m_children.GetAt(0), member);  // sorted in place: "a" before "b"
-        EXPECT_EQ(outline.lists[1], member);
-        EXPECT_EQ(outline.store->GetRefCount(), 5);  // the outline and four items
-        EXPECT_EQ(outline.store->GetCategoryCount(), 1);
-        cls->AddRef();
-        member->AddRef();
-        outline.info->Release();
-        EXPECT_EQ(outline.store->GetRefCount(), 3);  // the class and both members
-        EXPECT_EQ(cls->m_parent, nullptr);
-        EXPECT_EQ(member->m_parent, cls);
-        EXPECT_EQ(std::u16string(cls->m_category), u"核心");
-        ASSERT_EQ(cls->m_children.GetCount(), 2);
-        EXPECT_EQ(std::u16string(cls->m_children.GetAt(1)->m_name), u"b");
-        cls->Release();  // the class goes, and member b with it
-        EXPECT_EQ(member->m_parent, nullptr);
-        EXPECT_EQ(outline.store->GetRefCount(), 1);
-        member->Release();
-    }
+        for (const bool textInRoom : {false, true}) {
+            SCOPED_TRACE(recordInStore ? "record in the store" : "record on its own");
+            SCOPED_TRACE(textInRoom ? "text in the room" : "text in the store's block");
+            StoreOutline outline(recordInStore, textInRoom);
+            CQDocStructItem* cls = outline.items + 1;
+            CQDocStructItem* member = outline.items + 3;
+            EXPECT_EQ(cls->m_children.GetAt(0), member);  // sorted in place: "a" before "b"
+            EXPECT_EQ(outline.lists[1], member);
+            EXPECT_EQ(outline.store->GetRefCount(), 5);  // the outline and four items
+            EXPECT_EQ(outline.store->GetCategoryCount(), 1);
+            cls->AddRef();
+            member->AddRef();
+            outline.info->Release();
+            EXPECT_EQ(outline.store->GetRefCount(), 3);  // the class and both members
+            EXPECT_EQ(cls->m_parent, nullptr);
+            EXPECT_EQ(member->m_parent, cls);
+            EXPECT_EQ(std::u16string(cls->m_category), u"核心");
+            ASSERT_EQ(cls->m_children.GetCount(), 2);
+            EXPECT_EQ(std::u16string(cls->m_children.GetAt(1)->m_name), u"b");
+            cls->Release();  // the class goes, and member b with it
+            EXPECT_EQ(member->m_parent, nullptr);
+            EXPECT_EQ(outline.store->GetRefCount(), 1);
+            member->Release();
+        }
 }
 
 // A list whose items stay in the store copies them out at its first change, leaving the store's
@@ -328,8 +329,8 @@ TEST(CQDocStructStore, ReleaseInOnePassAgreesWithReleasingItemByItem) {
         std::vector<std::vector<std::size_t>> children(n);
         for (std::size_t i = 1; i < n; ++i) children[parent[i]].push_back(i);
 
-        CQDocStructStore* store =
-            CQDocStructStore::Make(sizeof(CQDocStructInfo) + n * (sizeof(CQDocStructItem) + sizeof(void*)), 0);
+        CQDocStructStore* store = CQDocStructStore::Make(
+            sizeof(CQDocStructInfo) + n * (sizeof(CQDocStructItem) + sizeof(void*)), 0);
         CQDocStructInfo* inStore = store->PlaceOutline();
         auto* placed = reinterpret_cast<CQDocStructItem*>(store->GetRoom() + sizeof(CQDocStructInfo));
         auto* lists = reinterpret_cast<CQDocStructItem**>(placed + n);

@@ -31,7 +31,7 @@ struct OutlineBuild {
     std::int32_t documentCategory = -1;
     CQDocStructStore* store = nullptr;
     CQDocStructInfo* info = nullptr;
-    CQDocStructItem* items = nullptr;  // in walk order, the top item first
+    CQDocStructItem* items = nullptr;   // in walk order, the top item first
     CQDocStructItem** lists = nullptr;  // one run per parent, in list order
     std::size_t itemCount = 0;
     std::size_t itemRoom = 0;
@@ -182,7 +182,8 @@ void MakeStore(OutlineBuild& build, std::size_t itemRoom, std::int64_t docKey) {
     build.itemRoom = itemRoom;
     build.info = build.store->PlaceOutline();
     build.info->m_docKey = docKey;
-    for (std::size_t k = 0; k < std::min(itemRoom, kPlaceAhead); ++k) FetchDocStructItemForWrite(build.items + k);
+    for (std::size_t k = 0; k < std::min(itemRoom, kPlaceAhead); ++k)
+        FetchDocStructItemForWrite(build.items + k);
 }
 
 // Copies the category texts into the store and points their items at them.
@@ -223,6 +224,7 @@ bool BuildStructInfo(CPrgDocData& data, std::int64_t docKey, bool libraryDocumen
     const CPrgElementGroup& top = data.GetTopGroup();
     *out = BuildInStore(data, *package, docKey, libraryDocument, publicOnly, ItemBound(top, 1));
     if (!*out)
-        *out = BuildInStore(data, *package, docKey, libraryDocument, publicOnly, ItemBound(top, kMaxNestingDepth));
+        *out = BuildInStore(data, *package, docKey, libraryDocument, publicOnly,
+                            ItemBound(top, kMaxNestingDepth));
     return true;
 }

@@ -78,12 +78,13 @@ protected:
             EXPECT_EQ(child->m_iconIndex, e->GetOutlineIconIndex()) << child->m_elementId;
             EXPECT_EQ(child->m_ordinal, e->GetOutlineOrdinal()) << child->m_elementId;
             EXPECT_EQ(child->m_comment, e->GetLineText()) << child->m_elementId;
-            EXPECT_EQ((child->m_flags & CQDocStructItem::kPublic) != 0, e->IsPublic() || e->IsInterfaceMember())
+            EXPECT_EQ((child->m_flags & CQDocStructItem::kPublic) != 0,
+                      e->IsPublic() || e->IsInterfaceMember())
                 << child->m_elementId;
             EXPECT_EQ((child->m_flags & CQDocStructItem::kStatic) != 0, e->IsStatic()) << child->m_elementId;
             EXPECT_EQ(child->GetOutlineDocument(), 77);
-            ExpectAgreesWithElements(child, e->GetKind() == kPrgKindClass ? e->GetChildGroupIfAny(1) : nullptr,
-                                     0);
+            ExpectAgreesWithElements(child,
+                                     e->GetKind() == kPrgKindClass ? e->GetChildGroupIfAny(1) : nullptr, 0);
         }
         std::sort(expected.begin(), expected.end());
         std::sort(found.begin(), found.end());
@@ -102,7 +103,8 @@ std::u16string RandomProgram(std::uint32_t seed) {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
         return std::uint32_t(state >> 33) % bound;
     };
-    const char16_t* const names[] = {u"a", u"A", u"b", u"abcd", u"abcde", u"ABCDf", u"订单", u"订单甲", u"x1"};
+    const char16_t* const names[] = {u"a",     u"A",    u"b",      u"abcd", u"abcde",
+                                     u"ABCDf", u"订单", u"订单甲", u"x1"};
     const char16_t* const kinds[] = {u"常量 ", u"变量 ", u"方法 "};
     const char16_t* const modifiers[] = {u"", u" <公开>", u" <静态>", u" <公开 静态>"};
     std::u16string text = u"包 示例\n\n";
