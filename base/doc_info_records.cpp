@@ -51,7 +51,9 @@ int CompareDocStructItems(const CQDocStructItem* a, const CQDocStructItem* b) {
     return CompareTextNoCase(a->m_name, b->m_name);
 }
 
-CAutoReleaseDocStructItemSortArray::~CAutoReleaseDocStructItemSortArray() {
+CAutoReleaseDocStructItemSortArray::~CAutoReleaseDocStructItemSortArray() { Clear(); }
+
+void CAutoReleaseDocStructItemSortArray::Clear() {
     // The items lie in list order, not in memory order: asking for them all first lets their waits
     // overlap instead of each release waiting for its item in turn.
     for (std::uint32_t i = 0; i < m_count; ++i) FetchDocStructItemForWrite(m_items[i]);
@@ -61,6 +63,8 @@ CAutoReleaseDocStructItemSortArray::~CAutoReleaseDocStructItemSortArray() {
         item->Release();
     }
     if (m_capacity) MFreeMemory(m_items);
+    m_items = nullptr;
+    m_count = m_capacity = 0;
 }
 
 void CAutoReleaseDocStructItemSortArray::Reserve(std::int64_t more) {
@@ -130,10 +134,13 @@ void CAutoReleaseDocStructItemSortArray::SortItems() {
 }
 
 CQDocStructInfo::~CQDocStructInfo() {
-    if (m_rootItem) {
-        m_rootItem->m_parent = nullptr;
-        m_rootItem->Release();
+    if (!m_rootItem) return;
+    if (m_store && m_store->HoldsItemsInWalkOrder(m_rootItem)) {
+        m_store->ReleaseItemsInWalkOrder();
+        return;
     }
+    m_rootItem->m_parent = nullptr;
+    m_rootItem->Release();
 }
 
 void CQDocStructInfo::operator delete(CQDocStructInfo* info, std::destroying_delete_t) {
@@ -149,6 +156,17 @@ CQDocStructStore* CQDocStructStore::Make(std::size_t bytes, std::int64_t categor
     return ::new (_MAllocMemory(sizeof(CQDocStructStore) + bytes)) CQDocStructStore(categoryCount);
 }
 
+CQDocStructStore::~CQDocStructStore() {
+    if (m_texts) MFreeMemory(m_texts);
+}
+
+WCHAR* CQDocStructStore::MakeTextRoom(std::size_t units, std::int64_t categoryCount) {
+    if (m_texts) std::abort();  // the texts of an outline are placed once
+    m_texts = static_cast<WCHAR*>(_MAllocMemory(units * sizeof(WCHAR)));
+    m_categoryCount = categoryCount;
+    return m_texts;
+}
+
 CQDocStructInfo* CQDocStructStore::PlaceOutline() {
     static_assert(sizeof(CQDocStructInfo) % alignof(CQDocStructItem) == 0, "items follow the record");
     auto* info = ::new (GetRoom()) CQDocStructInfo;
@@ -162,8 +180,43 @@ CQDocStructItem* CQDocStructStore::PlaceItem(void* place) {
         std::abort();  // the room is 8-byte aligned and far smaller
     auto* item = ::new (place) CQDocStructItem;
     item->m_storePlace = std::uint32_t(distance / 8);
+    if (!m_itemCount) m_firstItem = item;
+    m_itemsInOrder = m_itemsInOrder && item == m_firstItem + m_itemCount;
+    ++m_itemCount;
     AddRef();
     return item;
+}
+
+bool CQDocStructStore::HoldsItemsInWalkOrder(const CQDocStructItem* root) const {
+    return m_itemsInOrder && root == m_firstItem;
+}
+
+// What the items' own releases would do, item by item in walk order: a parent comes before its children,
+// so whether an item's holder lets it go is known when the pass reaches it. The root's holder is the
+// outline; another item's is its parent's list, which lets go of it when the parent goes with its list
+// in place. An item that goes with its list copied out lets that list go as its destructor would, and
+// the items of that list, gone or cut from it, are passed over. A gone item's memory is left as it is,
+// to be freed with the store: it holds nothing else.
+void CQDocStructStore::ReleaseItemsInWalkOrder() {
+    std::size_t gone = 0;
+    for (std::size_t i = 0; i < m_itemCount; ++i) {
+        CQDocStructItem& item = m_firstItem[i];
+        if (i) {
+            const auto* parent = static_cast<const CQDocStructItem*>(item.m_parent);
+            if (!parent || !(parent->m_flags & CQDocStructItem::kGoneWithListInPlace)) continue;
+        }
+        item.m_parent = nullptr;
+        if (item.GetRefCount() > 1) {
+            item.Release();  // held elsewhere too: it stays, and its children with it
+            continue;
+        }
+        ++gone;
+        if (item.m_children.HoldsItemsInPlace())
+            item.m_flags |= CQDocStructItem::kGoneWithListInPlace;
+        else if (item.m_children.GetCount())
+            item.m_children.Clear();
+    }
+    for (std::size_t k = 0; k < gone; ++k) Release();
 }
 
 void CQDocStructItem::operator delete(CQDocStructItem* item, std::destroying_delete_t) {

@@ -50,25 +50,42 @@ public:
 class CQDocStructInfo;
 class CQDocStructItem;
 
-// The memory of one outline: its record, its items, their child lists and its category texts, in the
-// room that follows the store in one block, freed when the last holder lets go. The outline record holds
-// one reference and every item placed in the room another, so an item kept after its outline keeps its
-// memory, its children and its category text.
+// The memory of one outline: its record, its items and their child lists in the room that follows the
+// store in one block, and its category texts there or in a block of the store's own; all freed when the
+// last holder lets go. The outline record holds one reference and every item placed in the room another,
+// so an item kept after its outline keeps its memory, its children and its category text.
 class CQDocStructStore : public CCommonRefBase {
 public:
     // A store followed by bytes of room (8-byte aligned, not initialised) counting categoryCount texts.
     static CQDocStructStore* Make(std::size_t bytes, std::int64_t categoryCount);
+    ~CQDocStructStore() override;
     BYTE* GetRoom() { return reinterpret_cast<BYTE*>(this + 1); }
     std::int64_t GetCategoryCount() const { return m_categoryCount; }
     // Makes the outline record at the start of the room (room for it comes first); the record takes
     // over the reference the store was made with.
     CQDocStructInfo* PlaceOutline();
-    // Makes an item at a place of the room, holding a reference to the store while it lives.
+    // Makes an item at a place of the room, holding a reference to the store while it lives. Items placed
+    // one right after another, each after its parent and in its parent's list in place (an outline's walk
+    // order), are let go by one pass over them when their outline is released.
     CQDocStructItem* PlaceItem(void* place);
+    // Room for units of category texts (not initialised), counting categoryCount texts, in a block the
+    // store frees with itself: for texts whose length is known only after the room is filled. Once.
+    WCHAR* MakeTextRoom(std::size_t units, std::int64_t categoryCount);
 
 private:
+    friend class CQDocStructInfo;
     explicit CQDocStructStore(std::int64_t categoryCount) : m_categoryCount(categoryCount) {}
+    // Whether the items lie in walk order from the root: one after another, the root first.
+    bool HoldsItemsInWalkOrder(const CQDocStructItem* root) const;
+    // The release of the root by its outline and of every item that goes with it, in one pass in walk
+    // order, without a release call on each item that goes.
+    void ReleaseItemsInWalkOrder();
+
     std::int64_t m_categoryCount;
+    WCHAR* m_texts = nullptr;  // owned
+    CQDocStructItem* m_firstItem = nullptr;
+    std::size_t m_itemCount = 0;
+    bool m_itemsInOrder = true;  // placed one right after another
 };
 
 // Outline items in list order: the smaller kind index first, then the name without regard to ASCII case.
@@ -118,6 +135,10 @@ public:
     // it copies out before any change.
     void UseItemsInPlace(CQDocStructItem** items, std::int64_t count);
     void SortItems();
+    // Whether the items lie in memory the list does not own (an outline's store).
+    bool HoldsItemsInPlace() const { return m_count && !m_capacity; }
+    // Lets every item go, as the destructor does, and frees the list's block.
+    void Clear();
 
 private:
     // Room for more items after the present ones, in a block the list owns: exactly that room for an
@@ -172,6 +193,9 @@ public:
     static constexpr std::uint64_t kStatic = 4;
     static constexpr std::uint64_t kReference = 8;
     static constexpr std::uint64_t kTemplateMethod = 16;
+    // Marks an item that its outline's release let go with its list in place: its children go or stay
+    // in the same pass. Never seen on an item still alive.
+    static constexpr std::uint64_t kGoneWithListInPlace = std::uint64_t(1) << 63;
 
     // An item of a store gives its reference to the store back instead of freeing its memory.
     using CCommonRefBase::operator delete;

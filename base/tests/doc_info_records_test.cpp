@@ -205,7 +205,7 @@ TEST(CAutoReleaseDocStructItemSortArray, AgreesWithAPlainVectorThroughAppendsSor
 
 // An outline laid out in one store: a top item, a class with two members and one category text, every
 // child list in the store's room; the record in the room too, as the outline builder lays it out, or
-// made on its own.
+// made on its own; the text in the room or in the store's text block.
 struct StoreOutline {
     CQDocStructInfo* info = nullptr;
     CQDocStructStore* store = nullptr;
@@ -213,14 +213,14 @@ struct StoreOutline {
     CQDocStructItem** lists = nullptr;  // the top's list, then the class's
     const WCHAR* category = nullptr;
 
-    explicit StoreOutline(bool recordInStore) {
+    explicit StoreOutline(bool recordInStore, bool textInRoom = true) {
         constexpr std::size_t kItems = 4, kLinks = 3;
         const std::u16string text = u"核心";
         const std::size_t recordBytes = recordInStore ? sizeof(CQDocStructInfo) : 0;
-        store =
-            CQDocStructStore::Make(recordBytes + kItems * sizeof(CQDocStructItem) +
-                                       kLinks * sizeof(CQDocStructItem*) + (text.size() + 1) * sizeof(WCHAR),
-                                   1);
+        const std::size_t textBytes = textInRoom ? (text.size() + 1) * sizeof(WCHAR) : 0;
+        store = CQDocStructStore::Make(
+            recordBytes + kItems * sizeof(CQDocStructItem) + kLinks * sizeof(CQDocStructItem*) + textBytes,
+            textInRoom ? 1 : 0);
         if (recordInStore) {
             info = store->PlaceOutline();
         } else {
@@ -229,7 +229,8 @@ struct StoreOutline {
         }
         items = reinterpret_cast<CQDocStructItem*>(store->GetRoom() + recordBytes);
         lists = reinterpret_cast<CQDocStructItem**>(items + kItems);
-        auto* texts = reinterpret_cast<WCHAR*>(lists + kLinks);
+        WCHAR* texts =
+            textInRoom ? reinterpret_cast<WCHAR*>(lists + kLinks) : store->MakeTextRoom(text.size() + 1, 1);
         std::copy(text.c_str(), text.c_str() + text.size() + 1, texts);
         category = texts;
         const WCHAR* names[] = {u"top", u"K", u"b", u"a"};
@@ -256,29 +257,31 @@ struct StoreOutline {
 // its category stay readable, and the store is held by exactly the items still alive, so it goes with
 // the last of them (a leak or a double free shows under the address sanitizer).
 TEST(CQDocStructStore, ItemsKeptAfterTheOutlineHoldTheStore) {
-    for (const bool recordInStore : {false, true}) {
-        SCOPED_TRACE(recordInStore ? "record in the store" : "record on its own");
-        StoreOutline outline(recordInStore);
-        CQDocStructItem* cls = outline.items + 1;
-        CQDocStructItem* member = outline.items + 3;
-        EXPECT_EQ(cls->m_children.GetAt(0), member);  // sorted in place: "a" before "b"
-        EXPECT_EQ(outline.lists[1], member);
-        EXPECT_EQ(outline.store->GetRefCount(), 5);  // the outline and four items
-        EXPECT_EQ(outline.store->GetCategoryCount(), 1);
-        cls->AddRef();
-        member->AddRef();
-        outline.info->Release();
-        EXPECT_EQ(outline.store->GetRefCount(), 3);  // the class and both members
-        EXPECT_EQ(cls->m_parent, nullptr);
-        EXPECT_EQ(member->m_parent, cls);
-        EXPECT_EQ(std::u16string(cls->m_category), u"核心");
-        ASSERT_EQ(cls->m_children.GetCount(), 2);
-        EXPECT_EQ(std::u16string(cls->m_children.GetAt(1)->m_name), u"b");
-        cls->Release();  // the class goes, and member b with it
-        EXPECT_EQ(member->m_parent, nullptr);
-        EXPECT_EQ(outline.store->GetRefCount(), 1);
-        member->Release();
-    }
+    for (const bool recordInStore : {false, true})
+        for (const bool textInRoom : {false, true}) {
+            SCOPED_TRACE(recordInStore ? "record in the store" : "record on its own");
+            SCOPED_TRACE(textInRoom ? "text in the room" : "text in the store's block");
+            StoreOutline outline(recordInStore, textInRoom);
+            CQDocStructItem* cls = outline.items + 1;
+            CQDocStructItem* member = outline.items + 3;
+            EXPECT_EQ(cls->m_children.GetAt(0), member);  // sorted in place: "a" before "b"
+            EXPECT_EQ(outline.lists[1], member);
+            EXPECT_EQ(outline.store->GetRefCount(), 5);  // the outline and four items
+            EXPECT_EQ(outline.store->GetCategoryCount(), 1);
+            cls->AddRef();
+            member->AddRef();
+            outline.info->Release();
+            EXPECT_EQ(outline.store->GetRefCount(), 3);  // the class and both members
+            EXPECT_EQ(cls->m_parent, nullptr);
+            EXPECT_EQ(member->m_parent, cls);
+            EXPECT_EQ(std::u16string(cls->m_category), u"核心");
+            ASSERT_EQ(cls->m_children.GetCount(), 2);
+            EXPECT_EQ(std::u16string(cls->m_children.GetAt(1)->m_name), u"b");
+            cls->Release();  // the class goes, and member b with it
+            EXPECT_EQ(member->m_parent, nullptr);
+            EXPECT_EQ(outline.store->GetRefCount(), 1);
+            member->Release();
+        }
 }
 
 // A list whose items stay in the store copies them out at its first change, leaving the store's
@@ -303,5 +306,91 @@ TEST(CQDocStructStore, ListsChangedAfterBuildingOwnTheirItems) {
         EXPECT_EQ(outline.lists[1], outline.items + 3) << c;  // the store's list untouched
         EXPECT_EQ(outline.lists[2], outline.items + 2) << c;
         outline.info->Release();
+    }
+}
+
+// Random outlines whose record is released while some items are held elsewhere and some lists have been
+// copied out with an item of their own added: the store's one pass in walk order leaves the same items,
+// parent links and lists as the items' own releases leave of the same outline made item by item, and the
+// store is held by exactly the items still alive (a leak or a double free shows under the address
+// sanitizer).
+TEST(CQDocStructStore, ReleaseInOnePassAgreesWithReleasingItemByItem) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const std::size_t n = 1 + random() % 30;
+        std::vector<std::size_t> parent(n, 0);  // every parent comes before its children
+        std::vector<bool> held(n), copiedOut(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i) parent[i] = random() % i;
+            held[i] = random() % 4 == 0;
+            copiedOut[i] = random() % 5 == 0;
+        }
+        std::vector<std::vector<std::size_t>> children(n);
+        for (std::size_t i = 1; i < n; ++i) children[parent[i]].push_back(i);
+
+        CQDocStructStore* store = CQDocStructStore::Make(
+            sizeof(CQDocStructInfo) + n * (sizeof(CQDocStructItem) + sizeof(void*)), 0);
+        CQDocStructInfo* inStore = store->PlaceOutline();
+        auto* placed = reinterpret_cast<CQDocStructItem*>(store->GetRoom() + sizeof(CQDocStructInfo));
+        auto* lists = reinterpret_cast<CQDocStructItem**>(placed + n);
+        auto* byItself = new CQDocStructInfo;
+        std::vector<CQDocStructItem*> items[2];  // in the store, made on their own
+        for (std::size_t i = 0; i < n; ++i) {
+            items[0].push_back(store->PlaceItem(placed + i));
+            items[1].push_back(new CQDocStructItem);
+        }
+        CQDocStructInfo* infos[2] = {inStore, byItself};
+        for (int w = 0; w < 2; ++w) {
+            std::vector<CQDocStructItem*>& all = items[w];
+            infos[w]->m_rootItem = all[0];
+            all[0]->m_flags = CQDocStructItem::kTopItem;
+            all[0]->m_parent = infos[w];
+            for (std::size_t i = 0; i < n; ++i) {
+                all[i]->m_elementId = std::int64_t(i);
+                if (i) all[i]->m_parent = all[parent[i]];
+                if (held[i]) all[i]->AddRef();
+                std::vector<CQDocStructItem*> run;
+                for (std::size_t c : children[i]) run.push_back(all[c]);
+                if (w == 0) {
+                    std::copy(run.begin(), run.end(), lists);
+                    all[i]->m_children.UseItemsInPlace(lists, std::int64_t(run.size()));
+                    lists += run.size();
+                } else {
+                    all[i]->m_children.AppendAll(run.data(), std::int64_t(run.size()));
+                }
+                if (copiedOut[i]) all[i]->m_children.Append(new CQDocStructItem);
+            }
+        }
+        // What stays: the held items and everything below them.
+        std::vector<bool> alive(n);
+        std::size_t aliveCount = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            alive[i] = held[i] || (i && alive[parent[i]]);
+            aliveCount += alive[i];
+        }
+        inStore->Release();
+        byItself->Release();
+        if (aliveCount) {  // else freed
+            EXPECT_EQ(store->GetRefCount(), std::int64_t(aliveCount));
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!alive[i]) continue;
+            const CQDocStructItem* kept[2] = {items[0][i], items[1][i]};
+            const bool cut = !i || !alive[parent[i]];
+            for (int w = 0; w < 2; ++w) {
+                EXPECT_EQ(kept[w]->m_parent, cut ? nullptr : items[w][parent[i]]) << i << " " << w;
+                EXPECT_EQ(kept[w]->GetRefCount(), held[i] && !cut ? 2 : 1) << i << " " << w;
+                ASSERT_EQ(kept[w]->m_children.GetCount(),
+                          std::int64_t(children[i].size() + (copiedOut[i] ? 1 : 0)));
+                for (std::size_t c = 0; c < children[i].size(); ++c)
+                    EXPECT_EQ(kept[w]->m_children.GetAt(std::int64_t(c)), items[w][children[i][c]]);
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (held[i]) {
+                items[0][i]->Release();
+                items[1][i]->Release();
+            }
     }
 }

@@ -1,7 +1,9 @@
-// Builds the outline of a program document. The walk drafts the items in walk order and sorts each child
-// list once, when its last child is drafted, by sort entries made while each name was at hand; then one
-// store of the exact size takes the items in one pass and the lists in another. Ordinals come from
-// running counters of the walk, so the build stays linear.
+// Builds the outline of a program document straight into its store. A look at the top group bounds the
+// items (every element of the top group and of its classes' member groups), so the store is made once,
+// before the walk; the walk writes each item once, in walk order, and each child list once, when its last
+// child is written, sorted by sort entries made while each name was at hand. The category texts, whose
+// length the walk finds, follow in a block of the store's own. Ordinals come from running counters of the
+// walk, so the build stays linear.
 #include "editor/info/doc_struct_info.h"
 
 #include <algorithm>
@@ -10,43 +12,36 @@
 #include "base/doc_info_records.h"
 #include "editor/info/fetch_ahead.h"
 #include "model/hashed_name.h"
+#include "model/nesting_limit.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 
 namespace {
 
-// An item as the walk finds it. The walk drafts every item first, so that the outline's store is made
-// at its exact size and filled in one go. Drafts are packed narrow, as a large outline's drafts are
-// written and read again past the cache: places fit 32 bits (a document's elements are far fewer),
-// kind indexes, flags and icons 16 and 8 bits. The list order's keys are not kept here but in the sort
-// entries of the walk.
-struct ItemDraft {
-    std::int64_t elementId;
-    std::int64_t ordinal;
-    const WCHAR* comment;
-    const WCHAR* name;
-    std::uint32_t nameHash;
-    std::int16_t kindIndex;
-    std::uint8_t flags;
-    std::int8_t iconIndex;
-    std::int32_t parent;  // the parent's draft, -1 for the top item
-    std::int32_t category;  // the place of its text in the category texts, -1 for none
-    std::int32_t firstChild = 0;  // the place of its children's run in the child list
-    std::int32_t childCount = 0;
+// An item that names a category text, by their places; the texts' block is made after the walk.
+struct CategoryUse {
+    std::uint32_t item;
+    std::uint32_t text;
 };
-static_assert(sizeof(ItemDraft) <= 64);
 
 struct OutlineBuild {
     bool libraryDocument = false;
     bool publicOnly = false;
     std::int32_t documentCategory = -1;
-    std::vector<ItemDraft> items;  // in walk order, the top item first
-    std::vector<std::int32_t> children;  // one run of draft indexes per parent, in list order
-    // The sort entries of the children of the lists being filled, innermost last, each naming its draft:
-    // a list sorts its run at the end in place, without reading its drafts again.
+    CQDocStructStore* store = nullptr;
+    CQDocStructInfo* info = nullptr;
+    CQDocStructItem* items = nullptr;   // in walk order, the top item first
+    CQDocStructItem** lists = nullptr;  // one run per parent, in list order
+    std::size_t itemCount = 0;
+    std::size_t itemRoom = 0;
+    std::size_t listCount = 0;
+    bool outOfRoom = false;  // an item met past the bound (classes below classes)
+    // The sort entries of the children of the lists being filled, innermost last, each naming its item:
+    // a list sorts its run at the end in place, without reading its items again.
     std::vector<DocStructSortEntry> pending;
     std::vector<WCHAR> categoryTexts;  // each text with its terminating zero
+    std::vector<CategoryUse> categoryUses;
     std::int64_t categoryCount = 0;
 
     // Empties the build for another document, keeping the vectors' room.
@@ -54,10 +49,11 @@ struct OutlineBuild {
         libraryDocument = library;
         publicOnly = publicInterface;
         documentCategory = -1;
-        items.clear();
-        children.clear();
+        itemCount = listCount = 0;
+        outOfRoom = false;
         pending.clear();
         categoryTexts.clear();
+        categoryUses.clear();
         categoryCount = 0;
     }
 
@@ -70,6 +66,18 @@ struct OutlineBuild {
     }
 };
 
+// At most as many items as the group's elements and, below levels more levels of classes, their
+// members'.
+std::size_t ItemBound(const CPrgElementGroup& group, int levels) {
+    const std::int64_t n = group.GetCount();
+    std::size_t bound = std::size_t(n);
+    if (levels == 0) return bound;
+    for (std::int64_t i = 0; i < n; ++i)
+        if (const CPrgElementGroup* members = MemberGroupOfClass(*group.GetAt(i)))
+            bound += ItemBound(*members, levels - 1);
+    return bound;
+}
+
 std::uint64_t ItemFlags(const CPrgElement& e) {
     std::uint64_t flags = 0;
     if (e.GetKind() == kPrgKindPackage || e.IsPublic() || e.IsInterfaceMember()) flags |= CQDocStructItem::kPublic;
@@ -79,38 +87,43 @@ std::uint64_t ItemFlags(const CPrgElement& e) {
     return flags;
 }
 
-// Drafts the item of an element, and its sort entry among its parent's children; false when it has no
-// outline name. parent -1: the top item.
-bool DraftStructItem(OutlineBuild& build, const CPrgElement& e, std::int32_t parent, std::int64_t ordinal) {
+// The store's items are written in walk order, each asked for this many places before: the walk over a
+// large document has pushed the store's memory out of the cache.
+constexpr std::size_t kPlaceAhead = 2;
+
+// Writes the item of an element, and its sort entry among its parent's children; null when it has no
+// outline name or no room is left. parent -1: the top item.
+CQDocStructItem* WriteStructItem(OutlineBuild& build, const CPrgElement& e, std::int32_t parent,
+                                 std::int64_t ordinal) {
     const WCHAR* name = e.GetOutlineName();
-    if (IsEmptyText(name)) return false;
-    CWString text;
-    std::int32_t category = -1;
-    if (!IsEmptyText(e.GetDocCategory(text)))
-        category = build.AddCategory(text);
-    else if (e.GetKind() == kPrgKindClass)
-        category = build.documentCategory;
-    build.items.push_back(ItemDraft{
-        .elementId = static_cast<std::int64_t>(e.GetId()),
-        .ordinal = ordinal,
-        .comment = e.GetLineText(),
-        .name = name,
-        .nameHash = name == e.GetName() ? e.GetNameHash() : HashWideText(name),
-        .kindIndex = static_cast<std::int16_t>(e.GetOutlineSortKey(build.libraryDocument)),
-        .flags = static_cast<std::uint8_t>(ItemFlags(e) | (parent < 0 ? CQDocStructItem::kTopItem : 0)),
-        .iconIndex = static_cast<std::int8_t>(e.GetOutlineIconIndex()),
-        .parent = parent,
-        .category = category,
-    });
-    if (parent >= 0) {
-        const ItemDraft& draft = build.items.back();
-        build.pending.push_back(
-            {draft.kindIndex, std::uint32_t(build.items.size() - 1), DocStructNameKey(name), name});
+    if (IsEmptyText(name)) return nullptr;
+    if (build.itemCount == build.itemRoom) {
+        build.outOfRoom = true;
+        return nullptr;
     }
-    return true;
+    const std::size_t place = build.itemCount++;
+    if (place + kPlaceAhead < build.itemRoom) FetchDocStructItemForWrite(build.items + place + kPlaceAhead);
+    CWString text;
+    if (!IsEmptyText(e.GetDocCategory(text)))
+        build.categoryUses.push_back({std::uint32_t(place), std::uint32_t(build.AddCategory(text))});
+    else if (e.GetKind() == kPrgKindClass && build.documentCategory >= 0)
+        build.categoryUses.push_back({std::uint32_t(place), std::uint32_t(build.documentCategory)});
+    CQDocStructItem* item = build.store->PlaceItem(build.items + place);
+    item->m_flags = ItemFlags(e) | (parent < 0 ? CQDocStructItem::kTopItem : 0);
+    item->m_parent = parent < 0 ? static_cast<CCommonRefBase*>(build.info) : build.items + parent;
+    item->m_elementId = static_cast<std::int64_t>(e.GetId());
+    item->m_iconIndex = e.GetOutlineIconIndex();
+    item->m_ordinal = ordinal;
+    item->m_comment = e.GetLineText();
+    item->m_nameHash = name == e.GetName() ? e.GetNameHash() : HashWideText(name);
+    item->m_kindIndex = e.GetOutlineSortKey(build.libraryDocument);
+    item->m_name = name;
+    if (parent >= 0)
+        build.pending.push_back({item->m_kindIndex, std::uint32_t(place), DocStructNameKey(name), name});
+    return item;
 }
 
-// Drafts the items of the group's declarations from start as the parent's children; classes bring their
+// Writes the items of the group's declarations from start as the parent's children; classes bring their
 // members. classOrdinal is the sibling ordinal of the class owning the group, 0 at the top level.
 void AddStructChildItems(OutlineBuild& build, std::int32_t parent, const CPrgElementGroup& group,
                          std::int64_t start, std::int64_t classOrdinal) {
@@ -131,72 +144,72 @@ void AddStructChildItems(OutlineBuild& build, std::int32_t parent, const CPrgEle
             e.GetKind() == kPrgKindPackage || isClass ? siblingOrdinal
             : classOrdinal && IsPrgTypedKind(e.GetKind()) ? (classOrdinal << 16) | siblingOrdinal
                                                           : 1;
-        const auto item = std::int32_t(build.items.size());
-        if (!DraftStructItem(build, e, parent, ordinal)) continue;
+        const auto item = std::int32_t(build.itemCount);
+        if (!WriteStructItem(build, e, parent, ordinal)) continue;
         if (isClass)
             if (const CPrgElementGroup* members = e.GetChildGroupIfAny(1))
                 AddStructChildItems(build, item, *members, 0, siblingOrdinal);
     }
-    // The list is ordered now and goes into the child runs in list order. Where two keys are equal the
-    // sort reads the names, which in a long list (a large document's classes) have left the cache since
-    // they were drafted: all of them are asked for first, so that their waits overlap.
+    // The list is ordered now and goes into the store in list order. Where two keys are equal the sort
+    // reads the names, which in a long list (a large document's classes) have left the cache since they
+    // were written: all of them are asked for first, so that their waits overlap.
     DocStructSortEntry* const run = pending.data() + first;
     const std::size_t count = pending.size() - first;
     for (std::size_t k = 0; k < count; ++k) __builtin_prefetch(run[k].name);
     SortDocStructEntries(run, count);
-    ItemDraft& draft = build.items[std::size_t(parent)];
-    draft.firstChild = std::int32_t(build.children.size());
-    draft.childCount = std::int32_t(count);
-    for (std::size_t k = 0; k < count; ++k) build.children.push_back(std::int32_t(run[k].place));
+    CQDocStructItem** const list = build.lists + build.listCount;
+    for (std::size_t k = 0; k < count; ++k) list[k] = build.items + run[k].place;
+    build.listCount += count;
+    if (count) build.items[parent].m_children.UseItemsInPlace(list, std::int64_t(count));
     pending.resize(first);
 }
 
 // The build of the calling thread. Its vectors keep their room from one outline to the next, so that a
-// large document's drafts are not grown anew, copied at every step, each time its outline is built.
+// large document's sort entries are not grown anew, copied at every step, each time its outline is built.
 OutlineBuild& ThreadOutlineBuild() {
     thread_local OutlineBuild build;
     return build;
 }
 
-// The store's items are written in order, each asked for this many places before: the walk over a large
-// document has pushed the store's memory out of the cache.
-constexpr std::size_t kPlaceAhead = 6;
-
-// The outline of the drafts: one store holds the record, the items, then their child lists, then the
-// category texts.
-CQDocStructInfo* MakeOutline(OutlineBuild& build, std::int64_t docKey) {
+// Makes the store for at most itemRoom items: the record, the items, then their child lists (each item
+// is in one list at most).
+void MakeStore(OutlineBuild& build, std::size_t itemRoom, std::int64_t docKey) {
     const std::size_t itemsAt = sizeof(CQDocStructInfo);
-    const std::size_t listsAt = itemsAt + build.items.size() * sizeof(CQDocStructItem);
-    const std::size_t textsAt = listsAt + build.children.size() * sizeof(CQDocStructItem*);
-    CQDocStructStore* store =
-        CQDocStructStore::Make(textsAt + build.categoryTexts.size() * sizeof(WCHAR), build.categoryCount);
-    auto* items = reinterpret_cast<CQDocStructItem*>(store->GetRoom() + itemsAt);
-    auto* lists = reinterpret_cast<CQDocStructItem**>(store->GetRoom() + listsAt);
-    auto* texts = reinterpret_cast<WCHAR*>(store->GetRoom() + textsAt);
+    const std::size_t listsAt = itemsAt + itemRoom * sizeof(CQDocStructItem);
+    build.store = CQDocStructStore::Make(listsAt + itemRoom * sizeof(CQDocStructItem*), 0);
+    build.items = reinterpret_cast<CQDocStructItem*>(build.store->GetRoom() + itemsAt);
+    build.lists = reinterpret_cast<CQDocStructItem**>(build.store->GetRoom() + listsAt);
+    build.itemRoom = itemRoom;
+    build.info = build.store->PlaceOutline();
+    build.info->m_docKey = docKey;
+    for (std::size_t k = 0; k < std::min(itemRoom, kPlaceAhead); ++k)
+        FetchDocStructItemForWrite(build.items + k);
+}
+
+// Copies the category texts into the store and points their items at them.
+void PlaceCategoryTexts(OutlineBuild& build) {
+    if (!build.categoryCount) return;
+    WCHAR* texts = build.store->MakeTextRoom(build.categoryTexts.size(), build.categoryCount);
     std::copy(build.categoryTexts.begin(), build.categoryTexts.end(), texts);
-    CQDocStructInfo* info = store->PlaceOutline();
-    info->m_docKey = docKey;
-    const std::size_t count = build.items.size();
-    for (const ItemDraft& draft : build.items) {
-        const auto k = std::size_t(&draft - build.items.data());
-        if (k + kPlaceAhead < count) FetchDocStructItemForWrite(items + k + kPlaceAhead);
-        CQDocStructItem* item = store->PlaceItem(items + k);
-        item->m_flags = draft.flags;
-        item->m_parent = draft.parent < 0 ? static_cast<CCommonRefBase*>(info) : items + draft.parent;
-        item->m_elementId = draft.elementId;
-        item->m_iconIndex = draft.iconIndex;
-        item->m_ordinal = draft.ordinal;
-        item->m_comment = draft.comment;
-        item->m_nameHash = draft.nameHash;
-        item->m_kindIndex = draft.kindIndex;
-        item->m_name = draft.name;
-        if (draft.category >= 0) item->m_category = texts + draft.category;
-        if (draft.childCount) item->m_children.UseItemsInPlace(lists + draft.firstChild, draft.childCount);
-    }
-    for (std::size_t k = 0; k < build.children.size(); ++k) lists[k] = items + build.children[k];
-    info->m_flags |= CQDocStructInfo::kHasRootItem;
-    info->m_rootItem = items;
-    return info;
+    for (const CategoryUse& use : build.categoryUses) build.items[use.item].m_category = texts + use.text;
+}
+
+// The outline in a store of itemRoom items; null when the walk found more items than that.
+CQDocStructInfo* BuildInStore(const CPrgDocData& data, const CPrgElement& package, std::int64_t docKey,
+                              bool libraryDocument, bool publicOnly, std::size_t itemRoom) {
+    OutlineBuild& build = ThreadOutlineBuild();
+    build.Start(libraryDocument, publicOnly);
+    CWString category;
+    if (!IsEmptyText(package.GetDocCategory(category))) build.documentCategory = build.AddCategory(category);
+    MakeStore(build, itemRoom, docKey);
+    // The package has a name and is the top group's first element, so it has room.
+    build.info->m_rootItem = WriteStructItem(build, package, -1, 1);
+    build.info->m_flags |= CQDocStructInfo::kHasRootItem;
+    AddStructChildItems(build, 0, data.GetTopGroup(), 1, 0);
+    PlaceCategoryTexts(build);
+    if (!build.outOfRoom) return build.info;
+    build.info->Release();
+    return nullptr;
 }
 
 }  // namespace
@@ -205,13 +218,13 @@ bool BuildStructInfo(CPrgDocData& data, std::int64_t docKey, bool libraryDocumen
                      bool publicOnly) {
     *out = nullptr;
     const CPrgElement* package = data.GetPackageElement();
-    if (!package) return false;
-    OutlineBuild& build = ThreadOutlineBuild();
-    build.Start(libraryDocument, publicOnly);
-    CWString category;
-    if (!IsEmptyText(package->GetDocCategory(category))) build.documentCategory = build.AddCategory(category);
-    if (!DraftStructItem(build, *package, -1, 1)) return false;
-    AddStructChildItems(build, 0, data.GetTopGroup(), 1, 0);
-    *out = MakeOutline(build, docKey);
+    if (!package || IsEmptyText(package->GetOutlineName())) return false;
+    // Classes hold no classes in a well-formed document: the first bound counts the members of the top
+    // group's classes only, the second those of every level.
+    const CPrgElementGroup& top = data.GetTopGroup();
+    *out = BuildInStore(data, *package, docKey, libraryDocument, publicOnly, ItemBound(top, 1));
+    if (!*out)
+        *out = BuildInStore(data, *package, docKey, libraryDocument, publicOnly,
+                            ItemBound(top, kMaxNestingDepth));
     return true;
 }

@@ -1,5 +1,7 @@
 // The document outline: its items' fields for a fixture document, what it leaves out, its order and
 // its lifetime rules.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,10 +55,105 @@ protected:
         return nullptr;
     }
 
+    // Every item below item, the group's elements from start, agrees with what its element answers on
+    // its own, and each child list holds exactly the named declarations of its group, in list order.
+    void ExpectAgreesWithElements(const CQDocStructItem* item, const CPrgElementGroup* group,
+                                  std::int64_t start) {
+        std::vector<std::int64_t> expected, found;
+        for (std::int64_t i = start; group && i < group->GetCount(); ++i)
+            if (!IsEmptyText(group->GetAt(i)->GetOutlineName()))
+                expected.push_back(std::int64_t(group->GetAt(i)->GetId()));
+        for (std::int64_t i = 0; i < item->m_children.GetCount(); ++i) {
+            const CQDocStructItem* child = item->m_children.GetAt(i);
+            found.push_back(child->m_elementId);
+            if (i) {
+                EXPECT_LE(CompareDocStructItems(item->m_children.GetAt(i - 1), child), 0);
+            }
+            EXPECT_EQ(child->m_parent, item);
+            const CPrgElement* e = data.FindElementById(std::uint64_t(child->m_elementId));
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(child->m_name, e->GetOutlineName()) << child->m_elementId;
+            EXPECT_EQ(child->m_nameHash, HashWideText(child->m_name)) << child->m_elementId;
+            EXPECT_EQ(child->m_kindIndex, e->GetOutlineSortKey(false)) << child->m_elementId;
+            EXPECT_EQ(child->m_iconIndex, e->GetOutlineIconIndex()) << child->m_elementId;
+            EXPECT_EQ(child->m_ordinal, e->GetOutlineOrdinal()) << child->m_elementId;
+            EXPECT_EQ(child->m_comment, e->GetLineText()) << child->m_elementId;
+            EXPECT_EQ((child->m_flags & CQDocStructItem::kPublic) != 0,
+                      e->IsPublic() || e->IsInterfaceMember())
+                << child->m_elementId;
+            EXPECT_EQ((child->m_flags & CQDocStructItem::kStatic) != 0, e->IsStatic()) << child->m_elementId;
+            EXPECT_EQ(child->GetOutlineDocument(), 77);
+            ExpectAgreesWithElements(child,
+                                     e->GetKind() == kPrgKindClass ? e->GetChildGroupIfAny(1) : nullptr, 0);
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+    }
+
     CQDocStructInfo* info = nullptr;
 };
 
+// A document of classes whose members are drawn from a fixed sequence: kinds, names that differ in case
+// only or share their first units, public and static ones, comment lines, and classes longer than the
+// walk's look-ahead.
+std::u16string RandomProgram(std::uint32_t seed) {
+    std::uint64_t state = seed * 2654435761u + 1;
+    const auto next = [&](std::uint32_t bound) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return std::uint32_t(state >> 33) % bound;
+    };
+    const char16_t* const names[] = {u"a",     u"A",    u"b",      u"abcd", u"abcde",
+                                     u"ABCDf", u"订单", u"订单甲", u"x1"};
+    const char16_t* const kinds[] = {u"常量 ", u"变量 ", u"方法 "};
+    const char16_t* const modifiers[] = {u"", u" <公开>", u" <静态>", u" <公开 静态>"};
+    std::u16string text = u"包 示例\n\n";
+    for (std::uint32_t c = 0, classes = 1 + next(5); c < classes; ++c) {
+        text += u"// 类\n类 " + std::u16string(names[next(9)]) + modifiers[next(2)] + u"\n{\n";
+        for (std::uint32_t m = 0, members = next(45); m < members; ++m) {
+            if (next(4) == 0) text += u"    // 说明\n";
+            const std::uint32_t kind = next(3);
+            text += u"    " + std::u16string(kinds[kind]) + names[next(9)] +
+                    (kind == 0 ? u" = 1" : modifiers[next(4)]) + u"\n";
+            if (kind == 2) text += u"    {\n    }\n";
+        }
+        text += u"}\n\n";
+    }
+    return text;
+}
+
 }  // namespace
+
+TEST_F(DocOutline, EveryItemAgreesWithItsElement) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        ASSERT_TRUE(Build(RandomProgram(seed).c_str()));
+        ExpectAgreesWithElements(info->m_rootItem, &data.GetTopGroup(), 1);
+    }
+}
+
+// A class placed among a class's members (no document written by hand has one) brings more items than
+// the room the builder first makes; the outline still holds every one of them.
+TEST_F(DocOutline, ClassesBelowClassesOutgrowTheFirstRoom) {
+    for (int members : {0, 1, 12}) {
+        SCOPED_TRACE(members);
+        Load(Program(u"包 示例\n类 甲\n{\n    变量 a\n}\n").c_str());
+        CPrgElement* inner = Find(u"甲", kPrgKindClass)->GetChildGroup(1)->InsertNewElement(kPrgKindClass, 0);
+        inner->SetName(u"内");
+        std::vector<std::u16string> expected;
+        for (int k = 0; k < members; ++k) {
+            expected.push_back(u"x" + std::u16string(1, char16_t(u'a' + k)));
+            inner->GetChildGroup(1)->InsertNewElement(kPrgKindVariable, k)->SetName(expected.back().c_str());
+        }
+        if (info) info->Release();
+        ASSERT_TRUE(BuildStructInfo(data, 77, false, &info, false));
+        const CQDocStructItem* outer = Child(info->m_rootItem, u"甲");
+        ASSERT_NE(outer, nullptr);
+        EXPECT_EQ(Names(outer), (std::vector<std::u16string>{u"内", u"a"}));
+        EXPECT_EQ(Names(Child(outer, u"内")), expected);
+        ExpectAgreesWithElements(info->m_rootItem, &data.GetTopGroup(), 1);
+    }
+}
 
 TEST_F(DocOutline, GoldenFieldsOfEveryItem) {
     ASSERT_TRUE(Build(kFixture));
