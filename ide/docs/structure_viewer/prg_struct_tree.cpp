@@ -150,32 +150,18 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     m_rootItem =
         m_tree.Insert(0, GetIdeMessageText(kMsgPrgStructRootText), kImageRoot, kImageRoot, true, 0, false);
 
-    // Package groups in the order of their first records, and the groups by package key. A class-library
-    // document gets no package item: it shares one only with other library documents, which have none.
-    const std::int64_t count = documents.GetDocumentCount();
-    CPrgStructPackageGroups groups(std::size_t(std::max<std::int64_t>(count, 0)));
-    for (std::int64_t i = 0; i < count; ++i) {
-        progress.Report(double(std::int64_t(i * 50 / count)));
-        CComQDocument* document = documents.GetDocumentAt(i);
-        if (!document) continue;
-        // Read before the outline is made, so that these reads of the document overlap with making it.
-        const CQDocTypeRow* row = document->GetDocTypeRow();
-        const bool library = (document->isSystem & 1) != 0;
-        CQDocStructInfo* outline = nullptr;
-        if (!document->GetStructInfo(&outline, 0) || !outline) continue;
-        if (!outline->m_rootItem || outline->m_docKey == 0 ||
-            m_host.FindDocumentById(outline->m_docKey) != document) {
-            outline->Release();
-            continue;
-        }
-        CPrgStructDocRecord& record = m_records.emplace_back();
-        record.key = outline->m_docKey;
-        record.nameHash = outline->m_rootItem->m_nameHash;
-        record.root = m_notes.Add(outline->m_rootItem, record.key);
-        outline->Release();
-        record.library = library;
-        record.imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
-        if (!library) AddToPackageGroup(record, row, groups);
+    // The documents' outlines noted first, their keys checked in one run after, then the package groups
+    // in the order of their first records. A class-library document gets no package item: it shares one
+    // only with other library documents, which have none.
+    std::vector<CNotedDocument> noted;
+    NoteDocuments(documents, noted, progress);
+    KeepRecordsLeadingBack(noted);
+    CPrgStructPackageGroups groups(m_records.size());
+    for (std::size_t r = 0; r < m_records.size(); ++r) {
+        CPrgStructDocRecord& record = m_records[r];
+        record.imageRecord =
+            FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, noted[r].row, *noted[r].document);
+        if (!record.library) AddToPackageGroup(r, noted[r].row, groups);
     }
     m_tree.PlaceChildren(m_rootItem, 0);  // the package items, appended in the order of their first records
     GroupPackages(groups, progress);
@@ -186,15 +172,51 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     m_nameIndex.Reset(std::move(ownRoots));
 }
 
-void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
+void CPrgStructTree::NoteDocuments(CProjectInstanceInfoSimpleImpl& documents, std::vector<CNotedDocument>& noted,
+                                   CStateBarProgress& progress) {
+    const std::int64_t count = documents.GetDocumentCount();
+    noted.reserve(std::size_t(std::max<std::int64_t>(count, 0)));
+    m_notes.ReserveDocuments(std::size_t(std::max<std::int64_t>(count, 0)));
+    for (std::int64_t i = 0; i < count; ++i) {
+        progress.Report(double(std::int64_t(i * 50 / count)));
+        CComQDocument* document = documents.GetDocumentAt(i);
+        if (!document) continue;
+        // Read before the outline is made, so that these reads of the document overlap with making it.
+        const CQDocTypeRow* row = document->GetDocTypeRow();
+        const bool library = (document->isSystem & 1) != 0;
+        CQDocStructInfo* outline = nullptr;
+        if (!document->GetStructInfo(&outline, 0) || !outline) continue;
+        if (outline->m_rootItem && outline->m_docKey != 0) {
+            CPrgStructDocRecord& record = m_records.emplace_back();
+            record.key = outline->m_docKey;
+            record.nameHash = outline->m_rootItem->m_nameHash;
+            record.root = m_notes.Add(outline->m_rootItem, record.key);
+            record.library = library;
+            noted.push_back({document, row});
+        }
+        outline->Release();
+    }
+}
+
+void CPrgStructTree::KeepRecordsLeadingBack(std::vector<CNotedDocument>& noted) {
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r < m_records.size(); ++r) {
+        if (m_host.FindDocumentById(m_records[r].key) != noted[r].document) continue;
+        m_records[kept] = m_records[r];
+        noted[kept++] = noted[r];
+    }
+    m_records.resize(kept);
+    noted.resize(kept);
+}
+
+void CPrgStructTree::AddToPackageGroup(std::size_t index, const CQDocTypeRow* row,
                                        CPrgStructPackageGroups& groups) {
+    CPrgStructDocRecord& record = m_records[index];
     std::size_t group = groups.Find(record, row);
-    if (group != CPrgStructPackageGroups::kNone) {
-        record.packageItem = groups.Groups()[group].item;
-    } else {
-        record.packageItem = CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false)
-                                 .InsertOutlineItem(record.imageRecord, m_rootItem, record.Root(), false);
-        group = groups.Add(record, row, record.packageItem, m_records.size() - 1);
+    if (group == CPrgStructPackageGroups::kNone) {
+        const Handle packageItem = CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false)
+                                       .InsertOutlineItem(record.imageRecord, m_rootItem, record.Root(), false);
+        group = groups.Add(record, row, packageItem, index);
     }
     groups.AddMember(&record, group);
 }
@@ -212,7 +234,6 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
         folders.Clear();
         std::u16string_view added;  // the last category added
         groups.ForEachMember(group, [&](const Member& member) {
-            member.record->packageItem = 0;
             member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
                 const std::u16string_view category = groups.DottedCategoryOf(child);
                 if (!category.empty() && !IsSameNote(category, added)) {
@@ -258,10 +279,12 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
     }
 }
 
-bool CPrgStructTree::GetOutlineItemKey(const CPrgStructNote* item, CPrgStructItemInfo& key) {
+bool CPrgStructTree::GetOutlineItemKey(const CPrgStructNote* item, CPrgStructItemInfo& key) const {
     key = {};
-    if (!item || item->docKey == 0 || item->elementId == 0) return false;
-    key.docKey = std::uint64_t(item->docKey);
+    if (!item || item->elementId == 0) return false;
+    const std::int64_t docKey = m_notes.DocKeyOf(item);
+    if (docKey == 0) return false;
+    key.docKey = std::uint64_t(docKey);
     key.elementId = std::uint64_t(item->elementId);
     return true;
 }
@@ -334,12 +357,12 @@ bool CPrgStructTree::InsertDeferredChildren(Handle item) {
 bool CPrgStructTree::DeferredChildrenHold(Handle item, std::uint64_t docKey, std::uint64_t elementId) const {
     if (elementId == 0 || !item) return false;
     for (const CWaitingOutlineItem<CPrgStructNote>& waiting : WaitingIn(item))
-        if (std::uint64_t(waiting.item->docKey) == docKey &&
+        if (std::uint64_t(m_notes.DocKeyOf(waiting.item)) == docKey &&
             OutlineHolds(waiting.item, elementId, true))
             return true;
     const CPrgStructNote* outlineItem = ItemOf(m_tree.Get(item));
     return outlineItem && FindDeferred(item) != m_deferred.children.end() &&
-           std::uint64_t(outlineItem->docKey) == docKey &&
+           std::uint64_t(m_notes.DocKeyOf(outlineItem)) == docKey &&
            OutlineHolds(outlineItem, elementId, false);
 }
 

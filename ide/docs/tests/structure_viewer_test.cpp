@@ -170,6 +170,57 @@ TEST_F(StructureViewerTest, TheTreeGroupsPackagesFoldersClassesAndMembers) {
     EXPECT_TRUE(tree.Records()[3].library);
 }
 
+// The model's view of the IDE with one key leading elsewhere: to another document's, or to none (0).
+class RedirectingStructHost : public IPrgStructHost {
+public:
+    RedirectingStructHost(IPrgStructHost& host, std::int64_t key, std::int64_t leadsTo)
+        : m_host(host), m_key(key), m_leadsTo(leadsTo) {}
+    CComQDocument* FindDocumentById(std::int64_t key) override {
+        if (key != m_key) return m_host.FindDocumentById(key);
+        return m_leadsTo ? m_host.FindDocumentById(m_leadsTo) : nullptr;
+    }
+    IStateBar* GetStateBar() override { return nullptr; }
+
+private:
+    IPrgStructHost& m_host;
+    std::int64_t m_key, m_leadsTo;
+};
+
+TEST_F(StructureViewerTest, ADocumentWhoseKeyLeadsElsewhereGetsNoRecordItemsOrImages) {
+    if (!loaded) return;
+    // The others keep their records in order, their package items and document types' images: the base
+    // images, then a row's for each type that a kept document has (c.q alone has the binary form).
+    struct Case {
+        const char* what;
+        int document;
+        int leadsTo;  // -1: to no document
+        std::vector<int> kept;
+        std::size_t packages;
+        std::vector<int> images;
+    } cases[] = {
+        {"the first document, whose package item the second then makes", 0, -1, {1, 2, 3}, 2, {5, 8, 8}},
+        {"the second document of the merged package", 1, -1, {0, 2, 3}, 2, {5, 8, 8}},
+        {"the only document of its type, its key leading to the first", 2, 0, {0, 1, 3}, 1, {5, 8}},
+        {"the class-library document", 3, -1, {0, 1, 2}, 2, {5, 8, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RedirectingStructHost host(structHost, Key(c.document), c.leadsTo < 0 ? 0 : Key(c.leadsTo));
+        CPrgStructTree tree(host, images);
+        tree.Build(*instance);
+        std::vector<std::int64_t> keys, expected;
+        for (const CPrgStructDocRecord& record : tree.Records()) keys.push_back(record.GetKey());
+        for (const int kept : c.kept) expected.push_back(Key(kept));
+        EXPECT_EQ(keys, expected);
+        EXPECT_EQ(tree.Tree().GetChildren(tree.GetRootItem()).size(), c.packages);
+        EXPECT_EQ(images.added, c.images);
+        for (CPrgStructTree::Handle item = 1; item <= tree.Tree().GetCount(); ++item) {
+            CPrgStructItemInfo key;
+            if (tree.GetItemKey(item, key, nullptr)) EXPECT_NE(key.docKey, std::uint64_t(Key(c.document)));
+        }
+    }
+}
+
 TEST_F(StructureViewerTest, EachPackageGetsTheFoldersOfItsOwnClassesWhateverCameBefore) {
     if (!loaded) return;
     // Two documents of one package whose classes name the categories "k", "m.n" and "k" again, then a
