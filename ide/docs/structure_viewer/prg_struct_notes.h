@@ -2,12 +2,12 @@
 // outline is released as soon as it is read: one note per outline item (its name, kind, icon, comment,
 // category, element id and flags), a document's notes side by side in walk order (an item, then its
 // children's notes, each followed by its own children's), in a few large blocks the store owns. The
-// document key is kept once per document, in a table of the documents' first notes, and a note finds
-// its document's there. Keeping every outline alive at once would put each on fresh memory, and fresh memory costs
-// a page fault per page; the notes take about a third of it and no allocation each, their fields
-// packed narrow. Names and comments point into the documents' program models, as
-// the outline items' do, and stay valid while the documents are unchanged (the viewer is modal); the
-// category texts are the store's own, one copy of each distinct text.
+// document key is kept once per document, in a table of the documents' first notes, where a note finds
+// its document's. Keeping every outline alive at once would put each on fresh memory, and fresh memory
+// costs a page fault per page; the notes take about a third of it and no allocation each, their fields
+// packed narrow. Names and comments point into the documents' program models, as the outline items' do,
+// and stay valid while the documents are unchanged (the viewer is modal); the category texts are the
+// store's own, one copy of each distinct text.
 #pragma once
 
 #include <cstdint>
