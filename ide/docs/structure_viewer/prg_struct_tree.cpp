@@ -57,7 +57,7 @@ public:
         CCatalogueTree::Handle item;
         std::size_t firstRecord;
         const WCHAR* name;  // its first record's root name
-        std::uint32_t nameHash;
+        std::uint64_t hash;  // of the name and row
         const CQDocTypeRow* row;
         std::uint32_t firstMember = kLast;
         std::uint32_t lastMember = kLast;
@@ -72,17 +72,30 @@ public:
         m_members.reserve(documents);
     }
 
-    // The group whose first record's root has the name of the record's root and whose row is row; kNone
-    // when none.
-    std::size_t Find(const CPrgStructDocRecord& record, const CQDocTypeRow* row) const {
-        const std::uint32_t group = m_slots[Probe(record, row)];
-        return group == kEmpty ? kNone : group;
+    // Where a record's key was looked for: its slot, the key's hash and the group found there (kNone for
+    // none, the slot then being the empty one where a new group of the key goes).
+    struct Place {
+        std::size_t slot;
+        std::uint64_t hash;
+        std::size_t group;
+    };
+    // The group whose first record's root has the name of the record's root and whose row is row.
+    Place Find(const CPrgStructDocRecord& record, const CQDocTypeRow* row) const {
+        const WCHAR* const name = record.Root()->name;
+        const std::uint64_t hash = KeyHash(name, row);
+        for (std::size_t at = (hash ^ (hash >> 32)) & m_mask;; at = (at + 1) & m_mask) {
+            const std::uint32_t group = m_slots[at];
+            if (group == kEmpty) return {at, hash, kNone};
+            const Group& found = m_groups[group];
+            if (found.hash == hash && found.row == row && IsSameText(found.name, name)) return {at, hash, group};
+        }
     }
-    // A new group of the item, whose first record is the one at firstRecord; none of the key exists.
-    std::size_t Add(const CPrgStructDocRecord& record, const CQDocTypeRow* row, CCatalogueTree::Handle item,
-                    std::size_t firstRecord) {
-        m_slots[Probe(record, row)] = std::uint32_t(m_groups.size());
-        m_groups.push_back({item, firstRecord, record.Root()->name, record.nameHash, row});
+    // A new group of the item at the place a Find of the record's key gave (none found), whose first
+    // record is the one at firstRecord.
+    std::size_t Add(const Place& place, const CPrgStructDocRecord& record, const CQDocTypeRow* row,
+                    CCatalogueTree::Handle item, std::size_t firstRecord) {
+        m_slots[place.slot] = std::uint32_t(m_groups.size());
+        m_groups.push_back({item, firstRecord, record.Root()->name, place.hash, row});
         return m_groups.size() - 1;
     }
     // Notes the next member of a group; members are noted in record order.
@@ -117,18 +130,12 @@ public:
 
 private:
     static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
-    // The slot of the group with the key, or the empty slot where it would go.
-    std::size_t Probe(const CPrgStructDocRecord& record, const CQDocTypeRow* row) const {
-        const std::size_t hash =
-            std::hash<const void*>()(row) ^ (std::size_t(record.nameHash) * 0x9E3779B97F4A7C15ull);
-        for (std::size_t at = (hash ^ (hash >> 32)) & m_mask;; at = (at + 1) & m_mask) {
-            const std::uint32_t group = m_slots[at];
-            if (group == kEmpty) return at;
-            const Group& found = m_groups[group];
-            if (found.nameHash == record.nameHash && found.row == row &&
-                IsSameText(found.name, record.Root()->name))
-                return at;
-        }
+    // A hash of the name, unit by unit, and the row. The outline's 32-bit name hashes collide often
+    // for names such as "P12" and "P20", and each collision compared the texts of two cold names.
+    static std::uint64_t KeyHash(const WCHAR* name, const CQDocTypeRow* row) {
+        std::uint64_t hash = 0xCBF29CE484222325ull ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(row));
+        for (; *name; ++name) hash = (hash ^ std::uint64_t(*name)) * 0x100000001B3ull;
+        return hash * 0x9E3779B97F4A7C15ull;
     }
 
     std::vector<std::uint32_t> m_slots;  // group numbers, kEmpty for none; at most half of them taken
@@ -212,11 +219,12 @@ void CPrgStructTree::KeepRecordsLeadingBack(std::vector<CNotedDocument>& noted) 
 void CPrgStructTree::AddToPackageGroup(std::size_t index, const CQDocTypeRow* row,
                                        CPrgStructPackageGroups& groups) {
     CPrgStructDocRecord& record = m_records[index];
-    std::size_t group = groups.Find(record, row);
+    const CPrgStructPackageGroups::Place place = groups.Find(record, row);
+    std::size_t group = place.group;
     if (group == CPrgStructPackageGroups::kNone) {
         const Handle packageItem = CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false)
                                        .InsertOutlineItem(record.imageRecord, m_rootItem, record.Root(), false);
-        group = groups.Add(record, row, packageItem, index);
+        group = groups.Add(place, record, row, packageItem, index);
     }
     groups.AddMember(&record, group);
 }
