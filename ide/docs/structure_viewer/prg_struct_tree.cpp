@@ -116,6 +116,20 @@ public:
         for (std::uint32_t at = group.firstMember; at != kLast; at = m_members[at].next) visit(m_members[at]);
     }
 
+    // Whether the members' top-level items have a dotted category and all of theirs are category (a
+    // view DottedCategoryOf gave; empty: false).
+    bool HasOnlyCategory(const Group& group, std::u16string_view category) {
+        if (category.empty()) return false;
+        bool found = false, other = false;
+        ForEachMember(group, [&](const Member& member) {
+            member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
+                const std::u16string_view dotted = DottedCategoryOf(child);
+                if (dotted.empty()) return;
+                (IsSameNote(dotted, category) ? found : other) = true;
+            });
+        });
+        return found && !other;
+    }
     // The item's category when it is a dotted name, else empty. The notes keep one copy of each category
     // text, so equal categories are one text and give one view. Neighbouring items mostly share their
     // categories: the last text's view is kept.
@@ -237,19 +251,27 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
     m_deferred.inFolders.reserve(m_deferred.inFolders.size() + groups.GetChildCount());
     m_deferred.children.reserve(m_deferred.children.size() + groups.GetChildCount());
     CCategoryFolders folders;
+    std::u16string_view onlyCategory;  // the category the folders' names came from alone, if one did
     for (const CPrgStructPackageGroups::Group& group : groups.Groups()) {
         progress.Report(kDocumentsShare + double(std::int64_t(group.firstRecord * 50 / count)));
-        folders.Clear();
-        std::u16string_view added;  // the last category added
-        groups.ForEachMember(group, [&](const Member& member) {
-            member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
-                const std::u16string_view category = groups.DottedCategoryOf(child);
-                if (!category.empty() && !IsSameNote(category, added)) {
-                    folders.AddCategory(category);
-                    added = category;
-                }
+        // A project of many one-class packages gives group after group the same one category: the
+        // folders' names are then those of the group before.
+        if (!groups.HasOnlyCategory(group, onlyCategory)) {
+            folders.Clear();
+            std::u16string_view added;  // the last category added
+            std::size_t adds = 0;
+            groups.ForEachMember(group, [&](const Member& member) {
+                member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
+                    const std::u16string_view category = groups.DottedCategoryOf(child);
+                    if (!category.empty() && !IsSameNote(category, added)) {
+                        folders.AddCategory(category);
+                        added = category;
+                        ++adds;
+                    }
+                });
             });
-        });
+            onlyCategory = adds == 1 ? added : std::u16string_view();
+        }
         if (!folders.IsEmpty()) {
             folders.AddFolders(m_tree, group.item);
             const std::size_t packageFrom = m_tree.GetChildren(group.item).size();

@@ -257,6 +257,67 @@ TEST_F(StructureViewerTest, EachPackageGetsTheFoldersOfItsOwnClassesWhateverCame
               "        Y\n");
 }
 
+TEST_F(StructureViewerTest, OnePackageAfterAnotherGetsTheFoldersOfItsOwnCategories) {
+    if (!loaded) return;
+    // One document per package (packages 甲, 乙, 丙 in turn), each with classes of the categories given
+    // ("" for none): packages after one of a single category must not keep its folders unless theirs
+    // are the same.
+    struct Case {
+        const char* name;
+        std::vector<std::vector<const char*>> packages;
+        const char* outline;
+    };
+    const Case cases[] = {
+        {"one category each time", {{"a.b"}, {"a.b"}, {"a.b"}},
+         "程序结构 +\n  丙 +\n    a [folder]\n      b [folder]\n        C0\n"
+         "  乙 +\n    a [folder]\n      b [folder]\n        B0\n"
+         "  甲 +\n    a [folder]\n      b [folder]\n        A0\n"},
+        {"the same category and another", {{"a.b"}, {"a.b", "c"}, {"a.b"}},
+         "程序结构 +\n  丙 +\n    a [folder]\n      b [folder]\n        C0\n"
+         "  乙 +\n    a [folder]\n      b [folder]\n        B0\n    c [folder]\n      B1\n"
+         "  甲 +\n    a [folder]\n      b [folder]\n        A0\n"},
+        {"two categories, then one of them", {{"a.b", "c"}, {"a.b"}, {"c"}},
+         "程序结构 +\n  丙 +\n    c [folder]\n      C0\n"
+         "  乙 +\n    a [folder]\n      b [folder]\n        B0\n"
+         "  甲 +\n    a [folder]\n      b [folder]\n        A0\n    c [folder]\n      A1\n"},
+        {"none between", {{"a.b"}, {""}, {"a.b", ""}},
+         "程序结构 +\n  丙 +\n    a [folder]\n      b [folder]\n        C0\n    C1\n"
+         "  乙\n    B0\n"
+         "  甲 +\n    a [folder]\n      b [folder]\n        A0\n"},
+        {"a prefix of the category", {{"a.b"}, {"a"}},
+         "程序结构 +\n  乙 +\n    a [folder]\n      B0\n"
+         "  甲 +\n    a [folder]\n      b [folder]\n        A0\n"},
+    };
+    const char* const packageNames[] = {"甲", "乙", "丙"};
+    const char* const classPrefixes[] = {"A", "B", "C"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        instance->Release();
+        instance = new CProjectInstanceInfoSimpleImpl(nullptr);
+        for (std::size_t p = 0; p < c.packages.size(); ++p) {
+            std::string classes;
+            for (std::size_t k = 0; k < c.packages[p].size(); ++k) {
+                const std::string category = c.packages[p][k];
+                classes += "类 " + std::string(classPrefixes[p]) + std::to_string(k) +
+                           (category.empty() ? std::string() : " <@文档 = \"category = " + category + "\">") +
+                           "\n{\n}\n\n";
+            }
+            const std::string name = "seq/" + std::to_string(&c - cases) + "_" + std::to_string(p) + ".tsq";
+            WriteText(folder.OsFile(name.c_str()), Program(packageNames[p], classes.c_str()));
+            CQuarrComDoc* entry = nullptr;
+            CWString error;
+            ASSERT_TRUE(documents.GetOrCreate(folder.File(name.c_str()).c_str(), &entry, &error))
+                << Utf8(error.GetText());
+            entries.push_back(entry);
+            instance->AddDocument(entry->GetDocument());
+        }
+        CPrgStructTree& tree = BuildModel();
+        for (CPrgStructTree::Handle item = 1; item <= tree.Tree().GetCount(); ++item)
+            tree.InsertDeferredChildren(item);
+        EXPECT_EQ(Outline(), c.outline);
+    }
+}
+
 TEST_F(StructureViewerTest, ItemKeysAndFolderPaths) {
     if (!loaded) return;
     CPrgStructTree& tree = BuildModel();
