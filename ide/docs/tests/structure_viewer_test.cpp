@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "ide/docs/doc_tree_images.h"
 #include "ide/docs/structure_viewer/prg_struct_view_dialog.h"
@@ -122,6 +124,19 @@ protected:
         return dialog->GetTree()->IsExpanded(dialog->TreeItemOf(item));
     }
     std::int64_t Scroll() const { return dialog->GetDetailView()->GetScrollAxis(wxVERTICAL).position; }
+    // A fresh document list of the documents written at the names (below the fixture's folder).
+    void UseDocuments(const std::vector<std::string>& names) {
+        instance->Release();
+        instance = new CProjectInstanceInfoSimpleImpl(nullptr);
+        for (const std::string& name : names) {
+            CQuarrComDoc* entry = nullptr;
+            CWString error;
+            ASSERT_TRUE(documents.GetOrCreate(folder.File(name.c_str()).c_str(), &entry, &error))
+                << Utf8(error.GetText());
+            entries.push_back(entry);
+            instance->AddDocument(entry->GetDocument());
+        }
+    }
 
     std::unique_ptr<FixtureViewHost> viewHost;
     CPrgStructViewDialog* dialog = nullptr;
@@ -230,16 +245,8 @@ TEST_F(StructureViewerTest, EachPackageGetsTheFoldersOfItsOwnClassesWhateverCame
                       "类 X <@文档 = \"category = k\">\n{\n}\n\n类 Y <@文档 = \"category = m.n\">\n{\n}\n"));
     WriteText(folder.OsFile("more/e.tsq"), Program("甲包", "类 Z <@文档 = \"category = k\">\n{\n}\n"));
     WriteText(folder.OsFile("more/f.tsq"), Program("乙包", "类 W <@文档 = \"category = k\">\n{\n}\n"));
-    instance->Release();
-    instance = new CProjectInstanceInfoSimpleImpl(nullptr);
-    for (const char* name : {"more/d.tsq", "more/e.tsq", "more/f.tsq"}) {
-        CQuarrComDoc* entry = nullptr;
-        CWString error;
-        ASSERT_TRUE(documents.GetOrCreate(folder.File(name).c_str(), &entry, &error))
-            << Utf8(error.GetText());
-        entries.push_back(entry);
-        instance->AddDocument(entry->GetDocument());
-    }
+    UseDocuments({"more/d.tsq", "more/e.tsq", "more/f.tsq"});
+    if (HasFatalFailure()) return;
     CPrgStructTree& tree = BuildModel();
     for (CPrgStructTree::Handle item = 1; item <= tree.Tree().GetCount(); ++item)
         tree.InsertDeferredChildren(item);
@@ -292,8 +299,7 @@ TEST_F(StructureViewerTest, OnePackageAfterAnotherGetsTheFoldersOfItsOwnCategori
     const char* const classPrefixes[] = {"A", "B", "C"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        instance->Release();
-        instance = new CProjectInstanceInfoSimpleImpl(nullptr);
+        std::vector<std::string> names;
         for (std::size_t p = 0; p < c.packages.size(); ++p) {
             std::string classes;
             for (std::size_t k = 0; k < c.packages[p].size(); ++k) {
@@ -304,13 +310,10 @@ TEST_F(StructureViewerTest, OnePackageAfterAnotherGetsTheFoldersOfItsOwnCategori
             }
             const std::string name = "seq/" + std::to_string(&c - cases) + "_" + std::to_string(p) + ".tsq";
             WriteText(folder.OsFile(name.c_str()), Program(packageNames[p], classes.c_str()));
-            CQuarrComDoc* entry = nullptr;
-            CWString error;
-            ASSERT_TRUE(documents.GetOrCreate(folder.File(name.c_str()).c_str(), &entry, &error))
-                << Utf8(error.GetText());
-            entries.push_back(entry);
-            instance->AddDocument(entry->GetDocument());
+            names.push_back(name);
         }
+        UseDocuments(names);
+        if (HasFatalFailure()) return;
         CPrgStructTree& tree = BuildModel();
         for (CPrgStructTree::Handle item = 1; item <= tree.Tree().GetCount(); ++item)
             tree.InsertDeferredChildren(item);
