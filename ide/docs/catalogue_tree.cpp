@@ -60,15 +60,21 @@ void CCatalogueTree::PlaceChildren(Handle item, std::size_t from) {
 
 void CCatalogueTree::SortByText(Handle* first, Handle* last) const {
     struct Keyed {
-        std::uint64_t key;
+        std::uint64_t key;   // the first four units
+        std::uint64_t next;  // the four after them
         Handle handle;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(std::size_t(last - first));
-    for (const Handle* at = first; at != last; ++at)
-        keyed.push_back({DocStructNameKey(Get(*at).text.c_str()), *at});
+    for (const Handle* at = first; at != last; ++at) {
+        const WCHAR* text = Get(*at).text.c_str();
+        const std::uint64_t key = DocStructNameKey(text);
+        // The last unit of the key is not the end only for a text of four units or more.
+        keyed.push_back({key, (key & 0xFFFF) != 0 ? DocStructNameKey(text + 4) : 0, *at});
+    }
     std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        return a.key != b.key ? a.key < b.key : SortsBefore(a.handle, b.handle);
+        if (a.key != b.key) return a.key < b.key;
+        return a.next != b.next ? a.next < b.next : SortsBefore(a.handle, b.handle);
     });
     for (const Keyed& entry : keyed) *first++ = entry.handle;
 }

@@ -75,8 +75,8 @@ private:
     Item& At(Handle item) { return item ? Slot(std::uint64_t(item - 1)) : m_root; }
     bool SortsBefore(Handle a, Handle b) const;
     // Orders the handles as SortsBefore does, keeping equals in their order. Each text is read once, for
-    // its first four units folded into a key; texts are compared only where keys are equal, not two
-    // cold texts at every step of a sort of thousands of items.
+    // its first eight units folded into two keys; texts are compared only where both keys are equal, not
+    // two cold texts at every step of a sort of thousands of items (many of which share a prefix).
     void SortByText(Handle* first, Handle* last) const;
     // Puts the item among the siblings at its place by text.
     void InsertAtItsPlace(CCatalogueChildList& siblings, Handle item) const;

@@ -226,8 +226,7 @@ CComQDocument* CLibManualCatalogue::LoadDocument(const WCHAR* path, const WCHAR*
 }
 
 std::int64_t FindOrAddImageRecord(ICatalogueImages& images, std::vector<CCatalogueImageRecord>& records,
-                                  std::int32_t& imageCount, CComQDocument& document) {
-    const CQDocTypeRow* row = document.GetDocTypeRow();
+                                  std::int32_t& imageCount, const CQDocTypeRow* row, CComQDocument& document) {
     if (!row) return -1;
     for (std::size_t i = 0; i < records.size(); ++i)
         if (records[i].row == row) return std::int64_t(i);
@@ -254,7 +253,7 @@ void CLibManualCatalogue::AddDocumentToTree(CLoadedLibraryInfo& library, CComQDo
         if (!document->GetStructInfo(&outline, 1) || !outline) return;
         entry->outline = outline;
         if (!entry->Root()) return;  // the entry releases the outline
-        entry->imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
+        entry->imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, row, *document);
     }
 
     // The earlier entry to merge into: same module, same root item, same document type; the module's

@@ -76,11 +76,11 @@ private:
     CWString m_keptText;
 };
 
-// The index of the image record of the document's type row (compared by identity); a new record, with
-// the row's images added to the list after imageCount images, on the row's first use; -1 when the row
-// brings no images.
+// The index of the image record of the document's type row (row, compared by identity); a new record,
+// with the row's images added to the list after imageCount images, on the row's first use; -1 when the
+// row is null or brings no images. The document is read only for a new record.
 std::int64_t FindOrAddImageRecord(ICatalogueImages& images, std::vector<CCatalogueImageRecord>& records,
-                                  std::int32_t& imageCount, CComQDocument& document);
+                                  std::int32_t& imageCount, const CQDocTypeRow* row, CComQDocument& document);
 
 // The module names of one library in one block, in module order, each ending in a NUL: the module
 // search reads every name at each keystroke, and one block stays in the cache where the module records,

@@ -2,6 +2,7 @@
 #include "ide/docs/structure_viewer/prg_struct_notes.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "base/doc_info_records.h"
 #include "base/wstring.h"
@@ -34,52 +35,71 @@ std::int64_t CPrgStructNote::GetChildCount() const {
 
 const CPrgStructNote* CPrgStructNotes::Add(const CQDocStructItem* root, std::int64_t docKey) {
     CPrgStructNote* first = Room(CountItems(root));
-    Write(root, docKey, first);
+    Write(root, first);
+    m_documents.push_back({first, docKey});
     return first;
 }
 
 void CPrgStructNotes::Clear() {
     m_blocks.clear();
-    m_used = m_capacity = m_count = 0;
+    m_documents.clear();
+    m_used = m_count = 0;
     m_texts.clear();
     m_textCopies.clear();
     m_lastCopy = nullptr;
 }
 
+std::int64_t CPrgStructNotes::DocKeyOf(const CPrgStructNote* note) const {
+    const std::less<const CPrgStructNote*> before;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        const CPrgStructNote* notes = m_blocks[b].notes.get();
+        if (before(note, notes) || !before(note, notes + m_blocks[b].capacity)) continue;
+        // The block's documents lie in it by address: the note's is the last that starts at or before it.
+        const auto first = m_documents.begin() + std::ptrdiff_t(m_blocks[b].firstDocument);
+        const auto last = b + 1 < m_blocks.size()
+                              ? m_documents.begin() + std::ptrdiff_t(m_blocks[b + 1].firstDocument)
+                              : m_documents.end();
+        const auto after = std::upper_bound(first, last, note, [&](const CPrgStructNote* at, const Document& d) {
+            return before(at, d.first);
+        });
+        if (after == first || !before(note, (after - 1)->first + (after - 1)->first->span)) return 0;
+        return (after - 1)->key;
+    }
+    return 0;
+}
+
 CPrgStructNote* CPrgStructNotes::Room(std::size_t count) {
-    if (m_used + count > m_capacity) {
-        m_capacity = std::max(kBlockNotes, count);
-        m_blocks.push_back(std::make_unique_for_overwrite<CPrgStructNote[]>(m_capacity));
+    if (m_blocks.empty() || m_used + count > m_blocks.back().capacity) {
+        const std::size_t capacity = std::max(kBlockNotes, count);
+        m_blocks.push_back({std::make_unique_for_overwrite<CPrgStructNote[]>(capacity), capacity, m_documents.size()});
         m_used = 0;
     }
-    CPrgStructNote* room = m_blocks.back().get() + m_used;
+    CPrgStructNote* room = m_blocks.back().notes.get() + m_used;
     m_used += count;
     m_count += count;
     return room;
 }
 
-void CPrgStructNotes::Fill(CPrgStructNote& note, const CQDocStructItem* item, std::int64_t docKey) {
+void CPrgStructNotes::Fill(CPrgStructNote& note, const CQDocStructItem* item) {
     note.name = item->m_name;
     note.comment = item->m_comment;
     note.category = IsEmptyText(item->m_category) ? kEmptyText : KeepCategory(item->m_category);
     note.elementId = item->m_elementId;
-    note.docKey = docKey;
     note.span = 1;
     note.kindIndex = std::int16_t(item->m_kindIndex);
     note.iconIndex = std::int8_t(item->m_iconIndex);
     note.flags = std::uint8_t(item->m_flags);
 }
 
-CPrgStructNote* CPrgStructNotes::Write(const CQDocStructItem* item, std::int64_t docKey,
-                                        CPrgStructNote* place) {
-    Fill(*place, item, docKey);
+CPrgStructNote* CPrgStructNotes::Write(const CQDocStructItem* item, CPrgStructNote* place) {
+    Fill(*place, item);
     CPrgStructNote* next = place + 1;
     for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
         const CQDocStructItem* child = item->m_children.GetAt(i);
         if (child->m_children.GetCount() == 0)
-            Fill(*next++, child, docKey);
+            Fill(*next++, child);
         else
-            next = Write(child, docKey, next);
+            next = Write(child, next);
     }
     place->span = std::uint32_t(next - place);
     return next;

@@ -1,12 +1,13 @@
 // CPrgStructNotes: what the program-structure viewer keeps of its documents' outlines, so that each
 // outline is released as soon as it is read: one note per outline item (its name, kind, icon, comment,
-// category, element id, flags and document key), a document's notes side by side in walk order (an
-// item, then its children's notes, each followed by its own children's), in a few large blocks the
-// store owns. Keeping every outline alive at once would put each on fresh memory, and fresh memory costs
-// a page fault per page; the notes take about a third of it and no allocation each, their fields
-// packed narrow. Names and comments point into the documents' program models, as
-// the outline items' do, and stay valid while the documents are unchanged (the viewer is modal); the
-// category texts are the store's own, one copy of each distinct text.
+// category, element id and flags), a document's notes side by side in walk order (an item, then its
+// children's notes, each followed by its own children's), in a few large blocks the store owns. The
+// document key is kept once per document, in a table of the documents' first notes, where a note finds
+// its document's. Keeping every outline alive at once would put each on fresh memory, and fresh memory
+// costs a page fault per page; the notes take about a third of it and no allocation each, their fields
+// packed narrow. Names and comments point into the documents' program models, as the outline items' do,
+// and stay valid while the documents are unchanged (the viewer is modal); the category texts are the
+// store's own, one copy of each distinct text.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,7 @@ struct CPrgStructNote {
     const WCHAR* comment;
     const WCHAR* category;  // the store's copy; the empty text for none
     std::int64_t elementId;
-    std::int64_t docKey;  // the key of the outline's document
-    std::uint32_t span;   // the notes of the item and all its descendants
+    std::uint32_t span;  // the notes of the item and all its descendants
     std::int16_t kindIndex;
     std::int8_t iconIndex;  // -1 to 22
     std::uint8_t flags;     // CQDocStructItem's flags, all of which lie in the low byte
@@ -46,31 +46,47 @@ struct CPrgStructNote {
     }
     std::int64_t GetChildCount() const;
 };
-static_assert(sizeof(CPrgStructNote) == 48, "a note is kept per outline item of a project");
+static_assert(sizeof(CPrgStructNote) == 40, "a note is kept per outline item of a project");
 
 class CPrgStructNotes {
 public:
     // Notes the items of the outline below root (root included) of the document with the key; returns
     // the root's note. The notes of one call lie side by side and keep their places until Clear.
     const CPrgStructNote* Add(const CQDocStructItem* root, std::int64_t docKey);
+    // Room in the table of documents for as many more, for a caller that knows how many it will add.
+    void ReserveDocuments(std::size_t documents) { m_documents.reserve(m_documents.size() + documents); }
     // Forgets every note and category text.
     void Clear();
     // The notes made so far, over all blocks.
     std::size_t GetCount() const { return m_count; }
+    // The document key the note was added with; 0 for a pointer that is no note of the store.
+    std::int64_t DocKeyOf(const CPrgStructNote* note) const;
 
 private:
+    // A block of notes, and the first entry of the table of documents whose notes lie in it.
+    struct Block {
+        std::unique_ptr<CPrgStructNote[]> notes;
+        std::size_t capacity;
+        std::size_t firstDocument;
+    };
+    // The first note of a document's notes, and its key.
+    struct Document {
+        const CPrgStructNote* first;
+        std::int64_t key;
+    };
     CPrgStructNote* Room(std::size_t count);
     // The note of the item alone, its span 1.
-    void Fill(CPrgStructNote& note, const CQDocStructItem* item, std::int64_t docKey);
+    void Fill(CPrgStructNote& note, const CQDocStructItem* item);
     // Writes the note of item at place and those of its descendants after it; returns the place past them.
-    CPrgStructNote* Write(const CQDocStructItem* item, std::int64_t docKey, CPrgStructNote* place);
+    CPrgStructNote* Write(const CQDocStructItem* item, CPrgStructNote* place);
     // The store's copy of a category that is not empty.
     const WCHAR* KeepCategory(const WCHAR* category);
 
-    std::vector<std::unique_ptr<CPrgStructNote[]>> m_blocks;
-    std::size_t m_used = 0;     // notes used of the last block
-    std::size_t m_capacity = 0;  // notes of the last block
+    std::vector<Block> m_blocks;
+    std::size_t m_used = 0;  // notes used of the last block
     std::size_t m_count = 0;
+    // The documents in the order they were added: block after block, and in a block by address.
+    std::vector<Document> m_documents;
     // The distinct category texts, each kept once; the copy last handed out, compared first, as
     // neighbouring items mostly share their categories.
     std::deque<std::u16string> m_texts;

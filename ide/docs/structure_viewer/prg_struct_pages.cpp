@@ -11,18 +11,18 @@ std::uint32_t LinkKey(std::int64_t key) { return std::uint32_t(key); }
 bool IsTopItem(const CQDocStructItem* item) { return (item->m_flags & CQDocStructItem::kTopItem) != 0; }
 bool IsLibrary(const CComQDocument* document) { return (document->isSystem & 1) != 0; }
 
-// What a document line shows of a document's root.
-CMemberLine LineOf(const CPrgStructNote& note) {
-    return {note.docKey, note.elementId, note.name, note.comment, note.kindIndex, note.IsPublic()};
+// What a document line shows of a note of the document with the key.
+CMemberLine LineOf(const CPrgStructNote& note, std::int64_t docKey) {
+    return {docKey, note.elementId, note.name, note.comment, note.kindIndex, note.IsPublic()};
 }
 
 // A document's line in the overview, from its notes, as AppendDocumentLine writes it from the outline.
 void AppendNotedDocumentLine(const CPrgStructDocRecord& record, const WCHAR* path, const CQDocTypeRow* row,
                              bool publicOnly, CDocumentListState& list, CWString& page) {
-    AppendDocumentHead(LineOf(*record.Root()), path, row, list, page);
+    AppendDocumentHead(LineOf(*record.Root(), record.GetKey()), path, row, list, page);
     CFlatMemberList members(page);
     record.Root()->ForEachChild([&](const CPrgStructNote& child) {
-        if (!publicOnly || child.IsPublic()) members.Append(LineOf(child));
+        if (!publicOnly || child.IsPublic()) members.Append(LineOf(child, record.GetKey()));
     });
     members.Close();
 }

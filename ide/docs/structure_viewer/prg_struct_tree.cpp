@@ -57,7 +57,7 @@ public:
         CCatalogueTree::Handle item;
         std::size_t firstRecord;
         const WCHAR* name;  // its first record's root name
-        std::uint32_t nameHash;
+        std::uint64_t hash;  // of the name and row
         const CQDocTypeRow* row;
         std::uint32_t firstMember = kLast;
         std::uint32_t lastMember = kLast;
@@ -72,17 +72,30 @@ public:
         m_members.reserve(documents);
     }
 
-    // The group whose first record's root has the name of the record's root and whose row is row; kNone
-    // when none.
-    std::size_t Find(const CPrgStructDocRecord& record, const CQDocTypeRow* row) const {
-        const std::uint32_t group = m_slots[Probe(record, row)];
-        return group == kEmpty ? kNone : group;
+    // Where a record's key was looked for: its slot, the key's hash and the group found there (kNone for
+    // none, the slot then being the empty one where a new group of the key goes).
+    struct Place {
+        std::size_t slot;
+        std::uint64_t hash;
+        std::size_t group;
+    };
+    // The group whose first record's root has the name of the record's root and whose row is row.
+    Place Find(const CPrgStructDocRecord& record, const CQDocTypeRow* row) const {
+        const WCHAR* const name = record.Root()->name;
+        const std::uint64_t hash = KeyHash(name, row);
+        for (std::size_t at = (hash ^ (hash >> 32)) & m_mask;; at = (at + 1) & m_mask) {
+            const std::uint32_t group = m_slots[at];
+            if (group == kEmpty) return {at, hash, kNone};
+            const Group& found = m_groups[group];
+            if (found.hash == hash && found.row == row && IsSameText(found.name, name)) return {at, hash, group};
+        }
     }
-    // A new group of the item, whose first record is the one at firstRecord; none of the key exists.
-    std::size_t Add(const CPrgStructDocRecord& record, const CQDocTypeRow* row, CCatalogueTree::Handle item,
-                    std::size_t firstRecord) {
-        m_slots[Probe(record, row)] = std::uint32_t(m_groups.size());
-        m_groups.push_back({item, firstRecord, record.Root()->name, record.nameHash, row});
+    // A new group of the item at the place a Find of the record's key gave (none found), whose first
+    // record is the one at firstRecord.
+    std::size_t Add(const Place& place, const CPrgStructDocRecord& record, const CQDocTypeRow* row,
+                    CCatalogueTree::Handle item, std::size_t firstRecord) {
+        m_slots[place.slot] = std::uint32_t(m_groups.size());
+        m_groups.push_back({item, firstRecord, record.Root()->name, place.hash, row});
         return m_groups.size() - 1;
     }
     // Notes the next member of a group; members are noted in record order.
@@ -103,6 +116,20 @@ public:
         for (std::uint32_t at = group.firstMember; at != kLast; at = m_members[at].next) visit(m_members[at]);
     }
 
+    // Whether the members' top-level items have a dotted category and all of theirs are category (a
+    // view DottedCategoryOf gave; empty: false).
+    bool HasOnlyCategory(const Group& group, std::u16string_view category) {
+        if (category.empty()) return false;
+        bool found = false, other = false;
+        ForEachMember(group, [&](const Member& member) {
+            member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
+                const std::u16string_view dotted = DottedCategoryOf(child);
+                if (dotted.empty()) return;
+                (IsSameNote(dotted, category) ? found : other) = true;
+            });
+        });
+        return found && !other;
+    }
     // The item's category when it is a dotted name, else empty. The notes keep one copy of each category
     // text, so equal categories are one text and give one view. Neighbouring items mostly share their
     // categories: the last text's view is kept.
@@ -117,18 +144,12 @@ public:
 
 private:
     static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
-    // The slot of the group with the key, or the empty slot where it would go.
-    std::size_t Probe(const CPrgStructDocRecord& record, const CQDocTypeRow* row) const {
-        const std::size_t hash =
-            std::hash<const void*>()(row) ^ (std::size_t(record.nameHash) * 0x9E3779B97F4A7C15ull);
-        for (std::size_t at = (hash ^ (hash >> 32)) & m_mask;; at = (at + 1) & m_mask) {
-            const std::uint32_t group = m_slots[at];
-            if (group == kEmpty) return at;
-            const Group& found = m_groups[group];
-            if (found.nameHash == record.nameHash && found.row == row &&
-                IsSameText(found.name, record.Root()->name))
-                return at;
-        }
+    // A hash of the name, unit by unit, and the row. The outline's 32-bit name hashes collide often
+    // for names such as "P12" and "P20", and each collision compared the texts of two cold names.
+    static std::uint64_t KeyHash(const WCHAR* name, const CQDocTypeRow* row) {
+        std::uint64_t hash = 0xCBF29CE484222325ull ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(row));
+        for (; *name; ++name) hash = (hash ^ std::uint64_t(*name)) * 0x100000001B3ull;
+        return hash * 0x9E3779B97F4A7C15ull;
     }
 
     std::vector<std::uint32_t> m_slots;  // group numbers, kEmpty for none; at most half of them taken
@@ -150,32 +171,18 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     m_rootItem =
         m_tree.Insert(0, GetIdeMessageText(kMsgPrgStructRootText), kImageRoot, kImageRoot, true, 0, false);
 
-    // Package groups in the order of their first records, and the groups by package key. A class-library
-    // document gets no package item: it shares one only with other library documents, which have none.
-    const std::int64_t count = documents.GetDocumentCount();
-    CPrgStructPackageGroups groups(std::size_t(std::max<std::int64_t>(count, 0)));
-    for (std::int64_t i = 0; i < count; ++i) {
-        progress.Report(double(std::int64_t(i * 50 / count)));
-        CComQDocument* document = documents.GetDocumentAt(i);
-        if (!document) continue;
-        // Read before the outline is made, so that these reads of the document overlap with making it.
-        const CQDocTypeRow* row = document->GetDocTypeRow();
-        const bool library = (document->isSystem & 1) != 0;
-        CQDocStructInfo* outline = nullptr;
-        if (!document->GetStructInfo(&outline, 0) || !outline) continue;
-        if (!outline->m_rootItem || outline->m_docKey == 0 ||
-            m_host.FindDocumentById(outline->m_docKey) != document) {
-            outline->Release();
-            continue;
-        }
-        CPrgStructDocRecord& record = m_records.emplace_back();
-        record.key = outline->m_docKey;
-        record.nameHash = outline->m_rootItem->m_nameHash;
-        record.root = m_notes.Add(outline->m_rootItem, record.key);
-        outline->Release();
-        record.library = library;
-        record.imageRecord = FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, *document);
-        if (!library) AddToPackageGroup(record, row, groups);
+    // The documents' outlines noted first, their keys checked in one run after, then the package groups
+    // in the order of their first records. A class-library document gets no package item: it shares one
+    // only with other library documents, which have none.
+    std::vector<CNotedDocument> noted;
+    NoteDocuments(documents, noted, progress);
+    KeepRecordsLeadingBack(noted);
+    CPrgStructPackageGroups groups(m_records.size());
+    for (std::size_t r = 0; r < m_records.size(); ++r) {
+        CPrgStructDocRecord& record = m_records[r];
+        record.imageRecord =
+            FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, noted[r].row, *noted[r].document);
+        if (!record.library) AddToPackageGroup(r, noted[r].row, groups);
     }
     m_tree.PlaceChildren(m_rootItem, 0);  // the package items, appended in the order of their first records
     GroupPackages(groups, progress);
@@ -186,15 +193,52 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     m_nameIndex.Reset(std::move(ownRoots));
 }
 
-void CPrgStructTree::AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
+void CPrgStructTree::NoteDocuments(CProjectInstanceInfoSimpleImpl& documents, std::vector<CNotedDocument>& noted,
+                                   CStateBarProgress& progress) {
+    const std::int64_t count = documents.GetDocumentCount();
+    noted.reserve(std::size_t(std::max<std::int64_t>(count, 0)));
+    m_notes.ReserveDocuments(std::size_t(std::max<std::int64_t>(count, 0)));
+    for (std::int64_t i = 0; i < count; ++i) {
+        progress.Report(double(std::int64_t(i * 50 / count)));
+        CComQDocument* document = documents.GetDocumentAt(i);
+        if (!document) continue;
+        // Read before the outline is made, so that these reads of the document overlap with making it.
+        const CQDocTypeRow* row = document->GetDocTypeRow();
+        const bool library = (document->isSystem & 1) != 0;
+        CQDocStructInfo* outline = nullptr;
+        if (!document->GetStructInfo(&outline, 0) || !outline) continue;
+        if (outline->m_rootItem && outline->m_docKey != 0) {
+            CPrgStructDocRecord& record = m_records.emplace_back();
+            record.key = outline->m_docKey;
+            record.nameHash = outline->m_rootItem->m_nameHash;
+            record.root = m_notes.Add(outline->m_rootItem, record.key);
+            record.library = library;
+            noted.push_back({document, row});
+        }
+        outline->Release();
+    }
+}
+
+void CPrgStructTree::KeepRecordsLeadingBack(std::vector<CNotedDocument>& noted) {
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r < m_records.size(); ++r) {
+        if (m_host.FindDocumentById(m_records[r].key) != noted[r].document) continue;
+        m_records[kept] = m_records[r];
+        noted[kept++] = noted[r];
+    }
+    m_records.resize(kept);
+    noted.resize(kept);
+}
+
+void CPrgStructTree::AddToPackageGroup(std::size_t index, const CQDocTypeRow* row,
                                        CPrgStructPackageGroups& groups) {
-    std::size_t group = groups.Find(record, row);
-    if (group != CPrgStructPackageGroups::kNone) {
-        record.packageItem = groups.Groups()[group].item;
-    } else {
-        record.packageItem = CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false)
-                                 .InsertOutlineItem(record.imageRecord, m_rootItem, record.Root(), false);
-        group = groups.Add(record, row, record.packageItem, m_records.size() - 1);
+    CPrgStructDocRecord& record = m_records[index];
+    const CPrgStructPackageGroups::Place place = groups.Find(record, row);
+    std::size_t group = place.group;
+    if (group == CPrgStructPackageGroups::kNone) {
+        const Handle packageItem = CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false)
+                                       .InsertOutlineItem(record.imageRecord, m_rootItem, record.Root(), false);
+        group = groups.Add(place, record, row, packageItem, index);
     }
     groups.AddMember(&record, group);
 }
@@ -207,20 +251,27 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
     m_deferred.inFolders.reserve(m_deferred.inFolders.size() + groups.GetChildCount());
     m_deferred.children.reserve(m_deferred.children.size() + groups.GetChildCount());
     CCategoryFolders folders;
+    std::u16string_view onlyCategory;  // the category the folders' names came from alone, if one did
     for (const CPrgStructPackageGroups::Group& group : groups.Groups()) {
         progress.Report(kDocumentsShare + double(std::int64_t(group.firstRecord * 50 / count)));
-        folders.Clear();
-        std::u16string_view added;  // the last category added
-        groups.ForEachMember(group, [&](const Member& member) {
-            member.record->packageItem = 0;
-            member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
-                const std::u16string_view category = groups.DottedCategoryOf(child);
-                if (!category.empty() && !IsSameNote(category, added)) {
-                    folders.AddCategory(category);
-                    added = category;
-                }
+        // A project of many one-class packages gives group after group the same one category: the
+        // folders' names are then those of the group before.
+        if (!groups.HasOnlyCategory(group, onlyCategory)) {
+            folders.Clear();
+            std::u16string_view added;  // the last category added
+            std::size_t adds = 0;
+            groups.ForEachMember(group, [&](const Member& member) {
+                member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
+                    const std::u16string_view category = groups.DottedCategoryOf(child);
+                    if (!category.empty() && !IsSameNote(category, added)) {
+                        folders.AddCategory(category);
+                        added = category;
+                        ++adds;
+                    }
+                });
             });
-        });
+            onlyCategory = adds == 1 ? added : std::u16string_view();
+        }
         if (!folders.IsEmpty()) {
             folders.AddFolders(m_tree, group.item);
             const std::size_t packageFrom = m_tree.GetChildren(group.item).size();
@@ -258,10 +309,12 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
     }
 }
 
-bool CPrgStructTree::GetOutlineItemKey(const CPrgStructNote* item, CPrgStructItemInfo& key) {
+bool CPrgStructTree::GetOutlineItemKey(const CPrgStructNote* item, CPrgStructItemInfo& key) const {
     key = {};
-    if (!item || item->docKey == 0 || item->elementId == 0) return false;
-    key.docKey = std::uint64_t(item->docKey);
+    if (!item || item->elementId == 0) return false;
+    const std::int64_t docKey = m_notes.DocKeyOf(item);
+    if (docKey == 0) return false;
+    key.docKey = std::uint64_t(docKey);
     key.elementId = std::uint64_t(item->elementId);
     return true;
 }
@@ -334,12 +387,12 @@ bool CPrgStructTree::InsertDeferredChildren(Handle item) {
 bool CPrgStructTree::DeferredChildrenHold(Handle item, std::uint64_t docKey, std::uint64_t elementId) const {
     if (elementId == 0 || !item) return false;
     for (const CWaitingOutlineItem<CPrgStructNote>& waiting : WaitingIn(item))
-        if (std::uint64_t(waiting.item->docKey) == docKey &&
+        if (std::uint64_t(m_notes.DocKeyOf(waiting.item)) == docKey &&
             OutlineHolds(waiting.item, elementId, true))
             return true;
     const CPrgStructNote* outlineItem = ItemOf(m_tree.Get(item));
     return outlineItem && FindDeferred(item) != m_deferred.children.end() &&
-           std::uint64_t(outlineItem->docKey) == docKey &&
+           std::uint64_t(m_notes.DocKeyOf(outlineItem)) == docKey &&
            OutlineHolds(outlineItem, elementId, false);
 }
 

@@ -39,13 +39,11 @@ protected:
     ~IPrgStructHost() = default;
 };
 
-// One document of the viewer: the notes of its outline, its key, its root's name hash, the tree item of
-// its package while the tree is built (0 for a class-library document), its library flag and the index of
-// its document type's image record (-1 for none).
+// One document of the viewer: the notes of its outline, its key, its root's name hash, its library flag
+// and the index of its document type's image record (-1 for none).
 struct CPrgStructDocRecord {
     const CPrgStructNote* root = nullptr;
     std::int64_t key = 0;
-    CCatalogueTree::Handle packageItem = 0;
     std::int64_t imageRecord = -1;
     std::uint32_t nameHash = 0;
     bool library = false;
@@ -84,7 +82,7 @@ public:
         return reinterpret_cast<const CPrgStructNote*>(static_cast<std::intptr_t>(item.value));
     }
     // An outline item's key; false (key zeroed) when its document key or element id is 0.
-    static bool GetOutlineItemKey(const CPrgStructNote* item, CPrgStructItemInfo& key);
+    bool GetOutlineItemKey(const CPrgStructNote* item, CPrgStructItemInfo& key) const;
     // A tree item's key (items with an outline item), or the path of a folder when path is given; false
     // for the root item, 0, an outline item without a key and a folder without path.
     bool GetItemKey(Handle item, CPrgStructItemInfo& key, CWString* path) const;
@@ -116,8 +114,21 @@ public:
     Handle GetVisibleItemAt(std::int64_t position) const;
 
 private:
-    void AddToPackageGroup(CPrgStructDocRecord& record, const CQDocTypeRow* row,
-                           CPrgStructPackageGroups& groups);
+    // A document whose outline was noted in the last record, with its document type row.
+    struct CNotedDocument {
+        CComQDocument* document;
+        const CQDocTypeRow* row;
+    };
+    // A record for each document with an outline of a root item and a key, its outline noted and
+    // released; noted gets the document of each record.
+    void NoteDocuments(CProjectInstanceInfoSimpleImpl& documents, std::vector<CNotedDocument>& noted,
+                       CStateBarProgress& progress);
+    // Drops the records whose key does not lead back to their document through the IDE's list (and
+    // their entries of noted). The lookups run one after another rather than between the making of
+    // outlines, so that the cache misses of several overlap.
+    void KeepRecordsLeadingBack(std::vector<CNotedDocument>& noted);
+    // Puts the record at the index into the group of its package, with a new package item for a new group.
+    void AddToPackageGroup(std::size_t index, const CQDocTypeRow* row, CPrgStructPackageGroups& groups);
     void GroupPackages(CPrgStructPackageGroups& groups, CStateBarProgress& progress);
     // Every item of the name index whose name holds the text, with its "name (kind)" line, in index
     // order (which is their order by text).

@@ -359,7 +359,7 @@ bool CPrgStructViewDialog::ShowSelectedItem() {
     if (!item) return false;
     if (item == m_model.GetRootItem()) return ShowItem({0, kOwnDocumentsPage, 0, 0}, 0, -1);
     CPrgStructItemInfo key;
-    if (!CPrgStructTree::GetOutlineItemKey(CPrgStructTree::ItemOf(m_model.Tree().Get(item)), key))
+    if (!m_model.GetOutlineItemKey(CPrgStructTree::ItemOf(m_model.Tree().Get(item)), key))
         return false;
     return ShowItem({key.docKey, key.elementId, 0, 0}, 0, -1);
 }
@@ -426,7 +426,7 @@ void CPrgStructViewDialog::OpenSelectedResult() {
     const std::uint64_t value = m_results->GetItemValue(selected);
     if (value == 0 || value > m_matches.size()) return;
     CPrgStructItemInfo key;
-    if (CPrgStructTree::GetOutlineItemKey(m_matches[std::size_t(value - 1)].item, key))
+    if (m_model.GetOutlineItemKey(m_matches[std::size_t(value - 1)].item, key))
         ShowItem({key.docKey, key.elementId, 0, 0}, 0, -1);
 }
 

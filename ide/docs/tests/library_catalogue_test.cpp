@@ -205,6 +205,11 @@ TEST(CatalogueTree, ChildrenPlacedAfterAppendingComeAsInsertingThemAtTheirPlaces
          {u"P1234", u"p123", u"P12345", u"P1233", u"p1234", u"P123_", u"P123a", u"P12", u"P1234", u"P_23",
           u"Pa23", u"PA23x", u"p"}},
         {"long texts after siblings", {u"P1", u"P9"}, {u"P12345", u"p1234", u"P1234", u"P9_", u"P91"}},
+        // Alike in their first eight units: shorter, of eight exactly, longer, case and "_" past them.
+        {"texts alike in eight units",
+         {},
+         {u"Pack1234x", u"pack1234", u"PACK1234", u"Pack123", u"Pack1234_", u"Pack1234X", u"pack12340",
+          u"Pack1234", u"Pack", u"pack12345678z", u"Pack12345678"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 // The structure viewer's notes of outlines: each note agrees with the outline item it came from, a
 // document's notes lie in walk order with each item's descendants after it, category texts are the
-// store's own copies (one per distinct text), and the store grows past its blocks and is reused after
-// Clear.
+// store's own copies (one per distinct text), every note finds its document's key, and the store grows
+// past its blocks and is reused after Clear.
 #include "ide/docs/structure_viewer/prg_struct_notes.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,14 +61,14 @@ std::size_t CountSpec(const Spec& spec) {
 }
 
 // Checks the note of item and those of its descendants against them; returns the note past them.
-const CPrgStructNote* ExpectAgrees(const CQDocStructItem* item, const Spec& spec, const CPrgStructNote* note,
-                                   std::int64_t docKey) {
+const CPrgStructNote* ExpectAgrees(const CPrgStructNotes& notes, const CQDocStructItem* item, const Spec& spec,
+                                   const CPrgStructNote* note, std::int64_t docKey) {
     SCOPED_TRACE(std::string(spec.name.begin(), spec.name.end()));
     EXPECT_EQ(note->name, item->m_name);  // the model's text itself, not a copy
     EXPECT_EQ(note->comment, item->m_comment);
     EXPECT_EQ(std::u16string(note->category), spec.category);  // the copy outlives the item's text
     EXPECT_EQ(note->elementId, item->m_elementId);
-    EXPECT_EQ(note->docKey, docKey);
+    EXPECT_EQ(notes.DocKeyOf(note), docKey);
     EXPECT_EQ(note->flags, std::uint32_t(item->m_flags));
     EXPECT_EQ(note->IsPublic(), (item->m_flags & CQDocStructItem::kPublic) != 0);
     EXPECT_EQ(note->kindIndex, item->m_kindIndex);
@@ -79,7 +80,8 @@ const CPrgStructNote* ExpectAgrees(const CQDocStructItem* item, const Spec& spec
     std::size_t visited = 0;
     note->ForEachChild([&](const CPrgStructNote& each) {
         EXPECT_EQ(&each, child);  // children in list order, each after its elder sibling's descendants
-        child = ExpectAgrees(item->m_children.GetAt(std::int64_t(visited)), spec.children[visited], child, docKey);
+        child = ExpectAgrees(notes, item->m_children.GetAt(std::int64_t(visited)), spec.children[visited], child,
+                             docKey);
         ++visited;
     });
     EXPECT_EQ(visited, spec.children.size());
@@ -106,6 +108,19 @@ Spec Package(std::u16string name, int classes, int members) {
     return package;
 }
 
+// Documents of random sizes from a fixed seed, now and then one past a block, so that documents start
+// and end at every kind of place in the blocks.
+std::vector<Spec> RandomDocuments(int count) {
+    std::mt19937 random(65);
+    std::vector<Spec> documents;
+    for (int d = 0; d < count; ++d) {
+        const bool large = random() % 40 == 0;
+        documents.push_back(Package(u"随" + std::u16string(1, char16_t(u'0' + d % 10)), int(random() % 4),
+                                    large ? 1500 + int(random() % 3000) : int(random() % 30)));
+    }
+    return documents;
+}
+
 TEST(PrgStructNotes, NotesAgreeWithTheirOutlinesAcrossBlocksAndAfterClear) {
     struct Case {
         const char* what;
@@ -118,6 +133,7 @@ TEST(PrgStructNotes, NotesAgreeWithTheirOutlinesAcrossBlocksAndAfterClear) {
                                   Member(u"丙", 2, u"说明"), Spec{u"类2", 3, u"x.y", u"", 0, 0, {Member(u"丁", 0)}}}}}},
         {"one document past a block", {Package(u"小", 1, 3), Package(u"大", 3, 2000), Package(u"后", 2, 2)}},
         {"many documents over several blocks", std::vector<Spec>(900, Package(u"多", 1, 8))},
+        {"documents of random sizes", RandomDocuments(400)},
     };
     CPrgStructNotes notes;  // one store for all cases, cleared between them
     for (const Case& c : cases) {
@@ -139,8 +155,12 @@ TEST(PrgStructNotes, NotesAgreeWithTheirOutlinesAcrossBlocksAndAfterClear) {
             for (const auto& text : each.texts) std::fill(text->begin(), text->end(), u'x');
         for (std::size_t d = 0; d < c.documents.size(); ++d) {
             SCOPED_TRACE(d);
-            ExpectAgrees(made[d].root, c.documents[d], roots[d], std::int64_t(d + 10));
+            ExpectAgrees(notes, made[d].root, c.documents[d], roots[d], std::int64_t(d + 10));
         }
+        // No document for what is no note: a note of no store, and the room past the last document's notes.
+        const CPrgStructNote stray{};
+        EXPECT_EQ(notes.DocKeyOf(&stray), 0);
+        EXPECT_EQ(notes.DocKeyOf(roots.back()->SubtreeEnd()), 0);
         // Equal category texts share one copy.
         std::vector<const WCHAR*> copies;
         for (const CPrgStructNote* root : roots)

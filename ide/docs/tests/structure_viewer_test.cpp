@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "ide/docs/doc_tree_images.h"
 #include "ide/docs/structure_viewer/prg_struct_view_dialog.h"
@@ -122,6 +124,19 @@ protected:
         return dialog->GetTree()->IsExpanded(dialog->TreeItemOf(item));
     }
     std::int64_t Scroll() const { return dialog->GetDetailView()->GetScrollAxis(wxVERTICAL).position; }
+    // A fresh document list of the documents written at the names (below the fixture's folder).
+    void UseDocuments(const std::vector<std::string>& names) {
+        instance->Release();
+        instance = new CProjectInstanceInfoSimpleImpl(nullptr);
+        for (const std::string& name : names) {
+            CQuarrComDoc* entry = nullptr;
+            CWString error;
+            ASSERT_TRUE(documents.GetOrCreate(folder.File(name.c_str()).c_str(), &entry, &error))
+                << Utf8(error.GetText());
+            entries.push_back(entry);
+            instance->AddDocument(entry->GetDocument());
+        }
+    }
 
     std::unique_ptr<FixtureViewHost> viewHost;
     CPrgStructViewDialog* dialog = nullptr;
@@ -170,6 +185,57 @@ TEST_F(StructureViewerTest, TheTreeGroupsPackagesFoldersClassesAndMembers) {
     EXPECT_TRUE(tree.Records()[3].library);
 }
 
+// The model's view of the IDE with one key leading elsewhere: to another document's, or to none (0).
+class RedirectingStructHost : public IPrgStructHost {
+public:
+    RedirectingStructHost(IPrgStructHost& host, std::int64_t key, std::int64_t leadsTo)
+        : m_host(host), m_key(key), m_leadsTo(leadsTo) {}
+    CComQDocument* FindDocumentById(std::int64_t key) override {
+        if (key != m_key) return m_host.FindDocumentById(key);
+        return m_leadsTo ? m_host.FindDocumentById(m_leadsTo) : nullptr;
+    }
+    IStateBar* GetStateBar() override { return nullptr; }
+
+private:
+    IPrgStructHost& m_host;
+    std::int64_t m_key, m_leadsTo;
+};
+
+TEST_F(StructureViewerTest, ADocumentWhoseKeyLeadsElsewhereGetsNoRecordItemsOrImages) {
+    if (!loaded) return;
+    // The others keep their records in order, their package items and document types' images: the base
+    // images, then a row's for each type that a kept document has (c.q alone has the binary form).
+    struct Case {
+        const char* what;
+        int document;
+        int leadsTo;  // -1: to no document
+        std::vector<int> kept;
+        std::size_t packages;
+        std::vector<int> images;
+    } cases[] = {
+        {"the first document, whose package item the second then makes", 0, -1, {1, 2, 3}, 2, {5, 8, 8}},
+        {"the second document of the merged package", 1, -1, {0, 2, 3}, 2, {5, 8, 8}},
+        {"the only document of its type, its key leading to the first", 2, 0, {0, 1, 3}, 1, {5, 8}},
+        {"the class-library document", 3, -1, {0, 1, 2}, 2, {5, 8, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RedirectingStructHost host(structHost, Key(c.document), c.leadsTo < 0 ? 0 : Key(c.leadsTo));
+        CPrgStructTree tree(host, images);
+        tree.Build(*instance);
+        std::vector<std::int64_t> keys, expected;
+        for (const CPrgStructDocRecord& record : tree.Records()) keys.push_back(record.GetKey());
+        for (const int kept : c.kept) expected.push_back(Key(kept));
+        EXPECT_EQ(keys, expected);
+        EXPECT_EQ(tree.Tree().GetChildren(tree.GetRootItem()).size(), c.packages);
+        EXPECT_EQ(images.added, c.images);
+        for (CPrgStructTree::Handle item = 1; item <= tree.Tree().GetCount(); ++item) {
+            CPrgStructItemInfo key;
+            if (tree.GetItemKey(item, key, nullptr)) EXPECT_NE(key.docKey, std::uint64_t(Key(c.document)));
+        }
+    }
+}
+
 TEST_F(StructureViewerTest, EachPackageGetsTheFoldersOfItsOwnClassesWhateverCameBefore) {
     if (!loaded) return;
     // Two documents of one package whose classes name the categories "k", "m.n" and "k" again, then a
@@ -179,16 +245,8 @@ TEST_F(StructureViewerTest, EachPackageGetsTheFoldersOfItsOwnClassesWhateverCame
                       "类 X <@文档 = \"category = k\">\n{\n}\n\n类 Y <@文档 = \"category = m.n\">\n{\n}\n"));
     WriteText(folder.OsFile("more/e.tsq"), Program("甲包", "类 Z <@文档 = \"category = k\">\n{\n}\n"));
     WriteText(folder.OsFile("more/f.tsq"), Program("乙包", "类 W <@文档 = \"category = k\">\n{\n}\n"));
-    instance->Release();
-    instance = new CProjectInstanceInfoSimpleImpl(nullptr);
-    for (const char* name : {"more/d.tsq", "more/e.tsq", "more/f.tsq"}) {
-        CQuarrComDoc* entry = nullptr;
-        CWString error;
-        ASSERT_TRUE(documents.GetOrCreate(folder.File(name).c_str(), &entry, &error))
-            << Utf8(error.GetText());
-        entries.push_back(entry);
-        instance->AddDocument(entry->GetDocument());
-    }
+    UseDocuments({"more/d.tsq", "more/e.tsq", "more/f.tsq"});
+    if (HasFatalFailure()) return;
     CPrgStructTree& tree = BuildModel();
     for (CPrgStructTree::Handle item = 1; item <= tree.Tree().GetCount(); ++item)
         tree.InsertDeferredChildren(item);
@@ -204,6 +262,63 @@ TEST_F(StructureViewerTest, EachPackageGetsTheFoldersOfItsOwnClassesWhateverCame
               "    m [folder]\n"
               "      n [folder]\n"
               "        Y\n");
+}
+
+TEST_F(StructureViewerTest, OnePackageAfterAnotherGetsTheFoldersOfItsOwnCategories) {
+    if (!loaded) return;
+    // One document per package (packages 甲, 乙, 丙 in turn), each with classes of the categories given
+    // ("" for none): packages after one of a single category must not keep its folders unless theirs
+    // are the same.
+    struct Case {
+        const char* name;
+        std::vector<std::vector<const char*>> packages;
+        const char* outline;
+    };
+    const Case cases[] = {
+        {"one category each time", {{"a.b"}, {"a.b"}, {"a.b"}},
+         "程序结构 +\n  丙 +\n    a [folder]\n      b [folder]\n        C0\n"
+         "  乙 +\n    a [folder]\n      b [folder]\n        B0\n"
+         "  甲 +\n    a [folder]\n      b [folder]\n        A0\n"},
+        {"the same category and another", {{"a.b"}, {"a.b", "c"}, {"a.b"}},
+         "程序结构 +\n  丙 +\n    a [folder]\n      b [folder]\n        C0\n"
+         "  乙 +\n    a [folder]\n      b [folder]\n        B0\n    c [folder]\n      B1\n"
+         "  甲 +\n    a [folder]\n      b [folder]\n        A0\n"},
+        {"two categories, then one of them", {{"a.b", "c"}, {"a.b"}, {"c"}},
+         "程序结构 +\n  丙 +\n    c [folder]\n      C0\n"
+         "  乙 +\n    a [folder]\n      b [folder]\n        B0\n"
+         "  甲 +\n    a [folder]\n      b [folder]\n        A0\n    c [folder]\n      A1\n"},
+        {"none between", {{"a.b"}, {""}, {"a.b", ""}},
+         "程序结构 +\n  丙 +\n    a [folder]\n      b [folder]\n        C0\n    C1\n"
+         "  乙\n    B0\n"
+         "  甲 +\n    a [folder]\n      b [folder]\n        A0\n"},
+        {"a prefix of the category", {{"a.b"}, {"a"}},
+         "程序结构 +\n  乙 +\n    a [folder]\n      B0\n"
+         "  甲 +\n    a [folder]\n      b [folder]\n        A0\n"},
+    };
+    const char* const packageNames[] = {"甲", "乙", "丙"};
+    const char* const classPrefixes[] = {"A", "B", "C"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> names;
+        for (std::size_t p = 0; p < c.packages.size(); ++p) {
+            std::string classes;
+            for (std::size_t k = 0; k < c.packages[p].size(); ++k) {
+                const std::string category = c.packages[p][k];
+                classes += "类 " + std::string(classPrefixes[p]) + std::to_string(k) +
+                           (category.empty() ? std::string() : " <@文档 = \"category = " + category + "\">") +
+                           "\n{\n}\n\n";
+            }
+            const std::string name = "seq/" + std::to_string(&c - cases) + "_" + std::to_string(p) + ".tsq";
+            WriteText(folder.OsFile(name.c_str()), Program(packageNames[p], classes.c_str()));
+            names.push_back(name);
+        }
+        UseDocuments(names);
+        if (HasFatalFailure()) return;
+        CPrgStructTree& tree = BuildModel();
+        for (CPrgStructTree::Handle item = 1; item <= tree.Tree().GetCount(); ++item)
+            tree.InsertDeferredChildren(item);
+        EXPECT_EQ(Outline(), c.outline);
+    }
 }
 
 TEST_F(StructureViewerTest, ItemKeysAndFolderPaths) {
