@@ -43,16 +43,9 @@ bool IsMarkWord(const WCHAR* text, const WCHAR* word) {
 
 }  // namespace
 
-void* CPrgElement::operator new(std::size_t size) {
-    return size == sizeof(CPrgElement) ? Elements().Alloc() : _MAllocMemory(size);
-}
+void* CPrgElement::operator new(std::size_t size) { return Elements().AllocRecord(size); }
 
-void CPrgElement::operator delete(void* block, std::size_t size) {
-    if (size == sizeof(CPrgElement))
-        Elements().Free(block);
-    else
-        MFreeMemory(block);
-}
+void CPrgElement::operator delete(void* block, std::size_t size) { Elements().FreeRecord(block, size); }
 
 const CComTypeId& CPrgElement::ClassIdentity() {
     static constexpr CComTypeId identity = MakeComTypeId("CPrgElement");

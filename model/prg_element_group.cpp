@@ -8,10 +8,18 @@
 
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
+#include "model/record_pool.h"
 #include "model/scratch_array.h"
 #include "model/top_group_changes.h"
 
 namespace {
+
+constexpr std::size_t kGroupsPerRegion = 256;
+
+CRecordPool& Groups() {
+    static CRecordPool* pool = new CRecordPool(sizeof(CPrgElementGroup), kGroupsPerRegion);  // for the whole process
+    return *pool;
+}
 
 bool IsDeclarationRunKind(int kind) { return kind == kPrgKindConstant || kind == kPrgKindVariable; }
 
@@ -37,6 +45,10 @@ CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
     : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {}
 
 CPrgElementGroup::~CPrgElementGroup() { ReleaseRange(0, GetCount(), true); }
+
+void* CPrgElementGroup::operator new(std::size_t size) { return Groups().AllocRecord(size); }
+
+void CPrgElementGroup::operator delete(void* block, std::size_t size) { Groups().FreeRecord(block, size); }
 
 const CComTypeId& CPrgElementGroup::ClassIdentity() {
     static constexpr CComTypeId identity = MakeComTypeId("CPrgElementGroup");

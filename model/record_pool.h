@@ -1,6 +1,7 @@
-// CRecordPool: the blocks of one record type of the program model (the elements), shared by every
-// document and guarded because documents are loaded and compiled on several threads. A document holds
-// hundreds of thousands of elements: taking each from the general allocator dominated loading it.
+// CRecordPool: the blocks of one record type of the program model (the elements, the element groups),
+// shared by every document and guarded because documents are loaded and compiled on several threads. A
+// document holds hundreds of thousands of elements and a group for nearly every other one: taking each
+// from the general allocator dominated loading and releasing it.
 #pragma once
 
 #include <atomic>
@@ -18,6 +19,15 @@ public:
     // A block of the pool's size, and giving one back (null is ignored).
     void* Alloc();
     void Free(void* block);
+    // The same for a class's operator new and delete: a record of the pool's size comes from the pool,
+    // one of another size (a derived class's) from the general allocator.
+    void* AllocRecord(std::size_t size) { return size == m_blockSize ? Alloc() : _MAllocMemory(size); }
+    void FreeRecord(void* block, std::size_t size) {
+        if (size == m_blockSize)
+            Free(block);
+        else
+            MFreeMemory(block);
+    }
     // Blocks handed out and not given back.
     std::size_t GetUsedCount();
 

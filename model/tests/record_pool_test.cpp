@@ -67,6 +67,29 @@ TEST(RecordPool, BlocksStayApartThroughGrowthGivingBackAndReuse) {
     }
 }
 
+// A class's operator new and delete: records of the pool's size are the pool's blocks, a derived class's
+// larger records come from the general allocator and leave the pool's count alone.
+TEST(RecordPool, RecordsOfItsSizeComeFromThePoolOthersFromTheAllocator) {
+    constexpr std::size_t kRecordSize = 104;
+    const struct {
+        std::size_t size;
+        bool pooled;
+    } cases[] = {{kRecordSize, true}, {kRecordSize + 8, false}, {kRecordSize * 3, false}};
+    CRecordPool pool(kRecordSize, 4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::vector<void*> records;
+        for (std::uint64_t i = 0; i < 9; ++i) {  // more than two regions
+            records.push_back(pool.AllocRecord(c.size));
+            Stamp(records.back(), c.size, i);
+        }
+        EXPECT_EQ(pool.GetUsedCount(), c.pooled ? records.size() : 0u);
+        for (std::uint64_t i = 0; i < records.size(); ++i) ASSERT_TRUE(HasStamp(records[i], c.size, i)) << i;
+        for (void* record : records) pool.FreeRecord(record, c.size);
+        EXPECT_EQ(pool.GetUsedCount(), 0u);
+    }
+}
+
 // Documents are loaded and released on several threads at once: no block is handed to two of them.
 TEST(RecordPool, ThreadsTakingAndGivingAtOnceGetBlocksOfTheirOwn) {
     constexpr std::size_t kBlockSize = 120;
