@@ -13,7 +13,9 @@ public:
     static constexpr std::int64_t kUnitsInPlace = 3;
 
     CHashedName() = default;
-    ~CHashedName() { Clear(); }
+    ~CHashedName() {
+        if (IsInBlock()) Clear();
+    }
     CHashedName(const CHashedName&) = delete;
     CHashedName& operator=(const CHashedName&) = delete;
 

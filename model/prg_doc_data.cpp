@@ -68,7 +68,7 @@ void CPrgDocData::RegisterElement(CPrgElement* element) { m_idMap.Set(element->G
 
 // Only the element's own entry goes: an id issued again may since name a newer element.
 void CPrgDocData::UnregisterElement(const CPrgElement* element) {
-    if (m_idMap.Find(element->GetId()) == element) m_idMap.Remove(element->GetId());
+    m_idMap.RemoveIfNames(element->GetId(), element);
 }
 
 CPrgElement* CPrgDocData::GetPackageElement() const {

@@ -11,6 +11,7 @@
 #include "model/prg_doc_data.h"
 #include "model/prg_element_group.h"
 #include "model/record_pool.h"
+#include "model/top_group_changes.h"
 #include "port/heapkit/heapkit.h"
 #include "port/wide_crt.h"
 
@@ -66,7 +67,14 @@ CPrgElement::CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group)
     m_indexHint.store(CPrgElementGroup::kLeftGroupHint, std::memory_order_relaxed);
 }
 
-CPrgElement::~CPrgElement() { DestroyParts(); }
+// An element goes only after its group let it go (a group holds a reference to each of its elements):
+// nothing of a document's numbering changes, so its parts go without the notes an edit of them makes.
+CPrgElement::~CPrgElement() {
+    for (CPrgElementGroup*& child : m_children)
+        if (child) CPrgElementGroup::ReleaseHeld(std::exchange(child, nullptr));
+    if (m_extras && m_extras->attributes.GetCount() > 0) NoteAttributeChange();
+    if (m_compilingData) m_compilingData->Destroy();
+}
 
 // ---- extras ----
 
@@ -135,13 +143,6 @@ CPrgElementMarkArray& CPrgElement::GetMarks() {
 const CPrgElementMarkArray& CPrgElement::GetMarks() const {
     static const CPrgElementMarkArray kNoMarks;
     return m_extras && m_extras->marks ? *m_extras->marks : kNoMarks;
-}
-
-void CPrgElement::DestroyParts() {
-    ReleaseChildGroup(0);
-    ReleaseChildGroup(1);
-    RemoveAttributes(0, GetAttributeCount());
-    SetCompilingData(nullptr);
 }
 
 CPrgDocData* CPrgElement::GetDocument() const { return m_group ? m_group->GetDocument() : nullptr; }

@@ -453,7 +453,6 @@ private:
     CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group);
     ~CPrgElement() override;
 
-    void DestroyParts();
     // The element's extras, made empty on first use.
     CPrgElementExtras& MakeExtras();
     // Drops extras that hold nothing.

@@ -44,7 +44,16 @@ std::uint64_t CountClassMemberChanges() { return g_classMemberChanges.load(std::
 CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
     : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {}
 
-CPrgElementGroup::~CPrgElementGroup() { ReleaseRange(0, GetCount(), true); }
+// A group that is going is held by no element's slot, so it is outside every document's tree: the element
+// that let it go noted the change once for the whole subtree, the groups below note nothing, and no one
+// asks for the stamp of a group that is gone. The class indexes still hear of a class's members going.
+CPrgElementGroup::~CPrgElementGroup() {
+    if (IsEmpty()) return;
+    if (!IsInDocumentBeingRead(*this)) CountWatchedChange();
+    CPrgElementList going;
+    going.Swap(m_elements);  // nothing released sees itself still in the group
+    LetGo(going.GetData(), going.GetCount(), true);
+}
 
 void* CPrgElementGroup::operator new(std::size_t size) { return Groups().AllocRecord(size); }
 
@@ -62,6 +71,10 @@ bool CPrgElementGroup::IsKindOf(const CComTypeId* id) const {
 void CPrgElementGroup::NoteChange() {
     if (IsInDocumentBeingRead(*this)) return;
     m_changeStamp = NextChangeStamp();
+    CountWatchedChange();
+}
+
+void CPrgElementGroup::CountWatchedChange() const {
     if (m_document && this == &m_document->GetTopGroup()) {
         g_topGroupChanges.fetch_add(1, std::memory_order_relaxed);
     } else if (m_parent && m_parent->m_kind == kPrgKindClass && m_parent->m_group && !m_parent->m_group->m_parent) {
@@ -192,34 +205,32 @@ CPrgElement* CPrgElementGroup::AddStatementFormatV(const WCHAR* format, FormatAr
     return element;
 }
 
-void CPrgElementGroup::RemoveElements(std::int64_t first, std::int64_t count) {
-    ReleaseRange(first, count, false);
-}
-
 // The pointers leave the group before any element is released, so nothing released sees a stale group.
-// A group that is going is held by no element's slot, so it is outside every document's tree: the element
-// that let it go noted the change once for the whole subtree, and the groups below note nothing.
-void CPrgElementGroup::ReleaseRange(std::int64_t first, std::int64_t count, bool groupGoing) {
+void CPrgElementGroup::RemoveElements(std::int64_t first, std::int64_t count) {
     std::int64_t total = GetCount();
     if (first < 0 || first >= total || count <= 0) return;
     if (count > total - first) count = total - first;
     CScratchArray<CPrgElement*> releasedCopy(count);
     CPrgElement** released = releasedCopy.Get();
     std::copy_n(m_elements.GetData() + first, count, released);
-    if (CPrgDocData* document = groupGoing ? nullptr : GetTreeDocument())
-        document->SettleLeavingNumbers(released, count);
+    if (CPrgDocData* document = GetTreeDocument()) document->SettleLeavingNumbers(released, count);
     m_elements.Remove(first, count);
     NoteChange();
-    if (!groupGoing) NoteNumberingChange(first);
+    NoteNumberingChange(first);
+    LetGo(released, count, false);
+}
+
+void CPrgElementGroup::LetGo(CPrgElement* const* elements, std::int64_t count, bool groupGoing) {
     const bool clearing = m_document && m_document->IsClearing();
+    CPrgDocData* registry = clearing ? nullptr : m_document;
     for (std::int64_t i = 0; i < count; ++i) {
-        CPrgElement* element = released[i];
+        CPrgElement* element = elements[i];
         element->m_indexHint.store(kLeftGroupHint, std::memory_order_relaxed);
-        if (m_document && !clearing) m_document->UnregisterElement(element);
+        if (registry) registry->UnregisterElement(element);
         // An element held elsewhere outlives this release: it must not keep pointers to a group or
         // document that is going away.
         if (element->GetRefCount() > 1 && (groupGoing || clearing)) element->DetachFromContainer(clearing);
-        element->Release();
+        ReleaseHeld(element);
     }
 }
 

@@ -3,6 +3,7 @@
 // maker of elements: it gives each the document's next id and enters it in the document's id map.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -161,7 +162,22 @@ private:
     void NoteNumberingChange(std::int64_t index, std::int64_t inserted = 0);
     // The same for a change of the element itself, when it is still in this group.
     void NoteElementNumberingChange(const CPrgElement* element);
-    void ReleaseRange(std::int64_t first, std::int64_t count, bool groupGoing);
+    // Drops a reference to an element or a group. One whose count is one is held by the caller alone, so
+    // no other holder can release it meanwhile: it goes without the atomic step of Release.
+    template <typename T>
+    static void ReleaseHeld(T* object) {
+        if (object->GetRefCount() != 1) {
+            object->Release();
+            return;
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
+        delete object;
+    }
+    // Counts a change of the top group or of a top-level class's members for the class indexes.
+    void CountWatchedChange() const;
+    // Releases the group's references to elements that have left it, taking them out of the id map
+    // (unless the document is being cleared); groupGoing: this group goes with them.
+    void LetGo(CPrgElement* const* elements, std::int64_t count, bool groupGoing);
     void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
     // Sets the document of this group and of every group below it.
     void SetDocumentDeep(CPrgDocData* document);

@@ -62,6 +62,20 @@ bool CPrgElementIdMap::Remove(std::uint64_t id) {
     return true;
 }
 
+bool CPrgElementIdMap::RemoveIfNames(std::uint64_t id, const CPrgElement* element) {
+    if (id >= m_denseSize) return RemoveHashed(id, element);
+    const std::uint32_t old = Dense()[id];
+    if (old == kInTable) {
+        if (!RemoveHashed(id, element)) return false;
+    } else if (old < kFirstCode || Decode(old) != element) {
+        return false;
+    } else {
+        --m_count;
+    }
+    Dense()[id] = kAbsent;
+    return true;
+}
+
 void CPrgElementIdMap::RemoveAll() {
     m_dense = CZeroedPages();
     m_denseSize = 0;
@@ -93,13 +107,14 @@ void CPrgElementIdMap::SetHashed(std::uint64_t id, CPrgElement* element) {
 
 // The entries after the freed slot that probed past it move back, so that no probe meets a gap before its
 // key and no slot needs a tombstone.
-bool CPrgElementIdMap::RemoveHashed(std::uint64_t id) {
+bool CPrgElementIdMap::RemoveHashed(std::uint64_t id, const CPrgElement* element) {
     if (m_hashedCount == 0) return false;
     std::uint64_t hole = Home(id);
     for (;; hole = (hole + 1) & m_mask) {
         if (!m_slots[hole].element) return false;
         if (m_slots[hole].id == id) break;
     }
+    if (element && m_slots[hole].element != element) return false;
     for (std::uint64_t next = (hole + 1) & m_mask; m_slots[next].element; next = (next + 1) & m_mask) {
         // An entry may fill the hole when the hole lies on its probe path: from its home to where it is.
         const std::uint64_t home = Home(m_slots[next].id);

@@ -47,6 +47,8 @@ public:
     void Set(std::uint64_t id, CPrgElement* element);
     // Removes the id's entry; false when there is none.
     bool Remove(std::uint64_t id);
+    // The same only when the entry names that element (an id issued again may name a newer one).
+    bool RemoveIfNames(std::uint64_t id, const CPrgElement* element);
     // Empties the map and frees both parts.
     void RemoveAll();
 
@@ -71,7 +73,8 @@ private:
     // issued in a row over the whole table.
     std::uint64_t Home(std::uint64_t id) const { return (id * 0x9E3779B97F4A7C15ull) >> m_shift; }
     void SetHashed(std::uint64_t id, CPrgElement* element);
-    bool RemoveHashed(std::uint64_t id);
+    // Removes the table's entry of the id; with an element given, only when it names that element.
+    bool RemoveHashed(std::uint64_t id, const CPrgElement* element = nullptr);
     // Makes the array cover ids below at least `end`, taking over the table's entries it now covers.
     void GrowDense(std::uint64_t end);
     // Moves every entry of the table into a table of the given power-of-two size (0: none), or into the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "port/heapkit/heapkit.h"
 
@@ -49,4 +50,14 @@ void CPrgElementList::Free() {
     m_count = 0;
     m_capacity = kInPlace;
     m_inPlace[0] = m_inPlace[1] = nullptr;
+}
+
+void CPrgElementList::Swap(CPrgElementList& other) {
+    std::swap(m_count, other.m_count);
+    std::swap(m_capacity, other.m_capacity);
+    // The bytes of the union, whichever of its members each list uses.
+    CPrgElement* held[kInPlace];
+    std::memcpy(held, m_inPlace, sizeof held);
+    std::memcpy(m_inPlace, other.m_inPlace, sizeof held);
+    std::memcpy(other.m_inPlace, held, sizeof held);
 }

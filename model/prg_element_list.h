@@ -27,6 +27,8 @@ public:
     void Remove(std::int64_t first, std::int64_t count);
     // Empties the list and gives up its block.
     void Free();
+    // Exchanges the contents of the two lists.
+    void Swap(CPrgElementList& other);
 
 private:
     CPrgElement** Data() { return m_capacity > kInPlace ? m_block : m_inPlace; }

@@ -21,6 +21,16 @@ void ExpectSameEntries(const CPrgElementIdMap& map, const std::unordered_map<std
     for (const auto& [id, element] : model) ASSERT_EQ(map.Find(id), element) << id;
 }
 
+// RemoveIfNames of the id with the element given, which may be the one its entry names or another: the
+// map and the reference map lose the entry only in the first case.
+void RemoveIfNamesLikeTheModel(CPrgElementIdMap& map, std::unordered_map<std::uint64_t, CPrgElement*>& model,
+                               std::uint64_t id, CPrgElement* element) {
+    const auto found = model.find(id);
+    const bool names = found != model.end() && found->second == element;
+    EXPECT_EQ(map.RemoveIfNames(id, element), names) << id;
+    if (names) model.erase(found);
+}
+
 TEST(PrgElementIdMapTest, GrowsKeepingEveryEntryInSpaceLinearInTheCount) {
     CPrgElementIdMap map;
     EXPECT_EQ(map.GetSlotCount(), 0);
@@ -52,8 +62,12 @@ TEST(PrgElementIdMapTest, ReplacesAndRemovesLikeAReferenceMap) {
     // its end; a few small ids use the array beside it.
     for (int step = 0; step < 200000; ++step) {
         const std::uint64_t id = random() % 2 ? random() % 40 : (random() % 3000) << 24;
-        if (random() % 3 == 0) {
+        if (random() % 6 == 0) {
             EXPECT_EQ(map.Remove(id), model.erase(id) == 1) << id;
+        } else if (random() % 5 == 0) {
+            const auto found = model.find(id);
+            const bool own = found != model.end() && random() % 2;
+            RemoveIfNamesLikeTheModel(map, model, id, own ? found->second : Fake(step));
         } else {
             map.Set(id, Fake(step));
             model[id] = Fake(step);
@@ -150,6 +164,12 @@ TEST(PrgElementIdMapTest, TheBaseMovesToWhereMostElementsLie) {
         const std::uint64_t id = random() % 70000 + 1;
         if (random() % 4 == 0) {
             EXPECT_EQ(map.Remove(id), model.erase(id) == 1) << id;
+            continue;
+        }
+        if (random() % 6 == 0) {  // entries in the array and in the table for ids the array covers
+            const auto found = model.find(id);
+            const bool own = found != model.end() && random() % 2;
+            RemoveIfNamesLikeTheModel(map, model, id, own ? found->second : At(third + id * 8));
             continue;
         }
         // Mostly the third area after a while; now and then an element no base can code.

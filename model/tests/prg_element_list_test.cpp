@@ -36,6 +36,32 @@ TEST(PrgElementListTest, SmallListsStayInPlaceAndEmptiedListsGiveUpTheirBlock) {
     ExpectSame(list, {Fake(1)});
 }
 
+// Lists of every holding (empty, in place, in a block) exchanged with each other, then edited further:
+// each keeps the other's pointers and, when it had one, its block.
+TEST(PrgElementListTest, SwappedListsTakeEachOthersPointers) {
+    const std::size_t sizes[] = {0, 1, 2, 3, 40};
+    for (const std::size_t left : sizes) {
+        for (const std::size_t right : sizes) {
+            SCOPED_TRACE(testing::Message() << left << " with " << right);
+            CPrgElementList lists[2];
+            std::vector<CPrgElement*> plain[2];
+            for (int k = 0; k < 2; ++k) {
+                for (std::size_t i = 0; i < (k ? right : left); ++i) plain[k].push_back(Fake(k * 1000 + i));
+                lists[k].Insert(0, plain[k].data(), std::int64_t(plain[k].size()));
+            }
+            lists[0].Swap(lists[1]);
+            ExpectSame(lists[0], plain[1]);
+            ExpectSame(lists[1], plain[0]);
+            for (int k = 0; k < 2; ++k) {
+                CPrgElement* added = Fake(5000 + k);
+                lists[k].Insert(lists[k].GetCount(), &added, 1);
+                plain[1 - k].push_back(added);
+                ExpectSame(lists[k], plain[1 - k]);
+            }
+        }
+    }
+}
+
 TEST(PrgElementListTest, LongListsGrowGeometrically) {
     CPrgElementList list;
     int grown = 0;
