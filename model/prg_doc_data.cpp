@@ -64,8 +64,6 @@ CPrgElement* CPrgDocData::FindElementById(std::uint64_t id) const {
     return m_idMap.Find(id);
 }
 
-void CPrgDocData::RegisterElement(CPrgElement* element) { m_idMap.Set(element->GetId(), element); }
-
 // Only the element's own entry goes: an id issued again may since name a newer element.
 void CPrgDocData::UnregisterElement(const CPrgElement* element) {
     m_idMap.RemoveIfNames(element->GetId(), element);

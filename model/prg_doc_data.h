@@ -248,7 +248,7 @@ private:
     // The element whose stored numbers the renumbering can start from, or null.
     const CPrgElement* FindRenumberStart() const;
     // Id map upkeep of the groups of this document.
-    void RegisterElement(CPrgElement* element);
+    void RegisterElement(CPrgElement* element) { m_idMap.Set(element->GetId(), element); }
     void UnregisterElement(const CPrgElement* element);
 
     CPrgElementGroup m_topGroup;

@@ -48,6 +48,10 @@ void* CPrgElement::operator new(std::size_t size) { return Elements().AllocRecor
 
 void CPrgElement::operator delete(void* block, std::size_t size) { Elements().FreeRecord(block, size); }
 
+void CPrgElement::AllocRecords(void** blocks, std::int64_t count) {
+    Elements().AllocMany(blocks, static_cast<std::size_t>(count));
+}
+
 const CComTypeId& CPrgElement::ClassIdentity() {
     static constexpr CComTypeId identity = MakeComTypeId("CPrgElement");
     return identity;

@@ -451,6 +451,9 @@ private:
 
     // Only groups make elements.
     CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group);
+    // count blocks of the pool at once, for a group that makes that many elements in them with placement
+    // new (each deleted as any other).
+    static void AllocRecords(void** blocks, std::int64_t count);
     ~CPrgElement() override;
 
     // The element's extras, made empty on first use.

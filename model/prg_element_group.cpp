@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <new>
 
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
@@ -164,10 +165,15 @@ std::int64_t CPrgElementGroup::IndexOf(const CPrgElement* element) const {
 void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
     if (index < 0 || index > GetCount()) index = GetCount();
     m_elements.Insert(index, elements, count);
+    NotePlaced(index, count);
+}
+
+void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count) {
+    CPrgElement* const* placed = m_elements.GetData() + index;
     NoteChange();
-    CPrgDocData::MarkIfUnnumbered(*this, elements, count);
+    CPrgDocData::MarkIfUnnumbered(*this, placed, count);
     NoteNumberingChange(index, count);
-    for (std::int64_t i = 0; i < count; ++i) RememberIndex(elements[i], index + i);
+    for (std::int64_t i = 0; i < count; ++i) RememberIndex(placed[i], index + i);
 }
 
 CPrgElement* CPrgElementGroup::InsertNewElement(int kind, std::int64_t index) {
@@ -181,13 +187,16 @@ CPrgElement* CPrgElementGroup::InsertNewElementWithId(int kind, std::int64_t ind
     return element;
 }
 
+// The elements are made in the group's own slots, their records taken from the pool at once.
 void CPrgElementGroup::AppendNewElementsWithIds(int kind, const std::uint64_t* ids, std::int64_t count) {
     if (count <= 0) return;
-    CScratchArray<CPrgElement*> made(count);
-    for (std::int64_t i = 0; i < count; ++i) made[i] = new CPrgElement(kind, ids[i], this);
-    InsertElements(GetCount(), made.Get(), count);
+    const std::int64_t first = GetCount();
+    CPrgElement** slots = m_elements.AppendSlots(count);
+    CPrgElement::AllocRecords(reinterpret_cast<void**>(slots), count);
+    for (std::int64_t i = 0; i < count; ++i) slots[i] = ::new (slots[i]) CPrgElement(kind, ids[i], this);
+    NotePlaced(first, count);
     if (m_document)
-        for (std::int64_t i = 0; i < count; ++i) m_document->RegisterElement(made[i]);
+        for (std::int64_t i = 0; i < count; ++i) m_document->RegisterElement(slots[i]);
 }
 
 CPrgElement* CPrgElementGroup::AppendTextLine(const WCHAR* text) {

@@ -179,6 +179,8 @@ private:
     // (unless the document is being cleared); groupGoing: this group goes with them.
     void LetGo(CPrgElement* const* elements, std::int64_t count, bool groupGoing);
     void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
+    // What the group notes of the count elements just placed at index.
+    void NotePlaced(std::int64_t index, std::int64_t count);
     // Sets the document of this group and of every group below it.
     void SetDocumentDeep(CPrgDocData* document);
 

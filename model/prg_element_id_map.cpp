@@ -14,7 +14,6 @@ constexpr std::uint64_t kFirstDenseSize = 64;
 constexpr std::uint64_t kDenseSlack = 1024;
 // The base lies this far below the first element coded, so that elements on either side of it fit.
 constexpr std::uintptr_t kHalfReach = std::uintptr_t(1) << 34;
-constexpr std::uintptr_t kCodeStep = 8;
 
 }  // namespace
 
@@ -24,14 +23,10 @@ bool CPrgElementIdMap::Encode(const CPrgElement* element, std::uint32_t& code) {
         m_base = address > kHalfReach ? (address - kHalfReach) & ~(kCodeStep - 1) : 0;
         m_hasBase = true;
     }
-    if (address < m_base) return false;
-    const std::uintptr_t offset = address - m_base;
-    if (offset % kCodeStep != 0 || offset / kCodeStep > UINT32_MAX - kFirstCode) return false;
-    code = static_cast<std::uint32_t>(offset / kCodeStep) + kFirstCode;
-    return true;
+    return CodeInReach(element, code);
 }
 
-void CPrgElementIdMap::Set(std::uint64_t id, CPrgElement* element) {
+void CPrgElementIdMap::SetSlow(std::uint64_t id, CPrgElement* element) {
     if (id >= m_denseSize && id < 2 * static_cast<std::uint64_t>(m_count) + kDenseSlack) GrowDense(id + 1);
     if (id >= m_denseSize) {
         SetHashed(id, element);

@@ -8,6 +8,7 @@
 // million elements as cheap as at a hundred thousand: the array stays in the cache and in the TLB.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -43,8 +44,21 @@ public:
             if (s.id == id) return s.element;
         }
     }
-    // Enters the element (not null) under the id, replacing what the id named before.
-    void Set(std::uint64_t id, CPrgElement* element);
+    // Enters the element (not null) under the id, replacing what the id named before. A document enters
+    // every element it makes: an id the array covers, of an element the base reaches, replacing no
+    // entry of the table, is entered here; any other case in SetSlow.
+    void Set(std::uint64_t id, CPrgElement* element) {
+        std::uint32_t code = 0;
+        if (id < m_denseSize && m_hasBase && CodeInReach(element, code)) {
+            std::uint32_t& entry = Dense()[id];
+            if (entry != kInTable) {
+                if (entry == kAbsent) ++m_count;
+                entry = code;
+                return;
+            }
+        }
+        SetSlow(id, element);
+    }
     // Removes the id's entry; false when there is none.
     bool Remove(std::uint64_t id);
     // The same only when the entry names that element (an id issued again may name a newer one).
@@ -61,6 +75,8 @@ private:
     static constexpr std::uint32_t kAbsent = 0;
     static constexpr std::uint32_t kInTable = 1;
     static constexpr std::uint32_t kFirstCode = 2;
+    // Elements are coded in steps of 8 bytes from the base.
+    static constexpr std::uintptr_t kCodeStep = 8;
 
     std::uint32_t* Dense() const { return static_cast<std::uint32_t*>(m_dense.Get()); }
     CPrgElement* Decode(std::uint32_t code) const {
@@ -69,6 +85,16 @@ private:
     // The element's array code; false when the element lies outside the reach of the base (which the
     // first element coded sets, and a rebuild may move).
     bool Encode(const CPrgElement* element, std::uint32_t& code);
+    // The same once the base is set.
+    bool CodeInReach(const CPrgElement* element, std::uint32_t& code) const {
+        const auto address = reinterpret_cast<std::uintptr_t>(element);
+        if (address < m_base) return false;
+        const std::uintptr_t offset = address - m_base;
+        if (offset % kCodeStep != 0 || offset / kCodeStep > UINT32_MAX - kFirstCode) return false;
+        code = static_cast<std::uint32_t>(offset / kCodeStep) + kFirstCode;
+        return true;
+    }
+    void SetSlow(std::uint64_t id, CPrgElement* element);
     // The slot a key starts its probe at: the high bits of a multiplicative hash, which spreads ids
     // issued in a row over the whole table.
     std::uint64_t Home(std::uint64_t id) const { return (id * 0x9E3779B97F4A7C15ull) >> m_shift; }

@@ -7,30 +7,38 @@
 
 #include "port/heapkit/heapkit.h"
 
+namespace {
+constexpr std::size_t kItem = sizeof(CPrgElement*);
+}  // namespace
+
 void CPrgElementList::Insert(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
     if (count <= 0) return;
-    constexpr std::size_t kItem = sizeof(CPrgElement*);
-    const std::int64_t total = m_count + count;
-    CPrgElement** data = Data();
-    if (count == 1 && index == m_count && total <= m_capacity) {  // a reader's append
-        data[m_count++] = elements[0];
+    if (count == 1 && index == m_count && m_count < m_capacity) {  // a reader's append
+        Data()[m_count++] = elements[0];
         return;
     }
+    std::memcpy(OpenGap(index, count), elements, static_cast<std::size_t>(count) * kItem);
+}
+
+CPrgElement** CPrgElementList::AppendSlots(std::int64_t count) { return OpenGap(m_count, count); }
+
+CPrgElement** CPrgElementList::OpenGap(std::int64_t index, std::int64_t count) {
+    const std::int64_t total = m_count + count;
+    CPrgElement** data = Data();
     const auto before = static_cast<std::size_t>(index), after = static_cast<std::size_t>(m_count - index);
     if (total <= m_capacity) {
-        std::memmove(data + index + count, data + index, after * kItem);
-        std::memcpy(data + index, elements, static_cast<std::size_t>(count) * kItem);
+        if (after) std::memmove(data + index + count, data + index, after * kItem);
     } else {
         const std::int64_t capacity = std::max<std::int64_t>(total, m_capacity + m_capacity / 2);
         auto** block = static_cast<CPrgElement**>(_MAllocMemory(static_cast<std::size_t>(capacity) * kItem));
         std::memcpy(block, data, before * kItem);
-        std::memcpy(block + index, elements, static_cast<std::size_t>(count) * kItem);
         std::memcpy(block + index + count, data + index, after * kItem);
         if (m_capacity > kInPlace) MFreeMemory(m_block);
         m_block = block;
         m_capacity = static_cast<std::uint32_t>(capacity);
     }
     m_count = static_cast<std::uint32_t>(total);
+    return Data() + index;
 }
 
 void CPrgElementList::Remove(std::int64_t first, std::int64_t count) {

@@ -23,6 +23,9 @@ public:
 
     // Inserts count pointers at the index (0 to the count).
     void Insert(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
+    // Appends count (at least 1) slots and gives the first, for the caller to fill before the list is
+    // read.
+    CPrgElement** AppendSlots(std::int64_t count);
     // Removes count pointers from first on (a range within the list); an emptied list gives up its block.
     void Remove(std::int64_t first, std::int64_t count);
     // Empties the list and gives up its block.
@@ -32,6 +35,9 @@ public:
 
 private:
     CPrgElement** Data() { return m_capacity > kInPlace ? m_block : m_inPlace; }
+    // Moves the pointers from index on by count places, growing the block when needed: the first slot of
+    // the gap left.
+    CPrgElement** OpenGap(std::int64_t index, std::int64_t count);
 
     std::uint32_t m_count = 0;
     std::uint32_t m_capacity = kInPlace;

@@ -16,6 +16,11 @@ void* CRecordPool::Alloc() {
     return m_blocks.AllocBlock();
 }
 
+void CRecordPool::AllocMany(void** blocks, std::size_t count) {
+    CSpinGuard guard(m_held);
+    m_blocks.AllocBlocks(blocks, count);
+}
+
 void CRecordPool::Free(void* block) {
     if (!block) return;
     CSpinGuard guard(m_held);

@@ -62,6 +62,29 @@ TEST(PrgElementListTest, SwappedListsTakeEachOthersPointers) {
     }
 }
 
+// Slots appended to lists of every holding, filled by the caller: in place while two fit, else in a
+// block that keeps the pointers before them.
+TEST(PrgElementListTest, AppendedSlotsFollowThePointersBeforeThem) {
+    const struct {
+        std::size_t before;
+        std::size_t appended;
+    } cases[] = {{0, 1}, {0, 2}, {1, 1}, {0, 3}, {1, 2}, {2, 1}, {3, 1}, {3, 40}, {40, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " + " << c.appended);
+        CPrgElementList list;
+        std::vector<CPrgElement*> plain;
+        for (std::size_t i = 0; i < c.before; ++i) plain.push_back(Fake(i));
+        list.Insert(0, plain.data(), std::int64_t(plain.size()));
+        CPrgElement** slots = list.AppendSlots(std::int64_t(c.appended));
+        for (std::size_t i = 0; i < c.appended; ++i) {
+            slots[i] = Fake(100 + i);
+            plain.push_back(slots[i]);
+        }
+        ExpectSame(list, plain);
+        EXPECT_EQ(list.GetCapacity() > CPrgElementList::kInPlace, plain.size() > 2u);
+    }
+}
+
 TEST(PrgElementListTest, LongListsGrowGeometrically) {
     CPrgElementList list;
     int grown = 0;

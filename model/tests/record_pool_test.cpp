@@ -90,6 +90,34 @@ TEST(RecordPool, RecordsOfItsSizeComeFromThePoolOthersFromTheAllocator) {
     }
 }
 
+// Blocks taken in runs (a group's new elements) are blocks like any other: apart from each other and from
+// single ones, counted, given back one by one and handed out again.
+TEST(RecordPool, BlocksTakenInRunsAreSeparateAndGoBackOneByOne) {
+    constexpr std::size_t kBlockSize = 120;
+    const std::size_t runs[] = {1, 2, 3, 7, 64, 300};  // within a region, across regions, several regions
+    CRecordPool pool(kBlockSize, 64);
+    std::vector<void*> blocks;
+    std::uint64_t stamp = 0;
+    for (const std::size_t run : runs) {
+        blocks.push_back(pool.Alloc());
+        std::vector<void*> taken(run);
+        pool.AllocMany(taken.data(), run);
+        blocks.insert(blocks.end(), taken.begin(), taken.end());
+    }
+    for (void* block : blocks) Stamp(block, kBlockSize, stamp++);
+    stamp = 0;
+    for (void* block : blocks) ASSERT_TRUE(HasStamp(block, kBlockSize, stamp++));
+    EXPECT_EQ(pool.GetUsedCount(), blocks.size());
+
+    std::set<void*> freed(blocks.begin(), blocks.begin() + 40);
+    for (void* block : freed) pool.Free(block);
+    std::vector<void*> again(freed.size());
+    pool.AllocMany(again.data(), again.size());
+    EXPECT_EQ(std::set<void*>(again.begin(), again.end()), freed);
+    for (void* block : blocks) pool.Free(block);
+    EXPECT_EQ(pool.GetUsedCount(), 0u);
+}
+
 // Documents are loaded and released on several threads at once: no block is handed to two of them.
 TEST(RecordPool, ThreadsTakingAndGivingAtOnceGetBlocksOfTheirOwn) {
     constexpr std::size_t kBlockSize = 120;

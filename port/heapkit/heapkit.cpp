@@ -99,7 +99,8 @@ CBlockPoolMem::CBlockPoolMem(std::size_t blockSize, std::size_t blocksPerRegion,
 
 CBlockPoolMem::~CBlockPoolMem() { FreeAll(); }
 
-bool CBlockPoolMem::IsFull(const Region* region) const {
+// Inline, so that the pool's own calls need no call through the library's symbol table.
+inline bool CBlockPoolMem::IsFull(const Region* region) const {
     return !region->free && region->carved == m_blocksPerRegion;
 }
 
@@ -119,7 +120,7 @@ CBlockPoolMem::Region* CBlockPoolMem::NewRegion() {
     return region;
 }
 
-void* CBlockPoolMem::AllocBlock() {
+inline void* CBlockPoolMem::TakeBlock() {
     // Every region of the first list has room: the newest of them serves, and a new region is made only
     // when none is left.
     Region* region = m_regions ? m_regions : NewRegion();
@@ -138,6 +139,12 @@ void* CBlockPoolMem::AllocBlock() {
     ++region->used;
     ++m_used;
     return slot + kSlotHeader;
+}
+
+void* CBlockPoolMem::AllocBlock() { return TakeBlock(); }
+
+void CBlockPoolMem::AllocBlocks(void** blocks, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) blocks[i] = TakeBlock();
 }
 
 void CBlockPoolMem::FreeBlock(void* block) {

@@ -25,6 +25,8 @@ public:
     CBlockPoolMem& operator=(const CBlockPoolMem&) = delete;
 
     void* AllocBlock();
+    // count blocks at once, for records made in a run.
+    void AllocBlocks(void** blocks, std::size_t count);
     void FreeBlock(void* block);
     // Gives every block back at once.
     void FreeAll();
@@ -36,6 +38,8 @@ private:
     struct FreeNode;
     Region* NewRegion();
     bool IsFull(const Region* region) const;
+    // AllocBlock's work, inline in the pool's own calls.
+    void* TakeBlock();
     static void LinkFront(Region* region, Region*& list);
     static void Unlink(Region* region, Region*& list);
 

@@ -82,6 +82,35 @@ TEST(HeapKit, BlockPoolFillsEveryRegionWithRoomBeforeMakingOne) {
     EXPECT_EQ(pool.GetUsedCount(), 401u);
 }
 
+// Runs of blocks taken at once fill the regions with room as single ones do: every block apart, those
+// given back handed out again first, the count kept, and a shrinking pool's emptied regions released.
+TEST(HeapKit, BlockPoolHandsOutRunsLikeSingleBlocks) {
+    for (const int shrinkMode : {0, 1}) {
+        SCOPED_TRACE(shrinkMode);
+        CBlockPoolMem pool(24, 4, shrinkMode);
+        std::vector<void*> blocks(1);
+        blocks[0] = pool.AllocBlock();
+        for (const std::size_t run : {1, 3, 4, 9}) {  // within the open region, to its end, across regions
+            std::vector<void*> taken(run);
+            pool.AllocBlocks(taken.data(), run);
+            blocks.insert(blocks.end(), taken.begin(), taken.end());
+        }
+        EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()).size(), blocks.size());
+        for (void* b : blocks) std::memset(b, 0xAB, 24);
+        EXPECT_EQ(pool.GetUsedCount(), blocks.size());
+
+        const std::set<void*> freed = {blocks[2], blocks[7], blocks[12]};
+        for (void* b : freed) pool.FreeBlock(b);
+        std::vector<void*> again(freed.size());
+        pool.AllocBlocks(again.data(), again.size());
+        EXPECT_EQ(std::set<void*>(again.begin(), again.end()), freed);
+        pool.AllocBlocks(nullptr, 0);
+        EXPECT_EQ(pool.GetUsedCount(), blocks.size());
+        for (void* b : blocks) pool.FreeBlock(b);
+        EXPECT_EQ(pool.GetUsedCount(), 0u);
+    }
+}
+
 TEST(HeapKit, ShrinkingPoolReleasesEmptyRegions) {
     CBlockPoolMem pool(8, 2, 1);
     void* a = pool.AllocBlock();
