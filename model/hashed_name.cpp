@@ -30,7 +30,7 @@ void CHashedName::SetUnits(const WCHAR* units, std::int64_t n) {
     if (n <= kUnitsInPlace) {
         WCHAR inPlace[kUnitsInPlace + 1] = {};
         std::memcpy(inPlace, units, static_cast<std::size_t>(n) * sizeof(WCHAR));  // before the old text goes
-        Clear();
+        if (IsInBlock()) MFreeMemory(BlockUnits());
         std::memcpy(m_units, inPlace, sizeof m_units);
         m_hash = HashWideRange(m_units, n);
         return;

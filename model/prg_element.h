@@ -110,9 +110,7 @@ public:
     std::uint32_t GetNameHash() const { return m_name.GetHash(); }
     void SetName(const WCHAR* name) {
         m_name.SetText(name);
-        if (!m_group) return;
-        m_group->NoteChange();
-        m_group->NoteContentChange();
+        if (m_group) m_group->NoteRename();
     }
     bool HasName(const WCHAR* name, std::uint32_t hash) const { return m_name.Equals(name, hash); }
     // The same with the text's hash worked out here.

@@ -129,6 +129,12 @@ void CPrgElementGroup::NoteContentChange() const {
     if (CPrgDocData* document = GetTreeDocument()) document->NoteContentChange();
 }
 
+void CPrgElementGroup::NoteRename() {
+    if (IsInDocumentBeingRead(*this)) return;
+    NoteChange();
+    NoteContentChange();
+}
+
 void CPrgElementGroup::NoteNumberingChange(std::int64_t index, std::int64_t inserted) {
     if (IsInDocumentBeingRead(*this)) return;
     NoteContentChange();

@@ -56,6 +56,8 @@ public:
     void NoteChange();
     // Moves the content revision of the document whose tree holds the group (no-op outside one).
     void NoteContentChange() const;
+    // Both, for one of the group's elements renamed (nothing while its document is read).
+    void NoteRename();
     // Whether the element at index lies after an "@begin" line of this group that no "@end" line closed.
     // Answered from a table of the group's block marks, rebuilt when the change stamp has moved, so
     // asking for every line of a long run costs one pass over the group.

@@ -9,6 +9,7 @@
 
 namespace {
 constexpr std::size_t kItem = sizeof(CPrgElement*);
+constexpr std::int64_t kDoublingBelow = 16;
 }  // namespace
 
 void CPrgElementList::Insert(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
@@ -29,7 +30,9 @@ CPrgElement** CPrgElementList::OpenGap(std::int64_t index, std::int64_t count) {
     if (total <= m_capacity) {
         if (after) std::memmove(data + index + count, data + index, after * kItem);
     } else {
-        const std::int64_t capacity = std::max<std::int64_t>(total, m_capacity + m_capacity / 2);
+        // A short list, a block of statements read one by one, doubles: it is copied less often.
+        const std::int64_t grown = m_capacity < kDoublingBelow ? 2 * m_capacity : m_capacity + m_capacity / 2;
+        const std::int64_t capacity = std::max<std::int64_t>(total, grown);
         auto** block = static_cast<CPrgElement**>(_MAllocMemory(static_cast<std::size_t>(capacity) * kItem));
         std::memcpy(block, data, before * kItem);
         std::memcpy(block + index + count, data + index, after * kItem);

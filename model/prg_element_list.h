@@ -1,6 +1,6 @@
 // CPrgElementList: the element pointers of a group. Most groups of a program are the operands of one
-// operator, one or two elements: up to two pointers are held in place, more in a block that grows by half
-// its size, so that a long group costs amortised constant time per insertion.
+// operator, one or two elements: up to two pointers are held in place, more in a block that doubles while
+// short and then grows by half its size, so that a long group costs amortised constant time per insertion.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// The element pointers of a group: two held in place, more in a block that grows by half; checked against
-// a plain vector over random insertions and removals, with the block given up when the list empties.
+// The element pointers of a group: two held in place, more in a block that doubles while short and then
+// grows by half; checked against a plain vector over random insertions and removals, with the block given
+// up when the list empties.
 #include "model/prg_element_list.h"
 
 #include <gtest/gtest.h>
