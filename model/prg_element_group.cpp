@@ -9,18 +9,10 @@
 
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
-#include "model/record_pool.h"
 #include "model/scratch_array.h"
 #include "model/top_group_changes.h"
 
 namespace {
-
-constexpr std::size_t kGroupsPerRegion = 256;
-
-CRecordPool& Groups() {
-    static CRecordPool* pool = new CRecordPool(sizeof(CPrgElementGroup), kGroupsPerRegion);  // for the whole process
-    return *pool;
-}
 
 bool IsDeclarationRunKind(int kind) { return kind == kPrgKindConstant || kind == kPrgKindVariable; }
 
@@ -55,10 +47,6 @@ CPrgElementGroup::~CPrgElementGroup() {
     going.Swap(m_elements);  // nothing released sees itself still in the group
     LetGo(going.GetData(), going.GetCount(), true);
 }
-
-void* CPrgElementGroup::operator new(std::size_t size) { return Groups().AllocRecord(size); }
-
-void CPrgElementGroup::operator delete(void* block, std::size_t size) { Groups().FreeRecord(block, size); }
 
 const CComTypeId& CPrgElementGroup::ClassIdentity() {
     static constexpr CComTypeId identity = MakeComTypeId("CPrgElementGroup");

@@ -1,7 +1,6 @@
-// CRecordPool: the blocks of one record type of the program model (the elements, the element groups),
-// shared by every document and guarded because documents are loaded and compiled on several threads. A
-// document holds hundreds of thousands of elements and a group for nearly every other one: taking each
-// from the general allocator dominated loading and releasing it.
+// CRecordPool: the blocks of one record type of the program model (the elements), shared by every
+// document and guarded because documents are loaded and compiled on several threads. A document holds
+// hundreds of thousands of elements: taking each from the general allocator dominated loading it.
 #pragma once
 
 #include <atomic>
