@@ -16,9 +16,17 @@ namespace {
 
 bool IsDeclarationRunKind(int kind) { return kind == kPrgKindConstant || kind == kPrgKindVariable; }
 
+// Stamps are unique, never 0, and compared only for equality: each thread takes a run of them from the
+// shared counter at once, so that the groups a load makes take no atomic step each.
 std::uint64_t NextChangeStamp() {
-    static std::atomic<std::uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    constexpr std::uint64_t kStampsPerRun = 1024;
+    static std::atomic<std::uint64_t> taken{0};
+    thread_local std::uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = taken.fetch_add(kStampsPerRun, std::memory_order_relaxed) + 1;
+        end = next + kStampsPerRun;
+    }
+    return next++;
 }
 
 // The group's document is being read: it is told of no single change (see CPrgDocData::IsLoading).

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/tests/sample_document.h"
@@ -213,6 +215,36 @@ TEST(GroupTest, AddStatementFormatMakesRawTextStatements) {
     EXPECT_EQ(e->GetMethodType(), kPrgStatementRawText);
     EXPECT_EQ(std::u16string(e->GetValueText()), u"输出(42)");
     EXPECT_EQ(s.method->GetChildGroup(1)->GetAt(2), e);
+}
+
+// Indexes over a group tell it changed by its stamp: groups made and changed on several threads at once
+// never share a stamp, and a change never gives a group a stamp it or another had.
+TEST(GroupTest, ChangeStampsStayUniqueAcrossThreads) {
+    constexpr int kThreads = 4;
+    constexpr int kChanges = 3000;  // past a thread's run of stamps
+    std::vector<std::vector<std::uint64_t>> stamps(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&stamps, t] {
+            CPrgElementGroup* group = new CPrgElementGroup(nullptr, nullptr);
+            stamps[t].push_back(group->GetChangeStamp());
+            for (int i = 0; i < kChanges; ++i) {
+                if (i % 100 == 0) {  // a new group now and then
+                    group->Release();
+                    group = new CPrgElementGroup(nullptr, nullptr);
+                } else {
+                    group->NoteChange();
+                }
+                stamps[t].push_back(group->GetChangeStamp());
+            }
+            group->Release();
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::set<std::uint64_t> all;
+    for (const std::vector<std::uint64_t>& own : stamps) all.insert(own.begin(), own.end());
+    EXPECT_EQ(all.size(), std::size_t(kThreads) * (kChanges + 1));
+    EXPECT_EQ(all.count(0), 0u);
 }
 
 TEST(GroupTest, SurvivorsLetGoOfGroupsAndDocumentsThatGo) {
