@@ -76,7 +76,10 @@ CPrgElement::CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group)
 CPrgElement::~CPrgElement() {
     for (CPrgElementGroup*& child : m_children)
         if (child) CPrgElementGroup::ReleaseHeld(std::exchange(child, nullptr));
-    if (m_extras && m_extras->attributes.GetCount() > 0) NoteAttributeChange();
+    if (m_extras && m_extras->attributes.GetCount() > 0) {
+        NoteAttributeChange();
+        m_extras->attributes.Remove(0, m_extras->attributes.GetCount());
+    }
     if (m_compilingData) m_compilingData->Destroy();
 }
 
