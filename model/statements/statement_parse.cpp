@@ -40,8 +40,7 @@ void MakeCallOfBareName(CStatementPlan::NODE& node) {
 // Makes the elements of the node's operands in group 0 of element, all in one insertion, and theirs
 // below them.
 void MakeOperandElements(const CStatementPlan& plan, NodeIndex node, CPrgElement& element) {
-    std::int64_t count = 0;
-    for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) ++count;
+    const std::int64_t count = plan.At(node).count;
     if (count == 0) return;
     CScratchArray<std::uint64_t> ids(count);
     std::int64_t k = 0;
