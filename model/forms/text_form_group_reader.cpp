@@ -237,7 +237,7 @@ private:
             text.Append(u" = ");
             text.Append(CollectTextWithoutComments(value, end, m_scratch.collected));
             m_last = AppendElement(kPrgKindStatement, lineNumber);
-            SetRawStatementText(*m_last, text);
+            SetRawStatementText(*m_last, text.GetText(), text.GetLength());
         } else {
             AddLoadError(m_errors, kCompileMsgMisplacedChar, value);
         }
@@ -247,26 +247,27 @@ private:
         p = SkipUpToBlank(p, end);
         if (p >= end) return;
         if (m_lineHasNoLineFeed) {  // the text of one line is itself, trimmed: no comment is dropped
-            m_scratch.collected.EmptyKeepingBlock();
-            m_scratch.collected.AppendText(p, TrimEnd(p, end) - p);
-        } else {
-            CollectTextWithoutComments(p, end, m_scratch.collected);
+            SetRawStatementText(statement, p, TrimEnd(p, end) - p);
+            return;
         }
-        SetRawStatementText(statement, m_scratch.collected);
+        CollectTextWithoutComments(p, end, m_scratch.collected);
+        SetRawStatementText(statement, m_scratch.collected.GetText(), m_scratch.collected.GetLength());
     }
 
-    // The statement keeps the text, in the language's own forms, until it is parsed: one in a method or
-    // block waits in the deferred queue, any other holds it as its value text. An assignment made from a
-    // declaration's value goes the same way, so that "var i 为 整数 = 0;" reads as typed.
-    void SetRawStatementText(CPrgElement& statement, const CWString& text) {
+    // The statement keeps the text of length units, in the language's own forms, until it is parsed: one
+    // in a method or block waits in the deferred queue, any other holds it as its value text. An
+    // assignment made from a declaration's value goes the same way, so that "var i 为 整数 = 0;" reads as
+    // typed. The text need not be terminated.
+    void SetRawStatementText(CPrgElement& statement, const WCHAR* text, std::int64_t length) {
         statement.SetMethodType(kPrgStatementRawText);
-        const CWString& kept = NormalizeStatementText(&statement, text.GetText(), m_scratch.normalized)
-                                   ? m_scratch.normalized
-                                   : text;
+        if (NormalizeStatementText(&statement, text, length, m_scratch.normalized)) {
+            text = m_scratch.normalized.GetText();
+            length = m_scratch.normalized.GetLength();
+        }
         if (m_statementContext && IsEmptyText(statement.GetLineText()))
-            m_deferred.Add(&statement, kept.GetText(), kept.GetLength());
+            m_deferred.Add(&statement, text, length);
         else
-            statement.SetValueText(kept.GetText());
+            statement.SetValueText(CopyRange(text, text + length).GetText());
     }
 
     // Comment lines above the package line become the package's explanation.

@@ -9,6 +9,7 @@
 #include "model/prg_data_type.h"
 #include "model/forms/text_form_words.h"
 #include "model/text_scan.h"
+#include "model/unit_search.h"
 
 namespace {
 
@@ -24,9 +25,12 @@ const WCHAR* SkipBlanksAndTabs(const WCHAR* p, const WCHAR* end) {
     return p;
 }
 
+using LineFeed = UNITS<u'\n'>;
+using LineFeedOrSlash = UNITS<u'\n', u'/'>;
+
 // After the line feed that ends the physical line holding p, or the end of the text.
 const WCHAR* PhysicalLineEnd(const WCHAR* p, const WCHAR* end) {
-    while (p < end && *p != u'\n') ++p;
+    p = FindFirstUnitOf<LineFeed>(p, end);
     return p < end ? p + 1 : end;
 }
 
@@ -34,7 +38,9 @@ const WCHAR* PhysicalLineEnd(const WCHAR* p, const WCHAR* end) {
 // searched for one again.
 const WCHAR* PhysicalLineEndNotingSlash(const WCHAR* p, const WCHAR* end, bool& sawSlash) {
     bool slash = false;
-    while (p < end && *p != u'\n') slash |= *p++ == u'/';
+    for (p = FindFirstUnitOf<LineFeedOrSlash>(p, end); p < end && *p == u'/';
+         p = FindFirstUnitOf<LineFeedOrSlash>(p + 1, end))
+        slash = true;
     sawSlash = slash;
     return p < end ? p + 1 : end;
 }
@@ -361,15 +367,16 @@ void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
     line.next = PhysicalLineEndNotingSlash(line.begin, textEnd, sawSlash);
     const WCHAR* const firstLineEnd = line.next;
     const bool raw = IsRawLine(line.begin, line.next, textEnd, statementContext, memo);
+    line.end = TrimEnd(line.begin, line.next);
     if (!raw) {
-        if (const WCHAR* list =
-                FindAttributeListStart(line.begin, TrimEnd(line.begin, line.next), statementContext, outScan)) {
+        if (const WCHAR* list = FindAttributeListStart(line.begin, line.end, statementContext, outScan)) {
             line.listClose = FindCharOutsideQuotesAndComments(list, textEnd, u'>', memo);
-            if (line.listClose && line.listClose >= line.next)
+            if (line.listClose && line.listClose >= line.next) {
                 line.next = PhysicalLineEnd(line.listClose, textEnd);
+                line.end = TrimEnd(line.begin, line.next);
+            }
         }
     }
-    line.end = TrimEnd(line.begin, line.next);
     // A line that ends on its first physical line holds no line feed.
     if (line.next == firstLineEnd) {
         line.lastLine = line.begin;

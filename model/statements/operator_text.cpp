@@ -1,6 +1,8 @@
 // Typed operator symbols and full-width characters rewritten in the language's ASCII forms.
 #include "model/statements/operator_text.h"
 
+#include "model/unit_search.h"
+
 namespace {
 
 struct OperatorReplacement {
@@ -48,10 +50,16 @@ std::int64_t SkipQuotedRun(const WCHAR* units, std::int64_t i, std::int64_t leng
     return -1;
 }
 
+// The units the search looks at: quotes, "/" and those that may be rewritten; it passes over the rest.
+using LookedAt = UNITS<u'"', u'\'', u'/', u'且', u'或'>;
+using MayBeRewritten = UNIT_RANGES<UNIT_RANGE{0x80, 0x33FF}, UNIT_RANGE{0xFF01, 0xFFFF}>;
+
 }  // namespace
 
 std::int64_t FindOperatorRewrite(const WCHAR* units, std::int64_t from, std::int64_t length) {
     for (std::int64_t i = from; i < length; ++i) {
+        i = FindFirstUnitOf<LookedAt, MayBeRewritten>(units + i, units + length) - units;
+        if (i >= length) break;
         const WCHAR c = units[i];
         if (c < 0x80) {  // no ASCII unit is rewritten; quotes and "//" are looked at
             if (c == u'"' || c == u'\'') {

@@ -13,6 +13,7 @@
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 #include "model/text_scan.h"
+#include "model/unit_search.h"
 
 namespace {
 
@@ -81,6 +82,12 @@ const WCHAR* FindCodeEnd(const WCHAR* p, const WCHAR* end) {
 }
 
 void AppendSpan(CWString& out, Span span) { out.AppendN(span.begin, span.Length()); }
+
+// A literal text, its length known when compiled.
+template <std::size_t N>
+void AppendLiteral(CWString& out, const WCHAR (&text)[N]) {
+    out.AppendN(text, N - 1);
+}
 
 // An increment's target that may be written twice ("n = n + 1"): no quote and no "//", brackets that
 // close in order, and no leading increment sign. Any other text would come out with its open quotes or
@@ -213,35 +220,32 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
         type.AssignN(typeWord.begin, typeWord.Length());
         variable->SetDataTypeText(type.GetText());
     }
-    out.Assign(u"循环 (");
+    out.EmptyKeepingBlock();
+    AppendLiteral(out, u"循环 (");
     if (!IsIntegerValue(start, 0)) AppendSpan(out, start);
-    out.Append(u", ");
+    AppendLiteral(out, u", ");
     // The target is left out when it is 1.
     const std::int64_t targetAt = out.GetLength();
     AppendLoopTarget(out, target, inclusive, s > 0 ? 1 : -1);
     if (IsIntegerValue({out.GetText() + targetAt, out.GetText() + out.GetLength()}, 1))
         out.SetLengthPadded(targetAt);
-    out.Append(u", ");
+    AppendLiteral(out, u", ");
     AppendSpan(out, v);
     if (s != 1) {
-        out.Append(u", ");
+        AppendLiteral(out, u", ");
         out.AppendInt64(s);
     }
-    out.Append(u")");
+    AppendLiteral(out, u")");
     AppendSpan(out, tail);
     return true;
 }
 
 // Every rewrite needs a ";" (a dropped semicolon, a counting loop) or a "++", "--", "+=" or "-=" (the
 // increments): most lines hold none and are passed over at once.
-bool MayBeRewritten(const WCHAR* p) {
-    for (WCHAR c; (c = *p) != 0; ++p) {
-        if (c > u'-') {  // most units: "+" and "-" lie below, ";" among the few others
-            if (c == u';') return true;
-        } else if ((c == u'+' || c == u'-') && (p[1] == c || p[1] == u'=')) {
-            return true;
-        }
-    }
+bool MayBeRewritten(const WCHAR* p, const WCHAR* end) {
+    using Signs = UNITS<u';', u'+', u'-'>;
+    for (p = FindFirstUnitOf<Signs>(p, end); p < end; p = FindFirstUnitOf<Signs>(p + 1, end))
+        if (*p == u';' || (p + 1 < end && (p[1] == *p || p[1] == u'='))) return true;
     return false;
 }
 
@@ -261,11 +265,12 @@ std::int64_t ParseIncrementForm(const WCHAR* begin, const WCHAR* end, CWString& 
     return step;
 }
 
-const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, CWString& out) {
-    const WCHAR* p = text ? text : kEmptyText;
-    while (*p && IsBlank(*p)) ++p;
-    if (!*p || *p == u'@' || !MayBeRewritten(p)) return nullptr;
-    const WCHAR* textEnd = p + WideLength(p);
+const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, std::int64_t length,
+                                   CWString& out) {
+    if (!text) text = kEmptyText, length = 0;
+    const WCHAR* const textEnd = text + length;
+    const WCHAR* p = SkipBlanks(text, textEnd);
+    if (p >= textEnd || *p == u'@' || !MayBeRewritten(p, textEnd)) return nullptr;
     const WCHAR* codeEnd = FindCodeEnd(p, textEnd);
     const Span tail = {codeEnd, textEnd};
     Span code = Trimmed(p, codeEnd);
@@ -280,9 +285,9 @@ const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, C
     if (const std::int64_t s = ParseIncrementSpan(code.begin, code.end, name); s != 0 && !name.IsEmpty()) {
         out.EmptyKeepingBlock();
         AppendSpan(out, name);
-        out.Append(u" = ");
+        AppendLiteral(out, u" = ");
         AppendSpan(out, name);
-        out.Append(s > 0 ? u" + " : u" - ");
+        out.AppendN(s > 0 ? u" + " : u" - ", 3);
         out.AppendInt64(s > 0 ? s : -s);
         AppendSpan(out, tail);
         return out.GetText();

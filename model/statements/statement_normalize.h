@@ -8,9 +8,11 @@
 
 class CPrgElement;
 
-// The rewritten text (held in out), or null when the text needs no change. A counting loop that declares
-// its variable inserts that variable into the statement's group right before the statement.
-const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, CWString& out);
+// The rewritten text of length units (held in out), or null when the text needs no change. A counting
+// loop that declares its variable inserts that variable into the statement's group right before the
+// statement.
+const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, std::int64_t length,
+                                   CWString& out);
 // The signed step of an increment ("i++", "--i") or a compound assignment by a non-zero integer
 // ("i += 2") over [begin, end), its target trimmed into outName; 0 when the range is neither.
 std::int64_t ParseIncrementForm(const WCHAR* begin, const WCHAR* end, CWString& outName);

@@ -2,8 +2,9 @@
 // plain lines, else by the parenthesised operator applications and a descent over them), from which the
 // elements are made in one go; and re-parsing statements that are held as raw text or flagged for it,
 // and parsing those read with their texts kept apart.
+#include <vector>
+
 #include "base/name_rules.h"
-#include "base/ptr_array.h"
 #include "model/compile/compile_message_ids.h"
 #include "model/nesting_limit.h"
 #include "model/prg_doc_data.h"
@@ -40,8 +41,7 @@ void MakeCallOfBareName(CStatementPlan::NODE& node) {
 // Makes the elements of the node's operands in group 0 of element, all in one insertion, and theirs
 // below them.
 void MakeOperandElements(const CStatementPlan& plan, NodeIndex node, CPrgElement& element) {
-    std::int64_t count = 0;
-    for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) ++count;
+    const std::int64_t count = plan.At(node).count;
     if (count == 0) return;
     CScratchArray<std::uint64_t> ids(count);
     std::int64_t k = 0;
@@ -210,11 +210,10 @@ namespace {
 // Walks the element and the blocks below it in order: the statement at the front of the deferred
 // queue (when one is given) is parsed from its waiting text, any other flagged statement again.
 void ParseStatementsBelow(CStatementParser& parser, CPrgElement& root, CDeferredStatements* deferred) {
-    CMPtrArray pending;
-    pending.Append(&root);
-    while (pending.GetCount() > 0) {
-        auto* e = static_cast<CPrgElement*>(pending.GetAt(pending.GetCount() - 1));
-        pending.SetSize(pending.GetSize() - CMPtrArray::kItemSize);
+    std::vector<CPrgElement*> pending{&root};
+    while (!pending.empty()) {
+        CPrgElement* e = pending.back();
+        pending.pop_back();
         if (deferred && deferred->Front() == e) {
             const WCHAR* text = deferred->FrontText();
             if (parser.SetStatement(*e, text, deferred->FrontLength()) != 0) e->SetValueText(text);
@@ -223,7 +222,7 @@ void ParseStatementsBelow(CStatementParser& parser, CPrgElement& root, CDeferred
             parser.Reparse(*e);
         }
         if (const CPrgElementGroup* block = e->GetChildGroupIfAny(1))
-            for (std::int64_t i = block->GetCount() - 1; i >= 0; --i) pending.Append(block->GetAt(i));
+            for (std::int64_t i = block->GetCount() - 1; i >= 0; --i) pending.push_back(block->GetAt(i));
     }
 }
 

@@ -8,10 +8,13 @@
 #include "model/statements/statement_tokens.h"
 
 void CStatementPlan::Reset() {
-    m_nodes.clear();
-    m_nodes.push_back({nullptr, 0, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1});
+    if (m_nodes.empty()) Grow();
+    m_nodes[0] = {nullptr, 0, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1};
+    m_used = 1;
     m_textCount = 0;
 }
+
+void CStatementPlan::Grow() { m_nodes.resize(std::max<std::size_t>(16, m_nodes.size() * 2)); }
 
 void CStatementPlan::Dissolve(std::int32_t parent, std::int32_t previous, std::int32_t child) {
     NODE& owner = At(parent);
@@ -32,6 +35,22 @@ void CStatementPlan::DropOperands(std::int32_t node) {
     owner.count = 0;
 }
 
+namespace {
+
+// The rows of the operators whose applications chain (a + b + c), as bits, found once.
+bool IsChainedOperator(int keyword) {
+    static const std::uint64_t chained = [] {
+        static_assert(kLangTableSize <= 64);
+        std::uint64_t bits = 0;
+        for (int id = 0; id < kLangTableSize; ++id)
+            if (GetOperatorOperandKind(id) == 3) bits |= std::uint64_t{1} << id;
+        return bits;
+    }();
+    return keyword >= 0 && keyword < kLangTableSize && (chained >> keyword & 1) != 0;
+}
+
+}  // namespace
+
 void CStatementPlan::MergeOperands(std::int32_t node) {
     NODE& owner = At(node);
     if (owner.count == 1) {
@@ -42,9 +61,8 @@ void CStatementPlan::MergeOperands(std::int32_t node) {
         Dissolve(node, kNoNode, only);
         return;
     }
-    const KEYWORD_INFO* entry = BuiltinRowOf(owner);
-    if (!entry || GetOperatorOperandKind(entry->id) != 3) return;
-    const int id = entry->id;
+    if (!IsChainedOperator(owner.keyword)) return;
+    const int id = owner.keyword;
     const bool firstOnly =
         id == kLangIdIndex || id == kLangIdDivide || id == kLangIdModulo || id == kLangIdSubtract;
     std::int32_t previous = kNoNode;
@@ -87,8 +105,4 @@ bool IsNumberLeaf(int methodType, const WCHAR* name) {
     if (!name) name = kEmptyText;
     const auto isDigit = [](WCHAR c) { return c >= u'0' && c <= u'9'; };
     return methodType == kPrgStatementLeaf && (isDigit(name[0]) || (name[0] == u'-' && isDigit(name[1])));
-}
-
-std::int32_t AppendOperandWithNextId(CStatementPlan& plan, std::int32_t parent, CPrgDocData* document) {
-    return plan.AppendOperand(parent, document ? document->NextElementId() : 0);
 }

@@ -10,8 +10,7 @@
 
 #include "base/prg_element_kind.h"
 #include "base/wstring.h"
-
-class CPrgDocData;
+#include "model/prg_doc_data.h"
 struct KEYWORD_INFO;
 
 class CStatementPlan {
@@ -34,11 +33,12 @@ public:
     void Reset();
     NODE& At(std::int32_t node) { return m_nodes[static_cast<std::size_t>(node)]; }
     const NODE& At(std::int32_t node) const { return m_nodes[static_cast<std::size_t>(node)]; }
-    std::int32_t NodeCount() const { return static_cast<std::int32_t>(m_nodes.size()); }
+    std::int32_t NodeCount() const { return m_used; }
     // A new operand at the end of the parent's, with the id given; its index.
     std::int32_t AppendOperand(std::int32_t parent, std::uint64_t id) {
-        const auto node = static_cast<std::int32_t>(m_nodes.size());
-        m_nodes.push_back({nullptr, id, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1});
+        const std::int32_t node = m_used++;
+        if (static_cast<std::size_t>(node) == m_nodes.size()) Grow();
+        m_nodes[static_cast<std::size_t>(node)] = {nullptr, id, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1};
         NODE& owner = At(parent);
         if (owner.last == kNoNode)
             owner.first = node;
@@ -68,7 +68,11 @@ public:
     int MeasureDepth(std::int32_t node, int limit) const;
 
 private:
-    std::vector<NODE> m_nodes;
+    // Makes room for more nodes; the array only grows, so that adding a node is mostly a write.
+    void Grow();
+
+    std::vector<NODE> m_nodes;  // the first m_used are the plan's
+    std::int32_t m_used = 0;
     std::deque<std::u16string> m_texts;  // a deque never moves its texts; few statements need one
     std::size_t m_textCount = 0;         // texts in use since the last Reset
 };
@@ -81,4 +85,7 @@ const KEYWORD_INFO* BuiltinRowOf(const CStatementPlan::NODE& node);
 bool IsNumberLeaf(int methodType, const WCHAR* name);
 // A new operand of the parent with the document's next id (0 without a document): every operand a parse
 // makes takes one, those that dissolve later too, so that a document's ids follow from its text alone.
-std::int32_t AppendOperandWithNextId(CStatementPlan& plan, std::int32_t parent, CPrgDocData* document);
+// Inline: every operand of every statement read is made here.
+inline std::int32_t AppendOperandWithNextId(CStatementPlan& plan, std::int32_t parent, CPrgDocData* document) {
+    return plan.AppendOperand(parent, document ? document->NextElementId() : 0);
+}

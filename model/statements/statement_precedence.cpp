@@ -29,7 +29,8 @@ bool CPrecedenceParser::Parse(const STATEMENT_TOKEN* tokens, std::int64_t count)
     m_tokens = tokens;
     m_end = count;
     m_pos = 0;
-    m_nodes.clear();
+    m_used = 0;
+    if (m_nodes.size() < static_cast<std::size_t>(count)) m_nodes.resize(static_cast<std::size_t>(count));
     m_root = ParseExpression(kAnyLevel, 0);
     return m_root >= 0 && m_pos == m_end;
 }

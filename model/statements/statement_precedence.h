@@ -40,9 +40,11 @@ private:
     // A literal, a name, a call or a parenthesised expression, or -1.
     std::int32_t ParsePrimary(int depth);
     std::int32_t ParseCall(std::int32_t name, int depth);
+    // Room for every node is made before a parse (each token makes at most one), so adding one only
+    // writes it.
     std::int32_t Add(Kind kind, std::int32_t token, std::int32_t left, std::int32_t right, std::int32_t depth) {
-        m_nodes.push_back({kind, token, left, right, -1, depth});
-        return static_cast<std::int32_t>(m_nodes.size() - 1);
+        m_nodes[m_used] = {kind, token, left, right, -1, depth};
+        return m_used++;
     }
     bool IsPunctAt(std::int64_t i, WCHAR c) const {
         return i < m_end && m_tokens[i].kind == kStmtTokPunct && m_tokens[i].text[0] == c;
@@ -56,7 +58,8 @@ private:
     const STATEMENT_TOKEN* m_tokens = nullptr;
     std::int64_t m_end = 0;
     std::int64_t m_pos = 0;
-    std::vector<NODE> m_nodes;
+    std::vector<NODE> m_nodes;  // the first m_used are this parse's
+    std::int32_t m_used = 0;
     std::int32_t m_root = -1;
     std::uint32_t m_rightToLeft = 0;  // the levels whose operators apply from right to left, as bits
 };

@@ -21,6 +21,52 @@ const KEYWORD_INFO& Row(int id) { return KeywordInfoTable[id]; }
 
 bool IsBlank(WCHAR c) { return c != 0 && c <= 0x20; }
 bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
+
+// What a unit starts in a statement line, for the tokeniser's dispatch.
+enum UnitStart : std::uint8_t {
+    kStartsOperator,
+    kStartsName,
+    kStartsNumber,
+    kStartsQuoted,
+    kStartsBracket,
+    kStartsSlash,
+    kStartsDollar,
+};
+
+// The ASCII units' starts and whether each goes on a name, looked up for the units most lines are made
+// of: ASCII letters and "_" start names (IsIdentifierStartChar), digits go on them (IsIdentifierChar).
+struct ASCII_UNITS {
+    UnitStart starts[128];
+    bool inName[128];
+};
+
+constexpr ASCII_UNITS kAsciiUnits = [] {
+    ASCII_UNITS units{};
+    for (int c = 0; c < 128; ++c) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool digit = c >= '0' && c <= '9';
+        units.inName[c] = letter || digit;
+        if (letter)
+            units.starts[c] = kStartsName;
+        else if (digit)
+            units.starts[c] = kStartsNumber;
+        else if (c == '"' || c == '\'')
+            units.starts[c] = kStartsQuoted;
+        else if (c == '(' || c == ')' || c == '[' || c == ']' || c == ',')
+            units.starts[c] = kStartsBracket;
+        else
+            units.starts[c] = c == '/' ? kStartsSlash : c == '$' ? kStartsDollar : kStartsOperator;
+    }
+    return units;
+}();
+
+UnitStart StartOf(WCHAR c) {
+    if (c < 128) return kAsciiUnits.starts[c];
+    return IsIdentifierStartChar(c) ? kStartsName : kStartsOperator;
+}
+
+bool IsNameUnit(WCHAR c) { return c < 128 ? kAsciiUnits.inName[c] : IsIdentifierStartChar(c); }
+
 bool IsOperatorId(int id) { return id >= kLangIdFirstOperator && id <= kLangIdLastOperator; }
 bool IsStatementKeyword(int id) { return id >= kLangIdFirstStatement && id <= kLangIdLast; }
 bool IsKeywordWithOperands(int id) { return IsStatementKeyword(id) && Row(id).operandCount > 0; }
@@ -97,7 +143,8 @@ void CStatementTokens::Bracket(std::int64_t first, std::int64_t last) {
 
 void CStatementTokens::RemoveAt(std::int64_t index) { m_tokens.erase(m_tokens.begin() + index); }
 
-int CStatementTokens::Add(const STATEMENT_TOKEN& token) {
+// Inline: every token of a line is added here.
+[[gnu::always_inline]] inline int CStatementTokens::Add(const STATEMENT_TOKEN& token) {
     const std::int64_t n = Count();
     if (n > 0 && At(n - 1)->id == kLangIdMember && token.kind != kStmtTokName) return kCompileMsgNameAfterDot;
     m_tokens.push_back(token);
@@ -131,22 +178,31 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
         if (c == 0) break;
         if (Count() >= kMaxStatementTokens) return kCompileMsgBadSyntax;
         int result;
-        if (IsIdentifierStartChar(c)) {
+        switch (StartOf(c)) {
+        case kStartsName:
             result = AddName(p);
-        } else if (IsDigit(c)) {
-            result = AddNumber(p);
-        } else if (c == u'"' || c == u'\'') {
-            result = AddQuoted(p);
-        } else if (c == u'/' && p[1] == u'/') {
-            TakeComment(p + 2);
             break;
-        } else if (c == u'(' || c == u')' || c == u'[' || c == u']' || c == u',') {
+        case kStartsNumber:
+            result = AddNumber(p);
+            break;
+        case kStartsQuoted:
+            result = AddQuoted(p);
+            break;
+        case kStartsBracket:
             result = AddBracket(c);
             ++p;
-        } else if (c == u'$') {
+            break;
+        case kStartsDollar:
             return kCompileMsgMisplacedChar;
-        } else {
+        case kStartsSlash:
+            if (p[1] == u'/') {
+                TakeComment(p + 2);
+                return m_brackets.empty() ? 0 : kCompileMsgBracketMismatch;
+            }
+            [[fallthrough]];
+        default:
             result = AddOperator(p, isExpressionPart);
+            break;
         }
         if (result != 0) return result;
     }
@@ -155,7 +211,7 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
 
 int CStatementTokens::AddName(const WCHAR*& p) {
     const WCHAR* start = p;
-    while (IsIdentifierChar(*++p)) {
+    while (IsNameUnit(*++p)) {
     }
     const std::int64_t length = p - start;
     if (const KEYWORD_INFO* row = LookupKeywordText(start, length)) {
@@ -178,7 +234,7 @@ int CStatementTokens::AddName(const WCHAR*& p) {
 
 int CStatementTokens::AddNumber(const WCHAR*& p) {
     const WCHAR* start = p;
-    while (IsIdentifierChar(*p) || *p == u'.') ++p;
+    while (IsNameUnit(*p) || *p == u'.') ++p;
     const std::int64_t n = Count();
     if (n > 0 && At(n - 1)->id == kLangIdNegate) {
         RemoveAt(n - 1);

@@ -77,6 +77,12 @@ TEST(TextFormScanTest, LogicalLines) {
         {u"x = {\nx = {\n}\n", true, {"x =", "{", "x = {\n}"}},
         {u"x = 'a\\'\nf(\n'\n)\n", true, {"x = 'a\\'", "f(", "'", ")"}},
         {u"f(\n\"a\\\"\nf(\n)\n", true, {"f(", "\"a\\\"", "f(\n)"}},
+        // Longer lines: the line feed, and the "/" that tells a comment is there, at any place.
+        {u"abcdefgh\nabcdefghijklmnop\nabcdefghijklmnopq\n", true, {"abcdefgh", "abcdefghijklmnop", "abcdefghijklmnopq"}},
+        {u"一二三四五六七八九十 = 1  // 说明 {\ny", true, {"一二三四五六七八九十 = 1  // 说明 {", "y"}},
+        {u"一二三四五六七八九十一二三四五六 = 2 // {\ny", true, {"一二三四五六七八九十一二三四五六 = 2 // {", "y"}},
+        {u"一二三四五六七八九十一二三 = 整数 {\n}", true, {"一二三四五六七八九十一二三 = 整数", "{", "}"}},
+        {u"一二三四五六七八 / 九十一二三四 {\n}", true, {"一二三四五六七八 / 九十一二三四", "{", "}"}},
     };
     for (const Case& c : cases) {
         std::int64_t lines = 0;

@@ -32,6 +32,12 @@ TEST(OperatorText, Normalize) {
         {u"\"a\n\" ×", u"\"a\n\" ×"},
         {u"a ≠ \"x", u"a != \"x"},
         {u"", u""},
+        // Longer lines: rewritten units, quotes and comments in any block of eight units.
+        {u"总数总数总数总数总数 × 单价单价单价 ≠ 0", u"总数总数总数总数总数 * 单价单价单价 != 0"},
+        {u"\"一二三四五六七八九十 × \" × 商品", u"\"一二三四五六七八九十 × \" * 商品"},
+        {u"一二三四五六七八九十一二三四五六 // ×", u"一二三四五六七八九十一二三四五六 // ×"},
+        {u"一二三四五六七八九十一二三四五六且七 或 八", u"一二三四五六七八九十一二三四五六且七 || 八"},
+        {u"一二三四五六七八九十一二三四五六七八九十ａ", u"一二三四五六七八九十一二三四五六七八九十a"},
     };
     for (const Case& c : cases) {
         CWString text(c.text);
@@ -50,7 +56,7 @@ TEST(OperatorText, FindsTheFirstRewrittenUnit) {
     std::mt19937 random(7);
     for (int round = 0; round < 4000; ++round) {
         std::u16string text;
-        for (int k = 0, n = static_cast<int>(random() % 9); k < n; ++k)
+        for (int k = 0, n = static_cast<int>(random() % 30); k < n; ++k)
             text += units[random() % std::size(units)];
         CWString rewritten(text.c_str());
         NormalizeOperatorText(rewritten);

@@ -25,7 +25,7 @@ protected:
     // The rewritten text, or "(unchanged)".
     std::u16string Normalize(const char16_t* text) {
         CWString out;
-        const WCHAR* result = NormalizeStatementText(statement, text, out);
+        const WCHAR* result = NormalizeStatementText(statement, text, WideLength(text), out);
         return result ? std::u16string(result) : u"(unchanged)";
     }
 
@@ -87,9 +87,35 @@ TEST_F(NormalizeTest, RewritesTypedForms) {
         {u"循环 (s = \";\"; s < 10; s++)", u"循环 (\";\", 10, s)"},
         {u"循环 (小数 x = 0; x < 1; x++)", u"(unchanged)"},
         {u"循环 (如果 x = 0; x < 1; x++)", u"(unchanged)"},
+        // Longer lines: what makes a rewrite found at any place.
+        {u"商品数量商品数量商品数量 += 12;", u"商品数量商品数量商品数量 = 商品数量商品数量商品数量 + 12"},
+        {u"总数总数总数总数总数总数总数总数++", u"总数总数总数总数总数总数总数总数 = 总数总数总数总数总数总数总数总数 + 1"},
+        {u"  总数总数总数总数总数总数 = 1 + 2 - 3 ;", u"总数总数总数总数总数总数 = 1 + 2 - 3"},
+        {u"总数总数总数总数总数总数总数总数 = 1 + 2 - 3", u"(unchanged)"},
     };
     for (const Case& c : cases) EXPECT_EQ(Normalize(c.text), std::u16string(c.expected));
     EXPECT_EQ(body->GetCount(), 2);  // no loop above declared a variable
+}
+
+// Only the units given are read: what follows them (here a ";" or a step) is not part of the text.
+TEST_F(NormalizeTest, ReadsTheLengthGivenOnly) {
+    struct Case {
+        const char16_t* text;
+        std::int64_t length;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"x = 1;", 5, u"(unchanged)"},
+        {u"i++;x", 3, u"i = i + 1"},
+        {u"x = i++", 6, u"(unchanged)"},
+        {u"x = 1 ; // c", 7, u"x = 1"},
+    };
+    for (const Case& c : cases) {
+        CWString out;
+        const WCHAR* result = NormalizeStatementText(statement, c.text, c.length, out);
+        EXPECT_EQ(result ? std::u16string(result) : u"(unchanged)", std::u16string(c.expected))
+            << testing::PrintToString(std::u16string(c.text));
+    }
 }
 
 TEST_F(NormalizeTest, LoopWithTypedVariableDeclaresItBeforeTheStatement) {
@@ -107,7 +133,8 @@ TEST_F(NormalizeTest, LoopWithTypedVariableDeclaresItBeforeTheStatement) {
     EXPECT_EQ(Normalize(u"循环 (整数 a.b = 0; a.b < 10; a.b++)"), u"(unchanged)");
     EXPECT_EQ(Normalize(u"循环 (a.b = 0; a.b < 10; a.b++)"), u"循环 (, 10, a.b)");
     CWString out;
-    EXPECT_EQ(NormalizeStatementText(nullptr, u"循环 (整数 i = 0; i < 10; i++)", out), nullptr);
+    const WCHAR* loop = u"循环 (整数 i = 0; i < 10; i++)";
+    EXPECT_EQ(NormalizeStatementText(nullptr, loop, WideLength(loop), out), nullptr);
     EXPECT_EQ(body->GetCount(), 4);
 }
 

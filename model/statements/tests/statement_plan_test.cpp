@@ -165,6 +165,30 @@ TEST(StatementPlanTest, DepthStopsAtItsLimitOnADeepChain) {
     EXPECT_EQ(plan.MeasureDepth(node, 10), 0);
 }
 
+// A plan grown by a large statement starts over at its Reset: the next statement's nodes hold nothing of
+// the nodes that had their places, at every size the array passes on its way.
+TEST(StatementPlanTest, NodesAfterAResetHoldNothingOfTheOldOnes) {
+    CStatementPlan plan;
+    for (const int operands : {40, 3, 0, 17, 200, 1}) {
+        plan.Reset();
+        EXPECT_EQ(plan.NodeCount(), 1);
+        EXPECT_EQ(plan.At(0).count, 0);
+        EXPECT_EQ(plan.At(0).name, nullptr);
+        PlainTree plain;
+        for (int i = 0; i < operands; ++i) {
+            const NodeIndex parent = i % 3 == 2 ? static_cast<NodeIndex>(i) : 0;  // some nested, some not
+            const NodeIndex node = plan.AppendOperand(parent, static_cast<std::uint64_t>(i + 1));
+            EXPECT_EQ(node, plain.Append(parent));
+            EXPECT_EQ(plan.At(node).id, static_cast<std::uint64_t>(i + 1));
+            EXPECT_EQ(plan.At(node).name, nullptr);
+            EXPECT_EQ(plan.At(node).keyword, -1);
+            plan.Name(node, u"x", 3);
+        }
+        EXPECT_EQ(plan.NodeCount(), operands + 1);
+        ExpectSameTree(plan, plain, std::vector<bool>(plain.children.size(), true));
+    }
+}
+
 TEST(StatementPlanTest, KeptTextsStayUntilTheNextReset) {
     CStatementPlan plan;
     for (int round = 0; round < 3; ++round) {
