@@ -52,6 +52,8 @@ CPrgElement* FindNamedClass(const Index& index, const CPrgDocDataGroupEntry* ent
                             void* filterContext) {
     const ClassQuery query{type, out, includePrivate, filter, filterContext};
     const auto& candidates = index.Named({type.name, std::size_t(type.nameLength)});
+    // No class has the name (the first part of most "." chains): no pass has anything to read.
+    if (candidates.empty()) return nullptr;
     // The candidates stand in document order, so the first accepted one of a pass is the one a walk
     // over the documents would meet first.
     const auto take = [&](const CPrgElement* docPackage, CPrgElement* e) {
