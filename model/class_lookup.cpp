@@ -143,6 +143,20 @@ CPrgElement* CPrgDocDataGroup::FindClassByType(const CPrgElement* package, const
     return FindNamedClass(GetClassIndex(), Entries(), package, name, out, includePrivate, filter, filterContext);
 }
 
+bool CPrgDocDataGroup::FindClassesByPlainName(const CPrgElement* package, const WCHAR* text, CMPtrArray& out,
+                                              bool includePrivate, PrgClassFilter filter,
+                                              void* filterContext) const {
+    if (IsEmptyText(text)) return false;
+    std::int64_t length = 0;
+    const std::uint32_t hash = HashWideText(text, &length);
+    if (!IsPlainName(text, length) || FindTypeWord(text, hash)) return false;
+    out.SetSize(0);
+    if (GetCount() > 0)
+        FindNamedClass(GetClassIndex(), Entries(), package, ClassName{text, length, hash, u"", 0}, &out,
+                       includePrivate, filter, filterContext);
+    return true;
+}
+
 CPrgElement* CPrgDocDataGroup::FindClassByTypeText(const CPrgElement* package, const WCHAR* typeText,
                                                    bool allowArrays, CMPtrArray* out, bool includePrivate,
                                                    PrgClassFilter filter, void* filterContext) const {

@@ -128,8 +128,8 @@ TEST(RecordChunks, AChunkStaysWhileItsCarverCarvesWhoeverGivesItsBlocksBack) {
     constexpr std::size_t kBlocks = 64;
     struct GiverCase {
         const char* name;
-        std::size_t byCarver;     // of the first blocks, given back by the carver while it carves
-        std::size_t byOther;      // the next, given back by another thread while the carver carves
+        std::size_t byCarver;      // of the first blocks, given back by the carver while it carves
+        std::size_t byOther;       // the next, given back by another thread while the carver carves
         std::size_t afterLeaving;  // the last, still held when the carver has gone
     };
     const GiverCase cases[] = {
@@ -152,7 +152,8 @@ TEST(RecordChunks, AChunkStaysWhileItsCarverCarvesWhoeverGivesItsBlocksBack) {
             ASSERT_EQ(ChunksInUse(), inUseBefore + 1);
             for (std::size_t i = 0; i < c.byCarver; ++i) CRecordChunks::Give(blocks[i]);
             OnOwnThread([&blocks, &c] {
-                for (std::size_t i = c.byCarver; i < c.byCarver + c.byOther; ++i) CRecordChunks::Give(blocks[i]);
+                for (std::size_t i = c.byCarver; i < c.byCarver + c.byOther; ++i)
+                    CRecordChunks::Give(blocks[i]);
             });
             // Still carved: the chunk stays, and the next block comes from it.
             EXPECT_EQ(ChunksInUse(), inUseBefore + 1);
