@@ -52,6 +52,25 @@ int PrepareElementCallback(CPrgCompileContext& context, CPrgElement* element, CP
     return context.PrepareElement(element);
 }
 
+CPrgElement* TheOnlyCandidate(const CMPtrArray& candidates) {
+    return candidates.GetCount() == 1 ? static_cast<CPrgElement*>(candidates.GetAt(0)) : nullptr;
+}
+
+// That no class, or more than one, has the type's name, with the place of each candidate.
+void ReportNoOnlyClass(CPrgCompileContext& context, const CMPtrArray& candidates, const WCHAR* typeName,
+                       CPrgElement* reportElement) {
+    if (candidates.GetCount() == 0) {
+        ReportCompileMessage(context, reportElement, kCompileMsgClassNotFound, typeName);
+        return;
+    }
+    ReportCompileMessage(context, reportElement, kCompileMsgAmbiguousClass, typeName);
+    for (std::int64_t i = 0; i < candidates.GetCount(); ++i) {
+        auto* candidate = static_cast<CPrgElement*>(candidates.GetAt(i));
+        ReportCompileMessage(context, candidate, kCompileMsgCandidateClassLocation, static_cast<int>(i + 1),
+                             candidate->GetName());
+    }
+}
+
 }  // namespace
 
 int IsTemplateBaseCallback(const CPrgElement* classElement, void*) {
@@ -147,25 +166,21 @@ CPrgElement* CPrgCompileContext::ResolveClass(const CPrgElement* contextPackage,
     CMPtrArray candidates;
     documents->FindClassByType(contextPackage, type, &candidates, false,
                                excludeTemplateBases ? &IsTemplateBaseCallback : nullptr, nullptr);
-    if (candidates.GetCount() == 1) return static_cast<CPrgElement*>(candidates.GetAt(0));
-    if (!reportElement) return nullptr;
+    if (candidates.GetCount() == 1 || !reportElement) return TheOnlyCandidate(candidates);
     CWString buffer;
-    const WCHAR* typeName = type.GetQualifiedName(buffer);
-    if (candidates.GetCount() == 0) {
-        ReportCompileMessage(*this, reportElement, kCompileMsgClassNotFound, typeName);
-        return nullptr;
-    }
-    ReportCompileMessage(*this, reportElement, kCompileMsgAmbiguousClass, typeName);
-    for (std::int64_t i = 0; i < candidates.GetCount(); ++i) {
-        auto* candidate = static_cast<CPrgElement*>(candidates.GetAt(i));
-        ReportCompileMessage(*this, candidate, kCompileMsgCandidateClassLocation, static_cast<int>(i + 1),
-                             candidate->GetName());
-    }
+    ReportNoOnlyClass(*this, candidates, type.GetQualifiedName(buffer), reportElement);
     return nullptr;
 }
 
 CPrgElement* CPrgCompileContext::ResolveClassByName(const CPrgElement* contextPackage, const WCHAR* text,
                                                     CPrgElement* reportElement) {
+    // A plain class name, the first part of most "." chains, is looked up without parsing it as a type.
+    CMPtrArray candidates;
+    if (documents->FindClassesByPlainName(contextPackage, text, candidates, false, &IsTemplateBaseCallback)) {
+        if (candidates.GetCount() == 1 || !reportElement) return TheOnlyCandidate(candidates);
+        ReportNoOnlyClass(*this, candidates, text, reportElement);
+        return nullptr;
+    }
     CPrgDataType type;
     if (const int id = type.ParseText(text)) {
         if (reportElement) ReportCompileMessage(*this, reportElement, id, text);

@@ -52,6 +52,8 @@ CPrgElement* FindNamedClass(const Index& index, const CPrgDocDataGroupEntry* ent
                             void* filterContext) {
     const ClassQuery query{type, out, includePrivate, filter, filterContext};
     const auto& candidates = index.Named({type.name, std::size_t(type.nameLength)});
+    // No class has the name (the first part of most "." chains): no pass has anything to read.
+    if (candidates.empty()) return nullptr;
     // The candidates stand in document order, so the first accepted one of a pass is the one a walk
     // over the documents would meet first.
     const auto take = [&](const CPrgElement* docPackage, CPrgElement* e) {
@@ -139,6 +141,20 @@ CPrgElement* CPrgDocDataGroup::FindClassByType(const CPrgElement* package, const
     const ClassName name{type.name.GetText(), type.name.GetLength(), type.nameHash, type.package.GetText(),
                          type.packageHash};
     return FindNamedClass(GetClassIndex(), Entries(), package, name, out, includePrivate, filter, filterContext);
+}
+
+bool CPrgDocDataGroup::FindClassesByPlainName(const CPrgElement* package, const WCHAR* text, CMPtrArray& out,
+                                              bool includePrivate, PrgClassFilter filter,
+                                              void* filterContext) const {
+    if (IsEmptyText(text)) return false;
+    std::int64_t length = 0;
+    const std::uint32_t hash = HashWideText(text, &length);
+    if (!IsPlainName(text, length) || FindTypeWord(text, hash)) return false;
+    out.SetSize(0);
+    if (GetCount() > 0)
+        FindNamedClass(GetClassIndex(), Entries(), package, ClassName{text, length, hash, u"", 0}, &out,
+                       includePrivate, filter, filterContext);
+    return true;
 }
 
 CPrgElement* CPrgDocDataGroup::FindClassByTypeText(const CPrgElement* package, const WCHAR* typeText,

@@ -75,6 +75,12 @@ public:
     CPrgElement* FindClassByType(const CPrgElement* package, const CPrgDataType& type, CMPtrArray* out,
                                  bool includePrivate, PrgClassFilter filter = nullptr,
                                  void* filterContext = nullptr) const;
+    // The candidates of FindClassByType into out for a type text that is one name token and no type word
+    // (no package, no dimensions, no blanks), without parsing it; false, with nothing searched, for any
+    // other text.
+    bool FindClassesByPlainName(const CPrgElement* package, const WCHAR* text, CMPtrArray& out,
+                                bool includePrivate, PrgClassFilter filter = nullptr,
+                                void* filterContext = nullptr) const;
     // The same for a type text; null when it does not parse, or has dimensions that are not allowed.
     CPrgElement* FindClassByTypeText(const CPrgElement* package, const WCHAR* typeText, bool allowArrays,
                                      CMPtrArray* out, bool includePrivate, PrgClassFilter filter = nullptr,

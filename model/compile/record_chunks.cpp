@@ -1,6 +1,8 @@
-// CRecordChunks: chunks carved per thread, counted down per block, unmapped when empty.
+// CRecordChunks: chunks carved per thread, their blocks counted once per chunk by the carver and one by
+// one as other threads give them back, unmapped when empty past the few kept.
 #include "model/compile/record_chunks.h"
 
+#include <array>
 #include <atomic>
 #include <new>
 
@@ -11,43 +13,71 @@ namespace {
 
 // The head of a chunk, on a cache line of its own; blocks follow.
 struct Chunk {
-    // Blocks not given back, and one while a thread carves the chunk.
+    // Blocks not given back, less the carver's part: while a thread carves the chunk the count starts
+    // at kCarving and only gives of other threads count it down; the carver, which counts its own takes
+    // and gives, settles its part once when it moves on.
     std::atomic<std::size_t> holds;
 };
 constexpr std::size_t kFirstBlock = 64;
 static_assert(sizeof(Chunk) <= kFirstBlock);
 constexpr std::size_t kWord = sizeof(Chunk*);
+// More than the blocks a chunk holds (each takes a word at least), so the count cannot reach zero
+// before the carver settles.
+constexpr std::size_t kCarving = CRecordChunks::kChunkBytes / kWord;
 
-std::atomic<Chunk*> gKept{nullptr};
+// The emptied chunks kept for the next ones needed, a slot each, null when free.
+std::array<std::atomic<Chunk*>, CRecordChunks::kKeptChunks> gKept{};
 std::atomic<std::size_t> gMapped{0};
 
-void Release(Chunk* chunk) {
-    if (chunk->holds.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    Chunk* none = nullptr;
-    if (gKept.compare_exchange_strong(none, chunk, std::memory_order_acq_rel)) return;
+bool Keep(Chunk* chunk) {
+    for (std::atomic<Chunk*>& slot : gKept) {
+        Chunk* none = nullptr;
+        if (slot.compare_exchange_strong(none, chunk, std::memory_order_acq_rel)) return true;
+    }
+    return false;
+}
+
+void* TakeKept() {
+    for (std::atomic<Chunk*>& slot : gKept) {
+        if (!slot.load(std::memory_order_relaxed)) continue;
+        if (Chunk* chunk = slot.exchange(nullptr, std::memory_order_acq_rel)) return chunk;
+    }
+    return nullptr;
+}
+
+// Counts `blocks` of the chunk given back; the last one keeps or unmaps the chunk.
+void Release(Chunk* chunk, std::size_t blocks) {
+    if (chunk->holds.fetch_sub(blocks, std::memory_order_acq_rel) != blocks) return;
     chunk->~Chunk();
+    if (Keep(chunk)) return;
     UnmapPages(chunk, CRecordChunks::kChunkBytes);
     gMapped.fetch_sub(1, std::memory_order_relaxed);
 }
 
-// The kept chunk, else a new one; null when the system maps none. The caller's hold is counted.
+// A kept chunk, else a new one, counted as carved; null when the system maps none.
 Chunk* NewChunk() {
-    void* memory = gKept.exchange(nullptr, std::memory_order_acq_rel);
+    void* memory = TakeKept();
     if (!memory) {
         memory = MapPresentPages(CRecordChunks::kChunkBytes);
         if (!memory) return nullptr;
         gMapped.fetch_add(1, std::memory_order_relaxed);
     }
-    return new (memory) Chunk{1};
+    return new (memory) Chunk{kCarving};
 }
 
-// The chunk a thread carves its blocks from, and how far it has carved.
+// The chunk a thread carves its blocks from, how far it has carved, and how many of the blocks it carved
+// there it has not given back itself.
 struct Carver {
     Chunk* chunk = nullptr;
     std::size_t carved = 0;
-    ~Carver() {
-        if (chunk) Release(chunk);
+    std::size_t held = 0;
+
+    // Settles the carver's part of the chunk's count: what it still holds, which others give back.
+    void Leave() {
+        if (chunk) Release(chunk, kCarving - held);
+        chunk = nullptr;
     }
+    ~Carver() { Leave(); }
 };
 thread_local Carver tCarver;
 
@@ -65,14 +95,15 @@ void* CRecordChunks::TakeChunkBlock(std::size_t bytes) {
     const std::size_t slot = kWord + (bytes + 7) / 8 * 8;
     Carver& carver = tCarver;
     if (!carver.chunk || carver.carved + slot > kChunkBytes) {
-        if (carver.chunk) Release(carver.chunk);
+        carver.Leave();
         carver.chunk = NewChunk();
         carver.carved = kFirstBlock;
+        carver.held = 0;
         if (!carver.chunk) return TakePlainBlock(bytes);
     }
     char* at = reinterpret_cast<char*>(carver.chunk) + carver.carved;
     carver.carved += slot;
-    carver.chunk->holds.fetch_add(1, std::memory_order_relaxed);
+    ++carver.held;
     return WithWord(at, carver.chunk);
 }
 
@@ -82,12 +113,24 @@ void* CRecordChunks::TakePlainBlock(std::size_t bytes) {
 
 void CRecordChunks::Give(void* block) {
     if (!block) return;
-    if (Chunk* chunk = WordOf(block))
-        Release(chunk);
-    else
+    Chunk* chunk = WordOf(block);
+    if (!chunk) {
         MFreeMemory(static_cast<char*>(block) - kWord);
+        return;
+    }
+    Carver& carver = tCarver;
+    if (chunk == carver.chunk)
+        --carver.held;
+    else
+        Release(chunk, 1);
 }
 
 bool CRecordChunks::IsChunkBlock(const void* block) { return WordOf(block) != nullptr; }
 
 std::size_t CRecordChunks::CountMappedChunks() { return gMapped.load(std::memory_order_relaxed); }
+
+std::size_t CRecordChunks::CountKeptChunks() {
+    std::size_t count = 0;
+    for (const std::atomic<Chunk*>& slot : gKept) count += slot.load(std::memory_order_relaxed) != nullptr;
+    return count;
+}

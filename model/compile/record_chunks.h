@@ -2,10 +2,12 @@
 // statement line, hundreds of thousands for a large program, and frees them a class at a time once its
 // Go is written. From the C library each cost a call, and a build thread's heap grows a page at a time
 // (one mprotect call per 4 KB). Here blocks are carved in order from chunks of 256 KB, each mapped in one
-// call with its pages present; the thread carving a chunk holds it until it is full; a block given back
-// only counts its chunk down, and a chunk whose blocks are all back is unmapped whole (one is kept for the
-// next chunk a thread needs). Every block carries a word in front that names its chunk, or null for a
-// block from the plain allocator, so that Give frees either kind on any thread and from any module.
+// call with its pages present; the thread carving a chunk holds it until it is full and counts the blocks
+// it carves and gives back there itself, adding them to the chunk's count once when it moves on; a block
+// given back on another thread only counts its chunk down, and a chunk whose blocks are all back is kept
+// for the next chunk a thread needs, up to kKeptChunks of them, and unmapped whole past
+// those. Every block carries a word in front that names its chunk, or null for a block from the plain
+// allocator, so that Give frees either kind on any thread and from any module.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,9 @@ public:
     static constexpr std::size_t kChunkBytes = std::size_t(256) << 10;
     // Blocks up to this size come from chunks; TakeChunkBlock gives larger ones the plain allocator's.
     static constexpr std::size_t kMaxChunkBlock = 1024;
+    // Emptied chunks kept mapped for reuse at most (4 MB): a compile's records freed and the next
+    // compile's made then fault no pages in anew for the first 4 MB.
+    static constexpr std::size_t kKeptChunks = 16;
 
     // A block of `bytes` (8-byte aligned) from the calling thread's chunk, from a new chunk when the
     // current one is full, or from the plain allocator when the system maps no chunk.
@@ -25,6 +30,8 @@ public:
     static void Give(void* block);
     // Whether the block came from a chunk.
     static bool IsChunkBlock(const void* block);
-    // Chunks mapped now, the kept one among them.
+    // Chunks mapped now, the kept ones among them.
     static std::size_t CountMappedChunks();
+    // Emptied chunks kept now.
+    static std::size_t CountKeptChunks();
 };

@@ -2,6 +2,7 @@
 // plain lines, else by the parenthesised operator applications and a descent over them), from which the
 // elements are made in one go; and re-parsing statements that are held as raw text or flagged for it,
 // and parsing those read with their texts kept apart.
+#include <memory>
 #include <vector>
 
 #include "base/name_rules.h"
@@ -233,8 +234,30 @@ void CPrgElement::ReparseFlaggedStatements() {
     ParseStatementsBelow(parser, *this, nullptr);
 }
 
+namespace {
+
+// The parser a thread's documents are read with, lent to one reading at a time: a run of documents
+// grows its buffers once, not once per document. It keeps what the longest line read on the thread
+// needed.
+class CLentParser {
+public:
+    CLentParser() : m_parser(tSpare ? std::move(tSpare) : std::make_unique<CStatementParser>()) {}
+    ~CLentParser() { tSpare = std::move(m_parser); }
+    CLentParser(const CLentParser&) = delete;
+    CLentParser& operator=(const CLentParser&) = delete;
+    CStatementParser& operator*() const { return *m_parser; }
+
+private:
+    static thread_local std::unique_ptr<CStatementParser> tSpare;
+    std::unique_ptr<CStatementParser> m_parser;
+};
+
+thread_local std::unique_ptr<CStatementParser> CLentParser::tSpare;
+
+}  // namespace
+
 void ParseDeferredStatements(CPrgElementGroup& group, CDeferredStatements& deferred) {
-    CStatementParser parser;
+    const CLentParser parser;
     for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i)
-        ParseStatementsBelow(parser, *group.GetAt(i), &deferred);
+        ParseStatementsBelow(*parser, *group.GetAt(i), &deferred);
 }

@@ -273,6 +273,47 @@ TEST_F(DocGroupTest, SearchPassesAndCandidates) {
     EXPECT_EQ(group.FindClassByType(requester, TypeOf(u"无此类"), &out, true), nullptr);
 }
 
+// A plain class name is looked up without parsing it: the candidates are those of the parsed type, for
+// every requester, privacy and filter; any other text is left to the parsed way, its output untouched.
+TEST_F(DocGroupTest, PlainNamesFindWhatTheirParsedTypesFind) {
+    CPrgDocData* requesterDoc = NewDocument(u"包.本");
+    CPrgElement* own = AddClass(requesterDoc, u"本类", false);
+    Add(requesterDoc);
+    CPrgElement* requester = requesterDoc->GetPackageElement();
+    requester->AddAttribute(u"@外部包", u"包.乙");
+    CPrgElement* inA = AddDocumentWithClass(u"包.甲", u"类");
+    AddDocumentWithClass(u"包.乙", u"类");
+    AddDocumentWithClass(u"包.丙", u"类", false);
+    AddDocumentWithClass(u"包.甲", u"私类", false);
+    const CPrgElement* packages[] = {requester, nullptr, inA->GetDocPackageElement()};
+    const PrgClassFilter filters[] = {nullptr,
+                                      [](const CPrgElement* cls, void*) { return cls->IsPublic() ? 1 : 0; }};
+    std::int64_t foundSome = 0;
+    for (const WCHAR* name : {u"类", u"本类", u"私类", u"无此类"})
+        for (const CPrgElement* package : packages)
+            for (const bool includePrivate : {false, true})
+                for (const PrgClassFilter filter : filters) {
+                    SCOPED_TRACE(testing::PrintToString(Text(name)));
+                    CMPtrArray expected, found;
+                    found.Append(own);  // emptied first
+                    group.FindClassByType(package, TypeOf(name), &expected, includePrivate, filter);
+                    ASSERT_TRUE(group.FindClassesByPlainName(package, name, found, includePrivate, filter));
+                    ASSERT_EQ(found.GetCount(), expected.GetCount());
+                    for (std::int64_t i = 0; i < found.GetCount(); ++i)
+                        EXPECT_EQ(found.GetAt(i), expected.GetAt(i));
+                    foundSome += found.GetCount();
+                }
+    EXPECT_GT(foundSome, 0);
+    for (const WCHAR* text : {u"包.甲.类", u"类[3]", u" 类", u"类 ", u"", static_cast<const WCHAR*>(nullptr),
+                              u"整数", u"模板类型1"}) {
+        CMPtrArray out;
+        out.Append(own);
+        EXPECT_FALSE(group.FindClassesByPlainName(requester, text, out, true))
+            << testing::PrintToString(Text(text));
+        EXPECT_EQ(out.GetCount(), 1);
+    }
+}
+
 // The look-up keeps answering as a walk over the documents would while documents come and go and
 // classes are added, renamed, removed or made private after earlier look-ups.
 TEST_F(DocGroupTest, ClassLookUpFollowsChanges) {

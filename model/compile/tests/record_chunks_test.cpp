@@ -1,7 +1,7 @@
 // The record chunks behind the compile records of statements: blocks apart from each other across chunks,
-// chunks unmapped once their blocks are all back and the carving thread has moved on, the kept chunk
-// serving the next compile, blocks given back on other threads than took them, and statement records
-// from chunks like those of the plain allocator.
+// chunks let go once their blocks are all back and the carving thread has moved on, whoever gave them
+// back, the kept chunks serving the next compile up to their bound, blocks given back on other threads
+// than took them, and statement records from chunks like those of the plain allocator.
 #include "model/compile/record_chunks.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,9 @@ struct Block {
     void* block;
     std::size_t size;
 };
+
+// Chunks mapped and not kept: those that hold blocks or that a thread carves.
+std::size_t ChunksInUse() { return CRecordChunks::CountMappedChunks() - CRecordChunks::CountKeptChunks(); }
 
 }  // namespace
 
@@ -63,47 +66,118 @@ TEST(RecordChunks, BlocksOfEverySizeStayApartAndComeFromWhereTheirSizeSays) {
 }
 
 // A compile's records grow over many chunks and are given back in whatever order its classes are
-// written: every chunk goes once all its blocks are back, save the one kept, which the next compile
-// takes instead of mapping a chunk anew.
-TEST(RecordChunks, ChunksGoWhenEmptiedAndTheKeptOneServesTheNextCompile) {
+// written: every chunk goes once all its blocks are back; up to kKeptChunks of them stay kept, the rest
+// are unmapped, and the next compile takes a kept one instead of mapping a chunk anew.
+TEST(RecordChunks, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextCompile) {
     constexpr std::size_t kSize = 104;
-    const std::size_t mappedBefore = CRecordChunks::CountMappedChunks();
-    std::vector<void*> blocks;
-    OnOwnThread([&blocks] {
-        for (std::uint64_t i = 0; i < 10 * CRecordChunks::kChunkBytes / (kSize + 8); ++i) {
-            blocks.push_back(CRecordChunks::TakeChunkBlock(kSize));
-            Stamp(blocks.back(), kSize, i);
-        }
-    });
-    EXPECT_GE(CRecordChunks::CountMappedChunks(), mappedBefore + 9);
+    constexpr std::size_t kBlocksPerChunk = CRecordChunks::kChunkBytes / (kSize + 8);
+    const std::size_t kept = CRecordChunks::kKeptChunks;
+    // Chunks a compile fills: one, a few, as many as are kept, and more than are kept.
+    for (const std::size_t chunks : {std::size_t(1), std::size_t(3), kept, kept + 6}) {
+        SCOPED_TRACE(chunks);
+        const std::size_t mappedBefore = CRecordChunks::CountMappedChunks();
+        const std::size_t keptBefore = CRecordChunks::CountKeptChunks();
+        std::vector<void*> blocks;
+        OnOwnThread([&blocks, chunks] {
+            for (std::uint64_t i = 0; i < chunks * kBlocksPerChunk; ++i) {
+                blocks.push_back(CRecordChunks::TakeChunkBlock(kSize));
+                Stamp(blocks.back(), kSize, i);
+            }
+        });
+        // The kept chunks are taken first; only the rest are mapped.
+        const std::size_t keptTaken = CRecordChunks::CountKeptChunks();
+        const std::size_t carved = CRecordChunks::CountMappedChunks() - mappedBefore + keptBefore - keptTaken;
+        EXPECT_GE(carved, chunks);
+        EXPECT_LE(carved, chunks + 1);
+        EXPECT_EQ(keptTaken, keptBefore - std::min(keptBefore, carved));
 
-    // Given back in a shuffled order: the blocks still held keep their stamps throughout.
-    std::vector<std::uint64_t> order(blocks.size());
-    for (std::uint64_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::shuffle(order.begin(), order.end(), std::mt19937(7));
-    const std::size_t half = order.size() / 2;
-    for (std::size_t k = 0; k < half; ++k) CRecordChunks::Give(blocks[order[k]]);
-    for (std::size_t k = half; k < order.size(); ++k)
-        ASSERT_TRUE(HasStamp(blocks[order[k]], kSize, order[k]));
-    for (std::size_t k = half; k < order.size(); ++k) CRecordChunks::Give(blocks[order[k]]);
-    const std::size_t mappedAfter = CRecordChunks::CountMappedChunks();
-    EXPECT_LE(mappedAfter, mappedBefore + 1);
+        // Given back in a shuffled order: the blocks still held keep their stamps throughout.
+        std::vector<std::uint64_t> order(blocks.size());
+        for (std::uint64_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::shuffle(order.begin(), order.end(), std::mt19937(7));
+        const std::size_t half = order.size() / 2;
+        for (std::size_t k = 0; k < half; ++k) CRecordChunks::Give(blocks[order[k]]);
+        for (std::size_t k = half; k < order.size(); ++k)
+            ASSERT_TRUE(HasStamp(blocks[order[k]], kSize, order[k]));
+        for (std::size_t k = half; k < order.size(); ++k) CRecordChunks::Give(blocks[order[k]]);
+        // No chunk is left in use, and past the bound the emptied chunks are unmapped.
+        EXPECT_EQ(ChunksInUse(), mappedBefore - keptBefore);
+        EXPECT_EQ(CRecordChunks::CountKeptChunks(), std::min(kept, keptTaken + carved));
 
-    // The next compile takes the kept chunk: nothing more is mapped.
-    OnOwnThread([mappedAfter] {
-        void* block = CRecordChunks::TakeChunkBlock(kSize);
-        EXPECT_TRUE(CRecordChunks::IsChunkBlock(block));
+        // The next compile takes a kept chunk: nothing more is mapped, and the chunk is kept again once
+        // its block is back and the thread has gone.
+        const std::size_t mappedAfter = CRecordChunks::CountMappedChunks();
+        const std::size_t keptAfter = CRecordChunks::CountKeptChunks();
+        OnOwnThread([mappedAfter, keptAfter] {
+            void* block = CRecordChunks::TakeChunkBlock(kSize);
+            EXPECT_TRUE(CRecordChunks::IsChunkBlock(block));
+            EXPECT_EQ(CRecordChunks::CountMappedChunks(), mappedAfter);
+            EXPECT_EQ(CRecordChunks::CountKeptChunks(), keptAfter - 1);
+            CRecordChunks::Give(block);
+        });
         EXPECT_EQ(CRecordChunks::CountMappedChunks(), mappedAfter);
-        CRecordChunks::Give(block);
-    });
-    EXPECT_EQ(CRecordChunks::CountMappedChunks(), mappedAfter);
+        EXPECT_EQ(CRecordChunks::CountKeptChunks(), keptAfter);
+    }
+}
+
+// The thread carving a chunk counts its blocks itself: a chunk stays while it is carved, whoever gives
+// its blocks back and even when all of them are back, and goes once the carver has moved on and the last
+// block is back, on whichever thread that is.
+TEST(RecordChunks, AChunkStaysWhileItsCarverCarvesWhoeverGivesItsBlocksBack) {
+    constexpr std::size_t kSize = 48;
+    constexpr std::size_t kBlocks = 64;
+    struct GiverCase {
+        const char* name;
+        std::size_t byCarver;      // of the first blocks, given back by the carver while it carves
+        std::size_t byOther;       // the next, given back by another thread while the carver carves
+        std::size_t afterLeaving;  // the last, still held when the carver has gone
+    };
+    const GiverCase cases[] = {
+        {"all by the carver", kBlocks, 0, 0},
+        {"all by another thread", 0, kBlocks, 0},
+        {"by both", kBlocks / 2, kBlocks / 2, 0},
+        {"by both, some after the carver has gone", kBlocks / 4, kBlocks / 2, kBlocks / 4},
+        {"all after the carver has gone", 0, 0, kBlocks},
+    };
+    for (const GiverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t inUseBefore = ChunksInUse();
+        std::vector<void*> left;
+        OnOwnThread([&c, &left, inUseBefore] {
+            std::vector<void*> blocks;
+            for (std::uint64_t i = 0; i < kBlocks; ++i) {
+                blocks.push_back(CRecordChunks::TakeChunkBlock(kSize));
+                Stamp(blocks.back(), kSize, i);
+            }
+            ASSERT_EQ(ChunksInUse(), inUseBefore + 1);
+            for (std::size_t i = 0; i < c.byCarver; ++i) CRecordChunks::Give(blocks[i]);
+            OnOwnThread([&blocks, &c] {
+                for (std::size_t i = c.byCarver; i < c.byCarver + c.byOther; ++i)
+                    CRecordChunks::Give(blocks[i]);
+            });
+            // Still carved: the chunk stays, and the next block comes from it.
+            EXPECT_EQ(ChunksInUse(), inUseBefore + 1);
+            void* next = CRecordChunks::TakeChunkBlock(kSize);
+            Stamp(next, kSize, kBlocks);
+            EXPECT_EQ(ChunksInUse(), inUseBefore + 1);
+            for (std::size_t i = c.byCarver + c.byOther; i < kBlocks; ++i) {
+                EXPECT_TRUE(HasStamp(blocks[i], kSize, i));
+                left.push_back(blocks[i]);
+            }
+            EXPECT_TRUE(HasStamp(next, kSize, kBlocks));
+            CRecordChunks::Give(next);
+        });
+        EXPECT_EQ(ChunksInUse(), inUseBefore + (left.empty() ? 0 : 1));
+        for (void* block : left) CRecordChunks::Give(block);
+        EXPECT_EQ(ChunksInUse(), inUseBefore);
+    }
 }
 
 // Threads take blocks of random sizes from chunks and from the plain allocator while other threads give
 // them back, as records made by a compile are freed by the editor: every block held keeps its stamp, as
 // a map of the blocks held says, and all chunks go at the end.
 TEST(RecordChunks, BlocksTakenAndGivenOnManyThreadsAgreeWithAMapOfThoseHeld) {
-    const std::size_t mappedBefore = CRecordChunks::CountMappedChunks();
+    const std::size_t inUseBefore = ChunksInUse();
     constexpr int kThreads = 4;
     std::vector<std::vector<Block>> handedOver(kThreads);
     std::vector<int> broken(kThreads, 0);
@@ -147,7 +221,8 @@ TEST(RecordChunks, BlocksTakenAndGivenOnManyThreadsAgreeWithAMapOfThoseHeld) {
             for (const Block& block : handedOver[t]) CRecordChunks::Give(block.block);
         });
     for (std::thread& thread : threads) thread.join();
-    EXPECT_LE(CRecordChunks::CountMappedChunks(), mappedBefore + 1);
+    EXPECT_EQ(ChunksInUse(), inUseBefore);
+    EXPECT_LE(CRecordChunks::CountKeptChunks(), CRecordChunks::kKeptChunks);
 }
 
 // A statement's record from the chunks starts as one from the plain allocator does and is destroyed the
