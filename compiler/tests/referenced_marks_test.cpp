@@ -16,7 +16,8 @@
 
 namespace {
 
-const char16_t kTools[] = uR"(<Quarr程序 类型 = "通常" 版本 = 1 />
+const char16_t kTools[] =
+    uR"(<Quarr程序 类型 = "通常" 版本 = 1 />
 
 包 标记.甲
 
@@ -62,7 +63,8 @@ const CPrgElement* FindConstant(const CPrgElementGroup* group, const std::u16str
         const CPrgElement* element = group->GetAt(i);
         if (element->GetKind() == kPrgKindConstant && name == element->GetName()) return element;
         for (int which = 0; which < 2; ++which)
-            if (const CPrgElement* found = FindConstant(element->GetChildGroupIfAny(which), name)) return found;
+            if (const CPrgElement* found = FindConstant(element->GetChildGroupIfAny(which), name))
+                return found;
     }
     return nullptr;
 }
@@ -86,19 +88,29 @@ TEST(ReferencedMarks, EveryReferenceLeftInTheProgramMarksItsDeclaration) {
         {u"未用", false, false},      // nothing refers to it
         {u"局部未用", false, false},  // a local nothing refers to
     };
-    for (const bool includeExcluded : {true, false}) {
-        SCOPED_TRACE(includeExcluded ? "with the excluded document" : "without the excluded document");
-        CTestProject project;
-        CPrgDocData* tools = project.LoadDocumentText(kTools, u"标记\\甲.tsq");
-        project.LoadDocumentText(User(u"标记.乙", u"他处用"), u"标记\\乙.tsq");
-        project.LoadDocumentText(User(u"标记.丙", u"除外用"), u"标记\\丙.tsq")->AddFlags(PRG_DOC_FLAG_NOT_COMPILED);
-        project.KeepUnused();  // nothing is pruned, so that every constant can be looked at
-        ASSERT_TRUE(project.Compile(includeExcluded));
-        for (const auto& row : rows) {
-            SCOPED_TRACE(std::string(reinterpret_cast<const char*>(u8"row ")) + std::to_string(&row - rows));
-            const CPrgElement* constant = FindConstant(&tools->GetTopGroup(), row.constant);
-            ASSERT_NE(constant, nullptr);
-            EXPECT_EQ(IsReferenced(constant), includeExcluded ? row.withExcluded : row.withoutExcluded);
+    // A line of target code in a body leaves the marking of every body to the referenced-marks walk.
+    const std::u16string local = u"        变量 t <类型 = 文本型>\n";
+    std::u16string withTargetLine = kTools;
+    withTargetLine.insert(withTargetLine.find(local) + local.size(), u"        @ int targetLine = 0;\n");
+    for (const bool targetLine : {false, true}) {
+        for (const bool includeExcluded : {true, false}) {
+            SCOPED_TRACE(targetLine ? "a line of target code" : "no line of target code");
+            SCOPED_TRACE(includeExcluded ? "with the excluded document" : "without the excluded document");
+            CTestProject project;
+            CPrgDocData* tools =
+                project.LoadDocumentText(targetLine ? withTargetLine : kTools, u"标记\\甲.tsq");
+            project.LoadDocumentText(User(u"标记.乙", u"他处用"), u"标记\\乙.tsq");
+            project.LoadDocumentText(User(u"标记.丙", u"除外用"), u"标记\\丙.tsq")
+                ->AddFlags(PRG_DOC_FLAG_NOT_COMPILED);
+            project.KeepUnused();  // nothing is pruned, so that every constant can be looked at
+            ASSERT_TRUE(project.Compile(includeExcluded));
+            EXPECT_EQ(project.context.embeddedCodeLinesMade > 0, targetLine);
+            for (const auto& row : rows) {
+                SCOPED_TRACE(std::string("row ") + std::to_string(&row - rows));
+                const CPrgElement* constant = FindConstant(&tools->GetTopGroup(), row.constant);
+                ASSERT_NE(constant, nullptr);
+                EXPECT_EQ(IsReferenced(constant), includeExcluded ? row.withExcluded : row.withoutExcluded);
+            }
         }
     }
 }
