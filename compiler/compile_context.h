@@ -402,6 +402,10 @@ public:
     // References, reachability and pruning (reachability.cpp, pruning.cpp, component_exports.cpp).
     // Main step 5: every declaration some element refers to gets the referenced mark.
     void MarkReferencedDeclarations();
+    // The same marks for what the rewritten body of the method refers to, given while the body rewriting
+    // has it in the cache; main step 5 then enters the body no more (an event definition's body is left
+    // to it: the last body checks empty it).
+    void MarkBodyReferences(CPrgElement* method);
     // Main step 11: the classes and methods reachable from the startup method and the declared roots.
     void MarkReachable(const CCompileOutput& output);
     // Message 10 or 80 (with 7 on the used element) once per using statement and deprecated element
@@ -507,6 +511,8 @@ public:
     std::uint32_t flowStamp = 1;
     std::int64_t nameListsMade = 0;  // name lists of placeholders made in this compile
     std::int64_t embeddedCodeLinesMade = 0;  // lines the embedded-line step made lines of target code
+    // Methods whose bodies have their referenced marks already, until main step 5 has run.
+    std::unordered_set<const CPrgElement*> referencedBodies;
     // The statement line the statement pass compiles now, with its method and class; no line between.
     struct StatementPlace {
         const CPrgElement* line = nullptr;

@@ -217,6 +217,7 @@ void CPrgCompileContext::Reset() {
     macros.Clear();
     memberIndex.Clear();
     localScopes.Clear();
+    referencedBodies.clear();
     for (int i = 0; i < kConversionTypeCount; ++i) toTextMethods[i] = fromTextMethods[i] = nullptr;
 }
 

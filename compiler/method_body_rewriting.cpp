@@ -57,8 +57,9 @@ void WalkStatementGroup(CPrgCompileContext& context, CPrgElementGroup* group, No
 }
 
 int RewriteMethodBodyCallback(CPrgCompileContext& context, CPrgElement* method, CPrgElementCompilingData*,
-                              std::int64_t, std::int64_t*, void* expandEmbeddedCalls, void*) {
+                              std::int64_t, std::int64_t*, void* expandEmbeddedCalls, void* markReferences) {
     context.RewriteMethodBody(method, *static_cast<const bool*>(expandEmbeddedCalls));
+    if (*static_cast<const bool*>(markReferences)) context.MarkBodyReferences(method);
     return kWalkSkipChildren;  // methods hold no methods: the walk need not go through the body again
 }
 
@@ -150,9 +151,13 @@ void CPrgCompileContext::RewriteMethodBody(CPrgElement* method, bool expandEmbed
 }
 
 // Without an embedded method no call is one to expand, and the second walk over every body is spared.
+// Without expanded calls and lines of target code the steps up to main step 5 leave what a rewritten
+// body refers to as it is: its referenced marks are given right after its rewriting.
 void CPrgCompileContext::RewriteMethodBodies() {
     bool expandEmbeddedCalls = HasEmbeddedMethod(*documents, false);
-    walker.ForEachElement(kPrgKindMethod, 0, &RewriteMethodBodyCallback, &expandEmbeddedCalls, nullptr);
+    bool markReferences = !expandEmbeddedCalls && embeddedCodeLinesMade == 0;
+    walker.ForEachElement(kPrgKindMethod, 0, &RewriteMethodBodyCallback, &expandEmbeddedCalls,
+                          &markReferences);
 }
 
 int CPrgCompileContext::QualifyStaticAccess(CPrgElement* node, std::int64_t index) {

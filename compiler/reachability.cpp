@@ -15,15 +15,34 @@
 
 namespace {
 
-int MarkReferencedCallback(CPrgCompileContext&, CPrgElement* element, CPrgElementCompilingData* data,
-                           std::int64_t, std::int64_t*, void*, void*) {
-    if (!data) return kWalkContinue;
+void MarkReferencesOf(const CPrgElement* element, const CPrgElementCompilingData* data) {
+    if (!data) return;
     ForEachReference(element, *data, false, [](CPrgElement* referred) {
         CPrgElementCompilingData* referredData = referred->GetCompilingData();
         if (referredData && IsPrgDeclarationKind(referred->GetKind()))
             referredData->flags2 |= PECD2_REFERENCED;
     });
-    return kWalkContinue;
+}
+
+// Every element of the group and of the child groups below it, as a walk with statement operands visits
+// them.
+void MarkGroupReferences(const CPrgElementGroup* group) {
+    for (std::int64_t i = 0; group && i < group->GetCount(); ++i) {
+        const CPrgElement* element = group->GetAt(i);
+        MarkReferencesOf(element, element->GetCompilingData());
+        MarkGroupReferences(element->GetChildGroupIfAny(0));
+        MarkGroupReferences(element->GetChildGroupIfAny(1));
+    }
+}
+
+// A method whose body has its marks already has its own references and its parameters' left.
+int MarkReferencedCallback(CPrgCompileContext& context, CPrgElement* element, CPrgElementCompilingData* data,
+                           std::int64_t, std::int64_t*, void*, void*) {
+    MarkReferencesOf(element, data);
+    if (element->GetKind() != kPrgKindMethod || !context.referencedBodies.contains(element))
+        return kWalkContinue;
+    MarkGroupReferences(element->GetChildGroupIfAny(0));
+    return kWalkSkipChildren;
 }
 
 // The work lists of one reachability run: classes reached and methods used whose references are still
@@ -153,6 +172,13 @@ void CReachability::Run() {
 
 void CPrgCompileContext::MarkReferencedDeclarations() {
     walker.ForEachElement(kPrgKindAny, WALK_STATEMENT_OPERANDS, &MarkReferencedCallback, nullptr, nullptr);
+    referencedBodies.clear();
+}
+
+void CPrgCompileContext::MarkBodyReferences(CPrgElement* method) {
+    if (method->GetCompilingData() && method->GetMethodType() == kPrgMethodEventDefinition) return;
+    MarkGroupReferences(method->GetChildGroupIfAny(1));
+    referencedBodies.insert(method);
 }
 
 void CPrgCompileContext::MarkReachable(const CCompileOutput& output) {
