@@ -198,6 +198,25 @@ CPrgElement* CPrgDocDataGroup::ResolveBaseClass(CPrgElement* cls, CMPtrArray& ch
     return result;
 }
 
+void CPrgDocDataGroup::FetchClassRelations(const CPrgElement& cls) const {
+    if (GetCount() == 0) return;
+    const ClassIndex& index = GetClassIndex();
+    using StagedFind = TextKeyedLists<ClassIndex::Entry>::StagedFind;
+    const WCHAR* base = cls.GetValueText();
+    StagedFind named(index.byName, IsEmptyText(base) ? u"" : base);
+    StagedFind deriving(index.byBase, cls.GetName());
+    for (int stage = 0; stage < 2; ++stage) {
+        named.Advance();
+        deriving.Advance();
+    }
+    // Both lines of each class's record: its group and its extras (the base text) lie apart.
+    for (const ClassIndex::List& list : {named.Result(), deriving.Result()})
+        for (const ClassIndex::Entry& entry : list) {
+            __builtin_prefetch(entry.element);
+            __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + sizeof(CPrgElement) - 1);
+        }
+}
+
 bool CPrgDocDataGroup::IsSameOrDerivedClass(CPrgElement* derived, const CPrgElement* base) const {
     if (!derived || !base || derived->GetKind() != kPrgKindClass || base->GetKind() != kPrgKindClass)
         return false;

@@ -113,6 +113,11 @@ public:
     // every class in one walk, made again when members or attribute records changed; describing each
     // class of a project then reads no member of a class that declares none.
     std::vector<CPrgElement*> FindTypeConversionCandidates(const CPrgElement& cls) const;
+    // Asks for what looking up the class's base text among the class names and its name among the base
+    // texts reads, both look-ups in step so that their waits overlap, and for the classes found: a
+    // description that then walks the class's base chain and lists its derived classes finds them at
+    // hand.
+    void FetchClassRelations(const CPrgElement& cls) const;
     // Both are classes and base is derived or the same.
     bool IsSameOrDerivedClass(CPrgElement* derived, const CPrgElement* base) const;
 

@@ -78,6 +78,14 @@ private:
 
     static std::u16string_view KeyOf(const Record& record) { return {record.key, record.keyLength}; }
 
+    // The record of the first slot from the given one on that holds the hash, null when an empty slot
+    // comes first.
+    const Record* FirstRecordOfHash(std::size_t i, std::uint32_t hash) const {
+        for (; m_slots[i].list; i = (i + 1) & (m_slots.size() - 1))
+            if (m_slots[i].hash == hash) return &m_records[m_slots[i].list - 1];
+        return nullptr;
+    }
+
     // Both halves of the hash pick the slot; its low 32 bits are kept for comparing.
     std::size_t SlotOf(std::size_t hash) const { return (hash >> 32 ^ hash) & (m_slots.size() - 1); }
 
@@ -96,4 +104,46 @@ private:
     std::vector<Record> m_records;            // by list number, in order of the keys' first use
     std::vector<Value> m_values;              // once finished: grouped by list, each in the order added
     std::vector<std::uint32_t> m_listOfValue;  // until finished: the list of each value
+
+public:
+    // One look-up taken in stages, so that the misses of several look-ups (of this table or others)
+    // overlap instead of following one another: made, it asks for the key's slot; each Advance reads
+    // only what the stage before asked for and asks for what the next reads (the slot, then the list's
+    // record, then its key text and values); Result then gives what Find gives.
+    class StagedFind {
+    public:
+        StagedFind(const TextKeyedLists& lists, std::u16string_view key) : m_lists(lists), m_key(key) {
+            if (lists.m_slots.empty()) return;
+            m_hash = std::hash<std::u16string_view>()(key);
+            m_slot = lists.SlotOf(m_hash);
+            __builtin_prefetch(&lists.m_slots[m_slot]);
+        }
+        void Advance() {
+            if (m_lists.m_slots.empty() || m_stage == kDone) return;
+            if (m_stage == kAskedSlot) {
+                m_record = m_lists.FirstRecordOfHash(m_slot, std::uint32_t(m_hash));
+                if (m_record) __builtin_prefetch(m_record);
+            } else if (m_record) {
+                __builtin_prefetch(m_record->key);
+                __builtin_prefetch(m_lists.m_values.data() + m_record->first);
+            }
+            ++m_stage;
+        }
+        List Result() const {
+            if (m_record && KeyOf(*m_record) == m_key)
+                return List(m_lists.m_values.data() + m_record->first, m_record->count);
+            // No slot of the hash, or another key's: the plain look-up decides.
+            return m_lists.Find(m_key);
+        }
+
+    private:
+        enum Stage { kAskedSlot, kAskedRecord, kDone };
+
+        const TextKeyedLists& m_lists;
+        std::u16string_view m_key;
+        std::size_t m_hash = 0;
+        std::size_t m_slot = 0;
+        const Record* m_record = nullptr;
+        int m_stage = kAskedSlot;
+    };
 };

@@ -15,6 +15,7 @@
 #include "editor/info/text_run.h"
 #include "model/literal_classify.h"
 #include "model/prg_doc_data.h"
+#include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
 #include "port/wide_crt.h"
 
@@ -262,6 +263,7 @@ void BuildElementDescription(const DocInfoContext& context, std::int64_t element
     if (!element) return;
     switch (element->GetKind()) {
         case kPrgKindClass: {
+            context.group.FetchClassRelations(*element);
             const std::vector<ELEMENT_DOC_INFO> bases = CollectBaseClasses(context, *element);
             WriteClassRelations(context, *element, bases, relations);
             if (WriteAttributeTable(context, *element, body)) AppendMarkup(body, u"<hr />"_markup);

@@ -112,6 +112,7 @@ void WriteInheritedGroups(ItemLinks& links, const std::vector<ELEMENT_DOC_INFO>&
 
 void WriteClassFragments(const DocInfoContext& context, const CPrgElement& cls, CQDocElementHtmlTexts& texts) {
     ItemLinks links(context);
+    context.group.FetchClassRelations(cls);
     std::vector<ELEMENT_DOC_INFO> bases = CollectBaseClasses(context, cls);
     WriteBasePath(links, bases, texts.basePath);
     CWString items;

@@ -1,11 +1,12 @@
 // Lists by text key in the flat table: every value found under its key in the order added, through the
-// table's growth, and nothing under a key never added.
+// table's growth, and nothing under a key never added; look-ups taken in stages find the same.
 #include "model/text_keyed_lists.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,13 @@ TEST(TextKeyedLists, AgreesWithAPlainMapOnRandomKeys) {
                       it == expected.end() ? std::vector<int>() : it->second)
                 << seed;
             EXPECT_TRUE(table.Find(key + u"丙").empty()) << seed;
+            TextKeyedLists<int>::StagedFind staged(table, key);
+            staged.Advance();
+            staged.Advance();
+            const auto stagedFound = staged.Result();
+            EXPECT_EQ(std::vector<int>(stagedFound.begin(), stagedFound.end()),
+                      it == expected.end() ? std::vector<int>() : it->second)
+                << seed;
         }
     }
 }
@@ -79,6 +87,39 @@ TEST(TextKeyedLists, AnEmptyTableFindsNothing) {
     const TextKeyedLists<int> table;
     EXPECT_TRUE(table.Find(u"").empty());
     EXPECT_TRUE(table.Find(u"甲").empty());
+    TextKeyedLists<int>::StagedFind staged(table, u"甲");
+    staged.Advance();
+    staged.Advance();
+    EXPECT_TRUE(staged.Result().empty());
+}
+
+TEST(TextKeyedLists, StagedLookUpsInStepGiveWhatFindGives) {
+    // Keys with one and with two values, keys never added and the empty key, looked up two at a time
+    // in step, after every number of stages (a result asked for early, every stage taken, more
+    // advances than stages); the lists are the table's own, not copies.
+    std::vector<std::u16string> keys{u""};
+    for (int i = 0; i < 300; ++i) keys.push_back(KeyText(i));
+    TextKeyedLists<int> table;
+    for (std::size_t k = 0; k < keys.size(); k += 2) {
+        table.Add(keys[k], int(k));
+        if (k % 4 == 0) table.Add(keys[k], -int(k));
+    }
+    table.Finish();
+    for (int stages : {0, 1, 2, 3}) {
+        for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
+            TextKeyedLists<int>::StagedFind first(table, keys[k]), second(table, keys[k + 1]);
+            for (int s = 0; s < stages; ++s) {
+                first.Advance();
+                second.Advance();
+            }
+            for (const auto& [staged, key] : {std::pair{&first, &keys[k]}, std::pair{&second, &keys[k + 1]}}) {
+                const auto found = staged->Result();
+                const auto plain = table.Find(*key);
+                EXPECT_EQ(found.data(), plain.data()) << stages << ' ' << k;
+                EXPECT_EQ(found.size(), plain.size()) << stages << ' ' << k;
+            }
+        }
+    }
 }
 
 }  // namespace
