@@ -208,6 +208,12 @@ void CPrgStructTree::NoteDocuments(CProjectInstanceInfoSimpleImpl& documents, st
     for (std::int64_t i = 0; i < count; ++i) {
         progress.Report(double(std::int64_t(i * 50 / count)));
         CComQDocument* document = documents.GetDocumentAt(i);
+        // The next document's object lies far from this one's: fetched while this outline is made.
+        if (i + 1 < count)
+            if (const CComQDocument* next = documents.GetDocumentAt(i + 1)) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(&next->isSystem);
+            }
         if (!document) continue;
         // Read before the outline is made, so that these reads of the document overlap with making it.
         const CQDocTypeRow* row = document->GetDocTypeRow();
