@@ -19,6 +19,9 @@ enum StructureImage : std::int32_t { kImageRoot = 1 };
 // Documents 0-50 %, package groups 50-100 %.
 constexpr double kDocumentsShare = 50;
 
+// How many records ahead of the one being grouped its root name is fetched.
+constexpr std::size_t kNameFetchAhead = 8;
+
 // Whether two category notes are the same: equal texts are noted as one view, so the views' places tell.
 bool IsSameNote(std::u16string_view a, std::u16string_view b) {
     return a.data() == b.data() && a.size() == b.size();
@@ -179,6 +182,9 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     KeepRecordsLeadingBack(noted);
     CPrgStructPackageGroups groups(m_records.size());
     for (std::size_t r = 0; r < m_records.size(); ++r) {
+        // Grouping reads each root's name, which lies in its own document's model far from the others':
+        // the names of the records a few places on are fetched meanwhile.
+        if (r + kNameFetchAhead < m_records.size()) __builtin_prefetch(m_records[r + kNameFetchAhead].Root()->name);
         CPrgStructDocRecord& record = m_records[r];
         record.imageRecord =
             FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, noted[r].row, *noted[r].document);
@@ -188,6 +194,7 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     GroupPackages(groups, progress);
     m_tree.Expand(m_rootItem);
     std::vector<const CPrgStructNote*> ownRoots;
+    ownRoots.reserve(m_records.size());
     for (const CPrgStructDocRecord& record : m_records)
         if (!record.library) ownRoots.push_back(record.Root());
     m_nameIndex.Reset(std::move(ownRoots));
@@ -201,6 +208,12 @@ void CPrgStructTree::NoteDocuments(CProjectInstanceInfoSimpleImpl& documents, st
     for (std::int64_t i = 0; i < count; ++i) {
         progress.Report(double(std::int64_t(i * 50 / count)));
         CComQDocument* document = documents.GetDocumentAt(i);
+        // The next document's object lies far from this one's: fetched while this outline is made.
+        if (i + 1 < count)
+            if (const CComQDocument* next = documents.GetDocumentAt(i + 1)) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(&next->isSystem);
+            }
         if (!document) continue;
         // Read before the outline is made, so that these reads of the document overlap with making it.
         const CQDocTypeRow* row = document->GetDocTypeRow();
