@@ -138,6 +138,9 @@ public:
 
     // Attribute records.
     std::int64_t GetAttributeCount() const { return m_extras ? m_extras->attributes.GetCount() : 0; }
+    // The block of the element's extras (null without them), read-only: for walks that ask for it
+    // before they read the element's texts and records.
+    const CPrgElementExtras* GetExtrasIfAny() const { return m_extras.get(); }
     // The attributes shown as rows: none while they are folded into one row.
     std::int64_t GetShownAttributeCount() const { return (m_editFlags & PRG_EDIT_ONE_ROW) ? 0 : GetAttributeCount(); }
     // The type text of a constant, variable or method; a constant without one takes the name of its

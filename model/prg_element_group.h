@@ -41,6 +41,8 @@ public:
     std::int64_t GetCount() const { return m_elements.GetCount(); }
     bool IsEmpty() const { return m_elements.GetCount() == 0; }
     CPrgElement* GetAt(std::int64_t index) const { return m_elements.GetAt(index); }
+    // The GetCount element pointers in order, read-only: for walks that ask for them ahead.
+    CPrgElement* const* GetElements() const { return m_elements.GetData(); }
     // Its index, -1 when absent. The place the element was last given or found at is tried first, then
     // the places around it outward, so walks and look-ups stay constant per element even after a few
     // insertions or removals before it.

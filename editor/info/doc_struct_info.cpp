@@ -131,9 +131,9 @@ void AddStructChildItems(OutlineBuild& build, std::int32_t parent, const CPrgEle
     const std::size_t first = pending.size();
     std::int64_t siblingOrdinal = 0;
     const std::int64_t n = group.GetCount();
-    FetchGroupStart(group);
+    FetchStagedGroupStart(group);
     for (std::int64_t i = 0; i < n; ++i) {
-        FetchAhead(group, i);
+        FetchStagedAhead(group, i);
         const CPrgElement& e = *group.GetAt(i);
         if (!IsPrgDeclarationKind(e.GetKind())) continue;
         ++siblingOrdinal;

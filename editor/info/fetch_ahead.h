@@ -19,14 +19,15 @@ inline constexpr std::int64_t kFetchAhead = 32;
 inline constexpr std::int64_t kFetchMembersAhead = 2;
 inline constexpr std::size_t kFetchLineBytes = 64;
 
-// Asks for every cache line of the size bytes (at least one) from first.
-inline void FetchBytes(const void* first, std::size_t size) {
+// Asks for every cache line of the size bytes (at least one) from first. The functions that only ask for
+// memory are inlined by force: one left out of line counts as free of effects, and its calls are dropped.
+[[gnu::always_inline]] inline void FetchBytes(const void* first, std::size_t size) {
     const char* bytes = static_cast<const char*>(first);
     for (std::size_t offset = 0; offset < size; offset += kFetchLineBytes) __builtin_prefetch(bytes + offset);
     __builtin_prefetch(bytes + size - 1);
 }
 
-inline void FetchElement(const CPrgElement& e) { FetchBytes(&e, sizeof e); }
+[[gnu::always_inline]] inline void FetchElement(const CPrgElement& e) { FetchBytes(&e, sizeof e); }
 
 // The name and every attribute record: a look-up of a record reads each record before it.
 inline void FetchNameAndAttributes(const CPrgElement& e) {
@@ -62,6 +63,59 @@ inline void FetchAhead(const CPrgElementGroup& group, std::int64_t index) {
         if (const CPrgElementGroup* members = MemberGroupOfClass(*group.GetAt(index + kFetchMembersAhead)))
             for (std::int64_t i = 0, n = std::min(members->GetCount(), kFetchAhead); i < n; ++i)
                 FetchElement(*members->GetAt(i));
+}
+
+// A walk whose every step reads each element's extras and attribute records asks for them in stages,
+// each from what the stage before brought in, so that no request itself waits for memory: the element
+// kStagedAhead places on; its extras, its name and a class's member group half way there; its attribute
+// records and the member group's element array a quarter of the way; a class's first members two places
+// before the walk reaches it, and their extras and names one place before.
+inline constexpr std::int64_t kStagedAhead = 16;
+
+[[gnu::always_inline]] inline void FetchExtrasAndName(const CPrgElement& e) {
+    __builtin_prefetch(e.GetName());
+    if (const CPrgElementExtras* extras = e.GetExtrasIfAny()) FetchBytes(extras, sizeof *extras);
+}
+
+// The extras must have come in: the records' count lies in their block.
+[[gnu::always_inline]] inline void FetchAttributeRecords(const CPrgElement& e) {
+    if (const CPrgElementExtras* extras = e.GetExtrasIfAny())
+        if (const std::int64_t count = extras->attributes.GetCount())
+            FetchBytes(extras->attributes.GetAt(0), std::size_t(count) * sizeof(CPrgAttribute));
+}
+
+// Before a walk of the group from its start: what the stages would have asked for the first elements.
+[[gnu::always_inline]] inline void FetchStagedGroupStart(const CPrgElementGroup& group) {
+    CPrgElement* const* elements = group.GetElements();
+    const std::int64_t count = group.GetCount();
+    for (std::int64_t i = 0, n = std::min(count, kStagedAhead); i < n; ++i) FetchElement(*elements[i]);
+    for (std::int64_t i = 0, n = std::min(count, kStagedAhead / 2); i < n; ++i) FetchExtrasAndName(*elements[i]);
+    for (std::int64_t i = 0, n = std::min(count, kStagedAhead / 4); i < n; ++i) FetchAttributeRecords(*elements[i]);
+}
+
+// The stages of the walk at index.
+[[gnu::always_inline]] inline void FetchStagedAhead(const CPrgElementGroup& group, std::int64_t index) {
+    CPrgElement* const* elements = group.GetElements();
+    const std::int64_t count = group.GetCount();
+    if (index + kStagedAhead < count) FetchElement(*elements[index + kStagedAhead]);
+    if (index + kStagedAhead / 2 < count) {
+        const CPrgElement& e = *elements[index + kStagedAhead / 2];
+        FetchExtrasAndName(e);
+        if (const CPrgElementGroup* members = MemberGroupOfClass(e)) __builtin_prefetch(members);
+    }
+    if (index + kStagedAhead / 4 < count) {
+        const CPrgElement& e = *elements[index + kStagedAhead / 4];
+        FetchAttributeRecords(e);
+        if (const CPrgElementGroup* members = MemberGroupOfClass(e)) __builtin_prefetch(members->GetElements());
+    }
+    if (index + 2 < count)
+        if (const CPrgElementGroup* members = MemberGroupOfClass(*elements[index + 2]))
+            for (std::int64_t i = 0, n = std::min(members->GetCount(), kStagedAhead); i < n; ++i)
+                FetchElement(*members->GetElements()[i]);
+    if (index + 1 < count)
+        if (const CPrgElementGroup* members = MemberGroupOfClass(*elements[index + 1]))
+            for (std::int64_t i = 0, n = std::min(members->GetCount(), kStagedAhead / 2); i < n; ++i)
+                FetchExtrasAndName(*members->GetElements()[i]);
 }
 
 // For a walk that writes the elements' texts out: the remark, the value and every attribute's name and

@@ -300,6 +300,27 @@ TEST_F(DocOutline, EveryMemberOfClassesShorterAndLongerThanTheWalksLookAhead) {
     }
 }
 
+TEST_F(DocOutline, EveryClassOfTopGroupsShorterAndLongerThanTheWalksLookAhead) {
+    // Each class follows a comment line and holds a comment line and a variable, so the walk asks ahead
+    // for classes and their members at every distance within and past the top group's end.
+    for (int count : {1, 2, 3, 4, 5, 8, 9, 16, 17}) {
+        std::u16string body = u"包 示例\n";
+        std::vector<std::u16string> expected;
+        for (int k = 0; k < count; ++k) {
+            expected.push_back(u"类" + std::u16string(1, char16_t(u'a' + k)));
+            body += u"// " + expected.back() + u"\n类 " + expected.back() + u"\n{\n    // 值\n    变量 值" +
+                    expected.back() + u"\n}\n";
+        }
+        ASSERT_TRUE(Build(body.c_str())) << count;
+        EXPECT_EQ(Names(info->m_rootItem), expected) << count;
+        for (const std::u16string& name : expected) {
+            const CQDocStructItem* cls = Child(info->m_rootItem, name.c_str());
+            ASSERT_NE(cls, nullptr) << count;
+            EXPECT_EQ(Names(cls), std::vector<std::u16string>{u"值" + name}) << count;
+        }
+    }
+}
+
 TEST_F(DocOutline, ItemKeptAfterItsRootIsReleased) {
     ASSERT_TRUE(Build(kFixture));
     auto* global = const_cast<CQDocStructItem*>(Child(info->m_rootItem, u"甲"));
