@@ -189,11 +189,6 @@ void CComDocList::RefreshAll(const std::vector<CQuarrComDoc*>& skip, CWString* e
     }
 }
 
-CQuarrComDoc* CComDocList::FindById(std::int64_t id) const {
-    const auto found = m_byId.find(id);
-    return found == m_byId.end() ? nullptr : found->second;
-}
-
 CQuarrComDoc* CComDocList::FindByName(const WCHAR* path) const {
     const auto [first, last] = m_byHash.equal_range(HashWideTextNoCase(path));
     for (auto it = first; it != last; ++it)
@@ -204,7 +199,7 @@ CQuarrComDoc* CComDocList::FindByName(const WCHAR* path) const {
 void CComDocList::Add(CQuarrComDoc* entry) {
     m_entries.push_back(entry);
     m_byHash.emplace(entry->GetPathHash(), entry);
-    m_byId.emplace(entry->GetId(), entry);
+    m_byId.Add(entry->GetId(), entry);
 }
 
 void CComDocList::Unindex(CQuarrComDoc* entry) {
@@ -214,8 +209,7 @@ void CComDocList::Unindex(CQuarrComDoc* entry) {
             m_byHash.erase(it);
             break;
         }
-    const auto byId = m_byId.find(entry->GetId());
-    if (byId != m_byId.end() && byId->second == entry) m_byId.erase(byId);
+    m_byId.Remove(entry->GetId(), entry);
 }
 
 bool CComDocList::Remove(CQuarrComDoc* entry) {
@@ -247,6 +241,6 @@ void CComDocList::ReleaseAll() {
     for (CQuarrComDoc* entry : m_entries) entry->Release();
     m_entries.clear();
     m_byHash.clear();
-    m_byId.clear();
+    m_byId.Clear();
     m_nextId = 0;
 }

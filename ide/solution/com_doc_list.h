@@ -8,6 +8,7 @@
 
 #include "base/common_base.h"
 #include "base/wstring.h"
+#include "ide/solution/doc_id_index.h"
 
 class CComQDocument;
 class CMMem;
@@ -93,7 +94,7 @@ public:
     // Refreshes every entry not in skip, in list order; the changed files go to changed, one line each.
     void RefreshAll(const std::vector<CQuarrComDoc*>& skip, CWString* error, CWString& changed);
     // No reference is added.
-    CQuarrComDoc* FindById(std::int64_t id) const;
+    CQuarrComDoc* FindById(std::int64_t id) const { return m_byId.Find(id); }
     CQuarrComDoc* FindByName(const WCHAR* path) const;
     // Releases the cache's reference and forgets the entry; false when the cache does not hold it.
     bool Remove(CQuarrComDoc* entry);
@@ -118,5 +119,5 @@ private:
     std::int64_t m_nextId = 0;
     std::vector<CQuarrComDoc*> m_entries;
     std::unordered_multimap<std::uint32_t, CQuarrComDoc*> m_byHash;
-    std::unordered_map<std::int64_t, CQuarrComDoc*> m_byId;
+    CDocIdIndex m_byId;
 };
