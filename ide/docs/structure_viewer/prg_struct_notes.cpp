@@ -13,7 +13,8 @@ namespace {
 // A block holds this many notes, or a larger outline's notes alone.
 constexpr std::size_t kBlockNotes = 4096;
 
-// Most items are members without children: they are counted and noted without a call of their own.
+// Most items are members without children: they are counted and noted without a call of their own. An
+// outline is counted only when it does not fit into the room left in the last block.
 std::size_t CountItems(const CQDocStructItem* item) {
     std::size_t count = 1;
     for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
@@ -34,8 +35,20 @@ std::int64_t CPrgStructNote::GetChildCount() const {
 }
 
 const CPrgStructNote* CPrgStructNotes::Add(const CQDocStructItem* root, std::int64_t docKey) {
-    CPrgStructNote* first = Room(CountItems(root));
-    Write(root, first);
+    CPrgStructNote* first = nullptr;
+    const CPrgStructNote* past = nullptr;
+    if (!m_blocks.empty()) {
+        first = m_blocks.back().notes.get() + m_used;
+        past = Write(root, first, m_blocks.back().notes.get() + m_blocks.back().capacity);
+    }
+    if (!past) {
+        const std::size_t count = CountItems(root);
+        first = NewBlock(count);
+        past = Write(root, first, first + count);
+    }
+    const auto count = std::size_t(past - first);
+    m_used += count;
+    m_count += count;
     m_documents.push_back({first, docKey});
     return first;
 }
@@ -68,16 +81,11 @@ std::int64_t CPrgStructNotes::DocKeyOf(const CPrgStructNote* note) const {
     return 0;
 }
 
-CPrgStructNote* CPrgStructNotes::Room(std::size_t count) {
-    if (m_blocks.empty() || m_used + count > m_blocks.back().capacity) {
-        const std::size_t capacity = std::max(kBlockNotes, count);
-        m_blocks.push_back({std::make_unique_for_overwrite<CPrgStructNote[]>(capacity), capacity, m_documents.size()});
-        m_used = 0;
-    }
-    CPrgStructNote* room = m_blocks.back().notes.get() + m_used;
-    m_used += count;
-    m_count += count;
-    return room;
+CPrgStructNote* CPrgStructNotes::NewBlock(std::size_t count) {
+    const std::size_t capacity = std::max(kBlockNotes, count);
+    m_blocks.push_back({std::make_unique_for_overwrite<CPrgStructNote[]>(capacity), capacity, m_documents.size()});
+    m_used = 0;
+    return m_blocks.back().notes.get();
 }
 
 void CPrgStructNotes::Fill(CPrgStructNote& note, const CQDocStructItem* item) {
@@ -91,15 +99,19 @@ void CPrgStructNotes::Fill(CPrgStructNote& note, const CQDocStructItem* item) {
     note.flags = std::uint8_t(item->m_flags);
 }
 
-CPrgStructNote* CPrgStructNotes::Write(const CQDocStructItem* item, CPrgStructNote* place) {
+CPrgStructNote* CPrgStructNotes::Write(const CQDocStructItem* item, CPrgStructNote* place, const CPrgStructNote* end) {
+    if (place == end) return nullptr;
     Fill(*place, item);
     CPrgStructNote* next = place + 1;
     for (std::int64_t i = 0, n = item->m_children.GetCount(); i < n; ++i) {
         const CQDocStructItem* child = item->m_children.GetAt(i);
-        if (child->m_children.GetCount() == 0)
+        if (child->m_children.GetCount() != 0)
+            next = Write(child, next, end);
+        else if (next != end)
             Fill(*next++, child);
         else
-            next = Write(child, next);
+            return nullptr;
+        if (!next) return nullptr;
     }
     place->span = std::uint32_t(next - place);
     return next;

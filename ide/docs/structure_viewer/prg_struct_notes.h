@@ -74,11 +74,13 @@ private:
         const CPrgStructNote* first;
         std::int64_t key;
     };
-    CPrgStructNote* Room(std::size_t count);
+    // A new last block with room for at least count notes; returns its first note.
+    CPrgStructNote* NewBlock(std::size_t count);
     // The note of the item alone, its span 1.
     void Fill(CPrgStructNote& note, const CQDocStructItem* item);
-    // Writes the note of item at place and those of its descendants after it; returns the place past them.
-    CPrgStructNote* Write(const CQDocStructItem* item, CPrgStructNote* place);
+    // Writes the note of item at place and those of its descendants after it; returns the place past
+    // them, or null when they do not all fit before end.
+    CPrgStructNote* Write(const CQDocStructItem* item, CPrgStructNote* place, const CPrgStructNote* end);
     // The store's copy of a category that is not empty.
     const WCHAR* KeepCategory(const WCHAR* category);
 
