@@ -137,6 +137,9 @@ public:
     // Reads the zero-terminated text into this cleared document. On failure reportOut (when given)
     // holds one line per syntax error, or the list of elements the structure check rejected.
     bool LoadFromSourceText(const WCHAR* text, CWString* reportOut);
+    // The same for a text of length units, none of them 0, terminated after them: the reader need not
+    // walk the whole text for its end.
+    bool LoadFromSourceText(const WCHAR* text, std::int64_t length, CWString* reportOut);
 
     std::uint32_t GetSecondFlags() const { return m_secondFlags; }
     void SetSecondFlags(std::uint32_t flags) { m_secondFlags = flags; }

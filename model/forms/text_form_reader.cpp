@@ -97,6 +97,13 @@ void FormatRejectedElements(const CMPtrArray& rejected, CWString& reportOut) {
     if (count > kListedRejectedElements) reportOut.Append(u"\r\n    ......");
 }
 
+// ParseSourceTextDocument for the text up to textEnd.
+void ParseDocumentText(CPrgDocData& doc, const WCHAR* text, const WCHAR* textEnd, LOAD_ERROR_LIST& errors,
+                       int* outRecognised, CDeferredStatements& deferred) {
+    *outRecognised = 0;
+    ReadHeader(doc, text, textEnd, errors, outRecognised, deferred);
+}
+
 }  // namespace
 
 void AddLoadError(LOAD_ERROR_LIST& errors, int id, const WCHAR* position) {
@@ -111,9 +118,8 @@ void AddLoadError(LOAD_ERROR_LIST& errors, int id, const WCHAR* position) {
 
 void ParseSourceTextDocument(CPrgDocData& doc, const WCHAR* text, LOAD_ERROR_LIST& errors, int* outRecognised,
                              CDeferredStatements& deferred) {
-    *outRecognised = 0;
     if (!text) text = kEmptyText;
-    ReadHeader(doc, text, text + wcslen(text), errors, outRecognised, deferred);
+    ParseDocumentText(doc, text, text + wcslen(text), errors, outRecognised, deferred);
 }
 
 void FormatLoadErrorList(const WCHAR* text, const LOAD_ERROR_LIST& errors, CWString& reportOut) {
@@ -148,11 +154,12 @@ void FormatLoadErrorList(const WCHAR* text, const LOAD_ERROR_LIST& errors, CWStr
 
 namespace {
 
-// The whole-document reader, and the fragment reader when fragment is set.
-bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, bool fragment, CWString* reportOut) {
+// The whole-document reader, and the fragment reader when fragment is set. The text ends at textEnd,
+// where it is terminated.
+bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, const WCHAR* textEnd, bool fragment,
+                    CWString* reportOut) {
     CPrgDocLoadScope reading(doc);
     if (reportOut) reportOut->Free();
-    if (!text) text = kEmptyText;
     CPrgElementGroup& top = doc.GetTopGroup();
     LOAD_ERROR_LIST errors;
     CDeferredStatements deferred;
@@ -163,9 +170,9 @@ bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, bool fragment, CWString
         // A fragment without its header line: the elements from the first line on.
         const WCHAR* cursor = text;
         std::int64_t lineCounter = 1;
-        ReadTextFormLines(top, cursor, text + wcslen(text), errors, lineCounter, deferred);
+        ReadTextFormLines(top, cursor, textEnd, errors, lineCounter, deferred);
     } else {
-        ParseSourceTextDocument(doc, text, errors, &recognised, deferred);
+        ParseDocumentText(doc, text, textEnd, errors, &recognised, deferred);
     }
     if (reportOut) FormatLoadErrorList(text, errors, *reportOut);
     if (errors.GetCount() > 0) {
@@ -196,9 +203,16 @@ bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, bool fragment, CWString
 }  // namespace
 
 bool CPrgDocData::LoadFromSourceText(const WCHAR* text, CWString* reportOut) {
-    return ReadSourceText(*this, text, false, reportOut);
+    if (!text) text = kEmptyText;
+    return ReadSourceText(*this, text, text + wcslen(text), false, reportOut);
+}
+
+bool CPrgDocData::LoadFromSourceText(const WCHAR* text, std::int64_t length, CWString* reportOut) {
+    if (!text) text = kEmptyText, length = 0;
+    return ReadSourceText(*this, text, text + length, false, reportOut);
 }
 
 bool ReadProgramTextFragment(CPrgDocData& doc, const WCHAR* text, CWString* reportOut) {
-    return ReadSourceText(doc, text, true, reportOut);
+    if (!text) text = kEmptyText;
+    return ReadSourceText(doc, text, text + wcslen(text), true, reportOut);
 }

@@ -66,6 +66,8 @@ TEST(PrgDocStorageTest, TextFilesInEveryByteOrderForm) {
     std::string expected;
     for (const auto& [name, bytes] : {std::pair<const char*, std::string>{"plain.tsq", utf8},
                                       {"marked.tsq", "\xEF\xBB\xBF" + utf8},
+                                      // A unit 0 ends the text: the unclosed class after it is not read.
+                                      {"cut.tsq", utf8 + std::string("\0类 丙 {\r\n", 12)},
                                       {"le.tsq", utf16le},
                                       {"be.tsq", utf16be}}) {
         WriteBytes(folder.OsFile(name), bytes);
