@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/unit_search.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -113,13 +114,10 @@ const WCHAR* SkipBracketedText(const WCHAR* start, const WCHAR* end) {
     if (!start || start >= end || !IsOpener(*start)) return nullptr;
     OpenerStack openers;
     openers.Push(*start);
-    for (const WCHAR* p = start + 1; p < end;) {
+    // Only quotes and brackets are looked at: the units between them are passed eight at a time.
+    using QuotesAndBrackets = UNITS<u'"', u'\'', u'(', u')', u'[', u']', u'{', u'}'>;
+    for (const WCHAR* p = start + 1; (p = FindFirstUnitOf<QuotesAndBrackets>(p, end)) < end;) {
         const WCHAR c = *p;
-        // Every quote and bracket lies below "~": most units are passed at once.
-        if (c >= u'~' || (c > u')' && c != u'[' && c != u']' && c != u'{' && c != u'}')) {
-            ++p;
-            continue;
-        }
         if (IsQuote(c)) {
             p = SkipQuotedLiteral(p, end);
             if (!p) return nullptr;
@@ -128,7 +126,7 @@ const WCHAR* SkipBracketedText(const WCHAR* start, const WCHAR* end) {
         ++p;
         if (IsOpener(c)) {
             openers.Push(c);
-        } else if (IsCloser(c)) {
+        } else {
             if (openers.Empty() || CloserOf(openers.Pop()) != c) return nullptr;
             if (openers.Empty()) return p;
         }

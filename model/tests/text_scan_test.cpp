@@ -86,6 +86,17 @@ TEST(TextScan, BracketedRuns) {
     } cases[] = {
         {u"(a[1)]"sv, -1}, {u"(a[1])x"sv, 6}, {u"(\")\")"sv, 5}, {u"{a(b)[c]}"sv, 9}, {u"(a"sv, -1},
         {u"(\"a)"sv, -1},  {u"[']']"sv, 5},   {u"(a}"sv, -1},    {u"x(a)"sv, -1},
+        // Longer runs, whose units between the brackets are passed eight at a time: brackets and
+        // quotes in the first eight units, past them, and among the last few.
+        {u"(整数 i = 1; i <= n; i++) 和"sv, 23},
+        {u"(a, b, c, d, e, f(g)) x"sv, 21},
+        {u"(abcdefghijklmn[o]pq)"sv, 21},
+        {u"(abcdefghijklmnopq\")\")"sv, 22},
+        {u"(abcdefghijklmnopq\")"sv, -1},
+        {u"(abcdefghijklmnopqrs]"sv, -1},
+        {u"(abcdefghijklmnopqrs"sv, -1},
+        {u"{abcdefgh{ijklmnop}qrstuvw}yz"sv, 27},
+        {u"(中文中文中文中文中文中文)"sv, 14},
     };
     for (const Case& c : cases) EXPECT_EQ(Offset(c.text, SkipBracketedText), c.end) << Show(c.text);
 
