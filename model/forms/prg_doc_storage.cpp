@@ -30,8 +30,8 @@ bool LoadTextForm(CPrgDocData& document, CBaseInputStream& stream) {
     const BYTE* at = reinterpret_cast<const BYTE*>(text);
     if (at < bytes.GetBlock() || at >= bytes.GetBlock() + bytes.GetCapacity()) bytes.Free();
     // A text decoded from UTF-8 holds no unit 0: its length is the decoded one.
-    const std::int64_t length = text == decoded.GetText() ? decoded.GetLength()
-                                                       : static_cast<std::int64_t>(wcslen(text));
+    const std::int64_t length =
+        text == decoded.GetText() ? decoded.GetLength() : static_cast<std::int64_t>(wcslen(text));
     CWString report;
     if (!document.LoadFromSourceText(text, length, &report)) {
         stream.SetError(kStreamMalformed, report.GetText());

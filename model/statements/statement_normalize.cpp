@@ -3,12 +3,14 @@
 #include "model/statements/statement_normalize.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <string>
 
 #include "base/lang_table.h"
 #include "base/name_rules.h"
+#include "base/number_text.h"
 #include "model/number_parse.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
@@ -82,6 +84,28 @@ const WCHAR* FindCodeEnd(const WCHAR* p, const WCHAR* end) {
 }
 
 void AppendSpan(CWString& out, Span span) { out.AppendN(span.begin, span.Length()); }
+
+// The pieces one after another as the whole of out: joined on the stack when they fit, so that out
+// grows once instead of once per piece.
+void AssignPieces(CWString& out, std::initializer_list<Span> pieces) {
+    WCHAR joined[256];
+    std::int64_t length = 0;
+    for (const Span& piece : pieces) length += piece.Length();
+    out.EmptyKeepingBlock();
+    if (length > static_cast<std::int64_t>(std::size(joined))) {
+        for (const Span& piece : pieces) AppendSpan(out, piece);
+        return;
+    }
+    WCHAR* at = joined;
+    for (const Span& piece : pieces) at = std::copy(piece.begin, piece.end, at);
+    out.AppendN(joined, length);
+}
+
+// The decimal text of value, written in digits.
+Span DecimalSpan(std::int64_t value, WCHAR (&digits)[24]) {
+    const WCHAR* text = Int64ToText(value, digits);
+    return {text, text + WideLength(text)};
+}
 
 // A literal text, its length known when compiled.
 template <std::size_t N>
@@ -283,19 +307,15 @@ const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, s
     }
     Span name{};
     if (const std::int64_t s = ParseIncrementSpan(code.begin, code.end, name); s != 0 && !name.IsEmpty()) {
-        out.EmptyKeepingBlock();
-        AppendSpan(out, name);
-        AppendLiteral(out, u" = ");
-        AppendSpan(out, name);
-        out.AppendN(s > 0 ? u" + " : u" - ", 3);
-        out.AppendInt64(s > 0 ? s : -s);
-        AppendSpan(out, tail);
+        static constexpr WCHAR kAssign[] = u" = ", kPlus[] = u" + ", kMinus[] = u" - ";
+        const WCHAR* sign = s > 0 ? kPlus : kMinus;
+        WCHAR digits[24];
+        const Span assign = {kAssign, kAssign + 3}, step = {sign, sign + 3};
+        AssignPieces(out, {name, assign, name, step, DecimalSpan(s > 0 ? s : -s, digits), tail});
         return out.GetText();
     }
     if (ConvertCountingLoop(statement, code, tail, out)) return out.GetText();
     if (!droppedSemicolon) return nullptr;
-    out.EmptyKeepingBlock();
-    AppendSpan(out, code);
-    AppendSpan(out, tail);
+    AssignPieces(out, {code, tail});
     return out.GetText();
 }

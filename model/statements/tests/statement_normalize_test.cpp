@@ -97,6 +97,16 @@ TEST_F(NormalizeTest, RewritesTypedForms) {
     EXPECT_EQ(body->GetCount(), 2);  // no loop above declared a variable
 }
 
+// Rewrites longer than a line usually is come out whole, as the short ones do.
+TEST_F(NormalizeTest, RewritesLongLines) {
+    const std::u16string name(200, u'数');
+    const std::u16string comment = u"// " + std::u16string(300, u'注');
+    EXPECT_EQ(Normalize((name + u"++").c_str()), name + u" = " + name + u" + 1");
+    EXPECT_EQ(Normalize((name + u" -= 1234567  " + comment).c_str()),
+              name + u" = " + name + u" - 1234567" + comment);
+    EXPECT_EQ(Normalize((name + u" = 1;  " + comment).c_str()), name + u" = 1" + comment);
+}
+
 // Only the units given are read: what follows them (here a ";" or a step) is not part of the text.
 TEST_F(NormalizeTest, ReadsTheLengthGivenOnly) {
     struct Case {
