@@ -107,12 +107,6 @@ Span DecimalSpan(std::int64_t value, WCHAR (&digits)[24]) {
     return {text, text + WideLength(text)};
 }
 
-// A literal text, its length known when compiled.
-template <std::size_t N>
-void AppendLiteral(CWString& out, const WCHAR (&text)[N]) {
-    out.AppendN(text, N - 1);
-}
-
 // An increment's target that may be written twice ("n = n + 1"): no quote and no "//", brackets that
 // close in order, and no leading increment sign. Any other text would come out with its open quotes or
 // brackets doubled, or be rewritten again when read back.
@@ -157,18 +151,21 @@ bool MatchLoopCondition(Span condition, Span v, WCHAR* comparison, bool* inclusi
     return !target.IsEmpty();
 }
 
-// The loop's target value: t for "<" and ">", t + 1 for "<=", t - 1 for ">=".
-void AppendLoopTarget(CWString& out, Span t, bool inclusive, std::int64_t delta) {
+// The loop's target value as a text and a suffix: t for "<" and ">", t + 1 for "<=", t - 1 for ">=",
+// worked out into digits when t is an integer that allows it.
+struct LoopTarget {
+    Span text;
+    Span suffix;
+};
+LoopTarget LoopTargetOf(Span t, bool inclusive, std::int64_t delta, WCHAR (&digits)[24]) {
+    static constexpr WCHAR kPlusOne[] = u" + 1", kMinusOne[] = u" - 1";
     std::int64_t value;
-    if (!inclusive) {
-        AppendSpan(out, t);
-    } else if (ParseIntegerSpan(t, value) && (delta > 0 ? value < std::numeric_limits<std::int64_t>::max()
-                                                        : value > std::numeric_limits<std::int64_t>::min())) {
-        out.AppendInt64(value + delta);
-    } else {
-        AppendSpan(out, t);
-        out.Append(delta > 0 ? u" + 1" : u" - 1");
-    }
+    if (!inclusive) return {t, {}};
+    if (ParseIntegerSpan(t, value) && (delta > 0 ? value < std::numeric_limits<std::int64_t>::max()
+                                                 : value > std::numeric_limits<std::int64_t>::min()))
+        return {DecimalSpan(value + delta, digits), {}};
+    const WCHAR* suffix = delta > 0 ? kPlusOne : kMinusOne;
+    return {t, {suffix, suffix + 4}};
 }
 
 // The signed step of an increment or a compound assignment over [begin, end) with its target's range;
@@ -244,23 +241,16 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
         type.AssignN(typeWord.begin, typeWord.Length());
         variable->SetDataTypeText(type.GetText());
     }
-    out.EmptyKeepingBlock();
-    AppendLiteral(out, u"循环 (");
-    if (!IsIntegerValue(start, 0)) AppendSpan(out, start);
-    AppendLiteral(out, u", ");
-    // The target is left out when it is 1.
-    const std::int64_t targetAt = out.GetLength();
-    AppendLoopTarget(out, target, inclusive, s > 0 ? 1 : -1);
-    if (IsIntegerValue({out.GetText() + targetAt, out.GetText() + out.GetLength()}, 1))
-        out.SetLengthPadded(targetAt);
-    AppendLiteral(out, u", ");
-    AppendSpan(out, v);
-    if (s != 1) {
-        AppendLiteral(out, u", ");
-        out.AppendInt64(s);
-    }
-    AppendLiteral(out, u")");
-    AppendSpan(out, tail);
+    static constexpr WCHAR kOpen[] = u"循环 (", kComma[] = u", ", kClose[] = u")";
+    const Span open = {kOpen, kOpen + 4}, comma = {kComma, kComma + 2}, close = {kClose, kClose + 1};
+    WCHAR targetDigits[24], stepDigits[24];
+    LoopTarget to = LoopTargetOf(target, inclusive, s > 0 ? 1 : -1, targetDigits);
+    // A start of 0 and a target of 1 are left out (a text with a suffix is never a number).
+    if (to.suffix.IsEmpty() && IsIntegerValue(to.text, 1)) to.text = {};
+    const Span from = IsIntegerValue(start, 0) ? Span{} : start;
+    const Span stepComma = s != 1 ? comma : Span{};
+    const Span stepText = s != 1 ? DecimalSpan(s, stepDigits) : Span{};
+    AssignPieces(out, {open, from, comma, to.text, to.suffix, comma, v, stepComma, stepText, close, tail});
     return true;
 }
 

@@ -105,6 +105,13 @@ TEST_F(NormalizeTest, RewritesLongLines) {
     EXPECT_EQ(Normalize((name + u" -= 1234567  " + comment).c_str()),
               name + u" = " + name + u" - 1234567" + comment);
     EXPECT_EQ(Normalize((name + u" = 1;  " + comment).c_str()), name + u" = 1" + comment);
+    const std::u16string k(300, u'计');
+    EXPECT_EQ(Normalize((u"循环 (" + k + u" = 1; " + k + u" <= 9; " + k + u"++)").c_str()),
+              u"循环 (1, 10, " + k + u")");
+    EXPECT_EQ(Normalize((u"循环 (" + k + u" = 0; " + k + u" < 1; " + k + u" += 3)").c_str()),
+              u"循环 (, , " + k + u", 3)");
+    EXPECT_EQ(Normalize((u"循环 (i = 5; i >= " + k + u"; i -= 2)  " + comment).c_str()),
+              u"循环 (5, " + k + u" - 1, i, -2)" + comment);
 }
 
 // Only the units given are read: what follows them (here a ";" or a step) is not part of the text.
