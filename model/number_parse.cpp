@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/hashed_text.h"
 #include "base/number_text.h"
 #include "base/wstring.h"
 #include "port/wide_crt.h"
@@ -68,6 +69,28 @@ bool ParseInt64Text(const WCHAR* text, std::int64_t& out, int* outHex) {
     }
     if (!IsDecimalText(text)) return false;
     out = TextToInt64(text);
+    return true;
+}
+
+bool ParseExactInt64Text(const WCHAR* text, std::int64_t& out) {
+    out = 0;
+    if (const WCHAR* hex = HexDigitsOf(text)) {
+        while (*hex == u'0') ++hex;
+        if (WideLength(hex) > 16) return false;
+        out = static_cast<std::int64_t>(HexTextToUInt64(hex));
+        return true;
+    }
+    if (!IsDecimalText(text)) return false;
+    const bool negative = *text == u'-';
+    if (*text == u'+' || *text == u'-') ++text;
+    const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : (std::uint64_t(1) << 63) - 1;
+    std::uint64_t value = 0;
+    for (; *text; ++text) {
+        const unsigned digit = *text - u'0';
+        if (value > (limit - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    out = negative ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
     return true;
 }
 

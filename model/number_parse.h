@@ -16,6 +16,10 @@ bool ParseIntegerText(const WCHAR* text, std::int64_t& out);
 // As ParseIntegerText with decimal texts read as 64-bit, saturated; *outHex (when given) becomes 1 for a
 // hexadecimal text, else 0.
 bool ParseInt64Text(const WCHAR* text, std::int64_t& out, int* outHex);
+// As ParseInt64Text without the hexadecimal flag, but false for a value that does not fit 64 bits (a
+// decimal value past the signed range, more than 16 significant hexadecimal digits): for rewrites of
+// program text, which must keep the value written.
+bool ParseExactInt64Text(const WCHAR* text, std::int64_t& out);
 // An optional sign, a digit, more digits with at most one decimal point, then optionally E or e, an
 // optional sign and one or more digits ending the text.
 bool ParseDoubleText(const WCHAR* text, double& out);

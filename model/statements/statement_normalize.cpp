@@ -53,11 +53,11 @@ bool ParseIntegerSpan(Span span, std::int64_t& value) {
     if (span.Length() < static_cast<std::int64_t>(std::size(digits))) {
         std::copy(span.begin, span.end, digits);
         digits[span.Length()] = 0;
-        return ParseIntegerText(digits, value);
+        return ParseExactInt64Text(digits, value);
     }
     CWString copy;
     copy.AssignN(span.begin, span.Length());
-    return ParseIntegerText(copy.GetText(), value);
+    return ParseExactInt64Text(copy.GetText(), value);
 }
 
 bool IsIntegerValue(Span span, std::int64_t expected) {

@@ -69,6 +69,37 @@ TEST(NumberParse, IntegerValues) {
     }
 }
 
+// Values past 64 bits are refused instead of saturated or cut; everything within reads as ParseInt64Text does.
+TEST(NumberParse, ExactInt64Values) {
+    struct Case {
+        const WCHAR* text;
+        bool ok;
+        std::int64_t value;
+    } cases[] = {
+        {u"0", true, 0},
+        {u"-0", true, 0},
+        {u"+7", true, 7},
+        {u"3000000000", true, 3000000000LL},
+        {u"9223372036854775807", true, INT64_MAX},
+        {u"9223372036854775808", false, 0},
+        {u"-9223372036854775808", true, INT64_MIN},
+        {u"-9223372036854775809", false, 0},
+        {u"00000000000000000000000012", true, 12},
+        {u"99999999999999999999", false, 0},
+        {u"0xffffffffffffffff", true, -1},
+        {u"0x0000000000000000FF", true, 255},
+        {u"0x123456789ABCDEF01", false, 0},
+        {u"12a", false, 0},
+        {u"", false, 0},
+        {nullptr, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::int64_t v = 77;
+        EXPECT_EQ(ParseExactInt64Text(c.text, v), c.ok) << Show(c.text);
+        EXPECT_EQ(v, c.value) << Show(c.text);
+    }
+}
+
 TEST(NumberParse, DoubleTexts) {
     struct Case {
         const WCHAR* text;

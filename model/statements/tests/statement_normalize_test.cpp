@@ -65,6 +65,13 @@ TEST_F(NormalizeTest, RewritesTypedForms) {
         {u"i+=5", u"(unchanged)"},
         {u"i += 5", u"i = i + 5"},
         {u"i -= 0x8000000000000000", u"(unchanged)"},
+        // Steps and targets keep the value written, past 32 bits too; one past 64 bits is not rewritten.
+        {u"i += 3000000000", u"i = i + 3000000000"},
+        {u"i -= 9223372036854775807", u"i = i - 9223372036854775807"},
+        {u"i += 99999999999999999999", u"(unchanged)"},
+        {u"i += 0x123456789ABCDEF01", u"(unchanged)"},
+        {u"循环 (k = 0; k <= 3000000000; k++)", u"循环 (, 3000000001, k)"},
+        {u"循环 (k = 0; k <= 99999999999999999999; k++)", u"循环 (, 99999999999999999999 + 1, k)"},
         {u"++", u"(unchanged)"},
         {u"循环 (i = 0; i < n; i += 2)", u"循环 (, n, i, 2)"},
         {u"循环 (k = 1; k <= n; k++)", u"循环 (1, n + 1, k)"},
