@@ -1,14 +1,12 @@
 // Texts with their hashes, short ones held in place.
 #include "model/hashed_name.h"
 
-#include "base/hashed_text.h"
 #include "base/wstring.h"
 #include "port/heapkit/heapkit.h"
 #include "port/wide_crt.h"
 
 static_assert(sizeof(CHashedName) == 12, "names fill three words of the records that hold them");
-static_assert((CHashedName::kUnitsInPlace + 1) * sizeof(WCHAR) == sizeof(WCHAR*),
-              "in place: the units and terminator, or the address of a block");
+static_assert(alignof(CHashedName) == alignof(std::uint32_t), "names keep the alignment of their hash");
 
 namespace {
 bool IsBlankUnit(WCHAR c) { return c <= 0x20; }
@@ -32,7 +30,7 @@ void CHashedName::SetUnits(const WCHAR* units, std::int64_t n) {
         std::memcpy(inPlace, units, static_cast<std::size_t>(n) * sizeof(WCHAR));  // before the old text goes
         if (IsInBlock()) MFreeMemory(BlockUnits());
         std::memcpy(m_units, inPlace, sizeof m_units);
-        m_hash = HashWideRange(m_units, n);
+        if (n <= kUnitsBesideHash) SetHashWord(HashWideRange(m_units, n));
         return;
     }
     auto* block = static_cast<WCHAR*>(_MAllocMemory(static_cast<std::size_t>(n + 1) * sizeof(WCHAR)));
@@ -49,7 +47,7 @@ void CHashedName::AdoptBlock(WCHAR* block, std::int64_t n) {
     }
     Clear();
     std::memcpy(m_units, &block, sizeof block);
-    m_hash = HashWideRange(block, n) | kInBlock;
+    SetHashWord(HashWideRange(block, n) | kInBlock);
 }
 
 void CHashedName::CopyFrom(const CHashedName& other) {
@@ -60,7 +58,6 @@ void CHashedName::CopyFrom(const CHashedName& other) {
     }
     Clear();
     std::memcpy(m_units, other.m_units, sizeof m_units);
-    m_hash = other.m_hash;
 }
 
 bool CHashedName::Equals(const WCHAR* value, std::uint32_t valueHash) const {
@@ -81,5 +78,4 @@ bool CHashedName::Trim() {
 void CHashedName::Clear() {
     if (IsInBlock()) MFreeMemory(BlockUnits());
     std::memset(m_units, 0, sizeof m_units);
-    m_hash = 0;
 }

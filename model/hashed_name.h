@@ -1,16 +1,17 @@
 // A text kept together with its 31-bit hash, so that look-ups compare two integers before any text. Most
-// names of a program (operators, numbers, short identifiers) have at most three units: those are held in
-// place, longer ones in a block of their exact size. Twelve bytes either way.
+// names of a program (operators, numbers, identifiers, numbered names such as "类1000") have at most five
+// units: those are held in place, longer ones in a block of their exact size. Twelve bytes either way.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
+#include "base/hashed_text.h"
 #include "port/win_types.h"
 
 class CHashedName {
 public:
-    static constexpr std::int64_t kUnitsInPlace = 3;
+    static constexpr std::int64_t kUnitsInPlace = 5;
 
     CHashedName() = default;
     ~CHashedName() {
@@ -22,9 +23,11 @@ public:
     // Never null. A text held in place moves with the name.
     const WCHAR* GetText() const { return IsInBlock() ? BlockUnits() : m_units; }
     // 0 for the empty text.
-    std::uint32_t GetHash() const { return m_hash & ~kInBlock; }
+    std::uint32_t GetHash() const {
+        return IsLongInPlace() ? HashWideRange(m_units, LongInPlaceLength()) : HashWord() & ~kInBlock;
+    }
     std::int64_t GetLength() const;
-    bool IsInBlock() const { return (m_hash & kInBlock) != 0; }
+    bool IsInBlock() const { return (HashWord() & kInBlock) != 0; }
 
     // Copies the text (null or empty empties the name; it may be this name's own) and stores its hash.
     void SetText(const WCHAR* value);
@@ -42,18 +45,32 @@ public:
     void Clear();
 
 private:
+    // Three layouts share the twelve bytes. Up to three units with their terminator stand in the first
+    // eight bytes and the hash in the last four; four or five units fill all twelve with their terminator
+    // (the last unit is always 0) and their hash is worked out when asked, five multiplications; a longer
+    // text leaves the block's address in the first eight and the hash, with kInBlock set, in the last
+    // four. The fourth unit tells the second layout from the first, kInBlock the third from both (in the
+    // second, the last unit holds the flag's bit and is 0).
+    static constexpr std::int64_t kUnitsBesideHash = 3;
+    static constexpr std::int64_t kHashWordUnit = 4;  // where the hash word starts, in units
     // Set in the hash word when the units lie in a block (hashes have 31 bits).
     static constexpr std::uint32_t kInBlock = 0x80000000u;
 
+    std::uint32_t HashWord() const {
+        std::uint32_t word;
+        std::memcpy(&word, m_units + kHashWordUnit, sizeof word);
+        return word;
+    }
+    void SetHashWord(std::uint32_t word) { std::memcpy(m_units + kHashWordUnit, &word, sizeof word); }
+    bool IsLongInPlace() const { return m_units[kUnitsBesideHash] != 0 && !IsInBlock(); }
+    std::int64_t LongInPlaceLength() const { return m_units[kUnitsBesideHash + 1] ? 5 : 4; }
     WCHAR* BlockUnits() const {
         WCHAR* block;
         std::memcpy(&block, m_units, sizeof block);
         return block;
     }
 
-    // Up to three units and their terminator, or the address of the block.
-    WCHAR m_units[kUnitsInPlace + 1] = {};
-    std::uint32_t m_hash = 0;
+    alignas(std::uint32_t) WCHAR m_units[kUnitsInPlace + 1] = {};
 };
 
 // Texts equal unit by unit; null counts as the empty text.
