@@ -233,11 +233,22 @@ void CPrgStructTree::NoteDocuments(CProjectInstanceInfoSimpleImpl& documents, st
 }
 
 void CPrgStructTree::KeepRecordsLeadingBack(std::vector<CNotedDocument>& noted) {
+    // The lookups first, in a loop that does nothing else: each misses the cache at the entry it finds,
+    // and a short loop keeps many of those misses in flight at once. A record that does not lead back
+    // loses its document (noted documents are never null).
+    auto record = m_records.cbegin();
+    for (CNotedDocument& document : noted) {
+        if (m_host.FindDocumentById(record->key) != document.document) document.document = nullptr;
+        ++record;
+    }
     std::size_t kept = 0;
-    for (std::size_t r = 0; r < m_records.size(); ++r) {
-        if (m_host.FindDocumentById(m_records[r].key) != noted[r].document) continue;
-        m_records[kept] = m_records[r];
-        noted[kept++] = noted[r];
+    for (std::size_t r = 0; r < noted.size(); ++r) {
+        if (!noted[r].document) continue;
+        if (kept != r) {
+            m_records[kept] = m_records[r];
+            noted[kept] = noted[r];
+        }
+        ++kept;
     }
     m_records.resize(kept);
     noted.resize(kept);
