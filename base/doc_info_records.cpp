@@ -15,13 +15,15 @@ namespace {
 constexpr int kKeyUnits = 4;
 
 // The order of CompareDocStructItems: the keys decide wherever they differ. Equal keys hold the same
-// first units: names that end within them are equal, longer ones are compared after them (a key's last
-// unit is 0 only for a name that ends before it, as no unit folds to 0).
+// units: names that end within them are equal, longer ones are compared after them (a key's last unit
+// is 0 only for a name that ends before it, as no unit folds to 0).
 bool EntryBefore(const DocStructSortEntry& a, const DocStructSortEntry& b) {
     if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
     if (a.nameKey != b.nameKey) return a.nameKey < b.nameKey;
     if ((a.nameKey & 0xFFFF) == 0) return false;
-    return CompareTextNoCase(a.name + kKeyUnits, b.name + kKeyUnits) < 0;
+    if (a.nextKey != b.nextKey) return a.nextKey < b.nextKey;
+    if ((a.nextKey & 0xFFFF) == 0) return false;
+    return CompareTextNoCase(a.name + 2 * kKeyUnits, b.name + 2 * kKeyUnits) < 0;
 }
 
 bool ItemBefore(const CQDocStructItem* a, const CQDocStructItem* b) {
@@ -109,8 +111,18 @@ void CAutoReleaseDocStructItemSortArray::AppendAll(CQDocStructItem* const* items
 std::uint64_t DocStructNameKey(const WCHAR* name) {
     std::uint64_t key = 0;
     int units = 0;
-    for (; units < kKeyUnits && name && name[units]; ++units) key = key << 16 | AsciiToLower(name[units]);
+    // Folded in place, not by a call per unit: an outline makes the keys of each of its items.
+    for (; units < kKeyUnits && name && name[units]; ++units) {
+        const WCHAR unit = name[units];
+        key = key << 16 | (unit >= u'A' && unit <= u'Z' ? unit + 32 : unit);
+    }
     return units ? key << (16 * (kKeyUnits - units)) : 0;  // a shift by the whole width is undefined
+}
+
+DocStructSortEntry MakeDocStructSortEntry(std::int32_t kindIndex, std::uint32_t place, const WCHAR* name) {
+    const std::uint64_t key = DocStructNameKey(name);
+    // The key's last unit is not the end only for a name of four units or more.
+    return {kindIndex, place, key, (key & 0xFFFF) != 0 ? DocStructNameKey(name + kKeyUnits) : 0, name};
 }
 
 void SortDocStructEntries(DocStructSortEntry* first, std::size_t count) {
@@ -126,7 +138,7 @@ void CAutoReleaseDocStructItemSortArray::SortItems() {
     std::vector<DocStructSortEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i) {
         const CQDocStructItem& item = *first[i];
-        entries[i] = {item.m_kindIndex, std::uint32_t(i), DocStructNameKey(item.m_name), item.m_name};
+        entries[i] = MakeDocStructSortEntry(item.m_kindIndex, std::uint32_t(i), item.m_name);
     }
     SortDocStructEntries(entries.data(), count);
     const std::vector<CQDocStructItem*> unsorted(first, first + count);

@@ -91,12 +91,13 @@ private:
 // Outline items in list order: the smaller kind index first, then the name without regard to ASCII case.
 int CompareDocStructItems(const CQDocStructItem* a, const CQDocStructItem* b);
 
-// What the list order reads of an item: its kind index, DocStructNameKey of its name and the name, with
-// the item's place in the caller's list.
+// What the list order reads of an item: its kind index, the keys of its name and the name, with the
+// item's place in the caller's list.
 struct DocStructSortEntry {
     std::int32_t kindIndex;
     std::uint32_t place;
-    std::uint64_t nameKey;
+    std::uint64_t nameKey;  // DocStructNameKey of the name
+    std::uint64_t nextKey;  // the same of the four units after them; 0 for a name of fewer units
     const WCHAR* name;
 };
 
@@ -104,7 +105,10 @@ struct DocStructSortEntry {
 // those units in turn (a name's end counts as 0, before every unit).
 std::uint64_t DocStructNameKey(const WCHAR* name);
 
-// Orders entries as CompareDocStructItems orders their items; names are read only where the keys are
+// The sort entry of an item of the kind index and name at a place of the caller's list.
+DocStructSortEntry MakeDocStructSortEntry(std::int32_t kindIndex, std::uint32_t place, const WCHAR* name);
+
+// Orders entries as CompareDocStructItems orders their items; names are read only where both keys are
 // equal, so a caller that made the keys while the names were at hand spares reading them again. No item
 // is read: a list is ordered before its items exist.
 void SortDocStructEntries(DocStructSortEntry* first, std::size_t count);

@@ -36,6 +36,8 @@ struct OutlineBuild {
     std::size_t itemCount = 0;
     std::size_t itemRoom = 0;
     std::size_t listCount = 0;
+    // The group whose first elements the walk of the group before it asked for.
+    const CPrgElementGroup* stagedGroup = nullptr;
     bool outOfRoom = false;  // an item met past the bound (classes below classes)
     // The sort entries of the children of the lists being filled, innermost last, each naming its item:
     // a list sorts its run at the end in place, without reading its items again.
@@ -50,6 +52,7 @@ struct OutlineBuild {
         publicOnly = publicInterface;
         documentCategory = -1;
         itemCount = listCount = 0;
+        stagedGroup = nullptr;
         outOfRoom = false;
         pending.clear();
         categoryTexts.clear();
@@ -119,21 +122,32 @@ CQDocStructItem* WriteStructItem(OutlineBuild& build, const CPrgElement& e, std:
     item->m_kindIndex = e.GetOutlineSortKey(build.libraryDocument);
     item->m_name = name;
     if (parent >= 0)
-        build.pending.push_back({item->m_kindIndex, std::uint32_t(place), DocStructNameKey(name), name});
+        build.pending.push_back(MakeDocStructSortEntry(item->m_kindIndex, std::uint32_t(place), name));
     return item;
 }
 
+// The member group of the first class in the few places after index (null when there is none): the
+// walk of the members of the class at index asks for its first members.
+const CPrgElementGroup* NextMemberGroup(const CPrgElementGroup& group, std::int64_t index) {
+    for (std::int64_t i = index + 1, n = std::min(group.GetCount(), index + 1 + kStagedBatch); i < n; ++i)
+        if (const CPrgElementGroup* members = MemberGroupOfClass(*group.GetAt(i))) return members;
+    return nullptr;
+}
+
 // Writes the items of the group's declarations from start as the parent's children; classes bring their
-// members. classOrdinal is the sibling ordinal of the class owning the group, 0 at the top level.
+// members. classOrdinal is the sibling ordinal of the class owning the group, 0 at the top level; next is
+// the member group of the class after it (null for none), whose first members the walk asks for.
 void AddStructChildItems(OutlineBuild& build, std::int32_t parent, const CPrgElementGroup& group,
-                         std::int64_t start, std::int64_t classOrdinal) {
+                         std::int64_t start, std::int64_t classOrdinal, const CPrgElementGroup* next) {
     std::vector<DocStructSortEntry>& pending = build.pending;
     const std::size_t first = pending.size();
     std::int64_t siblingOrdinal = 0;
     const std::int64_t n = group.GetCount();
-    FetchStagedGroupStart(group);
+    if (build.stagedGroup != &group) FetchStagedGroupStart(group);
+    build.stagedGroup = n ? next : nullptr;
     for (std::int64_t i = 0; i < n; ++i) {
         FetchStagedAhead(group, i);
+        if (next) FetchNextGroupStart(*next, i, n);
         const CPrgElement& e = *group.GetAt(i);
         if (!IsPrgDeclarationKind(e.GetKind())) continue;
         ++siblingOrdinal;
@@ -148,7 +162,7 @@ void AddStructChildItems(OutlineBuild& build, std::int32_t parent, const CPrgEle
         if (!WriteStructItem(build, e, parent, ordinal)) continue;
         if (isClass)
             if (const CPrgElementGroup* members = e.GetChildGroupIfAny(1))
-                AddStructChildItems(build, item, *members, 0, siblingOrdinal);
+                AddStructChildItems(build, item, *members, 0, siblingOrdinal, NextMemberGroup(group, i));
     }
     // The list is ordered now and goes into the store in list order. Where two keys are equal the sort
     // reads the names, which in a long list (a large document's classes) have left the cache since they
@@ -205,7 +219,7 @@ CQDocStructInfo* BuildInStore(const CPrgDocData& data, const CPrgElement& packag
     // The package has a name and is the top group's first element, so it has room.
     build.info->m_rootItem = WriteStructItem(build, package, -1, 1);
     build.info->m_flags |= CQDocStructInfo::kHasRootItem;
-    AddStructChildItems(build, 0, data.GetTopGroup(), 1, 0);
+    AddStructChildItems(build, 0, data.GetTopGroup(), 1, 0, nullptr);
     PlaceCategoryTexts(build);
     if (!build.outOfRoom) return build.info;
     build.info->Release();

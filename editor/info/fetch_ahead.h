@@ -65,12 +65,17 @@ inline void FetchAhead(const CPrgElementGroup& group, std::int64_t index) {
                 FetchElement(*members->GetAt(i));
 }
 
-// A walk whose every step reads each element's extras and attribute records asks for them in stages,
-// each from what the stage before brought in, so that no request itself waits for memory: the element
-// kStagedAhead places on; its extras, its name and a class's member group half way there; its attribute
-// records and the member group's element array a quarter of the way; a class's first members two places
-// before the walk reaches it, and their extras and names one place before.
-inline constexpr std::int64_t kStagedAhead = 16;
+// A walk whose every step reads each declaration's extras and attribute records asks for them in three
+// stages, each from what the stage before brought in, so that no request itself waits for memory: the
+// elements three batches of kStagedBatch places on; the extras, the names and a class's member group of
+// the declarations two batches on; the attribute records and a class's member element array of those
+// one batch on. Other elements (remarks) are read for their kind alone. The walk of a class's members
+// takes the first members of the next class through the stages, spread over its own steps. The requests
+// go out a batch at a time: in a large document nearly every one also misses the address cache, and the
+// look-ups of requests close together overlap, where a request at every step would wait for its own.
+inline constexpr std::int64_t kStagedBatch = 8;
+// The loops over the stages are unrolled, so that each stage's own work is chosen when compiled.
+inline constexpr int kStages = 3;
 
 [[gnu::always_inline]] inline void FetchExtrasAndName(const CPrgElement& e) {
     __builtin_prefetch(e.GetName());
@@ -84,38 +89,57 @@ inline constexpr std::int64_t kStagedAhead = 16;
             FetchBytes(extras->attributes.GetAt(0), std::size_t(count) * sizeof(CPrgAttribute));
 }
 
-// Before a walk of the group from its start: what the stages would have asked for the first elements.
-[[gnu::always_inline]] inline void FetchStagedGroupStart(const CPrgElementGroup& group) {
+// Stage 0, 1 or 2 of an element.
+[[gnu::always_inline]] inline void FetchStage(int stage, const CPrgElement& e) {
+    if (stage == 0) return FetchElement(e);
+    if (!IsPrgDeclarationKind(e.GetKind())) return;
+    const CPrgElementGroup* members = MemberGroupOfClass(e);
+    if (stage == 1) {
+        FetchExtrasAndName(e);
+        if (members) __builtin_prefetch(members);
+    } else {
+        FetchAttributeRecords(e);
+        if (members)
+            FetchBytes(
+                members->GetElements(),
+                std::size_t(std::min(members->GetCount(), kStages * kStagedBatch)) * sizeof(CPrgElement*));
+    }
+}
+
+// The stage of the group's elements from first up to end or the group's end.
+[[gnu::always_inline]] inline void FetchStageOf(const CPrgElementGroup& group, int stage, std::int64_t first,
+                                                std::int64_t end) {
     CPrgElement* const* elements = group.GetElements();
-    const std::int64_t count = group.GetCount();
-    for (std::int64_t i = 0, n = std::min(count, kStagedAhead); i < n; ++i) FetchElement(*elements[i]);
-    for (std::int64_t i = 0, n = std::min(count, kStagedAhead / 2); i < n; ++i) FetchExtrasAndName(*elements[i]);
-    for (std::int64_t i = 0, n = std::min(count, kStagedAhead / 4); i < n; ++i) FetchAttributeRecords(*elements[i]);
+    for (std::int64_t i = first, n = std::min(end, group.GetCount()); i < n; ++i)
+        FetchStage(stage, *elements[i]);
+}
+
+// How far on from the walk's place a stage starts: kStages - stage batches.
+constexpr std::int64_t StageDistance(int stage) { return (kStages - stage) * kStagedBatch; }
+
+// Before a walk of the group from its start: the stages the walk's steps before it would have taken,
+// each after the one before.
+[[gnu::always_inline]] inline void FetchStagedGroupStart(const CPrgElementGroup& group) {
+#pragma GCC unroll 3
+    for (int stage = 0; stage < kStages; ++stage) FetchStageOf(group, stage, 0, StageDistance(stage));
 }
 
 // The stages of the walk at index.
 [[gnu::always_inline]] inline void FetchStagedAhead(const CPrgElementGroup& group, std::int64_t index) {
-    CPrgElement* const* elements = group.GetElements();
-    const std::int64_t count = group.GetCount();
-    if (index + kStagedAhead < count) FetchElement(*elements[index + kStagedAhead]);
-    if (index + kStagedAhead / 2 < count) {
-        const CPrgElement& e = *elements[index + kStagedAhead / 2];
-        FetchExtrasAndName(e);
-        if (const CPrgElementGroup* members = MemberGroupOfClass(e)) __builtin_prefetch(members);
-    }
-    if (index + kStagedAhead / 4 < count) {
-        const CPrgElement& e = *elements[index + kStagedAhead / 4];
-        FetchAttributeRecords(e);
-        if (const CPrgElementGroup* members = MemberGroupOfClass(e)) __builtin_prefetch(members->GetElements());
-    }
-    if (index + 2 < count)
-        if (const CPrgElementGroup* members = MemberGroupOfClass(*elements[index + 2]))
-            for (std::int64_t i = 0, n = std::min(members->GetCount(), kStagedAhead); i < n; ++i)
-                FetchElement(*members->GetElements()[i]);
-    if (index + 1 < count)
-        if (const CPrgElementGroup* members = MemberGroupOfClass(*elements[index + 1]))
-            for (std::int64_t i = 0, n = std::min(members->GetCount(), kStagedAhead / 2); i < n; ++i)
-                FetchExtrasAndName(*members->GetElements()[i]);
+    if (index % kStagedBatch) return;
+#pragma GCC unroll 3
+    for (int stage = 0; stage < kStages; ++stage)
+        FetchStageOf(group, stage, index + StageDistance(stage), index + StageDistance(stage) + kStagedBatch);
+}
+
+// For the walk at index of a group of count elements that goes on to the next group: what
+// FetchStagedGroupStart would ask for of the next group, a stage at the start, half way and at the end.
+[[gnu::always_inline]] inline void FetchNextGroupStart(const CPrgElementGroup& next, std::int64_t index,
+                                                       std::int64_t count) {
+    const std::int64_t steps[kStages] = {0, count / 2, count - 1};
+#pragma GCC unroll 3
+    for (int stage = 0; stage < kStages; ++stage)
+        if (index == steps[stage]) FetchStageOf(next, stage, 0, StageDistance(stage));
 }
 
 // For a walk that writes the elements' texts out: the remark, the value and every attribute's name and

@@ -283,7 +283,7 @@ TEST_F(DocOutline, OrderByKindThenNameWithoutCase) {
 
 TEST_F(DocOutline, EveryMemberOfClassesShorterAndLongerThanTheWalksLookAhead) {
     // Each member follows a comment line, so the member group holds twice as many elements.
-    for (int count : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 17}) {
+    for (int count : {0, 1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 13, 17, 24, 25}) {
         std::u16string body = u"包 示例\n\n类 甲\n{\n";
         std::vector<std::u16string> expected;
         for (int k = 0; k < count; ++k) {
@@ -303,7 +303,7 @@ TEST_F(DocOutline, EveryMemberOfClassesShorterAndLongerThanTheWalksLookAhead) {
 TEST_F(DocOutline, EveryClassOfTopGroupsShorterAndLongerThanTheWalksLookAhead) {
     // Each class follows a comment line and holds a comment line and a variable, so the walk asks ahead
     // for classes and their members at every distance within and past the top group's end.
-    for (int count : {1, 2, 3, 4, 5, 8, 9, 16, 17}) {
+    for (int count : {1, 2, 3, 4, 5, 8, 9, 12, 13, 16, 17, 25}) {
         std::u16string body = u"包 示例\n";
         std::vector<std::u16string> expected;
         for (int k = 0; k < count; ++k) {
@@ -318,6 +318,31 @@ TEST_F(DocOutline, EveryClassOfTopGroupsShorterAndLongerThanTheWalksLookAhead) {
             ASSERT_NE(cls, nullptr) << count;
             EXPECT_EQ(Names(cls), std::vector<std::u16string>{u"值" + name}) << count;
         }
+    }
+}
+
+// Classes of every member count from none to past the walk's look-ahead, one after another with a remark
+// between them: the walk of each class's members asks ahead for the first members of the next class,
+// whichever sizes the two have.
+TEST_F(DocOutline, ClassesOfEveryMemberCountOneAfterAnother) {
+    constexpr int kClasses = 30;
+    const auto twoDigits = [](int n) { return std::u16string{char16_t(u'0' + n / 10), char16_t(u'0' + n % 10)}; };
+    std::u16string body = u"包 示例\n";
+    for (int c = 0; c < kClasses; ++c) {
+        body += u"// 说明\n类 类" + twoDigits(c) + u"\n{\n";
+        for (int m = 0; m < c; ++m) body += u"    变量 m" + twoDigits(m) + u"\n";
+        body += u"}\n";
+    }
+    ASSERT_TRUE(Build(body.c_str()));
+    ASSERT_EQ(info->m_rootItem->m_children.GetCount(), kClasses);
+    for (int c = 0; c < kClasses; ++c) {
+        const CQDocStructItem* cls = Child(info->m_rootItem, (u"类" + twoDigits(c)).c_str());
+        ASSERT_NE(cls, nullptr) << c;
+        std::vector<std::u16string> expected;
+        for (int m = 0; m < c; ++m) expected.push_back(u"m" + twoDigits(m));
+        EXPECT_EQ(Names(cls), expected) << c;
+        for (std::int64_t i = 0; i < cls->m_children.GetCount(); ++i)
+            EXPECT_EQ(cls->m_children.GetAt(i)->m_ordinal, (std::int64_t(c + 2) << 16) | (i + 1)) << c;
     }
 }
 
