@@ -33,6 +33,13 @@ struct Range {
 // "真" or "假", the whole trimmed range.
 bool IsBoolWord(const Range& r) { return r.Length() == 1 && (*r.first == u'真' || *r.first == u'假'); }
 
+// Whether a text beginning with the unit may be a literal: it is a blank that trimming takes away, a
+// quote, a sign, a digit or a boolean word. Most texts asked about are names, told apart here.
+bool MayBeginLiteral(WCHAR c) {
+    return c <= u' ' || c == u'"' || c == u'\'' || c == u'+' || c == u'-' || IsDigit(c) || c == u'真' ||
+           c == u'假';
+}
+
 // Conversions of a real that saturate instead of overflowing; NaN gives 0.
 template <typename T>
 T SaturatingCast(double x) {
@@ -155,6 +162,7 @@ int ClassifyLiteralText(const WCHAR* text, std::int64_t length, std::intptr_t, s
                         std::int64_t* outInt64, double* outDouble) {
     const NumericOuts outs{outInt, outInt64, outDouble};
     outs.Set(0, 0, 0);
+    if (text && length > 0 && !MayBeginLiteral(text[0])) return kLiteralNone;
     const Range r(text, length);
     if (r.Empty()) return kLiteralNone;
     if (IsBoolWord(r)) return kLiteralBool;
