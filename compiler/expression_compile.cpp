@@ -132,7 +132,7 @@ int CPrgCompileContext::CompileStatementLine(CPrgElement* statement) {
         ReportCompileMessage(*this, statement, kCompileMsgOnlyAsArgument, statement->GetName());
     } else {
         CPrgElement* slot = statement;
-        compiled = CompileExprNode(&slot, nullptr, false, nullptr, false) != 0;
+        compiled = CompileExprNodeWithId(&slot, id, nullptr, false, nullptr, false) != 0;
         statement = slot;
     }
     // A statement folded away takes its block with it: nothing of it is compiled.
@@ -143,12 +143,18 @@ int CPrgCompileContext::CompileStatementLine(CPrgElement* statement) {
 
 int CPrgCompileContext::CompileExprNode(CPrgElement** slot, CPrgElement* objectClass, bool staticAccess,
                                         std::int64_t* operandIndex, bool methodReference) {
+    return CompileExprNodeWithId(slot, LookUpNodeId(*this, *slot), objectClass, staticAccess, operandIndex,
+                                 methodReference);
+}
+
+int CPrgCompileContext::CompileExprNodeWithId(CPrgElement** slot, int id, CPrgElement* objectClass,
+                                              bool staticAccess, std::int64_t* operandIndex,
+                                              bool methodReference) {
     CPrgElement* node = *slot;
     if (IsEmptyText(node->GetName())) {
         ReportCompileMessage(*this, node, kCompileMsgRequiredArgumentOmitted);
         return 0;
     }
-    const int id = LookUpNodeId(*this, node);
     EnsureNodeData(node)->nodeId = id;
     if (objectClass) {
         if (id != -1) {
