@@ -210,6 +210,13 @@ const WCHAR* CPSGoClassGenerator::StaticMemberName(const CPrgElement* element, C
 
 const WCHAR* CPSGoClassGenerator::CheckNumericLiteral(const WCHAR* literal, int basicTypeId,
                                                       CPrgElement* element, CWString& out) {
+    CWString formatted;
+    out.Assign(CheckedLiteralText(literal, basicTypeId, element, formatted));
+    return out.GetText();
+}
+
+const WCHAR* CPSGoClassGenerator::CheckedLiteralText(const WCHAR* literal, int basicTypeId,
+                                                     CPrgElement* element, CWString& scratch) {
     const WCHAR* text = literal ? literal : kEmptyText;
     if (basicTypeId >= 0 && basicTypeId <= 7) {
         bool isFloat = false;
@@ -242,10 +249,8 @@ const WCHAR* CPSGoClassGenerator::CheckNumericLiteral(const WCHAR* literal, int 
             if (!inRange) Report(element, kPsMsgPrecisionLoss, text, KeywordInfoTable[basicTypeId].name);
         }
     }
-    CWString formatted;
-    const WCHAR* result = m_state.helper ? m_state.helper->FormatLiteral(basicTypeId, text, formatted) : text;
-    out.Assign(result ? result : kEmptyText);
-    return out.GetText();
+    const WCHAR* result = m_state.helper ? m_state.helper->FormatLiteral(basicTypeId, text, scratch) : text;
+    return result ? result : kEmptyText;
 }
 
 ICompileHelper* CPSGoClassGenerator::MessageSink() const { return m_state.helper; }
