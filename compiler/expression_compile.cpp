@@ -181,9 +181,10 @@ int CPrgCompileContext::CompileExprNodeWithId(CPrgElement** slot, int id, CPrgEl
 int CPrgCompileContext::CompileLeafNode(CPrgElement* node, CPrgElement* objectClass, bool staticAccess,
                                         std::int64_t* operandIndex, bool methodReference) {
     const int id = GetNodeId(node);
+    // The method and class are wanted by the object keywords and by names, not by literals.
     CPrgElement* method = nullptr;
     CPrgElement* cls = nullptr;
-    FindPlaceOf(node, method, cls);
+    if (id == kNodeIdSelf || id == kNodeIdBase) FindPlaceOf(node, method, cls);
     CPrgElementCompilingData* data = EnsureNodeData(node);
     switch (id) {
         case kNodeIdSelf:
@@ -231,6 +232,7 @@ int CPrgCompileContext::CompileLeafNode(CPrgElement* node, CPrgElement* objectCl
         MakeLiteralNode(node, BasicTypeOfLiteralKind(literal), nullptr);
         return 1;
     }
+    FindPlaceOf(node, method, cls);
     if (methodReference) {
         CPrgElement* found = FindMethodByName(node, objectClass, staticAccess);
         if (!found) return 0;
