@@ -6,7 +6,6 @@
 
 #include "base/hashed_text.h"
 #include "base/wstring.h"
-#include "port/wide_crt.h"
 
 namespace {
 
@@ -337,17 +336,22 @@ constexpr std::array<std::int8_t, kHashSlots> kRowsByHash = [] {
 }();
 
 // The row of the smallest number from firstId to lastId with this hash whose name `matches`: the row a
-// scan of the range in order finds first.
+// scan of the range in order finds first. Rows went into the slots by number, so the rows of one hash
+// lie along its probe run in rising number: the first that fits is the one.
 template <class Matches>
 const KEYWORD_INFO* FindRow(std::uint32_t hash, int firstId, int lastId, Matches matches) {
-    const KEYWORD_INFO* found = nullptr;
     for (std::uint32_t slot = HashSlot(hash); kRowsByHash[slot] != -1; slot = (slot + 1) % kHashSlots) {
-        const int id = kRowsByHash[slot];
-        const KEYWORD_INFO& row = KeywordInfoTable[id];
-        if (id >= firstId && id <= lastId && (!found || id < found->id) && row.hash == hash && matches(row))
-            found = &row;
+        const KEYWORD_INFO& row = KeywordInfoTable[kRowsByHash[slot]];
+        if (row.hash == hash && row.id >= firstId && row.id <= lastId && matches(row)) return &row;
     }
-    return found;
+    return nullptr;
+}
+
+// The row's name is the whole of the terminated text: its units, then the text's end.
+bool NameEqualsText(const KEYWORD_INFO& row, const WCHAR* text) {
+    for (std::int64_t i = 0; i < row.length; ++i)
+        if (text[i] != row.name[i]) return false;
+    return text[row.length] == 0;
 }
 
 bool NameEqualsRange(const KEYWORD_INFO& row, const WCHAR* text, std::int64_t length, std::uint32_t hash) {
@@ -380,7 +384,7 @@ const KEYWORD_INFO* LookupLangTableEntryByKey(const WCHAR* text, std::uint32_t h
                                               int lastId) {
     if (!text || !ClampRange(firstId, lastId)) return nullptr;
     return FindRow(hash, firstId, lastId,
-                   [text](const KEYWORD_INFO& row) { return wcscmp(row.name, text) == 0; });
+                   [text](const KEYWORD_INFO& row) { return NameEqualsText(row, text); });
 }
 
 const KEYWORD_INFO* LookupLangTableEntryByName(const WCHAR* name, const void* vintIsLong) {

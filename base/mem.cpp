@@ -29,6 +29,11 @@ BYTE* CMMem::Alloc(std::int64_t n) {
 }
 
 BYTE* CMMem::SetSize(std::int64_t n) {
+    // Most calls are appends into the room the block has: settled first, with the same tests as below.
+    if (n > 0 && m_data && n <= m_capacity && m_capacity - n <= EffectiveStep()) {
+        m_size = n;
+        return m_data;
+    }
     if (n == m_size) return GetData();
     if (n <= 0) {
         Free();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "base/hashed_text.h"
@@ -244,10 +245,14 @@ void CWString::PrependChar(WCHAR ch) {
 
 void CWString::AppendNewLine() { Append(u"\r\n"); }
 
+// Copied a run at a time: a generated line is filled with spaces before its text is written over them.
 void CWString::AppendSpaces(std::int64_t n) {
+    static constexpr WCHAR kSpaces[] = u"                                                                ";
+    constexpr std::int64_t kRun = std::size(kSpaces) - 1;
     if (n <= 0) return;
     WCHAR* dst = ExtendBy(n);
-    for (std::int64_t i = 0; i < n; ++i) dst[i] = u' ';
+    for (std::int64_t done = 0; done < n; done += kRun)
+        std::memcpy(dst + done, kSpaces, static_cast<std::size_t>(std::min(kRun, n - done)) * sizeof(WCHAR));
 }
 
 void CWString::AppendBackslash() { AddChar(u'\\'); }

@@ -243,6 +243,9 @@ public:
     // operandIndex (may be null) receives -1 when the part asks the chain to drop it.
     int CompileExprNode(CPrgElement** slot, CPrgElement* objectClass, bool staticAccess,
                         std::int64_t* operandIndex, bool methodReference);
+    // The same for a node whose keyword-table id (-1 when none) the caller has looked up already.
+    int CompileExprNodeWithId(CPrgElement** slot, int id, CPrgElement* objectClass, bool staticAccess,
+                              std::int64_t* operandIndex, bool methodReference);
     int CompileLeafNode(CPrgElement* node, CPrgElement* objectClass, bool staticAccess,
                         std::int64_t* operandIndex, bool methodReference);
     int CompileDotChain(CPrgElement** slot, bool methodReference);

@@ -48,11 +48,13 @@ const WCHAR* FindComment(const WCHAR* begin, const WCHAR* end, const std::u16str
 
 }  // namespace
 
+// Every element of a compile is asked: the mark, in the element's own record for most names, is read
+// before the look-ups of its groups.
 bool IsEmbeddedTargetLine(const CPrgElement* element) {
     if (element->GetKind() == kPrgKindTextLine) return BeginsWithEmbeddedMark(element->GetLineText());
-    return element->GetKind() == kPrgKindStatement && !element->IsInParentGroup0() &&
-           element->GetMethodType() == kPrgStatementLeaf && !element->HasGroup0Children() &&
-           BeginsWithEmbeddedMark(element->GetName());
+    return element->GetKind() == kPrgKindStatement && element->GetMethodType() == kPrgStatementLeaf &&
+           BeginsWithEmbeddedMark(element->GetName()) && !element->HasGroup0Children() &&
+           !element->IsInParentGroup0();
 }
 
 const WCHAR* GetEmbeddedCode(const CPrgElement* element, CWString& buffer,

@@ -132,7 +132,7 @@ int CPrgCompileContext::CompileStatementLine(CPrgElement* statement) {
         ReportCompileMessage(*this, statement, kCompileMsgOnlyAsArgument, statement->GetName());
     } else {
         CPrgElement* slot = statement;
-        compiled = CompileExprNode(&slot, nullptr, false, nullptr, false) != 0;
+        compiled = CompileExprNodeWithId(&slot, id, nullptr, false, nullptr, false) != 0;
         statement = slot;
     }
     // A statement folded away takes its block with it: nothing of it is compiled.
@@ -143,12 +143,18 @@ int CPrgCompileContext::CompileStatementLine(CPrgElement* statement) {
 
 int CPrgCompileContext::CompileExprNode(CPrgElement** slot, CPrgElement* objectClass, bool staticAccess,
                                         std::int64_t* operandIndex, bool methodReference) {
+    return CompileExprNodeWithId(slot, LookUpNodeId(*this, *slot), objectClass, staticAccess, operandIndex,
+                                 methodReference);
+}
+
+int CPrgCompileContext::CompileExprNodeWithId(CPrgElement** slot, int id, CPrgElement* objectClass,
+                                              bool staticAccess, std::int64_t* operandIndex,
+                                              bool methodReference) {
     CPrgElement* node = *slot;
     if (IsEmptyText(node->GetName())) {
         ReportCompileMessage(*this, node, kCompileMsgRequiredArgumentOmitted);
         return 0;
     }
-    const int id = LookUpNodeId(*this, node);
     EnsureNodeData(node)->nodeId = id;
     if (objectClass) {
         if (id != -1) {
@@ -175,9 +181,10 @@ int CPrgCompileContext::CompileExprNode(CPrgElement** slot, CPrgElement* objectC
 int CPrgCompileContext::CompileLeafNode(CPrgElement* node, CPrgElement* objectClass, bool staticAccess,
                                         std::int64_t* operandIndex, bool methodReference) {
     const int id = GetNodeId(node);
+    // The method and class are wanted by the object keywords and by names, not by literals.
     CPrgElement* method = nullptr;
     CPrgElement* cls = nullptr;
-    FindPlaceOf(node, method, cls);
+    if (id == kNodeIdSelf || id == kNodeIdBase) FindPlaceOf(node, method, cls);
     CPrgElementCompilingData* data = EnsureNodeData(node);
     switch (id) {
         case kNodeIdSelf:
@@ -225,6 +232,7 @@ int CPrgCompileContext::CompileLeafNode(CPrgElement* node, CPrgElement* objectCl
         MakeLiteralNode(node, BasicTypeOfLiteralKind(literal), nullptr);
         return 1;
     }
+    FindPlaceOf(node, method, cls);
     if (methodReference) {
         CPrgElement* found = FindMethodByName(node, objectClass, staticAccess);
         if (!found) return 0;

@@ -10,6 +10,13 @@ constexpr std::int64_t kLineMapStep = 2048;
 
 bool IsLineBreak(WCHAR c) { return c == u'\r' || c == u'\n'; }
 
+// The end of the line that starts at p: its first CR or LF, else the text's end. Every unit above CR is
+// passed over with one comparison.
+const WCHAR* LineEnd(const WCHAR* p) {
+    for (;; ++p)
+        if (*p <= u'\r' && (*p == 0 || IsLineBreak(*p))) return p;
+}
+
 // Appends one line, indented when it is not empty and ended by CR LF, in one growth of the text.
 void AppendLine(CWString& text, std::int64_t indent, const WCHAR* units, std::int64_t n) {
     const std::int64_t start = text.GetLength();
@@ -50,8 +57,7 @@ void CGenCodeWriter::AppendIndentedLines(const GenCodeLineEntry* entry, std::int
                                          const WCHAR* text) {
     std::int64_t lines = 0;
     for (const WCHAR* p = text ? text : kEmptyText;; ++lines) {
-        const WCHAR* end = p;
-        while (*end && !IsLineBreak(*end)) ++end;
+        const WCHAR* end = LineEnd(p);
         AppendLine(m_text, indent, p, end - p);
         if (!*end) break;
         p = end + (end[0] == u'\r' && end[1] == u'\n' ? 2 : 1);
@@ -116,8 +122,7 @@ void CGenCodeWriter::PrependWriter(const CGenCodeWriter& head) {
 void CGenCodeWriter::AppendToLastLine(const GenCodeLineEntry* entry, const WCHAR* text) {
     if (m_lineCount == 0) return AppendIndentedLines(entry, 0, text);
     const WCHAR* p = text ? text : kEmptyText;
-    const WCHAR* end = p;
-    while (*end && !IsLineBreak(*end)) ++end;
+    const WCHAR* end = LineEnd(p);
     m_text.SetLengthPadded(m_text.GetLength() - 2);  // the last line's CR LF
     if (*p != u' ' && *p != u'\t') m_text.AddChar(u' ');
     m_text.AppendN(p, end - p);

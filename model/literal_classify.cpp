@@ -30,6 +30,16 @@ struct Range {
     bool Empty() const { return first == last; }
 };
 
+// "真" or "假", the whole trimmed range.
+bool IsBoolWord(const Range& r) { return r.Length() == 1 && (*r.first == u'真' || *r.first == u'假'); }
+
+// Whether a text beginning with the unit may be a literal: it is a blank that trimming takes away, a
+// quote, a sign, a digit or a boolean word. Most texts asked about are names, told apart here.
+bool MayBeginLiteral(WCHAR c) {
+    return c <= u' ' || c == u'"' || c == u'\'' || c == u'+' || c == u'-' || IsDigit(c) || c == u'真' ||
+           c == u'假';
+}
+
 // Conversions of a real that saturate instead of overflowing; NaN gives 0.
 template <typename T>
 T SaturatingCast(double x) {
@@ -51,10 +61,30 @@ struct NumericOuts {
     }
 };
 
+// The value of one to nine decimal digits after an optional sign, the range whole: it always fits 32
+// bits, and most literals of a program are such. False for any other range.
+bool ReadShortDecimal(const Range& r, std::int32_t& value) {
+    const bool negative = *r.first == u'-';
+    const WCHAR* p = r.first + (negative || *r.first == u'+');
+    const std::int64_t digits = r.last - p;
+    if (digits < 1 || digits > 9) return false;
+    std::int32_t v = 0;
+    for (; p < r.last; ++p) {
+        if (!IsDigit(*p)) return false;
+        v = v * 10 + (*p - u'0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
 int ClassifyNumber(const Range& r, const NumericOuts& outs) {
     const WCHAR* p = r.first;
     const bool signedDigit = (*p == u'+' || *p == u'-') && r.Length() > 1 && IsDigit(p[1]);
     if (!IsDigit(*p) && !signedDigit) return kLiteralNone;
+    if (std::int32_t v; ReadShortDecimal(r, v)) {
+        outs.Set(v, v, v);
+        return kLiteralInt;
+    }
     const bool hex = IsHexLiteralText(r.first, r.last);
     bool real = false;
     for (const WCHAR* q = p + 1; q < r.last && !hex; ++q)
@@ -132,9 +162,10 @@ int ClassifyLiteralText(const WCHAR* text, std::int64_t length, std::intptr_t, s
                         std::int64_t* outInt64, double* outDouble) {
     const NumericOuts outs{outInt, outInt64, outDouble};
     outs.Set(0, 0, 0);
+    if (text && length > 0 && !MayBeginLiteral(text[0])) return kLiteralNone;
     const Range r(text, length);
     if (r.Empty()) return kLiteralNone;
-    if (ParseBoolText(r.first, r.Length(), nullptr)) return kLiteralBool;
+    if (IsBoolWord(r)) return kLiteralBool;
     switch (*r.first) {
         case u'{':
             return kLiteralNone;
@@ -192,7 +223,7 @@ bool ParseTypedLiteral(int typeId, const WCHAR* text, std::int64_t length, std::
 bool ParseBoolText(const WCHAR* text, std::int64_t count, int* out) {
     if (out) *out = 0;
     const Range r(text, count);
-    if (r.Length() != 1 || (*r.first != u'真' && *r.first != u'假')) return false;
+    if (!IsBoolWord(r)) return false;
     if (out) *out = *r.first == u'真';
     return true;
 }

@@ -85,9 +85,11 @@ TEST(LangTable, LookupsAnswerAsAScanOfTheRange) {
             EXPECT_EQ(IdOf(LookupLangTableEntry(row.name, row.length, firstId, lastId)), expected)
                 << r << " in " << firstId << ".." << lastId;
         }
-        // The row's hash with another text finds nothing.
+        // The row's hash with another text finds nothing: one unit longer, one shorter.
         const std::u16string other = std::u16string(row.name) + u"x";
         EXPECT_EQ(LookupLangTableEntryByKey(other.c_str(), row.hash, 0, kLangIdLast), nullptr) << r;
+        const std::u16string shorter(row.name, row.length - 1);
+        EXPECT_EQ(LookupLangTableEntryByKey(shorter.c_str(), row.hash, 0, kLangIdLast), nullptr) << r;
     }
 }
 

@@ -46,6 +46,19 @@ TEST(CWString, TerminatedAppendsKeepOneTerminator) {
     EXPECT_FALSE(CWString(u"ab").EndsWith(u"xab"));
 }
 
+// Spaces are copied in runs: counts below, at and past a run's length, and several runs.
+TEST(CWString, AppendSpacesFillsExactlyTheCount) {
+    for (const std::int64_t n : {-1, 0, 1, 2, 62, 63, 64, 65, 126, 127, 200}) {
+        CWString t(u"ab");
+        t.AppendSpaces(n);
+        const std::size_t spaces = n > 0 ? static_cast<std::size_t>(n) : 0;
+        EXPECT_EQ(Units(t), u"ab" + std::u16string(spaces, u' ') + u'\0') << n;
+        t.Append(u"c");
+        EXPECT_EQ(t.GetLength(), static_cast<std::int64_t>(spaces) + 3) << n;
+        EXPECT_EQ(t.LastChar(), u'c') << n;
+    }
+}
+
 TEST(CWString, RawAppendsBuildZeroSeparatedLists) {
     CWString s;
     s.AppendZ(u"a");

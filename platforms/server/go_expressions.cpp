@@ -220,8 +220,8 @@ void CPSGoClassGenerator::ConvertOperand(CPrgElement* element, CWString& out, bo
     const bool basicBoth = own.basicTypeId >= 0 && own.basicTypeId <= 7 && expected.basicTypeId >= 0 &&
                            expected.basicTypeId <= 7;
     if (IsConstantLiteral(element) && basicBoth) {
-        CWString literal;
-        AppendGoToken(out, CheckNumericLiteral(element->GetName(), own.basicTypeId, element, literal));
+        CWString scratch;
+        AppendGoToken(out, CheckedLiteralText(element->GetName(), own.basicTypeId, element, scratch));
         return;
     }
     CWString operand;
@@ -566,7 +566,7 @@ void GoExpressionWriter::Name() {
     } else if (IsConstantLiteral(e) && TypeOf(e).dimensionCount == 0) {
         const int basic = TypeOf(e).basicTypeId;
         if (basic < 0) return AppendGoToken(out, e->GetName());
-        g.CheckNumericLiteral(e->GetName(), basic, e, text);
+        return AppendGoToken(out, g.CheckedLiteralText(e->GetName(), basic, e, text));
     } else {
         return AppendGoToken(out, e->GetName());
     }

@@ -53,6 +53,20 @@ bool ReadCharacterLiteral(const WCHAR* text, std::int64_t& value) {
     return true;
 }
 
+// A decimal integer of one to nine digits after an optional sign, without the leading zero that makes
+// strtoll read octal: most literals are such, and their value is read without a narrow copy.
+bool ReadPlainDecimal(const WCHAR* text, std::int64_t& value) {
+    const bool negative = text[0] == u'-';
+    const WCHAR* digits = text + (negative || text[0] == u'+');
+    const WCHAR* p = digits;
+    std::int64_t v = 0;
+    for (; p - digits < 10 && *p >= u'0' && *p <= u'9'; ++p) v = v * 10 + (*p - u'0');
+    const std::int64_t count = p - digits;
+    if (*p || count < 1 || count > 9 || (count > 1 && digits[0] == u'0')) return false;
+    value = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 const WCHAR* GoOutName(const CPrgElement* element) {
@@ -196,6 +210,13 @@ const WCHAR* CPSGoClassGenerator::StaticMemberName(const CPrgElement* element, C
 
 const WCHAR* CPSGoClassGenerator::CheckNumericLiteral(const WCHAR* literal, int basicTypeId,
                                                       CPrgElement* element, CWString& out) {
+    CWString formatted;
+    out.Assign(CheckedLiteralText(literal, basicTypeId, element, formatted));
+    return out.GetText();
+}
+
+const WCHAR* CPSGoClassGenerator::CheckedLiteralText(const WCHAR* literal, int basicTypeId,
+                                                     CPrgElement* element, CWString& scratch) {
     const WCHAR* text = literal ? literal : kEmptyText;
     if (basicTypeId >= 0 && basicTypeId <= 7) {
         bool isFloat = false;
@@ -203,7 +224,7 @@ const WCHAR* CPSGoClassGenerator::CheckNumericLiteral(const WCHAR* literal, int 
         bool valid = true;
         if (text[0] == u'\'') {
             valid = ReadCharacterLiteral(text, value);
-        } else {
+        } else if (!ReadPlainDecimal(text, value)) {
             std::string narrow;
             char* end = nullptr;
             errno = 0;
@@ -228,10 +249,8 @@ const WCHAR* CPSGoClassGenerator::CheckNumericLiteral(const WCHAR* literal, int 
             if (!inRange) Report(element, kPsMsgPrecisionLoss, text, KeywordInfoTable[basicTypeId].name);
         }
     }
-    CWString formatted;
-    const WCHAR* result = m_state.helper ? m_state.helper->FormatLiteral(basicTypeId, text, formatted) : text;
-    out.Assign(result ? result : kEmptyText);
-    return out.GetText();
+    const WCHAR* result = m_state.helper ? m_state.helper->FormatLiteral(basicTypeId, text, scratch) : text;
+    return result ? result : kEmptyText;
 }
 
 ICompileHelper* CPSGoClassGenerator::MessageSink() const { return m_state.helper; }

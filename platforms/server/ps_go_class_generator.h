@@ -69,6 +69,10 @@ public:
     const WCHAR* StaticMemberName(const CPrgElement* element, CWString& out) const;
     const WCHAR* CheckNumericLiteral(const WCHAR* literal, int basicTypeId, CPrgElement* element,
                                      CWString& out);
+    // The same check, the Go text answered without a copy: the literal itself, a constant text or one
+    // written into scratch.
+    const WCHAR* CheckedLiteralText(const WCHAR* literal, int basicTypeId, CPrgElement* element,
+                                    CWString& scratch);
     static int ObjectCreationKind(const CPrgElement* classElement);
 
     // Expressions.
