@@ -275,11 +275,15 @@ LoadPeak MeasureLoadPeak(const StoredProgram& program, const char* extension) {
 
 // Medians of interleaved runs of an operation and its anchor in the thread's CPU time: on a shared
 // machine the wall clock of a run of tens of milliseconds mostly measures the other processes' turns, and
-// a slower stretch falls on both alike.
+// a slower stretch falls on both alike. Each timed run follows an untimed run of the same work, so that it
+// meets the heap as its own work leaves it: right after a load and release, read + decode paid for
+// merging the freed blocks and for fresh pages (at 100,000 lines about four times its own cost).
 AnchorMeasure InterleavedMedians(const std::function<void()>& operation, const std::function<void()>& anchor) {
     std::vector<double> operationTimes, anchorTimes;
     for (int run = 0; run < kInterleavedRuns; ++run) {
+        operation();
         operationTimes.push_back(CpuSeconds(operation));
+        anchor();
         anchorTimes.push_back(CpuSeconds(anchor));
     }
     return {MedianOf(operationTimes), MedianOf(anchorTimes)};
