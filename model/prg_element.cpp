@@ -52,6 +52,10 @@ void CPrgElement::AllocRecords(void** blocks, std::int64_t count) {
     Elements().AllocMany(blocks, static_cast<std::size_t>(count));
 }
 
+void CPrgElement::FreeRecords(void* const* blocks, std::int64_t count) {
+    Elements().FreeMany(blocks, static_cast<std::size_t>(count));
+}
+
 const CComTypeId& CPrgElement::ClassIdentity() {
     static constexpr CComTypeId identity = MakeComTypeId("CPrgElement");
     return identity;

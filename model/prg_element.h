@@ -51,7 +51,7 @@ int ClassifyValueText(const WCHAR* text);
 // with; null when none fits or maxLength is 0 or less.
 const KEYWORD_INFO* LookupBuiltinNamePrefix(const WCHAR* text, std::int64_t maxLength);
 
-class CPrgElement : public CComObjectS {
+class CPrgElement final : public CComObjectS {
 public:
     // Elements come from one block pool shared by every document: a document holds hundreds of
     // thousands of them, and one heap allocation each dominated loading.
@@ -455,6 +455,8 @@ private:
     // count blocks of the pool at once, for a group that makes that many elements in them with placement
     // new (each deleted as any other).
     static void AllocRecords(void** blocks, std::int64_t count);
+    // Gives back the blocks of count elements destroyed in place, at once.
+    static void FreeRecords(void* const* blocks, std::int64_t count);
     ~CPrgElement() override;
 
     // The element's extras, made empty on first use.
