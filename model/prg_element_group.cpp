@@ -186,11 +186,13 @@ void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* el
     NotePlaced(index, count);
 }
 
+// A group of a document being read notes no change (see IsInDocumentBeingRead): asked once here.
 void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count) {
     CPrgElement* const* placed = m_elements.GetData() + index;
-    NoteChange();
+    const bool read = IsInDocumentBeingRead(*this);
+    if (!read) NoteChange();
     CPrgDocData::MarkIfUnnumbered(*this, placed, count);
-    NoteNumberingChange(index, count);
+    if (!read) NoteNumberingChange(index, count);
     for (std::int64_t i = 0; i < count; ++i) RememberIndex(placed[i], index + i);
 }
 
