@@ -237,6 +237,9 @@ private:
     // Numbers the group's elements from first on (the elements before it hold their numbers).
     static void NumberElementLines(const CPrgElementGroup& group, std::int64_t first, bool hidden,
                                    bool noOrdinal, NumberingCounters& counters);
+    // The same for a group hidden and without ordinals, in a walk that neither folds nor searches: what
+    // most of a program's elements are (a folded statement's operands), numbered without the row count.
+    static void NumberHiddenLines(const CPrgElementGroup& group, std::uint16_t walk);
     // How far the stored numbering is stale.
     enum class NumberingState { kCurrent, kStaleFromPlace, kStaleWhole };
     bool IsNoteOfChangesWanted() const { return m_numbering != NumberingState::kStaleWhole; }
