@@ -75,7 +75,12 @@ public:
     // is at least the largest issuable id the document holds, so that no id issued later repeats one: the
     // text reader issues every id from it (from 0, after the clear), the binary readers raise it to each
     // stored id they place.
-    std::uint64_t NextElementId();
+    std::uint64_t NextElementId() {
+        std::uint64_t next = m_idCounter + 1;
+        if (next == 0 || next > kLastIssuedElementId) next = 1;
+        m_idCounter = next;
+        return next;
+    }
     const CPrgElementIdMap& GetIdMap() const { return m_idMap; }
     // The element entered under the id, or null.
     CPrgElement* FindElementById(std::uint64_t id) const;
