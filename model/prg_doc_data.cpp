@@ -41,13 +41,6 @@ void CPrgDocData::Clear() {
     m_options = 0;
 }
 
-std::uint64_t CPrgDocData::NextElementId() {
-    std::uint64_t next = m_idCounter + 1;
-    if (next == 0 || next > kLastIssuedElementId) next = 1;
-    m_idCounter = next;
-    return next;
-}
-
 CPrgDocLoadScope::CPrgDocLoadScope(CPrgDocData& document) : m_document(document) {
     // The notes a read leaves out are what would have told the numbering where the tree changed.
     if (m_document.m_loadDepth++ == 0) m_document.m_numbering = CPrgDocData::NumberingState::kStaleWhole;

@@ -75,7 +75,12 @@ public:
     // is at least the largest issuable id the document holds, so that no id issued later repeats one: the
     // text reader issues every id from it (from 0, after the clear), the binary readers raise it to each
     // stored id they place.
-    std::uint64_t NextElementId();
+    std::uint64_t NextElementId() {
+        std::uint64_t next = m_idCounter + 1;
+        if (next == 0 || next > kLastIssuedElementId) next = 1;
+        m_idCounter = next;
+        return next;
+    }
     const CPrgElementIdMap& GetIdMap() const { return m_idMap; }
     // The element entered under the id, or null.
     CPrgElement* FindElementById(std::uint64_t id) const;
@@ -240,6 +245,9 @@ private:
     // Numbers the group's elements from first on (the elements before it hold their numbers).
     static void NumberElementLines(const CPrgElementGroup& group, std::int64_t first, bool hidden,
                                    bool noOrdinal, NumberingCounters& counters);
+    // The same for a group hidden and without ordinals, in a walk that neither folds nor searches: what
+    // most of a program's elements are (a folded statement's operands), numbered without the row count.
+    static void NumberHiddenLines(const CPrgElementGroup& group, std::uint16_t walk);
     // How far the stored numbering is stale.
     enum class NumberingState { kCurrent, kStaleFromPlace, kStaleWhole };
     bool IsNoteOfChangesWanted() const { return m_numbering != NumberingState::kStaleWhole; }

@@ -297,6 +297,23 @@ bool CPrgDocData::IsShiftStart(const CPrgElement& element, int previousKind, boo
     return element.GetDisplayRow() >= 0 && element.GetOrdinal() > 0;
 }
 
+// The child groups walked are those NumberElementLines walks for each kind.
+void CPrgDocData::NumberHiddenLines(const CPrgElementGroup& group, std::uint16_t walk) {
+    CPrgElement* const* elements = group.GetElements();
+    for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i) {
+        CPrgElement& e = *elements[i];
+        e.m_numberingWalk = walk;
+        e.SetOrdinal(0);
+        e.SetDisplayRow(-1);
+        const int kind = e.GetKind();
+        if (kind == kPrgKindStatement || kind == kPrgKindMethod)
+            if (const CPrgElementGroup* operands = e.GetChildGroupIfAny(0))
+                NumberHiddenLines(*operands, walk);
+        if (kind == kPrgKindStatement || kind == kPrgKindMethod || kind == kPrgKindClass)
+            if (const CPrgElementGroup* body = e.GetChildGroupIfAny(1)) NumberHiddenLines(*body, walk);
+    }
+}
+
 void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t first, bool hidden,
                                      bool noOrdinal, NumberingCounters& counters) {
     // The caller starts at a run's first element, so the run state begins empty.
@@ -356,6 +373,10 @@ void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t
         // A child group walked: its path while the search keeps one; whether the walk stopped in it.
         const auto walkChild = [&](const CPrgElementGroup* child, int which, bool childHidden, bool childNoOrdinal) {
             if (!child) return false;
+            if (childHidden && childNoOrdinal && !search && counters.fold == FoldAll::kKeep) {
+                NumberHiddenLines(*child, counters.walk);
+                return false;
+            }
             const bool pushed = search && !search->pastChanges;
             if (pushed) search->path.insert(search->path.end(), {i, which});
             NumberElementLines(*child, 0, childHidden, childNoOrdinal, counters);

@@ -52,6 +52,10 @@ void CPrgElement::AllocRecords(void** blocks, std::int64_t count) {
     Elements().AllocMany(blocks, static_cast<std::size_t>(count));
 }
 
+void CPrgElement::FreeRecords(void* const* blocks, std::int64_t count) {
+    Elements().FreeMany(blocks, static_cast<std::size_t>(count));
+}
+
 const CComTypeId& CPrgElement::ClassIdentity() {
     static constexpr CComTypeId identity = MakeComTypeId("CPrgElement");
     return identity;
@@ -152,8 +156,6 @@ const CPrgElementMarkArray& CPrgElement::GetMarks() const {
     return m_extras && m_extras->marks ? *m_extras->marks : kNoMarks;
 }
 
-CPrgDocData* CPrgElement::GetDocument() const { return m_group ? m_group->GetDocument() : nullptr; }
-
 // The document whose numbering holds the element: its group's, or for a group made while its element was
 // out of every document (and never told since), the tree's.
 const CPrgDocData* CPrgElement::GetNumberingDocument() const {
@@ -173,8 +175,6 @@ std::int64_t CPrgElement::GetDisplayRow() const {
     const CPrgDocData* document = GetNumberingDocument();
     return document ? document->ShiftedRow(m_displayRow, m_numberingWalk) : m_displayRow;
 }
-
-CPrgElement* CPrgElement::GetParent() const { return m_group ? m_group->GetParent() : nullptr; }
 
 // ---- texts ----
 

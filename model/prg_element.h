@@ -51,7 +51,7 @@ int ClassifyValueText(const WCHAR* text);
 // with; null when none fits or maxLength is 0 or less.
 const KEYWORD_INFO* LookupBuiltinNamePrefix(const WCHAR* text, std::int64_t maxLength);
 
-class CPrgElement : public CComObjectS {
+class CPrgElement final : public CComObjectS {
 public:
     // Elements come from one block pool shared by every document: a document holds hundreds of
     // thousands of them, and one heap allocation each dominated loading.
@@ -66,9 +66,9 @@ public:
     int GetKind() const { return m_kind; }
     std::uint64_t GetId() const { return m_id; }
     CPrgElementGroup* GetGroup() const { return m_group; }
-    CPrgDocData* GetDocument() const;
+    CPrgDocData* GetDocument() const { return m_group ? m_group->GetDocument() : nullptr; }
     // The element that owns this element's group; null at the top level.
-    CPrgElement* GetParent() const;
+    CPrgElement* GetParent() const { return m_group ? m_group->GetParent() : nullptr; }
     int GetMemberCategory() const;
 
     // Plain fields.
@@ -196,7 +196,11 @@ public:
     // In constant time, unlike the index.
     bool IsFirstInGroup() const;
     // Which child group of the parent holds the element: 0 or 1; -1 at the top level or when neither.
-    int GetIndexInParent() const;
+    int GetIndexInParent() const {
+        const CPrgElement* parent = GetParent();
+        if (!parent) return -1;
+        return parent->m_children[0] == m_group ? 0 : parent->m_children[1] == m_group ? 1 : -1;
+    }
     bool IsInParentGroup0() const;
     CPrgElement* GetParentIfInGroup0() const;
     CPrgElement* GetGroup0ChainRoot() const;
@@ -455,6 +459,8 @@ private:
     // count blocks of the pool at once, for a group that makes that many elements in them with placement
     // new (each deleted as any other).
     static void AllocRecords(void** blocks, std::int64_t count);
+    // Gives back the blocks of count elements destroyed in place, at once.
+    static void FreeRecords(void* const* blocks, std::int64_t count);
     ~CPrgElement() override;
 
     // The element's extras, made empty on first use.

@@ -61,7 +61,9 @@ const CPrgAttrDef* FindAttrDefByName(const WCHAR* name, std::uint32_t hash) {
 bool CPrgElement::CheckPlacement(bool topLevel) const {
     const CPrgElement* parent = GetParent();
     const int group = GetIndexInParent();
-    if (!IsValidPosition(m_kind, parent, group, IsFirstInGroup(), topLevel)) return false;
+    // Only a top-level package needs to come first.
+    const bool isFirst = !parent && m_kind == kPrgKindPackage && IsFirstInGroup();
+    if (!IsValidPosition(m_kind, parent, group, isFirst, topLevel)) return false;
     const bool isMethod = m_kind == kPrgKindMethod, isStatement = m_kind == kPrgKindStatement;
     // Child groups.
     if (m_children[0] && !isMethod && !(isStatement && m_methodType == kPrgMethodTypeNone)) return false;
@@ -87,7 +89,7 @@ bool CPrgElement::CheckPlacement(bool topLevel) const {
     if ((m_modifiers & PRG_MOD_REFERENCE) && m_kind != kPrgKindVariable) return false;
     // Texts.
     if (!IsEmptyText(GetStoredTypeText()) && !IsPrgTypedKind(m_kind)) return false;
-    if (!GetValueField().IsEmpty()) {
+    if (m_extras && !m_extras->value.IsEmpty()) {
         bool valueAllowed = (isStatement && m_methodType == kPrgStatementRawText) ||
                             m_kind == kPrgKindClass || isMethod || IsConstOrNonParamVar();
         if (!valueAllowed) return false;

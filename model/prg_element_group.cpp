@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
@@ -170,11 +171,13 @@ void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* el
     NotePlaced(index, count);
 }
 
+// A group of a document being read notes no change (see IsInDocumentBeingRead): asked once here.
 void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count) {
     CPrgElement* const* placed = m_elements.GetData() + index;
-    NoteChange();
+    const bool read = IsInDocumentBeingRead(*this);
+    if (!read) NoteChange();
     CPrgDocData::MarkIfUnnumbered(*this, placed, count);
-    NoteNumberingChange(index, count);
+    if (!read) NoteNumberingChange(index, count);
     for (std::int64_t i = 0; i < count; ++i) RememberIndex(placed[i], index + i);
 }
 
@@ -231,18 +234,31 @@ void CPrgElementGroup::RemoveElements(std::int64_t first, std::int64_t count) {
     LetGo(released, count, false);
 }
 
+// An element the group held alone is destroyed in place and its block given back to the pool with those
+// of the elements around it, a few at a time, so that the pool's lock is taken once for each run of them.
 void CPrgElementGroup::LetGo(CPrgElement* const* elements, std::int64_t count, bool groupGoing) {
+    constexpr std::int64_t kRecordsPerReturn = 16;
+    void* records[kRecordsPerReturn];
+    std::int64_t destroyed = 0;
     const bool clearing = m_document && m_document->IsClearing();
     CPrgDocData* registry = clearing ? nullptr : m_document;
     for (std::int64_t i = 0; i < count; ++i) {
         CPrgElement* element = elements[i];
         element->m_indexHint.store(kLeftGroupHint, std::memory_order_relaxed);
         if (registry) registry->UnregisterElement(element);
-        // An element held elsewhere outlives this release: it must not keep pointers to a group or
-        // document that is going away.
-        if (element->GetRefCount() > 1 && (groupGoing || clearing)) element->DetachFromContainer(clearing);
-        ReleaseHeld(element);
+        if (element->GetRefCount() > 1) {
+            // An element held elsewhere outlives this release: it must not keep pointers to a group or
+            // document that is going away.
+            if (groupGoing || clearing) element->DetachFromContainer(clearing);
+            element->Release();
+            continue;
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
+        element->~CPrgElement();
+        records[destroyed++] = element;
+        if (destroyed == kRecordsPerReturn) CPrgElement::FreeRecords(records, std::exchange(destroyed, 0));
     }
+    CPrgElement::FreeRecords(records, destroyed);
 }
 
 void CPrgElementGroup::MoveElements(std::int64_t first, std::int64_t count, CPrgElementGroup* destination,

@@ -26,7 +26,7 @@ inline constexpr std::uint32_t PRG_GROUP_FLAG_PACKED = 0x1;
 using ElementIdCallback = bool (*)(CPrgElement* element, std::uint64_t storedId, std::uint64_t* newId,
                                    void* user);
 
-class CPrgElementGroup : public CComObjectFS {
+class CPrgElementGroup final : public CComObjectFS {
 public:
     // A group of the document (null: of none) whose elements are children of parent (null: top level).
     CPrgElementGroup(CPrgDocData* document, CPrgElement* parent);
@@ -161,10 +161,10 @@ private:
     void NoteNumberingChange(std::int64_t index, std::int64_t inserted = 0);
     // The same for a change of the element itself, when it is still in this group.
     void NoteElementNumberingChange(const CPrgElement* element);
-    // Drops a reference to an element or a group. One whose count is one is held by the caller alone, so
-    // no other holder can release it meanwhile: it goes without the atomic step of Release.
-    template <typename T>
-    static void ReleaseHeld(T* object) {
+    // Drops a reference to a child group (LetGo does the same for elements). One whose count is one is
+    // held by the caller alone, so no other holder can release it meanwhile: it goes without the atomic
+    // step of Release.
+    static void ReleaseHeld(CPrgElementGroup* object) {
         if (object->GetRefCount() != 1) {
             object->Release();
             return;

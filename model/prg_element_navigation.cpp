@@ -53,14 +53,6 @@ bool CPrgElement::IsFirstInGroup() const {
     return m_group && !m_group->IsEmpty() && m_group->GetAt(0) == this;
 }
 
-int CPrgElement::GetIndexInParent() const {
-    const CPrgElement* parent = GetParent();
-    if (!parent || !m_group) return -1;
-    if (parent->m_children[0] == m_group) return 0;
-    if (parent->m_children[1] == m_group) return 1;
-    return -1;
-}
-
 bool CPrgElement::IsInParentGroup0() const { return m_kind == kPrgKindStatement && GetIndexInParent() == 0; }
 
 CPrgElement* CPrgElement::GetParentIfInGroup0() const { return IsInParentGroup0() ? GetParent() : nullptr; }

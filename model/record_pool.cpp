@@ -21,6 +21,12 @@ void CRecordPool::AllocMany(void** blocks, std::size_t count) {
     m_blocks.AllocBlocks(blocks, count);
 }
 
+void CRecordPool::FreeMany(void* const* blocks, std::size_t count) {
+    if (count == 0) return;
+    CSpinGuard guard(m_held);
+    m_blocks.FreeBlocks(blocks, count);
+}
+
 void CRecordPool::Free(void* block) {
     if (!block) return;
     CSpinGuard guard(m_held);

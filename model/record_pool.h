@@ -18,8 +18,9 @@ public:
     // A block of the pool's size, and giving one back (null is ignored).
     void* Alloc();
     void Free(void* block);
-    // count blocks taken at once, for records made in a run.
+    // count blocks taken at once, for records made in a run, and given back at once (none null).
     void AllocMany(void** blocks, std::size_t count);
+    void FreeMany(void* const* blocks, std::size_t count);
     // The same for a class's operator new and delete: a record of the pool's size comes from the pool,
     // one of another size (a derived class's) from the general allocator.
     void* AllocRecord(std::size_t size) { return size == m_blockSize ? Alloc() : _MAllocMemory(size); }

@@ -118,6 +118,50 @@ TEST(RecordPool, BlocksTakenInRunsAreSeparateAndGoBackOneByOne) {
     EXPECT_EQ(pool.GetUsedCount(), 0u);
 }
 
+// Runs given back at once (a group's elements as the group goes) are the blocks the pool hands out next;
+// the blocks outside the runs keep their stamps, and a pool given back everything in runs holds none.
+TEST(RecordPool, RunsGivenBackAtOnceAreReusedAndLeaveTheOthersAlone) {
+    constexpr std::size_t kBlockSize = 120;
+    const struct {
+        std::size_t blocksPerRegion, count, run;
+        bool sameBlocks;  // the freed blocks come back, as no region emptied
+    } cases[] = {
+        {64, 10, 1, true},    // one block at a time
+        {64, 200, 16, true},  // runs within and across regions
+        {4, 90, 7, false},    // runs empty regions, which go back as they empty
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        CRecordPool pool(kBlockSize, c.blocksPerRegion);
+        std::vector<void*> blocks(c.count);
+        pool.AllocMany(blocks.data(), blocks.size());
+        for (std::size_t i = 0; i < blocks.size(); ++i) Stamp(blocks[i], kBlockSize, i);
+        // Every other run goes back.
+        std::set<void*> freed;
+        for (std::size_t first = 0; first < blocks.size(); first += 2 * c.run) {
+            const std::size_t n = std::min(c.run, blocks.size() - first);
+            pool.FreeMany(blocks.data() + first, n);
+            freed.insert(blocks.begin() + std::ptrdiff_t(first), blocks.begin() + std::ptrdiff_t(first + n));
+        }
+        pool.FreeMany(nullptr, 0);
+        EXPECT_EQ(pool.GetUsedCount(), c.count - freed.size());
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            if (!freed.count(blocks[i])) ASSERT_TRUE(HasStamp(blocks[i], kBlockSize, i)) << i;
+        std::vector<void*> again(freed.size());
+        pool.AllocMany(again.data(), again.size());
+        if (c.sameBlocks) EXPECT_EQ(std::set<void*>(again.begin(), again.end()), freed);
+        for (std::size_t i = 0; i < again.size(); ++i) Stamp(again[i], kBlockSize, c.count + i);
+        for (std::size_t i = 0; i < again.size(); ++i)
+            ASSERT_TRUE(HasStamp(again[i], kBlockSize, c.count + i)) << i;
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            if (!freed.count(blocks[i])) ASSERT_TRUE(HasStamp(blocks[i], kBlockSize, i)) << i;
+        pool.FreeMany(again.data(), again.size());
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            if (!freed.count(blocks[i])) pool.Free(blocks[i]);
+        EXPECT_EQ(pool.GetUsedCount(), 0u);
+    }
+}
+
 // Documents are loaded and released on several threads at once: no block is handed to two of them.
 TEST(RecordPool, ThreadsTakingAndGivingAtOnceGetBlocksOfTheirOwn) {
     constexpr std::size_t kBlockSize = 120;

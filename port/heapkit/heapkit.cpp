@@ -147,8 +147,7 @@ void CBlockPoolMem::AllocBlocks(void** blocks, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) blocks[i] = TakeBlock();
 }
 
-void CBlockPoolMem::FreeBlock(void* block) {
-    if (!block) return;
+inline void CBlockPoolMem::GiveBlock(void* block) {
     Region* region = *reinterpret_cast<Region**>(static_cast<char*>(block) - kSlotHeader);
     if (IsFull(region)) {  // it has room again
         Unlink(region, m_fullRegions);
@@ -163,6 +162,14 @@ void CBlockPoolMem::FreeBlock(void* block) {
         Unlink(region, m_regions);
         ReleaseRegionMemory(region, region->inChunk);
     }
+}
+
+void CBlockPoolMem::FreeBlock(void* block) {
+    if (block) GiveBlock(block);
+}
+
+void CBlockPoolMem::FreeBlocks(void* const* blocks, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) GiveBlock(blocks[i]);
 }
 
 void CBlockPoolMem::FreeAll() {

@@ -28,6 +28,8 @@ public:
     // count blocks at once, for records made in a run.
     void AllocBlocks(void** blocks, std::size_t count);
     void FreeBlock(void* block);
+    // count blocks given back at once (none of them null), for records that go in a run.
+    void FreeBlocks(void* const* blocks, std::size_t count);
     // Gives every block back at once.
     void FreeAll();
     std::size_t GetBlockSize() const { return m_blockSize; }
@@ -38,8 +40,9 @@ private:
     struct FreeNode;
     Region* NewRegion();
     bool IsFull(const Region* region) const;
-    // AllocBlock's work, inline in the pool's own calls.
+    // AllocBlock's and FreeBlock's work, inline in the pool's own calls.
     void* TakeBlock();
+    void GiveBlock(void* block);
     static void LinkFront(Region* region, Region*& list);
     static void Unlink(Region* region, Region*& list);
 
