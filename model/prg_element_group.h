@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,6 +32,11 @@ public:
     // A group of the document (null: of none) whose elements are children of parent (null: top level).
     CPrgElementGroup(CPrgDocData* document, CPrgElement* parent);
     ~CPrgElementGroup() override;
+    // Groups come from one block pool shared by every document, as elements do: a load makes one for
+    // about every other element, and the general allocator's call and release of each cost it a few
+    // percent.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
     static const CComTypeId& ClassIdentity();
     const CComTypeId* GetClassId() const override { return &ClassIdentity(); }

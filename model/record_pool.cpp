@@ -8,8 +8,8 @@ CRecordPool::CSpinGuard::CSpinGuard(std::atomic<bool>& held) : m_held(held) {
         while (m_held.load(std::memory_order_relaxed)) std::this_thread::yield();
 }
 
-CRecordPool::CRecordPool(std::size_t blockSize, std::size_t blocksPerRegion)
-    : m_blockSize(blockSize), m_blocks(blockSize, blocksPerRegion, 1) {}
+CRecordPool::CRecordPool(std::size_t blockSize, std::size_t blocksPerRegion, BlockPoolRegions regions)
+    : m_blockSize(blockSize), m_blocks(blockSize, blocksPerRegion, 1, regions) {}
 
 void* CRecordPool::Alloc() {
     CSpinGuard guard(m_held);

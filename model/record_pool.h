@@ -1,4 +1,4 @@
-// CRecordPool: the blocks of one record type of the program model (the elements), shared by every
+// CRecordPool: the blocks of one record type of the program model (elements, groups), shared by every
 // document and guarded because documents are loaded and compiled on several threads. A document holds
 // hundreds of thousands of elements: taking each from the general allocator dominated loading it.
 #pragma once
@@ -10,7 +10,8 @@
 
 class CRecordPool {
 public:
-    CRecordPool(std::size_t blockSize, std::size_t blocksPerRegion);
+    CRecordPool(std::size_t blockSize, std::size_t blocksPerRegion,
+                BlockPoolRegions regions = BlockPoolRegions::kChunks);
     CRecordPool(const CRecordPool&) = delete;
     CRecordPool& operator=(const CRecordPool&) = delete;
 

@@ -208,6 +208,47 @@ TEST(GroupTest, AppendingABatchAgreesWithAppendingOneByOne) {
     }
 }
 
+std::u16string DecimalText(int value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// Groups come from a pool of regions of 32: many of them across regions, every other one given back and
+// taken again, each keeps its own parent and elements, and a document's groups go with it.
+TEST(GroupTest, PooledGroupsKeepTheirOwnElementsThroughGivingBackAndReuse) {
+    constexpr int kOwners = 300;  // about ten regions of groups
+    auto* doc = new CPrgDocData(kPrgDocKindBinary);
+    CPrgElementGroup& top = doc->GetTopGroup();
+    std::vector<CPrgElement*> owners;
+    auto fill = [](CPrgElement* owner, int i) {
+        CPrgElementGroup* body = owner->GetChildGroup(1);
+        body->InsertNewElement(kPrgKindTextLine, 0)->SetLineText(DecimalText(i).c_str());
+        owner->GetChildGroup(0)->InsertNewElement(kPrgKindStatement, 0)->SetName(u"x");
+    };
+    for (int i = 0; i < kOwners; ++i) {
+        owners.push_back(top.InsertNewElement(kPrgKindStatement, top.GetCount()));
+        fill(owners.back(), i);
+    }
+    for (int i = 0; i < kOwners; i += 2) owners[i]->ReleaseChildren();
+    for (int i = 0; i < kOwners; i += 2) fill(owners[i], kOwners + i);
+    std::set<const CPrgElementGroup*> groups;
+    for (int i = 0; i < kOwners; ++i) {
+        const int expected = i % 2 ? i : kOwners + i;
+        for (int which = 0; which < 2; ++which) {
+            CPrgElementGroup* group = owners[i]->GetChildGroupIfAny(which);
+            ASSERT_NE(group, nullptr) << i;
+            EXPECT_TRUE(groups.insert(group).second) << i;
+            EXPECT_EQ(group->GetParent(), owners[i]) << i;
+            EXPECT_EQ(group->GetDocument(), doc) << i;
+            ASSERT_EQ(group->GetCount(), 1) << i;
+            EXPECT_EQ(group->GetAt(0)->GetGroup(), group) << i;
+        }
+        EXPECT_EQ(std::u16string(owners[i]->GetChildGroup(1)->GetAt(0)->GetLineText()),
+                  DecimalText(expected));
+    }
+    doc->Release();
+}
+
 TEST(GroupTest, AddStatementFormatMakesRawTextStatements) {
     SampleDocument s;
     CPrgElement* e = s.method->GetChildGroup(1)->AddStatementFormat(u"%s(%d)", u"输出", 42);

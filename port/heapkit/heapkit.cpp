@@ -92,10 +92,12 @@ void ReleaseRegionMemory(void* region, bool inChunk) {
 }
 }  // namespace
 
-CBlockPoolMem::CBlockPoolMem(std::size_t blockSize, std::size_t blocksPerRegion, int shrinkMode)
+CBlockPoolMem::CBlockPoolMem(std::size_t blockSize, std::size_t blocksPerRegion, int shrinkMode,
+                             BlockPoolRegions regions)
     : m_blockSize(blockSize),
       m_blocksPerRegion(blocksPerRegion ? blocksPerRegion : 64),
-      m_shrinkMode(shrinkMode) {}
+      m_shrinkMode(shrinkMode),
+      m_regionSource(regions) {}
 
 CBlockPoolMem::~CBlockPoolMem() { FreeAll(); }
 
@@ -111,7 +113,9 @@ void CBlockPoolMem::Unlink(Region* region, Region*& list) { UnlinkNode(region, l
 CBlockPoolMem::Region* CBlockPoolMem::NewRegion() {
     static_assert(sizeof(Region) <= kFirstSlot);
     const std::size_t bytes = kFirstSlot + SlotSize(m_blockSize) * m_blocksPerRegion;
-    void* memory = TakeChunkRegion(bytes, m_used * SlotSize(m_blockSize) >= kHugePagePoolBytes);
+    void* memory = m_regionSource == BlockPoolRegions::kChunks
+                       ? TakeChunkRegion(bytes, m_used * SlotSize(m_blockSize) >= kHugePagePoolBytes)
+                       : nullptr;
     const bool inChunk = memory != nullptr;
     if (!inChunk) memory = _MAllocMemory(bytes);
     auto* region = static_cast<Region*>(memory);

@@ -15,11 +15,17 @@ HEAPKIT_API void* _MAllocMemory_MaybeRetNull(std::size_t size);
 HEAPKIT_API void* MReallocMemory(void* block, std::size_t size);
 HEAPKIT_API void MFreeMemory(void* block);
 
+// Where a block pool takes its regions: from chunks of regions of their size (near each other, on huge
+// pages once the pool holds 16 MB), or from the plain allocator, among the heap's other blocks, which
+// reuses what earlier work freed and so adds the least to a process's peak.
+enum class BlockPoolRegions { kChunks, kHeap };
+
 // Fixed-size blocks carved from regions. Not synchronised: one owner, one thread.
 class HEAPKIT_API CBlockPoolMem {
 public:
     // shrinkMode 1 returns a region to the allocator as soon as all its blocks are free.
-    CBlockPoolMem(std::size_t blockSize, std::size_t blocksPerRegion, int shrinkMode = 0);
+    CBlockPoolMem(std::size_t blockSize, std::size_t blocksPerRegion, int shrinkMode = 0,
+                  BlockPoolRegions regions = BlockPoolRegions::kChunks);
     ~CBlockPoolMem();
     CBlockPoolMem(const CBlockPoolMem&) = delete;
     CBlockPoolMem& operator=(const CBlockPoolMem&) = delete;
@@ -49,6 +55,7 @@ private:
     std::size_t m_blockSize;
     std::size_t m_blocksPerRegion;
     int m_shrinkMode;
+    BlockPoolRegions m_regionSource;
     std::size_t m_used = 0;
     // Regions with room, and regions whose every block is handed out: allocation never looks at a full
     // region, so it takes constant time however many regions there are.

@@ -171,6 +171,7 @@ struct PoolCase {
     int shrinkMode;
     std::size_t count;  // enough to pass 16 MB, from which regions go on huge pages, by several chunks
     bool lastOnHugePages;
+    BlockPoolRegions regions = BlockPoolRegions::kChunks;
 };
 
 // Fills a block with its index: its first and last words hold the index, the bytes between a pattern.
@@ -198,18 +199,20 @@ void ExpectApartAndStamped(const std::vector<void*>& blocks, std::size_t size) {
 
 }  // namespace
 
-// Past 16 MB a pool's regions come from huge-page chunks, before from chunks on small pages; region and
-// chunk edges, giving blocks back and taking them again must not change what the pool hands out.
+// Past 16 MB a pool's regions come from huge-page chunks, before from chunks on small pages; a pool of
+// heap regions stays on the heap. Region and chunk edges, giving blocks back and taking them again must
+// not change what the pool hands out.
 TEST(HeapKit, LargePoolsKeepBlocksApartThroughRegionsChunksAndReuse) {
     const PoolCase cases[] = {
         {280, 256, 1, 80000, true},  // regions of about 72 KB, 28 to a chunk
         {24, 4, 0, 800000, true},    // small regions, thousands to a chunk, never given back
         {8, 2, 1, 1600000, true},    // two blocks per region, given back with their last block
         {200000, 4, 1, 120, false},  // regions too large for a chunk stay with the plain allocator
+        {112, 32, 1, 200000, false, BlockPoolRegions::kHeap},  // heap regions, never chunks, however many
     };
     for (const PoolCase& c : cases) {
         SCOPED_TRACE(c.blockSize);
-        CBlockPoolMem pool(c.blockSize, c.blocksPerRegion, c.shrinkMode);
+        CBlockPoolMem pool(c.blockSize, c.blocksPerRegion, c.shrinkMode, c.regions);
         std::vector<void*> blocks;
         for (std::size_t i = 0; i < c.count; ++i) blocks.push_back(pool.AllocBlock());
         ExpectApartAndStamped(blocks, c.blockSize);
