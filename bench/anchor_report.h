@@ -54,6 +54,22 @@ inline double MedianCpuSeconds(int runs, const std::function<void()>& work) {
     return MedianOf(std::move(times));
 }
 
+// The thread's CPU time of one run of work right after an untimed run of the same work: the timed run
+// meets the heap and the caches as its own work leaves them, not as the work before it (the other size,
+// the anchor, the setup) left them: freed blocks still to merge, fresh pages, caches full of other data.
+inline double SettledCpuSeconds(const std::function<void()>& work) {
+    work();
+    return CpuSeconds(work);
+}
+
+// The median of the rounds' own growths, large[i] / small[i], both timed in round i: a machine that
+// changes speed for seconds at a time gives medians per size from different speeds, not one round.
+inline double MedianGrowth(const std::vector<double>& small, const std::vector<double>& large) {
+    std::vector<double> growths;
+    for (std::size_t i = 0; i < small.size() && i < large.size(); ++i) growths.push_back(large[i] / small[i]);
+    return MedianOf(std::move(growths));
+}
+
 // A number in decimal digits, for the names and texts of generated inputs.
 inline std::u16string DecimalText(std::int64_t value) {
     std::u16string text;
@@ -92,27 +108,34 @@ inline void ReportAgainstAnchor(benchmark::State& state, double goal, const std:
 }
 
 // The same from the medians of runs timings per size, the sizes timed in turn (small, large, small, ...)
-// so that a slower stretch of a loaded machine falls on both alike. The growth is the median of each
-// turn's own growth (the large size's timing over the small one's just before it): a machine that
-// changes speed for seconds at a time gives medians per size from different speeds, not one turn.
-// timeOnce(k) gives one timing of the operation and of its anchor at sizes[k]. Only for work that
-// leaves the allocator as it found it: a timing must not pay for what the other size freed.
+// so that a slower stretch of a loaded machine falls on both alike; the growth is MedianGrowth of the
+// operation's timings. timeOnce(k) gives one timing of the operation and of its anchor at sizes[k]. A
+// timing must not pay for what the other size freed: time with SettledCpuSeconds unless the work leaves
+// the allocator as it found it.
 inline void ReportInterleavedAgainstAnchor(benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
                                            int runs, const std::function<AnchorMeasure(int)>& timeOnce) {
     AnchorMeasure at[2];
     double growth = 0;
     for (auto _ : state) {
-        std::vector<double> operation[2], anchor[2], growths;
-        for (int run = 0; run < runs; ++run) {
+        std::vector<double> operation[2], anchor[2];
+        for (int run = 0; run < runs; ++run)
             for (int k = 0; k < 2; ++k) {
                 const AnchorMeasure once = timeOnce(k);
                 operation[k].push_back(once.operation);
                 anchor[k].push_back(once.anchor);
             }
-            growths.push_back(operation[1].back() / operation[0].back());
-        }
+        growth = MedianGrowth(operation[0], operation[1]);
         for (int k = 0; k < 2; ++k) at[k] = {MedianOf(std::move(operation[k])), MedianOf(std::move(anchor[k]))};
-        growth = MedianOf(std::move(growths));
     }
     SetAnchorCounters(state, goal, sizes, at, growth);
+}
+
+// ReportInterleavedAgainstAnchor with each timing settled: operation(k) and anchor(k) run the work at
+// sizes[k], and each timed run follows an untimed run of the same work (SettledCpuSeconds).
+inline void ReportSettledAgainstAnchor(benchmark::State& state, double goal, const std::int64_t (&sizes)[2],
+                                       int rounds, const std::function<void(int)>& operation,
+                                       const std::function<void(int)>& anchor) {
+    ReportInterleavedAgainstAnchor(state, goal, sizes, rounds, [&](int k) {
+        return AnchorMeasure{SettledCpuSeconds([&] { operation(k); }), SettledCpuSeconds([&] { anchor(k); })};
+    });
 }

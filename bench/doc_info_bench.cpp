@@ -12,8 +12,10 @@
 // - the help markup and the help site's fragments of every class of a project of 1,000 and 10,000
 //   classes in base chains of up to 8 classes that cross document boundaries, against writing the
 //   project's text form once (goal 3), with the units the descriptions write per unit of the text form.
-// Both sizes are prepared first and timed in rounds that take them in turn; each timing is in the
-// thread's CPU time, and the report takes the median round.
+// Both sizes are prepared first and timed in rounds that take them in turn, each timing in the thread's
+// CPU time; the report takes the medians of the rounds and of their growths. The outline, the interface
+// and the descriptions are timed right after an untimed run of the same work, as in a run of requests;
+// the class list (asked once per change) and the runs of seconds are timed as they come in the round.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,12 +58,13 @@ std::int64_t CountItems(const CQDocStructItem* item) {
 
 using Measure = AnchorMeasure;
 constexpr std::int64_t kSizes[2] = {10000, 100000};
-constexpr int kOutlineRuns = 21;
 // Every measurement times both sizes in rounds that take the sizes in turn (small, large, small, ...), so
-// that a slower stretch of the loaded machine falls on both alike, and reports the median round.
-constexpr int kRounds = 5;
-// Work of seconds per run is timed in fewer rounds, single runs of microseconds in more.
-constexpr int kLongRounds = 3;
+// that a slower stretch of the loaded machine falls on both alike, and reports the medians. Work of a
+// millisecond or less (an outline, an interface at 10,000 lines) in many rounds; work of seconds per run
+// in few.
+constexpr int kRounds = 31;
+constexpr int kDescriptionRounds = 11;
+constexpr int kLongRounds = 5;
 constexpr int kSingleRunRounds = 11;
 
 // Both documents of a measurement, loaded before the first round.
@@ -82,25 +85,23 @@ void ReportRounds(benchmark::State& state, double goal, int rounds,
 
 void BM_OutlineAgainstNumbering(benchmark::State& state) {
     const GeneratedPair pair(1);
-    std::int64_t outlineBytes[2] = {};
-    ReportRounds(state, 1.5, kRounds, [&](int k) {
-        CPrgDocData* doc = pair.docs[k];
-        Measure m;
-        // Both take milliseconds or less: the median of many runs in the thread's CPU time, not one run
-        // that may pay for the first touch or another process's turn.
+    ReportSettledAgainstAnchor(
+        state, 1.5, kSizes, kRounds,
+        [&](int k) {
+            CQDocStructInfo* info = nullptr;
+            BuildStructInfo(*pair.docs[k], 1, false, &info, false);
+            if (!info) std::abort();
+            info->Release();
+        },
+        [&](int k) { pair.docs[k]->RenumberLines(); });
+    for (int k = 0; k < 2; ++k) {
         CQDocStructInfo* info = nullptr;
-        m.operation = MedianCpuSeconds(kOutlineRuns, [&] {
-            if (info) info->Release();
-            BuildStructInfo(*doc, 1, false, &info, false);
-        });
-        m.anchor = MedianCpuSeconds(kOutlineRuns, [&] { doc->RenumberLines(); });
+        BuildStructInfo(*pair.docs[k], 1, false, &info, false);
         if (!info) std::abort();
-        outlineBytes[k] = CountItems(info->m_rootItem) * std::int64_t(sizeof(CQDocStructItem));
+        state.counters["outline_bytes_" + std::to_string(kSizes[k])] =
+            static_cast<double>(CountItems(info->m_rootItem) * std::int64_t(sizeof(CQDocStructItem)));
         info->Release();
-        return m;
-    });
-    for (int k = 0; k < 2; ++k)
-        state.counters["outline_bytes_" + std::to_string(kSizes[k])] = static_cast<double>(outlineBytes[k]);
+    }
 }
 BENCHMARK(BM_OutlineAgainstNumbering)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -140,26 +141,21 @@ BENCHMARK(BM_MergeTenAgainstOne)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_InterfaceAgainstSourceText(benchmark::State& state) {
     const GeneratedPair pair(1);
-    ReportRounds(state, 1.5, kRounds, [&](int k) {
-        CPrgDocData* doc = pair.docs[k];
-        CWString json, markdown, text;
-        CAddDocInterfaceInfoParam param;
-        Measure m;
-        // A fraction of a millisecond at the small size: the median of several runs in the thread's CPU
-        // time, not one run that may pay for the first touch or a time slice of another process.
-        m.operation = MedianCpuSeconds(9, [&] {
+    CWString json, markdown, text;
+    CAddDocInterfaceInfoParam param;
+    ReportSettledAgainstAnchor(
+        state, 1.5, kSizes, kRounds,
+        [&](int k) {
             json.Free();
             markdown.Free();
-            BuildInterfaceDescription(*doc, json, nullptr);
-            BuildInterfaceDescription(*doc, markdown, &param);
-        });
-        m.anchor = MedianCpuSeconds(5, [&] {
+            BuildInterfaceDescription(*pair.docs[k], json, nullptr);
+            BuildInterfaceDescription(*pair.docs[k], markdown, &param);
+            if (json.IsEmpty() || markdown.IsEmpty()) std::abort();
+        },
+        [&](int k) {
             text.Free();
-            doc->WriteSourceText(text);
+            pair.docs[k]->WriteSourceText(text);
         });
-        if (json.IsEmpty() || markdown.IsEmpty()) std::abort();
-        return m;
-    });
 }
 BENCHMARK(BM_InterfaceAgainstSourceText)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -264,19 +260,16 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
                                           GeneratedProject(kClassCounts[1])};
     BenchLinkHelper helper;
     std::int64_t written[2] = {}, textForm[2] = {};
-    ReportInterleavedAgainstAnchor(state, 3.0, kClassCounts, kRounds, [&](int k) {
-        const std::vector<CPrgDocData*>& docs = projects[k].docs;
-        const CPrgDocDataGroup& group = projects[k].group;
-        Measure m;
-        // Both take milliseconds at 1,000 classes: the median of a few runs, not one run that may pay for
-        // the first touch; in the thread's CPU time, as the large size's runs take in other processes'
-        // time slices on a busy machine and the small size's mostly do not.
-        m.operation = MedianCpuSeconds(5, [&] {
+    ReportSettledAgainstAnchor(
+        state, 3.0, kClassCounts, kDescriptionRounds,
+        [&](int k) {
+            const std::vector<CPrgDocData*>& docs = projects[k].docs;
             written[k] = 0;
             CWString relations, summary, body;
             CQDocElementHtmlTexts texts;
             for (std::size_t d = 0; d < docs.size(); ++d) {
-                const DocInfoContext context{*docs[d], std::int64_t(d + 1), false, group, nullptr, nullptr, &helper};
+                const DocInfoContext context{*docs[d], std::int64_t(d + 1), false, projects[k].group,
+                                             nullptr, nullptr, &helper};
                 const CPrgElementGroup& top = docs[d]->GetTopGroup();
                 for (std::int64_t i = 0; i < top.GetCount(); ++i) {
                     if (top.GetAt(i)->GetKind() != kPrgKindClass) continue;
@@ -286,21 +279,18 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
                     body.Free();
                     BuildElementDescription(context, id, 0, 0, relations, summary, body);
                     BuildElementHtmlDoc(context, id, texts);
-                    written[k] +=
-                        relations.GetLength() + summary.GetLength() + body.GetLength() + TextsLength(texts);
+                    written[k] += relations.GetLength() + summary.GetLength() + body.GetLength() + TextsLength(texts);
                 }
             }
-        });
-        m.anchor = MedianCpuSeconds(5, [&] {
+        },
+        [&](int k) {
             textForm[k] = 0;
-            for (CPrgDocData* doc : docs) {
+            for (CPrgDocData* doc : projects[k].docs) {
                 CWString text;
                 doc->WriteSourceText(text);
                 textForm[k] += text.GetLength();
             }
         });
-        return m;
-    });
     // What the descriptions write for each unit of the text form: every class lists the members of
     // its whole base chain, so this grows with the chains' depth, not with the project.
     for (int k = 0; k < 2; ++k)

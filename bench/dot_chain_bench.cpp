@@ -1,13 +1,15 @@
 // The class-prefix search of package-qualified "." chains: programs of 100 and 1,000 documents, each of
 // its own package with one class, and ten chains per document naming classes of other packages
 // ("示例.包7.类7.加 ()"), compiled whole; the anchor is the same program with the chains written as
-// literals, in the same run. Medians of five compiles in CPU time (see anchor_report.h: on a loaded
-// machine wall-clock growth measures the load). The compiles of one program and size follow one another:
-// the allocator tidies the blocks a compile's release freed during the next compile, so a compile after
-// one of the other size would pay for that size's release. Goal: the chains' compile grows at most 11
-// times.
+// literals, in the same run. Medians of nine rounds that take the sizes in turn, in CPU time (see
+// anchor_report.h: on a loaded machine wall-clock growth measures the load), the growth the median of
+// the rounds' own growths. Each timed compile follows an untimed compile of the same program and size:
+// the allocator tidies the blocks a compile's release freed during the next compile, so a compile right
+// after one of the other size or program would pay for that one's release. Goal: the chains' compile
+// grows at most 11 times.
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,32 +35,22 @@ std::u16string ChainDocument(std::int64_t n, std::int64_t documents, bool chains
     return text + u"    }\n}\n";
 }
 
-double CompileSeconds(std::int64_t documents, bool chains) {
-    return MedianCpuSeconds(5, [&] {
-        // Building the documents is timed too, alike in both programs; the chains are what differs.
-        auto project = std::make_unique<CTestProject>();
-        for (std::int64_t n = 0; n < documents; ++n)
-            project->LoadDocumentText(ChainDocument(n, documents, chains), u"链\\" + U16(std::to_string(n)) + u".tsq");
-        if (!project->Compile()) throw std::runtime_error("the generated program does not compile");
-    });
+constexpr int kRounds = 9;
+
+// Building the documents is timed too, alike in both programs; the chains are what differs.
+void Compile(std::int64_t documents, bool chains) {
+    auto project = std::make_unique<CTestProject>();
+    for (std::int64_t n = 0; n < documents; ++n)
+        project->LoadDocumentText(ChainDocument(n, documents, chains), u"链\\" + U16(std::to_string(n)) + u".tsq");
+    if (!project->Compile()) throw std::runtime_error("the generated program does not compile");
 }
 
 void BM_PackageQualifiedChains(benchmark::State& state) {
     static constexpr std::int64_t kSizes[2] = {100, 1000};
-    double chained[2] = {}, plain[2] = {};
-    for (auto _ : state)
-        for (int k = 0; k < 2; ++k) {
-            chained[k] = CompileSeconds(kSizes[k], true);
-            plain[k] = CompileSeconds(kSizes[k], false);
-        }
-    for (int k = 0; k < 2; ++k) {
-        const std::string size = std::to_string(kSizes[k]);
-        state.counters["op_s_" + size] = chained[k];
-        state.counters["anchor_s_" + size] = plain[k];
-        state.counters["ratio_" + size] = chained[k] / plain[k];
-    }
-    state.counters["growth"] = chained[1] / chained[0];
-    state.counters["goals_met"] = chained[1] / chained[0] <= 11 ? 1 : 0;
+    // No goal on the ratio to the literals' compile: only the growth counts.
+    ReportSettledAgainstAnchor(
+        state, std::numeric_limits<double>::infinity(), kSizes, kRounds,
+        [&](int k) { Compile(kSizes[k], true); }, [&](int k) { Compile(kSizes[k], false); });
 }
 BENCHMARK(BM_PackageQualifiedChains)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -241,8 +241,7 @@ constexpr double kPeakGoalBytesPerLine = 1024;
 constexpr double kTextLoadGoal = 10;     // times read + decode of the same bytes
 constexpr double kIdLookupGoal = 1.3;    // 10^6 against 10^5 elements, per look-up
 constexpr double kCopyGrowthGoal = 11;   // 100,000 lines against 10,000
-constexpr int kTimedRuns = 3;
-constexpr int kInterleavedRuns = 7;  // text load against its anchor
+constexpr int kInterleavedRuns = 7;  // text load against its anchor, and the copies' rounds
 
 struct GoalLine {
     std::string what;
@@ -321,21 +320,32 @@ CPrgDocData* StatementLines(std::int64_t lines) {
     return document;
 }
 
-// Seconds to copy the first `lines` elements of the source into a new document (made and released outside
-// the timing): medians of runs interleaved between the sizes.
-std::pair<double, double> CopyTimes(CPrgElementGroup& source, std::int64_t small, std::int64_t large) {
+// The thread's CPU seconds to copy the first `lines` elements of the source into a new document (made and
+// released outside the timing).
+double CopySeconds(CPrgElementGroup& source, std::int64_t lines) {
+    auto* target = new CPrgDocData(kPrgDocKindText);
+    const double seconds = CpuSeconds([&] {
+        if (!target->GetTopGroup().CopyElementsFrom(&source, lines, 0, nullptr, nullptr)) std::abort();
+    });
+    target->Release();
+    return seconds;
+}
+
+// Medians of copies of both sizes in rounds that take the sizes in turn, and the median of the rounds'
+// growths (see MedianGrowth). Each timed copy follows an untimed copy of the same lines, so that it meets
+// the heap as a copy of its own size leaves it, not with the other size's elements just released.
+struct CopyFigures {
+    double small, large, growth;
+};
+CopyFigures CopyTimes(CPrgElementGroup& source, std::int64_t small, std::int64_t large) {
     std::vector<double> times[2];
-    for (int run = 0; run < kTimedRuns; ++run) {
+    for (int run = 0; run < kInterleavedRuns; ++run)
         for (int k = 0; k < 2; ++k) {
-            auto* target = new CPrgDocData(kPrgDocKindText);
-            times[k].push_back(Seconds([&] {
-                if (!target->GetTopGroup().CopyElementsFrom(&source, k ? large : small, 0, nullptr, nullptr))
-                    std::abort();
-            }));
-            target->Release();
+            CopySeconds(source, k ? large : small);
+            times[k].push_back(CopySeconds(source, k ? large : small));
         }
-    }
-    return {MedianOf(times[0]), MedianOf(times[1])};
+    const double growth = MedianGrowth(times[0], times[1]);
+    return {MedianOf(times[0]), MedianOf(times[1]), growth};
 }
 
 void PrintGoals(const std::vector<GoalLine>& goals) {
@@ -392,12 +402,11 @@ void BM_ModelPeakPerLine(benchmark::State& state) {
         }
 
         CPrgDocData* source = StatementLines(kLargeLines);
-        const auto [copySmall, copyLarge] = CopyTimes(source->GetTopGroup(), kSmallLines, kLargeLines);
+        const CopyFigures copy = CopyTimes(source->GetTopGroup(), kSmallLines, kLargeLines);
         source->Release();
-        state.counters["copy_ms_10000"] = copySmall * 1e3;
-        state.counters["copy_ms_100000"] = copyLarge * 1e3;
-        goals.push_back({"CopyElementsFrom growth from 10,000 to 100,000 lines", copyLarge / copySmall,
-                         kCopyGrowthGoal});
+        state.counters["copy_cpu_ms_10000"] = copy.small * 1e3;
+        state.counters["copy_cpu_ms_100000"] = copy.large * 1e3;
+        goals.push_back({"CopyElementsFrom growth from 10,000 to 100,000 lines", copy.growth, kCopyGrowthGoal});
     }
     bool all = true;
     for (const GoalLine& goal : goals) all = all && goal.met();

@@ -2,10 +2,12 @@
 // (each a package, one class and eight methods; one name in ten holds "找"), loaded through the IDE's
 // document list with the real editor plug-in: building the tree against asking every document for its
 // outline alone (goal 1.5 times), and the name search against one walk over every outline item that
-// compares each name with the search text (goal 2 times). Both are timed in the thread's CPU time (the
-// tree once, its first-touch page faults included; the search as the median of 31 timings, the sizes
-// timed in turn, its growth the median of the turns' growths): on a loaded machine the wall-clock
-// growth of a search of tens of microseconds measured the other processes. Needs a display (the editor measures its font on the screen).
+// compares each name with the search text (goal 2 times). Both are timed in the thread's CPU time, the
+// sizes timed in turn, as medians (the tree of 15 rounds, the search of 31) and the growth the median of
+// the rounds' growths: on a loaded machine the wall-clock growth of a search of tens of microseconds
+// measured the other processes. Each timed tree build and outline pass follows an untimed one of the
+// same size, so that it does not pay for the pages and caches the other size or the setup left. Needs a
+// display (the editor measures its font on the screen).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -149,15 +151,27 @@ private:
     bool m_loaded = false;
 };
 
-// The tree built once against every document asked once, one size after the other.
-AnchorMeasure MeasureTree(CEditorInstallation& install, std::int64_t documents) {
-    AnchorMeasure measure;
-    CBenchProject project(install, documents);
-    if (project.IsLoaded()) {
-        measure.anchor = CpuSeconds([&] { project.AskOutlines(); });
-        measure.operation = CpuSeconds([&] { project.BuildTree(); });
+// The projects of both sizes, loaded first; false (and the run skipped) when a document did not load.
+bool LoadProjects(benchmark::State& state, CEditorInstallation& install, const std::int64_t (&sizes)[2],
+                  std::unique_ptr<CBenchProject> (&projects)[2]) {
+    for (int k = 0; k < 2; ++k) {
+        projects[k] = std::make_unique<CBenchProject>(install, sizes[k]);
+        if (!projects[k]->IsLoaded()) {
+            state.SkipWithError("a document did not load");
+            return false;
+        }
     }
-    return measure;
+    return true;
+}
+
+// The tree built (and dropped) against every document asked once for its outline, in rounds.
+void MeasureTree(benchmark::State& state, CEditorInstallation& install, const std::int64_t (&sizes)[2]) {
+    constexpr int kTreeRounds = 15;
+    std::unique_ptr<CBenchProject> projects[2];
+    if (!LoadProjects(state, install, sizes, projects)) return;
+    ReportSettledAgainstAnchor(
+        state, 1.5, sizes, kTreeRounds, [&](int k) { projects[k]->BuildTree(); },
+        [&](int k) { projects[k]->AskOutlines(); });
 }
 
 // Both projects and their trees made first, then one search and one walk at each size in turn,
@@ -174,13 +188,8 @@ void MeasureSearch(benchmark::State& state, CEditorInstallation& install, const 
         for (std::vector<CQDocStructInfo*>& kept : outlines)
             for (CQDocStructInfo* outline : kept) outline->Release();
     };
+    if (!LoadProjects(state, install, sizes, projects)) return;
     for (int k = 0; k < 2; ++k) {
-        projects[k] = std::make_unique<CBenchProject>(install, sizes[k]);
-        if (!projects[k]->IsLoaded()) {
-            state.SkipWithError("a document did not load");
-            releaseOutlines();
-            return;
-        }
         trees[k] = projects[k]->BuildTree();
         outlines[k] = projects[k]->KeepOutlines();
     }
@@ -202,7 +211,7 @@ void MeasureSearch(benchmark::State& state, CEditorInstallation& install, const 
 constexpr std::int64_t kDocuments[2] = {1000, 10000};
 
 void BM_StructureViewerTree(benchmark::State& state) {
-    MeasureWithEditor(state, 1.5, kDocuments, MeasureTree);
+    WithEditor(state, [&](CEditorInstallation& install) { MeasureTree(state, install, kDocuments); });
     state.SetLabel("tree build / asking every document for its outline");
 }
 BENCHMARK(BM_StructureViewerTree)->Iterations(1)->Unit(benchmark::kMillisecond);
