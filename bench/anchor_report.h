@@ -125,7 +125,8 @@ inline void ReportInterleavedAgainstAnchor(benchmark::State& state, double goal,
                 anchor[k].push_back(once.anchor);
             }
         growth = MedianGrowth(operation[0], operation[1]);
-        for (int k = 0; k < 2; ++k) at[k] = {MedianOf(std::move(operation[k])), MedianOf(std::move(anchor[k]))};
+        for (int k = 0; k < 2; ++k)
+            at[k] = {MedianOf(std::move(operation[k])), MedianOf(std::move(anchor[k]))};
     }
     SetAnchorCounters(state, goal, sizes, at, growth);
 }

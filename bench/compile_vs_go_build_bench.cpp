@@ -63,8 +63,8 @@ CompileTimes CompileOnce(const std::u16string& program, std::map<std::string, st
 
 // One round: at each size in turn an untimed compile, a timed compile and go build of its output. The
 // failure text, or the empty text.
-std::string MeasureRound(const std::u16string (&programs)[2], bool measurePeaks, const std::filesystem::path& folder,
-                         std::mt19937_64& nonces, SizeFigures (&at)[2]) {
+std::string MeasureRound(const std::u16string (&programs)[2], bool measurePeaks,
+                         const std::filesystem::path& folder, std::mt19937_64& nonces, SizeFigures (&at)[2]) {
     const std::filesystem::path cache = folder / "gocache";
     const std::string environment = "GOCACHE='" + cache.string() + "' GOFLAGS='-mod=mod -count=1'";
     std::string failure;

@@ -13,9 +13,10 @@
 //   classes in base chains of up to 8 classes that cross document boundaries, against writing the
 //   project's text form once (goal 3), with the units the descriptions write per unit of the text form.
 // Both sizes are prepared first and timed in rounds that take them in turn, each timing in the thread's
-// CPU time; the report takes the medians of the rounds and of their growths. The outline, the interface
-// and the descriptions are timed right after an untimed run of the same work, as in a run of requests;
-// the class list (asked once per change) and the runs of seconds are timed as they come in the round.
+// CPU time; the report takes the medians of the rounds and of their growths. The outline and the
+// interface are medians of runs in a row within each round, the descriptions are timed right after an
+// untimed run of the same work, and the class list (asked once per change) and the runs of seconds as
+// they come in the round.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,12 +59,12 @@ std::int64_t CountItems(const CQDocStructItem* item) {
 
 using Measure = AnchorMeasure;
 constexpr std::int64_t kSizes[2] = {10000, 100000};
+constexpr int kOutlineRuns = 21;
 // Every measurement times both sizes in rounds that take the sizes in turn (small, large, small, ...), so
-// that a slower stretch of the loaded machine falls on both alike, and reports the medians. Work of a
-// millisecond or less (an outline, an interface at 10,000 lines) in many rounds; work of seconds per run
-// in few.
-constexpr int kRounds = 31;
+// that a slower stretch of the loaded machine falls on both alike, and reports the medians.
+constexpr int kRounds = 5;
 constexpr int kDescriptionRounds = 11;
+// Work of seconds per run is timed in fewer rounds, single runs of microseconds in more.
 constexpr int kLongRounds = 5;
 constexpr int kSingleRunRounds = 11;
 
@@ -85,23 +86,25 @@ void ReportRounds(benchmark::State& state, double goal, int rounds,
 
 void BM_OutlineAgainstNumbering(benchmark::State& state) {
     const GeneratedPair pair(1);
-    ReportSettledAgainstAnchor(
-        state, 1.5, kSizes, kRounds,
-        [&](int k) {
-            CQDocStructInfo* info = nullptr;
-            BuildStructInfo(*pair.docs[k], 1, false, &info, false);
-            if (!info) std::abort();
-            info->Release();
-        },
-        [&](int k) { pair.docs[k]->RenumberLines(); });
-    for (int k = 0; k < 2; ++k) {
+    std::int64_t outlineBytes[2] = {};
+    ReportRounds(state, 1.5, kRounds, [&](int k) {
+        CPrgDocData* doc = pair.docs[k];
+        Measure m;
+        // Both take milliseconds or less: the median of many runs in the thread's CPU time, not one run
+        // that may pay for the first touch or another process's turn.
         CQDocStructInfo* info = nullptr;
-        BuildStructInfo(*pair.docs[k], 1, false, &info, false);
+        m.operation = MedianCpuSeconds(kOutlineRuns, [&] {
+            if (info) info->Release();
+            BuildStructInfo(*doc, 1, false, &info, false);
+        });
+        m.anchor = MedianCpuSeconds(kOutlineRuns, [&] { doc->RenumberLines(); });
         if (!info) std::abort();
-        state.counters["outline_bytes_" + std::to_string(kSizes[k])] =
-            static_cast<double>(CountItems(info->m_rootItem) * std::int64_t(sizeof(CQDocStructItem)));
+        outlineBytes[k] = CountItems(info->m_rootItem) * std::int64_t(sizeof(CQDocStructItem));
         info->Release();
-    }
+        return m;
+    });
+    for (int k = 0; k < 2; ++k)
+        state.counters["outline_bytes_" + std::to_string(kSizes[k])] = static_cast<double>(outlineBytes[k]);
 }
 BENCHMARK(BM_OutlineAgainstNumbering)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -141,21 +144,26 @@ BENCHMARK(BM_MergeTenAgainstOne)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_InterfaceAgainstSourceText(benchmark::State& state) {
     const GeneratedPair pair(1);
-    CWString json, markdown, text;
-    CAddDocInterfaceInfoParam param;
-    ReportSettledAgainstAnchor(
-        state, 1.5, kSizes, kRounds,
-        [&](int k) {
+    ReportRounds(state, 1.5, kRounds, [&](int k) {
+        CPrgDocData* doc = pair.docs[k];
+        CWString json, markdown, text;
+        CAddDocInterfaceInfoParam param;
+        Measure m;
+        // A fraction of a millisecond at the small size: the median of several runs in the thread's CPU
+        // time, not one run that may pay for the first touch or a time slice of another process.
+        m.operation = MedianCpuSeconds(9, [&] {
             json.Free();
             markdown.Free();
-            BuildInterfaceDescription(*pair.docs[k], json, nullptr);
-            BuildInterfaceDescription(*pair.docs[k], markdown, &param);
-            if (json.IsEmpty() || markdown.IsEmpty()) std::abort();
-        },
-        [&](int k) {
-            text.Free();
-            pair.docs[k]->WriteSourceText(text);
+            BuildInterfaceDescription(*doc, json, nullptr);
+            BuildInterfaceDescription(*doc, markdown, &param);
         });
+        m.anchor = MedianCpuSeconds(5, [&] {
+            text.Free();
+            doc->WriteSourceText(text);
+        });
+        if (json.IsEmpty() || markdown.IsEmpty()) std::abort();
+        return m;
+    });
 }
 BENCHMARK(BM_InterfaceAgainstSourceText)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -268,8 +276,8 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
             CWString relations, summary, body;
             CQDocElementHtmlTexts texts;
             for (std::size_t d = 0; d < docs.size(); ++d) {
-                const DocInfoContext context{*docs[d], std::int64_t(d + 1), false, projects[k].group,
-                                             nullptr, nullptr, &helper};
+                const DocInfoContext context{
+                    *docs[d], std::int64_t(d + 1), false, projects[k].group, nullptr, nullptr, &helper};
                 const CPrgElementGroup& top = docs[d]->GetTopGroup();
                 for (std::int64_t i = 0; i < top.GetCount(); ++i) {
                     if (top.GetAt(i)->GetKind() != kPrgKindClass) continue;
@@ -279,7 +287,8 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
                     body.Free();
                     BuildElementDescription(context, id, 0, 0, relations, summary, body);
                     BuildElementHtmlDoc(context, id, texts);
-                    written[k] += relations.GetLength() + summary.GetLength() + body.GetLength() + TextsLength(texts);
+                    written[k] +=
+                        relations.GetLength() + summary.GetLength() + body.GetLength() + TextsLength(texts);
                 }
             }
         },

@@ -41,7 +41,8 @@ constexpr int kRounds = 9;
 void Compile(std::int64_t documents, bool chains) {
     auto project = std::make_unique<CTestProject>();
     for (std::int64_t n = 0; n < documents; ++n)
-        project->LoadDocumentText(ChainDocument(n, documents, chains), u"链\\" + U16(std::to_string(n)) + u".tsq");
+        project->LoadDocumentText(ChainDocument(n, documents, chains),
+                                  u"链\\" + U16(std::to_string(n)) + u".tsq");
     if (!project->Compile()) throw std::runtime_error("the generated program does not compile");
 }
 

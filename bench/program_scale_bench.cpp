@@ -241,7 +241,7 @@ constexpr double kPeakGoalBytesPerLine = 1024;
 constexpr double kTextLoadGoal = 10;     // times read + decode of the same bytes
 constexpr double kIdLookupGoal = 1.3;    // 10^6 against 10^5 elements, per look-up
 constexpr double kCopyGrowthGoal = 11;   // 100,000 lines against 10,000
-constexpr int kInterleavedRuns = 7;  // text load against its anchor, and the copies' rounds
+constexpr int kInterleavedRuns = 7;      // text load against its anchor, and the copies' rounds
 
 struct GoalLine {
     std::string what;
@@ -280,10 +280,8 @@ LoadPeak MeasureLoadPeak(const StoredProgram& program, const char* extension) {
 AnchorMeasure InterleavedMedians(const std::function<void()>& operation, const std::function<void()>& anchor) {
     std::vector<double> operationTimes, anchorTimes;
     for (int run = 0; run < kInterleavedRuns; ++run) {
-        operation();
-        operationTimes.push_back(CpuSeconds(operation));
-        anchor();
-        anchorTimes.push_back(CpuSeconds(anchor));
+        operationTimes.push_back(SettledCpuSeconds(operation));
+        anchorTimes.push_back(SettledCpuSeconds(anchor));
     }
     return {MedianOf(operationTimes), MedianOf(anchorTimes)};
 }
@@ -406,7 +404,8 @@ void BM_ModelPeakPerLine(benchmark::State& state) {
         source->Release();
         state.counters["copy_cpu_ms_10000"] = copy.small * 1e3;
         state.counters["copy_cpu_ms_100000"] = copy.large * 1e3;
-        goals.push_back({"CopyElementsFrom growth from 10,000 to 100,000 lines", copy.growth, kCopyGrowthGoal});
+        goals.push_back(
+            {"CopyElementsFrom growth from 10,000 to 100,000 lines", copy.growth, kCopyGrowthGoal});
     }
     bool all = true;
     for (const GoalLine& goal : goals) all = all && goal.met();
