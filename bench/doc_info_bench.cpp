@@ -12,11 +12,8 @@
 // - the help markup and the help site's fragments of every class of a project of 1,000 and 10,000
 //   classes in base chains of up to 8 classes that cross document boundaries, against writing the
 //   project's text form once (goal 3), with the units the descriptions write per unit of the text form.
-// Both sizes are prepared first and timed in rounds that take them in turn, each timing in the thread's
-// CPU time; the report takes the medians of the rounds and of their growths. The outline and the
-// interface are medians of runs in a row within each round, the descriptions are timed right after an
-// untimed run of the same work, and the class list (asked once per change) and the runs of seconds as
-// they come in the round.
+// Both sizes are prepared first and timed in rounds that take them in turn; each timing is in the
+// thread's CPU time, and the report takes the median round.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,9 +58,8 @@ using Measure = AnchorMeasure;
 constexpr std::int64_t kSizes[2] = {10000, 100000};
 constexpr int kOutlineRuns = 21;
 // Every measurement times both sizes in rounds that take the sizes in turn (small, large, small, ...), so
-// that a slower stretch of the loaded machine falls on both alike, and reports the medians.
+// that a slower stretch of the loaded machine falls on both alike, and reports the median round.
 constexpr int kRounds = 5;
-constexpr int kDescriptionRounds = 11;
 // Work of seconds per run is timed in fewer rounds, single runs of microseconds in more.
 constexpr int kLongRounds = 5;
 constexpr int kSingleRunRounds = 11;
@@ -268,16 +264,19 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
                                           GeneratedProject(kClassCounts[1])};
     BenchLinkHelper helper;
     std::int64_t written[2] = {}, textForm[2] = {};
-    ReportSettledAgainstAnchor(
-        state, 3.0, kClassCounts, kDescriptionRounds,
-        [&](int k) {
-            const std::vector<CPrgDocData*>& docs = projects[k].docs;
+    ReportInterleavedAgainstAnchor(state, 3.0, kClassCounts, kRounds, [&](int k) {
+        const std::vector<CPrgDocData*>& docs = projects[k].docs;
+        const CPrgDocDataGroup& group = projects[k].group;
+        Measure m;
+        // Both take milliseconds at 1,000 classes: the median of a few runs, not one run that may pay for
+        // the first touch; in the thread's CPU time, as the large size's runs take in other processes'
+        // time slices on a busy machine and the small size's mostly do not.
+        m.operation = MedianCpuSeconds(5, [&] {
             written[k] = 0;
             CWString relations, summary, body;
             CQDocElementHtmlTexts texts;
             for (std::size_t d = 0; d < docs.size(); ++d) {
-                const DocInfoContext context{
-                    *docs[d], std::int64_t(d + 1), false, projects[k].group, nullptr, nullptr, &helper};
+                const DocInfoContext context{*docs[d], std::int64_t(d + 1), false, group, nullptr, nullptr, &helper};
                 const CPrgElementGroup& top = docs[d]->GetTopGroup();
                 for (std::int64_t i = 0; i < top.GetCount(); ++i) {
                     if (top.GetAt(i)->GetKind() != kPrgKindClass) continue;
@@ -291,15 +290,17 @@ void BM_DescriptionsAgainstTextForm(benchmark::State& state) {
                         relations.GetLength() + summary.GetLength() + body.GetLength() + TextsLength(texts);
                 }
             }
-        },
-        [&](int k) {
+        });
+        m.anchor = MedianCpuSeconds(5, [&] {
             textForm[k] = 0;
-            for (CPrgDocData* doc : projects[k].docs) {
+            for (CPrgDocData* doc : docs) {
                 CWString text;
                 doc->WriteSourceText(text);
                 textForm[k] += text.GetLength();
             }
         });
+        return m;
+    });
     // What the descriptions write for each unit of the text form: every class lists the members of
     // its whole base chain, so this grows with the chains' depth, not with the project.
     for (int k = 0; k < 2; ++k)
