@@ -82,6 +82,10 @@ void CPrgCompileContext::CompileStatements() {
     walker.ForEachElement(kPrgKindStatement, 0, &CompileStatementCallback, nullptr, nullptr);
 }
 
+void CPrgCompileContext::CompileDocumentStatements(std::int64_t index) {
+    walker.ForEachElementOf(index, kPrgKindStatement, 0, &CompileStatementCallback, nullptr, nullptr);
+}
+
 // Classes lie at the top level: none lies between an element and its method, nor between a node and its
 // statement line.
 void CPrgCompileContext::FindPlaceOf(const CPrgElement* element, CPrgElement*& method,

@@ -160,6 +160,23 @@ void CPrgCompileContext::RewriteMethodBodies() {
                           &markReferences);
 }
 
+void CPrgCompileContext::RewriteDocumentStaticAccesses(std::int64_t index) {
+    bool expandEmbeddedCalls = false;
+    bool markReferences = embeddedCodeLinesMade == 0;
+    walker.ForEachElementOf(index, kPrgKindMethod, 0, &RewriteMethodBodyCallback, &expandEmbeddedCalls,
+                            &markReferences);
+}
+
+// The qualifying of static accesses reads of other documents only their declarations, which compiling
+// statements leaves as they are; an embedded method's call is expanded from its compiled body and its
+// placement checked against every compiled statement, so with one in the program the steps walk apart.
+bool CPrgCompileContext::CompileAndRewriteStatements() {
+    if (HasEmbeddedMethod(*documents, false)) return false;
+    RunStepsInTurn(*this, &CPrgCompileContext::CompileDocumentStatements,
+                   &CPrgCompileContext::RewriteDocumentStaticAccesses);
+    return true;
+}
+
 int CPrgCompileContext::QualifyStaticAccess(CPrgElement* node, std::int64_t index) {
     CPrgElement* target = ResolvedElementOf(node);
     if (!target || (!target->IsStatic() && target->GetKind() != kPrgKindConstant) ||
