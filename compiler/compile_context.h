@@ -237,7 +237,8 @@ public:
     // call_binding.cpp, commands.cpp).
     // Every statement line of every method compiled; a statement that fails is emptied.
     void CompileStatements();
-    void CompileDocumentStatements(std::int64_t index);
+    // Those of one method (its parameters and body, as the walk of every line visits them).
+    void CompileMethodStatements(CPrgElement* method);
     // One statement line; always answers a walker's continue.
     int CompileStatement(CPrgElement* statement);
     // The method and class an element lies in (null where there is none). For a node of the statement
@@ -460,11 +461,14 @@ public:
     // object, calls of embedded methods replaced by their code. Rewrites answer 1 nothing done, 2 changed
     // (walk the statement again) or 0 failed (the statement is emptied).
     void RewriteMethodBodies();
-    // The static accesses of the document's bodies qualified, in a program without embedded methods.
-    void RewriteDocumentStaticAccesses(std::int64_t index);
-    // Steps 18 and 19 a document at a time in a program without embedded methods (whose placement
-    // checks and call expansions need every body compiled first); false, and nothing done, with one.
+    // Steps 18 and 19 a method at a time in a program without embedded methods (whose placement checks
+    // and call expansions need every body compiled first); false, and nothing done, with one.
     bool CompileAndRewriteStatements();
+    // One method's turn: its statements compiled unless a message already had every method compiled,
+    // then its static accesses qualified.
+    void CompileAndRewriteMethod(CPrgElement* method, bool markReferences);
+    // The statements of every method after the one in turn compiled, before a message of its turn.
+    void CompileMethodsAfterCurrent();
     // The static accesses of the body qualified, then, when asked, its calls of embedded methods expanded.
     void RewriteMethodBody(CPrgElement* method, bool expandEmbeddedCalls);
     int QualifyStaticAccess(CPrgElement* node, std::int64_t index);
@@ -526,7 +530,12 @@ public:
     std::uint32_t flowStamp = 1;
     std::int64_t nameListsMade = 0;  // name lists of placeholders made in this compile
     std::int64_t embeddedCodeLinesMade = 0;  // lines the embedded-line step made lines of target code
-    CDocumentTurns turns;                    // the first of two steps taken a document at a time
+    CStepTurns turns;                        // the first of two steps taken a part at a time
+    // Where the statement pass taken a method at a time stands.
+    struct MethodTurn {
+        const CPrgElement* current = nullptr;  // the method whose static accesses are qualified now
+        bool restCompiled = false;             // a message had every method after it compiled
+    } methodTurn;
     bool bodiesRewrittenInTurn = false;      // step 18 rewrote the bodies too: step 19 has nothing to do
     // Methods whose bodies have their referenced marks already, until main step 5 has run.
     std::unordered_set<const CPrgElement*> referencedBodies;

@@ -1,25 +1,27 @@
-// Two front-end steps taken a document at a time (document_turns.h).
+// Two front-end steps taken a part of the program at a time (document_turns.h).
 #include "compiler/document_turns.h"
 
 #include "compiler/compile_context.h"
 #include "model/prg_doc_data_group.h"
 
 void RunStepsInTurn(CPrgCompileContext& context, DocumentStep first, DocumentStep second) {
-    CDocumentTurns& turns = context.turns;
-    turns = {first, 0, false};
     const std::int64_t count = context.documents->GetCount();
+    std::int64_t done = 0;  // documents the first step has taken
+    context.turns.finishFirst = [&] {
+        for (; done < count; ++done) (context.*first)(done);
+    };
     for (std::int64_t i = 0; i < count && !context.IsAborted(); ++i) {
-        if (turns.done == i) (context.*first)(turns.done++);
-        turns.catchMessage = turns.done < count;
+        if (done == i) (context.*first)(done++);
+        context.turns.catchMessage = done < count;
         (context.*second)(i);
-        turns.catchMessage = false;
+        context.turns.catchMessage = false;
     }
-    turns = {};
+    context.turns = {};
 }
 
 void FinishFirstStepBeforeMessage(CPrgCompileContext& context) {
-    CDocumentTurns& turns = context.turns;
+    CStepTurns& turns = context.turns;
     if (!turns.catchMessage) return;
     turns.catchMessage = false;
-    for (; turns.done < context.documents->GetCount(); ++turns.done) (context.*turns.first)(turns.done);
+    turns.finishFirst();
 }
