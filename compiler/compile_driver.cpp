@@ -74,7 +74,7 @@ void ClassNativePartsStep(CPrgCompileContext& context, CSourceFileCopies&) {
 
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
-// A program without embedded methods has its bodies rewritten here too, a document at a time.
+// A program without embedded methods has its bodies rewritten here too, a method at a time.
 void StatementsStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.bodiesRewrittenInTurn = context.CompileAndRewriteStatements();
     if (context.bodiesRewrittenInTurn) return;
