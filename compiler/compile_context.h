@@ -17,6 +17,7 @@
 #include "base/wstring.h"
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_environment.h"
+#include "compiler/document_turns.h"
 #include "compiler/embedded_macros.h"
 #include "compiler/local_scope_index.h"
 #include "compiler/member_name_index.h"
@@ -97,6 +98,7 @@ public:
     int PrepareElement(CPrgElement* element);
     // Declaration step 2: the compile conditions and the preparation of every element.
     void PrepareElements();
+    void PrepareDocument(std::int64_t index);  // the same for the document at that index
     // The one class the parsed type names from the package; null when none (message 183) or several
     // (message 107 and one 109 per candidate). Messages only with a report element.
     CPrgElement* ResolveClass(const CPrgElement* contextPackage, const CPrgDataType& type,
@@ -119,6 +121,10 @@ public:
     // and gives every element that stays fresh compiling data; answers a walker result.
     int DeclareElement(CPrgElement* element, std::int64_t* scratch);
     void DeclareElements();
+    void DeclareDocument(std::int64_t index);
+    // Steps 2 and 4 of a compile that copies no documents between them, each document declared right
+    // after it is prepared, with every message as the two walks give them.
+    void PrepareAndDeclareElements();
     // Step 5: a class named like its package, or a second class of one full name, is reported and removed.
     void RemoveDuplicateClasses();
     // Message 97 on the element, 99 on the other.
@@ -231,6 +237,8 @@ public:
     // call_binding.cpp, commands.cpp).
     // Every statement line of every method compiled; a statement that fails is emptied.
     void CompileStatements();
+    // Those of one method (its parameters and body, as the walk of every line visits them).
+    void CompileMethodStatements(CPrgElement* method);
     // One statement line; always answers a walker's continue.
     int CompileStatement(CPrgElement* statement);
     // The method and class an element lies in (null where there is none). For a node of the statement
@@ -453,6 +461,14 @@ public:
     // object, calls of embedded methods replaced by their code. Rewrites answer 1 nothing done, 2 changed
     // (walk the statement again) or 0 failed (the statement is emptied).
     void RewriteMethodBodies();
+    // Steps 18 and 19 a method at a time in a program without embedded methods (whose placement checks
+    // and call expansions need every body compiled first); false, and nothing done, with one.
+    bool CompileAndRewriteStatements();
+    // One method's turn: its statements compiled unless a message already had every method compiled,
+    // then its static accesses qualified.
+    void CompileAndRewriteMethod(CPrgElement* method, bool markReferences);
+    // The statements of every method after the one in turn compiled, before a message of its turn.
+    void CompileMethodsAfterCurrent();
     // The static accesses of the body qualified, then, when asked, its calls of embedded methods expanded.
     void RewriteMethodBody(CPrgElement* method, bool expandEmbeddedCalls);
     int QualifyStaticAccess(CPrgElement* node, std::int64_t index);
@@ -514,6 +530,13 @@ public:
     std::uint32_t flowStamp = 1;
     std::int64_t nameListsMade = 0;  // name lists of placeholders made in this compile
     std::int64_t embeddedCodeLinesMade = 0;  // lines the embedded-line step made lines of target code
+    CStepTurns turns;                        // the first of two steps taken a part at a time
+    // Where the statement pass taken a method at a time stands.
+    struct MethodTurn {
+        const CPrgElement* current = nullptr;  // the method whose static accesses are qualified now
+        bool restCompiled = false;             // a message had every method after it compiled
+    } methodTurn;
+    bool bodiesRewrittenInTurn = false;      // step 18 rewrote the bodies too: step 19 has nothing to do
     // Methods whose bodies have their referenced marks already, until main step 5 has run.
     std::unordered_set<const CPrgElement*> referencedBodies;
     // The statement line the statement pass compiles now, with its method and class; no line between.

@@ -78,17 +78,26 @@ void CCompileDocWalker::BeginCompile() { m_compileSerial = ++gLastCompileSerial;
 int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalkCallback callback,
                                       void* user1, void* user2) {
     Walk walk{kind, flags, callback, user1, user2};
-    for (std::int64_t i = 0; i < documents->GetCount(); ++i) {
-        PrefetchDocumentsAhead(*documents, i);
-        CPrgDocData* document = documents->GetAt(i).data;
-        if (!document) continue;
-        if (skipExcluded && (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED)) continue;
-        document->AddRef();  // a pass may take the document out of the compile
-        const int result = WalkElements(&document->GetTopGroup(), walk);
-        document->Release();
-        if (result == kWalkStop) return kWalkStop;
-    }
+    for (std::int64_t i = 0; i < documents->GetCount(); ++i)
+        if (WalkDocument(i, walk) == kWalkStop) return kWalkStop;
     return kWalkContinue;
+}
+
+int CCompileDocWalker::ForEachElementOf(std::int64_t index, int kind, std::uint32_t flags,
+                                        CompileWalkCallback callback, void* user1, void* user2) {
+    Walk walk{kind, flags, callback, user1, user2};
+    return WalkDocument(index, walk);
+}
+
+int CCompileDocWalker::WalkDocument(std::int64_t index, Walk& walk) {
+    PrefetchDocumentsAhead(*documents, index);
+    CPrgDocData* document = documents->GetAt(index).data;
+    if (!document) return kWalkContinue;
+    if (skipExcluded && (document->GetFlags() & PRG_DOC_FLAG_NOT_COMPILED)) return kWalkContinue;
+    document->AddRef();  // a pass may take the document out of the compile
+    const int result = WalkElements(&document->GetTopGroup(), walk);
+    document->Release();
+    return result;
 }
 
 int CCompileDocWalker::WalkGroup(CPrgElementGroup* group, int kind, std::uint32_t flags,

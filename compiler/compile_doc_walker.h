@@ -48,6 +48,9 @@ public:
     // Walks the top group of every document in order, passing over documents marked not to be compiled
     // while the skip flag is set; 1 when a walk was stopped, else 0.
     int ForEachElement(int kind, std::uint32_t flags, CompileWalkCallback callback, void* user1, void* user2);
+    // The same for the document at that index alone, so that two passes can take a document in turn.
+    int ForEachElementOf(std::int64_t index, int kind, std::uint32_t flags, CompileWalkCallback callback,
+                         void* user1, void* user2);
     // Visits the elements of one group in order; 1 when a visit stopped the walk, else 0.
     int WalkGroup(CPrgElementGroup* group, int kind, std::uint32_t flags, CompileWalkCallback callback,
                   void* user1, void* user2);
@@ -73,6 +76,7 @@ private:
         std::int64_t blockDeclarations = 0;  // declarations met inside such blocks
     };
 
+    int WalkDocument(std::int64_t index, Walk& walk);
     int WalkElements(CPrgElementGroup* group, Walk& walk);
     int Visit(CPrgElement* element, Walk& walk, std::int64_t index, std::int64_t* scratch);
     int WalkChildGroup(CPrgElement* element, int which, Walk& walk);

@@ -23,9 +23,18 @@ void DocCompilingDataStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.BuildDocCompilingData();
 }
 
-void PrepareElementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.PrepareElements(); }
+// Only an analysis-only compile copies the documents between preparing and declaring them; any other
+// declares each document in step 2, right after preparing it.
+void PrepareElementsStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    if (context.environment->sourceInfoList)
+        context.PrepareElements();
+    else
+        context.PrepareAndDeclareElements();
+}
 
-void DeclareElementsStep(CPrgCompileContext& context, CSourceFileCopies&) { context.DeclareElements(); }
+void DeclareElementsStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    if (context.environment->sourceInfoList) context.DeclareElements();
+}
 
 // The excluded documents' classes are read even while the walker passes those documents over.
 void DuplicateClassesStep(CPrgCompileContext& context, CSourceFileCopies&) {
@@ -65,7 +74,10 @@ void ClassNativePartsStep(CPrgCompileContext& context, CSourceFileCopies&) {
 
 void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
+// A program without embedded methods has its bodies rewritten here too, a method at a time.
 void StatementsStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    context.bodiesRewrittenInTurn = context.CompileAndRewriteStatements();
+    if (context.bodiesRewrittenInTurn) return;
     context.CompileStatements();
     context.CheckAllEmbeddedPlacements();
 }
@@ -78,7 +90,9 @@ void MethodBodyRulesStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.CheckAllMethodBodyRules();
 }
 
-void MethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.RewriteMethodBodies(); }
+void MethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) {
+    if (!context.bodiesRewrittenInTurn) context.RewriteMethodBodies();
+}
 
 void EmbeddedCodeLinesStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.CheckEmbeddedCodeLines();
@@ -212,6 +226,7 @@ CPrgCompileContext::CPrgCompileContext(const std::atomic<std::int64_t>* abortFla
 void CPrgCompileContext::Reset() {
     tempNameCounter = generatedNameCounter = flowStamp = 1;
     nameListsMade = embeddedCodeLinesMade = 0;
+    bodiesRewrittenInTurn = false;
     defaultBaseClass = nullptr;
     outNames.Reset();
     macros.Clear();

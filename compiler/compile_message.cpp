@@ -3,6 +3,7 @@
 
 #include "base/wstring.h"
 #include "compiler/compile_context.h"
+#include "compiler/document_turns.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 
@@ -24,6 +25,7 @@ CPrgElement* GetReportElement(CPrgElement* element) {
 
 std::int64_t ReportCompileMessageV(CPrgCompileContext& context, CPrgElement* element, int id,
                                    FormatArgs args) {
+    FinishFirstStepBeforeMessage(context);
     const int kind = GetCompileMessageKind(id);
     if (element && kind != kCompileMessageInfo) MarkDocumentProblems(element);
     CWString text;

@@ -162,6 +162,8 @@ void AttachFreshCompilingData(CPrgElement* element) {
     element->SetCompilingData(data);
 }
 
+constexpr std::uint32_t kDeclareWalkFlags = WALK_ALLOW_REMOVAL | WALK_STATEMENT_OPERANDS;
+
 int DeclareElementCallback(CPrgCompileContext& context, CPrgElement* element, CPrgElementCompilingData*,
                            std::int64_t, std::int64_t* scratch, void*, void*) {
     return context.DeclareElement(element, scratch);
@@ -190,6 +192,9 @@ int CPrgCompileContext::DeclareElement(CPrgElement* element, std::int64_t* scrat
 }
 
 void CPrgCompileContext::DeclareElements() {
-    walker.ForEachElement(kPrgKindAny, WALK_ALLOW_REMOVAL | WALK_STATEMENT_OPERANDS, &DeclareElementCallback,
-                          nullptr, nullptr);
+    walker.ForEachElement(kPrgKindAny, kDeclareWalkFlags, &DeclareElementCallback, nullptr, nullptr);
+}
+
+void CPrgCompileContext::DeclareDocument(std::int64_t index) {
+    walker.ForEachElementOf(index, kPrgKindAny, kDeclareWalkFlags, &DeclareElementCallback, nullptr, nullptr);
 }

@@ -46,6 +46,8 @@ CPrgElement* EnclosingClass(CPrgElement* element) {
     return element;
 }
 
+constexpr std::uint32_t kPrepareWalkFlags = WALK_ALLOW_REMOVAL | WALK_STATEMENT_OPERANDS;
+
 int PrepareElementCallback(CPrgCompileContext& context, CPrgElement* element, CPrgElementCompilingData*,
                            std::int64_t, std::int64_t*, void*, void*) {
     if (!context.CheckCompileCondition(element)) return kWalkRemove;
@@ -157,8 +159,17 @@ int CPrgCompileContext::PrepareElement(CPrgElement* element) {
 }
 
 void CPrgCompileContext::PrepareElements() {
-    walker.ForEachElement(kPrgKindAny, WALK_ALLOW_REMOVAL | WALK_STATEMENT_OPERANDS, &PrepareElementCallback,
-                          nullptr, nullptr);
+    walker.ForEachElement(kPrgKindAny, kPrepareWalkFlags, &PrepareElementCallback, nullptr, nullptr);
+}
+
+void CPrgCompileContext::PrepareDocument(std::int64_t index) {
+    walker.ForEachElementOf(index, kPrgKindAny, kPrepareWalkFlags, &PrepareElementCallback, nullptr, nullptr);
+}
+
+// Neither step reads what the other does to another document: each document is declared while its
+// preparation has left it in the cache.
+void CPrgCompileContext::PrepareAndDeclareElements() {
+    RunStepsInTurn(*this, &CPrgCompileContext::PrepareDocument, &CPrgCompileContext::DeclareDocument);
 }
 
 CPrgElement* CPrgCompileContext::ResolveClass(const CPrgElement* contextPackage, const CPrgDataType& type,

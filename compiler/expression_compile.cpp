@@ -82,6 +82,11 @@ void CPrgCompileContext::CompileStatements() {
     walker.ForEachElement(kPrgKindStatement, 0, &CompileStatementCallback, nullptr, nullptr);
 }
 
+void CPrgCompileContext::CompileMethodStatements(CPrgElement* method) {
+    std::int64_t scratch = 0;
+    walker.VisitElement(method, kPrgKindStatement, 0, &CompileStatementCallback, 0, &scratch, nullptr, nullptr);
+}
+
 // Classes lie at the top level: none lies between an element and its method, nor between a node and its
 // statement line.
 void CPrgCompileContext::FindPlaceOf(const CPrgElement* element, CPrgElement*& method,
