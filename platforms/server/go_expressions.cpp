@@ -127,8 +127,11 @@ bool IsSimpleGoExpression(const WCHAR* text) {
     return !expectItem;
 }
 
+// Tokens are a few units: counted here and copied in one append, without a call to count them again.
 void AppendGoToken(CWString& out, const WCHAR* token) {
     if (!token || !*token) return;
+    std::int64_t length = 1;
+    while (token[length]) ++length;
     if (!out.IsEmpty()) {
         const WCHAR last = out.GetText()[out.GetLength() - 1];
         const WCHAR first = token[0];
@@ -142,7 +145,7 @@ void AppendGoToken(CWString& out, const WCHAR* token) {
                       (first == u'[' && last == u']'));
         if (blank) out.AddChar(u' ');
     }
-    out.Append(token);
+    out.AppendN(token, length);
 }
 
 namespace {
