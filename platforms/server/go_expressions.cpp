@@ -182,8 +182,9 @@ CDataTypeRef ExpectedOperandType(const CPrgElement* element) {
     if (keyword == 26 || keyword == 41)
         return OperandIndex(element) == 1 ? TypeOf(Operand(parent, 0)) : CDataTypeRef{};
     if ((keyword >= 27 && keyword <= 31) || (keyword >= 51 && keyword <= 53)) {
-        for (std::int64_t i = 0, count = OperandCount(parent); i < count; ++i)
-            if (!IsPlainNumeric(TypeOf(Operand(parent, i)))) return {};
+        const CPrgElementGroup& operands = *parent->GetChildGroupIfAny(0);  // holds the element
+        for (std::int64_t i = 0, count = operands.GetCount(); i < count; ++i)
+            if (!IsPlainNumeric(TypeOf(operands.GetAt(i)))) return {};
         return TypeOf(parent);
     }
     if ((keyword >= 32 && keyword <= 35) || keyword == 37 || keyword == 38) {
