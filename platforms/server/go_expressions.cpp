@@ -260,7 +260,7 @@ void CPSGoClassGenerator::AppendArguments(CPrgElement* element, CWString& out) {
         OpenGroup(out);
     else
         out.AddChar(u' ');
-    for (std::int64_t i = 0; i < OperandCount(element); ++i) {
+    for (std::int64_t i = 0, count = OperandCount(element); i < count; ++i) {
         CPrgElement* operand = Operand(element, i);
         if (i > 0) AppendCloser(out, u',');
         const CPrgElementCompilingData* data = Data(operand);
@@ -419,10 +419,10 @@ void GoExpressionWriter::Operator(int keyword) {
 }
 
 void GoExpressionWriter::Binary(int keyword, const WCHAR* text) {
-    for (std::int64_t i = 0; i < OperandCount(e); ++i) {
+    for (std::int64_t i = 0, count = OperandCount(e); i < count; ++i) {
         const std::int64_t before = out.GetLength();
         g.TranslateOperand(Operand(e, i), out, true, true);
-        if (i + 1 < OperandCount(e) && out.GetLength() > before) AppendGoToken(out, text);
+        if (i + 1 < count && out.GetLength() > before) AppendGoToken(out, text);
     }
 }
 
