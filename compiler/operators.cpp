@@ -251,7 +251,7 @@ private:
         if (int zero = ZeroShortCut(); zero >= 0) return zero;
         CDataTypeRef result;
         bool found = false, text = false, numeric = false;
-        for (std::int64_t i = 0; i < OperandCount(m_node); ++i) {
+        for (std::int64_t i = 0, count = OperandCount(m_node); i < count; ++i) {
             const CDataTypeRef& type = GetNodeType(Operand(m_node, i));
             const bool isText = m_id == kOpAdd && IsPlainText(type);
             text |= isText;
@@ -291,7 +291,7 @@ private:
 
     // -1 when no zero decides the node; else the node's answer.
     int ZeroShortCut() {
-        for (std::int64_t i = 0; i < OperandCount(m_node); ++i) {
+        for (std::int64_t i = 0, count = OperandCount(m_node); i < count; ++i) {
             CPrgElement* operand = Operand(m_node, i);
             const int type = GetNodeType(operand).basicTypeId;
             if (!IsImmediateNode(operand) || !IsNumericBasicId(type)) continue;
@@ -329,7 +329,7 @@ private:
 
     // Whether the operands are all immediates now that conversions have been put in.
     bool AllOperandsImmediate() const {
-        for (std::int64_t i = 0; i < OperandCount(m_node); ++i)
+        for (std::int64_t i = 0, count = OperandCount(m_node); i < count; ++i)
             if (!IsImmediateNode(Operand(m_node, i))) return false;
         return true;
     }
@@ -428,7 +428,7 @@ private:
     }
 
     int Logic() {
-        for (std::int64_t i = 0; i < OperandCount(m_node); ++i) {
+        for (std::int64_t i = 0, count = OperandCount(m_node); i < count; ++i) {
             const CDataTypeRef& type = GetNodeType(Operand(m_node, i));
             if (type.IsArray() || type.basicTypeId != kBasicBool) {
                 ReportCompileMessage(m_context, m_node, kCompileMsgTypeNotConvertible, TypeName(type).c_str(),

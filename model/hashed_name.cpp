@@ -64,9 +64,16 @@ bool CHashedName::Equals(const WCHAR* value, std::uint32_t valueHash) const {
     return GetHash() == valueHash && TextsEqual(GetText(), value);
 }
 
+// Most names hold no blank at either end: those are told by their two end units, the length of one held
+// in place counted without a call.
 bool CHashedName::Trim() {
     const WCHAR* text = GetText();
-    const std::int64_t length = GetLength();
+    std::int64_t length = 0;
+    if (IsInBlock())
+        length = GetLength();
+    else
+        while (length < kUnitsInPlace && m_units[length]) ++length;
+    if (length == 0 || (!IsBlankUnit(text[0]) && !IsBlankUnit(text[length - 1]))) return false;
     std::int64_t first = 0, last = length;
     while (first < last && IsBlankUnit(text[first])) ++first;
     while (last > first && IsBlankUnit(text[last - 1])) --last;

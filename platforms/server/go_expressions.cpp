@@ -127,8 +127,11 @@ bool IsSimpleGoExpression(const WCHAR* text) {
     return !expectItem;
 }
 
+// Tokens are a few units: counted here and copied in one append, without a call to count them again.
 void AppendGoToken(CWString& out, const WCHAR* token) {
     if (!token || !*token) return;
+    std::int64_t length = 1;
+    while (token[length]) ++length;
     if (!out.IsEmpty()) {
         const WCHAR last = out.GetText()[out.GetLength() - 1];
         const WCHAR first = token[0];
@@ -142,7 +145,7 @@ void AppendGoToken(CWString& out, const WCHAR* token) {
                       (first == u'[' && last == u']'));
         if (blank) out.AddChar(u' ');
     }
-    out.Append(token);
+    out.AppendN(token, length);
 }
 
 namespace {
@@ -179,8 +182,9 @@ CDataTypeRef ExpectedOperandType(const CPrgElement* element) {
     if (keyword == 26 || keyword == 41)
         return OperandIndex(element) == 1 ? TypeOf(Operand(parent, 0)) : CDataTypeRef{};
     if ((keyword >= 27 && keyword <= 31) || (keyword >= 51 && keyword <= 53)) {
-        for (std::int64_t i = 0, count = OperandCount(parent); i < count; ++i)
-            if (!IsPlainNumeric(TypeOf(Operand(parent, i)))) return {};
+        const CPrgElementGroup& operands = *parent->GetChildGroupIfAny(0);  // holds the element
+        for (std::int64_t i = 0, count = operands.GetCount(); i < count; ++i)
+            if (!IsPlainNumeric(TypeOf(operands.GetAt(i)))) return {};
         return TypeOf(parent);
     }
     if ((keyword >= 32 && keyword <= 35) || keyword == 37 || keyword == 38) {
@@ -256,7 +260,7 @@ void CPSGoClassGenerator::AppendArguments(CPrgElement* element, CWString& out) {
         OpenGroup(out);
     else
         out.AddChar(u' ');
-    for (std::int64_t i = 0; i < OperandCount(element); ++i) {
+    for (std::int64_t i = 0, count = OperandCount(element); i < count; ++i) {
         CPrgElement* operand = Operand(element, i);
         if (i > 0) AppendCloser(out, u',');
         const CPrgElementCompilingData* data = Data(operand);
@@ -415,10 +419,10 @@ void GoExpressionWriter::Operator(int keyword) {
 }
 
 void GoExpressionWriter::Binary(int keyword, const WCHAR* text) {
-    for (std::int64_t i = 0; i < OperandCount(e); ++i) {
+    for (std::int64_t i = 0, count = OperandCount(e); i < count; ++i) {
         const std::int64_t before = out.GetLength();
         g.TranslateOperand(Operand(e, i), out, true, true);
-        if (i + 1 < OperandCount(e) && out.GetLength() > before) AppendGoToken(out, text);
+        if (i + 1 < count && out.GetLength() > before) AppendGoToken(out, text);
     }
 }
 
