@@ -180,20 +180,31 @@ std::int64_t CPrgElementGroup::IndexOf(const CPrgElement* element) const {
     return -1;
 }
 
-void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
+void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count,
+                                      bool fresh) {
     if (index < 0 || index > GetCount()) index = GetCount();
     m_elements.Insert(index, elements, count);
-    NotePlaced(index, count);
+    NotePlaced(index, count, fresh);
 }
 
 // A group of a document being read notes no change (see IsInDocumentBeingRead): asked once here.
-void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count) {
+void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count, bool fresh) {
     CPrgElement* const* placed = m_elements.GetData() + index;
     const bool read = IsInDocumentBeingRead(*this);
     if (!read) NoteChange();
-    CPrgDocData::MarkIfUnnumbered(*this, placed, count);
+    if (CPrgDocData::MarkIfUnnumbered(*this, placed, count) || !fresh) ForgetHiddenNumbering();
     if (!read) NoteNumberingChange(index, count);
     for (std::int64_t i = 0; i < count; ++i) RememberIndex(placed[i], index + i);
+}
+
+// Stops at a group that has forgotten already: so have the groups above it that reach it, since each
+// forgetting went up until it met such a group, and a group learns it again only when made (empty) or
+// when a whole numbering has walked it and everything below it.
+void CPrgElementGroup::ForgetHiddenNumbering() const {
+    for (const CPrgElementGroup* group = this; group && group->m_hiddenNumbered;) {
+        group->m_hiddenNumbered = 0;
+        group = group->m_parent ? group->m_parent->m_group : nullptr;
+    }
 }
 
 CPrgElement* CPrgElementGroup::InsertNewElement(int kind, std::int64_t index) {
@@ -202,7 +213,7 @@ CPrgElement* CPrgElementGroup::InsertNewElement(int kind, std::int64_t index) {
 
 CPrgElement* CPrgElementGroup::InsertNewElementWithId(int kind, std::int64_t index, std::uint64_t id) {
     auto* element = new CPrgElement(kind, id, this);
-    InsertElements(index, &element, 1);
+    InsertElements(index, &element, 1, true);
     if (m_document) m_document->RegisterElement(element);
     return element;
 }
@@ -214,7 +225,7 @@ void CPrgElementGroup::AppendNewElementsWithIds(int kind, const std::uint64_t* i
     CPrgElement** slots = m_elements.AppendSlots(count);
     CPrgElement::AllocRecords(reinterpret_cast<void**>(slots), count);
     for (std::int64_t i = 0; i < count; ++i) slots[i] = ::new (slots[i]) CPrgElement(kind, ids[i], this);
-    NotePlaced(first, count);
+    NotePlaced(first, count, true);
     if (m_document)
         for (std::int64_t i = 0; i < count; ++i) m_document->RegisterElement(slots[i]);
 }
