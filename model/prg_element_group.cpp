@@ -41,6 +41,30 @@ CRecordPool& Groups() {
     return *pool;
 }
 
+// The blocks of the elements and groups destroyed by one release of a group's elements, the releases of
+// the groups below it included, go back to their pools in runs: most groups hold one or two elements, and
+// a return per group took the pools' locks for each of them.
+struct ReleasedRecords {
+    static constexpr std::int64_t kRun = 256;
+    struct Run {
+        void* blocks[kRun];
+        std::int64_t count = 0;
+        // Adds the block; true when the run is full.
+        bool Add(void* block) {
+            blocks[count++] = block;
+            return count == kRun;
+        }
+    };
+    Run elements, groups;
+    int depth = 0;  // releases under way: the outermost returns what is left
+};
+
+thread_local ReleasedRecords t_released;
+
+void ReturnGroupRecords(ReleasedRecords::Run& run) {
+    Groups().FreeMany(run.blocks, static_cast<std::size_t>(std::exchange(run.count, 0)));
+}
+
 // The group's document is being read: it is told of no single change (see CPrgDocData::IsLoading).
 bool IsInDocumentBeingRead(const CPrgElementGroup& group) {
     return group.GetDocument() && group.GetDocument()->IsLoading();
@@ -56,7 +80,14 @@ std::uint64_t CountClassMemberChanges() { return g_classMemberChanges.load(std::
 
 void* CPrgElementGroup::operator new(std::size_t size) { return Groups().AllocRecord(size); }
 
-void CPrgElementGroup::operator delete(void* block, std::size_t size) { Groups().FreeRecord(block, size); }
+void CPrgElementGroup::operator delete(void* block, std::size_t size) {
+    ReleasedRecords& released = t_released;
+    if (released.depth == 0 || size != Groups().GetBlockSize()) {
+        Groups().FreeRecord(block, size);
+        return;
+    }
+    if (released.groups.Add(block)) ReturnGroupRecords(released.groups);
+}
 
 CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
     : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {}
@@ -261,11 +292,10 @@ void CPrgElementGroup::RemoveElements(std::int64_t first, std::int64_t count) {
 }
 
 // An element the group held alone is destroyed in place and its block given back to the pool with those
-// of the elements around it, a few at a time, so that the pool's lock is taken once for each run of them.
+// of the elements around it, so that the pool's lock is taken once for each run of them.
 void CPrgElementGroup::LetGo(CPrgElement* const* elements, std::int64_t count, bool groupGoing) {
-    constexpr std::int64_t kRecordsPerReturn = 16;
-    void* records[kRecordsPerReturn];
-    std::int64_t destroyed = 0;
+    ReleasedRecords& released = t_released;
+    ++released.depth;
     const bool clearing = m_document && m_document->IsClearing();
     CPrgDocData* registry = clearing ? nullptr : m_document;
     for (std::int64_t i = 0; i < count; ++i) {
@@ -280,11 +310,13 @@ void CPrgElementGroup::LetGo(CPrgElement* const* elements, std::int64_t count, b
             continue;
         }
         std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
-        element->~CPrgElement();
-        records[destroyed++] = element;
-        if (destroyed == kRecordsPerReturn) CPrgElement::FreeRecords(records, std::exchange(destroyed, 0));
+        element->~CPrgElement();  // releases below add their blocks meanwhile
+        if (released.elements.Add(element))
+            CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
     }
-    CPrgElement::FreeRecords(records, destroyed);
+    if (--released.depth > 0) return;
+    CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
+    ReturnGroupRecords(released.groups);
 }
 
 void CPrgElementGroup::MoveElements(std::int64_t first, std::int64_t count, CPrgElementGroup* destination,
