@@ -43,9 +43,10 @@ CRecordPool& Groups() {
 
 // The blocks of the elements and groups destroyed by one release of a group's elements, the releases of
 // the groups below it included, go back to their pools in runs: most groups hold one or two elements, and
-// a return per group took the pools' locks for each of them.
+// a return per group took the pools' locks for each of them. A run is short enough that its blocks are
+// still in the first-level cache when the pool writes into them.
 struct ReleasedRecords {
-    static constexpr std::int64_t kRun = 256;
+    static constexpr std::int64_t kRun = 32;
     struct Run {
         void* blocks[kRun];
         std::int64_t count = 0;
