@@ -226,8 +226,8 @@ private:
     // one): no shift moves their stored numbers.
     static constexpr std::uint16_t kUnnumberedWalk = 0xFFFF;
     // Marks the elements just placed in the group, and everything below them, when the group is such a
-    // place.
-    static void MarkIfUnnumbered(const CPrgElementGroup& group, CPrgElement* const* elements, std::int64_t count);
+    // place; whether it did.
+    static bool MarkIfUnnumbered(const CPrgElementGroup& group, CPrgElement* const* elements, std::int64_t count);
     static void MarkUnnumbered(CPrgElement& element);
     // Elements leaving the document's tree keep the numbers they read as now, which no shift moves.
     void SettleLeavingNumbers(CPrgElement* const* elements, std::int64_t count);
@@ -247,6 +247,7 @@ private:
                                    bool noOrdinal, NumberingCounters& counters);
     // The same for a group hidden and without ordinals, in a walk that neither folds nor searches: what
     // most of a program's elements are (a folded statement's operands), numbered without the row count.
+    // A whole numbering skips a group that holds these numbers already (see the group's m_hiddenNumbered).
     static void NumberHiddenLines(const CPrgElementGroup& group, std::uint16_t walk);
     // How far the stored numbering is stale.
     enum class NumberingState { kCurrent, kStaleFromPlace, kStaleWhole };

@@ -106,19 +106,22 @@ bool CPrgDocData::NumberWholeDocument(FoldAll fold) {
     return counters.refolded;
 }
 
-void CPrgDocData::MarkIfUnnumbered(const CPrgElementGroup& group, CPrgElement* const* elements, std::int64_t count) {
+bool CPrgDocData::MarkIfUnnumbered(const CPrgElementGroup& group, CPrgElement* const* elements, std::int64_t count) {
     const CPrgElement* parent = group.GetParent();
     if (!parent || (IsNumberingWalked(parent->GetKind(), &group == parent->GetChildGroupIfAny(0) ? 0 : 1) &&
                     parent->m_numberingWalk != kUnnumberedWalk))
-        return;
+        return false;
     for (std::int64_t i = 0; i < count; ++i) MarkUnnumbered(*elements[i]);
+    return true;
 }
 
 void CPrgDocData::MarkUnnumbered(CPrgElement& element) {
     element.m_numberingWalk = kUnnumberedWalk;
     for (int which = 0; which < 2; ++which)
-        if (const CPrgElementGroup* child = element.GetChildGroupIfAny(which))
+        if (const CPrgElementGroup* child = element.GetChildGroupIfAny(which)) {
+            child->ForgetHiddenNumbering();
             for (std::int64_t i = 0, n = child->GetCount(); i < n; ++i) MarkUnnumbered(*child->GetAt(i));
+        }
 }
 
 void CPrgDocData::SettleLeavingNumbers(CPrgElement* const* elements, std::int64_t count) {
@@ -131,8 +134,10 @@ void CPrgDocData::SettleNumbers(CPrgElement& element) {
     element.m_displayRow = static_cast<std::int32_t>(element.GetDisplayRow());
     element.m_numberingWalk = kUnnumberedWalk;
     for (int which = 0; which < 2; ++which)
-        if (const CPrgElementGroup* child = element.GetChildGroupIfAny(which))
+        if (const CPrgElementGroup* child = element.GetChildGroupIfAny(which)) {
+            child->ForgetHiddenNumbering();
             for (std::int64_t i = 0, n = child->GetCount(); i < n; ++i) SettleNumbers(*child->GetAt(i));
+        }
 }
 
 std::int64_t CPrgDocData::ApplyShifts(std::int64_t stored, std::uint16_t walk, bool row) const {
@@ -299,12 +304,14 @@ bool CPrgDocData::IsShiftStart(const CPrgElement& element, int previousKind, boo
 
 // The child groups walked are those NumberElementLines walks for each kind.
 void CPrgDocData::NumberHiddenLines(const CPrgElementGroup& group, std::uint16_t walk) {
+    if (walk == 0 && group.m_hiddenNumbered) return;
+    if (walk != 0) group.ForgetHiddenNumbering();
     CPrgElement* const* elements = group.GetElements();
     for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i) {
         CPrgElement& e = *elements[i];
         e.m_numberingWalk = walk;
-        e.SetOrdinal(0);
-        e.SetDisplayRow(-1);
+        e.m_ordinal = 0;
+        e.m_displayRow = -1;
         const int kind = e.GetKind();
         if (kind == kPrgKindStatement || kind == kPrgKindMethod)
             if (const CPrgElementGroup* operands = e.GetChildGroupIfAny(0))
@@ -312,10 +319,12 @@ void CPrgDocData::NumberHiddenLines(const CPrgElementGroup& group, std::uint16_t
         if (kind == kPrgKindStatement || kind == kPrgKindMethod || kind == kPrgKindClass)
             if (const CPrgElementGroup* body = e.GetChildGroupIfAny(1)) NumberHiddenLines(*body, walk);
     }
+    if (walk == 0) group.m_hiddenNumbered = 1;  // the groups below learnt it in their own calls
 }
 
 void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t first, bool hidden,
                                      bool noOrdinal, NumberingCounters& counters) {
+    group.ForgetHiddenNumbering();  // the walk writes other numbers
     // The caller starts at a run's first element, so the run state begins empty.
     int previousKind = first > 0 ? group.GetAt(first - 1)->GetKind() : -1;
     bool collapsedRun = false;
@@ -335,15 +344,15 @@ void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t
         const int kind = e->GetKind();
         const std::uint32_t flags = e->GetEditFlags();
         const bool folded = (flags & PRG_EDIT_FOLDED) != 0;
-        e->SetOrdinal(noOrdinal ? 0 : counters.ordinal++);
+        e->m_ordinal = static_cast<std::int32_t>(noOrdinal ? 0 : counters.ordinal++);
         if (hidden) {
-            e->SetDisplayRow(-1);
+            e->m_displayRow = -1;
         } else {
-            e->SetDisplayRow(counters.row);
+            e->m_displayRow = static_cast<std::int32_t>(counters.row);
             if (kind == kPrgKindConstant || kind == kPrgKindVariable) {
                 if (previousKind == kind) {
                     if (collapsedRun)
-                        e->SetDisplayRow(-1);
+                        e->m_displayRow = -1;
                     else
                         counters.row += 1;
                 } else {

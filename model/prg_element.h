@@ -90,11 +90,18 @@ public:
     bool IsPublic() const { return (m_modifiers & PRG_MOD_PUBLIC) != 0; }
     bool IsStatic() const { return (m_modifiers & PRG_MOD_STATIC) != 0; }
     // The ordinal and first display row as the document numbers them now: the stored values with the
-    // shifts its renumbering left pending for elements it did not walk (see CPrgDocData).
+    // shifts its renumbering left pending for elements it did not walk (see CPrgDocData). The setters
+    // tell the group that a whole numbering must walk it again (see CPrgElementGroup::m_hiddenNumbered).
     std::int64_t GetOrdinal() const;
-    void SetOrdinal(std::int64_t ordinal) { m_ordinal = static_cast<std::int32_t>(ordinal); }
+    void SetOrdinal(std::int64_t ordinal) {
+        m_ordinal = static_cast<std::int32_t>(ordinal);
+        if (m_group) m_group->ForgetHiddenNumbering();
+    }
     std::int64_t GetDisplayRow() const;
-    void SetDisplayRow(std::int64_t row) { m_displayRow = static_cast<std::int32_t>(row); }
+    void SetDisplayRow(std::int64_t row) {
+        m_displayRow = static_cast<std::int32_t>(row);
+        if (m_group) m_group->ForgetHiddenNumbering();
+    }
     std::int64_t GetTextFormLine() const { return m_textFormLine; }
     void SetTextFormLine(std::int64_t line) { m_textFormLine = static_cast<std::int32_t>(line); }
     int GetBlockMark() const { return m_extras ? m_extras->blockMark : kPrgBlockMarkNone; }

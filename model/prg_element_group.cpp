@@ -41,6 +41,31 @@ CRecordPool& Groups() {
     return *pool;
 }
 
+// The blocks of the elements and groups destroyed by one release of a group's elements, the releases of
+// the groups below it included, go back to their pools in runs: most groups hold one or two elements, and
+// a return per group took the pools' locks for each of them. A run is short enough that its blocks are
+// still in the first-level cache when the pool writes into them.
+struct ReleasedRecords {
+    static constexpr std::int64_t kRun = 32;
+    struct Run {
+        void* blocks[kRun];
+        std::int64_t count = 0;
+        // Adds the block; true when the run is full.
+        bool Add(void* block) {
+            blocks[count++] = block;
+            return count == kRun;
+        }
+    };
+    Run elements, groups;
+    int depth = 0;  // releases under way: the outermost returns what is left
+};
+
+thread_local ReleasedRecords t_released;
+
+void ReturnGroupRecords(ReleasedRecords::Run& run) {
+    Groups().FreeMany(run.blocks, static_cast<std::size_t>(std::exchange(run.count, 0)));
+}
+
 // The group's document is being read: it is told of no single change (see CPrgDocData::IsLoading).
 bool IsInDocumentBeingRead(const CPrgElementGroup& group) {
     return group.GetDocument() && group.GetDocument()->IsLoading();
@@ -56,7 +81,14 @@ std::uint64_t CountClassMemberChanges() { return g_classMemberChanges.load(std::
 
 void* CPrgElementGroup::operator new(std::size_t size) { return Groups().AllocRecord(size); }
 
-void CPrgElementGroup::operator delete(void* block, std::size_t size) { Groups().FreeRecord(block, size); }
+void CPrgElementGroup::operator delete(void* block, std::size_t size) {
+    ReleasedRecords& released = t_released;
+    if (released.depth == 0 || size != Groups().GetBlockSize()) {
+        Groups().FreeRecord(block, size);
+        return;
+    }
+    if (released.groups.Add(block)) ReturnGroupRecords(released.groups);
+}
 
 CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
     : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {}
@@ -180,20 +212,31 @@ std::int64_t CPrgElementGroup::IndexOf(const CPrgElement* element) const {
     return -1;
 }
 
-void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
+void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count,
+                                      bool fresh) {
     if (index < 0 || index > GetCount()) index = GetCount();
     m_elements.Insert(index, elements, count);
-    NotePlaced(index, count);
+    NotePlaced(index, count, fresh);
 }
 
 // A group of a document being read notes no change (see IsInDocumentBeingRead): asked once here.
-void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count) {
+void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count, bool fresh) {
     CPrgElement* const* placed = m_elements.GetData() + index;
     const bool read = IsInDocumentBeingRead(*this);
     if (!read) NoteChange();
-    CPrgDocData::MarkIfUnnumbered(*this, placed, count);
+    if (CPrgDocData::MarkIfUnnumbered(*this, placed, count) || !fresh) ForgetHiddenNumbering();
     if (!read) NoteNumberingChange(index, count);
     for (std::int64_t i = 0; i < count; ++i) RememberIndex(placed[i], index + i);
+}
+
+// Stops at a group that has forgotten already: so have the groups above it that reach it, since each
+// forgetting went up until it met such a group, and a group learns it again only when made (empty) or
+// when a whole numbering has walked it and everything below it.
+void CPrgElementGroup::ForgetHiddenNumbering() const {
+    for (const CPrgElementGroup* group = this; group && group->m_hiddenNumbered;) {
+        group->m_hiddenNumbered = 0;
+        group = group->m_parent ? group->m_parent->m_group : nullptr;
+    }
 }
 
 CPrgElement* CPrgElementGroup::InsertNewElement(int kind, std::int64_t index) {
@@ -202,7 +245,7 @@ CPrgElement* CPrgElementGroup::InsertNewElement(int kind, std::int64_t index) {
 
 CPrgElement* CPrgElementGroup::InsertNewElementWithId(int kind, std::int64_t index, std::uint64_t id) {
     auto* element = new CPrgElement(kind, id, this);
-    InsertElements(index, &element, 1);
+    InsertElements(index, &element, 1, true);
     if (m_document) m_document->RegisterElement(element);
     return element;
 }
@@ -214,7 +257,7 @@ void CPrgElementGroup::AppendNewElementsWithIds(int kind, const std::uint64_t* i
     CPrgElement** slots = m_elements.AppendSlots(count);
     CPrgElement::AllocRecords(reinterpret_cast<void**>(slots), count);
     for (std::int64_t i = 0; i < count; ++i) slots[i] = ::new (slots[i]) CPrgElement(kind, ids[i], this);
-    NotePlaced(first, count);
+    NotePlaced(first, count, true);
     if (m_document)
         for (std::int64_t i = 0; i < count; ++i) m_document->RegisterElement(slots[i]);
 }
@@ -250,11 +293,10 @@ void CPrgElementGroup::RemoveElements(std::int64_t first, std::int64_t count) {
 }
 
 // An element the group held alone is destroyed in place and its block given back to the pool with those
-// of the elements around it, a few at a time, so that the pool's lock is taken once for each run of them.
+// of the elements around it, so that the pool's lock is taken once for each run of them.
 void CPrgElementGroup::LetGo(CPrgElement* const* elements, std::int64_t count, bool groupGoing) {
-    constexpr std::int64_t kRecordsPerReturn = 16;
-    void* records[kRecordsPerReturn];
-    std::int64_t destroyed = 0;
+    ReleasedRecords& released = t_released;
+    ++released.depth;
     const bool clearing = m_document && m_document->IsClearing();
     CPrgDocData* registry = clearing ? nullptr : m_document;
     for (std::int64_t i = 0; i < count; ++i) {
@@ -269,11 +311,13 @@ void CPrgElementGroup::LetGo(CPrgElement* const* elements, std::int64_t count, b
             continue;
         }
         std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
-        element->~CPrgElement();
-        records[destroyed++] = element;
-        if (destroyed == kRecordsPerReturn) CPrgElement::FreeRecords(records, std::exchange(destroyed, 0));
+        element->~CPrgElement();  // releases below add their blocks meanwhile
+        if (released.elements.Add(element))
+            CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
     }
-    CPrgElement::FreeRecords(records, destroyed);
+    if (--released.depth > 0) return;
+    CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
+    ReturnGroupRecords(released.groups);
 }
 
 void CPrgElementGroup::MoveElements(std::int64_t first, std::int64_t count, CPrgElementGroup* destination,

@@ -183,16 +183,26 @@ private:
     // Releases the group's references to elements that have left it, taking them out of the id map
     // (unless the document is being cleared); groupGoing: this group goes with them.
     void LetGo(CPrgElement* const* elements, std::int64_t count, bool groupGoing);
-    void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
-    // What the group notes of the count elements just placed at index.
-    void NotePlaced(std::int64_t index, std::int64_t count);
+    // fresh: elements made just now (see NotePlaced).
+    void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count, bool fresh = false);
+    // What the group notes of the count elements just placed at index; fresh: made just now, with the
+    // numbers of a new element and no child group.
+    void NotePlaced(std::int64_t index, std::int64_t count, bool fresh);
+    // Something below changed the numbers the hidden numbering writes: this group and those above it no
+    // longer know that it would write nothing new (see m_hiddenNumbered).
+    void ForgetHiddenNumbering() const;
     // Sets the document of this group and of every group below it.
     void SetDocumentDeep(CPrgDocData* document);
 
     CPrgDocData* m_document;  // not a counted reference
     CPrgElement* m_parent;    // not a counted reference
     CPrgElementList m_elements;  // one reference per element
-    std::uint64_t m_changeStamp = 0;
+    std::uint64_t m_changeStamp : 63 = 0;  // stamps stay far below 2^63
+    // Every element the hidden numbering reaches from this group (CPrgDocData::NumberHiddenLines) holds
+    // ordinal 0, row -1 and walk 0, as a new element does: a whole numbering, which writes just these,
+    // need not visit them. Most of a loaded program's elements are statement operands that no numbering
+    // shows; this keeps its first numbering from visiting each of them. True for an empty group.
+    mutable std::uint64_t m_hiddenNumbered : 1 = 1;
     // The table of IsInsideEmbeddedBlock, made at its first use: most groups are never asked.
     struct InsideBlockTable {
         std::vector<bool> inside;  // by index

@@ -299,4 +299,97 @@ TEST(IncrementalNumbering, NumbersOnlyFromTheChangeAndNothingWhenUnchanged) {
     EXPECT_EQ(s.doc->GetOrdinalCount(), 0);
 }
 
+
+// A whole numbering passes over hidden groups that hold its numbers already: it must give what a
+// numbering gives that passes over none. Every element of the twin has its numbers set again (to what
+// they are: groups the numbering never walks keep theirs), which leaves no group to pass over there.
+Numbers NumbersWithoutSkips(CPrgDocData& doc) {
+    std::vector<CPrgElementGroup*> groups;
+    std::vector<CPrgElement*> elements;
+    CollectGroups(doc.GetTopGroup(), groups, elements);
+    for (CPrgElement* e : elements) {
+        e->SetOrdinal(e->GetOrdinal());
+        e->SetDisplayRow(e->GetDisplayRow());
+    }
+    doc.RenumberLines();
+    return NumbersOf(doc);
+}
+
+TEST(HiddenNumbering, WholeNumberingAfterHiddenChangesAsWithoutSkips) {
+    struct Step {
+        const char* name;
+        std::function<void(SampleDocument&, CPrgElementGroup& kept)> edit;
+    };
+    const auto operands = [](SampleDocument& s) -> CPrgElementGroup& { return *s.ifStatement->GetChildGroup(0); };
+    const auto body = [](SampleDocument& s) -> CPrgElementGroup& { return *s.method->GetChildGroup(1); };
+    const auto fold = [](CPrgElement* e, bool folded) {
+        e->SetEditFlags(folded ? e->GetEditFlags() | PRG_EDIT_FOLDED : e->GetEditFlags() & ~PRG_EDIT_FOLDED);
+    };
+    const Step steps[] = {
+        {"an operand given a source position",
+         [](SampleDocument& s, CPrgElementGroup&) { s.operand->CopySourcePosition(s.lastStatement); }},
+        {"an operand's numbers set", [](SampleDocument& s, CPrgElementGroup&) {
+             s.operand->SetOrdinal(7);
+             s.operand->SetDisplayRow(3);
+         }},
+        {"new operands made in a row",
+         [](SampleDocument& s, CPrgElementGroup&) {
+             const std::uint64_t ids[] = {s.doc->NextElementId(), s.doc->NextElementId()};
+             s.operand->GetChildGroup(0)->AppendNewElementsWithIds(kPrgKindStatement, ids, 2);
+         }},
+        {"a shown statement moved into the operands",
+         [&](SampleDocument& s, CPrgElementGroup&) {
+             body(s).MoveElements(body(s).IndexOf(s.lastStatement), 1, &operands(s), 0);
+         }},
+        {"the operands shown", [&](SampleDocument& s, CPrgElementGroup&) { fold(s.ifStatement, false); }},
+        {"and hidden again", [&](SampleDocument& s, CPrgElementGroup&) { fold(s.ifStatement, true); }},
+        {"an operand renumbered from a change before it",
+         [&](SampleDocument& s, CPrgElementGroup&) {
+             body(s).InsertNewElement(kPrgKindStatement, 0);
+             s.doc->RenumberChangedLines();
+             operands(s).GetAt(0)->SetDisplayRow(5);
+         }},
+        {"the operands taken out with their numbers",
+         [&](SampleDocument& s, CPrgElementGroup& kept) {
+             fold(s.ifStatement, false);
+             s.doc->RenumberLines();
+             operands(s).MoveElements(0, operands(s).GetCount(), &kept, 0);
+             fold(s.ifStatement, true);
+         }},
+        {"and put back", [&](SampleDocument& s, CPrgElementGroup& kept) {
+             kept.MoveElements(0, kept.GetCount(), &operands(s), 0);
+         }},
+    };
+    SampleDocument tested, twin;
+    CPrgElementGroup* kept[2] = {new CPrgElementGroup(nullptr, nullptr), new CPrgElementGroup(nullptr, nullptr)};
+    tested.doc->RenumberLines();
+    for (const Step& step : steps) {
+        step.edit(tested, *kept[0]);
+        step.edit(twin, *kept[1]);
+        tested.doc->RenumberLines();
+        ASSERT_EQ(NumbersOf(*tested.doc), NumbersWithoutSkips(*twin.doc)) << step.name;
+    }
+    for (CPrgElementGroup* group : kept) group->Release();
+}
+
+// Random edits, each numbered from the changes or whole, then whole: as the twin numbered without skips.
+TEST(HiddenNumbering, RandomEditsNumberAsWithoutSkips) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SampleDocument tested, twin;
+        tested.doc->RenumberLines();
+        NumberingEdits testedEdits(seed), twinEdits(seed);
+        for (int step = 0; step < 150; ++step) {
+            std::string done;
+            for (int k = 0, n = 1 + step % 3; k < n; ++k) {
+                done += testedEdits.Edit(*tested.doc) + "; ";
+                twinEdits.Edit(*twin.doc);
+            }
+            if (step % 2) tested.doc->RenumberChangedLines();
+            tested.doc->RenumberLines();
+            ASSERT_EQ(NumbersOf(*tested.doc), NumbersWithoutSkips(*twin.doc))
+                << "seed " << seed << " step " << step << ": " << done;
+        }
+    }
+}
+
 }  // namespace

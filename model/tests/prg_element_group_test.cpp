@@ -314,4 +314,85 @@ TEST(GroupTest, SurvivorsLetGoOfGroupsAndDocumentsThatGo) {
     heldMember->Release();
 }
 
+// The elements and groups below an element, the element itself included, with the names they were made
+// with ("名" and their number).
+void CollectSubtree(CPrgElement* element, std::vector<const void*>& records, std::vector<std::u16string>& names) {
+    records.push_back(element);
+    names.push_back(element->GetName());
+    for (int which = 0; which < 2; ++which)
+        if (CPrgElementGroup* group = element->GetChildGroupIfAny(which)) {
+            records.push_back(group);
+            for (std::int64_t i = 0; i < group->GetCount(); ++i) CollectSubtree(group->GetAt(i), records, names);
+        }
+}
+
+// A document of `statements` top-level statements after its package and class, each with a chain of
+// `depth` operands below it.
+CPrgDocData* NestedDocument(int statements, int depth) {
+    auto* doc = new CPrgDocData(kPrgDocKindText);
+    int number = 0;
+    for (int i = 0; i < statements; ++i) {
+        CPrgElement* e = doc->GetTopGroup().InsertNewElement(kPrgKindStatement, doc->GetTopGroup().GetCount());
+        e->SetName((u"名" + DecimalText(number++)).c_str());
+        for (int d = 0; d < depth; ++d) {
+            e = e->GetChildGroup(0)->InsertNewElement(kPrgKindStatement, 0);
+            e->SetName((u"名" + DecimalText(number++)).c_str());
+        }
+    }
+    return doc;
+}
+
+// A release gives the blocks of the elements and groups it destroys back in runs, those of the releases
+// below it included: every block goes back once, so the documents made after it never share a block with
+// each other or with an element that outlived the release, and what outlived it stays whole.
+TEST(GroupTest, ReleasedBlocksGoBackOnceAndServeLaterDocuments) {
+    const struct {
+        const char* name;
+        int statements, depth;
+        bool holdOne;  // one statement, held elsewhere, outlives the document
+    } cases[] = {
+        {"one statement", 1, 0, false},
+        {"more statements than a run of returns", 700, 0, false},
+        {"operands nested deeper than a run of returns", 2, 600, false},
+        {"a statement held elsewhere among many", 300, 2, true},
+        {"a deep statement held elsewhere", 3, 400, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPrgDocData* first = NestedDocument(c.statements, c.depth);
+        CPrgElement* held = nullptr;
+        std::vector<const void*> heldRecords;
+        std::vector<std::u16string> heldNames;
+        if (c.holdOne) {
+            held = first->GetTopGroup().GetAt(first->GetTopGroup().GetCount() - c.statements / 2 - 1);
+            held->AddRef();
+            CollectSubtree(held, heldRecords, heldNames);
+        }
+        first->Release();
+        for (int round = 0; round < 2; ++round) {
+            CPrgDocData* later[2] = {NestedDocument(c.statements, c.depth), NestedDocument(c.statements, c.depth)};
+            std::vector<const void*> records = heldRecords;
+            std::vector<std::u16string> names;
+            for (CPrgDocData* doc : later)
+                for (std::int64_t i = doc->GetTopGroup().GetCount() - c.statements; i < doc->GetTopGroup().GetCount(); ++i)
+                    CollectSubtree(doc->GetTopGroup().GetAt(i), records, names);
+            EXPECT_EQ(std::set<const void*>(records.begin(), records.end()).size(), records.size());
+            const std::size_t perDocument = std::size_t(c.statements) * std::size_t(c.depth + 1);
+            ASSERT_EQ(names.size(), 2 * perDocument);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                ASSERT_EQ(names[i], u"名" + DecimalText(int(i % perDocument))) << i;
+            for (CPrgDocData* doc : later) doc->Release();
+        }
+        if (held) {
+            std::vector<const void*> records;
+            std::vector<std::u16string> names;
+            CollectSubtree(held, records, names);
+            EXPECT_EQ(records, heldRecords);
+            EXPECT_EQ(names, heldNames);
+            EXPECT_EQ(held->GetGroup(), nullptr);
+            held->Release();
+        }
+    }
+}
+
 }  // namespace
