@@ -19,7 +19,7 @@ public:
     // The record at the index, which must be below the count. Records move when the list grows.
     CPrgAttribute* GetAt(std::int64_t index) const { return Records() + index; }
     // count (> 0) empty records at index (0 to the count): the first of them. Room grows by half the
-    // records held, from two.
+    // records held, from two; room for up to four records is two or four.
     CPrgAttribute* Insert(std::int64_t index, std::int64_t count);
     // Whether the address lies within the records, as a short name held in place does.
     bool Holds(const void* address) const {
@@ -44,6 +44,10 @@ private:
         return reinterpret_cast<CPrgAttribute*>(reinterpret_cast<char*>(m_block) + kHeaderBytes);
     }
     void Reserve(std::int64_t count);
+    // The room of a block for count records, and a block of such a room taken and given back.
+    static std::int64_t RoomFor(std::int64_t count);
+    static Block* TakeBlock(std::int64_t capacity);
+    static void GiveBlock(Block* block);
 
     Block* m_block = nullptr;
 };

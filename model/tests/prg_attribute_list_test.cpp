@@ -83,3 +83,62 @@ TEST(PrgAttributeListTest, AgreesWithAVectorOnRandomEdits) {
         }
     }
 }
+
+// Blocks with room for two or four records come from pools of their own, larger ones from the heap: a
+// list grown a record at a time or several at once passes through the rooms the growth rule names, and
+// keeps its records whichever kind of block it moves between.
+TEST(PrgAttributeListTest, RoomGrowsThroughThePooledBlocksToTheHeap) {
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> inserts;  // records inserted at the front, one insertion after another
+        std::vector<std::int64_t> rooms;    // the room after each insertion
+    };
+    const Case cases[] = {
+        {"one at a time", {1, 1, 1, 1, 1, 1, 1}, {2, 2, 4, 4, 6, 6, 9}},
+        {"three, then one at a time", {3, 1, 1}, {4, 4, 6}},
+        {"two, then three", {2, 3}, {2, 5}},
+        {"five at once, then one", {5, 1}, {5, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPrgAttributeList list;
+        std::vector<Plain> plain;
+        for (std::size_t step = 0; step < c.inserts.size(); ++step) {
+            CPrgAttribute* records = list.Insert(0, c.inserts[step]);
+            for (std::int64_t k = 0; k < c.inserts[step]; ++k) {
+                const Plain made{u"@" + std::u16string(std::size_t(k % 7), u'名'), std::u16string(step, u'v'),
+                                 std::int32_t(step * 10 + std::size_t(k))};
+                Fill(records + k, made);
+                plain.insert(plain.begin() + k, made);
+            }
+            EXPECT_EQ(list.GetCapacity(), c.rooms[step]) << step;
+            ExpectSame(list, plain);
+        }
+    }
+}
+
+// Many lists of every room given up and made again, as documents are closed and opened: each block goes
+// back to the pool it came from, so that no two lists made afterwards share one.
+TEST(PrgAttributeListTest, ListsOfEveryRoomStayApartThroughGivingUpAndReuse) {
+    constexpr std::size_t kLists = 3000;
+    std::vector<CPrgAttributeList> lists(kLists);
+    std::vector<std::vector<Plain>> plain(kLists);
+    auto fill = [&](std::size_t i, std::size_t count, int round) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const Plain made{u"@" + std::u16string(k % 3 + 1, u'名'), std::u16string(std::size_t(round), u'v'),
+                             std::int32_t(i * 16 + k)};
+            Fill(lists[i].Insert(lists[i].GetCount(), 1), made);
+            plain[i].push_back(made);
+        }
+    };
+    for (std::size_t i = 0; i < kLists; ++i) fill(i, i % 7 + 1, 0);  // rooms 2, 4, 6 and 9
+    for (std::size_t i = 0; i < kLists; i += 2) {
+        lists[i].Remove(0, lists[i].GetCount());
+        plain[i].clear();
+    }
+    for (std::size_t i = 0; i < kLists; i += 2) fill(i, (i / 2) % 5 + 1, 1);
+    for (std::size_t i = 0; i < kLists; ++i) {
+        SCOPED_TRACE(i);
+        ExpectSame(lists[i], plain[i]);
+    }
+}

@@ -11,6 +11,10 @@
 
 #include "port/heapkit/linked_nodes.h"
 
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25  // Linux 6.1: moves a range onto huge pages at once
+#endif
+
 namespace {
 
 struct FreeRegion {
@@ -18,7 +22,7 @@ struct FreeRegion {
 };
 
 struct Chunk {
-    Chunk* prev;  // in its size's list of chunks with room
+    Chunk* prev;  // in its size's list of chunks with room, or of full chunks
     Chunk* next;
     std::size_t regionBytes;
     std::size_t carved;  // regions taken from the untouched tail so far
@@ -36,8 +40,10 @@ struct SizeClass {
     std::size_t regionBytes;
     bool hugePages;
     Chunk* withRoom;
+    Chunk* full;    // every region handed out
     Chunk* spares;  // empty chunks kept for the next requests, linked through next
     std::size_t spareCount;
+    bool moved;  // of small pages: its full chunks were moved onto huge pages
 };
 
 // Empty chunks kept per size: on small pages enough for the pool of a document of some tens of thousands
@@ -50,10 +56,14 @@ struct Arena {
     std::mutex lock;
     std::vector<SizeClass> sizes;
 
-    SizeClass& For(std::size_t regionBytes, bool hugePages) {
+    SizeClass* Find(std::size_t regionBytes, bool hugePages) {
         for (SizeClass& size : sizes)
-            if (size.regionBytes == regionBytes && size.hugePages == hugePages) return size;
-        return sizes.emplace_back(SizeClass{regionBytes, hugePages, nullptr, nullptr, 0});
+            if (size.regionBytes == regionBytes && size.hugePages == hugePages) return &size;
+        return nullptr;
+    }
+    SizeClass& For(std::size_t regionBytes, bool hugePages) {
+        if (SizeClass* size = Find(regionBytes, hugePages)) return *size;
+        return sizes.emplace_back(SizeClass{regionBytes, hugePages, nullptr, nullptr, nullptr, 0, false});
     }
 };
 
@@ -86,6 +96,17 @@ Chunk* MapChunk(std::size_t regionBytes, bool hugePages) {
     return chunk;
 }
 
+// A pool that takes huge pages has grown past the size where a walk over it misses the address cache;
+// the full chunks it filled before on small pages are moved onto huge pages too, the first time only:
+// moving a chunk copies it (about 0.6 ms), which a program loaded again and again would pay on every
+// load. Only full chunks: a huge page holds no untouched room, so memory grows by no more than a chunk
+// while one is moved. Where the kernel cannot move one, it stays on small pages.
+void MoveFullChunksOntoHugePages(SizeClass* small) {
+    if (!small || small->moved) return;
+    small->moved = true;
+    for (Chunk* chunk = small->full; chunk; chunk = chunk->next) madvise(chunk, kHugePageBytes, MADV_COLLAPSE);
+}
+
 }  // namespace
 
 void* MapHugePageAligned(std::size_t bytes) { return MapAligned(bytes, true); }
@@ -105,6 +126,7 @@ void* TakeChunkRegion(std::size_t bytes, bool hugePages) {
         } else {
             chunk = MapChunk(regionBytes, hugePages);
             if (!chunk) return nullptr;
+            if (hugePages) MoveFullChunksOntoHugePages(arena.Find(regionBytes, false));
         }
         LinkNodeFront(chunk, size.withRoom);
     }
@@ -115,7 +137,10 @@ void* TakeChunkRegion(std::size_t bytes, bool hugePages) {
     } else {
         region = reinterpret_cast<char*>(chunk) + kChunkHeader + regionBytes * chunk->carved++;
     }
-    if (++chunk->live == RegionsPerChunk(regionBytes)) UnlinkNode(chunk, size.withRoom);
+    if (++chunk->live == RegionsPerChunk(regionBytes)) {
+        UnlinkNode(chunk, size.withRoom);
+        LinkNodeFront(chunk, size.full);
+    }
     return region;
 }
 
@@ -124,8 +149,10 @@ void GiveChunkRegion(void* region) {
     Arena& arena = TheArena();
     std::lock_guard<std::mutex> guard(arena.lock);
     SizeClass& size = arena.For(chunk->regionBytes, chunk->hugePages);
-    if (chunk->live == RegionsPerChunk(chunk->regionBytes))
-        LinkNodeFront(chunk, size.withRoom);  // room again
+    if (chunk->live == RegionsPerChunk(chunk->regionBytes)) {  // room again
+        UnlinkNode(chunk, size.full);
+        LinkNodeFront(chunk, size.withRoom);
+    }
     auto* node = static_cast<FreeRegion*>(region);
     node->next = chunk->free;
     chunk->free = node;

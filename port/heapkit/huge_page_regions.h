@@ -19,7 +19,8 @@ HEAPKIT_API void* MapHugePageAligned(std::size_t bytes);
 // A region of at least `bytes` bytes, 64-byte aligned, from a 2 MB chunk of regions of its size that is
 // advised for huge pages when hugePages is set and otherwise stays on small pages (only the pages touched
 // take memory); null when such regions do not fit a chunk at least four times or the system gives no
-// memory: the caller then takes the plain allocator's.
+// memory: the caller then takes the plain allocator's. The first huge-page chunk mapped for a size moves
+// the full small-page chunks of that size onto huge pages too, each once.
 void* TakeChunkRegion(std::size_t bytes, bool hugePages);
 // Gives back a region from TakeChunkRegion. A chunk whose regions are all back is unmapped, save a few
 // kept per region size (four on small pages, one on huge pages), so that a pool going up and down, as

@@ -130,6 +130,7 @@ namespace {
 struct Mapping {
     std::uintptr_t start, end;
     bool hugePages;  // advised for huge pages ("hg" among its flags)
+    std::uint64_t hugePageKb = 0;  // backed by huge pages ("AnonHugePages")
 };
 
 std::vector<Mapping> ReadMappings() {
@@ -142,6 +143,8 @@ std::vector<Mapping> ReadMappings() {
         std::istringstream header(line);
         if (line.find(':') > line.find(' ') && header >> std::hex >> start >> dash >> end && dash == '-') {
             mappings.push_back({start, end, false});
+        } else if (line.starts_with("AnonHugePages:") && !mappings.empty()) {
+            mappings.back().hugePageKb = std::stoull(line.substr(line.find(':') + 1));
         } else if (line.starts_with("VmFlags:") && !mappings.empty()) {
             mappings.back().hugePages = (line + " ").find(" hg ") != std::string::npos;
         }
@@ -161,6 +164,13 @@ std::uintptr_t HugePageMappedBytes() {
     for (const Mapping& m : ReadMappings())
         if (m.hugePages) bytes += m.end - m.start;
     return bytes;
+}
+
+std::uint64_t HugePageKbAround(const void* block) {
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    for (const Mapping& m : ReadMappings())
+        if (m.start <= address && address < m.end) return m.hugePageKb;
+    return 0;
 }
 
 bool KernelHasHugePages() { return std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"); }
@@ -255,6 +265,24 @@ TEST(HeapKit, OnlyLargePoolsAskForHugePagesAndGiveThemBack) {
         for (void* block : blocks) pool.FreeBlock(block);
         EXPECT_LE(HugePageMappedBytes(), before + (std::uintptr_t(2) << 20));
     }
+}
+
+// Once a pool takes huge pages, the chunks it filled before on small pages are moved onto huge pages
+// too, so that a walk over the whole pool misses the address cache as little as over its later blocks.
+TEST(HeapKit, ChunksFilledOnSmallPagesMoveOntoHugePagesOnceThePoolIsLarge) {
+    if (!KernelHasHugePages()) GTEST_SKIP() << "this kernel has no huge pages";
+    CBlockPoolMem pool(312, 256, 1);  // a region size of its own among the tests' pools
+    std::vector<void*> blocks;
+    for (int i = 0; i < 8000; ++i) blocks.push_back(pool.AllocBlock());  // about 2.5 MB: one chunk full
+    ExpectApartAndStamped(blocks, 312);
+    for (int i = 0; i < 72000; ++i) blocks.push_back(pool.AllocBlock());  // about 25 MB
+    ASSERT_FALSE(OnHugePageMapping(blocks.front()));
+    ASSERT_TRUE(OnHugePageMapping(blocks.back()));
+    if (HugePageKbAround(blocks.back()) == 0) GTEST_SKIP() << "the system gave no huge page";
+    EXPECT_GE(HugePageKbAround(blocks.front()), 2048u);
+    for (std::size_t i = 0; i < 8000; ++i) ASSERT_TRUE(HasStamp(blocks[i], 312, i)) << i;  // moved whole
+    ExpectApartAndStamped(blocks, 312);
+    for (void* block : blocks) pool.FreeBlock(block);
 }
 
 // A small pool's emptied chunks are kept for its next fill, four of them: a document closed and opened
