@@ -116,17 +116,17 @@ void CPrecedenceParser::EmitOperand(CStatementPlan& plan, std::int32_t target, s
     const NODE& n = m_nodes[node];
     switch (n.kind) {
     case kLeaf:
-        plan.Name(target, m_tokens[n.token].text, m_tokens[n.token].id);
+        plan.Name(target, m_tokens[n.token]);
         plan.At(target).methodType = kPrgStatementLeaf;
         break;
     case kCall:
-        plan.Name(target, m_tokens[n.token].text, m_tokens[n.token].id);
+        plan.Name(target, m_tokens[n.token]);
         for (std::int32_t argument = n.left; argument >= 0; argument = m_nodes[argument].next)
             EmitSequence(plan, AppendOperandWithNextId(plan, target, document), argument, document);
         break;
     case kBinary:
         EmitOperand(plan, AppendOperandWithNextId(plan, target, document), n.left, document);
-        plan.Name(target, m_tokens[n.token].text, m_tokens[n.token].id);
+        plan.Name(target, m_tokens[n.token]);
         EmitOperand(plan, AppendOperandWithNextId(plan, target, document), n.right, document);
         plan.MergeOperands(target);
         break;
