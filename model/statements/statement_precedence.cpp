@@ -124,12 +124,16 @@ void CPrecedenceParser::EmitOperand(CStatementPlan& plan, std::int32_t target, s
         for (std::int32_t argument = n.left; argument >= 0; argument = m_nodes[argument].next)
             EmitSequence(plan, AppendOperandWithNextId(plan, target, document), argument, document);
         break;
-    case kBinary:
-        EmitOperand(plan, AppendOperandWithNextId(plan, target, document), n.left, document);
+    case kBinary: {
+        const std::int32_t left = AppendOperandWithNextId(plan, target, document);
+        EmitOperand(plan, left, n.left, document);
         plan.Name(target, m_tokens[n.token]);
-        EmitOperand(plan, AppendOperandWithNextId(plan, target, document), n.right, document);
-        plan.MergeOperands(target);
+        const std::int32_t right = AppendOperandWithNextId(plan, target, document);
+        EmitOperand(plan, right, n.right, document);
+        // Only an operand with operands of its own can dissolve into the application.
+        if (plan.At(left).count > 0 || plan.At(right).count > 0) plan.MergeOperands(target);
         break;
+    }
     case kGroup:
         EmitSequence(plan, target, n.left, document);
         break;
