@@ -108,7 +108,7 @@ void CPrecedenceParser::Emit(CStatementPlan& plan, CPrgDocData* document) const 
 void CPrecedenceParser::EmitSequence(CStatementPlan& plan, std::int32_t target, std::int32_t node,
                                      CPrgDocData* document) const {
     if (document) document->NextElementId();
-    EmitOperand(plan, target, node, document);
+    EmitOperandOrLeaf(plan, target, node, document);
 }
 
 void CPrecedenceParser::EmitOperand(CStatementPlan& plan, std::int32_t target, std::int32_t node,
@@ -126,10 +126,10 @@ void CPrecedenceParser::EmitOperand(CStatementPlan& plan, std::int32_t target, s
         break;
     case kBinary: {
         const std::int32_t left = AppendOperandWithNextId(plan, target, document);
-        EmitOperand(plan, left, n.left, document);
+        EmitOperandOrLeaf(plan, left, n.left, document);
         plan.Name(target, m_tokens[n.token]);
         const std::int32_t right = AppendOperandWithNextId(plan, target, document);
-        EmitOperand(plan, right, n.right, document);
+        EmitOperandOrLeaf(plan, right, n.right, document);
         // Only an operand with operands of its own can dissolve into the application.
         if (plan.At(left).count > 0 || plan.At(right).count > 0) plan.MergeOperands(target);
         break;
