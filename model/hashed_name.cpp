@@ -10,6 +10,21 @@ static_assert(alignof(CHashedName) == alignof(std::uint32_t), "names keep the al
 
 namespace {
 bool IsBlankUnit(WCHAR c) { return c <= 0x20; }
+
+// Copies n units, 1 to kUnitsInPlace, in two moves of a fixed size that may overlap: a name set in place
+// makes no call to copy its few units.
+void CopyFewUnits(WCHAR* to, const WCHAR* from, std::int64_t n) {
+    static_assert(CHashedName::kUnitsInPlace <= 8);
+    if (n >= 4) {
+        std::memcpy(to, from, 4 * sizeof(WCHAR));
+        std::memcpy(to + n - 4, from + n - 4, 4 * sizeof(WCHAR));
+    } else if (n >= 2) {
+        std::memcpy(to, from, 2 * sizeof(WCHAR));
+        std::memcpy(to + n - 2, from + n - 2, 2 * sizeof(WCHAR));
+    } else {
+        to[0] = from[0];
+    }
+}
 }  // namespace
 
 bool TextsEqual(const WCHAR* a, const WCHAR* b) {
@@ -27,7 +42,7 @@ void CHashedName::SetUnits(const WCHAR* units, std::int64_t n) {
     }
     if (n <= kUnitsInPlace) {
         WCHAR inPlace[kUnitsInPlace + 1] = {};
-        std::memcpy(inPlace, units, static_cast<std::size_t>(n) * sizeof(WCHAR));  // before the old text goes
+        CopyFewUnits(inPlace, units, n);  // before the old text goes
         if (IsInBlock()) MFreeMemory(BlockUnits());
         std::memcpy(m_units, inPlace, sizeof m_units);
         if (n <= kUnitsBesideHash) SetHashWord(HashWideRange(m_units, n));
