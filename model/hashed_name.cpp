@@ -2,6 +2,7 @@
 #include "model/hashed_name.h"
 
 #include "base/wstring.h"
+#include "model/few_units.h"
 #include "port/heapkit/heapkit.h"
 #include "port/wide_crt.h"
 
@@ -10,22 +11,9 @@ static_assert(alignof(CHashedName) == alignof(std::uint32_t), "names keep the al
 
 namespace {
 bool IsBlankUnit(WCHAR c) { return c <= 0x20; }
-
-// Copies n units, 1 to kUnitsInPlace, in two moves of a fixed size that may overlap: a name set in place
-// makes no call to copy its few units.
-void CopyFewUnits(WCHAR* to, const WCHAR* from, std::int64_t n) {
-    static_assert(CHashedName::kUnitsInPlace <= 8);
-    if (n >= 4) {
-        std::memcpy(to, from, 4 * sizeof(WCHAR));
-        std::memcpy(to + n - 4, from + n - 4, 4 * sizeof(WCHAR));
-    } else if (n >= 2) {
-        std::memcpy(to, from, 2 * sizeof(WCHAR));
-        std::memcpy(to + n - 2, from + n - 2, 2 * sizeof(WCHAR));
-    } else {
-        to[0] = from[0];
-    }
-}
 }  // namespace
+
+static_assert(CHashedName::kUnitsInPlace <= kMaxFewUnits, "a name in place is copied without a call");
 
 bool TextsEqual(const WCHAR* a, const WCHAR* b) {
     return wcscmp(a ? a : kEmptyText, b ? b : kEmptyText) == 0;

@@ -8,6 +8,7 @@
 #include "base/hashed_text.h"
 #include "base/name_rules.h"
 #include "model/compile/compile_message_ids.h"
+#include "model/few_units.h"
 #include "model/statements/operator_match.h"
 
 namespace {
@@ -161,7 +162,11 @@ void CStatementTokens::RemoveAt(std::int64_t index) { m_tokens.erase(m_tokens.be
     WCHAR* at = m_texts.data() + m_textsUsed;
     WCHAR* p = at;
     if (prefix) *p++ = prefix;
-    p = std::copy(text, text + length, p);
+    if (length <= kMaxFewUnits)  // most tokens: names, numbers
+        CopyFewUnits(p, text, length);
+    else
+        std::copy(text, text + length, p);
+    p += length;
     *p = 0;
     m_textsUsed = static_cast<std::size_t>(p + 1 - m_texts.data());
     return {static_cast<std::int16_t>(kind), -1, static_cast<std::int32_t>(p - at), at};
