@@ -2,6 +2,7 @@
 #include "model/hashed_name.h"
 
 #include "base/wstring.h"
+#include "model/few_units.h"
 #include "port/heapkit/heapkit.h"
 #include "port/wide_crt.h"
 
@@ -11,6 +12,8 @@ static_assert(alignof(CHashedName) == alignof(std::uint32_t), "names keep the al
 namespace {
 bool IsBlankUnit(WCHAR c) { return c <= 0x20; }
 }  // namespace
+
+static_assert(CHashedName::kUnitsInPlace <= kMaxFewUnits, "a name in place is copied without a call");
 
 bool TextsEqual(const WCHAR* a, const WCHAR* b) {
     return wcscmp(a ? a : kEmptyText, b ? b : kEmptyText) == 0;
@@ -27,7 +30,7 @@ void CHashedName::SetUnits(const WCHAR* units, std::int64_t n) {
     }
     if (n <= kUnitsInPlace) {
         WCHAR inPlace[kUnitsInPlace + 1] = {};
-        std::memcpy(inPlace, units, static_cast<std::size_t>(n) * sizeof(WCHAR));  // before the old text goes
+        CopyFewUnits(inPlace, units, n);  // before the old text goes
         if (IsInBlock()) MFreeMemory(BlockUnits());
         std::memcpy(m_units, inPlace, sizeof m_units);
         if (n <= kUnitsBesideHash) SetHashWord(HashWideRange(m_units, n));

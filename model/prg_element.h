@@ -119,6 +119,11 @@ public:
         m_name.SetText(name);
         if (m_group) m_group->NoteRename();
     }
+    // The same for a name of length units, not terminated.
+    void SetName(const WCHAR* name, std::int64_t length) {
+        m_name.SetUnits(name, length);
+        if (m_group) m_group->NoteRename();
+    }
     bool HasName(const WCHAR* name, std::uint32_t hash) const { return m_name.Equals(name, hash); }
     // The same with the text's hash worked out here.
     bool HasName(const WCHAR* name) const;

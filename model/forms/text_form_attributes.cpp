@@ -299,12 +299,17 @@ private:
     ApplyState m_state;
 };
 
+// The "<" that opens the range's attribute list after blanks and tabs, or null when none opens there.
+const WCHAR* FindListOpening(const WCHAR* p, const WCHAR* end) {
+    while (p < end && (*p == u' ' || *p == u'\t')) ++p;
+    return p < end && *p == u'<' ? p : nullptr;
+}
+
 }  // namespace
 
 int ParseAttributeList(const WCHAR*& begin, const WCHAR* end, CMObjArray& items) {
-    const WCHAR* p = begin;
-    while (p < end && (*p == u' ' || *p == u'\t')) ++p;
-    if (p >= end || *p != u'<') return -1;
+    const WCHAR* p = FindListOpening(begin, end);
+    if (!p) return -1;
     const WCHAR* open = p++;
     for (;;) {
         p = SkipUpToBlank(p, end);
@@ -341,9 +346,10 @@ int ParseAttributeList(const WCHAR*& begin, const WCHAR* end, CMObjArray& items)
 }
 
 int CPrgElement::ApplyTextAttributes(const WCHAR*& begin, const WCHAR* end) {
+    if (!FindListOpening(begin, end)) return -1;  // most lines have no list: no item array is made
     CMObjArray items;
     const int result = ParseAttributeList(begin, end, items);
-    if (result != -1 || items.GetCount() == 0) return result;  // most lines have no list, or an empty one
+    if (result != -1 || items.GetCount() == 0) return result;  // a fault, or an empty list
     TextAttributeApplier applier(*this);
     for (std::int64_t i = 0, n = items.GetCount(); i < n; ++i) {
         const ATTRIBUTE_ITEM* item = GetAttributeItem(items, i);

@@ -53,10 +53,15 @@ std::int64_t SkipQuotedRun(const WCHAR* units, std::int64_t i, std::int64_t leng
 // The units the search looks at: quotes, "/" and those that may be rewritten; it passes over the rest.
 using LookedAt = UNITS<u'"', u'\'', u'/', u'且', u'或'>;
 using MayBeRewritten = UNIT_RANGES<UNIT_RANGE{0x80, 0x33FF}, UNIT_RANGE{0xFF01, 0xFFFF}>;
+using RewrittenIdeographs = UNITS<u'且', u'或'>;
 
 }  // namespace
 
 std::int64_t FindOperatorRewrite(const WCHAR* units, std::int64_t from, std::int64_t length) {
+    // Most lines hold no unit that could be rewritten: one pass over them answers, quotes and all.
+    const WCHAR* const end = units + length;
+    if (from < length && FindFirstUnitOf<RewrittenIdeographs, MayBeRewritten>(units + from, end) == end)
+        return length;
     for (std::int64_t i = from; i < length; ++i) {
         i = FindFirstUnitOf<LookedAt, MayBeRewritten>(units + i, units + length) - units;
         if (i >= length) break;

@@ -68,11 +68,12 @@ bool IsIntegerValue(Span span, std::int64_t expected) {
 // Where the code ends: the start of a "//" comment that runs to the end of the text, else the end.
 // Quoted runs and comments followed by more lines are skipped.
 const WCHAR* FindCodeEnd(const WCHAR* p, const WCHAR* end) {
-    while (p < end) {
+    using LookedAt = UNITS<u'"', u'\'', u'/'>;  // the search passes over the other units
+    for (p = FindFirstUnitOf<LookedAt>(p, end); p < end; p = FindFirstUnitOf<LookedAt>(p, end)) {
         if (*p == u'"' || *p == u'\'') {
             p = SkipQuotedLiteral(p, end);
             if (!p) return end;
-        } else if (*p == u'/' && p + 1 < end && p[1] == u'/') {
+        } else if (p + 1 < end && p[1] == u'/') {
             const WCHAR* lineFeed = std::find(p, end, u'\n');
             if (lineFeed == end) return p;
             p = lineFeed + 1;

@@ -40,10 +40,9 @@ void MakeCallOfBareName(CStatementPlan::NODE& node) {
 }
 
 // Makes the elements of the node's operands in group 0 of element, all in one insertion, and theirs
-// below them.
+// below them. The node has operands.
 void MakeOperandElements(const CStatementPlan& plan, NodeIndex node, CPrgElement& element) {
     const std::int64_t count = plan.At(node).count;
-    if (count == 0) return;
     CScratchArray<std::uint64_t> ids(count);
     std::int64_t k = 0;
     for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) ids[k++] = plan.At(i).id;
@@ -55,8 +54,8 @@ void MakeOperandElements(const CStatementPlan& plan, NodeIndex node, CPrgElement
         const CStatementPlan::NODE& operand = plan.At(i);
         CPrgElement* made = operands->GetAt(k++);
         made->SetMethodType(operand.methodType);
-        made->SetName(operand.name);
-        MakeOperandElements(plan, i, *made);
+        made->SetName(operand.name, operand.nameLength);
+        if (operand.count > 0) MakeOperandElements(plan, i, *made);  // most operands are leaves
     }
 }
 
@@ -75,7 +74,7 @@ public:
         length -= start - text;
         if (start[0] == u'@' && start[1] <= 0x20) {  // a line of target code, kept as written
             m_plan.At(kRoot).methodType = kPrgStatementLeaf;
-            m_plan.At(kRoot).name = m_plan.KeepText(start);  // the text may be the statement's own
+            m_plan.NameByCopy(kRoot, start);  // the text may be the statement's own
             return 0;
         }
         // Most lines are in the language's own forms already: they are tokenised as they are.
@@ -106,8 +105,6 @@ public:
         return 0;
     }
 
-    const WCHAR* Comment() const { return m_comment; }
-
     // Replaces the statement's name and operands by the parse of the text (its block stays) and folds it;
     // 0, or a message id with the statement unchanged.
     int SetStatement(CPrgElement& statement, const WCHAR* text, std::int64_t length) {
@@ -123,7 +120,7 @@ public:
         if (result != 0) return result;
         statement.ResetStatement();
         TakeRoot(statement);
-        statement.SetLineText(m_comment);
+        SetComment(statement);
         statement.SetEditFlags(statement.GetEditFlags() | PRG_EDIT_FOLDED);
         return 0;
     }
@@ -146,11 +143,17 @@ public:
         return SetStatement(statement, rendered, WideLength(rendered));
     }
 
+    // The comment of the line parsed last, into the statement just reset: most lines have none, and
+    // the reset left the statement none.
+    void SetComment(CPrgElement& statement) const {
+        if (!IsEmptyText(m_comment)) statement.SetLineText(m_comment);
+    }
+
     // The root's name and method type and the operand elements, into the statement.
     void TakeRoot(CPrgElement& statement) const {
         statement.SetMethodType(m_plan.At(kRoot).methodType);
-        statement.SetName(m_plan.At(kRoot).name);
-        MakeOperandElements(m_plan, kRoot, statement);
+        statement.SetName(m_plan.At(kRoot).name, m_plan.At(kRoot).nameLength);
+        if (m_plan.At(kRoot).count > 0) MakeOperandElements(m_plan, kRoot, statement);
     }
 
 private:
@@ -192,7 +195,7 @@ int CPrgElement::ParseStatementText(const WCHAR* text, bool isExpressionPart) {
     const int result = parser.Build(text, WideLength(text), isExpressionPart, GetDocument());
     // A failed parse leaves what it built up to the fault.
     parser.TakeRoot(*this);
-    if (result == 0) SetLineText(parser.Comment());
+    if (result == 0) parser.SetComment(*this);
     return result;
 }
 

@@ -9,7 +9,7 @@
 
 void CStatementPlan::Reset() {
     if (m_nodes.empty()) Grow();
-    m_nodes[0] = {nullptr, 0, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1};
+    m_nodes[0] = {nullptr, 0, 0, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1};
     m_used = 1;
     m_textCount = 0;
 }
@@ -56,6 +56,7 @@ void CStatementPlan::MergeOperands(std::int32_t node) {
     if (owner.count == 1) {
         const std::int32_t only = owner.first;
         owner.name = At(only).name;
+        owner.nameLength = At(only).nameLength;
         owner.keyword = At(only).keyword;
         owner.methodType = At(only).methodType;
         Dissolve(node, kNoNode, only);
@@ -81,11 +82,14 @@ void CStatementPlan::MergeOperands(std::int32_t node) {
     }
 }
 
-const WCHAR* CStatementPlan::KeepText(const WCHAR* text) {
+void CStatementPlan::NameByCopy(std::int32_t node, const WCHAR* text) {
     if (m_textCount == m_texts.size()) m_texts.emplace_back();
     std::u16string& kept = m_texts[m_textCount++];
     kept.assign(text);
-    return kept.c_str();
+    NODE& named = At(node);
+    named.name = kept.c_str();
+    named.nameLength = static_cast<std::int32_t>(kept.size());
+    named.keyword = -1;
 }
 
 int CStatementPlan::MeasureDepth(std::int32_t node, int limit) const {

@@ -11,6 +11,7 @@
 #include "base/prg_element_kind.h"
 #include "base/wstring.h"
 #include "model/prg_doc_data.h"
+#include "model/statements/statement_tokens.h"
 struct KEYWORD_INFO;
 
 class CStatementPlan {
@@ -19,6 +20,7 @@ public:
 
     struct NODE {
         const WCHAR* name;  // null for none; the text outlives the plan's use (a token, table or own text)
+        std::int32_t nameLength;
         std::uint64_t id;
         std::int32_t first;  // the first operand, or kNoNode
         std::int32_t last;
@@ -38,7 +40,7 @@ public:
     std::int32_t AppendOperand(std::int32_t parent, std::uint64_t id) {
         const std::int32_t node = m_used++;
         if (static_cast<std::size_t>(node) == m_nodes.size()) Grow();
-        m_nodes[static_cast<std::size_t>(node)] = {nullptr, id, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1};
+        m_nodes[static_cast<std::size_t>(node)] = {nullptr, 0, id, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1};
         NODE& owner = At(parent);
         if (owner.last == kNoNode)
             owner.first = node;
@@ -56,13 +58,15 @@ public:
     // A single operand becomes the node itself; operands of a chained operator that apply the same
     // operator are dissolved into the node (only the first for the operators that do not associate).
     void MergeOperands(std::int32_t node);
-    // The node's name becomes the text, of the keyword-table row given (-1 for none).
-    void Name(std::int32_t node, const WCHAR* text, int keyword) {
-        At(node).name = text;
-        At(node).keyword = keyword;
+    // The node's name becomes the token's text, of the token's keyword-table row (-1 for none).
+    void Name(std::int32_t node, const STATEMENT_TOKEN& token) {
+        NODE& named = At(node);
+        named.name = token.text;
+        named.nameLength = token.length;
+        named.keyword = token.id;
     }
-    // A copy of the text that lives until the next Reset.
-    const WCHAR* KeepText(const WCHAR* text);
+    // The node's name becomes a copy of the text that lives until the next Reset, of no keyword-table row.
+    void NameByCopy(std::int32_t node, const WCHAR* text);
     // The levels of non-empty operand lists below the node (0 without operands), counted no further
     // than limit.
     int MeasureDepth(std::int32_t node, int limit) const;

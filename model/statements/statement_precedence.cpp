@@ -108,7 +108,7 @@ void CPrecedenceParser::Emit(CStatementPlan& plan, CPrgDocData* document) const 
 void CPrecedenceParser::EmitSequence(CStatementPlan& plan, std::int32_t target, std::int32_t node,
                                      CPrgDocData* document) const {
     if (document) document->NextElementId();
-    EmitOperand(plan, target, node, document);
+    EmitOperandOrLeaf(plan, target, node, document);
 }
 
 void CPrecedenceParser::EmitOperand(CStatementPlan& plan, std::int32_t target, std::int32_t node,
@@ -116,20 +116,24 @@ void CPrecedenceParser::EmitOperand(CStatementPlan& plan, std::int32_t target, s
     const NODE& n = m_nodes[node];
     switch (n.kind) {
     case kLeaf:
-        plan.Name(target, m_tokens[n.token].text, m_tokens[n.token].id);
+        plan.Name(target, m_tokens[n.token]);
         plan.At(target).methodType = kPrgStatementLeaf;
         break;
     case kCall:
-        plan.Name(target, m_tokens[n.token].text, m_tokens[n.token].id);
+        plan.Name(target, m_tokens[n.token]);
         for (std::int32_t argument = n.left; argument >= 0; argument = m_nodes[argument].next)
             EmitSequence(plan, AppendOperandWithNextId(plan, target, document), argument, document);
         break;
-    case kBinary:
-        EmitOperand(plan, AppendOperandWithNextId(plan, target, document), n.left, document);
-        plan.Name(target, m_tokens[n.token].text, m_tokens[n.token].id);
-        EmitOperand(plan, AppendOperandWithNextId(plan, target, document), n.right, document);
-        plan.MergeOperands(target);
+    case kBinary: {
+        const std::int32_t left = AppendOperandWithNextId(plan, target, document);
+        EmitOperandOrLeaf(plan, left, n.left, document);
+        plan.Name(target, m_tokens[n.token]);
+        const std::int32_t right = AppendOperandWithNextId(plan, target, document);
+        EmitOperandOrLeaf(plan, right, n.right, document);
+        // Only an operand with operands of its own can dissolve into the application.
+        if (plan.At(left).count > 0 || plan.At(right).count > 0) plan.MergeOperands(target);
         break;
+    }
     case kGroup:
         EmitSequence(plan, target, n.left, document);
         break;

@@ -52,6 +52,16 @@ private:
 
     // The node's operand made in plan node target, as the tree builder parses one operand there.
     void EmitOperand(CStatementPlan& plan, std::int32_t target, std::int32_t node, CPrgDocData* document) const;
+    // The same, a leaf made here without the call: most operands are leaves.
+    void EmitOperandOrLeaf(CStatementPlan& plan, std::int32_t target, std::int32_t node, CPrgDocData* document) const {
+        const NODE& n = m_nodes[node];
+        if (n.kind != kLeaf) {
+            EmitOperand(plan, target, node, document);
+            return;
+        }
+        plan.Name(target, m_tokens[n.token]);
+        plan.At(target).methodType = kPrgStatementLeaf;
+    }
     // The node as the one expression of plan node target, as the tree builder parses a sequence there.
     void EmitSequence(CStatementPlan& plan, std::int32_t target, std::int32_t node, CPrgDocData* document) const;
 

@@ -8,6 +8,7 @@
 #include "base/hashed_text.h"
 #include "base/name_rules.h"
 #include "model/compile/compile_message_ids.h"
+#include "model/few_units.h"
 #include "model/statements/operator_match.h"
 
 namespace {
@@ -84,8 +85,12 @@ bool IsUnaryOperator(const STATEMENT_TOKEN& t) {
     return t.kind == kStmtTokOperator && Row(t.id).operandCount < 2;
 }
 
-STATEMENT_TOKEN Punct(const WCHAR* text) { return {kStmtTokPunct, -1, text}; }
-STATEMENT_TOKEN OperatorToken(int id) { return {kStmtTokOperator, id, Row(id).name}; }
+STATEMENT_TOKEN Punct(const WCHAR* text) { return {kStmtTokPunct, -1, 1, text}; }
+STATEMENT_TOKEN RowToken(int kind, const KEYWORD_INFO& row) {
+    return {static_cast<std::int16_t>(kind), static_cast<std::int16_t>(row.id), static_cast<std::int32_t>(row.length),
+            row.name};
+}
+STATEMENT_TOKEN OperatorToken(int id) { return RowToken(kStmtTokOperator, Row(id)); }
 
 }  // namespace
 
@@ -151,14 +156,20 @@ void CStatementTokens::RemoveAt(std::int64_t index) { m_tokens.erase(m_tokens.be
     return 0;
 }
 
-const WCHAR* CStatementTokens::OwnCopy(const WCHAR* text, std::int64_t length, WCHAR prefix) {
+// Inline: most tokens' texts are copied here.
+[[gnu::always_inline]] inline STATEMENT_TOKEN CStatementTokens::OwnedToken(int kind, const WCHAR* text,
+                                                                           std::int64_t length, WCHAR prefix) {
     WCHAR* at = m_texts.data() + m_textsUsed;
     WCHAR* p = at;
     if (prefix) *p++ = prefix;
-    p = std::copy(text, text + length, p);
-    *p++ = 0;
-    m_textsUsed = static_cast<std::size_t>(p - m_texts.data());
-    return at;
+    if (length <= kMaxFewUnits)  // most tokens: names, numbers
+        CopyFewUnits(p, text, length);
+    else
+        std::copy(text, text + length, p);
+    p += length;
+    *p = 0;
+    m_textsUsed = static_cast<std::size_t>(p + 1 - m_texts.data());
+    return {static_cast<std::int16_t>(kind), -1, static_cast<std::int32_t>(p - at), at};
 }
 
 int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isExpressionPart) {
@@ -222,14 +233,14 @@ int CStatementTokens::AddName(const WCHAR*& p) {
             kind = kStmtTokBool;
         else if (IsOperatorId(row->id))
             kind = kStmtTokOperator;
-        return Add({kind, row->id, row->name});
+        return Add(RowToken(kind, *row));
     }
     // 且 and 或 between blanks are the operators && and ||, so as names they could not be written back.
     if (length == 1 && (*start == u'且' || *start == u'或')) return kCompileMsgBadSyntax;
     static constexpr WCHAR kElseIf[] = u"否则如果";
     if (length == 4 && std::equal(start, p, kElseIf))
-        return Add({kStmtTokName, kLangIdElse, Row(kLangIdElse).name});
-    return Add({kStmtTokName, -1, OwnCopy(start, length)});
+        return Add(RowToken(kStmtTokName, Row(kLangIdElse)));
+    return Add(OwnedToken(kStmtTokName, start, length));
 }
 
 int CStatementTokens::AddNumber(const WCHAR*& p) {
@@ -238,9 +249,9 @@ int CStatementTokens::AddNumber(const WCHAR*& p) {
     const std::int64_t n = Count();
     if (n > 0 && At(n - 1)->id == kLangIdNegate) {
         RemoveAt(n - 1);
-        return Add({kStmtTokNumber, -1, OwnCopy(start, p - start, u'-')});
+        return Add(OwnedToken(kStmtTokNumber, start, p - start, u'-'));
     }
-    return Add({kStmtTokNumber, -1, OwnCopy(start, p - start)});
+    return Add(OwnedToken(kStmtTokNumber, start, p - start));
 }
 
 int CStatementTokens::AddQuoted(const WCHAR*& p) {
@@ -257,7 +268,7 @@ int CStatementTokens::AddQuoted(const WCHAR*& p) {
         }
     }
     ++p;
-    return Add({quote == u'"' ? kStmtTokText : kStmtTokChar, -1, OwnCopy(start, p - start)});
+    return Add(OwnedToken(quote == u'"' ? kStmtTokText : kStmtTokChar, start, p - start));
 }
 
 int CStatementTokens::AddBracket(WCHAR c) {

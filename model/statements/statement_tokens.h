@@ -30,11 +30,14 @@ inline constexpr int kStmtTokName = 5;      // name, type name or keyword
 inline constexpr int kStmtTokOperator = 6;  // rows 23 to 41
 inline constexpr int kStmtTokPunct = 7;     // ( ) [ ] ,
 
+// Sixteen bytes, so that a token goes by value in registers.
 struct STATEMENT_TOKEN {
-    std::int32_t kind;
-    std::int32_t id;    // keyword-table row, or -1
-    const WCHAR* text;  // a table text, a fixed bracket text or an owned copy
+    std::int16_t kind;
+    std::int16_t id;      // keyword-table row, or -1
+    std::int32_t length;  // the text's units
+    const WCHAR* text;    // a table text, a fixed bracket text or an owned copy
 };
+static_assert(sizeof(STATEMENT_TOKEN) == 16);
 
 // Limits that keep hostile statement lines from exhausting time or stack: a line with more tokens, or
 // nested deeper, is refused as invalid syntax.
@@ -65,8 +68,9 @@ private:
     void Bracket(std::int64_t first, std::int64_t last);
     void RemoveAt(std::int64_t index);
     int Add(const STATEMENT_TOKEN& token);
-    // A terminated copy of the text, after the prefix unit when one is given.
-    const WCHAR* OwnCopy(const WCHAR* text, std::int64_t length, WCHAR prefix = 0);
+    // A token of the kind whose text is a terminated copy of the text, after the prefix unit when one is
+    // given.
+    STATEMENT_TOKEN OwnedToken(int kind, const WCHAR* text, std::int64_t length, WCHAR prefix = 0);
 
     // Tokenising steps; each returns 0 or a message id and moves p.
     int AddName(const WCHAR*& p);

@@ -11,7 +11,7 @@ int CStatementTreeBuilder::ParseExpressionSequence(NodeIndex node, std::int64_t 
     if (int result = ParseOperand(NewOperand(node), pos, &pos)) return result;
     if (pos < m_end && !IsPunctAt(pos, u')') && !IsPunctAt(pos, u',')) {
         if (m_tokens[pos].kind != kStmtTokOperator) return kCompileMsgMisplacedChar;
-        m_plan.Name(node, m_tokens[pos].text, m_tokens[pos].id);
+        m_plan.Name(node, m_tokens[pos]);
         if (int result = ParseOperand(NewOperand(node), pos + 1, &pos)) return result;
     }
     *outNext = pos;
@@ -25,14 +25,14 @@ int CStatementTreeBuilder::ParseOperand(NodeIndex node, std::int64_t pos, std::i
     if (IsPunctAt(pos, u'(')) return ParseParenthesised(node, pos, outNext);
     if (token.kind >= kStmtTokNumber && token.kind <= kStmtTokBool) {
         m_plan.At(node).methodType = kPrgStatementLeaf;
-        m_plan.Name(node, token.text, token.id);
+        m_plan.Name(node, token);
         *outNext = pos + 1;
         return 0;
     }
     if (token.kind == kStmtTokOperator && KeywordInfoTable[token.id].operandCount == 1)
         return ParseUnary(node, pos, outNext);
     if (token.kind != kStmtTokName) return kCompileMsgMisplacedChar;
-    m_plan.Name(node, token.text, token.id);
+    m_plan.Name(node, token);
     if (pos + 1 < m_end && IsCallOpening(m_tokens[pos + 1])) return ParseArguments(node, pos + 1, outNext);
     m_plan.At(node).methodType = kPrgStatementLeaf;
     *outNext = pos + 1;
@@ -51,7 +51,7 @@ int CStatementTreeBuilder::ParseParenthesised(NodeIndex node, std::int64_t pos, 
 
 int CStatementTreeBuilder::ParseUnary(NodeIndex node, std::int64_t pos, std::int64_t* outNext) {
     const STATEMENT_TOKEN& token = m_tokens[pos];
-    m_plan.Name(node, token.text, token.id);
+    m_plan.Name(node, token);
     if (!IsPunctAt(pos + 1, u'(')) return kCompileMsgBadSyntax;
     if (++m_depth > kMaxStatementDepth) return kCompileMsgBadSyntax;
     const NodeIndex operand = NewOperand(node);
@@ -72,8 +72,7 @@ int CStatementTreeBuilder::ParseUnary(NodeIndex node, std::int64_t pos, std::int
         }
         m_plan.DropOperands(node);
         m_plan.At(node).methodType = kPrgStatementLeaf;
-        m_plan.At(node).name = m_plan.KeepText(flipped.GetText());
-        m_plan.At(node).keyword = -1;
+        m_plan.NameByCopy(node, flipped.GetText());
     }
     return 0;
 }

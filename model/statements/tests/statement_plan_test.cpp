@@ -182,25 +182,34 @@ TEST(StatementPlanTest, NodesAfterAResetHoldNothingOfTheOldOnes) {
             EXPECT_EQ(plan.At(node).id, static_cast<std::uint64_t>(i + 1));
             EXPECT_EQ(plan.At(node).name, nullptr);
             EXPECT_EQ(plan.At(node).keyword, -1);
-            plan.Name(node, u"x", 3);
+            plan.Name(node, STATEMENT_TOKEN{kStmtTokName, 3, 1, u"x"});
+            EXPECT_EQ(plan.At(node).nameLength, 1);
         }
         EXPECT_EQ(plan.NodeCount(), operands + 1);
         ExpectSameTree(plan, plain, std::vector<bool>(plain.children.size(), true));
     }
 }
 
-TEST(StatementPlanTest, KeptTextsStayUntilTheNextReset) {
+// Names copied into the plan stay, with their lengths, while more are copied and nodes are added, until
+// the next Reset; a name copied over a token's drops the token's keyword row.
+TEST(StatementPlanTest, CopiedNamesStayUntilTheNextReset) {
     CStatementPlan plan;
     for (int round = 0; round < 3; ++round) {
         plan.Reset();
-        std::vector<const WCHAR*> kept;
+        std::vector<NodeIndex> nodes;
         std::vector<std::u16string> expected;
         for (int i = 0; i < 100 + round; ++i) {
             expected.push_back(u"-" + std::u16string(static_cast<std::size_t>(i % 40), u'9'));
-            kept.push_back(plan.KeepText(expected.back().c_str()));
+            nodes.push_back(plan.AppendOperand(0, static_cast<std::uint64_t>(i + 1)));
+            plan.Name(nodes.back(), STATEMENT_TOKEN{kStmtTokName, 7, 1, u"x"});
+            plan.NameByCopy(nodes.back(), expected.back().c_str());
         }
-        for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(std::u16string(kept[i]), expected[i]);
-        EXPECT_EQ(plan.NodeCount(), 1);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const CStatementPlan::NODE& node = plan.At(nodes[i]);
+            EXPECT_EQ(std::u16string(node.name), expected[i]);
+            EXPECT_EQ(node.nameLength, static_cast<std::int32_t>(expected[i].size()));
+            EXPECT_EQ(node.keyword, -1);
+        }
     }
 }
 

@@ -20,6 +20,7 @@ std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text.data(), t
 // Every node below the root with its name, keyword, method type and id, in tree order.
 std::string Describe(const CStatementPlan& plan, std::int32_t node) {
     const CStatementPlan::NODE& n = plan.At(node);
+    EXPECT_EQ(n.nameLength, n.name ? WideLength(n.name) : 0) << Utf8(n.name ? n.name : u"");
     std::string out = Utf8(n.name ? n.name : u"") + "#" + std::to_string(n.keyword) + "/" +
                       std::to_string(n.methodType) + "@" + std::to_string(n.id);
     if (n.count == 0) return out;

@@ -14,7 +14,7 @@
 namespace {
 
 // The tokens as "kind:id:text" separated by blanks, then "//" and the comment when there is one; or
-// "!" and the message id.
+// "!" and the message id. Every token's length is checked against its text.
 std::string Tokens(const std::u16string& text) {
     CStatementTokens tokens;
     if (const int result = tokens.Tokenize(text.c_str(), static_cast<std::int64_t>(text.size()), false))
@@ -23,6 +23,8 @@ std::string Tokens(const std::u16string& text) {
     for (std::int64_t i = 0; i < tokens.Count(); ++i) {
         const STATEMENT_TOKEN& token = tokens.Begin()[i];
         const std::u16string tokenText = token.text;
+        EXPECT_EQ(static_cast<std::size_t>(token.length), tokenText.size())
+            << Utf16ToUtf8(tokenText.data(), tokenText.size()) << " in " << Utf16ToUtf8(text.data(), text.size());
         out += (i ? " " : "") + std::to_string(token.kind) + ":" + std::to_string(token.id) + ":" +
                Utf16ToUtf8(tokenText.data(), tokenText.size());
     }
@@ -52,6 +54,7 @@ TEST(StatementTokens, EachUnitStartsItsToken) {
         {u"a = b == c", "5:-1:a 6:41:= 5:-1:b 6:37:== 5:-1:c"},
         {u"真 属于 假", "4:20:真 6:36:属于 4:21:假"},
         {u"(整数)x", "7:-1:( 5:3:整数 7:-1:) 6:26:$类型转换 5:-1:x"},
+        {u"否则如果 a", "5:45:否则 5:-1:a"},  // the written-together form is the else's row alone
         {u"a $ b", misplaced},
         {u"a \u3000 b", misplaced},  // the ideographic space starts nothing
         {u"a # b", misplaced},
