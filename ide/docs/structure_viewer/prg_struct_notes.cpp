@@ -95,12 +95,8 @@ void CPrgStructNotes::Fill(CPrgStructNote& note, const CQDocStructItem* item) {
     note.comment = item->m_comment;
     const std::uint32_t number = IsEmptyText(item->m_category) ? 0 : KeepCategory(item->m_category);
     const auto id = std::uint64_t(item->m_elementId);
-    if (number < kWideText && id < kIdMask) {
-        note.idAndText = std::uint64_t(number) << kIdBits | id;
-    } else {
-        note.idAndText = std::uint64_t(kWideText) << kIdBits | m_wide.size();
-        m_wide.push_back({item->m_elementId, m_textsByNumber[number]});
-    }
+    note.idAndText = number < kWideText && id < kIdMask ? std::uint64_t(number) << kIdBits | id
+                                                        : KeepWide(item->m_elementId, number);
     note.span = 1;
     note.kindIndex = std::int16_t(item->m_kindIndex);
     note.iconIndex = std::int8_t(item->m_iconIndex);
@@ -123,6 +119,11 @@ CPrgStructNote* CPrgStructNotes::Write(const CQDocStructItem* item, CPrgStructNo
     }
     place->span = std::uint32_t(next - place);
     return next;
+}
+
+std::uint64_t CPrgStructNotes::KeepWide(std::int64_t elementId, std::uint32_t textNumber) {
+    m_wide.push_back({elementId, m_textsByNumber[textNumber]});
+    return std::uint64_t(kWideText) << kIdBits | (m_wide.size() - 1);
 }
 
 std::uint32_t CPrgStructNotes::KeepCategory(const WCHAR* category) {

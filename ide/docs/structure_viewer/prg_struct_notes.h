@@ -104,10 +104,13 @@ private:
     // A new last block with room for at least count notes; returns its first note.
     CPrgStructNote* NewBlock(std::size_t count);
     // The note of the item alone, its span 1.
-    void Fill(CPrgStructNote& note, const CQDocStructItem* item);
+    [[gnu::always_inline]] inline void Fill(CPrgStructNote& note, const CQDocStructItem* item);
     // Writes the note of item at place and those of its descendants after it; returns the place past
     // them, or null when they do not all fit before end.
     CPrgStructNote* Write(const CQDocStructItem* item, CPrgStructNote* place, const CPrgStructNote* end);
+    // Keeps a note's id and category wide; returns the word that numbers them there. Out of line, as
+    // few notes need it and the filling of the others stays small.
+    [[gnu::noinline]] std::uint64_t KeepWide(std::int64_t elementId, std::uint32_t textNumber);
     // The number of the store's copy of a category that is not empty.
     std::uint32_t KeepCategory(const WCHAR* category);
 
