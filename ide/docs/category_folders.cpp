@@ -17,11 +17,15 @@ constexpr std::size_t kNoOwner = ~std::size_t(0);
 void CCategoryFolders::Clear() {
     m_names.clear();
     m_folders.clear();
+    m_placed = false;
 }
 
 void CCategoryFolders::Add(std::u16string_view name) {
     const auto at = std::lower_bound(m_names.begin(), m_names.end(), name);
-    if (at == m_names.end() || *at != name) m_names.insert(at, name);
+    if (at == m_names.end() || *at != name) {
+        m_names.insert(at, name);
+        m_placed = false;
+    }
 }
 
 std::u16string_view CCategoryFolders::DottedCategory(std::u16string_view text) {
@@ -36,9 +40,9 @@ void CCategoryFolders::AddCategory(std::u16string_view category) {
     Add(category);
 }
 
-void CCategoryFolders::AddFolders(CCatalogueTree& tree, CCatalogueTree::Handle parent) {
-    m_folders.clear();
+void CCategoryFolders::PlaceNames() {
     m_owners.clear();
+    m_texts.resize(m_names.size());
     for (const std::u16string_view name : m_names) {
         // The owner is on the prefix chain of the name before it, as the names are sorted.
         std::size_t owner = kNoOwner;
@@ -50,15 +54,26 @@ void CCategoryFolders::AddFolders(CCatalogueTree& tree, CCatalogueTree::Handle p
                 break;
             }
         }
-        m_text.assign(owner == kNoOwner ? name : name.substr(m_names[owner].size() + 1));
-        m_folders.push_back(tree.Insert(owner == kNoOwner ? parent : m_folders[owner], m_text.c_str(),
-                                        kImageFolder, kImageOpenFolder, false, 0, false));
+        m_texts[m_owners.size()].assign(owner == kNoOwner ? name : name.substr(m_names[owner].size() + 1));
         m_owners.push_back(owner);
     }
+    m_placed = true;
+}
+
+void CCategoryFolders::AddFolders(CCatalogueTree& tree, CCatalogueTree::Handle parent) {
+    if (!m_placed) PlaceNames();
+    m_folders.clear();
+    for (std::size_t i = 0; i < m_names.size(); ++i)
+        m_folders.push_back(tree.Insert(m_owners[i] == kNoOwner ? parent : m_folders[m_owners[i]],
+                                        m_texts[i].c_str(), kImageFolder, kImageOpenFolder, false, 0, false));
 }
 
 CCatalogueTree::Handle CCategoryFolders::FolderOf(std::u16string_view category) const {
     if (category.empty() || m_folders.empty()) return 0;
-    const auto at = std::lower_bound(m_names.begin(), m_names.end(), category);
-    return at != m_names.end() && *at == category ? m_folders[std::size_t(at - m_names.begin())] : 0;
+    if (m_foundIndex >= m_names.size() || m_names[m_foundIndex] != category) {
+        const auto at = std::lower_bound(m_names.begin(), m_names.end(), category);
+        if (at == m_names.end() || *at != category) return 0;
+        m_foundIndex = std::size_t(at - m_names.begin());
+    }
+    return m_folders[m_foundIndex];
 }

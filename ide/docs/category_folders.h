@@ -3,7 +3,8 @@
 // unit by unit and without repeats; each is a view into an outline's category text (the prefix "a" of
 // "a.b" views the text "a.b"), so collecting them copies nothing, and the outlines must outlive the
 // collection. One object serves item after item (Clear keeps its room), so a tree of many packages costs
-// no allocations per package.
+// no allocations per package; where the names stay from one item to the next, the folders' places and
+// texts are worked out once.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +25,13 @@ public:
     // "a.b.c").
     void AddCategory(std::u16string_view category);
     // Adds the dotted categories of the children of item (only the public ones with publicOnly): an
-    // outline item or a note of one (see outline_item_access.h).
-    template <typename Item>
-    void Collect(bool publicOnly, const Item* item) {
+    // outline item or a note of one, whose categories categoryOf reads (see outline_item_access.h).
+    template <typename Item, typename CategoryOf = COutlineCategoryReader>
+    void Collect(bool publicOnly, const Item* item, const CategoryOf& categoryOf = {}) {
         if (!item) return;
         ForEachOutlineChild(*item, [&](const Item& child) {
             if (publicOnly && !OutlineIsPublic(child)) return;
-            const WCHAR* text = OutlineCategory(child);
+            const WCHAR* text = categoryOf(child);
             const std::u16string_view category = IsEmptyText(text) ? std::u16string_view() : DottedCategory(text);
             if (!category.empty()) AddCategory(category);
         });
@@ -43,6 +44,8 @@ public:
     // before a ".", else under parent, with the rest of the name as its text.
     void AddFolders(CCatalogueTree& tree, CCatalogueTree::Handle parent);
     // The folder AddFolders made for the category; 0 for an empty category or one without a folder.
+    // Children mostly share their categories, and items of the same names too: the name found last is
+    // compared first.
     CCatalogueTree::Handle FolderOf(std::u16string_view category) const;
     CCatalogueTree::Handle FolderOf(const WCHAR* category) const {
         return IsEmptyText(category) ? 0 : FolderOf(std::u16string_view(category));
@@ -50,9 +53,15 @@ public:
 
 private:
     void Add(std::u16string_view name);
+    // Works out each name's owner and folder text.
+    void PlaceNames();
 
     std::vector<std::u16string_view> m_names;
     std::vector<CCatalogueTree::Handle> m_folders;  // parallel to m_names
-    std::vector<std::size_t> m_owners;              // AddFolders' prefix chains: a name's owner, or kNoOwner
-    std::u16string m_text;                          // a folder's text
+    // Parallel to m_names once PlaceNames ran for them: each name's owner (the name of its folder's
+    // parent folder, or kNoOwner) and its folder's text.
+    std::vector<std::size_t> m_owners;
+    std::vector<std::u16string> m_texts;
+    bool m_placed = false;  // whether m_owners and m_texts are those of m_names
+    mutable std::size_t m_foundIndex = 0;  // the index of the name FolderOf found last
 };

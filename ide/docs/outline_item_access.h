@@ -1,6 +1,7 @@
 // What the catalogue trees read of an outline item, as free functions, so that the code that fills a
 // tree serves both the outline items and the structure viewer's notes of them (which give the same
-// functions for theirs).
+// functions for theirs). The category is read through a reader object the code is given: the notes keep
+// theirs as a number in their store, whose reader they give (see prg_struct_notes.h).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,9 @@
 #include "base/doc_info_records.h"
 
 inline const WCHAR* OutlineName(const CQDocStructItem& item) { return item.m_name; }
-inline const WCHAR* OutlineCategory(const CQDocStructItem& item) { return item.m_category; }
+struct COutlineCategoryReader {
+    const WCHAR* operator()(const CQDocStructItem& item) const { return item.m_category; }
+};
 inline std::int32_t OutlineKind(const CQDocStructItem& item) { return item.m_kindIndex; }
 inline std::int32_t OutlineIcon(const CQDocStructItem& item) { return item.m_iconIndex; }
 inline bool OutlineIsPublic(const CQDocStructItem& item) { return (item.m_flags & CQDocStructItem::kPublic) != 0; }

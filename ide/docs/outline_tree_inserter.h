@@ -44,23 +44,24 @@ inline bool IsOutlineClassKind(std::int32_t kind) { return kind >= 3 && kind <= 
 
 // Puts outline items into a tree: each at its place by text with its document type's image (the
 // default image when the type has none or the item's icon index lies outside the type's images) and the
-// item as its value, class items with category folders for their members; with publicOnly, children
-// that are not public are left out. With deferred (a caller that builds a large tree at once),
+// item as its value, class items with category folders for their members (categories read by a
+// CategoryOf, see outline_item_access.h); with publicOnly, children that are not public are left out. With deferred (a caller that builds a large tree at once),
 // AddChildren appends the children at the end of their parents, for the caller to put them at their
 // places (CCatalogueTree::PlaceChildren) when all are in; instead of filling those that have children
 // of their own it notes them there, in insertion order, and instead of inserting children into category
 // folders it notes them as waiting there, for the caller to insert when they are needed.
-template <typename Item>
+template <typename Item, typename CategoryOf = COutlineCategoryReader>
 class COutlineTreeInserterOf {
 public:
     COutlineTreeInserterOf(CCatalogueTree& tree, const std::vector<CCatalogueImageRecord>& imageRecords,
                            std::int32_t defaultImage, bool publicOnly,
-                           CDeferredOutlineItems<Item>* deferred = nullptr)
+                           CDeferredOutlineItems<Item>* deferred = nullptr, CategoryOf categoryOf = {})
         : m_tree(tree),
           m_imageRecords(imageRecords),
           m_defaultImage(defaultImage),
           m_publicOnly(publicOnly),
-          m_deferred(deferred) {}
+          m_deferred(deferred),
+          m_categoryOf(categoryOf) {}
 
     // The item at its place by text, or at the end without atItsPlace (for a caller that sorts the
     // children once they are all in).
@@ -88,7 +89,7 @@ public:
         if (OutlineChildCount(*item) == 0) return;  // most items are members without children
         CCategoryFolders folders;
         if (IsOutlineClassKind(OutlineKind(*item))) {
-            folders.Collect(m_publicOnly, item);
+            folders.Collect(m_publicOnly, item, m_categoryOf);
             folders.AddFolders(m_tree, parent);
         }
         AddChildren(imageRecord, item, parent, folders);
@@ -100,7 +101,7 @@ public:
         if (folders.IsEmpty()) m_tree.ReserveChildren(parent, std::size_t(OutlineChildCount(*item)));
         ForEachOutlineChild(*item, [&](const Item& child) {
             if (m_publicOnly && !OutlineIsPublic(child)) return;
-            AddChild(imageRecord, &child, folders.FolderOf(OutlineCategory(child)), parent);
+            AddChild(imageRecord, &child, folders.FolderOf(m_categoryOf(child)), parent);
         });
     }
     // One child as AddChildren inserts it: under folder (0 for none) or else parent, with its own
@@ -119,6 +120,7 @@ private:
     std::int32_t m_defaultImage;
     bool m_publicOnly;
     CDeferredOutlineItems<Item>* m_deferred;
+    CategoryOf m_categoryOf;
 };
 
 using COutlineTreeInserter = COutlineTreeInserterOf<CQDocStructItem>;

@@ -58,8 +58,10 @@ void CPrgStructNotes::Clear() {
     m_documents.clear();
     m_used = m_count = 0;
     m_texts.clear();
-    m_textCopies.clear();
-    m_lastCopy = nullptr;
+    m_textsByNumber.assign(1, kEmptyText);
+    m_textNumbers.clear();
+    m_lastNumber = 0;
+    m_wide.clear();
 }
 
 std::int64_t CPrgStructNotes::DocKeyOf(const CPrgStructNote* note) const {
@@ -91,8 +93,10 @@ CPrgStructNote* CPrgStructNotes::NewBlock(std::size_t count) {
 void CPrgStructNotes::Fill(CPrgStructNote& note, const CQDocStructItem* item) {
     note.name = item->m_name;
     note.comment = item->m_comment;
-    note.category = IsEmptyText(item->m_category) ? kEmptyText : KeepCategory(item->m_category);
-    note.elementId = item->m_elementId;
+    const std::uint32_t number = IsEmptyText(item->m_category) ? 0 : KeepCategory(item->m_category);
+    const auto id = std::uint64_t(item->m_elementId);
+    note.idAndText = number < kWideText && id < kIdMask ? std::uint64_t(number) << kIdBits | id
+                                                        : KeepWide(item->m_elementId, number);
     note.span = 1;
     note.kindIndex = std::int16_t(item->m_kindIndex);
     note.iconIndex = std::int8_t(item->m_iconIndex);
@@ -117,14 +121,20 @@ CPrgStructNote* CPrgStructNotes::Write(const CQDocStructItem* item, CPrgStructNo
     return next;
 }
 
-const WCHAR* CPrgStructNotes::KeepCategory(const WCHAR* category) {
-    if (m_lastCopy && wcscmp(category, m_lastCopy) == 0) return m_lastCopy;
+std::uint64_t CPrgStructNotes::KeepWide(std::int64_t elementId, std::uint32_t textNumber) {
+    m_wide.push_back({elementId, m_textsByNumber[textNumber]});
+    return std::uint64_t(kWideText) << kIdBits | (m_wide.size() - 1);
+}
+
+std::uint32_t CPrgStructNotes::KeepCategory(const WCHAR* category) {
+    if (m_lastNumber && wcscmp(category, m_textsByNumber[m_lastNumber]) == 0) return m_lastNumber;
     const std::u16string_view text(category);
-    auto found = m_textCopies.find(text);
-    if (found == m_textCopies.end()) {
+    auto found = m_textNumbers.find(text);
+    if (found == m_textNumbers.end()) {
         const std::u16string& copy = m_texts.emplace_back(text);
-        found = m_textCopies.emplace(std::u16string_view(copy), copy.c_str()).first;
+        found = m_textNumbers.emplace(std::u16string_view(copy), std::uint32_t(m_textsByNumber.size())).first;
+        m_textsByNumber.push_back(copy.c_str());
     }
-    m_lastCopy = found->second;
-    return m_lastCopy;
+    m_lastNumber = found->second;
+    return m_lastNumber;
 }

@@ -12,17 +12,17 @@ bool IsTopItem(const CQDocStructItem* item) { return (item->m_flags & CQDocStruc
 bool IsLibrary(const CComQDocument* document) { return (document->isSystem & 1) != 0; }
 
 // What a document line shows of a note of the document with the key.
-CMemberLine LineOf(const CPrgStructNote& note, std::int64_t docKey) {
-    return {docKey, note.elementId, note.name, note.comment, note.kindIndex, note.IsPublic()};
+CMemberLine LineOf(const CPrgStructNotes& notes, const CPrgStructNote& note, std::int64_t docKey) {
+    return {docKey, notes.ElementIdOf(note), note.name, note.comment, note.kindIndex, note.IsPublic()};
 }
 
 // A document's line in the overview, from its notes, as AppendDocumentLine writes it from the outline.
-void AppendNotedDocumentLine(const CPrgStructDocRecord& record, const WCHAR* path, const CQDocTypeRow* row,
-                             bool publicOnly, CDocumentListState& list, CWString& page) {
-    AppendDocumentHead(LineOf(*record.Root(), record.GetKey()), path, row, list, page);
+void AppendNotedDocumentLine(const CPrgStructNotes& notes, const CPrgStructDocRecord& record, const WCHAR* path,
+                             const CQDocTypeRow* row, bool publicOnly, CDocumentListState& list, CWString& page) {
+    AppendDocumentHead(LineOf(notes, *record.Root(), record.GetKey()), path, row, list, page);
     CFlatMemberList members(page);
     record.Root()->ForEachChild([&](const CPrgStructNote& child) {
-        if (!publicOnly || child.IsPublic()) members.Append(LineOf(child, record.GetKey()));
+        if (!publicOnly || child.IsPublic()) members.Append(LineOf(notes, child, record.GetKey()));
     });
     members.Close();
 }
@@ -76,8 +76,8 @@ void CPrgStructPages::MakeOverviewPage(std::uint64_t value, CWString& page) cons
     CDocumentListState list;
     list.count = std::int64_t(listed.size());
     for (const Listed& entry : listed)
-        AppendNotedDocumentLine(*entry.record, entry.document->path.GetText(), entry.document->GetDocTypeRow(),
-                                library, list, page);
+        AppendNotedDocumentLine(m_tree.Notes(), *entry.record, entry.document->path.GetText(),
+                                entry.document->GetDocTypeRow(), library, list, page);
     if (list.started) page.Append(GetIdeMessageText(kMsgHelpListClosing));
 }
 
@@ -163,7 +163,7 @@ CDocStructItemRun CPrgStructPages::GatherMergedMembers(const CQDocStructItem* it
     if (!IsTopItem(item)) return item->m_children;
     CComQDocument* document = nullptr;
     const CPrgStructDocRecord* own = FindRecord(item->GetOutlineDocument(), &document);
-    if (!own || own->Root()->elementId != item->m_elementId) return item->m_children;
+    if (!own || m_tree.Notes().ElementIdOf(*own->Root()) != item->m_elementId) return item->m_children;
     const CQDocTypeRow* row = document->GetDocTypeRow();
     const bool library = IsLibrary(document);
     const CPrgStructNote& ownRoot = *own->Root();

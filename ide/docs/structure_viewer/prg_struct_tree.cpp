@@ -31,12 +31,12 @@ bool IsSameNote(std::u16string_view a, std::u16string_view b) {
 // short names and categories, which cost more to measure first than to compare.
 bool IsSameText(const WCHAR* a, const WCHAR* b) { return wcscmp(a, b) == 0; }
 
-using CNoteInserter = COutlineTreeInserterOf<CPrgStructNote>;
+using CNoteInserter = COutlineTreeInserterOf<CPrgStructNote, CPrgStructNoteCategory>;
 
 // Whether the item (with itself) or one of its descendants has the element id.
-bool OutlineHolds(const CPrgStructNote* item, std::uint64_t elementId, bool itself) {
+bool OutlineHolds(const CPrgStructNotes& notes, const CPrgStructNote* item, std::uint64_t elementId, bool itself) {
     for (const CPrgStructNote* at = itself ? item : item->FirstChild(); at != item->SubtreeEnd(); ++at)
-        if (std::uint64_t(at->elementId) == elementId) return true;
+        if (std::uint64_t(notes.ElementIdOf(*at)) == elementId) return true;
     return false;
 }
 
@@ -47,32 +47,34 @@ bool OutlineHolds(const CPrgStructNote* item, std::uint64_t elementId, bool itse
 // in record order in one list, each linked to the next member of its group, so a project of many
 // one-document packages costs no list per group and the members are not copied into one. Groups are found
 // through one open-addressed table of group numbers sized for the document count, so a group costs no
-// allocation of its own. Grouping reads the members' top-level items from their notes, which lie side
-// by side, and their categories by the notes' one copy of each text.
+// allocation of its own; a group's name is its first record's root name, and members name their records
+// by index, which keeps both lists narrow. Grouping reads the members' top-level items from their notes,
+// which lie side by side, and their categories by the notes' one copy of each text.
 class CPrgStructPackageGroups {
 public:
     static constexpr std::size_t kNone = ~std::size_t(0);
+    static constexpr std::uint32_t kLast = ~std::uint32_t(0);
     struct Member {
-        CPrgStructDocRecord* record;
-        std::uint32_t next;  // the next member of its group, kLast for none
+        std::uint32_t record;  // its index among the records
+        std::uint32_t next;    // the next member of its group, kLast for none
     };
     struct Group {
         CCatalogueTree::Handle item;
-        std::size_t firstRecord;
-        const WCHAR* name;  // its first record's root name
         std::uint64_t hash;  // of the name and row
         const CQDocTypeRow* row;
         std::uint32_t firstMember = kLast;
         std::uint32_t lastMember = kLast;
     };
-    static constexpr std::uint32_t kLast = ~std::uint32_t(0);
 
-    // Room for the groups of up to documents documents and for their members, so the lists are not
-    // copied as they grow.
-    explicit CPrgStructPackageGroups(std::size_t documents)
-        : m_slots(std::bit_ceil(2 * documents + 2), kEmpty), m_mask(m_slots.size() - 1) {
-        m_groups.reserve(documents);
-        m_members.reserve(documents);
+    // Groups of the records (which stay in place while the groups live), with room for as many groups
+    // and members as there are records, so the lists are not copied as they grow.
+    CPrgStructPackageGroups(std::deque<CPrgStructDocRecord>& records, const CPrgStructNotes& notes)
+        : m_records(records),
+          m_notes(notes),
+          m_slots(std::bit_ceil(2 * records.size() + 2), kEmpty),
+          m_mask(m_slots.size() - 1) {
+        m_groups.reserve(records.size());
+        m_members.reserve(records.size());
     }
 
     // Where a record's key was looked for: its slot, the key's hash and the group found there (kNone for
@@ -90,33 +92,37 @@ public:
             const std::uint32_t group = m_slots[at];
             if (group == kEmpty) return {at, hash, kNone};
             const Group& found = m_groups[group];
-            if (found.hash == hash && found.row == row && IsSameText(found.name, name)) return {at, hash, group};
+            if (found.hash == hash && found.row == row && IsSameText(FirstRecordOf(found).Root()->name, name))
+                return {at, hash, group};
         }
     }
-    // A new group of the item at the place a Find of the record's key gave (none found), whose first
-    // record is the one at firstRecord.
-    std::size_t Add(const Place& place, const CPrgStructDocRecord& record, const CQDocTypeRow* row,
-                    CCatalogueTree::Handle item, std::size_t firstRecord) {
+    // A new group of the item at the place a Find of the record's key gave (none found), its first
+    // member to come next.
+    std::size_t Add(const Place& place, const CQDocTypeRow* row, CCatalogueTree::Handle item) {
         m_slots[place.slot] = std::uint32_t(m_groups.size());
-        m_groups.push_back({item, firstRecord, record.Root()->name, place.hash, row});
+        m_groups.push_back({item, place.hash, row});
         return m_groups.size() - 1;
     }
-    // Notes the next member of a group; members are noted in record order.
-    void AddMember(CPrgStructDocRecord* record, std::size_t group) {
+    // Notes the record at the index as the next member of a group; members are noted in record order.
+    void AddMember(std::size_t record, std::size_t group) {
         const auto member = std::uint32_t(m_members.size());
-        m_members.push_back({record, kLast});
-        m_childCount += std::size_t(record->Root()->GetChildCount());
+        m_members.push_back({std::uint32_t(record), kLast});
+        m_childCount += std::size_t(m_records[record].Root()->GetChildCount());
         Group& into = m_groups[group];
         (into.lastMember == kLast ? into.firstMember : m_members[into.lastMember].next) = member;
         into.lastMember = member;
     }
     const std::vector<Group>& Groups() const { return m_groups; }
+    // The index of the group's first record.
+    std::size_t FirstRecordIndex(const Group& group) const { return m_members[group.firstMember].record; }
+    const CPrgStructDocRecord& FirstRecordOf(const Group& group) const { return m_records[FirstRecordIndex(group)]; }
     // The number of the members' top-level items.
     std::size_t GetChildCount() const { return m_childCount; }
-    // Calls visit(member) for the members of the group in record order.
+    // Calls visit(record) for the records of the group's members in record order.
     template <typename Visit>
     void ForEachMember(const Group& group, Visit visit) const {
-        for (std::uint32_t at = group.firstMember; at != kLast; at = m_members[at].next) visit(m_members[at]);
+        for (std::uint32_t at = group.firstMember; at != kLast; at = m_members[at].next)
+            visit(m_records[m_members[at].record]);
     }
 
     // Whether the members' top-level items have a dotted category and all of theirs are category (a
@@ -124,8 +130,8 @@ public:
     bool HasOnlyCategory(const Group& group, std::u16string_view category) {
         if (category.empty()) return false;
         bool found = false, other = false;
-        ForEachMember(group, [&](const Member& member) {
-            member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
+        ForEachMember(group, [&](const CPrgStructDocRecord& record) {
+            record.Root()->ForEachChild([&](const CPrgStructNote& child) {
                 const std::u16string_view dotted = DottedCategoryOf(child);
                 if (dotted.empty()) return;
                 (IsSameNote(dotted, category) ? found : other) = true;
@@ -137,7 +143,7 @@ public:
     // text, so equal categories are one text and give one view. Neighbouring items mostly share their
     // categories: the last text's view is kept.
     std::u16string_view DottedCategoryOf(const CPrgStructNote& item) {
-        const WCHAR* category = item.category;
+        const WCHAR* category = m_notes.CategoryOf(item);
         if (category != m_lastCategory) {
             m_lastCategory = category;
             m_lastNote = CCategoryFolders::DottedCategory(std::u16string_view(category));
@@ -155,6 +161,8 @@ private:
         return hash * 0x9E3779B97F4A7C15ull;
     }
 
+    std::deque<CPrgStructDocRecord>& m_records;
+    const CPrgStructNotes& m_notes;
     std::vector<std::uint32_t> m_slots;  // group numbers, kEmpty for none; at most half of them taken
     std::size_t m_mask;
     std::vector<Group> m_groups;
@@ -180,7 +188,7 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     std::vector<CNotedDocument> noted;
     NoteDocuments(documents, noted, progress);
     KeepRecordsLeadingBack(noted);
-    CPrgStructPackageGroups groups(m_records.size());
+    CPrgStructPackageGroups groups(m_records, m_notes);
     for (std::size_t r = 0; r < m_records.size(); ++r) {
         // Grouping reads each root's name, which lies in its own document's model far from the others':
         // the names of the records a few places on are fetched meanwhile.
@@ -260,32 +268,33 @@ void CPrgStructTree::AddToPackageGroup(std::size_t index, const CQDocTypeRow* ro
     const CPrgStructPackageGroups::Place place = groups.Find(record, row);
     std::size_t group = place.group;
     if (group == CPrgStructPackageGroups::kNone) {
-        const Handle packageItem = CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false)
+        const Handle packageItem = CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false, nullptr,
+                                                 CPrgStructNoteCategory(m_notes))
                                        .InsertOutlineItem(record.imageRecord, m_rootItem, record.Root(), false);
-        group = groups.Add(place, record, row, packageItem, index);
+        group = groups.Add(place, row, packageItem);
     }
-    groups.AddMember(&record, group);
+    groups.AddMember(index, group);
 }
 
 void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarProgress& progress) {
-    using Member = CPrgStructPackageGroups::Member;
     const std::size_t count = m_records.size();
-    const CNoteInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
+    const CNoteInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred,
+                                CPrgStructNoteCategory(m_notes));
     // Each top-level item leaves at most one entry in either list: room for all, so neither grows by copying.
     m_deferred.inFolders.reserve(m_deferred.inFolders.size() + groups.GetChildCount());
     m_deferred.children.reserve(m_deferred.children.size() + groups.GetChildCount());
     CCategoryFolders folders;
     std::u16string_view onlyCategory;  // the category the folders' names came from alone, if one did
     for (const CPrgStructPackageGroups::Group& group : groups.Groups()) {
-        progress.Report(kDocumentsShare + double(std::int64_t(group.firstRecord * 50 / count)));
+        progress.Report(kDocumentsShare + double(std::int64_t(groups.FirstRecordIndex(group) * 50 / count)));
         // A project of many one-class packages gives group after group the same one category: the
         // folders' names are then those of the group before.
         if (!groups.HasOnlyCategory(group, onlyCategory)) {
             folders.Clear();
             std::u16string_view added;  // the last category added
             std::size_t adds = 0;
-            groups.ForEachMember(group, [&](const Member& member) {
-                member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
+            groups.ForEachMember(group, [&](const CPrgStructDocRecord& record) {
+                record.Root()->ForEachChild([&](const CPrgStructNote& child) {
                     const std::u16string_view category = groups.DottedCategoryOf(child);
                     if (!category.empty() && !IsSameNote(category, added)) {
                         folders.AddCategory(category);
@@ -303,14 +312,14 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
             const std::size_t waitingFrom = waiting.size();
             std::u16string_view placed;  // the category of the last child and its folder
             CCatalogueTree::Handle placedFolder = 0;
-            groups.ForEachMember(group, [&](const Member& member) {
-                member.record->Root()->ForEachChild([&](const CPrgStructNote& child) {
+            groups.ForEachMember(group, [&](const CPrgStructDocRecord& record) {
+                record.Root()->ForEachChild([&](const CPrgStructNote& child) {
                     const std::u16string_view category = groups.DottedCategoryOf(child);
                     if (!IsSameNote(category, placed)) {
                         placed = category;
                         placedFolder = folders.FolderOf(placed);
                     }
-                    inserter.AddChild(member.record->imageRecord, &child, placedFolder, group.item);
+                    inserter.AddChild(record.imageRecord, &child, placedFolder, group.item);
                 });
             });
             m_tree.PlaceChildren(group.item, packageFrom);
@@ -325,8 +334,8 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
                 std::stable_sort(groupWaiting, waiting.end(), byFolder);
             m_tree.Expand(group.item);
         } else {
-            groups.ForEachMember(group, [&](const Member& member) {
-                inserter.AddOutlineChildren(member.record->imageRecord, member.record->Root(), group.item);
+            groups.ForEachMember(group, [&](const CPrgStructDocRecord& record) {
+                inserter.AddOutlineChildren(record.imageRecord, record.Root(), group.item);
             });
             m_tree.PlaceChildren(group.item, 0);
         }
@@ -335,11 +344,11 @@ void CPrgStructTree::GroupPackages(CPrgStructPackageGroups& groups, CStateBarPro
 
 bool CPrgStructTree::GetOutlineItemKey(const CPrgStructNote* item, CPrgStructItemInfo& key) const {
     key = {};
-    if (!item || item->elementId == 0) return false;
+    if (!item || m_notes.ElementIdOf(*item) == 0) return false;
     const std::int64_t docKey = m_notes.DocKeyOf(item);
     if (docKey == 0) return false;
     key.docKey = std::uint64_t(docKey);
-    key.elementId = std::uint64_t(item->elementId);
+    key.elementId = std::uint64_t(m_notes.ElementIdOf(*item));
     return true;
 }
 
@@ -388,7 +397,8 @@ bool CPrgStructTree::InsertWaitingItems(Handle folder) {
     const std::size_t from = m_tree.GetChildren(folder).size();
     m_tree.ReserveChildren(folder, items.size());
     // The items' own children wait in their turn, noted after all others as their handles are the newest.
-    const CNoteInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred);
+    const CNoteInserter inserter(m_tree, m_imageRecords, m_defaultImage, false, &m_deferred,
+                                CPrgStructNoteCategory(m_notes));
     for (const CWaitingOutlineItem<CPrgStructNote>& waiting : items)
         inserter.InsertWithChildren(waiting.imageRecord, folder, waiting.item);
     m_tree.PlaceChildren(folder, from);
@@ -403,7 +413,7 @@ bool CPrgStructTree::InsertDeferredChildren(Handle item) {
     if (at == m_deferred.children.end()) return false;
     const std::int64_t imageRecord = at->imageRecord;
     m_deferred.children.erase(at);
-    CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false)
+    CNoteInserter(m_tree, m_imageRecords, m_defaultImage, false, nullptr, CPrgStructNoteCategory(m_notes))
         .AddOutlineChildren(imageRecord, ItemOf(m_tree.Get(item)), item);
     return true;
 }
@@ -412,12 +422,12 @@ bool CPrgStructTree::DeferredChildrenHold(Handle item, std::uint64_t docKey, std
     if (elementId == 0 || !item) return false;
     for (const CWaitingOutlineItem<CPrgStructNote>& waiting : WaitingIn(item))
         if (std::uint64_t(m_notes.DocKeyOf(waiting.item)) == docKey &&
-            OutlineHolds(waiting.item, elementId, true))
+            OutlineHolds(m_notes, waiting.item, elementId, true))
             return true;
     const CPrgStructNote* outlineItem = ItemOf(m_tree.Get(item));
     return outlineItem && FindDeferred(item) != m_deferred.children.end() &&
            std::uint64_t(m_notes.DocKeyOf(outlineItem)) == docKey &&
-           OutlineHolds(outlineItem, elementId, false);
+           OutlineHolds(m_notes, outlineItem, elementId, false);
 }
 
 CPrgStructTree::Handle CPrgStructTree::FindTreeItem(Handle start, std::uint64_t docKey,

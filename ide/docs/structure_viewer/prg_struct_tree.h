@@ -75,6 +75,8 @@ public:
     Handle GetRootItem() const { return m_rootItem; }
     std::int32_t GetDefaultImage() const { return m_defaultImage; }
     const std::deque<CPrgStructDocRecord>& Records() const { return m_records; }
+    // The notes of the records' outlines, which read a note's element id and category.
+    const CPrgStructNotes& Notes() const { return m_notes; }
     IPrgStructHost& Host() const { return m_host; }
 
     // The note of the outline item a tree item shows; null for the root item and folders.

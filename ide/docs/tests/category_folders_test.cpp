@@ -1,5 +1,6 @@
 // The category folders of a catalogue tree's item: which names become folders, where each folder goes,
-// and which folder a child's category finds, with one object reused from item to item.
+// and which folder a child's category finds, with one object reused from item to item and its folders
+// added again under a second item.
 #include "ide/docs/category_folders.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,15 @@ TEST(CategoryFolders, NamesFoldersAndTheFolderOfEachCategory) {
         for (const auto& [category, path] : c.found) {
             SCOPED_TRACE(Utf8(category));
             EXPECT_EQ(FolderPath(tree, folders.FolderOf(category)), path);
+        }
+        // The same names under another item, as a package of the same categories as the one before
+        // gets them: the same folders there, and each category finds its folder there.
+        const CCatalogueTree::Handle second = tree.Insert(0, u"第二", 0, 0, false, 0, false);
+        folders.AddFolders(tree, second);
+        EXPECT_EQ(DumpFolders(tree, second), c.folders);
+        for (const auto& [category, path] : c.found) {
+            SCOPED_TRACE(Utf8(category));
+            EXPECT_EQ(FolderPath(tree, folders.FolderOf(category)), std::string(path) == "-" ? "-" : "第二/" + std::string(path));
         }
         item->Release();
     }

@@ -1,13 +1,15 @@
 // The structure viewer's notes of outlines: each note agrees with the outline item it came from, a
 // document's notes lie in walk order with each item's descendants after it, category texts are the
 // store's own copies (one per distinct text), every note finds its document's key, and the store grows
-// past its blocks and is reused after Clear.
+// past its blocks and is reused after Clear. Element ids and category numbers that do not fit beside
+// each other are kept wide, and read back the same.
 #include "ide/docs/structure_viewer/prg_struct_notes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -66,8 +68,8 @@ const CPrgStructNote* ExpectAgrees(const CPrgStructNotes& notes, const CQDocStru
     SCOPED_TRACE(std::string(spec.name.begin(), spec.name.end()));
     EXPECT_EQ(note->name, item->m_name);  // the model's text itself, not a copy
     EXPECT_EQ(note->comment, item->m_comment);
-    EXPECT_EQ(std::u16string(note->category), spec.category);  // the copy outlives the item's text
-    EXPECT_EQ(note->elementId, item->m_elementId);
+    EXPECT_EQ(std::u16string(notes.CategoryOf(*note)), spec.category);  // the copy outlives the item's text
+    EXPECT_EQ(notes.ElementIdOf(*note), item->m_elementId);
     EXPECT_EQ(notes.DocKeyOf(note), docKey);
     EXPECT_EQ(note->flags, std::uint32_t(item->m_flags));
     EXPECT_EQ(note->IsPublic(), (item->m_flags & CQDocStructItem::kPublic) != 0);
@@ -165,16 +167,70 @@ TEST(PrgStructNotes, NotesAgreeWithTheirOutlinesAcrossBlocksAndAfterClear) {
         std::vector<const WCHAR*> copies;
         for (const CPrgStructNote* root : roots)
             for (const CPrgStructNote* at = root; at != root->SubtreeEnd(); ++at)
-                if (*at->category) {
+                if (const WCHAR* category = notes.CategoryOf(*at); *category) {
                     bool shared = false;
                     for (const WCHAR* copy : copies)
-                        if (std::u16string_view(copy) == at->category) {
-                            EXPECT_EQ(copy, at->category);
+                        if (std::u16string_view(copy) == category) {
+                            EXPECT_EQ(copy, category);
                             shared = true;
                         }
-                    if (!shared) copies.push_back(at->category);
+                    if (!shared) copies.push_back(category);
                 }
         for (Made& each : made) each.root->Release();
+    }
+}
+
+// Element ids past 48 bits (the reader may give such ids, and negative ones) and category numbers past
+// 16 bits are kept wide; the notes beside them stay narrow, and every note reads back its own id and
+// category, in a store used again after Clear.
+TEST(PrgStructNotes, WideIdsAndCategoriesReadBackTheirOwn) {
+    constexpr std::int64_t kTop48 = (std::int64_t(1) << 48) - 1;
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> ids;  // of the members of one class, in order
+        int distinctCategories;         // the members' categories (0: none): this many distinct, then repeats
+        std::size_t wide;               // notes kept wide
+    } cases[] = {
+        {"ids that fit", {1, 2, kTop48 - 1}, 0, 0},
+        {"ids at and past 48 bits, among narrow ones", {kTop48, 7, kTop48 + 1, std::int64_t(1) << 62, 8}, 0, 3},
+        {"negative ids", {-1, 3, std::numeric_limits<std::int64_t>::min()}, 0, 2},
+        {"wide ids with categories", {kTop48 + 5, 9}, 2, 1},
+        {"categories numbered past 16 bits", std::vector<std::int64_t>(70000, 11), 66000, 66000 - 0xFFFE},
+    };
+    CPrgStructNotes notes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        notes.Clear();
+        auto* root = new CQDocStructItem;
+        root->m_elementId = 100;
+        auto* type = new CQDocStructItem;
+        type->m_parent = root;
+        type->m_elementId = 101;
+        root->m_children.Append(type);
+        std::vector<std::u16string> categories;  // "类.<n>" for the nth distinct one, counting from 1
+        for (std::size_t m = 0; m < c.ids.size(); ++m) {
+            const std::string number =
+                c.distinctCategories ? std::to_string(int(m) % c.distinctCategories + 1) : std::string();
+            categories.push_back(number.empty() ? u"" : u"类." + std::u16string(number.begin(), number.end()));
+        }
+        for (std::size_t m = 0; m < c.ids.size(); ++m) {
+            auto* member = new CQDocStructItem;
+            member->m_parent = type;
+            member->m_elementId = c.ids[m];
+            if (!categories[m].empty()) member->m_category = categories[m].c_str();
+            type->m_children.Append(member);
+        }
+        const CPrgStructNote* first = notes.Add(root, 5);
+        EXPECT_EQ(notes.GetWideCount(), c.wide);
+        EXPECT_EQ(notes.ElementIdOf(first[0]), 100);
+        EXPECT_EQ(notes.ElementIdOf(first[1]), 101);
+        for (std::size_t m = 0; m < c.ids.size(); ++m) {
+            const CPrgStructNote& note = first[2 + m];
+            ASSERT_EQ(notes.ElementIdOf(note), c.ids[m]) << m;
+            ASSERT_EQ(std::u16string(notes.CategoryOf(note)), categories[m]) << m;
+            ASSERT_EQ(notes.DocKeyOf(&note), 5) << m;
+        }
+        root->Release();
     }
 }
 
