@@ -2,6 +2,7 @@
 #include "port/heapkit/heapkit.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -175,6 +176,23 @@ std::uint64_t HugePageKbAround(const void* block) {
 
 bool KernelHasHugePages() { return std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"); }
 
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25
+#endif
+
+// Whether the kernel moves a touched 2 MB range onto a huge page when asked (Linux 6.1 on, and a free huge
+// page at hand): older kernels and a fragmented memory refuse, and the pool then keeps small pages.
+bool KernelCollapsesOntoHugePages() {
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
+    void* mapped = mmap(nullptr, 2 * kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return false;
+    auto* start = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(mapped) + kHuge - 1) & ~(kHuge - 1));
+    std::memset(start, 1, kHuge);
+    const bool collapsed = madvise(start, kHuge, MADV_COLLAPSE) == 0;
+    munmap(mapped, 2 * kHuge);
+    return collapsed;
+}
+
 struct PoolCase {
     std::size_t blockSize;
     std::size_t blocksPerRegion;
@@ -226,7 +244,9 @@ TEST(HeapKit, LargePoolsKeepBlocksApartThroughRegionsChunksAndReuse) {
         std::vector<void*> blocks;
         for (std::size_t i = 0; i < c.count; ++i) blocks.push_back(pool.AllocBlock());
         ExpectApartAndStamped(blocks, c.blockSize);
-        if (KernelHasHugePages()) EXPECT_EQ(OnHugePageMapping(blocks.back()), c.lastOnHugePages);
+        if (KernelHasHugePages()) {
+            EXPECT_EQ(OnHugePageMapping(blocks.back()), c.lastOnHugePages);
+        }
 
         std::set<void*> freed;
         for (std::size_t i = 1; i < blocks.size(); i += 3) {
@@ -279,6 +299,7 @@ TEST(HeapKit, ChunksFilledOnSmallPagesMoveOntoHugePagesOnceThePoolIsLarge) {
     ASSERT_FALSE(OnHugePageMapping(blocks.front()));
     ASSERT_TRUE(OnHugePageMapping(blocks.back()));
     if (HugePageKbAround(blocks.back()) == 0) GTEST_SKIP() << "the system gave no huge page";
+    if (!KernelCollapsesOntoHugePages()) GTEST_SKIP() << "the kernel moves no range onto huge pages";
     EXPECT_GE(HugePageKbAround(blocks.front()), 2048u);
     for (std::size_t i = 0; i < 8000; ++i) ASSERT_TRUE(HasStamp(blocks[i], 312, i)) << i;  // moved whole
     ExpectApartAndStamped(blocks, 312);
