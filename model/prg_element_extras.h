@@ -4,7 +4,6 @@
 // of them is first given content, and drops them when a reset leaves them empty.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -19,10 +18,6 @@ struct CPrgElementExtras {
     ~CPrgElementExtras();
     CPrgElementExtras(const CPrgElementExtras&) = delete;
     CPrgElementExtras& operator=(const CPrgElementExtras&) = delete;
-    // From a record pool of their own, not from among the heap's texts: the extras of a document's
-    // declarations lie near each other, so that a walk over the declarations touches few pages.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size);
 
     // Nothing is held: every part is empty or zero.
     bool IsEmpty() const;
