@@ -1,5 +1,6 @@
 // Go expressions: operators with the parentheses Go needs, calls and their arguments, names of variables,
 // members, parameters and statics, the conversions Go's typing asks for and embedded Go templates.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,7 +78,7 @@ bool QuotesClosedBefore(const WCHAR* text, const WCHAR* position, WCHAR quote) {
     return inside != quote;
 }
 
-CDataTypeRef Wider(const CDataTypeRef& a, const CDataTypeRef& b) {
+const CDataTypeRef& Wider(const CDataTypeRef& a, const CDataTypeRef& b) {
     auto rank = [](const CDataTypeRef& t) { return t.basicTypeId >= 0 ? t.basicTypeId : 3; };
     return rank(b) > rank(a) ? b : a;
 }
@@ -168,54 +169,60 @@ int TableOperandBasicType(int keyword, std::int64_t index) {
     return index >= 0 && index < static_cast<std::int64_t>(row.size()) ? row[index] : -1;
 }
 
-// The type an operand must have in Go, or none.
-CDataTypeRef ExpectedOperandType(const CPrgElement* element) {
+// The basic type of an id from 0 to kLangIdLastBasicType as a type of its own, which lives for the run.
+const CDataTypeRef& BasicType(int id) {
+    static const std::array<CDataTypeRef, kLangIdLastBasicType + 1> types = [] {
+        std::array<CDataTypeRef, kLangIdLastBasicType + 1> all{};
+        for (int i = 0; i <= kLangIdLastBasicType; ++i) all[i].basicTypeId = i;
+        return all;
+    }();
+    return types[id];
+}
+
+// The type an operand must have in Go when it is not an array: one of the tree's own types, or a basic
+// type the keyword table names; null for none. Every operand asks, so no type is copied.
+const CDataTypeRef* ExpectedOperandType(const CPrgElement* element) {
+    const CDataTypeRef* type = nullptr;
     const CPrgElement* parent = OperandParent(element);
-    if (!parent || IsTypeReference(element) || IsNullKeyword(element)) return {};
+    if (!parent || IsTypeReference(element) || IsNullKeyword(element)) return nullptr;
     const CPrgElementCompilingData* data = Data(element);
-    if (data && data->boundParameter) {
-        const CDataTypeRef& type = TypeOf(data->boundParameter);
-        if (type.basicTypeId >= kLangIdFirstTemplateType && type.basicTypeId <= 17) return {};
-        return type;
-    }
     const int keyword = Keyword(parent);
-    if (keyword == 26 || keyword == 41)
-        return OperandIndex(element) == 1 ? TypeOf(Operand(parent, 0)) : CDataTypeRef{};
-    if ((keyword >= 27 && keyword <= 31) || (keyword >= 51 && keyword <= 53)) {
+    if (data && data->boundParameter) {
+        type = &TypeOf(data->boundParameter);
+        if (type->basicTypeId >= kLangIdFirstTemplateType && type->basicTypeId <= 17) return nullptr;
+    } else if (keyword == 26 || keyword == 41) {
+        if (OperandIndex(element) == 1) type = &TypeOf(Operand(parent, 0));
+    } else if ((keyword >= 27 && keyword <= 31) || (keyword >= 51 && keyword <= 53)) {
         const CPrgElementGroup& operands = *parent->GetChildGroupIfAny(0);  // holds the element
         for (std::int64_t i = 0, count = operands.GetCount(); i < count; ++i)
-            if (!IsPlainNumeric(TypeOf(operands.GetAt(i)))) return {};
-        return TypeOf(parent);
-    }
-    if ((keyword >= 32 && keyword <= 35) || keyword == 37 || keyword == 38) {
-        if (OperandCount(parent) != 2) return {};
+            if (!IsPlainNumeric(TypeOf(operands.GetAt(i)))) return nullptr;
+        type = &TypeOf(parent);
+    } else if ((keyword >= 32 && keyword <= 35) || keyword == 37 || keyword == 38) {
+        if (OperandCount(parent) != 2) return nullptr;
         const CDataTypeRef& a = TypeOf(Operand(parent, 0));
         const CDataTypeRef& b = TypeOf(Operand(parent, 1));
-        return IsPlainNumeric(a) && IsPlainNumeric(b) ? Wider(a, b) : CDataTypeRef{};
+        if (IsPlainNumeric(a) && IsPlainNumeric(b)) type = &Wider(a, b);
+    } else if (keyword == 48) {
+        if (const CPrgElement* method = element->GetOwnerMethod(false)) type = &TypeOf(method);
+    } else if (keyword >= 0 && keyword < kLangTableSize) {
+        const int basic = TableOperandBasicType(keyword, OperandIndex(element));
+        if (basic >= 0) type = &BasicType(basic);
     }
-    if (keyword == 48) {
-        const CPrgElement* method = element->GetOwnerMethod(false);
-        return method ? TypeOf(method) : CDataTypeRef{};
-    }
-    if (keyword < 0 || keyword >= kLangTableSize) return {};
-    CDataTypeRef type;
-    type.basicTypeId = TableOperandBasicType(keyword, OperandIndex(element));
-    return type.basicTypeId >= 0 ? type : CDataTypeRef{};
+    return type && !type->IsNone() && type->dimensionCount == 0 ? type : nullptr;
 }
 
 }  // namespace
 
 void CPSGoClassGenerator::TranslateOperand(CPrgElement* element, CWString& out, bool wrap, bool noPointer) {
-    const CDataTypeRef expected = ExpectedOperandType(element);
-    if (!expected.IsNone() && expected.dimensionCount == 0)
-        ConvertOperand(element, out, wrap, expected);
+    if (const CDataTypeRef* expected = ExpectedOperandType(element))
+        ConvertOperand(element, out, wrap, *expected);
     else
         TranslateExpression(element, out, wrap, noPointer);
 }
 
 void CPSGoClassGenerator::ConvertOperand(CPrgElement* element, CWString& out, bool wrap,
                                          const CDataTypeRef& expected) {
-    const CDataTypeRef own = TypeOf(element);
+    const CDataTypeRef& own = TypeOf(element);
     if (IsNullKeyword(element) || own.IsNone() || own.dimensionCount > 0 ||
         (own.basicTypeId == expected.basicTypeId && own.classElement == expected.classElement) ||
         (expected.classElement && ObjectCreationKind(expected.classElement) == 5)) {
@@ -597,9 +604,8 @@ void GoExpressionWriter::Template(const WCHAR* text, const CPrgElement* method) 
         if (operandIndex < OperandCount(e)) {
             CPrgElement* operand = Operand(e, operandIndex);
             CWString value;
-            const CDataTypeRef expected = ExpectedOperandType(operand);
-            if (!expected.IsNone() && expected.dimensionCount == 0)
-                g.ConvertOperand(operand, value, false, expected);
+            if (const CDataTypeRef* expected = ExpectedOperandType(operand))
+                g.ConvertOperand(operand, value, false, *expected);
             else
                 g.TranslateExpression(operand, value, false, noPointerOperand);
             const WCHAR* next = SkipBlanks(after);
