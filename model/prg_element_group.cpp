@@ -351,26 +351,28 @@ CPrgElement* CPrgElementGroup::FindByName(const WCHAR* name, std::uint32_t hash,
     return nullptr;
 }
 
-bool CPrgElementGroup::CheckElements(bool topLevel, CMPtrArray* report) const {
+bool CPrgElementGroup::CheckElements(bool topLevel, CMPtrArray* report, bool fixRunFlags) const {
     bool ok = true;
     for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
-        if (GetAt(i)->CheckTree(topLevel, report)) continue;
+        if (fixRunFlags) FixRunFlagAt(i);
+        if (GetAt(i)->CheckTree(topLevel, report, fixRunFlags)) continue;
         if (!report) return false;
         ok = false;
     }
     return ok;
 }
 
+void CPrgElementGroup::FixRunFlagAt(std::int64_t index) const {
+    CPrgElement* element = GetAt(index);
+    const int kind = element->GetKind();
+    if (!IsDeclarationRunKind(kind)) return;
+    const bool continuesRun = index > 0 && GetAt(index - 1)->GetKind() == kind;
+    const bool runOfOne = index + 1 == GetCount() || GetAt(index + 1)->GetKind() != kind;
+    if (continuesRun || runOfOne) element->SetEditFlags(element->GetEditFlags() & ~PRG_EDIT_RUN_COLLAPSED);
+}
+
 void CPrgElementGroup::FixDeclarationRunFlags() {
-    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
-        CPrgElement* element = GetAt(i);
-        int kind = element->GetKind();
-        if (!IsDeclarationRunKind(kind)) continue;
-        bool continuesRun = i > 0 && GetAt(i - 1)->GetKind() == kind;
-        bool runOfOne = i + 1 == n || GetAt(i + 1)->GetKind() != kind;
-        if (continuesRun || runOfOne)
-            element->SetEditFlags(element->GetEditFlags() & ~PRG_EDIT_RUN_COLLAPSED);
-    }
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) FixRunFlagAt(i);
 }
 
 void CPrgElementGroup::FixDeclarationRunFlagsDeep() {
