@@ -79,7 +79,11 @@ std::atomic<std::uint64_t> g_classMemberChanges{0};
 std::uint64_t CountTopGroupChanges() { return g_topGroupChanges.load(std::memory_order_relaxed); }
 std::uint64_t CountClassMemberChanges() { return g_classMemberChanges.load(std::memory_order_relaxed); }
 
-void* CPrgElementGroup::operator new(std::size_t size) { return Groups().AllocRecord(size); }
+// A load makes its groups one at a time, as their elements ask for them.
+void* CPrgElementGroup::operator new(std::size_t size) {
+    thread_local CRecordSpares spares(Groups());
+    return spares.TakeRecord(size);
+}
 
 void CPrgElementGroup::operator delete(void* block, std::size_t size) {
     ReleasedRecords& released = t_released;
