@@ -27,6 +27,12 @@ CRecordPool& Elements() {
     return *pool;
 }
 
+// A reader makes its elements one or a few at a time: they come from runs the thread took ahead.
+CRecordSpares& ElementSpares() {
+    thread_local CRecordSpares spares(Elements());
+    return spares;
+}
+
 bool IsBlank(WCHAR c) { return c <= 0x20; }
 
 const WCHAR* SkipBlanks(const WCHAR* text) {
@@ -44,12 +50,12 @@ bool IsMarkWord(const WCHAR* text, const WCHAR* word) {
 
 }  // namespace
 
-void* CPrgElement::operator new(std::size_t size) { return Elements().AllocRecord(size); }
+void* CPrgElement::operator new(std::size_t size) { return ElementSpares().TakeRecord(size); }
 
 void CPrgElement::operator delete(void* block, std::size_t size) { Elements().FreeRecord(block, size); }
 
 void CPrgElement::AllocRecords(void** blocks, std::int64_t count) {
-    Elements().AllocMany(blocks, static_cast<std::size_t>(count));
+    ElementSpares().TakeMany(blocks, static_cast<std::size_t>(count));
 }
 
 void CPrgElement::FreeRecords(void* const* blocks, std::int64_t count) {

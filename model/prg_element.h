@@ -407,7 +407,7 @@ public:
     bool CheckPlacement(bool topLevel) const;
     // The element, then its child groups. Without a report the first failure gives false; with one every
     // failing element is appended in tree order and the result is true only when none failed.
-    bool CheckTree(bool topLevel, CMPtrArray* report) const;
+    bool CheckTree(bool topLevel, CMPtrArray* report) const { return CheckTree(topLevel, report, false); }
 
     // Editing.
     // Empties method type, modifiers, texts, attributes and block mark; keeps the rest.
@@ -508,6 +508,9 @@ private:
     void AddEditingStateItems(int language, std::uint64_t options, CMTextArray& items) const;
     // 1-based place among the declarations of the element's group; 1 when not found.
     std::int64_t GetSiblingOrdinal() const;
+    // CheckTree; fixRunFlags: CPrgElementGroup::FixDeclarationRunFlags on child group 1 and the groups
+    // below it through their child groups 1, in the same walk.
+    bool CheckTree(bool topLevel, CMPtrArray* report, bool fixRunFlags) const;
     // DeepCopyFrom for an element at the given nesting level.
     void DeepCopyLevel(const CPrgElement* src, int excludedKind, int level);
 

@@ -97,14 +97,15 @@ bool CPrgElement::CheckPlacement(bool topLevel) const {
     return true;
 }
 
-bool CPrgElement::CheckTree(bool topLevel, CMPtrArray* report) const {
+bool CPrgElement::CheckTree(bool topLevel, CMPtrArray* report, bool fixRunFlags) const {
     bool ok = CheckPlacement(topLevel);
     if (!ok) {
         if (!report) return false;
         report->Append(this);
     }
-    for (const CPrgElementGroup* child : m_children) {
-        if (child && !child->CheckElements(topLevel, report)) {
+    for (int which = 0; which < 2; ++which) {
+        const CPrgElementGroup* child = m_children[which];
+        if (child && !child->CheckElements(topLevel, report, fixRunFlags && which == 1)) {
             if (!report) return false;
             ok = false;
         }

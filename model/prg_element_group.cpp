@@ -79,7 +79,11 @@ std::atomic<std::uint64_t> g_classMemberChanges{0};
 std::uint64_t CountTopGroupChanges() { return g_topGroupChanges.load(std::memory_order_relaxed); }
 std::uint64_t CountClassMemberChanges() { return g_classMemberChanges.load(std::memory_order_relaxed); }
 
-void* CPrgElementGroup::operator new(std::size_t size) { return Groups().AllocRecord(size); }
+// A load makes its groups one at a time, as their elements ask for them.
+void* CPrgElementGroup::operator new(std::size_t size) {
+    thread_local CRecordSpares spares(Groups());
+    return spares.TakeRecord(size);
+}
 
 void CPrgElementGroup::operator delete(void* block, std::size_t size) {
     ReleasedRecords& released = t_released;
@@ -351,26 +355,28 @@ CPrgElement* CPrgElementGroup::FindByName(const WCHAR* name, std::uint32_t hash,
     return nullptr;
 }
 
-bool CPrgElementGroup::CheckElements(bool topLevel, CMPtrArray* report) const {
+bool CPrgElementGroup::CheckElements(bool topLevel, CMPtrArray* report, bool fixRunFlags) const {
     bool ok = true;
     for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
-        if (GetAt(i)->CheckTree(topLevel, report)) continue;
+        if (fixRunFlags) FixRunFlagAt(i);
+        if (GetAt(i)->CheckTree(topLevel, report, fixRunFlags)) continue;
         if (!report) return false;
         ok = false;
     }
     return ok;
 }
 
+void CPrgElementGroup::FixRunFlagAt(std::int64_t index) const {
+    CPrgElement* element = GetAt(index);
+    const int kind = element->GetKind();
+    if (!IsDeclarationRunKind(kind)) return;
+    const bool continuesRun = index > 0 && GetAt(index - 1)->GetKind() == kind;
+    const bool runOfOne = index + 1 == GetCount() || GetAt(index + 1)->GetKind() != kind;
+    if (continuesRun || runOfOne) element->SetEditFlags(element->GetEditFlags() & ~PRG_EDIT_RUN_COLLAPSED);
+}
+
 void CPrgElementGroup::FixDeclarationRunFlags() {
-    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) {
-        CPrgElement* element = GetAt(i);
-        int kind = element->GetKind();
-        if (!IsDeclarationRunKind(kind)) continue;
-        bool continuesRun = i > 0 && GetAt(i - 1)->GetKind() == kind;
-        bool runOfOne = i + 1 == n || GetAt(i + 1)->GetKind() != kind;
-        if (continuesRun || runOfOne)
-            element->SetEditFlags(element->GetEditFlags() & ~PRG_EDIT_RUN_COLLAPSED);
-    }
+    for (std::int64_t i = 0, n = GetCount(); i < n; ++i) FixRunFlagAt(i);
 }
 
 void CPrgElementGroup::FixDeclarationRunFlagsDeep() {

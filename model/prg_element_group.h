@@ -106,7 +106,12 @@ public:
     // The first event definition with that name.
     CPrgElement* FindEventByName(const WCHAR* name, std::uint32_t hash) const;
     // CPrgElement::CheckTree on every element; see there for the report.
-    bool CheckElements(bool topLevel, CMPtrArray* report) const;
+    bool CheckElements(bool topLevel, CMPtrArray* report) const { return CheckElements(topLevel, report, false); }
+    // The same walk doing FixDeclarationRunFlagsDeep's work on the way, for a reader that needs both: the
+    // tree is walked once. A failed check leaves the flags of the elements it did not reach unfixed.
+    bool CheckElementsAndFixRunFlags(bool topLevel, CMPtrArray* report) {
+        return CheckElements(topLevel, report, true);
+    }
     // Keeps the collapsed-run flag only on the first element of a run of two or more constants or
     // variables; the deep form also works through child group 1 of every element.
     void FixDeclarationRunFlags();
@@ -193,6 +198,11 @@ private:
     void ForgetHiddenNumbering() const;
     // Sets the document of this group and of every group below it.
     void SetDocumentDeep(CPrgDocData* document);
+    // The check of every element; fixRunFlags: FixDeclarationRunFlags on this group and, through child
+    // groups 1, on the groups below (the flags are the elements', which a const group may change).
+    bool CheckElements(bool topLevel, CMPtrArray* report, bool fixRunFlags) const;
+    // FixDeclarationRunFlags for the element at index.
+    void FixRunFlagAt(std::int64_t index) const;
 
     CPrgDocData* m_document;  // not a counted reference
     CPrgElement* m_parent;    // not a counted reference

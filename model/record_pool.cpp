@@ -1,6 +1,7 @@
-// CRecordPool: a block pool behind a lock.
+// CRecordPool: a block pool behind a lock; CRecordSpares: runs of its blocks taken ahead by one thread.
 #include "model/record_pool.h"
 
+#include <algorithm>
 #include <thread>
 
 CRecordPool::CSpinGuard::CSpinGuard(std::atomic<bool>& held) : m_held(held) {
@@ -36,4 +37,30 @@ void CRecordPool::Free(void* block) {
 std::size_t CRecordPool::GetUsedCount() {
     CSpinGuard guard(m_held);
     return m_blocks.GetUsedCount();
+}
+
+CRecordSpares::~CRecordSpares() {
+    if (m_next < kRun) m_pool.FreeMany(m_blocks + m_next, kRun - m_next);
+}
+
+void CRecordSpares::TakeManyBeyondHeld(void** blocks, std::size_t count) {
+    while (count > 0) {
+        if (m_next == kRun) {
+            if (count >= kRun) {
+                m_pool.AllocMany(blocks, count);
+                return;
+            }
+            Refill();
+        }
+        const std::size_t n = std::min(count, kRun - m_next);
+        std::copy_n(m_blocks + m_next, n, blocks);
+        m_next += n;
+        blocks += n;
+        count -= n;
+    }
+}
+
+void CRecordSpares::Refill() {
+    m_pool.AllocMany(m_blocks, kRun);
+    m_next = 0;
 }

@@ -50,3 +50,42 @@ private:
     std::atomic<bool> m_held{false};
     CBlockPoolMem m_blocks;  // gives its regions back as they empty
 };
+
+// Blocks of a pool taken ahead in runs, for the records one thread makes one at a time (the groups of a
+// load, an element inserted alone): handing one out takes no lock. A record's operator new keeps a
+// thread_local set; the blocks it has not handed out go back to the pool when the set goes, at the end of
+// its thread. A block handed out is the pool's like any other: it goes back from whatever thread frees it.
+class CRecordSpares {
+public:
+    static constexpr std::size_t kRun = 16;
+
+    explicit CRecordSpares(CRecordPool& pool) : m_pool(pool) {}
+    ~CRecordSpares();
+    CRecordSpares(const CRecordSpares&) = delete;
+    CRecordSpares& operator=(const CRecordSpares&) = delete;
+
+    // A block of the pool's size.
+    void* Take() {
+        if (m_next == kRun) Refill();
+        return m_blocks[m_next++];
+    }
+    // count blocks, in the pool's order: the held ones first; a request of a run or more once none is
+    // held goes to the pool at once.
+    void TakeMany(void** blocks, std::size_t count) {
+        if (count > kRun - m_next) return TakeManyBeyondHeld(blocks, count);
+        for (std::size_t i = 0; i < count; ++i) blocks[i] = m_blocks[m_next + i];
+        m_next += count;
+    }
+    // CRecordPool::AllocRecord through the set: a record of the pool's size is a spare block.
+    void* TakeRecord(std::size_t size) { return size == m_pool.GetBlockSize() ? Take() : _MAllocMemory(size); }
+    // Blocks taken from the pool and not handed out yet (counted as used by the pool).
+    std::size_t GetHeldCount() const { return kRun - m_next; }
+
+private:
+    void Refill();
+    void TakeManyBeyondHeld(void** blocks, std::size_t count);
+
+    CRecordPool& m_pool;
+    std::size_t m_next = kRun;  // the next block handed out; kRun: none held
+    void* m_blocks[kRun];
+};

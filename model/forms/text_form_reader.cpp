@@ -190,12 +190,11 @@ bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, const WCHAR* textEnd, b
     }
 
     CMPtrArray rejected;
-    if (!top.CheckElements(fragment, reportOut ? &rejected : nullptr)) {
+    if (!top.CheckElementsAndFixRunFlags(fragment, reportOut ? &rejected : nullptr)) {
         if (reportOut) FormatRejectedElements(rejected, *reportOut);
         deferred.ReturnTextsToStatements();
         return false;
     }
-    top.FixDeclarationRunFlagsDeep();
     ParseDeferredStatements(top, deferred);
     return true;
 }

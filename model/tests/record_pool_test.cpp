@@ -186,3 +186,138 @@ TEST(RecordPool, ThreadsTakingAndGivingAtOnceGetBlocksOfTheirOwn) {
     EXPECT_EQ(broken, std::vector<int>(4, 0));
     EXPECT_EQ(pool.GetUsedCount(), 0u);
 }
+
+// Spare runs: blocks taken ahead by one thread are separate from each other and from the pool's other
+// blocks, counted as used while held, and go back to the pool when the set goes; blocks handed out go back
+// from any thread and are handed out again.
+TEST(RecordSpares, RunsTakenAheadAreSeparateCountedAndGoBackWithTheSet) {
+    constexpr std::size_t kRun = CRecordSpares::kRun;
+    const PoolCase cases[] = {
+        {120, 256, 1},       // one block of a first run
+        {120, 256, kRun},    // a whole run, none held after it
+        {120, 256, kRun + 1},  // a second run begun
+        {88, 32, 1000},      // a group's size: runs across many regions
+        {16, 2, 45},         // runs larger than a region
+    };
+    for (const PoolCase& c : cases) {
+        SCOPED_TRACE(c.count);
+        CRecordPool pool(c.blockSize, c.blocksPerRegion);
+        void* single = pool.Alloc();  // a block outside the runs
+        Stamp(single, c.blockSize, ~std::uint64_t(0));
+        std::vector<void*> blocks;
+        {
+            CRecordSpares spares(pool);
+            EXPECT_EQ(spares.GetHeldCount(), 0u);
+            for (std::size_t i = 0; i < c.count; ++i) {
+                blocks.push_back(spares.Take());
+                Stamp(blocks.back(), c.blockSize, i);
+            }
+            EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()).size(), c.count);
+            for (std::size_t i = 0; i < c.count; ++i) ASSERT_TRUE(HasStamp(blocks[i], c.blockSize, i)) << i;
+            EXPECT_EQ(spares.GetHeldCount(), (kRun - c.count % kRun) % kRun);
+            EXPECT_EQ(pool.GetUsedCount(), 1 + c.count + spares.GetHeldCount());
+
+            // Half the records go as a document's release gives them back, in one run; the set then
+            // hands out blocks the records still held do not share.
+            const std::size_t half = c.count / 2;
+            pool.FreeMany(blocks.data(), half);
+            for (std::size_t i = 0; i < half; ++i) {
+                blocks[i] = spares.Take();
+                Stamp(blocks[i], c.blockSize, c.count + i);
+            }
+            for (std::size_t i = 0; i < c.count; ++i)
+                ASSERT_TRUE(HasStamp(blocks[i], c.blockSize, i < half ? c.count + i : i)) << i;
+        }
+        // The set gone, only the records handed out are in use.
+        EXPECT_EQ(pool.GetUsedCount(), 1 + c.count);
+        EXPECT_TRUE(HasStamp(single, c.blockSize, ~std::uint64_t(0)));
+        for (void* block : blocks) pool.Free(block);
+        pool.Free(single);
+        EXPECT_EQ(pool.GetUsedCount(), 0u);
+    }
+}
+
+namespace {
+
+CRecordPool& SparesTestPool() {
+    static CRecordPool pool(120, 64);
+    return pool;
+}
+
+// As a record's operator new takes its blocks: through a set of the thread's own.
+void* TakeThreadSpare() {
+    thread_local CRecordSpares spares(SparesTestPool());
+    return spares.Take();
+}
+
+}  // namespace
+
+// Records made on several threads through sets of their own, released on another thread (a document
+// loaded on one thread and closed on another): every block is handed out once, and once the threads have
+// ended and the records are gone the pool holds none, the sets' spare blocks included.
+TEST(RecordSpares, ThreadSetsGiveTheirSparesBackAndRecordsGoFromAnyThread) {
+    constexpr std::size_t kBlockSize = 120;
+    constexpr int kThreads = 4;
+    constexpr std::uint64_t kPerThread = 1000 + 7;  // not a whole number of runs
+    std::vector<std::vector<void*>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&made, t] {
+            for (std::uint64_t i = 0; i < kPerThread; ++i) {
+                made[t].push_back(TakeThreadSpare());
+                Stamp(made[t].back(), kBlockSize, (std::uint64_t(t) << 32) | i);
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    std::set<void*> distinct;
+    for (int t = 0; t < kThreads; ++t) {
+        distinct.insert(made[t].begin(), made[t].end());
+        for (std::uint64_t i = 0; i < kPerThread; ++i)
+            ASSERT_TRUE(HasStamp(made[t][i], kBlockSize, (std::uint64_t(t) << 32) | i)) << t << " " << i;
+    }
+    EXPECT_EQ(distinct.size(), kThreads * kPerThread);
+    EXPECT_EQ(SparesTestPool().GetUsedCount(), kThreads * kPerThread);  // the ended threads hold none
+
+    std::thread closer([&made] {
+        for (const std::vector<void*>& records : made) SparesTestPool().FreeMany(records.data(), records.size());
+    });
+    closer.join();
+    EXPECT_EQ(SparesTestPool().GetUsedCount(), 0u);
+    // A later thread's records come from the pool again, and its set's spares go back at its end too.
+    bool stamped = false;
+    std::thread next([&stamped] {
+        void* record = TakeThreadSpare();
+        Stamp(record, kBlockSize, 1);
+        stamped = HasStamp(record, kBlockSize, 1) && SparesTestPool().GetUsedCount() == CRecordSpares::kRun;
+        SparesTestPool().Free(record);
+    });
+    next.join();
+    EXPECT_TRUE(stamped);
+    EXPECT_EQ(SparesTestPool().GetUsedCount(), 0u);
+}
+
+// Blocks asked for several at once (a group's new elements) come from the held run first, then from new
+// runs or, for a request of a run or more once none is held, from the pool at once: separate blocks all.
+TEST(RecordSpares, BlocksAskedForSeveralAtOnceAreSeparateAndCounted) {
+    constexpr std::size_t kBlockSize = 120;
+    constexpr std::size_t kRun = CRecordSpares::kRun;
+    const std::size_t requests[] = {1, 3, kRun - 2, kRun, 40, 2, kRun + 1, 1};
+    CRecordPool pool(kBlockSize, 32);
+    std::vector<void*> blocks;
+    {
+        CRecordSpares spares(pool);
+        for (const std::size_t request : requests) {
+            std::vector<void*> taken(request);
+            spares.TakeMany(taken.data(), request);
+            blocks.insert(blocks.end(), taken.begin(), taken.end());
+            blocks.push_back(spares.Take());
+            EXPECT_EQ(pool.GetUsedCount(), blocks.size() + spares.GetHeldCount()) << request;
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i) Stamp(blocks[i], kBlockSize, i);
+        for (std::size_t i = 0; i < blocks.size(); ++i) ASSERT_TRUE(HasStamp(blocks[i], kBlockSize, i)) << i;
+        EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()).size(), blocks.size());
+    }
+    EXPECT_EQ(pool.GetUsedCount(), blocks.size());
+    pool.FreeMany(blocks.data(), blocks.size());
+    EXPECT_EQ(pool.GetUsedCount(), 0u);
+}

@@ -86,6 +86,8 @@ TEST_F(EditorTyping, BackspaceAndDeleteJoinOrRemoveLines) {
     EXPECT_EQ(body->GetCount(), 1);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(Undo());
     EXPECT_EQ(Text(), start);
+    // The undos read the joined lines back from their stored form: the statement is a new element.
+    second = body->GetAt(1);
     // An empty line below a line of another kind goes.
     CPrgElement* empty = Line(body, 1, u"", kPrgKindTextLine);
     Renumber();
