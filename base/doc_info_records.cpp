@@ -17,13 +17,37 @@ constexpr int kKeyUnits = 4;
 // The order of CompareDocStructItems: the keys decide wherever they differ. Equal keys hold the same
 // units: names that end within them are equal, longer ones are compared after them (a key's last unit
 // is 0 only for a name that ends before it, as no unit folds to 0).
-bool EntryBefore(const DocStructSortEntry& a, const DocStructSortEntry& b) {
-    if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
-    if (a.nameKey != b.nameKey) return a.nameKey < b.nameKey;
-    if ((a.nameKey & 0xFFFF) == 0) return false;
-    if (a.nextKey != b.nextKey) return a.nextKey < b.nextKey;
-    if ((a.nextKey & 0xFFFF) == 0) return false;
-    return CompareTextNoCase(a.name + 2 * kKeyUnits, b.name + 2 * kKeyUnits) < 0;
+// A function object, so that the sort compares in line rather than by a call through a pointer.
+struct EntryBefore {
+    bool operator()(const DocStructSortEntry& a, const DocStructSortEntry& b) const {
+        if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
+        if (a.nameKey != b.nameKey) return a.nameKey < b.nameKey;
+        if ((a.nameKey & 0xFFFF) == 0) return false;
+        if (a.nextKey != b.nextKey) return a.nextKey < b.nextKey;
+        if ((a.nextKey & 0xFFFF) == 0) return false;
+        return CompareTextNoCase(a.name + 2 * kKeyUnits, b.name + 2 * kKeyUnits) < 0;
+    }
+};
+
+// Puts the items into the order of the sorted entries (each entry's place is its item's place before),
+// following each cycle of the permutation once instead of copying the list. Marks each entry it has
+// placed with its own place.
+void PermuteIntoEntryOrder(CQDocStructItem** items, DocStructSortEntry* entries, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (entries[i].place == i) continue;
+        CQDocStructItem* const held = items[i];
+        std::size_t to = i;
+        for (;;) {
+            const std::size_t from = entries[to].place;
+            entries[to].place = std::uint32_t(to);
+            if (from == i) {
+                items[to] = held;
+                break;
+            }
+            items[to] = items[from];
+            to = from;
+        }
+    }
 }
 
 bool ItemBefore(const CQDocStructItem* a, const CQDocStructItem* b) {
@@ -110,13 +134,13 @@ void CAutoReleaseDocStructItemSortArray::AppendAll(CQDocStructItem* const* items
 
 std::uint64_t DocStructNameKey(const WCHAR* name) {
     std::uint64_t key = 0;
-    int units = 0;
-    // Folded in place, not by a call per unit: an outline makes the keys of each of its items.
-    for (; units < kKeyUnits && name && name[units]; ++units) {
-        const WCHAR unit = name[units];
-        key = key << 16 | (unit >= u'A' && unit <= u'Z' ? unit + 32 : unit);
-    }
-    return units ? key << (16 * (kKeyUnits - units)) : 0;  // a shift by the whole width is undefined
+    if (!name) return key;
+    // Each unit goes straight to its place, folded without a branch ('A' to 'Z' lack the bit of 32 that
+    // their lower case has): an outline makes the keys of each of its items.
+    int shift = 16 * (kKeyUnits - 1);
+    for (const WCHAR* unit = name; shift >= 0 && *unit; ++unit, shift -= 16)
+        key |= std::uint64_t(*unit | (unsigned(*unit - u'A') < 26u) << 5) << shift;
+    return key;
 }
 
 DocStructSortEntry MakeDocStructSortEntry(std::int32_t kindIndex, std::uint32_t place, const WCHAR* name) {
@@ -126,23 +150,24 @@ DocStructSortEntry MakeDocStructSortEntry(std::int32_t kindIndex, std::uint32_t 
 }
 
 void SortDocStructEntries(DocStructSortEntry* first, std::size_t count) {
-    std::sort(first, first + count, EntryBefore);
+    std::sort(first, first + count, EntryBefore());
 }
 
 // Each name is read once, for its key; the sort compares keys and reads names only where keys are equal,
-// not two names per comparison, which in a large outline have long left the cache.
+// not two names per comparison, which in a large outline have long left the cache. The entries are made
+// in room the thread keeps from one list to the next, and the list is ordered in place.
 void CAutoReleaseDocStructItemSortArray::SortItems() {
     const std::size_t count = m_count;
     if (count < 2) return;
     CQDocStructItem** first = m_items;
-    std::vector<DocStructSortEntry> entries(count);
+    thread_local std::vector<DocStructSortEntry> entries;
+    entries.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const CQDocStructItem& item = *first[i];
         entries[i] = MakeDocStructSortEntry(item.m_kindIndex, std::uint32_t(i), item.m_name);
     }
     SortDocStructEntries(entries.data(), count);
-    const std::vector<CQDocStructItem*> unsorted(first, first + count);
-    for (std::size_t i = 0; i < count; ++i) first[i] = unsorted[entries[i].place];
+    PermuteIntoEntryOrder(first, entries.data(), count);
 }
 
 CQDocStructInfo::~CQDocStructInfo() {

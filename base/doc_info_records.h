@@ -110,7 +110,8 @@ DocStructSortEntry MakeDocStructSortEntry(std::int32_t kindIndex, std::uint32_t 
 
 // Orders entries as CompareDocStructItems orders their items; names are read only where both keys are
 // equal, so a caller that made the keys while the names were at hand spares reading them again. No item
-// is read: a list is ordered before its items exist.
+// is read: a list is ordered before its items exist. Entries that compare equal come in the order
+// std::sort gives them.
 void SortDocStructEntries(DocStructSortEntry* first, std::size_t count);
 
 // The child list of an outline item, in list order: it owns one reference to each item and cuts the

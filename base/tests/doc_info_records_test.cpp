@@ -1,5 +1,5 @@
-// Export records: clean-up of the interface parameter, the order of source-file records, and the way
-// from an outline item to its document.
+// Export records: clean-up of the interface parameter, the order of source-file records, the way from an
+// outline item to its document, and the keys and order of outline items.
 #include "base/doc_info_records.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "base/string_sort_array.h"
 
 TEST(CAddDocInterfaceInfoParam, DestroysItsSamples) {
     int destroyed = 0;
@@ -406,4 +408,94 @@ TEST(CQDocStructStore, ReleaseInOnePassAgreesWithReleasingItemByItem) {
                 items[1][i]->Release();
             }
     }
+}
+
+// Keys hold the first four units folded to ASCII lower case, the first unit highest, 0 past the end: the
+// units next to 'A' and 'Z' ('@', '[') and lower case stay, CJK and the highest unit are kept as they are.
+TEST(DocStructNameKey, PacksTheFirstFourFoldedUnits) {
+    const struct {
+        const WCHAR* name;
+        std::uint64_t key;
+    } cases[] = {
+        {nullptr, 0},
+        {u"", 0},
+        {u"A", 0x0061000000000000},
+        {u"Ab", 0x0061006200000000},
+        {u"@[", 0x0040005B00000000},
+        {u"Z`z", 0x007A0060007A0000},
+        {u"ABCD", 0x0061006200630064},
+        {u"ABCDE", 0x0061006200630064},
+        {u"\xFFFF类", 0xFFFF7C7B00000000},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(DocStructNameKey(cases[i].name), cases[i].key) << "case " << i;
+}
+
+namespace {
+
+// The order of CompareDocStructItems, read from the entries' kind indexes and whole names.
+bool PlainEntryBefore(const DocStructSortEntry& a, const DocStructSortEntry& b) {
+    if (a.kindIndex != b.kindIndex) return a.kindIndex < b.kindIndex;
+    return CompareTextNoCase(a.name, b.name) < 0;
+}
+
+// Names drawn from a few stems and endings: equal up to the fourth unit or past it, differing only in
+// ASCII case (so comparing equal), CJK, shorter than the key or longer than two keys.
+std::u16string RandomName(std::mt19937& random, int stems, bool caseVariants) {
+    static const char16_t* const kStems[] = {u"ab", u"abcd", u"ABCDefgh", u"订单类", u"x", u"类甲乙丙丁戊己"};
+    std::u16string name = kStems[random() % std::min<unsigned>(stems, std::size(kStems))];
+    const unsigned tail = random() % 40;
+    for (unsigned t = tail; t; t /= 7) name += char16_t(u'0' + t % 7);
+    if (caseVariants && random() % 2)
+        for (char16_t& unit : name)
+            if (unit >= u'a' && unit <= u'z') unit = char16_t(unit - 32);
+    return name;
+}
+
+struct SortCase {
+    const char* what;
+    std::size_t count;
+    int kinds;          // kind indexes drawn from -1 .. kinds - 2
+    int stems;          // of RandomName's
+    bool caseVariants;  // names that compare equal
+    bool sameName;      // every entry one name
+};
+
+}  // namespace
+
+// Each list of entries comes out exactly as std::sort orders it by the compare function, entries that
+// compare equal included: short lists and long ones, keys all equal, one kind or several (-1 among them),
+// ties of whole names, of keys only, and none.
+TEST(SortDocStructEntries, OrdersAsAPlainSortByTheCompareFunction) {
+    const SortCase cases[] = {
+        {"empty", 0, 1, 6, false, false},
+        {"one", 1, 1, 6, false, false},
+        {"two", 2, 2, 6, true, false},
+        {"short, ties", 40, 3, 6, true, false},
+        {"short, no ties", 16, 2, 6, false, false},
+        {"long, no whole-name ties", 200, 1, 6, false, false},
+        {"long, whole-name ties", 200, 1, 6, true, false},
+        {"long, kinds and -1", 300, 4, 6, false, false},
+        {"long, one stem", 500, 1, 1, false, false},
+        {"long, one stem past the key", 500, 2, 3, false, false},
+        {"long, one name", 100, 1, 6, false, true},
+        {"long, one name, two kinds", 100, 2, 6, false, true},
+        {"very long", 3000, 3, 6, true, false},
+    };
+    std::mt19937 random(11);
+    for (const SortCase& c : cases)
+        for (int round = 0; round < 5; ++round) {
+            std::vector<std::u16string> names(c.count);
+            std::vector<DocStructSortEntry> entries;
+            for (std::size_t i = 0; i < c.count; ++i) {
+                names[i] = c.sameName ? u"同名abcdef" : RandomName(random, c.stems, c.caseVariants);
+                const auto kind = std::int32_t(random() % c.kinds) - 1;
+                entries.push_back(MakeDocStructSortEntry(kind, std::uint32_t(i), names[i].c_str()));
+            }
+            std::vector<DocStructSortEntry> expected = entries;
+            std::sort(expected.begin(), expected.end(), PlainEntryBefore);
+            SortDocStructEntries(entries.data(), entries.size());
+            for (std::size_t i = 0; i < c.count; ++i)
+                ASSERT_EQ(entries[i].place, expected[i].place) << c.what << ", round " << round << ", at " << i;
+        }
 }
