@@ -236,7 +236,9 @@ TEST_F(StructurePagesTest, ADescriptionPageHasTheEditorsHeadTheOverviewLinkAndTh
         ASSERT_FALSE(relations.IsEmpty());
         EXPECT_EQ(page.find(Utf8(relations.GetText())), 0u) << "the editor's head starts the page";
         EXPECT_TRUE(Has(page, Utf8(summary.GetText())));
-        if (extra == withTable) EXPECT_GT(page.find(Utf8(summary.GetText())), page.find("doc://0.1000000"));
+        if (extra == withTable) {
+            EXPECT_GT(page.find(Utf8(summary.GetText())), page.find("doc://0.1000000"));
+        }
     }
 }
 

@@ -161,7 +161,9 @@ TEST_F(StructureViewerTest, TheTreeGroupsPackagesFoldersClassesAndMembers) {
               "  程序\n"
               "    丙 [later]\n");
     for (CPrgStructTree::Handle item = 1; item <= tree.Tree().GetCount(); ++item)
-        if (tree.HasDeferredChildren(item)) EXPECT_TRUE(tree.InsertDeferredChildren(item));
+        if (tree.HasDeferredChildren(item)) {
+            EXPECT_TRUE(tree.InsertDeferredChildren(item));
+        }
     EXPECT_EQ(Outline(),
               "程序结构 +\n"
               "  程序 +\n"
@@ -231,7 +233,9 @@ TEST_F(StructureViewerTest, ADocumentWhoseKeyLeadsElsewhereGetsNoRecordItemsOrIm
         EXPECT_EQ(images.added, c.images);
         for (CPrgStructTree::Handle item = 1; item <= tree.Tree().GetCount(); ++item) {
             CPrgStructItemInfo key;
-            if (tree.GetItemKey(item, key, nullptr)) EXPECT_NE(key.docKey, std::uint64_t(Key(c.document)));
+            if (tree.GetItemKey(item, key, nullptr)) {
+                EXPECT_NE(key.docKey, std::uint64_t(Key(c.document)));
+            }
         }
     }
 }
