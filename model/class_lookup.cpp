@@ -209,8 +209,10 @@ void CPrgDocDataGroup::FetchClassRelations(const CPrgElement& cls) const {
         named.Advance();
         deriving.Advance();
     }
-    // Both lines of each class's record: its group and its extras (the base text) lie apart.
-    for (const ClassIndex::List& list : {named.Result(), deriving.Result()})
+    // Both lines of each class's record: its group and its extras (the base text) lie apart. The lists
+    // are taken unchecked: a wrong one only asks for memory in vain, where checking them would wait for
+    // the keys' texts (in a large project, a derived class's base text is far off).
+    for (const ClassIndex::List& list : {named.Candidates(), deriving.Candidates()})
         for (const ClassIndex::Entry& entry : list) {
             __builtin_prefetch(entry.element);
             __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + sizeof(CPrgElement) - 1);

@@ -129,6 +129,12 @@ public:
             }
             ++m_stage;
         }
+        // Once the slot is read: the list of the first record whose hash matches the key's low 32 bits,
+        // the key's text not compared (another key's list when their hashes collide). For asking for
+        // memory without waiting for the key's text.
+        List Candidates() const {
+            return m_record ? List(m_lists.m_values.data() + m_record->first, m_record->count) : List();
+        }
         List Result() const {
             if (m_record && KeyOf(*m_record) == m_key)
                 return List(m_lists.m_values.data() + m_record->first, m_record->count);

@@ -10,6 +10,7 @@
 #include "editor/info/class_relations.h"
 #include "editor/info/doc_info_context.h"
 #include "editor/info/element_type_link.h"
+#include "editor/info/following_fetch.h"
 #include "editor/info/interface_texts.h"
 #include "editor/info/special_pages.h"
 #include "editor/info/text_run.h"
@@ -263,6 +264,7 @@ void BuildElementDescription(const DocInfoContext& context, std::int64_t element
     if (!element) return;
     switch (element->GetKind()) {
         case kPrgKindClass: {
+            FetchFollowingElements(*element);
             context.group.FetchClassRelations(*element);
             const std::vector<ELEMENT_DOC_INFO> bases = CollectBaseClasses(context, *element);
             WriteClassRelations(context, *element, bases, relations);

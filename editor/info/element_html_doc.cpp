@@ -10,6 +10,7 @@
 #include "editor/info/doc_info_context.h"
 #include "editor/info/element_description.h"
 #include "editor/info/element_type_link.h"
+#include "editor/info/following_fetch.h"
 #include "editor/info/interface_texts.h"
 #include "editor/info/text_run.h"
 #include "model/literal_classify.h"
@@ -112,6 +113,7 @@ void WriteInheritedGroups(ItemLinks& links, const std::vector<ELEMENT_DOC_INFO>&
 
 void WriteClassFragments(const DocInfoContext& context, const CPrgElement& cls, CQDocElementHtmlTexts& texts) {
     ItemLinks links(context);
+    FetchFollowingElements(cls);
     context.group.FetchClassRelations(cls);
     std::vector<ELEMENT_DOC_INFO> bases = CollectBaseClasses(context, cls);
     WriteBasePath(links, bases, texts.basePath);

@@ -18,6 +18,18 @@ std::u16string KeyText(int i) {
     return key;
 }
 
+// The table of every other key (the even places), each with its place as value and, at every
+// secondEvery-th place, its negated place after it.
+TextKeyedLists<int> EveryOtherKey(const std::vector<std::u16string>& keys, std::size_t secondEvery) {
+    TextKeyedLists<int> table;
+    for (std::size_t k = 0; k < keys.size(); k += 2) {
+        table.Add(keys[k], int(k));
+        if (k % secondEvery == 0) table.Add(keys[k], -int(k));
+    }
+    table.Finish();
+    return table;
+}
+
 TEST(TextKeyedLists, EveryKeyGivesItsValuesInOrderThroughGrowth) {
     // Key counts around the first sizes of the slot array (64, 128, ...), keys sharing long prefixes,
     // the empty key, and values of one key added far apart.
@@ -99,12 +111,7 @@ TEST(TextKeyedLists, StagedLookUpsInStepGiveWhatFindGives) {
     // advances than stages); the lists are the table's own, not copies.
     std::vector<std::u16string> keys{u""};
     for (int i = 0; i < 300; ++i) keys.push_back(KeyText(i));
-    TextKeyedLists<int> table;
-    for (std::size_t k = 0; k < keys.size(); k += 2) {
-        table.Add(keys[k], int(k));
-        if (k % 4 == 0) table.Add(keys[k], -int(k));
-    }
-    table.Finish();
+    const TextKeyedLists<int> table = EveryOtherKey(keys, 4);
     for (int stages : {0, 1, 2, 3}) {
         for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
             TextKeyedLists<int>::StagedFind first(table, keys[k]), second(table, keys[k + 1]);
@@ -120,6 +127,37 @@ TEST(TextKeyedLists, StagedLookUpsInStepGiveWhatFindGives) {
             }
         }
     }
+}
+
+TEST(TextKeyedLists, StagedCandidatesAreAListOfTheTable) {
+    // Unchecked candidates, for asking for memory: nothing before the record is read; after it, a
+    // present key's own list, and for a key never added either nothing or the whole list of a key that
+    // shares its hash's low bits, never a part of a list or memory outside the values.
+    std::vector<std::u16string> keys;
+    for (int i = 0; i < 2000; ++i) keys.push_back(KeyText(i));
+    const TextKeyedLists<int> table = EveryOtherKey(keys, 6);
+    std::map<const int*, std::size_t> lists;  // the start and size of every key's list
+    for (std::size_t k = 0; k < keys.size(); k += 2) lists[table.Find(keys[k]).data()] = table.Find(keys[k]).size();
+    std::size_t answeredAbsent = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        TextKeyedLists<int>::StagedFind staged(table, keys[k]);
+        EXPECT_TRUE(staged.Candidates().empty()) << k;
+        staged.Advance();
+        const auto candidates = staged.Candidates();
+        if (k % 2 == 0) {
+            EXPECT_EQ(candidates.data(), table.Find(keys[k]).data()) << k;
+            EXPECT_EQ(candidates.size(), table.Find(keys[k]).size()) << k;
+        } else if (!candidates.empty()) {
+            ++answeredAbsent;
+            const auto list = lists.find(candidates.data());
+            ASSERT_NE(list, lists.end()) << k;
+            EXPECT_EQ(candidates.size(), list->second) << k;
+        }
+        staged.Advance();
+        EXPECT_EQ(staged.Candidates().data(), candidates.data()) << k;
+    }
+    // A thousand absent keys over a table of a thousand: hashes alike in their low 32 bits are rare.
+    EXPECT_LT(answeredAbsent, std::size_t(10));
 }
 
 }  // namespace
