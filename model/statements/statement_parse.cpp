@@ -1,7 +1,7 @@
-// Parsing a statement line into a statement tree: tokens, then a plan of operands (by precedence for the
-// plain lines, else by the parenthesised operator applications and a descent over them), from which the
-// elements are made in one go; and re-parsing statements that are held as raw text or flagged for it,
-// and parsing those read with their texts kept apart.
+// Parsing a statement line into a statement tree: tokens, then the elements made in one go, straight from
+// a parse by precedence for the plain lines, else from a plan built over the parenthesised operator
+// applications by a descent; and re-parsing statements that are held as raw text or flagged for it, and
+// parsing those read with their texts kept apart.
 #include <memory>
 #include <vector>
 
@@ -11,7 +11,6 @@
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
-#include "model/scratch_array.h"
 #include "model/statements/deferred_statements.h"
 #include "model/statements/operator_text.h"
 #include "model/statements/statement_plan.h"
@@ -21,52 +20,28 @@
 
 namespace {
 
-using NodeIndex = std::int32_t;
-constexpr NodeIndex kRoot = 0;
-constexpr NodeIndex kNoNode = CStatementPlan::kNoNode;
+constexpr std::int32_t kRoot = 0;
 
-// A leaf of one name without dots, of at most 64 characters. For elements and plan nodes alike.
+// A leaf of one name without dots, of at most 64 characters.
 bool IsShortNameLeaf(int methodType, const WCHAR* name) {
     return methodType == kPrgStatementLeaf && IsValidName(name ? name : kEmptyText);
 }
 
 // A bare name, or a statement keyword, standing as a whole statement is a call without arguments.
 void MakeCallOfBareName(CStatementPlan::NODE& node) {
-    const KEYWORD_INFO* entry = BuiltinRowOf(node);
-    const bool isStatementKeyword = entry && entry->id >= kLangIdFirstStatement;
-    if (node.methodType == kPrgStatementLeaf &&
-        ((IsShortNameLeaf(node.methodType, node.name) && !entry) || isStatementKeyword))
+    if (node.methodType == kPrgStatementLeaf && IsBareNameCall(node.name, node.keyword))
         node.methodType = kPrgMethodTypeNone;
-}
-
-// Makes the elements of the node's operands in group 0 of element, all in one insertion, and theirs
-// below them. The node has operands.
-void MakeOperandElements(const CStatementPlan& plan, NodeIndex node, CPrgElement& element) {
-    const std::int64_t count = plan.At(node).count;
-    CScratchArray<std::uint64_t> ids(count);
-    std::int64_t k = 0;
-    for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) ids[k++] = plan.At(i).id;
-    CPrgElementGroup* operands = element.GetChildGroup(0);
-    const std::int64_t first = operands->GetCount();
-    operands->AppendNewElementsWithIds(kPrgKindStatement, ids.Get(), count);
-    k = first;
-    for (NodeIndex i = plan.At(node).first; i != kNoNode; i = plan.At(i).next) {
-        const CStatementPlan::NODE& operand = plan.At(i);
-        CPrgElement* made = operands->GetAt(k++);
-        made->SetMethodType(operand.methodType);
-        made->SetName(operand.name, operand.nameLength);
-        if (operand.count > 0) MakeOperandElements(plan, i, *made);  // most operands are leaves
-    }
 }
 
 // What one parse works with, kept from statement to statement by whoever parses many.
 class CStatementParser {
 public:
-    // Parses the text into the plan; the root holds what the statement gets. 0 or a message id; on
-    // failure the plan holds what was built up to the fault.
+    // Parses the text, by precedence or into the plan, whose root then holds what the statement gets. 0 or
+    // a message id; on failure the plan holds what was built up to the fault.
     // length: the text's units.
     int Build(const WCHAR* text, std::int64_t length, bool isExpressionPart, CPrgDocData* document) {
         m_plan.Reset();
+        m_byPrecedence = false;
         m_comment = kEmptyText;
         if (!text) text = kEmptyText, length = 0;
         const WCHAR* start = text;
@@ -89,11 +64,12 @@ public:
         if (m_tokens.Count() > 0) {
             m_tokens.ParenthesiseKeywordOperands();
             if (m_precedence.Parse(m_tokens.Begin(), m_tokens.Count())) {
-                m_precedence.Emit(m_plan, document);
+                m_precedence.TakeIds(document);
+                m_byPrecedence = true;
+                m_bareNameCalls = !isExpressionPart;
             } else if (int result = BuildByBrackets(document)) {
                 return result;
-            }
-            if (!isExpressionPart) {
+            } else if (!isExpressionPart) {
                 CStatementPlan::NODE& root = m_plan.At(kRoot);
                 if (root.keyword == kLangIdMember && root.count > 0)
                     MakeCallOfBareName(m_plan.At(root.last));
@@ -150,7 +126,11 @@ public:
     }
 
     // The root's name and method type and the operand elements, into the statement.
-    void TakeRoot(CPrgElement& statement) const {
+    void TakeRoot(CPrgElement& statement) {
+        if (m_byPrecedence) {
+            m_precedence.MakeElements(statement, m_bareNameCalls);
+            return;
+        }
         statement.SetMethodType(m_plan.At(kRoot).methodType);
         statement.SetName(m_plan.At(kRoot).name, m_plan.At(kRoot).nameLength);
         if (m_plan.At(kRoot).count > 0) MakeOperandElements(m_plan, kRoot, statement);
@@ -167,10 +147,11 @@ private:
     }
 
     // Whether the plan's operands, as a list at the level given, reach past the nesting limit.
-    bool OperandsExceedNestingLimit(int level) const {
+    bool OperandsExceedNestingLimit(int level) {
         if (level - 1 > kMaxNestingDepth) return true;
         // No deeper than there are nodes: most plans need no walk.
         const int limit = kMaxNestingDepth - level + 2;
+        if (m_byPrecedence) return m_precedence.OperandsReach(limit);
         return m_plan.NodeCount() - 1 >= limit && m_plan.MeasureDepth(kRoot, limit) >= limit;
     }
 
@@ -178,6 +159,8 @@ private:
     CStatementTokens m_tokens;
     CPrecedenceParser m_precedence;
     CStatementPlan m_plan;
+    bool m_byPrecedence = false;   // the last line was parsed by precedence, not into the plan
+    bool m_bareNameCalls = false;  // and not as an operand's text
     const WCHAR* m_comment = kEmptyText;  // the tokens' comment; empty for a line of target code
     CMMem m_rendered;
 };

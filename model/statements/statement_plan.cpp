@@ -4,7 +4,11 @@
 #include <algorithm>
 
 #include "base/lang_table.h"
+#include "base/name_rules.h"
 #include "model/prg_doc_data.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+#include "model/scratch_array.h"
 #include "model/statements/statement_tokens.h"
 
 void CStatementPlan::Reset() {
@@ -35,8 +39,6 @@ void CStatementPlan::DropOperands(std::int32_t node) {
     owner.count = 0;
 }
 
-namespace {
-
 // The rows of the operators whose applications chain (a + b + c), as bits, found once.
 bool IsChainedOperator(int keyword) {
     static const std::uint64_t chained = [] {
@@ -49,7 +51,34 @@ bool IsChainedOperator(int keyword) {
     return keyword >= 0 && keyword < kLangTableSize && (chained >> keyword & 1) != 0;
 }
 
-}  // namespace
+bool DissolvesFirstOperandOnly(int keyword) {
+    return keyword == kLangIdIndex || keyword == kLangIdDivide || keyword == kLangIdModulo ||
+           keyword == kLangIdSubtract;
+}
+
+bool IsBareNameCall(const WCHAR* name, int keyword) {
+    if (keyword >= 0) return KeywordInfoTable[keyword].id >= kLangIdFirstStatement;
+    return IsValidName(name ? name : kEmptyText);
+}
+
+void MakeOperandElements(const CStatementPlan& plan, std::int32_t node, CPrgElement& element) {
+    const std::int64_t count = plan.At(node).count;
+    CScratchArray<std::uint64_t> ids(count);
+    std::int64_t k = 0;
+    for (std::int32_t i = plan.At(node).first; i != CStatementPlan::kNoNode; i = plan.At(i).next)
+        ids[k++] = plan.At(i).id;
+    CPrgElementGroup* operands = element.GetChildGroup(0);
+    const std::int64_t first = operands->GetCount();
+    operands->AppendNewElementsWithIds(kPrgKindStatement, ids.Get(), count);
+    k = first;
+    for (std::int32_t i = plan.At(node).first; i != CStatementPlan::kNoNode; i = plan.At(i).next) {
+        const CStatementPlan::NODE& operand = plan.At(i);
+        CPrgElement* made = operands->GetAt(k++);
+        made->SetMethodType(operand.methodType);
+        made->SetName(operand.name, operand.nameLength);
+        if (operand.count > 0) MakeOperandElements(plan, i, *made);  // most operands are leaves
+    }
+}
 
 void CStatementPlan::MergeOperands(std::int32_t node) {
     NODE& owner = At(node);
@@ -63,9 +92,7 @@ void CStatementPlan::MergeOperands(std::int32_t node) {
         return;
     }
     if (!IsChainedOperator(owner.keyword)) return;
-    const int id = owner.keyword;
-    const bool firstOnly =
-        id == kLangIdIndex || id == kLangIdDivide || id == kLangIdModulo || id == kLangIdSubtract;
+    const bool firstOnly = DissolvesFirstOperandOnly(owner.keyword);
     std::int32_t previous = kNoNode;
     for (std::int32_t i = owner.first; i != kNoNode;) {
         const NODE& operand = At(i);
@@ -99,10 +126,6 @@ int CStatementPlan::MeasureDepth(std::int32_t node, int limit) const {
     for (std::int32_t i = At(node).first; i != kNoNode && deepest < limit - 1; i = At(i).next)
         deepest = std::max(deepest, MeasureDepth(i, limit - 1));
     return 1 + deepest;
-}
-
-const KEYWORD_INFO* BuiltinRowOf(const CStatementPlan::NODE& node) {
-    return node.keyword >= 0 ? &KeywordInfoTable[node.keyword] : nullptr;
 }
 
 bool IsNumberLeaf(int methodType, const WCHAR* name) {

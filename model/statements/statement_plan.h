@@ -12,7 +12,7 @@
 #include "base/wstring.h"
 #include "model/prg_doc_data.h"
 #include "model/statements/statement_tokens.h"
-struct KEYWORD_INFO;
+class CPrgElement;
 
 class CStatementPlan {
 public:
@@ -81,10 +81,17 @@ private:
     std::size_t m_textCount = 0;         // texts in use since the last Reset
 };
 
-// The keyword-table row of a node's name, as CPrgElement::LookupBuiltinName finds it: a name is the text
-// of a row only when it came from a token of that row (the table's texts are distinct, and every other
-// token text is one the tokeniser found in no row).
-const KEYWORD_INFO* BuiltinRowOf(const CStatementPlan::NODE& node);
+// Whether applications of the operator row chain (a + b + c), an operand applying the same operator
+// dissolving into the application; and whether only the first operand dissolves (the operators that do
+// not associate).
+bool IsChainedOperator(int keyword);
+bool DissolvesFirstOperandOnly(int keyword);
+// A leaf of the name, of the keyword-table row given (-1 for none), standing as the whole statement is a
+// call without arguments: a name without dots and of no row, or a statement keyword.
+bool IsBareNameCall(const WCHAR* name, int keyword);
+// Makes the elements of the node's operands in group 0 of element, all in one insertion, and theirs
+// below them. The node has operands.
+void MakeOperandElements(const CStatementPlan& plan, std::int32_t node, CPrgElement& element);
 // A leaf holding a number (digits first, or "-" and digits). For elements and plan nodes alike.
 bool IsNumberLeaf(int methodType, const WCHAR* name);
 // A new operand of the parent with the document's next id (0 without a document): every operand a parse

@@ -1,5 +1,6 @@
-// Precedence climbing over statement tokens into a small tree, then the plan made from it in the order of
-// the tree builder: an application's node, its left operand and what lies below it, then its right.
+// Precedence climbing over statement tokens into a small tree that knows, node by node, the ids the tree
+// builder would take below it and the operands left after its dissolving; the elements are made from it
+// with those ids, as the builder's plan makes them.
 #include "model/statements/statement_precedence.h"
 
 #include <algorithm>
@@ -7,6 +8,10 @@
 
 #include "base/lang_table.h"
 #include "model/prg_doc_data.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+#include "model/scratch_array.h"
+#include "model/statements/statement_plan.h"
 
 namespace {
 
@@ -35,6 +40,29 @@ bool CPrecedenceParser::Parse(const STATEMENT_TOKEN* tokens, std::int64_t count)
     return m_root >= 0 && m_pos == m_end;
 }
 
+// The builder takes an id for each operand and makes the operator's node, then merges: an operand applying
+// the same chained operator, the first only for those that do not associate, dissolves into it. Inline:
+// every application of every line read is added here.
+[[gnu::always_inline]] inline std::int32_t CPrecedenceParser::AddBinary(std::int32_t op, std::int32_t left,
+                                                                         std::int32_t right, std::int32_t depth) {
+    const std::int32_t binary = Add(kBinary, op, left, right, depth);
+    NODE& node = m_nodes[binary];
+    const NODE& l = m_nodes[left];
+    const NODE& r = m_nodes[right];
+    const int id = m_tokens[op].id;
+    const auto applies = [&](const NODE& operand) {
+        const NODE& inner = m_nodes[operand.inner];
+        return inner.kind == kBinary && m_tokens[inner.token].id == id;
+    };
+    if (IsChainedOperator(id)) {
+        node.dissolvesLeft = applies(l);
+        node.dissolvesRight = !DissolvesFirstOperandOnly(id) && applies(r);
+    }
+    node.ids = 2 + l.ids + r.ids;
+    node.count = (node.dissolvesLeft ? l.count : 1) + (node.dissolvesRight ? r.count : 1);
+    return binary;
+}
+
 std::int32_t CPrecedenceParser::ParseExpression(std::int64_t loosest, int depth) {
     if (depth > kDepthLimit) return -1;
     std::int32_t left = ParsePrimary(depth);
@@ -49,7 +77,7 @@ std::int32_t CPrecedenceParser::ParseExpression(std::int64_t loosest, int depth)
         if (right < 0) return -1;
         const std::int32_t nested = 1 + std::max(m_nodes[left].depth, m_nodes[right].depth);
         if (nested > kDepthLimit) return -1;
-        left = Add(kBinary, op, left, right, nested);
+        left = AddBinary(op, left, right, nested);
     }
     return left;
 }
@@ -71,7 +99,13 @@ std::int32_t CPrecedenceParser::ParsePrimary(int depth) {
     const std::int32_t inside = ParseExpression(kAnyLevel, depth + 1);
     if (inside < 0 || !IsPunctAt(m_pos, u')')) return -1;
     ++m_pos;
-    return Add(kGroup, -1, inside, -1, 1 + m_nodes[inside].depth);
+    const std::int32_t group = Add(kGroup, -1, inside, -1, 1 + m_nodes[inside].depth);
+    NODE& node = m_nodes[group];
+    node.inner = m_nodes[inside].inner;
+    node.groups = 1 + m_nodes[inside].groups;
+    node.ids = 1 + m_nodes[inside].ids;
+    node.count = m_nodes[inside].count;
+    return group;
 }
 
 // From the "(" after the called name: "()" or arguments between commas, none of them empty.
@@ -88,6 +122,8 @@ std::int32_t CPrecedenceParser::ParseCall(std::int32_t name, int depth) {
         if (argument < 0) return -1;
         NODE& node = m_nodes[call];
         node.depth = std::max(node.depth, 1 + m_nodes[argument].depth);
+        node.ids += 2 + m_nodes[argument].ids;  // the argument's own, and that of its one sequence
+        ++node.count;
         if (node.depth > kDepthLimit) return -1;
         if (last < 0)
             node.left = argument;
@@ -99,43 +135,116 @@ std::int32_t CPrecedenceParser::ParseCall(std::int32_t name, int depth) {
     return call;
 }
 
-void CPrecedenceParser::Emit(CStatementPlan& plan, CPrgDocData* document) const {
-    EmitSequence(plan, 0, m_root, document);
+// The builder makes an operand for the whole expression and, it being the only one, dissolves it into the
+// statement at once: its id, the first, is taken and not used.
+void CPrecedenceParser::TakeIds(CPrgDocData* document) {
+    m_idMask = document ? ~std::uint64_t{0} : 0;
+    m_idsWrap = false;
+    if (!document) return;
+    const std::uint64_t counter = document->GetIdCounter();
+    const auto taken = 1 + static_cast<std::uint64_t>(m_nodes[m_root].ids);
+    m_idStart = counter < kLastIssuedElementId ? counter : 0;
+    m_idsWrap = taken > kLastIssuedElementId - m_idStart;
+    document->SetIdCounter(IdAt(taken));
 }
 
-// The tree builder makes an operand for the expression and, it being the only one, dissolves it into the
-// target at once: the target takes its id's place and becomes what the operand would have been.
-void CPrecedenceParser::EmitSequence(CStatementPlan& plan, std::int32_t target, std::int32_t node,
-                                     CPrgDocData* document) const {
-    if (document) document->NextElementId();
-    EmitOperandOrLeaf(plan, target, node, document);
+std::uint64_t CPrecedenceParser::WrappedIdAt(std::uint64_t offset) const {
+    const std::uint64_t id = m_idStart + offset;
+    return id <= kLastIssuedElementId ? id : id - kLastIssuedElementId;
 }
 
-void CPrecedenceParser::EmitOperand(CStatementPlan& plan, std::int32_t target, std::int32_t node,
-                                    CPrgDocData* document) const {
+// An argument is parsed as a sequence whose one operand dissolves: it takes its id, then the sequence's.
+// Inline: the operands of every application and call are collected here; few dissolve.
+[[gnu::always_inline]] inline CPrecedenceParser::OPERAND* CPrecedenceParser::CollectOperands(
+    std::int32_t node, std::uint64_t base, OPERAND* out, std::uint64_t*& ids) const {
     const NODE& n = m_nodes[node];
-    switch (n.kind) {
-    case kLeaf:
-        plan.Name(target, m_tokens[n.token]);
-        plan.At(target).methodType = kPrgStatementLeaf;
-        break;
-    case kCall:
-        plan.Name(target, m_tokens[n.token]);
-        for (std::int32_t argument = n.left; argument >= 0; argument = m_nodes[argument].next)
-            EmitSequence(plan, AppendOperandWithNextId(plan, target, document), argument, document);
-        break;
-    case kBinary: {
-        const std::int32_t left = AppendOperandWithNextId(plan, target, document);
-        EmitOperandOrLeaf(plan, left, n.left, document);
-        plan.Name(target, m_tokens[n.token]);
-        const std::int32_t right = AppendOperandWithNextId(plan, target, document);
-        EmitOperandOrLeaf(plan, right, n.right, document);
-        // Only an operand with operands of its own can dissolve into the application.
-        if (plan.At(left).count > 0 || plan.At(right).count > 0) plan.MergeOperands(target);
-        break;
+    if (n.kind == kCall) {
+        for (std::int32_t argument = n.left; argument >= 0; argument = m_nodes[argument].next) {
+            *ids++ = IdAt(base + 1);
+            *out++ = {argument, base + 2};
+            base += 2 + static_cast<std::uint64_t>(m_nodes[argument].ids);
+        }
+        return out;
     }
-    case kGroup:
-        EmitSequence(plan, target, n.left, document);
-        break;
+    const NODE& left = m_nodes[n.left];
+    const NODE& right = m_nodes[n.right];
+    const std::uint64_t leftSlot = base + 1;
+    const std::uint64_t rightSlot = leftSlot + 1 + static_cast<std::uint64_t>(left.ids);
+    if (n.dissolvesLeft) {
+        out = CollectDissolved(left.inner, leftSlot + static_cast<std::uint64_t>(left.groups), out, ids);
+    } else {
+        *ids++ = IdAt(leftSlot);
+        *out++ = {n.left, leftSlot};
+    }
+    if (n.dissolvesRight)
+        return CollectDissolved(right.inner, rightSlot + static_cast<std::uint64_t>(right.groups), out, ids);
+    *ids++ = IdAt(rightSlot);
+    *out++ = {n.right, rightSlot};
+    return out;
+}
+
+CPrecedenceParser::OPERAND* CPrecedenceParser::CollectDissolved(std::int32_t node, std::uint64_t base, OPERAND* out,
+                                                               std::uint64_t*& ids) const {
+    return CollectOperands(node, base, out, ids);
+}
+
+bool CPrecedenceParser::OperandsReach(int limit) const {
+    // The parse's nesting bounds the operands': most lines need no walk.
+    return m_nodes[m_root].depth >= limit && DepthBelow(m_nodes[m_root].inner, limit) >= limit;
+}
+
+int CPrecedenceParser::DepthBelow(std::int32_t node, int limit) const {
+    const std::int64_t count = m_nodes[node].count;
+    if (count == 0) return 0;
+    if (limit <= 1) return 1;
+    CScratchArray<OPERAND> operands(count);
+    CScratchArray<std::uint64_t> ids(count);
+    std::uint64_t* idsEnd = ids.Get();
+    const OPERAND* end = CollectOperands(node, 0, operands.Get(), idsEnd);
+    int deepest = 0;
+    for (const OPERAND* operand = operands.Get(); operand < end && deepest < limit - 1; ++operand)
+        deepest = std::max(deepest, DepthBelow(m_nodes[operand->place].inner, limit - 1));
+    return 1 + deepest;
+}
+
+int CPrecedenceParser::MethodTypeOf(std::int32_t node, bool bareNameCall) const {
+    const NODE& n = m_nodes[node];
+    if (n.kind != kLeaf) return kPrgMethodTypeNone;
+    const STATEMENT_TOKEN& token = m_tokens[n.token];
+    return bareNameCall && IsBareNameCall(token.text, token.id) ? kPrgMethodTypeNone : kPrgStatementLeaf;
+}
+
+void CPrecedenceParser::MakeElements(CPrgElement& statement, bool bareNameCalls) const {
+    const NODE& root = m_nodes[m_nodes[m_root].inner];
+    const STATEMENT_TOKEN& token = m_tokens[root.token];
+    statement.SetMethodType(MethodTypeOf(m_nodes[m_root].inner, bareNameCalls));
+    statement.SetName(token.text, token.length);
+    if (root.count > 0) {
+        const bool memberCall = bareNameCalls && root.kind == kBinary && token.id == kLangIdMember;
+        MakeOperandElements(m_nodes[m_root].inner, 1 + static_cast<std::uint64_t>(m_nodes[m_root].groups),
+                            statement, memberCall);
+    }
+}
+
+void CPrecedenceParser::MakeOperandElements(std::int32_t node, std::uint64_t base, CPrgElement& element,
+                                            bool bareLastCall) const {
+    const std::int64_t count = m_nodes[node].count;
+    CScratchArray<OPERAND> places(count);
+    CScratchArray<std::uint64_t> ids(count);
+    std::uint64_t* idsEnd = ids.Get();
+    CollectOperands(node, base, places.Get(), idsEnd);
+    CPrgElementGroup* operands = element.GetChildGroup(0);
+    const std::int64_t first = operands->GetCount();
+    operands->AppendNewElementsWithIds(kPrgKindStatement, ids.Get(), count);
+    for (std::int64_t k = 0; k < count; ++k) {
+        const NODE& operand = m_nodes[places[k].place];
+        const NODE& inner = m_nodes[operand.inner];
+        const STATEMENT_TOKEN& token = m_tokens[inner.token];
+        CPrgElement* made = operands->GetAt(first + k);
+        made->SetMethodType(MethodTypeOf(operand.inner, bareLastCall && k + 1 == count));
+        made->SetName(token.text, token.length);
+        if (inner.count > 0)  // most operands are leaves
+            MakeOperandElements(operand.inner, places[k].below + static_cast<std::uint64_t>(operand.groups), *made,
+                                false);
     }
 }

@@ -233,4 +233,40 @@ TEST(NestingLimit, ParserAndCopiesStopAtTheLimit) {
     EXPECT_FALSE(ExceedsNestingLimit(&sample.doc->GetTopGroup()));
 }
 
+// A line of the plain forms is refused past the limit by the levels of the operands it makes: an operand
+// applying the same chained operator dissolves into its application and adds none.
+TEST(NestingLimit, PlainLinesStopAtTheLimitByTheLevelsOfTheirOperands) {
+    SampleDocument sample;
+    CPrgElement* statement = sample.lastStatement;
+    while (kMaxNestingDepth - GetNestingLevel(statement) > 3)
+        statement = statement->GetChildGroup(1)->AddStatementFormat(u"如果 (真)");
+    const int room = kMaxNestingDepth - GetNestingLevel(statement);
+    std::u16string sum = u"s = a", nestedSum = u"s = a", nestedDifference = u"d = a";
+    for (int i = 0; i < 100; ++i) {
+        sum += u" + a";
+        nestedSum += u" + (a";
+        nestedDifference += u" - (a";
+    }
+    nestedSum += u" + 1" + std::u16string(100, u')');  // "(a)" alone would cast
+    nestedDifference += u" - 1" + std::u16string(100, u')');
+    const struct {
+        std::u16string text;
+        int levels;  // of non-empty operand lists below the statement
+    } cases[] = {
+        {u"x = a", 1},
+        {u"x = a * (b + c)", 3},
+        {u"x = f (g (1))", 3},
+        {u"x = f (g (h (1)))", 4},
+        {u"x = a * (b + (c * d))", 4},
+        {u"d = a - (a - (a - a))", 4},
+        {sum, 2},
+        {nestedSum, 2},
+        {nestedDifference, 102},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(U8(c.text.substr(0, 30).c_str()));
+        EXPECT_EQ(statement->SetStatementFromText(c.text.c_str()) == 0, c.levels <= room);
+    }
+}
+
 }  // namespace

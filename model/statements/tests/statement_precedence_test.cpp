@@ -1,6 +1,7 @@
-// Building a statement's plan by precedence against the bracketing pass and the tree builder: the lines it
-// takes give the same plan, node for node with the same ids, and the lines it leaves (unary operators,
-// casts, empty arguments, faults, deep nesting) go to the builder, which gives their messages.
+// Building a statement's elements by precedence against the bracketing pass and the tree builder's plan:
+// the lines it takes give the same elements, with the same names, method types and ids, and the lines it
+// leaves (unary operators, casts, empty arguments, faults, deep nesting) go to the builder, which gives
+// their messages.
 #include "model/statements/statement_precedence.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "model/prg_doc_data.h"
+#include "model/prg_element.h"
+#include "model/prg_element_group.h"
+#include "model/statements/statement_plan.h"
 #include "model/statements/statement_tree_builder.h"
 #include "port/text_codec.h"
 
@@ -17,25 +21,23 @@ namespace {
 
 std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text.data(), text.size()); }
 
-// Every node below the root with its name, keyword, method type and id, in tree order.
-std::string Describe(const CStatementPlan& plan, std::int32_t node) {
-    const CStatementPlan::NODE& n = plan.At(node);
-    EXPECT_EQ(n.nameLength, n.name ? WideLength(n.name) : 0) << Utf8(n.name ? n.name : u"");
-    std::string out = Utf8(n.name ? n.name : u"") + "#" + std::to_string(n.keyword) + "/" +
-                      std::to_string(n.methodType) + "@" + std::to_string(n.id);
-    if (n.count == 0) return out;
+// The element with its name, method type and id, and its operands below it, in tree order.
+std::string Describe(const CPrgElement& element) {
+    std::string out = Utf8(element.GetName()) + "/" + std::to_string(element.GetMethodType()) + "@" +
+                      std::to_string(element.GetId());
+    const CPrgElementGroup* operands = element.GetChildGroupIfAny(0);
+    if (!operands) return out;
+    EXPECT_GT(operands->GetCount(), 0) << out;  // no empty operand group is made
     out += "(";
-    std::int32_t seen = 0;
-    for (std::int32_t i = n.first; i != CStatementPlan::kNoNode; i = plan.At(i).next, ++seen)
-        out += (seen ? ", " : "") + Describe(plan, i);
-    EXPECT_EQ(seen, n.count) << out;
+    for (std::int64_t i = 0; i < operands->GetCount(); ++i)
+        out += (i ? ", " : "") + Describe(*operands->GetAt(i));
     return out + ")";
 }
 
 struct Outcome {
     bool taken = false;       // the precedence parser took the line
     int builderResult = 0;    // the tree builder's message id, or 0
-    std::string precedence;   // the plans, when made
+    std::string precedence;   // the elements, when made
     std::string builder;
     std::uint64_t precedenceIds = 0;  // ids each used up
     std::uint64_t builderIds = 0;
@@ -48,7 +50,8 @@ protected:
         for (CPrgDocData* document : documents) document->Release();
     }
 
-    Outcome Run(const std::u16string& text, bool isExpressionPart = false) {
+    // counter: the ids both documents issue from, when not 0.
+    Outcome Run(const std::u16string& text, bool isExpressionPart = false, std::uint64_t counter = 0) {
         Outcome outcome;
         CStatementTokens tokens;
         if (tokens.Tokenize(text.c_str(), static_cast<std::int64_t>(text.size()), isExpressionPart) != 0 ||
@@ -59,32 +62,43 @@ protected:
         tokens.ParenthesiseKeywordOperands();
         CPrgDocData* first = NewDocument();
         CPrgDocData* second = NewDocument();
+        if (counter != 0) {
+            first->SetIdCounter(counter);
+            second->SetIdCounter(counter);
+        }
+        CPrgElement* byPrecedence = NewStatement(first);
+        CPrgElement* byBuilder = NewStatement(second);
         const std::uint64_t start = first->GetIdCounter();
 
-        CStatementPlan byPrecedence;
-        byPrecedence.Reset();
         outcome.taken = parser.Parse(tokens.Begin(), tokens.Count());
         if (outcome.taken) {
-            parser.Emit(byPrecedence, first);
-            outcome.precedence = Describe(byPrecedence, 0);
+            parser.TakeIds(first);
+            parser.MakeElements(*byPrecedence, false);
+            outcome.precedence = Describe(*byPrecedence);
         }
         outcome.precedenceIds = first->GetIdCounter() - start;
 
-        CStatementPlan byBuilder;
-        byBuilder.Reset();
+        CStatementPlan plan;
+        plan.Reset();
         outcome.builderResult = tokens.WrapOperators();
         if (outcome.builderResult == 0) {
-            CStatementTreeBuilder builder(tokens.Begin(), tokens.Count(), byBuilder, second);
+            CStatementTreeBuilder builder(tokens.Begin(), tokens.Count(), plan, second);
             std::int64_t next = 0;
             outcome.builderResult = builder.ParseExpressionSequence(0, 0, &next);
             if (outcome.builderResult == 0 && next < tokens.Count()) outcome.builderResult = -2;
         }
-        if (outcome.builderResult == 0) outcome.builder = Describe(byBuilder, 0);
         outcome.builderIds = second->GetIdCounter() - start;
+        if (outcome.builderResult == 0) {
+            byBuilder->SetMethodType(plan.At(0).methodType);
+            byBuilder->SetName(plan.At(0).name, plan.At(0).nameLength);
+            if (plan.At(0).count > 0) MakeOperandElements(plan, 0, *byBuilder);
+            outcome.builder = Describe(*byBuilder);
+        }
         return outcome;
     }
 
-    // A line the precedence parser took gives the builder's plan and ids, and the builder takes it too.
+    // A line the precedence parser took gives the elements and ids of the builder's plan, and the builder
+    // takes it too.
     void ExpectAgreement(const std::u16string& text, const Outcome& outcome) {
         if (!outcome.taken) return;
         EXPECT_EQ(outcome.builderResult, 0) << Utf8(text);
@@ -96,12 +110,16 @@ protected:
         documents.push_back(new CPrgDocData(kPrgDocKindText));
         return documents.back();
     }
+    static CPrgElement* NewStatement(CPrgDocData* document) {
+        CPrgElementGroup& top = document->GetTopGroup();
+        return top.InsertNewElement(kPrgKindStatement, top.GetCount());
+    }
 
     CPrecedenceParser parser;  // one for every line, as the statement parser keeps it
     std::vector<CPrgDocData*> documents;
 };
 
-TEST_F(PrecedenceAgainstBuilder, PlainLinesGiveTheBuildersPlan) {
+TEST_F(PrecedenceAgainstBuilder, PlainLinesGiveTheElementsOfTheBuildersPlan) {
     const char16_t* const lines[] = {
         u"a",
         u"5",
@@ -257,9 +275,12 @@ private:
 
 TEST_F(PrecedenceAgainstBuilder, RandomLinesAgree) {
     RandomLines lines(80);
+    // Some lines issue their ids across the last id the documents issue, from which they start again at 1.
+    const std::uint64_t counters[] = {0, 0, 0, kLastIssuedElementId - 6, kLastIssuedElementId,
+                                      kLastIssuedElementId + 9};
     for (int i = 0; i < 3000; ++i) {
         const std::u16string line = lines.Plain(1 + i % 4);
-        const Outcome outcome = Run(line, i % 3 == 0);
+        const Outcome outcome = Run(line, i % 3 == 0, counters[i % std::size(counters)]);
         EXPECT_TRUE(outcome.taken) << Utf8(line);
         ExpectAgreement(line, outcome);
     }
