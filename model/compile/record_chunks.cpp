@@ -1,6 +1,6 @@
 // CRecordChunks: chunks carved per thread, their blocks counted once per chunk by the carver and one by
-// one as other threads give them back, unmapped when empty past the few kept; past the kept chunks'
-// worth, chunks of 2 MB on huge pages, never kept.
+// one as other threads give them back, unmapped when empty past the few kept; past 6 MB of them, chunks of
+// 2 MB on huge pages, never kept.
 #include "model/compile/record_chunks.h"
 
 #include <array>
@@ -61,11 +61,11 @@ void Release(Chunk* chunk, std::size_t blocks) {
     (large ? gMappedLarge : gMapped).fetch_sub(1, std::memory_order_relaxed);
 }
 
-// A kept chunk, else a new one (a large one once the kept chunks' worth is mapped), counted as carved;
+// A kept chunk, else a new one (a large one once kSmallChunksBeforeLarge are mapped), counted as carved;
 // null when the system maps none.
 Chunk* NewChunk() {
     if (void* kept = TakeKept()) return new (kept) Chunk{CRecordChunks::kChunkBytes, kCarving};
-    if (gMapped.load(std::memory_order_relaxed) >= CRecordChunks::kKeptChunks)
+    if (gMapped.load(std::memory_order_relaxed) >= CRecordChunks::kSmallChunksBeforeLarge)
         if (void* memory = MapHugePageAligned(CRecordChunks::kLargeChunkBytes)) {
             gMappedLarge.fetch_add(1, std::memory_order_relaxed);
             return new (memory) Chunk{CRecordChunks::kLargeChunkBytes, kCarving};

@@ -70,16 +70,17 @@ TEST(RecordChunks, BlocksOfEverySizeStayApartAndComeFromWhereTheirSizeSays) {
 
 // A compile's records grow over many chunks and are given back in whatever order its classes are
 // written: every chunk goes once all its blocks are back; up to kKeptChunks of them stay kept, the rest
-// are unmapped, and the next compile takes a kept one instead of mapping a chunk anew. Records past the
-// kept chunks' worth go to large chunks, which are unmapped as soon as they are empty.
+// are unmapped, and the next compile takes a kept one instead of mapping a chunk anew. Records past
+// kSmallChunksBeforeLarge chunks go to large chunks, which are unmapped as soon as they are empty.
 TEST(RecordChunks, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextCompile) {
     constexpr std::size_t kSize = 104;
     constexpr std::size_t kBlocksPerChunk = CRecordChunks::kChunkBytes / (kSize + 8);
     constexpr std::size_t kBlocksPerLargeChunk = CRecordChunks::kLargeChunkBytes / (kSize + 8);
     const std::size_t kept = CRecordChunks::kKeptChunks;
-    // Chunks a compile fills: one, a few, as many as are kept, more than are kept, and more than a large
-    // chunk holds beyond those.
-    for (const std::size_t chunks : {std::size_t(1), std::size_t(3), kept, kept + 6, kept + 20}) {
+    const std::size_t small = CRecordChunks::kSmallChunksBeforeLarge;
+    // Chunks a compile fills: one, a few, as many as are kept, more than are kept, as many as are taken
+    // before large ones, and more than a large chunk holds beyond those.
+    for (const std::size_t chunks : {std::size_t(1), std::size_t(3), kept, kept + 6, small, small + 12}) {
         SCOPED_TRACE(chunks);
         const std::size_t mappedBefore = CRecordChunks::CountMappedChunks();
         const std::size_t keptBefore = CRecordChunks::CountKeptChunks();
@@ -97,9 +98,9 @@ TEST(RecordChunks, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextCompile) {
         const std::size_t carved = CRecordChunks::CountMappedChunks() - mappedBefore + keptBefore - keptTaken;
         const std::size_t large = CRecordChunks::CountMappedLargeChunks() - largeBefore;
         EXPECT_EQ(keptTaken, keptBefore - std::min(keptBefore, carved));
-        EXPECT_LE(CRecordChunks::CountMappedChunks(), std::max(kept, mappedBefore));
+        EXPECT_LE(CRecordChunks::CountMappedChunks(), std::max(small, mappedBefore));
         if (large > 0) {
-            EXPECT_EQ(CRecordChunks::CountMappedChunks(), std::max(kept, mappedBefore));
+            EXPECT_EQ(CRecordChunks::CountMappedChunks(), std::max(small, mappedBefore));
         }
         // Room for every block (a chunk's head takes less than a block), and no chunk past the one that
         // took the last block.
