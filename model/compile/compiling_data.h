@@ -251,12 +251,6 @@ public:
         return declaration ? declaration->extension : nullptr;
     }
 
-private:
-    // First, beside the record chunk's word in front of the record: freeing a record reads both, and in a
-    // program larger than the cache each line read then is a miss of its own.
-    CPrgDeclarationCompilingData* declaration = nullptr;  // owned, with the extension
-
-public:
     // The initial values, which Reset gives back.
     std::uint32_t flags = 0;
     std::uint32_t flags2 = 0;
@@ -272,6 +266,8 @@ private:
     // What the reads of a part that was never made see.
     static const CPrgDeclarationCompilingData kNoDeclaration;
     static const CPrgElementCompilingExtension& NoExtension();
+
+    CPrgDeclarationCompilingData* declaration = nullptr;  // owned, with the extension
 };
 
 // A program holds one record per statement node: within 104 bytes a record and the word in front of it
