@@ -1,5 +1,6 @@
 // CRecordChunks: chunks carved per thread, their blocks counted once per chunk by the carver and one by
-// one as other threads give them back, unmapped when empty past the few kept.
+// one as other threads give them back, unmapped when empty past the few kept; past 6 MB of them, chunks of
+// 2 MB on huge pages, never kept.
 #include "model/compile/record_chunks.h"
 
 #include <array>
@@ -7,12 +8,14 @@
 #include <new>
 
 #include "port/heapkit/heapkit.h"
+#include "port/heapkit/huge_page_regions.h"
 #include "port/mapped_pages.h"
 
 namespace {
 
 // The head of a chunk, on a cache line of its own; blocks follow.
 struct Chunk {
+    std::size_t bytes;  // the chunk's length, its head included
     // Blocks not given back, less the carver's part: while a thread carves the chunk the count starts
     // at kCarving and only gives of other threads count it down; the carver, which counts its own takes
     // and gives, settles its part once when it moves on.
@@ -23,11 +26,12 @@ static_assert(sizeof(Chunk) <= kFirstBlock);
 constexpr std::size_t kWord = sizeof(Chunk*);
 // More than the blocks a chunk holds (each takes a word at least), so the count cannot reach zero
 // before the carver settles.
-constexpr std::size_t kCarving = CRecordChunks::kChunkBytes / kWord;
+constexpr std::size_t kCarving = CRecordChunks::kLargeChunkBytes / kWord;
 
 // The emptied chunks kept for the next ones needed, a slot each, null when free.
 std::array<std::atomic<Chunk*>, CRecordChunks::kKeptChunks> gKept{};
 std::atomic<std::size_t> gMapped{0};
+std::atomic<std::size_t> gMappedLarge{0};
 
 bool Keep(Chunk* chunk) {
     for (std::atomic<Chunk*>& slot : gKept) {
@@ -45,24 +49,31 @@ void* TakeKept() {
     return nullptr;
 }
 
-// Counts `blocks` of the chunk given back; the last one keeps or unmaps the chunk.
+// Counts `blocks` of the chunk given back; the last one keeps or unmaps the chunk (a large one always
+// goes).
 void Release(Chunk* chunk, std::size_t blocks) {
     if (chunk->holds.fetch_sub(blocks, std::memory_order_acq_rel) != blocks) return;
+    const std::size_t bytes = chunk->bytes;
     chunk->~Chunk();
-    if (Keep(chunk)) return;
-    UnmapPages(chunk, CRecordChunks::kChunkBytes);
-    gMapped.fetch_sub(1, std::memory_order_relaxed);
+    const bool large = bytes == CRecordChunks::kLargeChunkBytes;
+    if (!large && Keep(chunk)) return;
+    UnmapPages(chunk, bytes);
+    (large ? gMappedLarge : gMapped).fetch_sub(1, std::memory_order_relaxed);
 }
 
-// A kept chunk, else a new one, counted as carved; null when the system maps none.
+// A kept chunk, else a new one (a large one once kSmallChunksBeforeLarge are mapped), counted as carved;
+// null when the system maps none.
 Chunk* NewChunk() {
-    void* memory = TakeKept();
-    if (!memory) {
-        memory = MapPresentPages(CRecordChunks::kChunkBytes);
-        if (!memory) return nullptr;
-        gMapped.fetch_add(1, std::memory_order_relaxed);
-    }
-    return new (memory) Chunk{kCarving};
+    if (void* kept = TakeKept()) return new (kept) Chunk{CRecordChunks::kChunkBytes, kCarving};
+    if (gMapped.load(std::memory_order_relaxed) >= CRecordChunks::kSmallChunksBeforeLarge)
+        if (void* memory = MapHugePageAligned(CRecordChunks::kLargeChunkBytes)) {
+            gMappedLarge.fetch_add(1, std::memory_order_relaxed);
+            return new (memory) Chunk{CRecordChunks::kLargeChunkBytes, kCarving};
+        }
+    void* memory = MapPresentPages(CRecordChunks::kChunkBytes);
+    if (!memory) return nullptr;
+    gMapped.fetch_add(1, std::memory_order_relaxed);
+    return new (memory) Chunk{CRecordChunks::kChunkBytes, kCarving};
 }
 
 // The chunk a thread carves its blocks from, how far it has carved, and how many of the blocks it carved
@@ -94,7 +105,7 @@ void* CRecordChunks::TakeChunkBlock(std::size_t bytes) {
     if (bytes > kMaxChunkBlock) return TakePlainBlock(bytes);
     const std::size_t slot = kWord + (bytes + 7) / 8 * 8;
     Carver& carver = tCarver;
-    if (!carver.chunk || carver.carved + slot > kChunkBytes) {
+    if (!carver.chunk || carver.carved + slot > carver.chunk->bytes) {
         carver.Leave();
         carver.chunk = NewChunk();
         carver.carved = kFirstBlock;
@@ -128,6 +139,8 @@ void CRecordChunks::Give(void* block) {
 bool CRecordChunks::IsChunkBlock(const void* block) { return WordOf(block) != nullptr; }
 
 std::size_t CRecordChunks::CountMappedChunks() { return gMapped.load(std::memory_order_relaxed); }
+
+std::size_t CRecordChunks::CountMappedLargeChunks() { return gMappedLarge.load(std::memory_order_relaxed); }
 
 std::size_t CRecordChunks::CountKeptChunks() {
     std::size_t count = 0;

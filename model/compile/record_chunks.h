@@ -6,8 +6,14 @@
 // it carves and gives back there itself, adding them to the chunk's count once when it moves on; a block
 // given back on another thread only counts its chunk down, and a chunk whose blocks are all back is kept
 // for the next chunk a thread needs, up to kKeptChunks of them, and unmapped whole past
-// those. Every block carries a word in front that names its chunk, or null for a block from the plain
-// allocator, so that Give frees either kind on any thread and from any module.
+// those. A program whose records outgrow kSmallChunksBeforeLarge chunks (6 MB) takes its further chunks
+// of 2 MB on huge pages: one fault, one unmapping and one address-cache entry per 2 MB instead of 512 of
+// each, so that the large compile maps and walks its records as cheaply per record as a small one. A huge
+// page is present whole from its first record, so the room not carved yet of the last one is at most a
+// quarter of the records; such a chunk is unmapped as soon as its blocks are back, so an idle process
+// holds no more than the kept chunks. Every block
+// carries a word in front that names its chunk, or null for a block from the plain allocator, so that
+// Give frees either kind on any thread and from any module.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +21,9 @@
 class CRecordChunks {
 public:
     static constexpr std::size_t kChunkBytes = std::size_t(256) << 10;
+    // The chunks taken once kSmallChunksBeforeLarge chunks of kChunkBytes are mapped.
+    static constexpr std::size_t kLargeChunkBytes = std::size_t(2) << 20;
+    static constexpr std::size_t kSmallChunksBeforeLarge = 3 * kLargeChunkBytes / kChunkBytes;
     // Blocks up to this size come from chunks; TakeChunkBlock gives larger ones the plain allocator's.
     static constexpr std::size_t kMaxChunkBlock = 1024;
     // Emptied chunks kept mapped for reuse at most (4 MB): a compile's records freed and the next
@@ -30,8 +39,10 @@ public:
     static void Give(void* block);
     // Whether the block came from a chunk.
     static bool IsChunkBlock(const void* block);
-    // Chunks mapped now, the kept ones among them.
+    // Chunks of kChunkBytes mapped now, the kept ones among them.
     static std::size_t CountMappedChunks();
+    // Chunks of kLargeChunkBytes mapped now (all of them hold blocks or are carved).
+    static std::size_t CountMappedLargeChunks();
     // Emptied chunks kept now.
     static std::size_t CountKeptChunks();
 };

@@ -31,7 +31,10 @@ struct Block {
 };
 
 // Chunks mapped and not kept: those that hold blocks or that a thread carves.
-std::size_t ChunksInUse() { return CRecordChunks::CountMappedChunks() - CRecordChunks::CountKeptChunks(); }
+std::size_t ChunksInUse() {
+    return CRecordChunks::CountMappedChunks() - CRecordChunks::CountKeptChunks() +
+           CRecordChunks::CountMappedLargeChunks();
+}
 
 }  // namespace
 
@@ -67,29 +70,46 @@ TEST(RecordChunks, BlocksOfEverySizeStayApartAndComeFromWhereTheirSizeSays) {
 
 // A compile's records grow over many chunks and are given back in whatever order its classes are
 // written: every chunk goes once all its blocks are back; up to kKeptChunks of them stay kept, the rest
-// are unmapped, and the next compile takes a kept one instead of mapping a chunk anew.
+// are unmapped, and the next compile takes a kept one instead of mapping a chunk anew. Records past
+// kSmallChunksBeforeLarge chunks go to large chunks, which are unmapped as soon as they are empty.
 TEST(RecordChunks, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextCompile) {
     constexpr std::size_t kSize = 104;
     constexpr std::size_t kBlocksPerChunk = CRecordChunks::kChunkBytes / (kSize + 8);
+    constexpr std::size_t kBlocksPerLargeChunk = CRecordChunks::kLargeChunkBytes / (kSize + 8);
     const std::size_t kept = CRecordChunks::kKeptChunks;
-    // Chunks a compile fills: one, a few, as many as are kept, and more than are kept.
-    for (const std::size_t chunks : {std::size_t(1), std::size_t(3), kept, kept + 6}) {
+    const std::size_t small = CRecordChunks::kSmallChunksBeforeLarge;
+    // Chunks a compile fills: one, a few, as many as are kept, more than are kept, as many as are taken
+    // before large ones, and more than a large chunk holds beyond those.
+    for (const std::size_t chunks : {std::size_t(1), std::size_t(3), kept, kept + 6, small, small + 12}) {
         SCOPED_TRACE(chunks);
         const std::size_t mappedBefore = CRecordChunks::CountMappedChunks();
         const std::size_t keptBefore = CRecordChunks::CountKeptChunks();
+        const std::size_t largeBefore = CRecordChunks::CountMappedLargeChunks();
+        const std::size_t needed = chunks * kBlocksPerChunk;
         std::vector<void*> blocks;
-        OnOwnThread([&blocks, chunks] {
-            for (std::uint64_t i = 0; i < chunks * kBlocksPerChunk; ++i) {
+        OnOwnThread([&blocks, needed] {
+            for (std::uint64_t i = 0; i < needed; ++i) {
                 blocks.push_back(CRecordChunks::TakeChunkBlock(kSize));
                 Stamp(blocks.back(), kSize, i);
             }
         });
-        // The kept chunks are taken first; only the rest are mapped.
+        // The kept chunks are taken first, then chunks are mapped up to the bound, then large ones.
         const std::size_t keptTaken = CRecordChunks::CountKeptChunks();
         const std::size_t carved = CRecordChunks::CountMappedChunks() - mappedBefore + keptBefore - keptTaken;
-        EXPECT_GE(carved, chunks);
-        EXPECT_LE(carved, chunks + 1);
+        const std::size_t large = CRecordChunks::CountMappedLargeChunks() - largeBefore;
         EXPECT_EQ(keptTaken, keptBefore - std::min(keptBefore, carved));
+        EXPECT_LE(CRecordChunks::CountMappedChunks(), std::max(small, mappedBefore));
+        if (large > 0) {
+            EXPECT_EQ(CRecordChunks::CountMappedChunks(), std::max(small, mappedBefore));
+        }
+        // Room for every block (a chunk's head takes less than a block), and no chunk past the one that
+        // took the last block.
+        const std::size_t room = carved * kBlocksPerChunk + large * kBlocksPerLargeChunk;
+        EXPECT_GE(room + carved + large, needed);
+        EXPECT_LT(room - (large > 0 ? kBlocksPerLargeChunk : kBlocksPerChunk), needed);
+        if (carved < chunks) {
+            EXPECT_GT(large, 0u);
+        }
 
         // Given back in a shuffled order: the blocks still held keep their stamps throughout.
         std::vector<std::uint64_t> order(blocks.size());
@@ -100,9 +120,10 @@ TEST(RecordChunks, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextCompile) {
         for (std::size_t k = half; k < order.size(); ++k)
             ASSERT_TRUE(HasStamp(blocks[order[k]], kSize, order[k]));
         for (std::size_t k = half; k < order.size(); ++k) CRecordChunks::Give(blocks[order[k]]);
-        // No chunk is left in use, and past the bound the emptied chunks are unmapped.
-        EXPECT_EQ(ChunksInUse(), mappedBefore - keptBefore);
+        // No chunk is left in use, past the bound the emptied chunks are unmapped, and no large one stays.
+        EXPECT_EQ(ChunksInUse(), mappedBefore - keptBefore + largeBefore);
         EXPECT_EQ(CRecordChunks::CountKeptChunks(), std::min(kept, keptTaken + carved));
+        EXPECT_EQ(CRecordChunks::CountMappedLargeChunks(), largeBefore);
 
         // The next compile takes a kept chunk: nothing more is mapped, and the chunk is kept again once
         // its block is back and the thread has gone.
