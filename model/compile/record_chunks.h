@@ -11,9 +11,8 @@
 // each, so that the large compile maps and walks its records as cheaply per record as a small one. A huge
 // page is present whole from its first record, so the room not carved yet of the last one is at most a
 // quarter of the records; such a chunk is unmapped as soon as its blocks are back, so an idle process
-// holds no more than the kept chunks. Every block
-// carries a word in front that names its chunk, or null for a block from the plain allocator, so that
-// Give frees either kind on any thread and from any module.
+// holds no more than the kept chunks. Every block carries a word in front that names its chunk, or null
+// for a block from the plain allocator, so that Give frees either kind on any thread and from any module.
 #pragma once
 
 #include <cstddef>
