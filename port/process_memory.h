@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // Hands the heap memory freed so far back to the system (whole free pages inside the heap too, not only
-// at its end), so that memory a finished step let go of no longer counts as resident.
+// at its end, and the empty chunks the block pools keep), so that memory a finished step let go of no
+// longer counts as resident.
 void GiveFreeHeapBack();
 // Hands back to the system the pages that lie wholly inside the block (which starts at `block`), from the
 // page holding `from` to the last page that ends at or before `to`. The block stays usable, but those

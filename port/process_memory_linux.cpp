@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "port/heapkit/huge_page_regions.h"
 #include "port/process_memory.h"
 
 namespace {
@@ -33,7 +34,10 @@ std::int64_t StatusBytes(const char* name) {
 
 }  // namespace
 
-void GiveFreeHeapBack() { malloc_trim(0); }
+void GiveFreeHeapBack() {
+    malloc_trim(0);
+    GiveSpareChunksBack();
+}
 
 void GiveBackPages(const void* block, const void* from, const void* to) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));

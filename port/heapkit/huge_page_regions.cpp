@@ -42,19 +42,19 @@ struct SizeClass {
     Chunk* withRoom;
     Chunk* full;    // every region handed out
     Chunk* spares;  // empty chunks kept for the next requests, linked through next
-    std::size_t spareCount;
-    bool moved;  // of small pages: its full chunks were moved onto huge pages
+    bool moved;     // of small pages: its full chunks were moved onto huge pages
 };
 
-// Empty chunks kept per size: on small pages enough for the pool of a document of some tens of thousands
-// of lines, so that closing and reopening it faults none of its pages in again; of huge-page chunks one.
-constexpr std::size_t kSmallPageSpares = 4;
-constexpr std::size_t kHugePageSpares = 1;
+// Empty chunks kept, of all sizes together: as many as the heap keeps free at its end (64 MB), enough for
+// the pools of a document of 100,000 lines, so that closing it and loading the next faults and zeroes none
+// of their pages anew (about a seventh of such a load's time). GiveSpareChunksBack lets them go.
+constexpr std::size_t kSpareChunks = 32;
 
 // Few distinct region sizes exist (one per pool's block size), so a short list serves.
 struct Arena {
     std::mutex lock;
     std::vector<SizeClass> sizes;
+    std::size_t spareCount = 0;
 
     SizeClass* Find(std::size_t regionBytes, bool hugePages) {
         for (SizeClass& size : sizes)
@@ -63,7 +63,7 @@ struct Arena {
     }
     SizeClass& For(std::size_t regionBytes, bool hugePages) {
         if (SizeClass* size = Find(regionBytes, hugePages)) return *size;
-        return sizes.emplace_back(SizeClass{regionBytes, hugePages, nullptr, nullptr, nullptr, 0, false});
+        return sizes.emplace_back(SizeClass{regionBytes, hugePages, nullptr, nullptr, nullptr, false});
     }
 };
 
@@ -122,7 +122,7 @@ void* TakeChunkRegion(std::size_t bytes, bool hugePages) {
         if (size.spares) {
             chunk = size.spares;
             size.spares = chunk->next;
-            --size.spareCount;
+            --arena.spareCount;
         } else {
             chunk = MapChunk(regionBytes, hugePages);
             if (!chunk) return nullptr;
@@ -158,7 +158,7 @@ void GiveChunkRegion(void* region) {
     chunk->free = node;
     if (--chunk->live) return;
     UnlinkNode(chunk, size.withRoom);
-    if (size.spareCount == (size.hugePages ? kHugePageSpares : kSmallPageSpares)) {
+    if (arena.spareCount == kSpareChunks) {
         munmap(chunk, kHugePageBytes);
         return;
     }
@@ -167,5 +167,16 @@ void GiveChunkRegion(void* region) {
     chunk->free = nullptr;
     chunk->next = size.spares;
     size.spares = chunk;
-    ++size.spareCount;
+    ++arena.spareCount;
+}
+
+void GiveSpareChunksBack() {
+    Arena& arena = TheArena();
+    std::lock_guard<std::mutex> guard(arena.lock);
+    for (SizeClass& size : arena.sizes)
+        while (Chunk* chunk = size.spares) {
+            size.spares = chunk->next;
+            munmap(chunk, kHugePageBytes);
+        }
+    arena.spareCount = 0;
 }

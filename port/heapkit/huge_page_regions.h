@@ -22,7 +22,10 @@ HEAPKIT_API void* MapHugePageAligned(std::size_t bytes);
 // memory: the caller then takes the plain allocator's. The first huge-page chunk mapped for a size moves
 // the full small-page chunks of that size onto huge pages too, each once.
 void* TakeChunkRegion(std::size_t bytes, bool hugePages);
-// Gives back a region from TakeChunkRegion. A chunk whose regions are all back is unmapped, save a few
-// kept per region size (four on small pages, one on huge pages), so that a pool going up and down, as
-// documents are opened and closed, maps and faults nothing anew.
+// Gives back a region from TakeChunkRegion. A chunk whose regions are all back is kept for the next
+// requests of its region size, up to 32 chunks of all sizes together, so that a pool going up and down, as
+// documents are opened and closed, maps and faults nothing anew; past them it is unmapped.
 void GiveChunkRegion(void* region);
+// Unmaps every chunk kept that way, so that the memory a closed document's pools let go of no longer
+// counts as resident.
+HEAPKIT_API void GiveSpareChunksBack();

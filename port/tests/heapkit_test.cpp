@@ -10,11 +10,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "port/heapkit/huge_page_regions.h"
 
 TEST(HeapKit, ReallocKeepsContentAndNeverReturnsNull) {
     auto* p = static_cast<char*>(_MAllocMemory(4));
@@ -268,10 +271,11 @@ TEST(HeapKit, LargePoolsKeepBlocksApartThroughRegionsChunksAndReuse) {
     }
 }
 
-// A small pool's chunks stay on small pages; a large one asks for huge pages and lets its chunks go
-// with its blocks, keeping at most one spare chunk.
+// A small pool's chunks stay on small pages; a large one asks for huge pages, keeps its emptied chunks
+// for the next fill and lets them go when asked.
 TEST(HeapKit, OnlyLargePoolsAskForHugePagesAndGiveThemBack) {
     if (!KernelHasHugePages()) GTEST_SKIP() << "this kernel has no huge pages";
+    GiveSpareChunksBack();
     const std::uintptr_t before = HugePageMappedBytes();
     {
         CBlockPoolMem pool(280, 256, 1);
@@ -283,7 +287,9 @@ TEST(HeapKit, OnlyLargePoolsAskForHugePagesAndGiveThemBack) {
         EXPECT_TRUE(OnHugePageMapping(blocks.back()));
         EXPECT_GE(HugePageMappedBytes(), before + (std::uintptr_t(8) << 20));
         for (void* block : blocks) pool.FreeBlock(block);
-        EXPECT_LE(HugePageMappedBytes(), before + (std::uintptr_t(2) << 20));
+        EXPECT_GE(HugePageMappedBytes(), before + (std::uintptr_t(8) << 20));
+        GiveSpareChunksBack();
+        EXPECT_LE(HugePageMappedBytes(), before);
     }
 }
 
@@ -306,37 +312,126 @@ TEST(HeapKit, ChunksFilledOnSmallPagesMoveOntoHugePagesOnceThePoolIsLarge) {
     for (void* block : blocks) pool.FreeBlock(block);
 }
 
-// A small pool's emptied chunks are kept for its next fill, four of them: a document closed and opened
-// again faults none of its pages in anew. The chunks past those four are given back to the system.
-TEST(HeapKit, EmptiedSmallPageChunksAreKeptForTheNextFillUpToFour) {
-    constexpr std::uintptr_t kChunkMask = ~((std::uintptr_t(2) << 20) - 1);
-    CBlockPoolMem pool(344, 64, 1);  // a region size of its own among the tests' pools
-    std::vector<void*> blocks;
-    std::set<std::uintptr_t> chunks;
-    while (chunks.size() < 6) {
-        blocks.push_back(pool.AllocBlock());
-        chunks.insert(reinterpret_cast<std::uintptr_t>(blocks.back()) & kChunkMask);
-    }
-    EXPECT_FALSE(OnHugePageMapping(blocks.back()));
-    for (void* block : blocks) pool.FreeBlock(block);
+namespace {
 
+constexpr std::size_t kSpareChunkBound = 32;  // empty chunks kept, of all region sizes together
+
+std::uintptr_t ChunkOf(const void* block) {
+    return reinterpret_cast<std::uintptr_t>(block) & ~((std::uintptr_t(2) << 20) - 1);
+}
+
+// The chunks that still lie in a mapping of the process.
+std::set<std::uintptr_t> Mapped(const std::set<std::uintptr_t>& chunks) {
     const std::vector<Mapping> mappings = ReadMappings();
-    std::set<std::uintptr_t> kept;
+    std::set<std::uintptr_t> mapped;
     for (const std::uintptr_t chunk : chunks)
         for (const Mapping& m : mappings)
-            if (m.start <= chunk && chunk < m.end) kept.insert(chunk);
-    EXPECT_EQ(kept.size(), 4u);
+            if (m.start <= chunk && chunk < m.end) mapped.insert(chunk);
+    return mapped;
+}
 
-    // Four chunks' worth of blocks again: the kept chunks serve, whole blocks apart from each other.
-    std::vector<void*> again;
-    std::set<std::uintptr_t> used;
-    while (again.size() < blocks.size() * 4 / 6) {
-        again.push_back(pool.AllocBlock());
-        used.insert(reinterpret_cast<std::uintptr_t>(again.back()) & kChunkMask);
+// A pool of large blocks, four to a region and four or five regions to a chunk, so that a chunk takes
+// few blocks and few touched pages; each `which` gives a region size of its own among the tests' pools.
+struct ChunkFill {
+    explicit ChunkFill(int which) : pool(100000 + 1000 * std::size_t(which), 4, 1) {}
+    // Takes blocks until they lie in `count` chunks; the chunks they took.
+    std::set<std::uintptr_t> Fill(std::size_t count) {
+        std::set<std::uintptr_t> chunks;
+        while (chunks.size() < count) {
+            blocks.push_back(pool.AllocBlock());
+            chunks.insert(ChunkOf(blocks.back()));
+        }
+        return chunks;
     }
-    EXPECT_TRUE(std::includes(kept.begin(), kept.end(), used.begin(), used.end()));
-    ExpectApartAndStamped(again, 344);
-    for (void* block : again) pool.FreeBlock(block);
+    // Takes as many blocks as the first fill took again; the chunks they took.
+    std::set<std::uintptr_t> Refill() {
+        std::set<std::uintptr_t> chunks;
+        for (void*& block : blocks) chunks.insert(ChunkOf(block = pool.AllocBlock()));
+        return chunks;
+    }
+    void Empty() {
+        for (void* block : blocks) pool.FreeBlock(block);
+    }
+    CBlockPoolMem pool;
+    std::vector<void*> blocks;
+};
+
+}  // namespace
+
+// Emptied chunks are kept for the next fill of their region size, up to a bound for all sizes together, so
+// that a document closed and the next one loaded fault none of their pages in anew; past the bound they go
+// back to the system, and GiveSpareChunksBack lets every kept one go.
+TEST(HeapKit, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextFill) {
+    struct Case {
+        int pools;             // of region sizes of their own
+        std::size_t chunks;    // each fills, all on small pages
+        std::size_t kept;      // of them all after every pool is emptied
+    };
+    const Case cases[] = {
+        {1, 1, 1},
+        {1, 6, 6},
+        {5, 6, 30},                  // sizes together, under the bound
+        {4, 8, kSpareChunkBound},    // at it
+        {5, 7, kSpareChunkBound},    // past it: three chunks go back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pools << " pools of " << c.chunks << " chunks");
+        GiveSpareChunksBack();  // what earlier fills kept would count against the bound
+        std::vector<std::unique_ptr<ChunkFill>> fills;
+        std::set<std::uintptr_t> filled;
+        for (int p = 0; p < c.pools; ++p) {
+            fills.push_back(std::make_unique<ChunkFill>(p));
+            const std::set<std::uintptr_t> chunks = fills.back()->Fill(c.chunks);
+            ASSERT_FALSE(OnHugePageMapping(fills.back()->blocks.back()));
+            filled.insert(chunks.begin(), chunks.end());
+        }
+        for (auto& fill : fills) fill->Empty();
+        const std::set<std::uintptr_t> kept = Mapped(filled);
+        EXPECT_EQ(kept.size(), c.kept);
+
+        // The same fills again take every kept chunk before any new one.
+        std::set<std::uintptr_t> used;
+        for (auto& fill : fills) {
+            const std::set<std::uintptr_t> chunks = fill->Refill();
+            used.insert(chunks.begin(), chunks.end());
+        }
+        EXPECT_TRUE(std::includes(used.begin(), used.end(), kept.begin(), kept.end()));
+        for (auto& fill : fills) fill->Empty();
+        GiveSpareChunksBack();
+        EXPECT_TRUE(Mapped(used).empty());
+    }
+}
+
+// Threads fill and empty pools of their own sizes at once: each fill takes back the chunks its pool kept,
+// none of them lost or handed to another size.
+TEST(HeapKit, ChunksKeptForPoolsOnSeveralThreadsServeEachPoolAgain) {
+    constexpr int kThreads = 4;
+    constexpr std::size_t kChunks = 6;  // kThreads * kChunks stay under the bound
+    GiveSpareChunksBack();
+    std::set<std::uintptr_t> firstFills[kThreads];
+    bool keptOwn[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            ChunkFill fill(10 + t);
+            firstFills[t] = fill.Fill(kChunks);
+            keptOwn[t] = true;
+            for (int round = 0; round < 20; ++round) {
+                fill.Empty();
+                keptOwn[t] = keptOwn[t] && fill.Refill() == firstFills[t];
+            }
+            fill.Empty();
+        });
+    for (std::thread& thread : threads) thread.join();
+    std::set<std::uintptr_t> all;
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_TRUE(keptOwn[t]) << t;
+        all.insert(firstFills[t].begin(), firstFills[t].end());
+    }
+    EXPECT_EQ(all.size(), kThreads * kChunks);
+    EXPECT_EQ(Mapped(all), all);
+    GiveSpareChunksBack();
+    EXPECT_TRUE(Mapped(all).empty());
 }
 
 // A block whose slot (the block and the pool's header word) is a multiple of 64 bytes starts a cache
