@@ -224,7 +224,7 @@ private:
     static constexpr std::size_t kMaxPendingShifts = 32;
     // The walk number of elements where the numbering never walks (a group of a kind it skips, or below
     // one): no shift moves their stored numbers.
-    static constexpr std::uint16_t kUnnumberedWalk = 0xFFFF;
+    static constexpr std::uint16_t kUnnumberedWalk = 0x7FFF;
     // Marks the elements just placed in the group, and everything below them, when the group is such a
     // place; whether it did.
     static bool MarkIfUnnumbered(const CPrgElementGroup& group, CPrgElement* const* elements, std::int64_t count);
@@ -249,6 +249,9 @@ private:
     // most of a program's elements are (a folded statement's operands), numbered without the row count.
     // A whole numbering skips a group that holds these numbers already (see the group's m_hiddenNumbered).
     static void NumberHiddenLines(const CPrgElementGroup& group, std::uint16_t walk);
+    // NumberHiddenLines for a child group of the element; a whole numbering asks the element, not the
+    // group, whether its operands hold the numbers already.
+    static void NumberHiddenChild(const CPrgElement& parent, const CPrgElementGroup& child, std::uint16_t walk);
     // How far the stored numbering is stale.
     enum class NumberingState { kCurrent, kStaleFromPlace, kStaleWhole };
     bool IsNoteOfChangesWanted() const { return m_numbering != NumberingState::kStaleWhole; }

@@ -314,12 +314,16 @@ void CPrgDocData::NumberHiddenLines(const CPrgElementGroup& group, std::uint16_t
         e.m_displayRow = -1;
         const int kind = e.GetKind();
         if (kind == kPrgKindStatement || kind == kPrgKindMethod)
-            if (const CPrgElementGroup* operands = e.GetChildGroupIfAny(0))
-                NumberHiddenLines(*operands, walk);
+            if (const CPrgElementGroup* operands = e.GetChildGroupIfAny(0)) NumberHiddenChild(e, *operands, walk);
         if (kind == kPrgKindStatement || kind == kPrgKindMethod || kind == kPrgKindClass)
             if (const CPrgElementGroup* body = e.GetChildGroupIfAny(1)) NumberHiddenLines(*body, walk);
     }
-    if (walk == 0) group.m_hiddenNumbered = 1;  // the groups below learnt it in their own calls
+    if (walk == 0) group.LearnHiddenNumbering();  // the groups below learnt it in their own calls
+}
+
+void CPrgDocData::NumberHiddenChild(const CPrgElement& parent, const CPrgElementGroup& child, std::uint16_t walk) {
+    if (walk == 0 && parent.m_operandsHiddenNumbered && &child == parent.GetChildGroupIfAny(0)) return;
+    NumberHiddenLines(child, walk);
 }
 
 void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t first, bool hidden,
@@ -383,7 +387,7 @@ void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t
         const auto walkChild = [&](const CPrgElementGroup* child, int which, bool childHidden, bool childNoOrdinal) {
             if (!child) return false;
             if (childHidden && childNoOrdinal && !search && counters.fold == FoldAll::kKeep) {
-                NumberHiddenLines(*child, counters.walk);
+                NumberHiddenChild(*e, *child, counters.walk);
                 return false;
             }
             const bool pushed = search && !search->pastChanges;

@@ -292,6 +292,7 @@ CPrgElementGroup* CPrgElement::GetChildGroup(int which) {
 void CPrgElement::ReleaseChildGroup(int which) {
     if (GetChildGroupCount(which) > 0) NoteNumberingChange();
     SafeReleaseRef(m_children[which & 1]);
+    if ((which & 1) == 0) m_operandsHiddenNumbered = 1;  // as the next group made there holds
 }
 
 void CPrgElement::ReleaseEmptyChildGroup(int which) {

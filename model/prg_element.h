@@ -527,7 +527,10 @@ private:
     std::uint8_t m_kind;
     std::int8_t m_methodType = kPrgMethodTypeNone;
     // The renumbering walk that last wrote the ordinal and row: pending shifts of later walks apply.
-    std::uint16_t m_numberingWalk = 0;
+    std::uint16_t m_numberingWalk : 15 = 0;
+    // Child group 0's CPrgElementGroup::m_hiddenNumbered (true without the group), kept here as well: a
+    // whole numbering then skips a folded statement's operands without reading their group.
+    mutable std::uint16_t m_operandsHiddenNumbered : 1 = 1;
     std::uint64_t m_id;
     std::uint32_t m_editFlags;
     std::uint32_t m_modifiers = 0;

@@ -239,8 +239,16 @@ void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count, bool f
 void CPrgElementGroup::ForgetHiddenNumbering() const {
     for (const CPrgElementGroup* group = this; group && group->m_hiddenNumbered;) {
         group->m_hiddenNumbered = 0;
-        group = group->m_parent ? group->m_parent->m_group : nullptr;
+        const CPrgElement* parent = group->m_parent;
+        if (!parent) return;
+        if (parent->m_children[0] == group) parent->m_operandsHiddenNumbered = 0;
+        group = parent->m_group;
     }
+}
+
+void CPrgElementGroup::LearnHiddenNumbering() const {
+    m_hiddenNumbered = 1;
+    if (m_parent && m_parent->m_children[0] == this) m_parent->m_operandsHiddenNumbered = 1;
 }
 
 CPrgElement* CPrgElementGroup::InsertNewElement(int kind, std::int64_t index) {

@@ -196,6 +196,8 @@ private:
     // Something below changed the numbers the hidden numbering writes: this group and those above it no
     // longer know that it would write nothing new (see m_hiddenNumbered).
     void ForgetHiddenNumbering() const;
+    // A whole numbering has walked this group and everything below it.
+    void LearnHiddenNumbering() const;
     // Sets the document of this group and of every group below it.
     void SetDocumentDeep(CPrgDocData* document);
     // The check of every element; fixRunFlags: FixDeclarationRunFlags on this group and, through child
