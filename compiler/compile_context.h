@@ -323,8 +323,9 @@ public:
     // property read and write method of one name pass, with 423 and 424 when their types differ.
     std::int64_t FindNameConflict(CSeenNames& seen, CPrgElement* declaration);
     // Every declaration of the group that no seen one conflicts with is added (97 and 99 for the others);
-    // a statement's block is a scope of its own.
-    void CheckScopeNames(CPrgElementGroup* group, CSeenNames& seen);
+    // a statement's block is a scope of its own, entered unless intoBlocks is false (a body known to hold
+    // no declaration inside its blocks).
+    void CheckScopeNames(CPrgElementGroup* group, CSeenNames& seen, bool intoBlocks = true);
     // A method's parameters and body, or a statement's block, checked; the names they declared are
     // forgotten afterwards.
     void CheckBlockNames(CPrgElement* owner, CSeenNames& seen);

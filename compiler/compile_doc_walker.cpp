@@ -75,6 +75,11 @@ void ForgetFlatBody(const CPrgElement* element) {
 
 void CCompileDocWalker::BeginCompile() { m_compileSerial = ++gLastCompileSerial; }
 
+bool CCompileDocWalker::IsFlatBody(const CPrgElement* method) const {
+    const CPrgElementCompilingData* data = method->GetCompilingData();
+    return data && m_compileSerial && data->Declaration().flatBodyCompile == m_compileSerial;
+}
+
 int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalkCallback callback,
                                       void* user1, void* user2) {
     Walk walk{kind, flags, callback, user1, user2};
@@ -183,7 +188,7 @@ int CCompileDocWalker::WalkChildGroup(CPrgElement* element, int which, Walk& wal
 int CCompileDocWalker::WalkMethodBody(CPrgElement* method, Walk& walk) {
     CPrgElementGroup* body = method->GetChildGroupIfAny(1);
     CPrgElementCompilingData* data = method->GetCompilingData();
-    const bool flat = data && m_compileSerial && data->Declaration().flatBodyCompile == m_compileSerial;
+    const bool flat = IsFlatBody(method);
     const Walk outer = walk;
     walk.inFlatBody = flat;
     walk.blockDepth = 0;

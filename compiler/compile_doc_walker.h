@@ -57,6 +57,8 @@ public:
     // Visits one element and, unless the rules or the callback say otherwise, its two child groups.
     int VisitElement(CPrgElement* element, int kind, std::uint32_t flags, CompileWalkCallback callback,
                      std::int64_t index, std::int64_t* scratch, void* user1, void* user2);
+    // Whether a walk of this compile found the method's body to hold no declaration inside its blocks.
+    bool IsFlatBody(const CPrgElement* method) const;
 
     CPrgDocDataGroup* documents;
     CPrgCompileContext* context;

@@ -85,11 +85,11 @@ std::int64_t CPrgCompileContext::FindNameConflict(CSeenNames& seen, CPrgElement*
     return -1;
 }
 
-void CPrgCompileContext::CheckScopeNames(CPrgElementGroup* group, CSeenNames& seen) {
+void CPrgCompileContext::CheckScopeNames(CPrgElementGroup* group, CSeenNames& seen, bool intoBlocks) {
     for (std::int64_t i = 0; group && i < group->GetCount(); ++i) {
         CPrgElement* element = group->GetAt(i);
         if (element->GetKind() == kPrgKindStatement) {
-            CheckBlockNames(element, seen);
+            if (intoBlocks) CheckBlockNames(element, seen);
         } else if (IsPrgDeclarationKind(element->GetKind())) {
             const std::int64_t other = FindNameConflict(seen, element);
             if (other < 0)
@@ -102,8 +102,9 @@ void CPrgCompileContext::CheckScopeNames(CPrgElementGroup* group, CSeenNames& se
 
 void CPrgCompileContext::CheckBlockNames(CPrgElement* owner, CSeenNames& seen) {
     const std::int64_t count = seen.GetCount();
-    if (owner->GetKind() == kPrgKindMethod) CheckScopeNames(owner->GetChildGroupIfAny(0), seen);
-    CheckScopeNames(owner->GetChildGroupIfAny(1), seen);
+    const bool method = owner->GetKind() == kPrgKindMethod;
+    if (method) CheckScopeNames(owner->GetChildGroupIfAny(0), seen);
+    CheckScopeNames(owner->GetChildGroupIfAny(1), seen, !method || !walker.IsFlatBody(owner));
     seen.CutBack(count);
 }
 

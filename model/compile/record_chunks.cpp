@@ -1,6 +1,6 @@
 // CRecordChunks: chunks carved per thread, their blocks counted once per chunk by the carver and one by
 // one as other threads give them back, unmapped when empty past the few kept; past 6 MB of them, chunks of
-// 2 MB on huge pages, never kept.
+// 2 MB on huge pages, kept apart up to their own bound.
 #include "model/compile/record_chunks.h"
 
 #include <array>
@@ -28,52 +28,70 @@ constexpr std::size_t kWord = sizeof(Chunk*);
 // before the carver settles.
 constexpr std::size_t kCarving = CRecordChunks::kLargeChunkBytes / kWord;
 
-// The emptied chunks kept for the next ones needed, a slot each, null when free.
-std::array<std::atomic<Chunk*>, CRecordChunks::kKeptChunks> gKept{};
+// Emptied chunks of one length kept for the next ones needed, a slot each, null when free.
+template <std::size_t kSlots>
+class CKeptChunks {
+public:
+    bool Keep(void* chunk) {
+        for (std::atomic<void*>& slot : m_slots) {
+            void* none = nullptr;
+            if (slot.compare_exchange_strong(none, chunk, std::memory_order_acq_rel)) return true;
+        }
+        return false;
+    }
+    void* Take() {
+        for (std::atomic<void*>& slot : m_slots) {
+            if (!slot.load(std::memory_order_relaxed)) continue;
+            if (void* chunk = slot.exchange(nullptr, std::memory_order_acq_rel)) return chunk;
+        }
+        return nullptr;
+    }
+    std::size_t Count() const {
+        std::size_t count = 0;
+        for (const std::atomic<void*>& slot : m_slots)
+            count += slot.load(std::memory_order_relaxed) != nullptr;
+        return count;
+    }
+
+private:
+    std::array<std::atomic<void*>, kSlots> m_slots{};
+};
+
+CKeptChunks<CRecordChunks::kKeptChunks> gKept;
+CKeptChunks<CRecordChunks::kKeptLargeChunks> gKeptLarge;
 std::atomic<std::size_t> gMapped{0};
 std::atomic<std::size_t> gMappedLarge{0};
 
-bool Keep(Chunk* chunk) {
-    for (std::atomic<Chunk*>& slot : gKept) {
-        Chunk* none = nullptr;
-        if (slot.compare_exchange_strong(none, chunk, std::memory_order_acq_rel)) return true;
-    }
-    return false;
-}
-
-void* TakeKept() {
-    for (std::atomic<Chunk*>& slot : gKept) {
-        if (!slot.load(std::memory_order_relaxed)) continue;
-        if (Chunk* chunk = slot.exchange(nullptr, std::memory_order_acq_rel)) return chunk;
-    }
-    return nullptr;
-}
-
-// Counts `blocks` of the chunk given back; the last one keeps or unmaps the chunk (a large one always
-// goes).
+// Counts `blocks` of the chunk given back; the last one keeps the chunk with those of its length, or
+// unmaps it past their bound.
 void Release(Chunk* chunk, std::size_t blocks) {
     if (chunk->holds.fetch_sub(blocks, std::memory_order_acq_rel) != blocks) return;
     const std::size_t bytes = chunk->bytes;
     chunk->~Chunk();
     const bool large = bytes == CRecordChunks::kLargeChunkBytes;
-    if (!large && Keep(chunk)) return;
+    if (large ? gKeptLarge.Keep(chunk) : gKept.Keep(chunk)) return;
     UnmapPages(chunk, bytes);
     (large ? gMappedLarge : gMapped).fetch_sub(1, std::memory_order_relaxed);
 }
 
-// A kept chunk, else a new one (a large one once kSmallChunksBeforeLarge are mapped), counted as carved;
-// null when the system maps none.
+Chunk* Carved(void* memory, std::size_t bytes) { return new (memory) Chunk{bytes, kCarving}; }
+
+// A kept chunk, else a new one (a large one, kept or new, once kSmallChunksBeforeLarge are mapped), counted
+// as carved; null when the system maps none.
 Chunk* NewChunk() {
-    if (void* kept = TakeKept()) return new (kept) Chunk{CRecordChunks::kChunkBytes, kCarving};
-    if (gMapped.load(std::memory_order_relaxed) >= CRecordChunks::kSmallChunksBeforeLarge)
-        if (void* memory = MapHugePageAligned(CRecordChunks::kLargeChunkBytes)) {
+    constexpr std::size_t kLarge = CRecordChunks::kLargeChunkBytes;
+    if (void* kept = gKept.Take()) return Carved(kept, CRecordChunks::kChunkBytes);
+    if (gMapped.load(std::memory_order_relaxed) >= CRecordChunks::kSmallChunksBeforeLarge) {
+        if (void* kept = gKeptLarge.Take()) return Carved(kept, kLarge);
+        if (void* memory = MapHugePageAligned(kLarge)) {
             gMappedLarge.fetch_add(1, std::memory_order_relaxed);
-            return new (memory) Chunk{CRecordChunks::kLargeChunkBytes, kCarving};
+            return Carved(memory, kLarge);
         }
+    }
     void* memory = MapPresentPages(CRecordChunks::kChunkBytes);
     if (!memory) return nullptr;
     gMapped.fetch_add(1, std::memory_order_relaxed);
-    return new (memory) Chunk{CRecordChunks::kChunkBytes, kCarving};
+    return Carved(memory, CRecordChunks::kChunkBytes);
 }
 
 // The chunk a thread carves its blocks from, how far it has carved, and how many of the blocks it carved
@@ -142,8 +160,6 @@ std::size_t CRecordChunks::CountMappedChunks() { return gMapped.load(std::memory
 
 std::size_t CRecordChunks::CountMappedLargeChunks() { return gMappedLarge.load(std::memory_order_relaxed); }
 
-std::size_t CRecordChunks::CountKeptChunks() {
-    std::size_t count = 0;
-    for (const std::atomic<Chunk*>& slot : gKept) count += slot.load(std::memory_order_relaxed) != nullptr;
-    return count;
-}
+std::size_t CRecordChunks::CountKeptChunks() { return gKept.Count(); }
+
+std::size_t CRecordChunks::CountKeptLargeChunks() { return gKeptLarge.Count(); }

@@ -10,9 +10,12 @@
 // of 2 MB on huge pages: one fault, one unmapping and one address-cache entry per 2 MB instead of 512 of
 // each, so that the large compile maps and walks its records as cheaply per record as a small one. A huge
 // page is present whole from its first record, so the room not carved yet of the last one is at most a
-// quarter of the records; such a chunk is unmapped as soon as its blocks are back, so an idle process
-// holds no more than the kept chunks. Every block carries a word in front that names its chunk, or null
-// for a block from the plain allocator, so that Give frees either kind on any thread and from any module.
+// quarter of the records. Emptied, such chunks are kept apart, up to kKeptLargeChunks, so that the next
+// compile of a large program faults and zeroes none of its records' pages anew (zeroing them took 2-5 % of
+// a 100,000-line compile), and unmapped past those; the chunks the Go pass empties stay resident while it
+// writes on, which raised that compile's peak from 1.66 to 1.84 times its model's. Every block carries a
+// word in front that names its chunk, or null for a block from the plain allocator, so that Give frees
+// either kind on any thread and from any module.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +31,8 @@ public:
     // Emptied chunks kept mapped for reuse at most (4 MB): a compile's records freed and the next
     // compile's made then fault no pages in anew for the first 4 MB.
     static constexpr std::size_t kKeptChunks = 16;
+    // Emptied large chunks kept mapped for reuse at most (96 MB, the records of about 150,000 lines).
+    static constexpr std::size_t kKeptLargeChunks = 48;
 
     // A block of `bytes` (8-byte aligned) from the calling thread's chunk, from a new chunk when the
     // current one is full, or from the plain allocator when the system maps no chunk.
@@ -40,8 +45,9 @@ public:
     static bool IsChunkBlock(const void* block);
     // Chunks of kChunkBytes mapped now, the kept ones among them.
     static std::size_t CountMappedChunks();
-    // Chunks of kLargeChunkBytes mapped now (all of them hold blocks or are carved).
+    // Chunks of kLargeChunkBytes mapped now, the kept ones among them.
     static std::size_t CountMappedLargeChunks();
-    // Emptied chunks kept now.
+    // Emptied chunks kept now, of kChunkBytes and of kLargeChunkBytes.
     static std::size_t CountKeptChunks();
+    static std::size_t CountKeptLargeChunks();
 };

@@ -33,7 +33,19 @@ struct Block {
 // Chunks mapped and not kept: those that hold blocks or that a thread carves.
 std::size_t ChunksInUse() {
     return CRecordChunks::CountMappedChunks() - CRecordChunks::CountKeptChunks() +
-           CRecordChunks::CountMappedLargeChunks();
+           CRecordChunks::CountMappedLargeChunks() - CRecordChunks::CountKeptLargeChunks();
+}
+
+// `count` stamped blocks of `size` taken on a thread of their own, as a compile makes its records.
+std::vector<void*> TakeStampedBlocks(std::size_t count, std::size_t size) {
+    std::vector<void*> blocks;
+    OnOwnThread([&blocks, count, size] {
+        for (std::uint64_t i = 0; i < count; ++i) {
+            blocks.push_back(CRecordChunks::TakeChunkBlock(size));
+            Stamp(blocks.back(), size, i);
+        }
+    });
+    return blocks;
 }
 
 }  // namespace
@@ -71,33 +83,37 @@ TEST(RecordChunks, BlocksOfEverySizeStayApartAndComeFromWhereTheirSizeSays) {
 // A compile's records grow over many chunks and are given back in whatever order its classes are
 // written: every chunk goes once all its blocks are back; up to kKeptChunks of them stay kept, the rest
 // are unmapped, and the next compile takes a kept one instead of mapping a chunk anew. Records past
-// kSmallChunksBeforeLarge chunks go to large chunks, which are unmapped as soon as they are empty.
+// kSmallChunksBeforeLarge chunks go to large chunks, kept apart up to kKeptLargeChunks once empty, so
+// that the same compile again maps none anew while its large chunks are within that bound.
 TEST(RecordChunks, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextCompile) {
     constexpr std::size_t kSize = 104;
     constexpr std::size_t kBlocksPerChunk = CRecordChunks::kChunkBytes / (kSize + 8);
     constexpr std::size_t kBlocksPerLargeChunk = CRecordChunks::kLargeChunkBytes / (kSize + 8);
     const std::size_t kept = CRecordChunks::kKeptChunks;
     const std::size_t small = CRecordChunks::kSmallChunksBeforeLarge;
+    const std::size_t keptLarge = CRecordChunks::kKeptLargeChunks;
+    // A large chunk's worth of small chunks.
+    const std::size_t perLarge = CRecordChunks::kLargeChunkBytes / CRecordChunks::kChunkBytes;
     // Chunks a compile fills: one, a few, as many as are kept, more than are kept, as many as are taken
-    // before large ones, and more than a large chunk holds beyond those.
-    for (const std::size_t chunks : {std::size_t(1), std::size_t(3), kept, kept + 6, small, small + 12}) {
+    // before large ones, more than a large chunk holds beyond those, and more large chunks than are kept.
+    for (const std::size_t chunks : {std::size_t(1), std::size_t(3), kept, kept + 6, small, small + 12,
+                                     small + perLarge * (keptLarge + 2)}) {
         SCOPED_TRACE(chunks);
+        const std::size_t inUseBefore = ChunksInUse();
         const std::size_t mappedBefore = CRecordChunks::CountMappedChunks();
         const std::size_t keptBefore = CRecordChunks::CountKeptChunks();
         const std::size_t largeBefore = CRecordChunks::CountMappedLargeChunks();
+        const std::size_t keptLargeBefore = CRecordChunks::CountKeptLargeChunks();
         const std::size_t needed = chunks * kBlocksPerChunk;
-        std::vector<void*> blocks;
-        OnOwnThread([&blocks, needed] {
-            for (std::uint64_t i = 0; i < needed; ++i) {
-                blocks.push_back(CRecordChunks::TakeChunkBlock(kSize));
-                Stamp(blocks.back(), kSize, i);
-            }
-        });
-        // The kept chunks are taken first, then chunks are mapped up to the bound, then large ones.
+        std::vector<void*> blocks = TakeStampedBlocks(needed, kSize);
+        // The kept chunks are taken first, then chunks are mapped up to the bound, then large ones, the
+        // kept ones before any mapped anew.
         const std::size_t keptTaken = CRecordChunks::CountKeptChunks();
         const std::size_t carved = CRecordChunks::CountMappedChunks() - mappedBefore + keptBefore - keptTaken;
-        const std::size_t large = CRecordChunks::CountMappedLargeChunks() - largeBefore;
+        const std::size_t keptLargeTaken = keptLargeBefore - CRecordChunks::CountKeptLargeChunks();
+        const std::size_t large = CRecordChunks::CountMappedLargeChunks() - largeBefore + keptLargeTaken;
         EXPECT_EQ(keptTaken, keptBefore - std::min(keptBefore, carved));
+        EXPECT_EQ(keptLargeTaken, std::min(keptLargeBefore, large));
         EXPECT_LE(CRecordChunks::CountMappedChunks(), std::max(small, mappedBefore));
         if (large > 0) {
             EXPECT_EQ(CRecordChunks::CountMappedChunks(), std::max(small, mappedBefore));
@@ -120,10 +136,21 @@ TEST(RecordChunks, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextCompile) {
         for (std::size_t k = half; k < order.size(); ++k)
             ASSERT_TRUE(HasStamp(blocks[order[k]], kSize, order[k]));
         for (std::size_t k = half; k < order.size(); ++k) CRecordChunks::Give(blocks[order[k]]);
-        // No chunk is left in use, past the bound the emptied chunks are unmapped, and no large one stays.
-        EXPECT_EQ(ChunksInUse(), mappedBefore - keptBefore + largeBefore);
+        // No chunk is left in use, and past their bounds the emptied chunks are unmapped.
+        EXPECT_EQ(ChunksInUse(), inUseBefore);
         EXPECT_EQ(CRecordChunks::CountKeptChunks(), std::min(kept, keptTaken + carved));
-        EXPECT_EQ(CRecordChunks::CountMappedLargeChunks(), largeBefore);
+        EXPECT_EQ(CRecordChunks::CountKeptLargeChunks(),
+                  std::min(keptLarge, keptLargeBefore - keptLargeTaken + large));
+
+        // The same compile again maps large chunks only past the kept ones, and keeps them as before.
+        const std::size_t keptLargeAfter = CRecordChunks::CountKeptLargeChunks();
+        const std::size_t largeAfter = CRecordChunks::CountMappedLargeChunks();
+        blocks = TakeStampedBlocks(needed, kSize);
+        EXPECT_EQ(CRecordChunks::CountMappedLargeChunks(),
+                  largeAfter + large - std::min(large, keptLargeAfter));
+        for (void* block : blocks) CRecordChunks::Give(block);
+        EXPECT_EQ(ChunksInUse(), inUseBefore);
+        EXPECT_EQ(CRecordChunks::CountKeptLargeChunks(), keptLargeAfter);
 
         // The next compile takes a kept chunk: nothing more is mapped, and the chunk is kept again once
         // its block is back and the thread has gone.
