@@ -182,15 +182,19 @@ inline void FetchMethodParameters(const CPrgElementGroup& group, std::int64_t fi
         for (std::int64_t m = 0; m < methods; ++m) FetchStageOf(*parameters[m], stage, 0, kFetchAhead);
 }
 
-// For a walk over classes that describes their methods' parameters: the parameters of the first
-// members of the class one place on, whose members FetchAhead asked for at the place before.
-inline void FetchNextClassParameters(const CPrgElementGroup& group, std::int64_t index) {
+// For a walk over classes that describes their members and their methods' parameters: those of the
+// first members of the class one place on, whose members FetchAhead asked for at the place before: the
+// members' names and extras, the parameters in stages, and the members' records once their extras came in.
+inline void FetchNextClassMembers(const CPrgElementGroup& group, std::int64_t index) {
     if (index + 1 >= group.GetCount()) return;
-    if (const CPrgElementGroup* members = MemberGroupOfClass(*group.GetAt(index + 1)))
-        FetchMethodParameters(*members, 0, kFetchAhead);
+    const CPrgElementGroup* members = MemberGroupOfClass(*group.GetAt(index + 1));
+    if (!members) return;
+    FetchStageOf(*members, 1, 0, kFetchAhead);
+    FetchMethodParameters(*members, 0, kFetchAhead);
+    FetchStageOf(*members, 2, 0, kFetchAhead);
 }
 
-// For a walk over a class's members past the first kFetchAhead, which FetchNextClassParameters took:
+// For a walk over a class's members past the first kFetchAhead, which FetchNextClassMembers took:
 // the parameters of the methods of each further stretch of kFetchAhead places as the walk enters it.
 inline void FetchLaterParameters(const CPrgElementGroup& members, std::int64_t index) {
     if (index && index % kFetchAhead == 0) FetchMethodParameters(members, index, index + kFetchAhead);
