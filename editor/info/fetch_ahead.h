@@ -161,17 +161,41 @@ inline const CPrgElementGroup* ParameterGroupOfMethod(const CPrgElement& e) {
     return e.GetKind() == kPrgKindMethod ? e.GetChildGroupIfAny(0) : nullptr;
 }
 
-// For a walk that describes each method's parameters too: the parameters' records of the method two
-// places on, and their names and records of the method one place on (whose parameters' records came in
-// while the method before was described).
-inline void FetchParametersAhead(const CPrgElementGroup& group, std::int64_t index) {
-    const std::int64_t count = group.GetCount();
-    if (index + 2 < count)
-        if (const CPrgElementGroup* parameters = ParameterGroupOfMethod(*group.GetAt(index + 2)))
-            for (std::int64_t i = 0, n = std::min(parameters->GetCount(), kFetchAhead); i < n; ++i)
-                FetchElement(*parameters->GetAt(i));
-    if (index + 1 < count)
-        if (const CPrgElementGroup* parameters = ParameterGroupOfMethod(*group.GetAt(index + 1)))
-            for (std::int64_t i = 0, n = std::min(parameters->GetCount(), kFetchAhead); i < n; ++i)
-                FetchNameAndAttributes(*parameters->GetAt(i));
+// Before a walk that describes the parameters of the methods among the group's elements from first up
+// to end (at most kFetchAhead places): the parameters of every such method, in stages, each stage for
+// all of them before the next (their group, its element array, the elements, their names and extras,
+// their attribute records), so that the waits for the far-off groups overlap instead of following one
+// another as the walk reaches each method.
+inline void FetchMethodParameters(const CPrgElementGroup& group, std::int64_t first, std::int64_t end) {
+    const CPrgElementGroup* parameters[kFetchAhead];
+    std::int64_t methods = 0;
+    for (std::int64_t i = first, n = std::min({end, group.GetCount(), first + kFetchAhead}); i < n; ++i)
+        if (const CPrgElementGroup* p = ParameterGroupOfMethod(*group.GetAt(i))) {
+            __builtin_prefetch(p);
+            parameters[methods++] = p;
+        }
+    for (std::int64_t m = 0; m < methods; ++m)
+        if (const std::int64_t count = std::min(parameters[m]->GetCount(), kFetchAhead))
+            FetchBytes(parameters[m]->GetElements(), std::size_t(count) * sizeof(CPrgElement*));
+#pragma GCC unroll 3
+    for (int stage = 0; stage < kStages; ++stage)
+        for (std::int64_t m = 0; m < methods; ++m) FetchStageOf(*parameters[m], stage, 0, kFetchAhead);
+}
+
+// For a walk over classes that describes their members and their methods' parameters: those of the
+// first members of the class one place on, whose members FetchAhead asked for at the place before: the
+// members' names and extras, the parameters in stages, and the members' records once their extras came in.
+inline void FetchNextClassMembers(const CPrgElementGroup& group, std::int64_t index) {
+    if (index + 1 >= group.GetCount()) return;
+    const CPrgElementGroup* members = MemberGroupOfClass(*group.GetAt(index + 1));
+    if (!members) return;
+    FetchStageOf(*members, 1, 0, kFetchAhead);
+    FetchMethodParameters(*members, 0, kFetchAhead);
+    FetchStageOf(*members, 2, 0, kFetchAhead);
+}
+
+// For a walk over a class's members past the first kFetchAhead, which FetchNextClassMembers took:
+// the parameters of the methods of each further stretch of kFetchAhead places as the walk enters it.
+inline void FetchLaterParameters(const CPrgElementGroup& members, std::int64_t index) {
+    if (index && index % kFetchAhead == 0) FetchMethodParameters(members, index, index + kFetchAhead);
 }

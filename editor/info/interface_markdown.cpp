@@ -395,22 +395,14 @@ bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterf
     for (std::int64_t i = 0; i < members->GetCount(); ++i) {
         FetchAhead(*members, i);
         FetchTextsAhead(*members, i);
+        FetchLaterParameters(*members, i);
         const CPrgElement& member = *members->GetAt(i);
         if (!member.IsPublic() || !member.HasValidName()) continue;
         if (const int pass = MemberPass(member)) described.emplace_back(pass, &member);
     }
     for (int pass = 1; pass <= 5; ++pass)
-        for (std::size_t i = 0; i < described.size(); ++i) {
-            if (described[i].first != pass) continue;
-            // The parameters of the next method the pass describes, asked for while this one is written.
-            for (std::size_t next = i + 1; next < described.size(); ++next)
-                if (described[next].first == pass) {
-                    if (const CPrgElementGroup* parameters = ParameterGroupOfMethod(*described[next].second))
-                        FetchGroupStart(*parameters);
-                    break;
-                }
-            WriteMarkdown(*described[i].second, run, param);
-        }
+        for (const auto& [memberPass, member] : described)
+            if (memberPass == pass) WriteMarkdown(*member, run, param);
     return true;
 }
 
