@@ -23,17 +23,16 @@ std::int64_t CHashedName::GetLength() const { return static_cast<std::int64_t>(w
 
 void CHashedName::SetText(const WCHAR* value) { SetUnits(value, WideLength(value)); }
 
-void CHashedName::SetUnits(const WCHAR* units, std::int64_t n) {
+void CHashedName::SetUnitsOfAnyLength(const WCHAR* units, std::int64_t n) {
     if (n <= 0) {
         Clear();
         return;
     }
     if (n <= kUnitsInPlace) {
-        WCHAR inPlace[kUnitsInPlace + 1] = {};
-        CopyFewUnits(inPlace, units, n);  // before the old text goes
-        if (IsInBlock()) MFreeMemory(BlockUnits());
-        std::memcpy(m_units, inPlace, sizeof m_units);
-        if (n <= kUnitsBesideHash) SetHashWord(HashWideRange(m_units, n));
+        WCHAR kept[kUnitsInPlace];
+        CopyFewUnits(kept, units, n);  // before the old text goes
+        Clear();
+        SetInPlace(kept, n);
         return;
     }
     auto* block = static_cast<WCHAR*>(_MAllocMemory(static_cast<std::size_t>(n + 1) * sizeof(WCHAR)));

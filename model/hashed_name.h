@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/hashed_text.h"
+#include "model/few_units.h"
 #include "port/win_types.h"
 
 class CHashedName {
@@ -31,8 +32,14 @@ public:
 
     // Copies the text (null or empty empties the name; it may be this name's own) and stores its hash.
     void SetText(const WCHAR* value);
-    // The same for n units, not terminated.
-    void SetUnits(const WCHAR* units, std::int64_t n);
+    // The same for n units, not terminated. Most names are short and replace a name held in place: those
+    // are set here, without a call.
+    void SetUnits(const WCHAR* units, std::int64_t n) {
+        if (n > 0 && n <= kUnitsInPlace && !IsInBlock())
+            SetInPlace(units, n);
+        else
+            SetUnitsOfAnyLength(units, n);
+    }
     // Takes a block from the memory pool holding n units and a terminator (n > 0): kept when the text
     // does not fit in place, else copied and freed.
     void AdoptBlock(WCHAR* block, std::int64_t n);
@@ -55,6 +62,15 @@ private:
     static constexpr std::int64_t kHashWordUnit = 4;  // where the hash word starts, in units
     // Set in the hash word when the units lie in a block (hashes have 31 bits).
     static constexpr std::uint32_t kInBlock = 0x80000000u;
+
+    // n units, 1 to kUnitsInPlace, over a name held in place; they may be its own.
+    void SetInPlace(const WCHAR* units, std::int64_t n) {
+        WCHAR inPlace[kUnitsInPlace + 1] = {};
+        CopyFewUnits(inPlace, units, n);
+        std::memcpy(m_units, inPlace, sizeof m_units);
+        if (n <= kUnitsBesideHash) SetHashWord(HashWideRange(m_units, n));
+    }
+    void SetUnitsOfAnyLength(const WCHAR* units, std::int64_t n);
 
     std::uint32_t HashWord() const {
         std::uint32_t word;

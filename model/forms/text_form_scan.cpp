@@ -338,14 +338,15 @@ const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd
         const WCHAR* p = SkipBlanksAndTabs(lineBegin + 1, lineEnd);
         return p < lineEnd && *p == u'<' ? p : nullptr;
     }
-    const WCHAR* p;
     KEYWORD_SCAN scan;
-    scan.kind = ScanDeclarationKeyword(lineBegin, lineEnd, &p, &scan.parameterMarker);
-    scan.end = p;
     scan.made = true;
+    scan.end = lineBegin;
+    // Most lines, statements, start with no declaration keyword's first unit: they need no scan.
+    if (MayStartDeclarationKeyword(*lineBegin))
+        scan.kind = ScanDeclarationKeyword(lineBegin, lineEnd, &scan.end, &scan.parameterMarker);
     if (outScan) *outScan = scan;
     if (scan.kind < 0) return nullptr;
-    p = SkipBlanksAndTabs(p, lineEnd);
+    const WCHAR* p = SkipBlanksAndTabs(scan.end, lineEnd);
     p = p < lineEnd && *p == u'"' ? SkipQuotedLiteral(p, lineEnd) : SkipDottedNameInRange(p, lineEnd);
     if (!p) return nullptr;
     p = SkipBlanksAndTabs(p, lineEnd);

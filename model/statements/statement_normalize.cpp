@@ -11,6 +11,7 @@
 #include "base/lang_table.h"
 #include "base/name_rules.h"
 #include "base/number_text.h"
+#include "model/few_units.h"
 #include "model/number_parse.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
@@ -84,22 +85,20 @@ const WCHAR* FindCodeEnd(const WCHAR* p, const WCHAR* end) {
     return end;
 }
 
-void AppendSpan(CWString& out, Span span) { out.AppendN(span.begin, span.Length()); }
-
-// The pieces one after another as the whole of out: joined on the stack when they fit, so that out
-// grows once instead of once per piece.
+// The pieces one after another as the whole of out (none of them in it), terminated: out is sized once
+// and the pieces, most of them a few units, are copied straight into it.
 void AssignPieces(CWString& out, std::initializer_list<Span> pieces) {
-    WCHAR joined[256];
     std::int64_t length = 0;
     for (const Span& piece : pieces) length += piece.Length();
-    out.EmptyKeepingBlock();
-    if (length > static_cast<std::int64_t>(std::size(joined))) {
-        for (const Span& piece : pieces) AppendSpan(out, piece);
-        return;
+    auto* at = reinterpret_cast<WCHAR*>(out.SetSize((length + 1) * static_cast<std::int64_t>(sizeof(WCHAR))));
+    for (const Span& piece : pieces) {
+        if (piece.Length() <= kMaxFewUnits)
+            CopyFewUnits(at, piece.begin, piece.Length());
+        else
+            std::copy(piece.begin, piece.end, at);
+        at += piece.Length();
     }
-    WCHAR* at = joined;
-    for (const Span& piece : pieces) at = std::copy(piece.begin, piece.end, at);
-    out.AppendN(joined, length);
+    *at = 0;
 }
 
 // The decimal text of value, written in digits.

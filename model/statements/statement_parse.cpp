@@ -84,6 +84,11 @@ public:
     // Replaces the statement's name and operands by the parse of the text (its block stays) and folds it;
     // 0, or a message id with the statement unchanged.
     int SetStatement(CPrgElement& statement, const WCHAR* text, std::int64_t length) {
+        return SetStatementAtLevel(statement, text, length, GetNestingLevel(&statement));
+    }
+
+    // The same for a statement in the list of the nesting level given.
+    int SetStatementAtLevel(CPrgElement& statement, const WCHAR* text, std::int64_t length, int level) {
         if (statement.GetKind() != kPrgKindStatement) return kCompileMsgNotStatement;
         // The statement is parsed as a separate element first: that element takes an id of its own.
         CPrgDocData* document = statement.GetDocument();
@@ -91,8 +96,7 @@ public:
         int result = Build(text, length, statement.IsInParentGroup0(), document);
         // Operands that would put the statement past the document nesting limit are refused like a line
         // nested too deeply: no form could save it to be read back.
-        if (result == 0 && OperandsExceedNestingLimit(GetNestingLevel(&statement) + 1))
-            result = kCompileMsgBadSyntax;
+        if (result == 0 && OperandsExceedNestingLimit(level + 1)) result = kCompileMsgBadSyntax;
         if (result != 0) return result;
         statement.ResetStatement();
         TakeRoot(statement);
@@ -195,21 +199,28 @@ int CPrgElement::ReparseStatement() {
 namespace {
 
 // Walks the element and the blocks below it in order: the statement at the front of the deferred
-// queue (when one is given) is parsed from its waiting text, any other flagged statement again.
+// queue (when one is given) is parsed from its waiting text, any other flagged statement again. The walk
+// keeps each element's nesting level, so that no statement climbs to the top for it.
 void ParseStatementsBelow(CStatementParser& parser, CPrgElement& root, CDeferredStatements* deferred) {
-    std::vector<CPrgElement*> pending{&root};
+    struct PENDING {
+        CPrgElement* element;
+        int level;
+    };
+    std::vector<PENDING> pending{{&root, GetNestingLevel(&root)}};
     while (!pending.empty()) {
-        CPrgElement* e = pending.back();
+        const auto [e, level] = pending.back();
         pending.pop_back();
         if (deferred && deferred->Front() == e) {
             const WCHAR* text = deferred->FrontText();
-            if (parser.SetStatement(*e, text, deferred->FrontLength()) != 0) e->SetValueText(text);
+            if (parser.SetStatementAtLevel(*e, text, deferred->FrontLength(), level) != 0)
+                e->SetValueText(text);
             deferred->Pop();
         } else if (e->ContainsFlaggedStatement()) {
             parser.Reparse(*e);
         }
         if (const CPrgElementGroup* block = e->GetChildGroupIfAny(1))
-            for (std::int64_t i = block->GetCount() - 1; i >= 0; --i) pending.push_back(block->GetAt(i));
+            for (std::int64_t i = block->GetCount() - 1; i >= 0; --i)
+                pending.push_back({block->GetAt(i), level + 1});
     }
 }
 

@@ -19,6 +19,19 @@ namespace {
 constexpr int kDepthLimit = kMaxStatementDepth / 4;
 constexpr std::int64_t kAnyLevel = std::numeric_limits<std::int64_t>::max();
 
+// The keyword-table rows that pass the test, as bits.
+std::uint64_t RowsWhere(bool (*test)(int)) {
+    static_assert(kLangTableSize <= 64);
+    std::uint64_t rows = 0;
+    for (int id = 0; id < kLangTableSize; ++id)
+        if (test(id)) rows |= std::uint64_t{1} << id;
+    return rows;
+}
+
+// Found once, so that an application made asks no function.
+const std::uint64_t kChainedRows = RowsWhere(IsChainedOperator);
+const std::uint64_t kFirstOperandOnlyRows = RowsWhere(DissolvesFirstOperandOnly);
+
 bool IsLiteralToken(const STATEMENT_TOKEN& token) {
     return token.kind >= kStmtTokNumber && token.kind <= kStmtTokBool;
 }
@@ -54,9 +67,9 @@ bool CPrecedenceParser::Parse(const STATEMENT_TOKEN* tokens, std::int64_t count)
         const NODE& inner = m_nodes[operand.inner];
         return inner.kind == kBinary && m_tokens[inner.token].id == id;
     };
-    if (IsChainedOperator(id)) {
+    if (kChainedRows >> id & 1) {
         node.dissolvesLeft = applies(l);
-        node.dissolvesRight = !DissolvesFirstOperandOnly(id) && applies(r);
+        node.dissolvesRight = !(kFirstOperandOnlyRows >> id & 1) && applies(r);
     }
     node.ids = 2 + l.ids + r.ids;
     node.count = (node.dissolvesLeft ? l.count : 1) + (node.dissolvesRight ? r.count : 1);
