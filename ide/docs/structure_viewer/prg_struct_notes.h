@@ -26,7 +26,9 @@
 class CQDocStructItem;
 
 // A note's element id and category are read through its store (CPrgStructNotes::ElementIdOf, CategoryOf).
-struct CPrgStructNote {
+// Aligned to its size, so that no note straddles two cache lines: the walks over many documents read a
+// note or two of each, far from the last, and a straddling note cost a second miss.
+struct alignas(32) CPrgStructNote {
     const WCHAR* name;
     const WCHAR* comment;
     // The element id in the low 48 bits and the category's number in the store's texts above them (0
@@ -52,6 +54,7 @@ struct CPrgStructNote {
     std::int64_t GetChildCount() const;
 };
 static_assert(sizeof(CPrgStructNote) == 32, "a note is kept per outline item of a project");
+static_assert(alignof(CPrgStructNote) == sizeof(CPrgStructNote), "a note lies within one cache line");
 
 class CPrgStructNotes {
 public:
