@@ -65,6 +65,22 @@ bool IsDeclarationWalk(std::uint32_t flags) {
 
 std::atomic<std::uint32_t> gLastCompileSerial{0};
 
+// Where the run of statements that ends the group begins.
+std::int64_t StatementTailStart(const CPrgElementGroup& group) {
+    std::int64_t start = group.GetCount();
+    while (start > 0 && group.GetAt(start - 1)->GetKind() == kPrgKindStatement) --start;
+    return start;
+}
+
+// Notes where the flat body's closing run of statements begins, unless it is known for the body as it is.
+// The walk just read those statements, so finding the run again costs no miss.
+void NoteStatementTail(const CPrgElementGroup& body, CPrgElementCompilingData& data) {
+    if (data.Declaration().bodyTailStamp == body.GetChangeStamp()) return;
+    CPrgDeclarationCompilingData& declaration = data.MakeDeclaration();
+    declaration.bodyTailStart = StatementTailStart(body);
+    declaration.bodyTailStamp = body.GetChangeStamp();
+}
+
 }  // namespace
 
 void ForgetFlatBody(const CPrgElement* element) {
@@ -118,11 +134,15 @@ int CCompileDocWalker::VisitElement(CPrgElement* element, int kind, std::uint32_
     return Visit(element, walk, index, scratch);
 }
 
-int CCompileDocWalker::WalkElements(CPrgElementGroup* group, Walk& walk) {
+bool CCompileDocWalker::Cut::Reached(const CPrgElementGroup& group, std::int64_t index) const {
+    return index >= start && stamp == group.GetChangeStamp();
+}
+
+int CCompileDocWalker::WalkElements(CPrgElementGroup* group, Walk& walk, Cut cut) {
     std::int64_t scratch = 0;
-    for (std::int64_t i = 0; i < kPrefetchAhead; ++i) PrefetchElementAt(*group, i);
-    for (std::int64_t i = 0; i < group->GetCount();) {
-        PrefetchElementAt(*group, i + kPrefetchAhead);
+    for (std::int64_t i = 0; i < kPrefetchAhead && !cut.Reached(*group, i); ++i) PrefetchElementAt(*group, i);
+    for (std::int64_t i = 0; i < group->GetCount() && !cut.Reached(*group, i);) {
+        if (!cut.Reached(*group, i + kPrefetchAhead)) PrefetchElementAt(*group, i + kPrefetchAhead);
         CPrgElement* element = group->GetAt(i);
         if (IsPassedOver(element, walk.kind, walk.flags, walk.inFlatBody)) {
             ++i;
@@ -183,8 +203,9 @@ int CCompileDocWalker::WalkChildGroup(CPrgElement* element, int which, Walk& wal
     return result;
 }
 
-// The body of a method known to be flat in this compile is walked at its top level only; any other body
-// is walked whole, and marked flat when no declaration turned up inside a block.
+// The body of a method known to be flat in this compile is walked at its top level only, and only up to
+// the statements that close it, which such a walk passes over; any other body is walked whole, and marked
+// flat when no declaration turned up inside a block.
 int CCompileDocWalker::WalkMethodBody(CPrgElement* method, Walk& walk) {
     CPrgElementGroup* body = method->GetChildGroupIfAny(1);
     CPrgElementCompilingData* data = method->GetCompilingData();
@@ -193,11 +214,16 @@ int CCompileDocWalker::WalkMethodBody(CPrgElement* method, Walk& walk) {
     walk.inFlatBody = flat;
     walk.blockDepth = 0;
     walk.blockDeclarations = 0;
+    Cut cut{};
+    if (flat) cut = {data->Declaration().bodyTailStamp, data->Declaration().bodyTailStart};
     body->AddRef();  // a callback may release the body while it is being walked
-    const int result = WalkElements(body, walk);
+    const int result = WalkElements(body, walk, cut);
+    if (result != kWalkStop && data && m_compileSerial) {
+        if (!flat && walk.blockDeclarations == 0) data->MakeDeclaration().flatBodyCompile = m_compileSerial;
+        if (data->Declaration().flatBodyCompile == m_compileSerial && method->GetChildGroupIfAny(1) == body)
+            NoteStatementTail(*body, *data);
+    }
     body->Release();
-    if (!flat && result != kWalkStop && walk.blockDeclarations == 0 && data && m_compileSerial)
-        data->MakeDeclaration().flatBodyCompile = m_compileSerial;
     walk.inFlatBody = outer.inFlatBody;
     walk.blockDepth = outer.blockDepth;
     walk.blockDeclarations = outer.blockDeclarations;

@@ -26,8 +26,9 @@ inline constexpr int kWalkRemove = 3;        // remove the element where the wal
 
 // Declarations-only walks of method bodies: a body whose declarations all lie at its top level is walked
 // without entering the blocks of its statements once a walk of this compile found it so; the mark lives
-// in the method's compiling data with the compile it holds for. Code that puts a declaration into a
-// statement's block takes the mark of its method away.
+// in the method's compiling data with the compile it holds for. Such a walk also stops before the run of
+// statements that closes the body for as long as the body's group keeps the change stamp it had when the
+// run was found. Code that puts a declaration into a statement's block takes the mark of its method away.
 void ForgetFlatBody(const CPrgElement* element);
 
 // A pass callback: the element, its compiling data (may be null), its index in its group, the scratch
@@ -78,8 +79,16 @@ private:
         std::int64_t blockDeclarations = 0;  // declarations met inside such blocks
     };
 
+    // Where a group's elements stop mattering to a walk: from start on, while the group holds the stamp
+    // (none for stamp 0, which no group holds).
+    struct Cut {
+        std::uint64_t stamp;
+        std::int64_t start;
+        bool Reached(const CPrgElementGroup& group, std::int64_t index) const;
+    };
+
     int WalkDocument(std::int64_t index, Walk& walk);
-    int WalkElements(CPrgElementGroup* group, Walk& walk);
+    int WalkElements(CPrgElementGroup* group, Walk& walk, Cut cut = {});
     int Visit(CPrgElement* element, Walk& walk, std::int64_t index, std::int64_t* scratch);
     int WalkChildGroup(CPrgElement* element, int which, Walk& walk);
     int WalkMethodBody(CPrgElement* method, Walk& walk);

@@ -94,8 +94,10 @@ void MethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) {
     if (!context.bodiesRewrittenInTurn) context.RewriteMethodBodies();
 }
 
+// Lines of target code come from the embedded-line step and from the bodies of embedded methods (whose
+// presence kept step 18 from rewriting the bodies): a program with neither has no line to check.
 void EmbeddedCodeLinesStep(CPrgCompileContext& context, CSourceFileCopies&) {
-    context.CheckEmbeddedCodeLines();
+    if (context.embeddedCodeLinesMade > 0 || !context.bodiesRewrittenInTurn) context.CheckEmbeddedCodeLines();
 }
 
 constexpr DeclarationStep kDeclarationSteps[] = {

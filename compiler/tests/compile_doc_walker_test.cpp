@@ -258,3 +258,30 @@ TEST_F(FlatBodyTest, ADeclarationPutIntoABlockTakesTheMarkAway) {
     EXPECT_EQ(DataOf(flat)->Declaration().flatBodyCompile, 0u);  // not flat any more
     EXPECT_EQ(Variables(), (Names{"甲量", "丙量", "乙量"}));
 }
+
+TEST_F(FlatBodyTest, ALocalPlacedAmongOrAfterTheClosingStatementsIsFound) {
+    // The flat body holds 甲量 and the loop, then two statements after them: walks of the flat body stop
+    // before its closing statements, so a local that comes in anywhere must still be found.
+    AddStatement(flat, u"甲量 = 2");
+    AddStatement(flat, u"甲量 = 3");
+    CPrgElementGroup* body = flat->GetChildGroup(1);
+    const struct {
+        std::int64_t place;
+        Names expected;
+    } cases[] = {
+        {0, {"丁量", "甲量", "乙量"}},
+        {1, {"甲量", "丁量", "乙量"}},
+        {2, {"甲量", "丁量", "乙量"}},  // between the loop and the statements after it
+        {3, {"甲量", "丁量", "乙量"}},
+        {4, {"甲量", "丁量", "乙量"}},  // after the last statement
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Variables(), (Names{"甲量", "乙量"})) << c.place;
+        EXPECT_EQ(Variables(), (Names{"甲量", "乙量"})) << c.place;  // the body's closing run is known
+        body->InsertNewElement(kPrgKindVariable, c.place)->SetName(u"丁量");
+        EXPECT_EQ(Variables(), c.expected) << c.place;
+        EXPECT_EQ(Variables(), c.expected) << c.place;
+        body->RemoveElements(c.place, 1);
+    }
+    EXPECT_EQ(Variables(), (Names{"甲量", "乙量"}));
+}

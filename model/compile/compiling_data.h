@@ -193,6 +193,11 @@ struct CPrgDeclarationCompilingData : public CPoolAllocated {
     // Of a method: the compile in which a walk found every declaration of its body at the body's top
     // level (see the front end's document walker); 0 for none.
     std::uint32_t flatBodyCompile = 0;
+    // Of a method: where the run of statements that ends its body's top group begins, and that group's
+    // change stamp when it was found (0 for none), so that a declarations-only walk of a flat body stops
+    // before the run while the group is unchanged.
+    std::uint64_t bodyTailStamp = 0;
+    std::int64_t bodyTailStart = 0;
     CCommonBaseWithDestroyer* attachedObject = nullptr;  // owned
     CPrgElementCompilingExtension* extension = nullptr;  // owned: the element's lists and texts
 };
