@@ -15,6 +15,7 @@
 
 #include "base/ptr_array.h"
 #include "base/wstring.h"
+#include "compiler/body_references.h"
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_environment.h"
 #include "compiler/document_turns.h"
@@ -538,8 +539,9 @@ public:
         bool restCompiled = false;             // a message had every method after it compiled
     } methodTurn;
     bool bodiesRewrittenInTurn = false;      // step 18 rewrote the bodies too: step 19 has nothing to do
-    // Methods whose bodies have their referenced marks already, until main step 5 has run.
-    std::unordered_set<const CPrgElement*> referencedBodies;
+    // Methods whose bodies have their referenced marks already, with the references reachability
+    // follows there, until main step 11 has run.
+    CBodyReferences bodyReferences;
     // The statement line the statement pass compiles now, with its method and class; no line between.
     struct StatementPlace {
         const CPrgElement* line = nullptr;

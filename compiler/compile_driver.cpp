@@ -147,6 +147,7 @@ void StartupElementsStep(CPrgCompileContext& context, CCompileOutput& output) {
 // Analysis-only compiles keep everything: nothing is marked reachable, pruned or dropped.
 void ReachabilityStep(CPrgCompileContext& context, CCompileOutput& output) {
     if (!context.environment->sourceInfoList) context.MarkReachable(output);
+    context.bodyReferences.Clear();
 }
 
 void RemoveUnusedStep(CPrgCompileContext& context, CCompileOutput&) { context.RemoveUnusedDeclarations(); }
@@ -234,7 +235,7 @@ void CPrgCompileContext::Reset() {
     macros.Clear();
     memberIndex.Clear();
     localScopes.Clear();
-    referencedBodies.clear();
+    bodyReferences.Clear();
     for (int i = 0; i < kConversionTypeCount; ++i) toTextMethods[i] = fromTextMethods[i] = nullptr;
 }
 

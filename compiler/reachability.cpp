@@ -15,23 +15,29 @@
 
 namespace {
 
+void MarkReferenced(CPrgElement* referred) {
+    CPrgElementCompilingData* referredData = referred->GetCompilingData();
+    if (referredData && IsPrgDeclarationKind(referred->GetKind())) referredData->flags2 |= PECD2_REFERENCED;
+}
+
 void MarkReferencesOf(const CPrgElement* element, const CPrgElementCompilingData* data) {
-    if (!data) return;
-    ForEachReference(element, *data, false, [](CPrgElement* referred) {
-        CPrgElementCompilingData* referredData = referred->GetCompilingData();
-        if (referredData && IsPrgDeclarationKind(referred->GetKind()))
-            referredData->flags2 |= PECD2_REFERENCED;
-    });
+    if (data) ForEachReference(element, *data, false, &MarkReferenced);
 }
 
 // Every element of the group and of the child groups below it, as a walk with statement operands visits
-// them.
-void MarkGroupReferences(const CPrgElementGroup* group) {
+// them, with its references marked; for a method body with `kept`, those reachability follows kept there
+// (see CBodyReferences).
+void MarkGroupReferences(const CPrgElementGroup* group, const CPrgElement* ownClass, CBodyReferences* kept) {
     for (std::int64_t i = 0; group && i < group->GetCount(); ++i) {
-        const CPrgElement* element = group->GetAt(i);
-        MarkReferencesOf(element, element->GetCompilingData());
-        MarkGroupReferences(element->GetChildGroupIfAny(0));
-        MarkGroupReferences(element->GetChildGroupIfAny(1));
+        CPrgElement* element = group->GetAt(i);
+        if (const CPrgElementCompilingData* data = element->GetCompilingData())
+            ForEachReference(element, *data, false, [&](CPrgElement* referred) {
+                MarkReferenced(referred);
+                if (kept && (referred->GetKind() == kPrgKindMethod || referred->GetOwnerClass() != ownClass))
+                    kept->Add(element, referred);
+            });
+        MarkGroupReferences(element->GetChildGroupIfAny(0), ownClass, kept);
+        MarkGroupReferences(element->GetChildGroupIfAny(1), ownClass, kept);
     }
 }
 
@@ -39,9 +45,9 @@ void MarkGroupReferences(const CPrgElementGroup* group) {
 int MarkReferencedCallback(CPrgCompileContext& context, CPrgElement* element, CPrgElementCompilingData* data,
                            std::int64_t, std::int64_t*, void*, void*) {
     MarkReferencesOf(element, data);
-    if (element->GetKind() != kPrgKindMethod || !context.referencedBodies.contains(element))
+    if (element->GetKind() != kPrgKindMethod || !context.bodyReferences.Contains(element))
         return kWalkContinue;
-    MarkGroupReferences(element->GetChildGroupIfAny(0));
+    MarkGroupReferences(element->GetChildGroupIfAny(0), nullptr, nullptr);
     return kWalkSkipChildren;
 }
 
@@ -60,7 +66,12 @@ public:
     void Run();
 
 private:
+    // One element of a reference set: its class reached, a method used, deprecated uses reported.
+    void Follow(CPrgElement* user, CPrgElement* referred);
     void FollowClass(CPrgElement* cls);
+    // A used method's own references, its parameters' and its body's; those of the body as kept when
+    // its marks were made, unless it was not kept or its class is deprecated.
+    void FollowMethod(CPrgElement* method);
     bool IsRootMethod(const CPrgElement* cls, const CPrgElement* method) const;
 
     CPrgCompileContext& m_context;
@@ -83,19 +94,20 @@ void CReachability::UseMethod(CPrgElement* method) {
     m_methods.push_back(method);
 }
 
-void CReachability::MarkReferences(CPrgElement* element, bool descend) {
-    if (const CPrgElementCompilingData* data = element->GetCompilingData()) {
-        ForEachReference(element, *data, false, [&](CPrgElement* referred) {
-            if (CPrgElement* cls = referred->GetOwnerClass()) {
-                ReachClass(cls);
-                m_context.ReportDeprecatedUse(element, cls, m_reported);
-            }
-            if (referred->GetKind() == kPrgKindMethod) {
-                UseMethod(referred);
-                m_context.ReportDeprecatedUse(element, referred, m_reported);
-            }
-        });
+void CReachability::Follow(CPrgElement* user, CPrgElement* referred) {
+    if (CPrgElement* cls = referred->GetOwnerClass()) {
+        ReachClass(cls);
+        m_context.ReportDeprecatedUse(user, cls, m_reported);
     }
+    if (referred->GetKind() == kPrgKindMethod) {
+        UseMethod(referred);
+        m_context.ReportDeprecatedUse(user, referred, m_reported);
+    }
+}
+
+void CReachability::MarkReferences(CPrgElement* element, bool descend) {
+    if (const CPrgElementCompilingData* data = element->GetCompilingData())
+        ForEachReference(element, *data, false, [&](CPrgElement* referred) { Follow(element, referred); });
     if (!descend) return;
     for (int which = 0; which < 2; ++which) {
         const CPrgElementGroup* group = element->GetChildGroupIfAny(which);
@@ -164,21 +176,31 @@ void CReachability::Run() {
         CPrgElement* method = m_methods.back();
         m_methods.pop_back();
         ReachClass(method->GetOwnerClass());
-        MarkReferences(method, true);
+        FollowMethod(method);
     }
+}
+
+void CReachability::FollowMethod(CPrgElement* method) {
+    const std::uint32_t classMarks =
+        GetCompilingFlags2(method->GetOwnerClass()) & (PECD2_DEPRECATED_WARNING | PECD2_DEPRECATED_ERROR);
+    if (classMarks || !m_context.bodyReferences.Contains(method)) return MarkReferences(method, true);
+    MarkReferences(method, false);
+    const CPrgElementGroup* parameters = method->GetChildGroupIfAny(0);
+    for (std::int64_t i = 0; parameters && i < parameters->GetCount(); ++i)
+        MarkReferences(parameters->GetAt(i), true);
+    for (const CBodyReferences::Use& use : m_context.bodyReferences.Find(method)) Follow(use.user, use.referred);
 }
 
 }  // namespace
 
 void CPrgCompileContext::MarkReferencedDeclarations() {
     walker.ForEachElement(kPrgKindAny, WALK_STATEMENT_OPERANDS, &MarkReferencedCallback, nullptr, nullptr);
-    referencedBodies.clear();
 }
 
 void CPrgCompileContext::MarkBodyReferences(CPrgElement* method) {
     if (method->GetCompilingData() && method->GetMethodType() == kPrgMethodEventDefinition) return;
-    MarkGroupReferences(method->GetChildGroupIfAny(1));
-    referencedBodies.insert(method);
+    bodyReferences.Begin(method);
+    MarkGroupReferences(method->GetChildGroupIfAny(1), method->GetOwnerClass(), &bodyReferences);
 }
 
 void CPrgCompileContext::MarkReachable(const CCompileOutput& output) {
