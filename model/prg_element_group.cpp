@@ -31,9 +31,11 @@ std::uint64_t NextChangeStamp() {
     return next++;
 }
 
-// The pool's regions of 32 groups come from the heap, where they reuse what a load's scratch work freed:
-// chunks of their own added about 3 % to a loaded program's peak.
-constexpr std::size_t kGroupsPerRegion = 32;
+// The pool's regions come from the heap, where they reuse what a load's scratch work freed: chunks of
+// their own added about 3 % to a loaded program's peak. A region holds 512 groups (about 57 KB): a release
+// hands each emptied region back to the heap, which merges it with its free neighbours, and with regions
+// of 32 groups those returns took about 1 % of loading and releasing a program.
+constexpr std::size_t kGroupsPerRegion = 512;
 
 CRecordPool& Groups() {
     static CRecordPool* pool = new CRecordPool(sizeof(CPrgElementGroup), kGroupsPerRegion,

@@ -1,6 +1,7 @@
 // The step-by-step runner of long operations and its wait box.
 #include "ui/process_waiter.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/evtloop.h>
 #include <wx/gauge.h>

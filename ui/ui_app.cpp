@@ -2,6 +2,7 @@
 #include "ui/ui_app.h"
 
 #include <wx/image.h>
+#include <wx/window.h>
 
 #include "ui/display_scale.h"
 #include "ui/toolkit_translations.h"

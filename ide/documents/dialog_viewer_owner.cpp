@@ -1,6 +1,8 @@
 // The owner lent to a plug-in's own document dialog.
 #include "ide/documents/dialog_viewer_owner.h"
 
+#include <wx/dcmemory.h>
+
 #include "ide/documents/document_host.h"
 #include "ide/shell/quarr_dev_host.h"
 #include "ide/solution/q_project.h"

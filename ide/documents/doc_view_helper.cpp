@@ -1,6 +1,7 @@
 // The helper of a plug-in document's view.
 #include "ide/documents/doc_view_helper.h"
 
+#include <wx/dcmemory.h>
 #include <wx/scrolbar.h>
 #include <wx/window.h>
 

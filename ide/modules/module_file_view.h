@@ -3,13 +3,14 @@
 // again in the project's class-library folder.
 #pragma once
 
+#include <wx/filectrl.h>  // wxFileCtrl names the platform's class
+
 #include <string>
 #include <vector>
 
 #include "base/wstring.h"
 #include "ui/base_dialog.h"
 
-class wxFileCtrl;
 class wxTextCtrl;
 
 class CQComViewDialog : public CMBaseDialog {

@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -147,8 +148,36 @@ inline void* CBlockPoolMem::TakeBlock() {
 
 void* CBlockPoolMem::AllocBlock() { return TakeBlock(); }
 
+// A run of blocks from a region with no blocks given back: the next ones of its untouched tail, in the
+// order TakeBlock would hand them out, with the region's counts and lists brought up to date once.
+std::size_t CBlockPoolMem::CarveBlocks(Region* region, void** blocks, std::size_t count) {
+    const std::size_t slotSize = SlotSize(m_blockSize);
+    const std::size_t carved = region->carved;
+    const std::size_t n = std::min(count, m_blocksPerRegion - carved);
+    char* slot = reinterpret_cast<char*>(region) + kFirstSlot + slotSize * carved;
+    for (std::size_t i = 0; i < n; ++i, slot += slotSize) {
+        *reinterpret_cast<Region**>(slot) = region;
+        blocks[i] = slot + kSlotHeader;
+    }
+    region->carved = carved + n;
+    region->used += n;
+    m_used += n;
+    if (IsFull(region)) {
+        Unlink(region, m_regions);
+        LinkFront(region, m_fullRegions);
+    }
+    return n;
+}
+
 void CBlockPoolMem::AllocBlocks(void** blocks, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) blocks[i] = TakeBlock();
+    std::size_t taken = 0;
+    while (taken < count) {
+        Region* region = m_regions ? m_regions : NewRegion();
+        if (region->free)
+            blocks[taken++] = TakeBlock();
+        else
+            taken += CarveBlocks(region, blocks + taken, count - taken);
+    }
 }
 
 inline void CBlockPoolMem::GiveBlock(void* block) {

@@ -48,6 +48,8 @@ private:
     bool IsFull(const Region* region) const;
     // AllocBlock's and FreeBlock's work, inline in the pool's own calls.
     void* TakeBlock();
+    // Up to count blocks from the untouched tail of a region that has no free blocks; how many.
+    std::size_t CarveBlocks(Region* region, void** blocks, std::size_t count);
     void GiveBlock(void* block);
     static void LinkFront(Region* region, Region*& list);
     static void Unlink(Region* region, Region*& list);
