@@ -237,11 +237,14 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
     return m_brackets.empty() ? 0 : kCompileMsgBracketMismatch;
 }
 
+// Names and numbers are walked with a local pointer and p set once after them, not stored at every unit.
 int CStatementTokens::AddName(const WCHAR*& p) {
-    const WCHAR* start = p;
-    while (IsNameUnit(*++p)) {
+    const WCHAR* const start = p;
+    const WCHAR* after = start;
+    while (IsNameUnit(*++after)) {
     }
-    const std::int64_t length = p - start;
+    p = after;
+    const std::int64_t length = after - start;
     if (const KEYWORD_INFO* row = LookupKeywordText(start, length)) {
         const std::int64_t n = Count();
         if (row->id == kLangIdIf && n > 0 && At(n - 1)->id == kLangIdElse) return 0;  // 否则 如果
@@ -255,14 +258,16 @@ int CStatementTokens::AddName(const WCHAR*& p) {
     // 且 and 或 between blanks are the operators && and ||, so as names they could not be written back.
     if (length == 1 && (*start == u'且' || *start == u'或')) return kCompileMsgBadSyntax;
     static constexpr WCHAR kElseIf[] = u"否则如果";
-    if (length == 4 && std::equal(start, p, kElseIf))
+    if (length == 4 && std::equal(start, after, kElseIf))
         return Add(RowToken(kStmtTokName, Row(kLangIdElse)));
     return Add(OwnedToken(kStmtTokName, start, length));
 }
 
 int CStatementTokens::AddNumber(const WCHAR*& p) {
-    const WCHAR* start = p;
-    while (IsNameUnit(*p) || *p == u'.') ++p;
+    const WCHAR* const start = p;
+    const WCHAR* after = start;
+    while (IsNameUnit(*after) || *after == u'.') ++after;
+    p = after;
     const std::int64_t n = Count();
     if (n > 0 && At(n - 1)->id == kLangIdNegate) {
         RemoveAt(n - 1);
