@@ -1,25 +1,11 @@
 // Matching the fixed words of the program text form: declaration keywords and reserved attribute words.
 #include "model/forms/text_form_words.h"
 
-#include <bitset>
 #include <iterator>
 
 #include "base/prg_element_kind.h"
 
 namespace {
-
-struct DECLARATION_KEYWORD {
-    const TEXT_FORM_WORD* word;
-    int kind;
-    int parameterMarker;
-};
-
-// In look-up order.
-constexpr DECLARATION_KEYWORD kDeclarationKeywords[] = {
-    {&kTextWordPackage, kPrgKindPackage, 0}, {&kTextWordClass, kPrgKindClass, 0},
-    {&kTextWordConst, kPrgKindConstant, 0},  {&kTextWordVar, kPrgKindVariable, 0},
-    {&kTextWordParam, kPrgKindVariable, 1},  {&kTextWordMethod, kPrgKindMethod, 0},
-};
 
 constexpr const TEXT_FORM_WORD* kReservedAttributeWords[] = {
     &kTextWordType,      &kTextWordPublic,     &kTextWordStatic,   &kTextWordRef,
@@ -30,16 +16,6 @@ constexpr const TEXT_FORM_WORD* kReservedAttributeWords[] = {
 static_assert(std::size(kReservedAttributeWords) == 16);
 
 }  // namespace
-
-bool MayStartDeclarationKeyword(WCHAR first) {
-    static const std::bitset<65536> firstUnits = [] {
-        std::bitset<65536> units;
-        for (const DECLARATION_KEYWORD& keyword : kDeclarationKeywords)
-            for (const auto& word : keyword.word->words) units.set(word.text[0]);
-        return units;
-    }();
-    return firstUnits[first];
-}
 
 bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash,
                         const TEXT_FORM_WORD& word) {

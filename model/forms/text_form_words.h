@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/hashed_text.h"
+#include "base/prg_element_kind.h"
 
 struct TEXT_FORM_WORD {
     HASHED_TEXT words[2];  // [0] English, [1] Chinese
@@ -64,13 +65,40 @@ bool MatchTextFormWord(const WCHAR* text, std::uint32_t hash, const TEXT_FORM_WO
 bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash,
                         const TEXT_FORM_WORD& word);
 
+// The declaration keywords in look-up order, with the element kind each creates; param marks a parameter.
+struct DECLARATION_KEYWORD {
+    const TEXT_FORM_WORD* word;
+    int kind;
+    int parameterMarker;
+};
+inline constexpr DECLARATION_KEYWORD kDeclarationKeywords[] = {
+    {&kTextWordPackage, kPrgKindPackage, 0}, {&kTextWordClass, kPrgKindClass, 0},
+    {&kTextWordConst, kPrgKindConstant, 0},  {&kTextWordVar, kPrgKindVariable, 0},
+    {&kTextWordParam, kPrgKindVariable, 1},  {&kTextWordMethod, kPrgKindMethod, 0},
+};
+
+// The first units of the declaration keywords in either language, a bit per unit, made at compile time.
+struct DECLARATION_FIRST_UNITS {
+    std::uint64_t bits[65536 / 64];
+};
+inline constexpr DECLARATION_FIRST_UNITS kDeclarationFirstUnits = [] {
+    DECLARATION_FIRST_UNITS units{};
+    for (const DECLARATION_KEYWORD& keyword : kDeclarationKeywords)
+        for (const HASHED_TEXT& word : keyword.word->words)
+            units.bits[word.text[0] / 64] |= std::uint64_t{1} << (word.text[0] % 64);
+    return units;
+}();
+
 // The element kind a declaration keyword creates (package 2, class 3, const 4, var 5, param 5, method
 // 6), or -1 for any other text or a length of 0 or less. *outParameterMarker (when given) becomes 1 for
 // param, else 0.
 int LookupDeclarationKeyword(const WCHAR* text, std::int64_t length, int* outParameterMarker);
 // A declaration keyword in either language may start with the unit: most lines of a program start with
 // a name or a statement word, and are told apart without hashing or even delimiting their first word.
-bool MayStartDeclarationKeyword(WCHAR first);
+// Inline: it is asked of every line.
+inline bool MayStartDeclarationKeyword(WCHAR first) {
+    return (kDeclarationFirstUnits.bits[first / 64] >> (first % 64) & 1) != 0;
+}
 // The keyword that declares an element of the kind (a parameter: param); null for other kinds.
 const TEXT_FORM_WORD* GetDeclarationKeyword(int kind, bool parameter);
 

@@ -10,23 +10,13 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
-// A record: the statement's pointer, the text's length in units, the units and a terminator, padded to
-// the pointer's alignment.
-constexpr std::size_t kHeaderBytes = sizeof(CPrgElement*) + sizeof(std::int64_t);
+}  // namespace
 
-std::size_t RecordBytes(std::int64_t length) {
+std::size_t CDeferredStatements::RecordBytes(std::int64_t length) {
     const std::size_t bytes = kHeaderBytes + (static_cast<std::size_t>(length) + 1) * sizeof(WCHAR);
     constexpr std::size_t kAlign = alignof(CPrgElement*);
     return (bytes + kAlign - 1) / kAlign * kAlign;
 }
-
-std::int64_t LengthAt(const std::byte* record) {
-    std::int64_t length;
-    std::memcpy(&length, record + sizeof(CPrgElement*), sizeof length);
-    return length;
-}
-
-}  // namespace
 
 void CDeferredStatements::Add(CPrgElement* statement, const WCHAR* text, std::int64_t length) {
     if (!text) text = kEmptyText, length = 0;
@@ -47,22 +37,6 @@ void CDeferredStatements::Add(CPrgElement* statement, const WCHAR* text, std::in
     std::memcpy(record + kHeaderBytes + static_cast<std::size_t>(length) * sizeof(WCHAR), &terminator,
                 sizeof terminator);
     block.used += bytes;
-}
-
-CPrgElement* CDeferredStatements::Front() const {
-    if (IsEmpty()) return nullptr;
-    CPrgElement* statement;
-    std::memcpy(&statement, m_blocks.front().bytes.get() + m_read, sizeof statement);
-    return statement;
-}
-
-const WCHAR* CDeferredStatements::FrontText() const {
-    if (IsEmpty()) return kEmptyText;
-    return reinterpret_cast<const WCHAR*>(m_blocks.front().bytes.get() + m_read + kHeaderBytes);
-}
-
-std::int64_t CDeferredStatements::FrontLength() const {
-    return IsEmpty() ? 0 : LengthAt(m_blocks.front().bytes.get() + m_read);
 }
 
 void CDeferredStatements::Pop() {

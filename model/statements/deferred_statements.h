@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -20,9 +21,17 @@ public:
     void Add(CPrgElement* statement, const WCHAR* text, std::int64_t length);
     bool IsEmpty() const { return m_blocks.empty() || m_read == m_blocks.front().used; }
     // The statement added first of those not yet taken, and its text; null and empty when none waits.
-    CPrgElement* Front() const;
-    const WCHAR* FrontText() const;
-    std::int64_t FrontLength() const;
+    // Inline: the parse asks them of every element it walks.
+    CPrgElement* Front() const {
+        if (IsEmpty()) return nullptr;
+        CPrgElement* statement;
+        std::memcpy(&statement, FrontRecord(), sizeof statement);
+        return statement;
+    }
+    const WCHAR* FrontText() const {
+        return IsEmpty() ? kEmptyText : reinterpret_cast<const WCHAR*>(FrontRecord() + kHeaderBytes);
+    }
+    std::int64_t FrontLength() const { return IsEmpty() ? 0 : LengthAt(FrontRecord()); }
     // Drops the front statement; a block passed is given back, the last one is kept for reuse.
     void Pop();
     // Every waiting text becomes its statement's value text, as for a statement not parsed: for a read
@@ -32,6 +41,18 @@ public:
     std::size_t GetHeldBytes() const;
 
 private:
+    // A record: the statement's pointer, the text's length in units, the units and a terminator, padded to
+    // the pointer's alignment.
+    static constexpr std::size_t kHeaderBytes = sizeof(CPrgElement*) + sizeof(std::int64_t);
+    static std::int64_t LengthAt(const std::byte* record) {
+        std::int64_t length;
+        std::memcpy(&length, record + sizeof(CPrgElement*), sizeof length);
+        return length;
+    }
+    // The bytes of a record of a text of length units.
+    static std::size_t RecordBytes(std::int64_t length);
+    const std::byte* FrontRecord() const { return m_blocks.front().bytes.get() + m_read; }
+
     struct BLOCK {
         std::unique_ptr<std::byte[]> bytes;
         std::size_t size;

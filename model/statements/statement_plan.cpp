@@ -11,13 +11,6 @@
 #include "model/scratch_array.h"
 #include "model/statements/statement_tokens.h"
 
-void CStatementPlan::Reset() {
-    if (m_nodes.empty()) Grow();
-    m_nodes[0] = {nullptr, 0, 0, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1};
-    m_used = 1;
-    m_textCount = 0;
-}
-
 void CStatementPlan::Grow() { m_nodes.resize(std::max<std::size_t>(16, m_nodes.size() * 2)); }
 
 void CStatementPlan::Dissolve(std::int32_t parent, std::int32_t previous, std::int32_t child) {

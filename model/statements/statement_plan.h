@@ -31,8 +31,13 @@ public:
     };
 
     // Drops every node and own text, keeping the memory for the next statement; then the root (node 0,
-    // the statement itself) is the only node.
-    void Reset();
+    // the statement itself) is the only node. Inline: every statement parsed starts here.
+    void Reset() {
+        if (m_nodes.empty()) Grow();
+        m_nodes[0] = {nullptr, 0, 0, kNoNode, kNoNode, kNoNode, 0, kPrgMethodTypeNone, -1};
+        m_used = 1;
+        m_textCount = 0;
+    }
     NODE& At(std::int32_t node) { return m_nodes[static_cast<std::size_t>(node)]; }
     const NODE& At(std::int32_t node) const { return m_nodes[static_cast<std::size_t>(node)]; }
     std::int32_t NodeCount() const { return m_used; }

@@ -76,10 +76,15 @@ bool CPrecedenceParser::Parse(const STATEMENT_TOKEN* tokens, std::int64_t count)
     return binary;
 }
 
-std::int32_t CPrecedenceParser::ParseExpression(std::int64_t loosest, int depth) {
+// Inline: most operands, a leaf before a bracket, a comma or the end, need no loop over operators.
+[[gnu::always_inline]] inline std::int32_t CPrecedenceParser::ParseExpression(std::int64_t loosest, int depth) {
     if (depth > kDepthLimit) return -1;
-    std::int32_t left = ParsePrimary(depth);
-    while (left >= 0 && m_pos < m_end && m_tokens[m_pos].kind == kStmtTokOperator) {
+    const std::int32_t left = ParsePrimary(depth);
+    return left >= 0 && IsOperatorAt(m_pos) ? ApplyOperatorsAfter(left, loosest, depth) : left;
+}
+
+std::int32_t CPrecedenceParser::ApplyOperatorsAfter(std::int32_t left, std::int64_t loosest, int depth) {
+    while (left >= 0 && IsOperatorAt(m_pos)) {
         const KEYWORD_INFO& row = KeywordInfoTable[m_tokens[m_pos].id];
         // A unary operator or a cast here, however it would end, is the tree builder's.
         if (row.operandCount != 2 || row.id == kLangIdCast) return -1;

@@ -51,6 +51,9 @@ private:
 
     // An expression of operators no looser than the level, or -1.
     std::int32_t ParseExpression(std::int64_t loosest, int depth);
+    // The operand left with the operators no looser than the level that follow it applied, or -1.
+    std::int32_t ApplyOperatorsAfter(std::int32_t left, std::int64_t loosest, int depth);
+    bool IsOperatorAt(std::int64_t i) const { return i < m_end && m_tokens[i].kind == kStmtTokOperator; }
     // A literal, a name, a call or a parenthesised expression, or -1.
     std::int32_t ParsePrimary(int depth);
     std::int32_t ParseCall(std::int32_t name, int depth);

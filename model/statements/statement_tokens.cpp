@@ -132,27 +132,41 @@ std::int64_t FindOpeningBracketToken(const STATEMENT_TOKEN* tokens, std::int64_t
 
 // ---- tokenising ----
 
+void CStatementTokens::MakeRoom(std::int64_t tokens) {
+    const auto needed = static_cast<std::size_t>(m_count + tokens);
+    if (m_tokens.size() < needed) m_tokens.resize(std::max(needed, 2 * m_tokens.size()));
+}
+
 void CStatementTokens::Insert(std::int64_t index, const STATEMENT_TOKEN& token) {
-    m_tokens.insert(m_tokens.begin() + index, token);
+    MakeRoom(1);
+    STATEMENT_TOKEN* t = m_tokens.data();
+    std::copy_backward(t + index, t + m_count, t + m_count + 1);
+    t[index] = token;
+    ++m_count;
 }
 
 void CStatementTokens::Bracket(std::int64_t first, std::int64_t last) {
+    MakeRoom(2);
     const std::int64_t n = Count();
-    m_tokens.resize(static_cast<std::size_t>(n + 2));
     STATEMENT_TOKEN* t = m_tokens.data();
     std::copy_backward(t + last + 1, t + n, t + n + 2);
     t[last + 2] = Punct(kClose);
     std::copy_backward(t + first, t + last + 1, t + last + 2);
     t[first] = Punct(kWrapOpen);
+    m_count += 2;
 }
 
-void CStatementTokens::RemoveAt(std::int64_t index) { m_tokens.erase(m_tokens.begin() + index); }
+void CStatementTokens::RemoveAt(std::int64_t index) {
+    STATEMENT_TOKEN* t = m_tokens.data();
+    std::copy(t + index + 1, t + m_count, t + index);
+    --m_count;
+}
 
-// Inline: every token of a line is added here.
+// Inline: every token of a line is added here, into the room Tokenize made.
 [[gnu::always_inline]] inline int CStatementTokens::Add(const STATEMENT_TOKEN& token) {
     const std::int64_t n = Count();
     if (n > 0 && At(n - 1)->id == kLangIdMember && token.kind != kStmtTokName) return kCompileMsgNameAfterDot;
-    m_tokens.push_back(token);
+    m_tokens[static_cast<std::size_t>(m_count++)] = token;
     return 0;
 }
 
@@ -175,8 +189,11 @@ void CStatementTokens::RemoveAt(std::int64_t index) { m_tokens.erase(m_tokens.be
 int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isExpressionPart) {
     const WCHAR* p = text ? text : kEmptyText;
     if (!text) length = 0;
-    m_tokens.clear();
+    m_count = 0;
     m_textsUsed = 0;
+    // Room for every token: each step takes at least one unit and adds at most two tokens (a "[" its
+    // operator and bracket, a ")" a cast after it), and none starts past the limit.
+    MakeRoom(std::min(2 * length, kMaxStatementTokens + 1));
     // Room for every text the line can own: its units, once each, and a terminator per token (a bracket
     // may add two tokens past the limit).
     const auto room = static_cast<std::size_t>(length + std::min(length, kMaxStatementTokens + 2) + 1);
@@ -220,11 +237,14 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
     return m_brackets.empty() ? 0 : kCompileMsgBracketMismatch;
 }
 
+// Names and numbers are walked with a local pointer and p set once after them, not stored at every unit.
 int CStatementTokens::AddName(const WCHAR*& p) {
-    const WCHAR* start = p;
-    while (IsNameUnit(*++p)) {
+    const WCHAR* const start = p;
+    const WCHAR* after = start;
+    while (IsNameUnit(*++after)) {
     }
-    const std::int64_t length = p - start;
+    p = after;
+    const std::int64_t length = after - start;
     if (const KEYWORD_INFO* row = LookupKeywordText(start, length)) {
         const std::int64_t n = Count();
         if (row->id == kLangIdIf && n > 0 && At(n - 1)->id == kLangIdElse) return 0;  // 否则 如果
@@ -238,14 +258,16 @@ int CStatementTokens::AddName(const WCHAR*& p) {
     // 且 and 或 between blanks are the operators && and ||, so as names they could not be written back.
     if (length == 1 && (*start == u'且' || *start == u'或')) return kCompileMsgBadSyntax;
     static constexpr WCHAR kElseIf[] = u"否则如果";
-    if (length == 4 && std::equal(start, p, kElseIf))
+    if (length == 4 && std::equal(start, after, kElseIf))
         return Add(RowToken(kStmtTokName, Row(kLangIdElse)));
     return Add(OwnedToken(kStmtTokName, start, length));
 }
 
 int CStatementTokens::AddNumber(const WCHAR*& p) {
-    const WCHAR* start = p;
-    while (IsNameUnit(*p) || *p == u'.') ++p;
+    const WCHAR* const start = p;
+    const WCHAR* after = start;
+    while (IsNameUnit(*after) || *after == u'.') ++after;
+    p = after;
     const std::int64_t n = Count();
     if (n > 0 && At(n - 1)->id == kLangIdNegate) {
         RemoveAt(n - 1);
@@ -355,8 +377,8 @@ std::int64_t CStatementTokens::MatchingClose(std::int64_t index) const {
 int CStatementTokens::WrapOperators() {
     // Wrapping adds only brackets, so the levels of the operators the line holds are all there is to pass.
     std::uint32_t levels = 0;
-    for (const STATEMENT_TOKEN& token : m_tokens)
-        if (token.kind == kStmtTokOperator) levels |= 1u << (Row(token.id).precedence & 31);
+    for (const STATEMENT_TOKEN* token = Begin(); token < Begin() + Count(); ++token)
+        if (token->kind == kStmtTokOperator) levels |= 1u << (Row(token->id).precedence & 31);
     for (std::int64_t precedence = 1; precedence <= 9; ++precedence)
         if (levels & (1u << precedence))
             if (int result = WrapGroup(precedence)) return result;

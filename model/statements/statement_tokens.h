@@ -57,12 +57,14 @@ public:
     int WrapOperators();
 
     const STATEMENT_TOKEN* Begin() const { return m_tokens.data(); }
-    std::int64_t Count() const { return static_cast<std::int64_t>(m_tokens.size()); }
+    std::int64_t Count() const { return m_count; }
     const WCHAR* GetComment() const { return m_comment.c_str(); }
 
 private:
     STATEMENT_TOKEN* At(std::int64_t i) { return m_tokens.data() + i; }
     const STATEMENT_TOKEN* At(std::int64_t i) const { return m_tokens.data() + i; }
+    // The token array holds room for tokens more than the line has.
+    void MakeRoom(std::int64_t tokens);
     void Insert(std::int64_t index, const STATEMENT_TOKEN& token);
     // Encloses the tokens first to last in a "(" put in by the wrapping and a ")", in one move.
     void Bracket(std::int64_t first, std::int64_t last);
@@ -88,7 +90,8 @@ private:
     // The index of the ")" matching the "(" at index, or -1.
     std::int64_t MatchingClose(std::int64_t index) const;
 
-    std::vector<STATEMENT_TOKEN> m_tokens;
+    std::vector<STATEMENT_TOKEN> m_tokens;  // the line's are the first m_count; the rest is room
+    std::int64_t m_count = 0;
     // The owned token texts, each terminated, one after another in the first m_textsUsed units. Room for
     // them all is made before tokenising (the texts are disjoint pieces of the line, a negative number's
     // "-" taken from the operator before it, and there are at most kMaxStatementTokens), so the buffer

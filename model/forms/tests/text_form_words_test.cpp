@@ -43,6 +43,15 @@ TEST(TextFormWordsTest, DeclarationKeywords) {
     EXPECT_EQ(LookupDeclarationKeyword(u"var", -1, nullptr), -1);
 }
 
+// Exactly the first units of the keywords in both languages pass the filter, across the whole unit range.
+TEST(TextFormWordsTest, OnlyKeywordFirstUnitsMayStartADeclarationKeyword) {
+    const std::u16string firsts = u"pcvm包类常变参方";
+    for (std::uint32_t c = 0; c <= 0xFFFF; ++c) {
+        const auto unit = static_cast<char16_t>(c);
+        EXPECT_EQ(MayStartDeclarationKeyword(unit), firsts.find(unit) != std::u16string::npos) << c;
+    }
+}
+
 TEST(TextFormWordsTest, ReservedAttributeWordsInBothLanguages) {
     for (const char16_t* word :
          {u"type",        u"类型",      u"public",    u"公开",       u"static",

@@ -500,12 +500,22 @@ TEST_F(StatementTest, HostileLinesAreRefusedCleanly) {
         text.append(static_cast<std::size_t>(depth), u')');
         return text;
     };
+    auto repeat = [](int times, const char16_t* piece) {
+        std::u16string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
     struct Case {
         std::u16string text;
         int id;
     };
     const Case cases[] = {
         {nest(100000, u"1"), kCompileMsgBadSyntax},  // too many tokens
+        // Units that make more than one token each (a cast after each ")", an operator before each "["),
+        // up to and past the limit.
+        {u"x = " + repeat(1400, u"(a)") + u"b", kCompileMsgBadSyntax},
+        {u"x = a" + repeat(1400, u"[b]"), kCompileMsgBadSyntax},
+        {u"x = a" + repeat(1000, u"[b]"), kCompileMsgNone},
         {std::u16string(100000, u'(') + u"1", kCompileMsgBadSyntax},
         {std::u16string(1000, u'(') + u"1", kCompileMsgBracketMismatch},
         {u"x = " + nest(1100, u"1"), kCompileMsgBadSyntax},  // nested too deep
