@@ -21,8 +21,6 @@ void CPrgElementList::Insert(std::int64_t index, CPrgElement* const* elements, s
     std::memcpy(OpenGap(index, count), elements, static_cast<std::size_t>(count) * kItem);
 }
 
-CPrgElement** CPrgElementList::AppendSlots(std::int64_t count) { return OpenGap(m_count, count); }
-
 CPrgElement** CPrgElementList::OpenGap(std::int64_t index, std::int64_t count) {
     const std::int64_t total = m_count + count;
     CPrgElement** data = Data();

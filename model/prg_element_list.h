@@ -24,8 +24,13 @@ public:
     // Inserts count pointers at the index (0 to the count).
     void Insert(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
     // Appends count (at least 1) slots and gives the first, for the caller to fill before the list is
-    // read.
-    CPrgElement** AppendSlots(std::int64_t count);
+    // read. Slots that fit (a fresh operand group's one or two) are given without a call.
+    CPrgElement** AppendSlots(std::int64_t count) {
+        if (m_count + count > m_capacity) return OpenGap(m_count, count);
+        CPrgElement** slots = Data() + m_count;
+        m_count += static_cast<std::uint32_t>(count);
+        return slots;
+    }
     // Removes count pointers from first on (a range within the list); an emptied list gives up its block.
     void Remove(std::int64_t first, std::int64_t count);
     // Empties the list and gives up its block.
