@@ -58,7 +58,10 @@ public:
             } else if (IsBraceLine(line, u'{')) {
                 if (!OpenBlock(line, lineNumber)) return false;
             } else if (IsBraceLine(line, u'}')) {
-                if (m_parent) return true;
+                if (m_parent) {
+                    CheckBlock();
+                    return true;
+                }
                 AddLoadError(m_errors, kCompileMsgMisplacedChar, line.begin);
             } else {
                 ReadElementLine(line, keyword, lineNumber);
@@ -69,6 +72,13 @@ public:
     }
 
 private:
+    // A block is checked as it closes, while its elements are still in cache: nothing is read into it
+    // afterwards. Elements below the top do not depend on topLevel. After a failure nothing more is
+    // checked, since the whole tree is checked again for the report.
+    void CheckBlock() {
+        if (!m_errors.misplacedInBlock && !CheckReadGroup(m_group, false)) m_errors.misplacedInBlock = true;
+    }
+
     CPrgElement* AppendElement(int kind, std::int64_t lineNumber) {
         CPrgElement* element = m_group.InsertNewElement(kind, m_group.GetCount());
         element->SetTextFormLine(lineNumber);
@@ -312,6 +322,17 @@ private:
 };
 
 }  // namespace
+
+bool CheckReadGroup(CPrgElementGroup& group, bool topLevel) {
+    group.FixDeclarationRunFlags();
+    for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i) {
+        const CPrgElement* element = group.GetAt(i);
+        if (!element->CheckPlacement(topLevel)) return false;
+        const CPrgElementGroup* parameters = element->GetChildGroupIfAny(0);
+        if (parameters && !parameters->CheckElements(topLevel, nullptr)) return false;
+    }
+    return true;
+}
 
 bool ReadTextFormLines(CPrgElementGroup& group, const WCHAR*& cursor, const WCHAR* textEnd,
                        LOAD_ERROR_LIST& errors, std::int64_t& lineCounter, CDeferredStatements& deferred) {

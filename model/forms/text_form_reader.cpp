@@ -189,8 +189,11 @@ bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, const WCHAR* textEnd, b
         if (top.IsEmpty() || top.GetAt(0)->GetKind() != kPrgKindPackage) top.InsertNewElement(kPrgKindPackage, 0);
     }
 
+    // The blocks were checked as they closed; when anything failed, the whole tree is checked again so
+    // that the report lists the rejected elements in tree order.
     CMPtrArray rejected;
-    if (!top.CheckElementsAndFixRunFlags(fragment, reportOut ? &rejected : nullptr)) {
+    if ((errors.misplacedInBlock || !CheckReadGroup(top, fragment)) &&
+        !top.CheckElementsAndFixRunFlags(fragment, reportOut ? &rejected : nullptr)) {
         if (reportOut) FormatRejectedElements(rejected, *reportOut);
         deferred.ReturnTextsToStatements();
         return false;

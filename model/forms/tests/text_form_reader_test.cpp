@@ -407,6 +407,68 @@ TEST(TextFormReaderTest, RejectedMembersAreListed) {
                   "\r\n    1. g (成员变量)");
 }
 
+// The check a reader makes of each group it has read: every element and its parameters, not the
+// blocks below, which were checked as they closed; the group's collapsed-run flags are fixed on the way.
+TEST(TextFormReaderTest, AReadGroupIsCheckedWithItsParameters) {
+    enum Fault { kNone, kStaticConstant, kStaticParameter, kStatementInClass, kFaultInBlock };
+    const struct {
+        const char* name;
+        Fault fault;
+        bool placed;
+    } cases[] = {
+        {"members that fit", kNone, true},
+        {"a static constant", kStaticConstant, false},
+        {"a static parameter", kStaticParameter, false},
+        {"a statement among members", kStatementInClass, false},
+        {"a fault in a method's block", kFaultInBlock, true},
+    };
+    for (const auto& c : cases) {
+        DocHolder doc(new CPrgDocData(kPrgDocKindText));
+        CPrgElementGroup& top = doc->GetTopGroup();
+        CPrgElement* cls = top.InsertNewElement(kPrgKindClass, top.GetCount());
+        CPrgElementGroup& members = *cls->GetChildGroup(1);
+        CPrgElement* a = members.InsertNewElement(kPrgKindVariable, 0);
+        CPrgElement* b = members.InsertNewElement(kPrgKindVariable, 1);
+        CPrgElement* k = members.InsertNewElement(kPrgKindConstant, 2);
+        CPrgElement* method = members.InsertNewElement(kPrgKindMethod, 3);
+        for (CPrgElement* e : {a, b, k}) e->SetEditFlags(PRG_EDIT_RUN_COLLAPSED);
+        CPrgElement* parameter = method->GetChildGroup(0)->InsertNewElement(kPrgKindVariable, 0);
+        CPrgElement* local = method->GetChildGroup(1)->InsertNewElement(kPrgKindConstant, 0);
+        if (c.fault == kStaticConstant) k->SetModifiers(PRG_MOD_STATIC);
+        if (c.fault == kStaticParameter) parameter->SetModifiers(PRG_MOD_STATIC);
+        if (c.fault == kStatementInClass) members.InsertNewElement(kPrgKindStatement, 4);
+        if (c.fault == kFaultInBlock) local->SetModifiers(PRG_MOD_STATIC);
+        EXPECT_EQ(CheckReadGroup(members, false), c.placed) << c.name;
+        EXPECT_EQ(CheckReadGroup(*method->GetChildGroup(1), false), c.fault != kFaultInBlock) << c.name;
+        // The whole tree's check agrees once every group is checked.
+        EXPECT_EQ(top.CheckElements(false, nullptr), c.fault == kNone) << c.name;
+        EXPECT_NE(a->GetEditFlags() & PRG_EDIT_RUN_COLLAPSED, 0u) << c.name;
+        EXPECT_EQ(b->GetEditFlags() & PRG_EDIT_RUN_COLLAPSED, 0u) << c.name;
+        EXPECT_EQ(k->GetEditFlags() & PRG_EDIT_RUN_COLLAPSED, 0u) << c.name;
+    }
+}
+
+// Only the first element of a run of two or more constants or variables keeps its collapsed flag, in
+// blocks as in the top group.
+TEST(TextFormReaderTest, CollapsedRunFlagsAreFixedInBlocks) {
+    BodyRead r("package p\r\nclass A\r\n{\r\n    var a <collapsed>\r\n    var b <collapsed>\r\n"
+               "    const c <collapsed>\r\n    method m\r\n    {\r\n        var d <collapsed>\r\n"
+               "        x = 1\r\n        const e <collapsed>\r\n        const f\r\n    }\r\n}\r\n");
+    ASSERT_TRUE(r.ok) << r.report;
+    const CPrgElementGroup& members = *r.Top(1)->GetChildGroupIfAny(1);
+    const CPrgElementGroup& body = *members.GetAt(3)->GetChildGroupIfAny(1);
+    const struct {
+        const CPrgElement* element;
+        bool collapsed;
+    } rows[] = {
+        {members.GetAt(0), true},  {members.GetAt(1), false}, {members.GetAt(2), false},
+        {body.GetAt(0), false},    {body.GetAt(2), true},     {body.GetAt(3), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ((row.element->GetEditFlags() & PRG_EDIT_RUN_COLLAPSED) != 0, row.collapsed)
+            << U8(row.element->GetName());
+}
+
 TEST(TextFormReaderTest, DeepBlocksAreRefused) {
     std::string body = "package p\r\nclass A\r\n{\r\nmethod m\r\n{\r\n";
     for (int i = 0; i < kMaxNestingDepth + 10; ++i) body += "{\r\n";
