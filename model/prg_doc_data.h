@@ -92,6 +92,18 @@ public:
     // Numbers the whole document: ordinals in depth-first order (statement operands get 0) and the first
     // display row of every visible element (-1 when hidden).
     void RenumberLines();
+    // What is done to each top-level element just before a whole numbering numbers it: a reader that
+    // finishes the elements one top-level element at a time numbers each while it is still in cache. It
+    // may change the element and everything below it, nothing else.
+    class TopElementPreparer {
+    public:
+        virtual void Prepare(CPrgElement& element) = 0;
+
+    protected:
+        ~TopElementPreparer() = default;
+    };
+    // RenumberLines with the preparer's work on each top-level element on the way.
+    void RenumberLines(TopElementPreparer& preparer);
     // The same result, numbering only from the earliest place that changed since the last numbering (the
     // groups and elements tell the document of every change that moves rows or ordinals); nothing when
     // nothing changed, the whole document when that place cannot be told. The walk ends at the first
@@ -139,8 +151,9 @@ public:
     // Text form.
     // Appends the whole document as text (header line, then the elements); words by option bit 0.
     void WriteSourceText(CWString& out);
-    // Reads the zero-terminated text into this cleared document. On failure reportOut (when given)
-    // holds one line per syntax error, or the list of elements the structure check rejected.
+    // Reads the zero-terminated text into this cleared document and numbers it as RenumberLines does. On
+    // failure reportOut (when given) holds one line per syntax error, or the list of elements the
+    // structure check rejected.
     bool LoadFromSourceText(const WCHAR* text, CWString* reportOut);
     // The same for a text of length units, none of them 0, terminated after them: the reader need not
     // walk the whole text for its end.
@@ -213,6 +226,7 @@ private:
         bool refolded = false;  // a flag changed
         std::uint16_t walk = 0;  // written into every numbered element
         ShiftSearch* search = nullptr;  // null when the walk goes to the end
+        TopElementPreparer* preparer = nullptr;  // asked for each top-level element before it is numbered
     };
     // Numbers from one element past the last changed place by a constant: elements of earlier walks
     // whose ordinal (row) is at least the first unwalked element's add the difference.
@@ -239,7 +253,7 @@ private:
     // From the changed place's start element: numbers up to the end or up to the stop the search finds.
     void RenumberFrom(const CPrgElement& start, ShiftSearch& search);
     // Numbers the whole document, folding as asked on the way; whether a flag changed.
-    bool NumberWholeDocument(FoldAll fold);
+    bool NumberWholeDocument(FoldAll fold, TopElementPreparer* preparer = nullptr);
     // The element's flags of the walk's fold, and the fold of its child groups the numbering does not walk.
     static void RefoldElement(CPrgElement& element, NumberingCounters& counters);
     // Numbers the group's elements from first on (the elements before it hold their numbers).

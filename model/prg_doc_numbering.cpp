@@ -87,11 +87,13 @@ void NoteDocumentNumberingShifts(int change) {
 
 void CPrgDocData::RenumberLines() { NumberWholeDocument(FoldAll::kKeep); }
 
+void CPrgDocData::RenumberLines(TopElementPreparer& preparer) { NumberWholeDocument(FoldAll::kKeep, &preparer); }
+
 bool CPrgDocData::ExpandOrCollapseAll(bool expand) {
     return NumberWholeDocument(expand ? FoldAll::kExpand : FoldAll::kCollapse);
 }
 
-bool CPrgDocData::NumberWholeDocument(FoldAll fold) {
+bool CPrgDocData::NumberWholeDocument(FoldAll fold, TopElementPreparer* preparer) {
     // Everything is numbered below, so the flag changes of the walk need no note.
     m_numbering = NumberingState::kStaleWhole;
     if (!m_shifts.empty()) NoteDocumentNumberingShifts(-1);
@@ -99,6 +101,7 @@ bool CPrgDocData::NumberWholeDocument(FoldAll fold) {
     m_numberingWalk = 0;
     NumberingCounters counters;
     counters.fold = fold;
+    counters.preparer = preparer;
     NumberElementLines(m_topGroup, 0, false, false, counters);
     m_totalRows = counters.row;
     m_ordinalCount = counters.ordinal - 1;
@@ -335,6 +338,7 @@ void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t
     ShiftSearch* search = counters.search;
     for (std::int64_t i = first, n = group.GetCount(); i < n; ++i) {
         CPrgElement* e = group.GetAt(i);
+        if (counters.preparer && !group.GetParent()) counters.preparer->Prepare(*e);  // the top group
         if (search && search->pastChanges && IsShiftStart(*e, previousKind, hidden, noOrdinal)) {
             search->stop = e;
             search->stopRow = counters.row;

@@ -37,7 +37,6 @@ bool LoadTextForm(CPrgDocData& document, CBaseInputStream& stream) {
         stream.SetError(kStreamMalformed, report.GetText());
         return false;
     }
-    document.RenumberLines();
     return true;
 }
 

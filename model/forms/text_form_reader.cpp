@@ -154,6 +154,17 @@ void FormatLoadErrorList(const WCHAR* text, const LOAD_ERROR_LIST& errors, CWStr
 
 namespace {
 
+// A document's statements are parsed a top-level element at a time, each just before the numbering
+// walks it: the walk then finds the element's tree in cache.
+class DeferredParse final : public CPrgDocData::TopElementPreparer {
+public:
+    explicit DeferredParse(CDeferredStatements& deferred) : m_deferred(deferred) {}
+    void Prepare(CPrgElement& element) override { ParseDeferredStatementsBelow(element, m_deferred); }
+
+private:
+    CDeferredStatements& m_deferred;
+};
+
 // The whole-document reader, and the fragment reader when fragment is set. The text ends at textEnd,
 // where it is terminated.
 bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, const WCHAR* textEnd, bool fragment,
@@ -198,7 +209,12 @@ bool ReadSourceText(CPrgDocData& doc, const WCHAR* text, const WCHAR* textEnd, b
         deferred.ReturnTextsToStatements();
         return false;
     }
-    ParseDeferredStatements(top, deferred);
+    if (fragment) {
+        ParseDeferredStatements(top, deferred);
+    } else {
+        DeferredParse parse(deferred);
+        doc.RenumberLines(parse);
+    }
     return true;
 }
 

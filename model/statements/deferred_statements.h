@@ -67,3 +67,6 @@ private:
 // queue's front from its waiting text (one whose text does not parse keeps it as its value text, as a
 // statement re-parsed from its text does), and any other flagged statement again from its text.
 void ParseDeferredStatements(CPrgElementGroup& group, CDeferredStatements& deferred);
+// The same for one element of the group: called for each element in turn, it parses what
+// ParseDeferredStatements does.
+void ParseDeferredStatementsBelow(CPrgElement& element, CDeferredStatements& deferred);

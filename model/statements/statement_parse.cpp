@@ -258,3 +258,8 @@ void ParseDeferredStatements(CPrgElementGroup& group, CDeferredStatements& defer
     for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i)
         ParseStatementsBelow(*parser, *group.GetAt(i), &deferred);
 }
+
+void ParseDeferredStatementsBelow(CPrgElement& element, CDeferredStatements& deferred) {
+    const CLentParser parser;
+    ParseStatementsBelow(*parser, element, &deferred);
+}
