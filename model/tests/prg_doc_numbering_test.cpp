@@ -6,6 +6,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/prg_doc_data.h"
@@ -389,6 +390,65 @@ TEST(HiddenNumbering, RandomEditsNumberAsWithoutSkips) {
             ASSERT_EQ(NumbersOf(*tested.doc), NumbersWithoutSkips(*twin.doc))
                 << "seed " << seed << " step " << step << ": " << done;
         }
+    }
+}
+
+// What a preparer asks of each top-level element during a whole numbering.
+class EditingPreparer final : public CPrgDocData::TopElementPreparer {
+public:
+    explicit EditingPreparer(std::function<void(CPrgElement&)> edit) : m_edit(std::move(edit)) {}
+    void Prepare(CPrgElement& element) override {
+        asked.push_back(&element);
+        m_edit(element);
+    }
+    std::vector<const CPrgElement*> asked;
+
+private:
+    std::function<void(CPrgElement&)> m_edit;
+};
+
+// A whole numbering with a preparer numbers each top-level element after the preparer's work on it, in
+// order, as a numbering after all of that work would; elements below the top are never asked for.
+TEST(PreparedNumbering, EachTopLevelElementIsNumberedAfterItsPreparation) {
+    const auto members = [](CPrgElement& e) {
+        return e.GetKind() == kPrgKindClass ? e.GetChildGroup(1) : nullptr;
+    };
+    const struct {
+        const char* name;
+        std::function<void(CPrgElement&)> edit;
+    } cases[] = {
+        {"nothing", [](CPrgElement&) {}},
+        {"a member added to each class",
+         [&](CPrgElement& e) {
+             if (CPrgElementGroup* group = members(e)) group->InsertNewElement(kPrgKindVariable, 0);
+         }},
+        {"each class folded",
+         [](CPrgElement& e) {
+             if (e.GetKind() == kPrgKindClass) e.SetEditFlags(e.GetEditFlags() | PRG_EDIT_FOLDED);
+         }},
+        {"a statement added to each method body",
+         [&](CPrgElement& e) {
+             CPrgElementGroup* group = members(e);
+             for (std::int64_t i = 0, n = group ? group->GetCount() : 0; i < n; ++i) {
+                 CPrgElement* member = group->GetAt(i);
+                 if (member->GetKind() == kPrgKindMethod) member->GetChildGroup(1)->AddStatementFormat(u"返回");
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SampleDocument tested, twin;
+        tested.doc->RenumberLines();
+        twin.doc->RenumberLines();
+        CPrgElementGroup& twinTop = twin.doc->GetTopGroup();
+        for (std::int64_t i = 0; i < twinTop.GetCount(); ++i) c.edit(*twinTop.GetAt(i));
+        twin.doc->RenumberLines();
+        EditingPreparer preparer(c.edit);
+        tested.doc->RenumberLines(preparer);
+        EXPECT_EQ(NumbersOf(*tested.doc), NumbersOf(*twin.doc)) << c.name;
+        const CPrgElementGroup& top = tested.doc->GetTopGroup();
+        std::vector<const CPrgElement*> expected;
+        for (std::int64_t i = 0; i < top.GetCount(); ++i) expected.push_back(top.GetAt(i));
+        EXPECT_EQ(preparer.asked, expected) << c.name;
     }
 }
 
