@@ -2,6 +2,7 @@
 // and an application that records the commands and the closing it is asked about.
 #pragma once
 
+#include <wx/app.h>
 #include <wx/panel.h>
 
 #include <memory>

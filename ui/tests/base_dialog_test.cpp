@@ -2,6 +2,7 @@
 #include "ui/base_dialog.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 
 #include "ui/tests/gui_test.h"

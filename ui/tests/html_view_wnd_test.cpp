@@ -3,6 +3,7 @@
 #include "ui/html_view_wnd.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 

@@ -2,6 +2,7 @@
 #include "ui/hyper_linker.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 
 #include "ui/link_opener.h"

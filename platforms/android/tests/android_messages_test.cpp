@@ -2,6 +2,7 @@
 // texts the callers quote), its catalogue output, the formatting of the plug-in's message box and the box
 // itself on the display.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
