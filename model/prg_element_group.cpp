@@ -50,7 +50,7 @@ CRecordPool& Groups() {
 struct ReleasedRecords {
     static constexpr std::int64_t kRun = 32;
     struct Run {
-        void* blocks[kRun];
+        void* blocks[kRun] = {};  // initialised, so that the thread_local needs no first-use check
         std::int64_t count = 0;
         // Adds the block; true when the run is full.
         bool Add(void* block) {
@@ -89,7 +89,7 @@ void* CPrgElementGroup::operator new(std::size_t size) {
 
 void CPrgElementGroup::operator delete(void* block, std::size_t size) {
     ReleasedRecords& released = t_released;
-    if (released.depth == 0 || size != Groups().GetBlockSize()) {
+    if (released.depth == 0 || size != sizeof(CPrgElementGroup)) {  // the pool's block size
         Groups().FreeRecord(block, size);
         return;
     }
