@@ -99,6 +99,15 @@ void CPrgElementGroup::operator delete(void* block, std::size_t size) {
 CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
     : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {}
 
+// Inline: a release counts for every group that goes.
+inline void CPrgElementGroup::CountWatchedChange() const {
+    if (m_document && this == &m_document->GetTopGroup()) {
+        g_topGroupChanges.fetch_add(1, std::memory_order_relaxed);
+    } else if (m_parent && m_parent->m_kind == kPrgKindClass && m_parent->m_group && !m_parent->m_group->m_parent) {
+        g_classMemberChanges.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
 // A group that is going is held by no element's slot, so it is outside every document's tree: the element
 // that let it go noted the change once for the whole subtree, the groups below note nothing, and no one
 // asks for the stamp of a group that is gone. The class indexes still hear of a class's members going.
@@ -123,14 +132,6 @@ void CPrgElementGroup::NoteChange() {
     if (IsInDocumentBeingRead(*this)) return;
     m_changeStamp = NextChangeStamp();
     CountWatchedChange();
-}
-
-void CPrgElementGroup::CountWatchedChange() const {
-    if (m_document && this == &m_document->GetTopGroup()) {
-        g_topGroupChanges.fetch_add(1, std::memory_order_relaxed);
-    } else if (m_parent && m_parent->m_kind == kPrgKindClass && m_parent->m_group && !m_parent->m_group->m_parent) {
-        g_classMemberChanges.fetch_add(1, std::memory_order_relaxed);
-    }
 }
 
 bool CPrgElementGroup::IsInsideEmbeddedBlock(std::int64_t index) const {
