@@ -83,7 +83,7 @@ CPrgElement::CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group)
 
 // An element goes only after its group let it go (a group holds a reference to each of its elements):
 // nothing of a document's numbering changes, so its parts go without the notes an edit of them makes.
-CPrgElement::~CPrgElement() {
+void CPrgElement::ReleaseParts() {
     for (CPrgElementGroup*& child : m_children)
         if (child) CPrgElementGroup::ReleaseHeld(std::exchange(child, nullptr));
     if (m_extras && m_extras->attributes.GetCount() > 0) {

@@ -473,7 +473,12 @@ private:
     static void AllocRecords(void** blocks, std::int64_t count);
     // Gives back the blocks of count elements destroyed in place, at once.
     static void FreeRecords(void* const* blocks, std::int64_t count);
-    ~CPrgElement() override;
+    // Most elements hold no group, extras or compiling data: destroying one takes no call.
+    ~CPrgElement() override {
+        if (m_children[0] || m_children[1] || m_extras || m_compilingData) ReleaseParts();
+    }
+    // The destructor's work on the groups, attributes and compiling data the element holds.
+    void ReleaseParts();
 
     // The element's extras, made empty on first use.
     CPrgElementExtras& MakeExtras();

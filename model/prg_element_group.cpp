@@ -50,7 +50,7 @@ CRecordPool& Groups() {
 struct ReleasedRecords {
     static constexpr std::int64_t kRun = 32;
     struct Run {
-        void* blocks[kRun];
+        void* blocks[kRun] = {};  // initialised, so that the thread_local needs no first-use check
         std::int64_t count = 0;
         // Adds the block; true when the run is full.
         bool Add(void* block) {
@@ -89,7 +89,7 @@ void* CPrgElementGroup::operator new(std::size_t size) {
 
 void CPrgElementGroup::operator delete(void* block, std::size_t size) {
     ReleasedRecords& released = t_released;
-    if (released.depth == 0 || size != Groups().GetBlockSize()) {
+    if (released.depth == 0 || size != sizeof(CPrgElementGroup)) {  // the pool's block size
         Groups().FreeRecord(block, size);
         return;
     }
@@ -98,6 +98,15 @@ void CPrgElementGroup::operator delete(void* block, std::size_t size) {
 
 CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
     : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {}
+
+// Inline: a release counts for every group that goes.
+inline void CPrgElementGroup::CountWatchedChange() const {
+    if (m_document && this == &m_document->GetTopGroup()) {
+        g_topGroupChanges.fetch_add(1, std::memory_order_relaxed);
+    } else if (m_parent && m_parent->m_kind == kPrgKindClass && m_parent->m_group && !m_parent->m_group->m_parent) {
+        g_classMemberChanges.fetch_add(1, std::memory_order_relaxed);
+    }
+}
 
 // A group that is going is held by no element's slot, so it is outside every document's tree: the element
 // that let it go noted the change once for the whole subtree, the groups below note nothing, and no one
@@ -123,14 +132,6 @@ void CPrgElementGroup::NoteChange() {
     if (IsInDocumentBeingRead(*this)) return;
     m_changeStamp = NextChangeStamp();
     CountWatchedChange();
-}
-
-void CPrgElementGroup::CountWatchedChange() const {
-    if (m_document && this == &m_document->GetTopGroup()) {
-        g_topGroupChanges.fetch_add(1, std::memory_order_relaxed);
-    } else if (m_parent && m_parent->m_kind == kPrgKindClass && m_parent->m_group && !m_parent->m_group->m_parent) {
-        g_classMemberChanges.fetch_add(1, std::memory_order_relaxed);
-    }
 }
 
 bool CPrgElementGroup::IsInsideEmbeddedBlock(std::int64_t index) const {

@@ -180,29 +180,40 @@ void CBlockPoolMem::AllocBlocks(void** blocks, std::size_t count) {
     }
 }
 
-inline void CBlockPoolMem::GiveBlock(void* block) {
-    Region* region = *reinterpret_cast<Region**>(static_cast<char*>(block) - kSlotHeader);
-    if (IsFull(region)) {  // it has room again
-        Unlink(region, m_fullRegions);
-        LinkFront(region, m_regions);
-    }
-    auto* node = static_cast<FreeNode*>(block);
-    node->next = region->free;
-    region->free = node;
-    --region->used;
-    --m_used;
-    if (m_shrinkMode == 1 && region->used == 0) {
-        Unlink(region, m_regions);
-        ReleaseRegionMemory(region, region->inChunk);
-    }
+inline CBlockPoolMem::Region* CBlockPoolMem::RegionOf(void* block) {
+    return *reinterpret_cast<Region**>(static_cast<char*>(block) - kSlotHeader);
 }
 
 void CBlockPoolMem::FreeBlock(void* block) {
-    if (block) GiveBlock(block);
+    if (block) FreeBlocks(&block, 1);
 }
 
+// A run freed together mostly comes from one region (a release gives back records made together): the
+// blocks of each stretch from one region go on its free list with the region's counts and lists brought up
+// to date once.
 void CBlockPoolMem::FreeBlocks(void* const* blocks, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) GiveBlock(blocks[i]);
+    std::size_t i = 0;
+    while (i < count) {
+        Region* region = RegionOf(blocks[i]);
+        if (IsFull(region)) {  // it has room again
+            Unlink(region, m_fullRegions);
+            LinkFront(region, m_regions);
+        }
+        FreeNode* free = region->free;
+        const std::size_t first = i;
+        do {
+            auto* node = static_cast<FreeNode*>(blocks[i]);
+            node->next = free;
+            free = node;
+        } while (++i < count && RegionOf(blocks[i]) == region);
+        region->free = free;
+        region->used -= i - first;
+        m_used -= i - first;
+        if (m_shrinkMode == 1 && region->used == 0) {
+            Unlink(region, m_regions);
+            ReleaseRegionMemory(region, region->inChunk);
+        }
+    }
 }
 
 void CBlockPoolMem::FreeAll() {

@@ -46,11 +46,12 @@ private:
     struct FreeNode;
     Region* NewRegion();
     bool IsFull(const Region* region) const;
-    // AllocBlock's and FreeBlock's work, inline in the pool's own calls.
+    // AllocBlock's work, inline in the pool's own calls.
     void* TakeBlock();
     // Up to count blocks from the untouched tail of a region that has no free blocks; how many.
     std::size_t CarveBlocks(Region* region, void** blocks, std::size_t count);
-    void GiveBlock(void* block);
+    // The region a block handed out belongs to.
+    static Region* RegionOf(void* block);
     static void LinkFront(Region* region, Region*& list);
     static void Unlink(Region* region, Region*& list);
 

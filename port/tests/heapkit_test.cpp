@@ -115,6 +115,51 @@ TEST(HeapKit, BlockPoolHandsOutRunsLikeSingleBlocks) {
     }
 }
 
+// A run given back at once may mix regions in any order: each block goes back once, the others keep their
+// bytes, the count follows, and a pool that keeps its regions hands the same blocks out again.
+TEST(HeapKit, BlockPoolTakesBackRunsMixingRegions) {
+    const struct {
+        const char* name;
+        std::vector<std::size_t> run;  // indexes of blocks 0-15: block i lies in region i / 4
+    } cases[] = {
+        {"one whole region", {0, 1, 2, 3}},
+        {"two regions taking turns", {4, 8, 5, 9, 6}},
+        {"a region emptied before the next one's blocks", {0, 1, 2, 3, 4, 5}},
+        {"one block of every full region", {1, 5, 9, 13}},
+        {"back to a region left before", {2, 6, 3, 7, 10, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        for (const int shrinkMode : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (shrinkMode ? ", shrinking" : ""));
+            CBlockPoolMem pool(24, 4, shrinkMode);
+            std::vector<void*> blocks(16);
+            for (void*& b : blocks) b = pool.AllocBlock();
+            for (std::size_t i = 0; i < blocks.size(); ++i) std::memset(blocks[i], int(i), 24);
+            std::vector<void*> run;
+            for (std::size_t i : c.run) run.push_back(blocks[i]);
+            pool.FreeBlocks(run.data(), run.size());
+            EXPECT_EQ(pool.GetUsedCount(), blocks.size() - run.size());
+            const std::set<void*> freed(run.begin(), run.end());
+            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                if (freed.count(blocks[i])) continue;
+                EXPECT_EQ(static_cast<unsigned char*>(blocks[i])[23], i) << i;
+            }
+            std::vector<void*> again(run.size());
+            pool.AllocBlocks(again.data(), again.size());
+            if (shrinkMode == 0) {
+                EXPECT_EQ(std::set<void*>(again.begin(), again.end()), freed);
+            }
+            std::set<void*> inUse(again.begin(), again.end());
+            for (void* b : blocks)
+                if (!freed.count(b)) inUse.insert(b);
+            EXPECT_EQ(inUse.size(), blocks.size());
+            const std::vector<void*> all(inUse.begin(), inUse.end());
+            pool.FreeBlocks(all.data(), all.size());
+            EXPECT_EQ(pool.GetUsedCount(), 0u);
+        }
+    }
+}
+
 TEST(HeapKit, ShrinkingPoolReleasesEmptyRegions) {
     CBlockPoolMem pool(8, 2, 1);
     void* a = pool.AllocBlock();
