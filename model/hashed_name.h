@@ -29,6 +29,11 @@ public:
     }
     std::int64_t GetLength() const;
     bool IsInBlock() const { return (HashWord() & kInBlock) != 0; }
+    // Holds nothing at all, as a name made or cleared does.
+    bool IsClear() const {
+        static constexpr WCHAR kClear[kUnitsInPlace + 1] = {};
+        return std::memcmp(m_units, kClear, sizeof m_units) == 0;
+    }
 
     // Copies the text (null or empty empties the name; it may be this name's own) and stores its hash.
     void SetText(const WCHAR* value);

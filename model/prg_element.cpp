@@ -71,16 +71,6 @@ bool CPrgElement::IsKindOf(const CComTypeId* id) const {
     return id && (IsSameComTypeId(*id, ClassIdentity()) || CComObjectS::IsKindOf(id));
 }
 
-CPrgElement::CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group)
-    : m_group(group),
-      m_kind(static_cast<std::uint8_t>(kind)),
-      m_id(id),
-      m_editFlags(kind == kPrgKindStatement ? PRG_EDIT_FOLDED : 0) {
-    // Not in the group until the group inserts it (readers fill elements first): changes to it till then
-    // need no search of the group.
-    m_indexHint.store(CPrgElementGroup::kLeftGroupHint, std::memory_order_relaxed);
-}
-
 // An element goes only after its group let it go (a group holds a reference to each of its elements):
 // nothing of a document's numbering changes, so its parts go without the notes an edit of them makes.
 void CPrgElement::ReleaseParts() {

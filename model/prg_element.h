@@ -466,8 +466,16 @@ private:
     friend class PrgRecordCodec;
     friend class PrgPackedCodec;
 
-    // Only groups make elements.
-    CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group);
+    // Only groups make elements. Not in the group until the group inserts it (readers fill elements
+    // first): changes to it till then need no search of the group. Inline: a load makes every element
+    // here, most of them in runs of operands.
+    CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group)
+        : m_group(group),
+          m_kind(static_cast<std::uint8_t>(kind)),
+          m_id(id),
+          m_editFlags(kind == kPrgKindStatement ? PRG_EDIT_FOLDED : 0) {
+        m_indexHint.store(CPrgElementGroup::kLeftGroupHint, std::memory_order_relaxed);
+    }
     // count blocks of the pool at once, for a group that makes that many elements in them with placement
     // new (each deleted as any other).
     static void AllocRecords(void** blocks, std::int64_t count);

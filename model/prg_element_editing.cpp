@@ -4,6 +4,7 @@
 #include "base/attr_table.h"
 #include "base/ptr_array.h"
 #include "model/pooled_text.h"
+#include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
 
@@ -129,6 +130,14 @@ void CPrgElement::ResetContent() {
 }
 
 void CPrgElement::ResetStatement() {
+    // A statement of a document being read that holds no more than a method type, as one whose text waits
+    // to be parsed does, loses just that: the document hears of no change meanwhile.
+    if (m_kind == kPrgKindStatement && !m_extras && !m_children[0] && m_modifiers == 0 && m_name.IsClear() &&
+        GetDocument() && GetDocument()->IsLoading()) {
+        m_methodType = kPrgMethodTypeNone;
+        m_operandsHiddenNumbered = 1;
+        return;
+    }
     ResetContent();
     if (m_kind == kPrgKindStatement) ReleaseChildGroup(0);
 }

@@ -18,6 +18,7 @@ void ExpectName(const CHashedName& name, const std::u16string& text) {
     EXPECT_EQ(name.GetLength(), std::int64_t(text.size()));
     EXPECT_EQ(name.GetHash(), HashWideText(text.c_str()));
     EXPECT_EQ(name.IsInBlock(), std::int64_t(text.size()) > CHashedName::kUnitsInPlace);
+    EXPECT_EQ(name.IsClear(), text.empty());
     EXPECT_TRUE(name.Equals(text.c_str(), HashWideText(text.c_str())));
     // A text held in place lies inside the name itself.
     const auto* units = reinterpret_cast<const char*>(name.GetText());
