@@ -144,8 +144,6 @@ public:
     // The defining line of a macro: in the class given, else in the class that holds fromElement and then
     // outside every class; null when none.
     CPrgElement* FindMacroByName(const WCHAR* name, const CPrgElement* cls, const CPrgElement* fromElement);
-    // Step 10: empty and comment-only statement lines of every method body go.
-    void TidyMethodBodies();
 
     // Template classes (template_instantiation.cpp, template_copy.cpp).
     // Step 7: a class with "@模板实现类" takes the members, attributes and base class of its template
@@ -166,7 +164,9 @@ public:
     // Step 12: property members, the data type, the initial value and the reference rules of a
     // declaration; a class's constructor, destructor and base class.
     void ResolveMemberDeclaration(CPrgElement* element, CPrgElementCompilingData* data);
-    void ResolveMemberDeclarations();
+    // Steps 10 and 12 in one walk: every method body loses its empty and comment-only statement lines
+    // (TidyMethodBody) as the walk reaches the method, and every declaration is resolved.
+    void TidyBodiesAndResolveMemberDeclarations();
     // Step 13: a constant named as initial value converted to the variable's type; base-class cycles
     // reported once (118, 119) and cut. ended holds the classes whose chain is known to end.
     void CheckInitialConstantAndBaseCycle(CPrgElement* element, CPrgElementCompilingData* data,
