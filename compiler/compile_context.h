@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -325,8 +326,9 @@ public:
     std::int64_t FindNameConflict(CSeenNames& seen, CPrgElement* declaration);
     // Every declaration of the group that no seen one conflicts with is added (97 and 99 for the others);
     // a statement's block is a scope of its own, entered unless intoBlocks is false (a body known to hold
-    // no declaration inside its blocks).
-    void CheckScopeNames(CPrgElementGroup* group, CSeenNames& seen, bool intoBlocks = true);
+    // no declaration inside its blocks); elements from end on are passed over.
+    void CheckScopeNames(CPrgElementGroup* group, CSeenNames& seen, bool intoBlocks = true,
+                         std::int64_t end = std::numeric_limits<std::int64_t>::max());
     // A method's parameters and body, or a statement's block, checked; the names they declared are
     // forgotten afterwards.
     void CheckBlockNames(CPrgElement* owner, CSeenNames& seen);
