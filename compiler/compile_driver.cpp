@@ -110,6 +110,7 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &TemplateClassesStep,          // 7
     &EmbeddedLinesStep,            // 8
     &MacroReferencesStep,          // 9
+                                   // 10 runs in step 12's walk
     &DefaultBaseClassStep,         // 11
     &MemberDeclarationsStep,       // 12
     &InitialConstantsStep,         // 13
