@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -144,8 +145,6 @@ public:
     // The defining line of a macro: in the class given, else in the class that holds fromElement and then
     // outside every class; null when none.
     CPrgElement* FindMacroByName(const WCHAR* name, const CPrgElement* cls, const CPrgElement* fromElement);
-    // Step 10: empty and comment-only statement lines of every method body go.
-    void TidyMethodBodies();
 
     // Template classes (template_instantiation.cpp, template_copy.cpp).
     // Step 7: a class with "@模板实现类" takes the members, attributes and base class of its template
@@ -166,7 +165,9 @@ public:
     // Step 12: property members, the data type, the initial value and the reference rules of a
     // declaration; a class's constructor, destructor and base class.
     void ResolveMemberDeclaration(CPrgElement* element, CPrgElementCompilingData* data);
-    void ResolveMemberDeclarations();
+    // Steps 10 and 12 in one walk: every method body loses its empty and comment-only statement lines
+    // (TidyMethodBody) as the walk reaches the method, and every declaration is resolved.
+    void TidyBodiesAndResolveMemberDeclarations();
     // Step 13: a constant named as initial value converted to the variable's type; base-class cycles
     // reported once (118, 119) and cut. ended holds the classes whose chain is known to end.
     void CheckInitialConstantAndBaseCycle(CPrgElement* element, CPrgElementCompilingData* data,
@@ -325,8 +326,9 @@ public:
     std::int64_t FindNameConflict(CSeenNames& seen, CPrgElement* declaration);
     // Every declaration of the group that no seen one conflicts with is added (97 and 99 for the others);
     // a statement's block is a scope of its own, entered unless intoBlocks is false (a body known to hold
-    // no declaration inside its blocks).
-    void CheckScopeNames(CPrgElementGroup* group, CSeenNames& seen, bool intoBlocks = true);
+    // no declaration inside its blocks); elements from end on are passed over.
+    void CheckScopeNames(CPrgElementGroup* group, CSeenNames& seen, bool intoBlocks = true,
+                         std::int64_t end = std::numeric_limits<std::int64_t>::max());
     // A method's parameters and body, or a statement's block, checked; the names they declared are
     // forgotten afterwards.
     void CheckBlockNames(CPrgElement* owner, CSeenNames& seen);

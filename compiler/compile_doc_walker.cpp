@@ -96,6 +96,15 @@ bool CCompileDocWalker::IsFlatBody(const CPrgElement* method) const {
     return data && m_compileSerial && data->Declaration().flatBodyCompile == m_compileSerial;
 }
 
+std::int64_t CCompileDocWalker::FlatBodyDeclarationsEnd(const CPrgElement* method) const {
+    const CPrgElementGroup* body = method->GetChildGroupIfAny(1);
+    if (!body) return 0;
+    if (!IsFlatBody(method)) return body->GetCount();
+    const CPrgDeclarationCompilingData& declaration = method->GetCompilingData()->Declaration();
+    const Cut cut{declaration.bodyTailStamp, declaration.bodyTailStart};
+    return cut.Reached(*body, cut.start) ? cut.start : body->GetCount();
+}
+
 int CCompileDocWalker::ForEachElement(int kind, std::uint32_t flags, CompileWalkCallback callback,
                                       void* user1, void* user2) {
     Walk walk{kind, flags, callback, user1, user2};

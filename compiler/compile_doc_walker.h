@@ -60,6 +60,9 @@ public:
                      std::int64_t index, std::int64_t* scratch, void* user1, void* user2);
     // Whether a walk of this compile found the method's body to hold no declaration inside its blocks.
     bool IsFlatBody(const CPrgElement* method) const;
+    // How far into the method's body a look at its declarations must read: for a flat body kept as it was
+    // when a walk found the run of statements that closes it, up to that run; else the whole body.
+    std::int64_t FlatBodyDeclarationsEnd(const CPrgElement* method) const;
 
     CPrgDocDataGroup* documents;
     CPrgCompileContext* context;

@@ -56,8 +56,10 @@ void MacroReferencesStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.ExpandAllMacroReferences();
 }
 
+// Step 10, the tidying of method bodies, runs in this step's walk: each body right before its method's
+// declarations are resolved, while the walk reads it anyway (step 11 reads classes only).
 void MemberDeclarationsStep(CPrgCompileContext& context, CSourceFileCopies&) {
-    context.ResolveMemberDeclarations();
+    context.TidyBodiesAndResolveMemberDeclarations();
 }
 
 void InitialConstantsStep(CPrgCompileContext& context, CSourceFileCopies&) {
@@ -71,8 +73,6 @@ void ClassNamesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.C
 void ClassNativePartsStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.CheckAllClassNativeParts();
 }
-
-void TidyMethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) { context.TidyMethodBodies(); }
 
 // A program without embedded methods has its bodies rewritten here too, a method at a time.
 void StatementsStep(CPrgCompileContext& context, CSourceFileCopies&) {
@@ -110,7 +110,7 @@ constexpr DeclarationStep kDeclarationSteps[] = {
     &TemplateClassesStep,          // 7
     &EmbeddedLinesStep,            // 8
     &MacroReferencesStep,          // 9
-    &TidyMethodBodiesStep,         // 10
+                                   // 10 runs in step 12's walk
     &DefaultBaseClassStep,         // 11
     &MemberDeclarationsStep,       // 12
     &InitialConstantsStep,         // 13

@@ -1,6 +1,6 @@
 // Declaration passes over classes: duplicate classes (a class named like its package, or two classes of
 // one full name) are removed, constant classes are checked and template base classes marked; and the
-// method-body tidying that drops empty and comment-only statement lines.
+// method-body tidying that drops empty and comment-only statement lines (run by step 12's walk).
 #include "base/attr_words.h"
 #include "base/lang_table.h"
 #include "base/prg_element_kind.h"
@@ -56,12 +56,6 @@ int CheckConstAndTemplateClassCallback(CPrgCompileContext& context, CPrgElement*
                                        void*) {
     if (data) context.CheckConstAndTemplateClass(element, data);
     return kWalkContinue;
-}
-
-int TidyMethodBodyCallback(CPrgCompileContext&, CPrgElement* method, CPrgElementCompilingData*, std::int64_t,
-                           std::int64_t*, void*, void*) {
-    TidyMethodBody(method);
-    return kWalkSkipChildren;
 }
 
 }  // namespace
@@ -168,8 +162,4 @@ void TidyMethodBody(CPrgElement* method) {
     if (method->GetChildGroupCount(1) == 0) return;
     TidyStatementGroup(method->GetChildGroup(1));
     method->ReleaseEmptyChildGroup(1);
-}
-
-void CPrgCompileContext::TidyMethodBodies() {
-    walker.ForEachElement(kPrgKindMethod, 0, &TidyMethodBodyCallback, nullptr, nullptr);
 }

@@ -85,8 +85,9 @@ std::int64_t CPrgCompileContext::FindNameConflict(CSeenNames& seen, CPrgElement*
     return -1;
 }
 
-void CPrgCompileContext::CheckScopeNames(CPrgElementGroup* group, CSeenNames& seen, bool intoBlocks) {
-    for (std::int64_t i = 0; group && i < group->GetCount(); ++i) {
+void CPrgCompileContext::CheckScopeNames(CPrgElementGroup* group, CSeenNames& seen, bool intoBlocks,
+                                         std::int64_t end) {
+    for (std::int64_t i = 0; group && i < group->GetCount() && i < end; ++i) {
         CPrgElement* element = group->GetAt(i);
         if (element->GetKind() == kPrgKindStatement) {
             if (intoBlocks) CheckBlockNames(element, seen);
@@ -104,7 +105,10 @@ void CPrgCompileContext::CheckBlockNames(CPrgElement* owner, CSeenNames& seen) {
     const std::int64_t count = seen.GetCount();
     const bool method = owner->GetKind() == kPrgKindMethod;
     if (method) CheckScopeNames(owner->GetChildGroupIfAny(0), seen);
-    CheckScopeNames(owner->GetChildGroupIfAny(1), seen, !method || !walker.IsFlatBody(owner));
+    // The statements that close a flat body declare nothing.
+    CheckScopeNames(
+        owner->GetChildGroupIfAny(1), seen, !method || !walker.IsFlatBody(owner),
+        method ? walker.FlatBodyDeclarationsEnd(owner) : std::numeric_limits<std::int64_t>::max());
     seen.CutBack(count);
 }
 

@@ -1,7 +1,7 @@
 // Declaration steps 12 and 13: every declaration gets its resolved data type, checked initial value and
 // property role; reference variables follow the target's rules; event methods return 整数; classes get
 // their constructor, destructor and base class; then constants named as initial values are converted and
-// base-class cycles are reported once and cut.
+// base-class cycles are reported once and cut. Step 12's walk tidies each method body first (step 10).
 #include "base/attr_words.h"
 #include "base/hashed_text.h"
 #include "base/lang_table.h"
@@ -186,9 +186,12 @@ bool HasInitialValueCategory(int category) {
            category == kPrgCatMemberVariable || category == kPrgCatLocalVariable;
 }
 
-int ResolveMemberDeclarationCallback(CPrgCompileContext& context, CPrgElement* element,
-                                     CPrgElementCompilingData* data, std::int64_t, std::int64_t*, void*,
-                                     void*) {
+// Resolving declarations reads no method body but the one the walk is in, so a body tidied as the walk
+// reaches its method meets this step as it would after a walk of its own.
+int TidyAndResolveMemberDeclarationCallback(CPrgCompileContext& context, CPrgElement* element,
+                                            CPrgElementCompilingData* data, std::int64_t, std::int64_t*,
+                                            void*, void*) {
+    if (element->GetKind() == kPrgKindMethod) TidyMethodBody(element);
     if (data) context.ResolveMemberDeclaration(element, data);
     return kWalkContinue;
 }
@@ -291,9 +294,9 @@ const CDataTypeRef* GetPropertyType(const CPrgElement* method) {
     return value ? &value->dataType : nullptr;
 }
 
-void CPrgCompileContext::ResolveMemberDeclarations() {
-    walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, &ResolveMemberDeclarationCallback, nullptr,
-                          nullptr);
+void CPrgCompileContext::TidyBodiesAndResolveMemberDeclarations() {
+    walker.ForEachElement(kPrgKindAny, WALK_DECLARATIONS_ONLY, &TidyAndResolveMemberDeclarationCallback,
+                          nullptr, nullptr);
 }
 
 void CPrgCompileContext::CheckInitialConstantAndBaseCycle(CPrgElement* element,

@@ -285,3 +285,27 @@ TEST_F(FlatBodyTest, ALocalPlacedAmongOrAfterTheClosingStatementsIsFound) {
     }
     EXPECT_EQ(Variables(), (Names{"甲量", "乙量"}));
 }
+
+TEST_F(FlatBodyTest, DeclarationsEndBeforeTheClosingStatementsOnlyWhileTheBodyIsAsFound) {
+    CPrgElement* bodiless = AddChild(flat->GetParent(), 1, kPrgKindMethod, u"空");
+    DataOf(bodiless);
+    const CCompileDocWalker& walker = project.context.walker;
+    const struct {
+        const char* what;
+        bool walkFirst, addStatement;
+        CPrgElement* method;
+        std::int64_t expected;
+    } cases[] = {
+        {"no walk found the body flat yet", false, false, flat, 2},
+        {"flat: 甲量, then the loop that closes it", true, false, flat, 1},
+        {"a statement added since", false, true, flat, 3},
+        {"found again", true, false, flat, 1},
+        {"a local inside a block", true, false, nested, 1},
+        {"no body", true, false, bodiless, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.walkFirst) Variables();
+        if (c.addStatement) AddStatement(flat, u"甲量 = 2");
+        EXPECT_EQ(walker.FlatBodyDeclarationsEnd(c.method), c.expected) << c.what;
+    }
+}
