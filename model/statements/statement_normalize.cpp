@@ -15,6 +15,7 @@
 #include "model/number_parse.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
+#include "model/statements/operator_match.h"
 #include "model/text_scan.h"
 #include "model/unit_search.h"
 
@@ -48,17 +49,41 @@ const WCHAR* SkipPrefix(const WCHAR* p, const WCHAR* end, const WCHAR* text, std
     return p + length;
 }
 
-bool ParseIntegerSpan(Span span, std::int64_t& value) {
-    // Most spans are short numbers: they are read from a copy on the stack.
-    WCHAR digits[32];
-    if (span.Length() < static_cast<std::int64_t>(std::size(digits))) {
-        std::copy(span.begin, span.end, digits);
-        digits[span.Length()] = 0;
-        return ParseExactInt64Text(digits, value);
+// A span's units as a terminated text: a short one, as most are, is copied onto the stack.
+class TerminatedText {
+public:
+    explicit TerminatedText(Span span) {
+        if (span.Length() < static_cast<std::int64_t>(std::size(m_units))) {
+            std::copy(span.begin, span.end, m_units);
+            m_units[span.Length()] = 0;
+            m_text = m_units;
+        } else {
+            m_long.AssignN(span.begin, span.Length());
+            m_text = m_long.GetText();
+        }
     }
-    CWString copy;
-    copy.AssignN(span.begin, span.Length());
-    return ParseExactInt64Text(copy.GetText(), value);
+    TerminatedText(const TerminatedText&) = delete;
+    TerminatedText& operator=(const TerminatedText&) = delete;
+    const WCHAR* Get() const { return m_text; }
+
+private:
+    WCHAR m_units[32];
+    CWString m_long;
+    const WCHAR* m_text;
+};
+
+bool IsDecimalDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
+
+bool ParseIntegerSpan(Span span, std::int64_t& value) {
+    // Most spans are a name or a few plain digits, too few to overflow: they are answered in place.
+    constexpr std::int64_t kDigitsThatFit = 18;
+    if (span.IsEmpty() || (!IsDecimalDigit(*span.begin) && *span.begin != u'+' && *span.begin != u'-')) return false;
+    if (span.Length() <= kDigitsThatFit && std::all_of(span.begin, span.end, IsDecimalDigit)) {
+        value = 0;
+        for (const WCHAR* p = span.begin; p < span.end; ++p) value = value * 10 + (*p - u'0');
+        return true;
+    }
+    return ParseExactInt64Text(TerminatedText(span).Get(), value);
 }
 
 bool IsIntegerValue(Span span, std::int64_t expected) {
@@ -103,6 +128,10 @@ void AssignPieces(CWString& out, std::initializer_list<Span> pieces) {
 
 // The decimal text of value, written in digits.
 Span DecimalSpan(std::int64_t value, WCHAR (&digits)[24]) {
+    if (value >= 0 && value <= 9) {  // most steps
+        digits[0] = static_cast<WCHAR>(u'0' + value);
+        return {digits, digits + 1};
+    }
     const WCHAR* text = Int64ToText(value, digits);
     return {text, text + WideLength(text)};
 }
@@ -215,7 +244,7 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     if (s == 0 || v.IsEmpty()) return false;
     Span typeWord = {init.begin, init.begin}, assignment = init;
     if (const WCHAR* word = SkipDottedNameInRange(init.begin, init.end)) {
-        const KEYWORD_INFO* row = LookupLangTableEntry(init.begin, word - init.begin, 0, kLangIdLast);
+        const KEYWORD_INFO* row = LookupKeywordText(init.begin, word - init.begin);
         const int id = row ? row->id : -1;
         if (id > kLastIntegerTypeId) return false;
         if (id >= 0) {
@@ -232,14 +261,11 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     if ((s > 0) != (comparison == u'<')) return false;
     CPrgElementGroup* group = statement ? statement->GetGroup() : nullptr;
     if (!typeWord.IsEmpty()) {
-        CWString name;
-        name.AssignN(v.begin, v.Length());
-        if (!IsValidName(name.GetText()) || !group) return false;
+        const TerminatedText name(v);
+        if (!IsValidName(name.Get()) || !group) return false;
         CPrgElement* variable = group->InsertNewElement(kPrgKindVariable, group->IndexOf(statement));
-        variable->SetName(name.GetText());
-        CWString type;
-        type.AssignN(typeWord.begin, typeWord.Length());
-        variable->SetDataTypeText(type.GetText());
+        variable->SetName(name.Get());
+        variable->SetDataTypeText(TerminatedText(typeWord).Get());
     }
     static constexpr WCHAR kOpen[] = u"循环 (", kComma[] = u", ", kClose[] = u")";
     const Span open = {kOpen, kOpen + 4}, comma = {kComma, kComma + 2}, close = {kClose, kClose + 1};
