@@ -143,8 +143,12 @@ bool IsRepeatableOperand(Span name) {
     if (name.Length() >= 2 && (name.begin[0] == u'+' || name.begin[0] == u'-') &&
         name.begin[1] == name.begin[0])
         return false;
+    // Most targets are plain names: the search passes over them at once.
+    using Marks = UNITS<u'"', u'\'', u'/', u'(', u')', u'[', u']', u'{', u'}'>;
+    const WCHAR* first = FindFirstUnitOf<Marks>(name.begin, name.end);
+    if (first == name.end) return true;
     std::u16string open;
-    for (const WCHAR* p = name.begin; p < name.end; ++p) {
+    for (const WCHAR* p = first; p < name.end; ++p) {
         const WCHAR c = *p;
         if (c == u'"' || c == u'\'' || (c == u'/' && p + 1 < name.end && p[1] == u'/')) return false;
         if (c == u'(' || c == u'[' || c == u'{') {
