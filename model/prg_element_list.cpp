@@ -3,13 +3,68 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
+#include "model/record_pool.h"
 #include "port/heapkit/heapkit.h"
 
 namespace {
 constexpr std::size_t kItem = sizeof(CPrgElement*);
 constexpr std::int64_t kDoublingBelow = 16;
+
+// Blocks of four or eight pointers, the operands of a call or a longer expression, come from pools of their
+// own: a load makes thousands of them, and the general allocator's take and return cost several times a
+// pooled block's. Larger blocks come from the heap.
+constexpr std::int64_t kPooledRooms[] = {4, 8};
+constexpr std::size_t kBlocksPerRegion = 512;
+
+// The pool of blocks with room for kPooledRooms[which] pointers, for the whole process.
+CRecordPool& PoolAt(std::size_t which) {
+    static CRecordPool* pools[std::size(kPooledRooms)] = {
+        new CRecordPool(kPooledRooms[0] * kItem, kBlocksPerRegion, BlockPoolRegions::kHeap),
+        new CRecordPool(kPooledRooms[1] * kItem, kBlocksPerRegion, BlockPoolRegions::kHeap)};
+    return *pools[which];
+}
+
+// Which pool holds blocks of the capacity; -1 for none.
+int PoolIndexOf(std::int64_t capacity) {
+    for (std::size_t which = 0; which < std::size(kPooledRooms); ++which)
+        if (capacity == kPooledRooms[which]) return static_cast<int>(which);
+    return -1;
+}
+
+// The thread's own runs of each pool's blocks: a block is taken from them and given back to them without
+// the pool's lock, and a release that frees thousands of lists returns them to the pool half a run at a time.
+CRecordSpares& SparesAt(std::size_t which) {
+    thread_local CRecordSpares spares[std::size(kPooledRooms)] = {CRecordSpares(PoolAt(0)), CRecordSpares(PoolAt(1))};
+    return spares[which];
+}
+
+CPrgElement** TakeBlock(std::int64_t capacity) {
+    const int which = PoolIndexOf(capacity);
+    void* block = which >= 0 ? SparesAt(static_cast<std::size_t>(which)).Take()
+                             : _MAllocMemory(static_cast<std::size_t>(capacity) * kItem);
+    return static_cast<CPrgElement**>(block);
+}
+
+void GiveBlock(CPrgElement** block, std::int64_t capacity) {
+    const int which = PoolIndexOf(capacity);
+    if (which >= 0)
+        SparesAt(static_cast<std::size_t>(which)).Give(block);
+    else
+        MFreeMemory(block);
+}
+
+// The capacity a list of count pointers grows to from the one it has: a pooled room when one fits.
+std::int64_t GrownCapacity(std::int64_t capacity, std::int64_t count) {
+    // A short list, a block of statements read one by one, doubles: it is copied less often.
+    const std::int64_t grown = capacity < kDoublingBelow ? 2 * capacity : capacity + capacity / 2;
+    const std::int64_t needed = std::max(count, grown);
+    for (const std::int64_t room : kPooledRooms)
+        if (needed <= room) return room;
+    return needed;
+}
 }  // namespace
 
 void CPrgElementList::Insert(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
@@ -28,13 +83,11 @@ CPrgElement** CPrgElementList::OpenGap(std::int64_t index, std::int64_t count) {
     if (total <= m_capacity) {
         if (after) std::memmove(data + index + count, data + index, after * kItem);
     } else {
-        // A short list, a block of statements read one by one, doubles: it is copied less often.
-        const std::int64_t grown = m_capacity < kDoublingBelow ? 2 * m_capacity : m_capacity + m_capacity / 2;
-        const std::int64_t capacity = std::max<std::int64_t>(total, grown);
-        auto** block = static_cast<CPrgElement**>(_MAllocMemory(static_cast<std::size_t>(capacity) * kItem));
+        const std::int64_t capacity = GrownCapacity(m_capacity, total);
+        CPrgElement** block = TakeBlock(capacity);
         std::memcpy(block, data, before * kItem);
         std::memcpy(block + index + count, data + index, after * kItem);
-        if (m_capacity > kInPlace) MFreeMemory(m_block);
+        if (m_capacity > kInPlace) GiveBlock(m_block, m_capacity);
         m_block = block;
         m_capacity = static_cast<std::uint32_t>(capacity);
     }
@@ -55,7 +108,7 @@ void CPrgElementList::Remove(std::int64_t first, std::int64_t count) {
 }
 
 void CPrgElementList::Free() {
-    if (m_capacity > kInPlace) MFreeMemory(m_block);
+    if (m_capacity > kInPlace) GiveBlock(m_block, m_capacity);
     m_count = 0;
     m_capacity = kInPlace;
     m_inPlace[0] = m_inPlace[1] = nullptr;

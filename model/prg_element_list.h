@@ -1,6 +1,7 @@
 // CPrgElementList: the element pointers of a group. Most groups of a program are the operands of one
 // operator, one or two elements: up to two pointers are held in place, more in a block that doubles while
 // short and then grows by half its size, so that a long group costs amortised constant time per insertion.
+// Blocks of four and eight pointers come from pools of their own, the others from the heap.
 #pragma once
 
 #include <cstdint>

@@ -60,6 +60,11 @@ void CRecordSpares::TakeManyBeyondHeld(void** blocks, std::size_t count) {
     }
 }
 
+void CRecordSpares::ReturnHalf() {
+    m_pool.FreeMany(m_blocks, kRun / 2);
+    m_next = kRun / 2;
+}
+
 void CRecordSpares::Refill() {
     m_pool.AllocMany(m_blocks, kRun);
     m_next = 0;

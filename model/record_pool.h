@@ -54,7 +54,8 @@ private:
 // Blocks of a pool taken ahead in runs, for the records one thread makes one at a time (the groups of a
 // load, an element inserted alone): handing one out takes no lock. A record's operator new keeps a
 // thread_local set; the blocks it has not handed out go back to the pool when the set goes, at the end of
-// its thread. A block handed out is the pool's like any other: it goes back from whatever thread frees it.
+// its thread. A block handed out is the pool's like any other: it goes back from whatever thread frees it,
+// to the pool or, for records freed one at a time, to that thread's set.
 class CRecordSpares {
 public:
     static constexpr std::size_t kRun = 16;
@@ -76,6 +77,12 @@ public:
         for (std::size_t i = 0; i < count; ++i) blocks[i] = m_blocks[m_next + i];
         m_next += count;
     }
+    // Takes a block of the pool back, to hand it out again; a full set first returns half its blocks to
+    // the pool in one run, so that records freed one by one take the pool's lock once per half run.
+    void Give(void* block) {
+        if (m_next == 0) ReturnHalf();
+        m_blocks[--m_next] = block;
+    }
     // CRecordPool::AllocRecord through the set: a record of the pool's size is a spare block.
     void* TakeRecord(std::size_t size) { return size == m_pool.GetBlockSize() ? Take() : _MAllocMemory(size); }
     // Blocks taken from the pool and not handed out yet (counted as used by the pool).
@@ -83,6 +90,7 @@ public:
 
 private:
     void Refill();
+    void ReturnHalf();
     void TakeManyBeyondHeld(void** blocks, std::size_t count);
 
     CRecordPool& m_pool;

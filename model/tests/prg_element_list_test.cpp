@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -126,4 +128,41 @@ TEST(PrgElementListTest, AgreesWithAVectorOnRandomEdits) {
             if (plain.empty()) EXPECT_EQ(list.GetCapacity(), CPrgElementList::kInPlace);
         }
     }
+}
+
+// Many lists at once, as a load makes them: blocks of four and eight pointers come from pools, others from
+// the heap. Lists grown through every room, half of them freed (a document released) and made again, and
+// lists made on one thread and freed on another, never share a block: each keeps its own pointers.
+TEST(PrgElementListTest, PooledBlocksOfManyListsStayApartThroughFreeingAndReuse) {
+    const std::size_t sizes[] = {3, 4, 5, 8, 9, 17};
+    constexpr std::size_t kLists = 600;
+    std::vector<CPrgElementList> lists(kLists);
+    std::vector<std::vector<CPrgElement*>> plain(kLists);
+    const auto fill = [&](std::size_t k, std::size_t round) {
+        const std::size_t count = sizes[(k + round) % std::size(sizes)];
+        for (std::size_t i = 0; i < count; ++i) {
+            CPrgElement* e = Fake(k * 100 + round * 60000 + i);
+            lists[k].Insert(lists[k].GetCount(), &e, 1);
+            plain[k].push_back(e);
+        }
+    };
+    const auto expectAll = [&] {
+        for (std::size_t k = 0; k < kLists; ++k) ExpectSame(lists[k], plain[k]);
+    };
+    for (std::size_t k = 0; k < kLists; ++k) fill(k, 0);
+    expectAll();
+    for (std::size_t k = 0; k < kLists; k += 2) {
+        lists[k].Free();
+        plain[k].clear();
+    }
+    for (std::size_t k = 0; k < kLists; ++k) fill(k, 1);  // the freed made again, the others grown
+    expectAll();
+
+    std::thread closer([&lists] {
+        for (std::size_t k = 1; k < kLists; k += 2) lists[k].Free();
+    });
+    closer.join();
+    for (std::size_t k = 1; k < kLists; k += 2) plain[k].clear();
+    for (std::size_t k = 1; k < kLists; k += 2) fill(k, 2);
+    expectAll();
 }

@@ -237,6 +237,43 @@ TEST(RecordSpares, RunsTakenAheadAreSeparateCountedAndGoBackWithTheSet) {
     }
 }
 
+// Blocks given back to a set one at a time, as single lists are freed: the set hands the last one given out
+// first, holds at most a run, returns the rest to the pool half a run at a time, and gives everything it
+// holds back to the pool when it goes; blocks taken again are separate from the ones still handed out.
+TEST(RecordSpares, BlocksGivenBackAreHandedOutAgainAndOverflowGoesToThePool) {
+    constexpr std::size_t kRun = CRecordSpares::kRun;
+    constexpr std::size_t kBlockSize = 32;
+    const std::size_t counts[] = {1, kRun - 1, kRun, kRun + 1, 3 * kRun + 5};
+    for (const std::size_t count : counts) {
+        SCOPED_TRACE(count);
+        CRecordPool pool(kBlockSize, 8);
+        {
+            CRecordSpares spares(pool);
+            std::vector<void*> blocks(count);
+            for (void*& block : blocks) block = spares.Take();
+            void* kept = spares.Take();  // still handed out through what follows
+            Stamp(kept, kBlockSize, 7);
+            for (void* block : blocks) spares.Give(block);
+            EXPECT_LE(spares.GetHeldCount(), kRun);
+            EXPECT_EQ(pool.GetUsedCount(), 1 + spares.GetHeldCount());
+            EXPECT_EQ(spares.Take(), blocks.back());
+
+            std::vector<void*> again(count);
+            again[0] = blocks.back();
+            for (std::size_t i = 1; i < count; ++i) again[i] = spares.Take();
+            std::set<void*> distinct(again.begin(), again.end());
+            distinct.insert(kept);
+            EXPECT_EQ(distinct.size(), count + 1);
+            for (std::size_t i = 0; i < count; ++i) Stamp(again[i], kBlockSize, 100 + i);
+            for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE(HasStamp(again[i], kBlockSize, 100 + i)) << i;
+            EXPECT_TRUE(HasStamp(kept, kBlockSize, 7));
+            for (void* block : again) spares.Give(block);
+            spares.Give(kept);
+        }
+        EXPECT_EQ(pool.GetUsedCount(), 0u);
+    }
+}
+
 namespace {
 
 CRecordPool& SparesTestPool() {
