@@ -52,15 +52,7 @@ public:
             m_plan.NameByCopy(kRoot, start);  // the text may be the statement's own
             return 0;
         }
-        // Most lines are in the language's own forms already: they are tokenised as they are.
-        const WCHAR* line = start;
-        if (FindOperatorRewrite(start, 0, length) < length) {
-            m_line.Assign(start);
-            NormalizeOperatorText(m_line);
-            line = m_line.GetText();
-            length = m_line.GetLength();
-        }
-        if (int result = m_tokens.Tokenize(line, length, isExpressionPart)) return result;
+        if (int result = Tokenize(start, length, isExpressionPart)) return result;
         if (m_tokens.Count() > 0) {
             m_tokens.ParenthesiseKeywordOperands();
             if (m_precedence.Parse(m_tokens.Begin(), m_tokens.Count())) {
@@ -141,6 +133,17 @@ public:
     }
 
 private:
+    // Most lines are in the language's own forms already: they are tokenised as they are, and only a line
+    // that fails or passes a unit the rewriting may change is looked at for a rewrite and tokenised again.
+    int Tokenize(const WCHAR* start, std::int64_t length, bool isExpressionPart) {
+        const int result = m_tokens.Tokenize(start, length, isExpressionPart);
+        if ((result == 0 && !m_tokens.PassedRewritableUnit()) || FindOperatorRewrite(start, 0, length) >= length)
+            return result;
+        m_line.Assign(start);
+        NormalizeOperatorText(m_line);
+        return m_tokens.Tokenize(m_line.GetText(), m_line.GetLength(), isExpressionPart);
+    }
+
     // The way for every line: the operator applications parenthesised, then the descent over the brackets.
     int BuildByBrackets(CPrgDocData* document) {
         if (int result = m_tokens.WrapOperators()) return result;

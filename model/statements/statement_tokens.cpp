@@ -21,7 +21,6 @@ constexpr WCHAR kComma[] = u",";
 const KEYWORD_INFO& Row(int id) { return KeywordInfoTable[id]; }
 
 bool IsBlank(WCHAR c) { return c != 0 && c <= 0x20; }
-bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
 
 // What a unit starts in a statement line, for the tokeniser's dispatch.
 enum UnitStart : std::uint8_t {
@@ -61,12 +60,23 @@ constexpr ASCII_UNITS kAsciiUnits = [] {
     return units;
 }();
 
-UnitStart StartOf(WCHAR c) {
+// From U+3400 up to the full-width forms every unit goes on a name and none is changed by the operator
+// text rewriting; a unit from 128 up outside that run may be, and the scans note that they passed one.
+bool IsPlainNameUnit(WCHAR c) { return c >= 0x3400 && c < 0xFF01; }
+
+UnitStart StartOf(WCHAR c, bool& passedRewritable) {
     if (c < 128) return kAsciiUnits.starts[c];
+    if (IsPlainNameUnit(c)) return kStartsName;
+    passedRewritable = true;
     return IsIdentifierStartChar(c) ? kStartsName : kStartsOperator;
 }
 
-bool IsNameUnit(WCHAR c) { return c < 128 ? kAsciiUnits.inName[c] : IsIdentifierStartChar(c); }
+bool IsNameUnit(WCHAR c, bool& passedRewritable) {
+    if (c < 128) return kAsciiUnits.inName[c];
+    if (IsPlainNameUnit(c)) return true;
+    passedRewritable = true;
+    return IsIdentifierStartChar(c);
+}
 
 bool IsOperatorId(int id) { return id >= kLangIdFirstOperator && id <= kLangIdLastOperator; }
 bool IsStatementKeyword(int id) { return id >= kLangIdFirstStatement && id <= kLangIdLast; }
@@ -191,6 +201,7 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
     if (!text) length = 0;
     m_count = 0;
     m_textsUsed = 0;
+    m_passedRewritable = false;
     // Room for every token: each step takes at least one unit and adds at most two tokens (a "[" its
     // operator and bracket, a ")" a cast after it), and none starts past the limit.
     MakeRoom(std::min(2 * length, kMaxStatementTokens + 1));
@@ -206,7 +217,7 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
         if (c == 0) break;
         if (Count() >= kMaxStatementTokens) return kCompileMsgBadSyntax;
         int result;
-        switch (StartOf(c)) {
+        switch (StartOf(c, m_passedRewritable)) {
         case kStartsName:
             result = AddName(p);
             break;
@@ -241,7 +252,7 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
 int CStatementTokens::AddName(const WCHAR*& p) {
     const WCHAR* const start = p;
     const WCHAR* after = start;
-    while (IsNameUnit(*++after)) {
+    while (IsNameUnit(*++after, m_passedRewritable)) {
     }
     p = after;
     const std::int64_t length = after - start;
@@ -266,7 +277,7 @@ int CStatementTokens::AddName(const WCHAR*& p) {
 int CStatementTokens::AddNumber(const WCHAR*& p) {
     const WCHAR* const start = p;
     const WCHAR* after = start;
-    while (IsNameUnit(*after) || *after == u'.') ++after;
+    while (IsNameUnit(*after, m_passedRewritable) || *after == u'.') ++after;
     p = after;
     const std::int64_t n = Count();
     if (n > 0 && At(n - 1)->id == kLangIdNegate) {

@@ -56,6 +56,11 @@ public:
     // Wraps every operator application in parentheses, tightest operators first. 0 or a message id.
     int WrapOperators();
 
+    // Whether the last line tokenised holds, outside its quoted runs and its comment, a unit that the
+    // operator text rewriting may change (from 128 up, below U+3400 or from the full-width forms on). A
+    // line that tokenises without one reads the same rewritten.
+    bool PassedRewritableUnit() const { return m_passedRewritable; }
+
     const STATEMENT_TOKEN* Begin() const { return m_tokens.data(); }
     std::int64_t Count() const { return m_count; }
     const WCHAR* GetComment() const { return m_comment.c_str(); }
@@ -104,6 +109,7 @@ private:
     };
     std::vector<OPEN_BRACKET> m_brackets;  // open brackets of the tokeniser
     std::u16string m_comment;
+    bool m_passedRewritable = false;
 };
 
 // A "(" that can open an argument list: one of the text, or one put after a leading keyword; not one

@@ -261,6 +261,17 @@ TEST_F(StatementTest, ParsingBuildsTheTree) {
         {u"x = a 属于 B", u"=(x, 属于(a, B))"},
         {u"x = -a * b", u"=(x, *($取负数(a), b))"},
         {u"x ＝ ａ×２", u"=(x, *(a, 2))"},
+        // Typed operators and full-width forms run on from a name or a number, or open a token.
+        {u"x = a×b", u"=(x, *(a, b))"},
+        {u"x = 总数×单价", u"=(x, *(总数, 单价))"},
+        {u"x = 2×a", u"=(x, *(2, a))"},
+        {u"x = 1.5÷a", u"=(x, /(1.5, a))"},
+        {u"x = a≤b", u"=(x, <=(a, b))"},
+        {u"x = a ≠ b", u"=(x, !=(a, b))"},
+        {u"x\u3000= a。b", u"=(x, .(a, b))"},
+        {u"s = “a”", u"=(s, \"a\")"},
+        {u"s = \"a×b\" + c", u"=(s, +(\"a×b\", c))"},
+        {u"s = c // a×b", u"=(s, c)"},
         {u"c = a 且 b 或 d", u"=(c, ||(&&(a, b), d))"},
         {u"s = 'a' + \"b\\\"c\"", u"=(s, +('a', \"b\\\"c\"))"},
         {u"@ 原样 a × b", u"@ 原样 a × b"},
@@ -301,6 +312,10 @@ TEST_F(StatementTest, BrokenStatementsGiveTheirMessage) {
         {u"* a", kCompileMsgBadSyntax},
         {u"x = [1]", kCompileMsgBadSyntax},
         {u"a.", kCompileMsgBadSyntax},
+        {u"x = ×a", kCompileMsgBadSyntax},
+        {u"x = a ＋", kCompileMsgBadSyntax},
+        {u"a $ b × c", kCompileMsgMisplacedChar},
+        {u"x = \"a × b", kCompileMsgMissingDoubleQuote},
     };
     for (const Case& c : cases) Parse(c.text, c.id);
 }
