@@ -249,7 +249,7 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
 }
 
 // Names and numbers are walked with a local pointer and p set once after them, not stored at every unit.
-int CStatementTokens::AddName(const WCHAR*& p) {
+[[gnu::always_inline]] inline int CStatementTokens::AddName(const WCHAR*& p) {
     const WCHAR* const start = p;
     const WCHAR* after = start;
     while (IsNameUnit(*++after, m_passedRewritable)) {
@@ -274,7 +274,7 @@ int CStatementTokens::AddName(const WCHAR*& p) {
     return Add(OwnedToken(kStmtTokName, start, length));
 }
 
-int CStatementTokens::AddNumber(const WCHAR*& p) {
+[[gnu::always_inline]] inline int CStatementTokens::AddNumber(const WCHAR*& p) {
     const WCHAR* const start = p;
     const WCHAR* after = start;
     while (IsNameUnit(*after, m_passedRewritable) || *after == u'.') ++after;
@@ -304,7 +304,7 @@ int CStatementTokens::AddQuoted(const WCHAR*& p) {
     return Add(OwnedToken(quote == u'"' ? kStmtTokText : kStmtTokChar, start, p - start));
 }
 
-int CStatementTokens::AddBracket(WCHAR c) {
+[[gnu::always_inline]] inline int CStatementTokens::AddBracket(WCHAR c) {
     if (c == u',') return Add(Punct(kComma));
     if (c == u'(' || c == u'[') {
         if (c == u'[') {
@@ -339,7 +339,7 @@ void CStatementTokens::AddCastAfterClose(std::int64_t open) {
     Insert(Count(), OperatorToken(kLangIdCast));
 }
 
-int CStatementTokens::AddOperator(const WCHAR*& p, bool isExpressionPart) {
+[[gnu::always_inline]] inline int CStatementTokens::AddOperator(const WCHAR*& p, bool isExpressionPart) {
     const KEYWORD_INFO* row = MatchOperatorAt(p);
     if (!row) return kCompileMsgMisplacedChar;
     p += row->length;
