@@ -100,7 +100,8 @@ std::int32_t CPrecedenceParser::ApplyOperatorsAfter(std::int32_t left, std::int6
     return left;
 }
 
-std::int32_t CPrecedenceParser::ParsePrimary(int depth) {
+// Inline: every operand starts here, and most are leaves; calls and parentheses are out of line.
+[[gnu::always_inline]] inline std::int32_t CPrecedenceParser::ParsePrimary(int depth) {
     if (m_pos >= m_end) return -1;
     const auto at = static_cast<std::int32_t>(m_pos);
     const STATEMENT_TOKEN& token = m_tokens[at];
@@ -112,7 +113,11 @@ std::int32_t CPrecedenceParser::ParsePrimary(int depth) {
         ++m_pos;
         return IsPunctAt(m_pos, u'(') ? ParseCall(at, depth) : Add(kLeaf, at, -1, -1, 0);
     }
-    if (!IsPunctAt(at, u'(')) return -1;
+    return ParseGroup(depth);
+}
+
+std::int32_t CPrecedenceParser::ParseGroup(int depth) {
+    if (!IsPunctAt(m_pos, u'(')) return -1;
     ++m_pos;
     const std::int32_t inside = ParseExpression(kAnyLevel, depth + 1);
     if (inside < 0 || !IsPunctAt(m_pos, u')')) return -1;

@@ -56,6 +56,8 @@ private:
     bool IsOperatorAt(std::int64_t i) const { return i < m_end && m_tokens[i].kind == kStmtTokOperator; }
     // A literal, a name, a call or a parenthesised expression, or -1.
     std::int32_t ParsePrimary(int depth);
+    // From a "(": a parenthesised expression, or -1.
+    std::int32_t ParseGroup(int depth);
     std::int32_t ParseCall(std::int32_t name, int depth);
     // Room for every node is made before a parse (each token makes at most one), so adding one only
     // writes it.
