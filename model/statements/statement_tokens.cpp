@@ -287,7 +287,7 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
     return Add(OwnedToken(kStmtTokNumber, start, p - start));
 }
 
-int CStatementTokens::AddQuoted(const WCHAR*& p) {
+[[gnu::always_inline]] inline int CStatementTokens::AddQuoted(const WCHAR*& p) {
     const WCHAR quote = *p;
     const int missing = quote == u'"' ? kCompileMsgMissingDoubleQuote : kCompileMsgMissingSingleQuote;
     const WCHAR* start = p++;
