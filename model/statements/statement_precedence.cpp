@@ -76,11 +76,14 @@ bool CPrecedenceParser::Parse(const STATEMENT_TOKEN* tokens, std::int64_t count)
     return binary;
 }
 
-// Inline: most operands, a leaf before a bracket, a comma or the end, need no loop over operators.
+// Inline: most operands, a leaf before a bracket, a comma, the end or an operator looser than the level,
+// need no loop over operators. An operator left to the caller is met again there: no operand is made of
+// one that is not binary, so it fails the parse wherever it stands.
 [[gnu::always_inline]] inline std::int32_t CPrecedenceParser::ParseExpression(std::int64_t loosest, int depth) {
     if (depth > kDepthLimit) return -1;
     const std::int32_t left = ParsePrimary(depth);
-    return left >= 0 && IsOperatorAt(m_pos) ? ApplyOperatorsAfter(left, loosest, depth) : left;
+    if (left < 0 || !IsOperatorAt(m_pos) || KeywordInfoTable[m_tokens[m_pos].id].precedence > loosest) return left;
+    return ApplyOperatorsAfter(left, loosest, depth);
 }
 
 std::int32_t CPrecedenceParser::ApplyOperatorsAfter(std::int32_t left, std::int64_t loosest, int depth) {
