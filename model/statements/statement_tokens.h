@@ -79,7 +79,8 @@ private:
     // given.
     STATEMENT_TOKEN OwnedToken(int kind, const WCHAR* text, std::int64_t length, WCHAR prefix = 0);
 
-    // Tokenising steps; each returns 0 or a message id and moves p.
+    // Tokenising steps; each returns 0 or a message id and moves p. They are inline in Tokenize's loop,
+    // so that p stays in a register from token to token.
     int AddName(const WCHAR*& p);
     int AddNumber(const WCHAR*& p);
     int AddQuoted(const WCHAR*& p);
