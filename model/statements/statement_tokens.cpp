@@ -183,7 +183,7 @@ void CStatementTokens::RemoveAt(std::int64_t index) {
 // Inline: most tokens' texts are copied here.
 [[gnu::always_inline]] inline STATEMENT_TOKEN CStatementTokens::OwnedToken(int kind, const WCHAR* text,
                                                                            std::int64_t length, WCHAR prefix) {
-    WCHAR* at = m_texts.data() + m_textsUsed;
+    WCHAR* at = m_textsEnd;
     WCHAR* p = at;
     if (prefix) *p++ = prefix;
     if (length <= kMaxFewUnits)  // most tokens: names, numbers
@@ -192,7 +192,7 @@ void CStatementTokens::RemoveAt(std::int64_t index) {
         std::copy(text, text + length, p);
     p += length;
     *p = 0;
-    m_textsUsed = static_cast<std::size_t>(p + 1 - m_texts.data());
+    m_textsEnd = p + 1;
     return {static_cast<std::int16_t>(kind), -1, static_cast<std::int32_t>(p - at), at};
 }
 
@@ -200,7 +200,6 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
     const WCHAR* p = text ? text : kEmptyText;
     if (!text) length = 0;
     m_count = 0;
-    m_textsUsed = 0;
     m_passedRewritable = false;
     // Room for every token: each step takes at least one unit and adds at most two tokens (a "[" its
     // operator and bracket, a ")" a cast after it), and none starts past the limit.
@@ -209,6 +208,7 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
     // may add two tokens past the limit).
     const auto room = static_cast<std::size_t>(length + std::min(length, kMaxStatementTokens + 2) + 1);
     if (m_texts.size() < room) m_texts.resize(room);
+    m_textsEnd = m_texts.data();
     m_brackets.clear();
     m_comment.clear();
     for (;;) {

@@ -98,12 +98,12 @@ private:
 
     std::vector<STATEMENT_TOKEN> m_tokens;  // the line's are the first m_count; the rest is room
     std::int64_t m_count = 0;
-    // The owned token texts, each terminated, one after another in the first m_textsUsed units. Room for
-    // them all is made before tokenising (the texts are disjoint pieces of the line, a negative number's
-    // "-" taken from the operator before it, and there are at most kMaxStatementTokens), so the buffer
-    // never moves while the tokens point into it.
+    // The owned token texts, each terminated, one after another up to m_textsEnd. Room for them all is
+    // made before tokenising (the texts are disjoint pieces of the line, a negative number's "-" taken
+    // from the operator before it, and there are at most kMaxStatementTokens), so the buffer never moves
+    // while the tokens point into it.
     std::vector<WCHAR> m_texts;
-    std::size_t m_textsUsed = 0;
+    WCHAR* m_textsEnd = nullptr;
     struct OPEN_BRACKET {
         WCHAR unit;          // "(" or "["
         std::int64_t token;  // the index of its "(" token
