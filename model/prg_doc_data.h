@@ -278,6 +278,10 @@ private:
     const CPrgElement* FindRenumberStart() const;
     // Id map upkeep of the groups of this document.
     void RegisterElement(CPrgElement* element) { m_idMap.Set(element->GetId(), element); }
+    // The same for count elements, ids[i] the id of elements[i].
+    void RegisterElements(const std::uint64_t* ids, CPrgElement* const* elements, std::int64_t count) {
+        m_idMap.SetRun(ids, elements, count);
+    }
     void UnregisterElement(const CPrgElement* element);
 
     CPrgElementGroup m_topGroup;
