@@ -229,13 +229,17 @@ void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* el
     for (std::int64_t i = 0; i < count; ++i) RememberIndex(elements[i], index + i);
 }
 
-// A group of a document being read notes no change (see IsInDocumentBeingRead): asked once here.
+// A group of a document being read notes no change (see IsInDocumentBeingRead), asked first: a read
+// places most elements, nearly all of them fresh operands where the numbering walks, which need no more.
 void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count, bool fresh) {
     CPrgElement* const* placed = m_elements.GetData() + index;
-    const bool read = IsInDocumentBeingRead(*this);
-    if (!read) NoteChange();
-    if (CPrgDocData::MarkIfUnnumbered(*this, placed, count) || !fresh) ForgetHiddenNumbering();
-    if (!read) NoteNumberingChange(index, count);
+    const auto noteHiddenNumbering = [&] {
+        if (CPrgDocData::MarkIfUnnumbered(*this, placed, count) || !fresh) ForgetHiddenNumbering();
+    };
+    if (IsInDocumentBeingRead(*this)) return noteHiddenNumbering();
+    NoteChange();
+    noteHiddenNumbering();
+    NoteNumberingChange(index, count);
 }
 
 // Stops at a group that has forgotten already: so have the groups above it that reach it, since each
