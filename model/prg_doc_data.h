@@ -239,9 +239,24 @@ private:
     // The walk number of elements where the numbering never walks (a group of a kind it skips, or below
     // one): no shift moves their stored numbers.
     static constexpr std::uint16_t kUnnumberedWalk = 0x7FFF;
-    // Marks the elements just placed in the group, and everything below them, when the group is such a
-    // place; whether it did.
-    static bool MarkIfUnnumbered(const CPrgElementGroup& group, CPrgElement* const* elements, std::int64_t count);
+    // Whether the numbering walks the child group (0 or 1) of an element of the kind; the others hold no
+    // rows.
+    static bool IsNumberingWalked(int kind, int which) {
+        return kind == kPrgKindStatement || kind == kPrgKindMethod || (kind == kPrgKindClass && which == 1);
+    }
+    // Whether the numbering never walks the group: a child group of a kind it skips, or a group below one.
+    static bool IsUnnumberedPlace(const CPrgElementGroup& group) {
+        const CPrgElement* parent = group.GetParent();
+        return parent && (!IsNumberingWalked(parent->GetKind(), &group == parent->GetChildGroupIfAny(0) ? 0 : 1) ||
+                          parent->m_numberingWalk == kUnnumberedWalk);
+    }
+    // Marks the elements just placed in the group, and everything below them, when the numbering never
+    // walks it; whether it did. Inline: a load places every run of operands, where the numbering walks.
+    static bool MarkIfUnnumbered(const CPrgElementGroup& group, CPrgElement* const* elements, std::int64_t count) {
+        if (!IsUnnumberedPlace(group)) return false;
+        for (std::int64_t i = 0; i < count; ++i) MarkUnnumbered(*elements[i]);
+        return true;
+    }
     static void MarkUnnumbered(CPrgElement& element);
     // Elements leaving the document's tree keep the numbers they read as now, which no shift moves.
     void SettleLeavingNumbers(CPrgElement* const* elements, std::int64_t count);
@@ -278,6 +293,10 @@ private:
     const CPrgElement* FindRenumberStart() const;
     // Id map upkeep of the groups of this document.
     void RegisterElement(CPrgElement* element) { m_idMap.Set(element->GetId(), element); }
+    // The same for count elements, ids[i] the id of elements[i].
+    void RegisterElements(const std::uint64_t* ids, CPrgElement* const* elements, std::int64_t count) {
+        m_idMap.SetRun(ids, elements, count);
+    }
     void UnregisterElement(const CPrgElement* element);
 
     CPrgElementGroup m_topGroup;

@@ -30,12 +30,6 @@ std::int64_t RunStart(const CPrgElementGroup& group, std::int64_t index) {
     return index;
 }
 
-// Whether the numbering walks the child group (0 or 1) of an element of the kind; the others hold no
-// rows.
-bool IsNumberingWalked(int kind, int which) {
-    return kind == kPrgKindStatement || kind == kPrgKindMethod || (kind == kPrgKindClass && which == 1);
-}
-
 // Whether the numbering walks the group of the element's parent, counting ordinals there.
 bool IsNumberedGroup(const CPrgElement& parent, const CPrgElementGroup& group) {
     const int kind = parent.GetKind();
@@ -107,15 +101,6 @@ bool CPrgDocData::NumberWholeDocument(FoldAll fold, TopElementPreparer* preparer
     m_ordinalCount = counters.ordinal - 1;
     m_numbering = NumberingState::kCurrent;
     return counters.refolded;
-}
-
-bool CPrgDocData::MarkIfUnnumbered(const CPrgElementGroup& group, CPrgElement* const* elements, std::int64_t count) {
-    const CPrgElement* parent = group.GetParent();
-    if (!parent || (IsNumberingWalked(parent->GetKind(), &group == parent->GetChildGroupIfAny(0) ? 0 : 1) &&
-                    parent->m_numberingWalk != kUnnumberedWalk))
-        return false;
-    for (std::int64_t i = 0; i < count; ++i) MarkUnnumbered(*elements[i]);
-    return true;
 }
 
 void CPrgDocData::MarkUnnumbered(CPrgElement& element) {

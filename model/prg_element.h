@@ -467,15 +467,15 @@ private:
     friend class PrgPackedCodec;
 
     // Only groups make elements. Not in the group until the group inserts it (readers fill elements
-    // first): changes to it till then need no search of the group. Inline: a load makes every element
-    // here, most of them in runs of operands.
-    CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group)
+    // first): changes to it till then need no search of the group. A group that places it at once gives
+    // its index as the hint. Inline: a load makes every element here, most of them in runs of operands.
+    CPrgElement(int kind, std::uint64_t id, CPrgElementGroup* group,
+                std::uint32_t indexHint = CPrgElementGroup::kLeftGroupHint)
         : m_group(group),
+          m_indexHint(indexHint),
           m_kind(static_cast<std::uint8_t>(kind)),
           m_id(id),
-          m_editFlags(kind == kPrgKindStatement ? PRG_EDIT_FOLDED : 0) {
-        m_indexHint.store(CPrgElementGroup::kLeftGroupHint, std::memory_order_relaxed);
-    }
+          m_editFlags(kind == kPrgKindStatement ? PRG_EDIT_FOLDED : 0) {}
     // count blocks of the pool at once, for a group that makes that many elements in them with placement
     // new (each deleted as any other).
     static void AllocRecords(void** blocks, std::int64_t count);
@@ -536,7 +536,7 @@ private:
     CPrgElementGroup* m_group;  // not a counted reference
     CPrgElementGroup* m_children[2] = {nullptr, nullptr};
     // Where the element stood in its group when last placed or found there: the group checks it first.
-    mutable std::atomic<std::uint32_t> m_indexHint{0};
+    mutable std::atomic<std::uint32_t> m_indexHint;
     std::uint8_t m_kind;
     std::int8_t m_methodType = kPrgMethodTypeNone;
     // The renumbering walk that last wrote the ordinal and row: pending shifts of later walks apply.

@@ -150,10 +150,13 @@ bool CPrgElementGroup::IsInsideEmbeddedBlock(std::int64_t index) const {
     return index >= 0 && index < std::int64_t(inside.size()) && inside[std::size_t(index)];
 }
 
+// Past 2^32 elements a group only loses the shortcut.
+std::uint32_t CPrgElementGroup::IndexHint(std::int64_t index) {
+    return static_cast<std::uint32_t>(std::min<std::int64_t>(index, kLeftGroupHint - 1));
+}
+
 void CPrgElementGroup::RememberIndex(const CPrgElement* element, std::int64_t index) {
-    // Past 2^32 elements a group only loses the shortcut.
-    const auto hint = static_cast<std::uint32_t>(std::min<std::int64_t>(index, kLeftGroupHint - 1));
-    element->m_indexHint.store(hint, std::memory_order_relaxed);
+    element->m_indexHint.store(IndexHint(index), std::memory_order_relaxed);
 }
 
 bool CPrgElementGroup::HasLeftGroup(const CPrgElement* element) {
@@ -219,21 +222,24 @@ std::int64_t CPrgElementGroup::IndexOf(const CPrgElement* element) const {
     return -1;
 }
 
-void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count,
-                                      bool fresh) {
+void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
     if (index < 0 || index > GetCount()) index = GetCount();
     m_elements.Insert(index, elements, count);
-    NotePlaced(index, count, fresh);
+    NotePlaced(index, count, false);
+    for (std::int64_t i = 0; i < count; ++i) RememberIndex(elements[i], index + i);
 }
 
-// A group of a document being read notes no change (see IsInDocumentBeingRead): asked once here.
+// A group of a document being read notes no change (see IsInDocumentBeingRead), asked first: a read
+// places most elements, nearly all of them fresh operands where the numbering walks, which need no more.
 void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count, bool fresh) {
     CPrgElement* const* placed = m_elements.GetData() + index;
-    const bool read = IsInDocumentBeingRead(*this);
-    if (!read) NoteChange();
-    if (CPrgDocData::MarkIfUnnumbered(*this, placed, count) || !fresh) ForgetHiddenNumbering();
-    if (!read) NoteNumberingChange(index, count);
-    for (std::int64_t i = 0; i < count; ++i) RememberIndex(placed[i], index + i);
+    const auto noteHiddenNumbering = [&] {
+        if (CPrgDocData::MarkIfUnnumbered(*this, placed, count) || !fresh) ForgetHiddenNumbering();
+    };
+    if (IsInDocumentBeingRead(*this)) return noteHiddenNumbering();
+    NoteChange();
+    noteHiddenNumbering();
+    NoteNumberingChange(index, count);
 }
 
 // Stops at a group that has forgotten already: so have the groups above it that reach it, since each
@@ -259,8 +265,10 @@ CPrgElement* CPrgElementGroup::InsertNewElement(int kind, std::int64_t index) {
 }
 
 CPrgElement* CPrgElementGroup::InsertNewElementWithId(int kind, std::int64_t index, std::uint64_t id) {
-    auto* element = new CPrgElement(kind, id, this);
-    InsertElements(index, &element, 1, true);
+    if (index < 0 || index > GetCount()) index = GetCount();
+    auto* element = new CPrgElement(kind, id, this, IndexHint(index));
+    m_elements.Insert(index, &element, 1);
+    NotePlaced(index, 1, true);
     if (m_document) m_document->RegisterElement(element);
     return element;
 }
@@ -271,10 +279,10 @@ void CPrgElementGroup::AppendNewElementsWithIds(int kind, const std::uint64_t* i
     const std::int64_t first = GetCount();
     CPrgElement** slots = m_elements.AppendSlots(count);
     CPrgElement::AllocRecords(reinterpret_cast<void**>(slots), count);
-    for (std::int64_t i = 0; i < count; ++i) slots[i] = ::new (slots[i]) CPrgElement(kind, ids[i], this);
+    for (std::int64_t i = 0; i < count; ++i)
+        slots[i] = ::new (slots[i]) CPrgElement(kind, ids[i], this, IndexHint(first + i));
     NotePlaced(first, count, true);
-    if (m_document)
-        for (std::int64_t i = 0; i < count; ++i) m_document->RegisterElement(slots[i]);
+    if (m_document) m_document->RegisterElements(ids, slots, count);
 }
 
 CPrgElement* CPrgElementGroup::AppendTextLine(const WCHAR* text) {

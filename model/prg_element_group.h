@@ -161,6 +161,8 @@ private:
     // The index hint of an element no group holds: made and not inserted yet, or removed.
     static constexpr std::uint32_t kLeftGroupHint = 0xFFFFFFFFu;
     static void RememberIndex(const CPrgElement* element, std::int64_t index);
+    // The hint that remembers the index.
+    static std::uint32_t IndexHint(std::int64_t index);
     static bool HasLeftGroup(const CPrgElement* element);
     // The document whose tree holds this group, or null.
     CPrgDocData* GetTreeDocument() const;
@@ -188,10 +190,9 @@ private:
     // Releases the group's references to elements that have left it, taking them out of the id map
     // (unless the document is being cleared); groupGoing: this group goes with them.
     void LetGo(CPrgElement* const* elements, std::int64_t count, bool groupGoing);
-    // fresh: elements made just now (see NotePlaced).
-    void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count, bool fresh = false);
-    // What the group notes of the count elements just placed at index; fresh: made just now, with the
-    // numbers of a new element and no child group.
+    void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
+    // What the group notes of the count elements just placed at index, their index hints aside; fresh:
+    // made just now with their index hints, the numbers of a new element and no child group.
     void NotePlaced(std::int64_t index, std::int64_t count, bool fresh);
     // Something below changed the numbers the hidden numbering writes: this group and those above it no
     // longer know that it would write nothing new (see m_hiddenNumbered).

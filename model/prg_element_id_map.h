@@ -59,6 +59,23 @@ public:
         }
         SetSlow(id, element);
     }
+    // Set for each of count elements, ids[i] naming elements[i]. A run that the array covers and the base
+    // reaches, replacing no entry of the table, is entered with the array's place and size read once.
+    void SetRun(const std::uint64_t* ids, CPrgElement* const* elements, std::int64_t count) {
+        std::int64_t i = 0;
+        if (m_hasBase) {
+            std::uint32_t* const dense = Dense();
+            const std::uint64_t size = m_denseSize;
+            std::int64_t added = 0;
+            for (std::uint32_t code = 0; i < count; ++i) {
+                if (ids[i] >= size || !CodeInReach(elements[i], code) || dense[ids[i]] == kInTable) break;
+                added += dense[ids[i]] == kAbsent;
+                dense[ids[i]] = code;
+            }
+            m_count += added;
+        }
+        for (; i < count; ++i) Set(ids[i], elements[i]);
+    }
     // Removes the id's entry; false when there is none.
     bool Remove(std::uint64_t id);
     // The same only when the entry names that element (an id issued again may name a newer one).

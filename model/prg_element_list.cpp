@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <utility>
 
 #include "model/record_pool.h"
 #include "port/heapkit/heapkit.h"
@@ -107,19 +106,4 @@ void CPrgElementList::Remove(std::int64_t first, std::int64_t count) {
     m_count -= static_cast<std::uint32_t>(count);
 }
 
-void CPrgElementList::Free() {
-    if (m_capacity > kInPlace) GiveBlock(m_block, m_capacity);
-    m_count = 0;
-    m_capacity = kInPlace;
-    m_inPlace[0] = m_inPlace[1] = nullptr;
-}
-
-void CPrgElementList::Swap(CPrgElementList& other) {
-    std::swap(m_count, other.m_count);
-    std::swap(m_capacity, other.m_capacity);
-    // The bytes of the union, whichever of its members each list uses.
-    CPrgElement* held[kInPlace];
-    std::memcpy(held, m_inPlace, sizeof held);
-    std::memcpy(m_inPlace, other.m_inPlace, sizeof held);
-    std::memcpy(other.m_inPlace, held, sizeof held);
-}
+void CPrgElementList::GiveUpBlock() { GiveBlock(m_block, m_capacity); }

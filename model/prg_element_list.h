@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 class CPrgElement;
 
@@ -34,12 +36,28 @@ public:
     }
     // Removes count pointers from first on (a range within the list); an emptied list gives up its block.
     void Remove(std::int64_t first, std::int64_t count);
-    // Empties the list and gives up its block.
-    void Free();
+    // Empties the list and gives up its block. Inline, as Swap: every group that goes does both, and most
+    // groups hold their one or two elements in place.
+    void Free() {
+        if (m_capacity > kInPlace) GiveUpBlock();
+        m_count = 0;
+        m_capacity = kInPlace;
+        m_inPlace[0] = m_inPlace[1] = nullptr;
+    }
     // Exchanges the contents of the two lists.
-    void Swap(CPrgElementList& other);
+    void Swap(CPrgElementList& other) {
+        std::swap(m_count, other.m_count);
+        std::swap(m_capacity, other.m_capacity);
+        // The bytes of the union, whichever of its members each list uses.
+        CPrgElement* held[kInPlace];
+        std::memcpy(held, m_inPlace, sizeof held);
+        std::memcpy(m_inPlace, other.m_inPlace, sizeof held);
+        std::memcpy(other.m_inPlace, held, sizeof held);
+    }
 
 private:
+    // Gives the block back to where it came from.
+    void GiveUpBlock();
     CPrgElement** Data() { return m_capacity > kInPlace ? m_block : m_inPlace; }
     // Moves the pointers from index on by count places, growing the block when needed: the first slot of
     // the gap left.

@@ -182,6 +182,56 @@ TEST(PrgElementIdMapTest, TheBaseMovesToWhereMostElementsLie) {
     ExpectSameEntries(map, model);
 }
 
+// A run entered at once ends as the same entries entered one by one would: in a map that holds entries
+// near and far already, runs that replace some of them, reach past the array or the base, or come before
+// any base is set.
+TEST(PrgElementIdMapTest, ARunEntersWhatSettingEachOfItWould) {
+    const std::uint64_t first = 1ull << 40;
+    struct Entry {
+        std::uint64_t id;
+        std::uint64_t address;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> before;  // set one by one
+        std::vector<Entry> run;
+    };
+    const Case cases[] = {
+        {"an empty run", {{1, first}}, {}},
+        {"a run before any base", {}, {{1, first}, {2, first + 128}, {3, first + 256}}},
+        {"fresh ids the array covers", {{1, first}}, {{2, first + 128}, {3, first + 256}, {4, first + 384}}},
+        {"ids that replace near entries", {{1, first}, {2, first + 8}}, {{2, first + 16}, {1, first + 24}}},
+        {"an element past the base's reach halfway",
+         {{1, first}},
+         {{2, first + 8}, {3, 3ull << 46}, {4, first + 16}, {5, first + 24}}},
+        {"an element not 8-byte aligned first", {{1, first}}, {{2, first + 4}, {3, first + 8}}},
+        {"an id whose entry is in the table", {{1, first}, {2, 3ull << 46}}, {{3, first + 8}, {2, first + 16}}},
+        {"ids past the array", {{1, first}}, {{2, first + 8}, {5000, first + 16}, {3, first + 24}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPrgElementIdMap byRun, oneByOne;
+        std::unordered_map<std::uint64_t, CPrgElement*> model;
+        for (const Entry& entry : c.before) {
+            byRun.Set(entry.id, At(entry.address));
+            oneByOne.Set(entry.id, At(entry.address));
+            model[entry.id] = At(entry.address);
+        }
+        std::vector<std::uint64_t> ids;
+        std::vector<CPrgElement*> elements;
+        for (const Entry& entry : c.run) {
+            ids.push_back(entry.id);
+            elements.push_back(At(entry.address));
+            oneByOne.Set(entry.id, At(entry.address));
+            model[entry.id] = At(entry.address);
+        }
+        byRun.SetRun(ids.data(), elements.data(), static_cast<std::int64_t>(ids.size()));
+        ExpectSameEntries(byRun, model);
+        ExpectSameEntries(oneByOne, model);
+        EXPECT_EQ(byRun.GetTableCount(), oneByOne.GetTableCount());
+    }
+}
+
 TEST(PrgElementIdMapTest, ADocumentFreesItsTableWhenClearedAndBuildsItAgainOnUse) {
     CPrgDocData* doc = new CPrgDocData(kPrgDocKindText);
     CPrgElementGroup& top = doc->GetTopGroup();
