@@ -5,6 +5,7 @@
 
 #include "base/hashed_text.h"
 #include "model/hash_map.h"
+#include "model/hashed_name.h"
 
 namespace {
 
@@ -206,8 +207,10 @@ std::uint64_t COutName2IDMap::BucketOfText(const WCHAR* text) const {
     return HashWideText(text) % static_cast<std::uint64_t>(GetBucketCount());
 }
 
+// Names of one bucket often share the hash too: unit by unit, a comparison ends at the first difference
+// without measuring either text.
 bool COutName2IDMap::KeysEqual(std::int32_t stored, std::int32_t asked) const {
-    return stored == asked || std::u16string_view(TextOf(stored)) == TextOf(asked);
+    return stored == asked || TextsEqual(TextOf(stored), TextOf(asked));
 }
 
 bool COutName2IDMap::IsValidEntry(std::int32_t offset, std::uint64_t) const {

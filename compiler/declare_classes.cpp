@@ -1,11 +1,12 @@
 // Declaration passes over classes: duplicate classes (a class named like its package, or two classes of
 // one full name) are removed, constant classes are checked and template base classes marked; and the
 // method-body tidying that drops empty and comment-only statement lines (run by step 12's walk).
+#include <string>
+#include <unordered_map>
+
 #include "base/attr_words.h"
 #include "base/lang_table.h"
 #include "base/prg_element_kind.h"
-#include "base/ptr_array.h"
-#include "base/string_sort_array.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_doc_walker.h"
 #include "compiler/compile_message.h"
@@ -66,8 +67,7 @@ void CPrgCompileContext::ReportDuplicateName(CPrgElement* element, CPrgElement* 
 }
 
 void CPrgCompileContext::RemoveDuplicateClasses() {
-    CUniqueStringArray names;
-    CMPtrArray classes;
+    std::unordered_map<std::u16string, CPrgElement*> classes;  // the first class of each full name
     CWString fullName;
     // Classes of documents kept out of the compile hold their names first; they are not checked
     // against each other.
@@ -80,8 +80,7 @@ void CPrgCompileContext::RemoveDuplicateClasses() {
             CPrgElement* cls = top.GetAt(i);
             if (cls->GetKind() != kPrgKindClass) continue;
             GetFullClassName(package, cls, fullName);
-            std::int64_t index = -1;
-            if (names.InsertUnique(fullName.GetText(), &index) >= 0) classes.InsertPtrAt(index, cls);
+            classes.try_emplace(fullName.GetText(), cls);
         }
     }
     for (std::int64_t d = 0; d < documents->GetCount(); ++d) {
@@ -97,11 +96,8 @@ void CPrgCompileContext::RemoveDuplicateClasses() {
                     holder = package;
                 } else {
                     GetFullClassName(package, cls, fullName);
-                    std::int64_t index = -1;
-                    if (names.InsertUnique(fullName.GetText(), &index) >= 0)
-                        classes.InsertPtrAt(index, cls);
-                    else
-                        holder = static_cast<CPrgElement*>(classes.GetAt(index));
+                    const auto [first, isNew] = classes.try_emplace(fullName.GetText(), cls);
+                    if (!isNew) holder = first->second;
                 }
             }
             if (!holder) {

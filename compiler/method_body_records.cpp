@@ -19,12 +19,8 @@ void ReleaseGroupRecords(CPrgElementGroup* group) {
 
 }  // namespace
 
-void ReleaseMethodBodyRecords(CPrgElement* cls) {
-    CPrgElementGroup* members = cls ? cls->GetChildGroupIfAny(1) : nullptr;
-    for (std::int64_t i = 0; members && i < members->GetCount(); ++i) {
-        CPrgElement* method = members->GetAt(i);
-        const CPrgElementCompilingData* data = method->GetCompilingData();
-        if (method->GetKind() == kPrgKindMethod && data && !data->IsEmbeddedMethod())
-            ReleaseGroupRecords(method->GetChildGroupIfAny(1));
-    }
+void ReleaseMethodBodyRecords(CPrgElement* method) {
+    const CPrgElementCompilingData* data = method->GetCompilingData();
+    if (method->GetKind() == kPrgKindMethod && data && !data->IsEmbeddedMethod())
+        ReleaseGroupRecords(method->GetChildGroupIfAny(1));
 }

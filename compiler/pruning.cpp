@@ -48,16 +48,18 @@ int RemoveUnusedCallback(CPrgCompileContext& context, CPrgElement* element, CPrg
     return context.RemoveUnused(element, data);
 }
 
-// A local declaration or statement line of a body that the generated code needs.
+bool IsReferenced(const CPrgElementCompilingData* data) { return data && (data->flags2 & PECD2_REFERENCED); }
+
+// A local declaration or statement line of a body that the generated code needs. Only declarations read
+// their compile records: a body is mostly statements, whose records would each cost a cache miss here.
 bool IsKeptInBody(CPrgCompileContext& context, CPrgElement* element) {
-    const CPrgElementCompilingData* data = element->GetCompilingData();
-    const bool referenced = data && (data->flags2 & PECD2_REFERENCED);
     switch (element->GetKind()) {
         case kPrgKindConstant:
-            return referenced;
+            return IsReferenced(element->GetCompilingData());
         case kPrgKindVariable: {
+            const CPrgElementCompilingData* data = element->GetCompilingData();
             const bool classValue = data && data->dataType.classElement && !data->dataType.IsArray();
-            if (referenced || classValue || element->GetAttributeCount() > 0) return true;
+            if (IsReferenced(data) || classValue || element->GetAttributeCount() > 0) return true;
             if (!(GetCompilingFlags(element) & PECD_MADE_BY_COMPILER))
                 ReportCompileMessage(context, element, kCompileMsgUnusedLocalRemoved, element->GetName());
             return false;

@@ -5,6 +5,7 @@
 #include "base/name_rules.h"
 #include "base/wstring.h"
 #include "compiler/embedded_line.h"
+#include "compiler/method_body_records.h"
 #include "model/gen_code_emit.h"
 #include "model/prg_element.h"
 #include "platforms/server/go_expression_helpers.h"
@@ -291,6 +292,7 @@ void CPSGoClassGenerator::GenerateClass(CGenCodeWriter& fileWriter) {
         } else if (kind == kPrgKindMethod) {
             hasEvents = hasEvents || member->GetMethodType() == kPrgMethodEventDefinition;
             GenerateMethod(member, fileWriter, extra, outName);
+            if (m_state.releaseBodyRecords) ReleaseMethodBodyRecords(member);
             varMode = false;
         } else {
             varMode = false;

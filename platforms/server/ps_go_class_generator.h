@@ -39,6 +39,7 @@ struct GoGenerationState {
     std::u16string valueFileFolder;                   // the current package's output folder
     std::u16string documentFolder;                    // the folder relative value-file paths start from
     std::vector<std::u16string> producedFiles;        // value files copied by this compile
+    bool releaseBodyRecords = false;                  // a method's body records go once its code is written
 };
 
 // Element output names as the front end assigned them (empty when it has none).

@@ -14,7 +14,6 @@
 #include "compiler/debug_info_object.h"
 #include "compiler/embedded_line.h"
 #include "compiler/generated_files.h"
-#include "compiler/method_body_records.h"
 #include "model/gen_code_emit.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
@@ -103,6 +102,7 @@ void CPSCompiler::WriteGoSources() {
     state.helper = this;
     state.paths = this;
     state.classChecks = IsRelease() ? nullptr : &classChecks;
+    state.releaseBodyRecords = true;
     GoFileNameSet fileNames;
     m_importsOfBuildOnly = true;
     m_importsRuntime = false;
@@ -205,13 +205,12 @@ bool CPSCompiler::WriteFileBody(CPrgElementGroup& top, GoGenerationState& state,
             ReportServerMessage(this, element, kPsMsgInternalError, 3);
         } else if (kind == kPrgKindClass && element->GetCompilingData() &&
                    !element->GetCompilingData()->IsTemplateBase()) {
-            // What the class's bodies were compiled to is Go text now: their records go before the
-            // next class is generated. The text grows in memory of its own, so the freed heap is handed
-            // back as the text grows, and the two do not add up.
+            // What each method's body was compiled to is Go text now: the generator let its records go
+            // right after it. The text grows in memory of its own, so the freed heap is handed back as
+            // the text grows, and the two do not add up.
             const std::int64_t before = body.GetText().GetSize();
             CPSGoClassGenerator generator(state, element);
             generator.GenerateClass(body);
-            ReleaseMethodBodyRecords(element);
             HandBackFreedRecords(body.GetText().GetSize() - before, false);
         }
     }

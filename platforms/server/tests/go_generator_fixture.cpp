@@ -8,7 +8,6 @@
 #include <iterator>
 #include <string_view>
 
-#include "compiler/method_body_records.h"
 #include "model/prg_element.h"
 #include "platforms/server/go_name_tables.h"
 #include "platforms/server/server_attribute_table.h"
@@ -70,13 +69,13 @@ std::u16string GoGeneratorProject::PackageName(CPrgDocData* document) {
 
 std::u16string GoGeneratorProject::GenerateFile(CPrgDocData* document) {
     CGenCodeWriter body;
+    state.releaseBodyRecords = !keepBodyRecords;
     CPrgElementGroup& top = document->GetTopGroup();
     for (std::int64_t i = 1; i < top.GetCount(); ++i) {
         CPrgElement* element = top.GetAt(i);
         if (element->GetKind() != kPrgKindClass || !element->GetCompilingData()) continue;
         CPSGoClassGenerator generator(state, element);
         generator.GenerateClass(body);
-        if (!keepBodyRecords) ReleaseMethodBodyRecords(element);
     }
     // The body is read where the writer holds it and copied once, behind the header.
     const std::u16string_view text(body.GetText().GetText(),

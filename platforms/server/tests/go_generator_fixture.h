@@ -48,7 +48,7 @@ public:
     // compared, not read, once the compile dropped the document).
     bool IsKept(const CPrgDocData* document) const;
     // One Go file per document: a package clause, the imports the body uses and the classes. As a build
-    // does, each class's method bodies let their compile records go once its Go is written, unless
+    // does, each method's body lets its compile records go once its Go is written, unless
     // keepBodyRecords is set.
     std::u16string GenerateFile(CPrgDocData* document);
     // The Go package name of a document.
