@@ -125,8 +125,6 @@ void JsonWriter::WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key,
     for (std::int64_t i = 0; i < group->GetCount(); ++i) {
         FetchAhead(*group, i);
         FetchTextsAhead(*group, i);
-        if (kind == kPrgKindClass) FetchNextClassMembers(*group, i);
-        if (kind == kPrgKindMethod) FetchLaterParameters(*group, i);
         const CPrgElement& member = *group->GetAt(i);
         if (!IsArrayMember(member, kind, publicOnly)) continue;
         if (!opened) {
@@ -221,7 +219,6 @@ void BuildInterfaceDescription(const CPrgDocData& data, CWString& out, CAddDocIn
     for (std::int64_t i = 0; i < top.GetCount(); ++i) {
         FetchAhead(top, i);
         FetchTextsAhead(top, i);
-        if (param) FetchNextClassMembers(top, i);
         const CPrgElement& element = *top.GetAt(i);
         if (element.GetKind() != kPrgKindClass || !element.HasValidName()) continue;
         if (param) {

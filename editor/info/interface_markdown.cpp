@@ -395,7 +395,6 @@ bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterf
     for (std::int64_t i = 0; i < members->GetCount(); ++i) {
         FetchAhead(*members, i);
         FetchTextsAhead(*members, i);
-        FetchLaterParameters(*members, i);
         const CPrgElement& member = *members->GetAt(i);
         if (!member.IsPublic() || !member.HasValidName()) continue;
         if (const int pass = MemberPass(member)) described.emplace_back(pass, &member);
