@@ -40,23 +40,27 @@ inline const CPrgElementGroup* MemberGroupOfClass(const CPrgElement& e) {
     return e.GetKind() == kPrgKindClass ? e.GetChildGroupIfAny(1) : nullptr;
 }
 
+// A walk that describes only the public elements of a group (publicOnly) reads no more of the others
+// than their flags, so their names, extras and records are not asked for either.
+inline bool IsReadBeyondElement(const CPrgElement& e, bool publicOnly) { return !publicOnly || e.IsPublic(); }
+
 // Before a walk of the group from its start: its first elements, and the names and records of the first
 // half of them (which a walk over the parent group asked for ahead).
-inline void FetchGroupStart(const CPrgElementGroup& group) {
+inline void FetchGroupStart(const CPrgElementGroup& group, bool publicOnly = false) {
     const std::int64_t count = group.GetCount();
     for (std::int64_t i = 0, n = std::min(count, kFetchAhead); i < n; ++i) FetchElement(*group.GetAt(i));
     for (std::int64_t i = 0, n = std::min(count, kFetchAhead / 2); i < n; ++i)
-        FetchNameAndAttributes(*group.GetAt(i));
+        if (IsReadBeyondElement(*group.GetAt(i), publicOnly)) FetchNameAndAttributes(*group.GetAt(i));
 }
 
 // What the walk will read of the element kFetchAhead places after index, of the one halfway there and,
 // for a class, of its member group.
-inline void FetchAhead(const CPrgElementGroup& group, std::int64_t index) {
+inline void FetchAhead(const CPrgElementGroup& group, std::int64_t index, bool publicOnly = false) {
     const std::int64_t count = group.GetCount();
     if (index + kFetchAhead < count) FetchElement(*group.GetAt(index + kFetchAhead));
     if (index + kFetchAhead / 2 < count) {
         const CPrgElement& e = *group.GetAt(index + kFetchAhead / 2);
-        FetchNameAndAttributes(e);
+        if (IsReadBeyondElement(e, publicOnly)) FetchNameAndAttributes(e);
         if (const CPrgElementGroup* members = MemberGroupOfClass(e)) __builtin_prefetch(members);
     }
     if (index + kFetchMembersAhead < count)
@@ -145,9 +149,10 @@ constexpr std::int64_t StageDistance(int stage) { return (kStages - stage) * kSt
 // For a walk that writes the elements' texts out: the remark, the value and every attribute's name and
 // value of the element a quarter of kFetchAhead on, whose records were asked for at the halfway place
 // (each text is a block of its own).
-inline void FetchTextsAhead(const CPrgElementGroup& group, std::int64_t index) {
+inline void FetchTextsAhead(const CPrgElementGroup& group, std::int64_t index, bool publicOnly = false) {
     if (index + kFetchAhead / 4 >= group.GetCount()) return;
     const CPrgElement& e = *group.GetAt(index + kFetchAhead / 4);
+    if (!IsReadBeyondElement(e, publicOnly)) return;
     __builtin_prefetch(e.GetLineText());
     __builtin_prefetch(e.GetValueText());
     for (std::int64_t i = 0, n = e.GetAttributeCount(); i < n; ++i) {
