@@ -117,6 +117,12 @@ bool IsPlainName(const WCHAR* text, std::int64_t length) { return SkipNameToken(
 
 }  // namespace
 
+bool IsPlainClassNameText(const WCHAR* text) {
+    std::int64_t length = 0;
+    const std::uint32_t hash = HashWideText(text, &length);
+    return IsPlainName(text, length) && !FindTypeWord(text, hash);
+}
+
 bool FindTemplateArgument(const CMPtrArray& chain, std::int64_t i, CWString& out) {
     for (std::int64_t k = chain.GetCount() - 1; k >= 0; --k) {
         const auto* cls = static_cast<const CPrgElement*>(chain.GetAt(k));
@@ -169,6 +175,35 @@ CPrgElement* CPrgDocDataGroup::FindClassByTypeText(const CPrgElement* package, c
 CPrgElement* CPrgDocDataGroup::ResolveBaseClass(CPrgElement* cls, CMPtrArray& chain) const {
     if (chain.IndexOfPtr(cls) >= 0) return nullptr;
     CPrgElement* result = nullptr;
+    // A top-level class's answer kept in the class index reads neither its base text nor the classes
+    // of that name.
+    const std::int32_t place = GetCount() ? GetClassIndex().PlaceOf(cls) : -1;
+    std::int32_t basePlace = -1;
+    if (place < 0 || !m_classIndex->KeptBase(place, &result, &basePlace)) result = ResolveBaseText(cls, chain);
+    chain.Append(cls);
+    return result;
+}
+
+void CPrgDocDataGroup::CollectBaseChain(CPrgElement* cls, CMPtrArray& chain, std::vector<CPrgElement*>& bases) const {
+    // Kept answers give the next base's place too: a chain of kept bases reads only the index's arrays
+    // and each base's public flag.
+    std::int32_t place = GetCount() ? GetClassIndex().PlaceOf(cls) : -1;
+    while (cls && chain.IndexOfPtr(cls) < 0) {
+        CPrgElement* base = nullptr;
+        std::int32_t basePlace = -1;
+        if (place < 0 || !m_classIndex->KeptBase(place, &base, &basePlace)) {
+            base = ResolveBaseText(cls, chain);
+            basePlace = base && GetCount() ? GetClassIndex().PlaceOf(base) : -1;
+        }
+        chain.Append(cls);
+        if (base) bases.push_back(base);
+        cls = base;
+        place = basePlace;
+    }
+}
+
+CPrgElement* CPrgDocDataGroup::ResolveBaseText(CPrgElement* cls, const CMPtrArray& chain) const {
+    CPrgElement* result = nullptr;
     const WCHAR* text = cls->GetValueText();
     CWString argument;
     if (IsEmptyText(text)) {
@@ -194,13 +229,14 @@ CPrgElement* CPrgDocDataGroup::ResolveBaseClass(CPrgElement* cls, CMPtrArray& ch
         else
             result = FindClassByTypeText(cls->GetDocPackageElement(), text, false, nullptr, false);
     }
-    chain.Append(cls);
     return result;
 }
 
 void CPrgDocDataGroup::FetchClassRelations(const CPrgElement& cls) const {
     if (GetCount() == 0) return;
     const ClassIndex& index = GetClassIndex();
+    // Once the class's answers are kept, the description reads only those.
+    if (m_classIndex->FetchKeptAnswers(cls)) return;
     using StagedFind = TextKeyedLists<ClassIndex::Entry>::StagedFind;
     const WCHAR* base = cls.GetValueText();
     StagedFind named(index.byName, IsEmptyText(base) ? u"" : base);

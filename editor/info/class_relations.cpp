@@ -95,11 +95,10 @@ std::vector<ELEMENT_DOC_INFO> CollectBaseClasses(const DocInfoContext& context, 
     listed.reserve(kUsualChainDepth);
     const bool libraryClass = context.IsLibraryElement(cls);
     CMPtrArray chain;
-    for (CPrgElement* base = context.group.ResolveBaseClass(const_cast<CPrgElement*>(&cls), chain); base;
-         base = context.group.ResolveBaseClass(base, chain)) {
-        // The walk's next step reads the base's own base text: asked for now, so that it comes in while
-        // this step lists the base.
-        __builtin_prefetch(base->GetValueText());
+    std::vector<CPrgElement*> chainBases;
+    chainBases.reserve(kUsualChainDepth);
+    context.group.CollectBaseChain(const_cast<CPrgElement*>(&cls), chain, chainBases);
+    for (CPrgElement* base : chainBases) {
         for (Listed& earlier : listed) earlier.fetch.Advance();
         std::int64_t key = 0;
         if (!base->HasValidName() || !context.FindDocumentKey(*base, &key)) continue;
