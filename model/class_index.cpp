@@ -9,14 +9,6 @@
 #include "model/top_group_changes.h"
 #include "port/wide_crt.h"
 
-namespace {
-
-std::size_t PlaceSlotOf(const CPrgElement* element, std::size_t mask) {
-    return std::size_t((reinterpret_cast<std::uintptr_t>(element) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
-}
-
-}  // namespace
-
 void CPrgDocDataGroup::ClassIndex::Build(const CPrgDocDataGroup& group) {
     topGroupChanges = CountTopGroupChanges();
     std::int32_t place = 0;
@@ -25,8 +17,11 @@ void CPrgDocDataGroup::ClassIndex::Build(const CPrgDocDataGroup& group) {
         const CPrgElementGroup& top = data->GetTopGroup();
         documents.push_back(data);
         stamps.push_back(top.GetChangeStamp());
+        m_documentOfTop.emplace(&top, std::int32_t(d));
+        m_topFirst.push_back(m_placeOfTop.size());
         for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
             CPrgElement* e = top.GetAt(i);
+            m_placeOfTop.push_back(e->GetKind() == kPrgKindClass ? place : -1);
             if (e->GetKind() != kPrgKindClass) continue;
             const Entry entry{place++, d, e};
             m_classes.push_back(e);
@@ -41,28 +36,22 @@ void CPrgDocDataGroup::ClassIndex::Build(const CPrgDocDataGroup& group) {
     byName.Finish();
     byBase.Finish();
     m_members.resize(documents.size());
-    IndexPlaces();
+    MakeKeptAnswers();
 }
 
-void CPrgDocDataGroup::ClassIndex::IndexPlaces() {
-    std::size_t slots = 16;
-    while (slots < 2 * m_classes.size()) slots *= 2;
-    m_places.assign(slots, PlaceSlot{});
-    for (std::size_t p = 0; p < m_classes.size(); ++p) {
-        std::size_t i = PlaceSlotOf(m_classes[p], slots - 1);
-        while (m_places[i].element) i = (i + 1) & (slots - 1);
-        m_places[i] = PlaceSlot{m_classes[p], std::int32_t(p)};
-    }
+void CPrgDocDataGroup::ClassIndex::MakeKeptAnswers() {
     m_bases = std::make_unique<std::atomic<std::int32_t>[]>(m_classes.size());
     for (std::size_t p = 0; p < m_classes.size(); ++p) m_bases[p].store(kBaseUnknown, std::memory_order_relaxed);
     m_derived.assign(m_classes.size(), DerivedList{});
 }
 
 std::int32_t CPrgDocDataGroup::ClassIndex::PlaceOf(const CPrgElement* cls) const {
-    const std::size_t mask = m_places.size() - 1;
-    for (std::size_t i = PlaceSlotOf(cls, mask); m_places[i].element; i = (i + 1) & mask)
-        if (m_places[i].element == cls) return m_places[i].place;
-    return -1;
+    const auto document = m_documentOfTop.find(cls->GetGroup());
+    if (document == m_documentOfTop.end()) return -1;
+    const std::int64_t index = cls->GetGroup()->IndexOf(cls);
+    if (index < 0) return -1;
+    const std::int32_t place = m_placeOfTop[m_topFirst[std::size_t(document->second)] + std::size_t(index)];
+    return place >= 0 && m_classes[std::size_t(place)] == cls ? place : -1;
 }
 
 bool CPrgDocDataGroup::ClassIndex::FetchKeptAnswers(const CPrgElement& cls) const {

@@ -21,6 +21,7 @@
 #include "base/wstring.h"
 #include "model/text_keyed_lists.h"
 #include "model/prg_doc_data_group.h"
+#include "model/prg_element_group.h"
 
 // The base text is one name token and no basic or template type word: it names the classes of that
 // name as it stands (model/class_lookup.cpp).
@@ -88,11 +89,6 @@ struct CPrgDocDataGroup::ClassIndex {
     static std::shared_ptr<ClassIndex> Lend(const CPrgDocDataGroup& group);
 
 private:
-    // A class's slot in the table of places by element, open addressing; element null when empty.
-    struct PlaceSlot {
-        const CPrgElement* element = nullptr;
-        std::int32_t place = -1;
-    };
     // A kept base: kBaseUnknown until first asked, kBaseNotKept, kBaseNone, or the base's place times
     // two plus one when the base lies in the class's own package.
     static constexpr std::int32_t kBaseUnknown = -1;
@@ -114,12 +110,16 @@ private:
     Conversions m_conversions;
     std::mutex m_membersMutex;  // guards m_members and m_conversions
 
-    void IndexPlaces();
+    void MakeKeptAnswers();
     std::int32_t WorkOutBase(std::int32_t place) const;
 
     std::vector<CPrgElement*> m_classes;    // by place
     std::vector<std::int32_t> m_documentOf;  // each class's document position, by place
-    std::vector<PlaceSlot> m_places;        // a power of two of slots, at most half full
+    // Each top-level element's place (-1 for one that is no class), document after document by their
+    // top-group order: a class's place is found from its index in its group, near the last one asked.
+    std::vector<std::int32_t> m_placeOfTop;
+    std::vector<std::size_t> m_topFirst;  // where each document's run starts, by document position
+    std::unordered_map<const CPrgElementGroup*, std::int32_t> m_documentOfTop;  // each top group's first position
     std::unique_ptr<std::atomic<std::int32_t>[]> m_bases;  // kept bases, by place
     std::vector<DerivedList> m_derived;     // by place
     std::vector<CPrgElement*> m_derivedElements;
