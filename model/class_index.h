@@ -69,8 +69,7 @@ struct CPrgDocDataGroup::ClassIndex {
     // is not public (the flag is read on each call, since setting it moves no stamp). False when the
     // answer is not kept this way (no such text, several classes of the name): the caller resolves it.
     // Everything else the answer rests on (names, base texts, packages) moves a top-group stamp, which
-    // makes a new index.
-    // basePlace receives the base's place, -1 for none.
+    // makes a new index. basePlace receives the base's place, -1 for none.
     bool KeptBase(std::int32_t place, CPrgElement** base, std::int32_t* basePlace);
     // Asks for the class's kept answers when its base is kept already; false when it is not (or the
     // class is not in the index).

@@ -174,32 +174,33 @@ CPrgElement* CPrgDocDataGroup::FindClassByTypeText(const CPrgElement* package, c
 
 CPrgElement* CPrgDocDataGroup::ResolveBaseClass(CPrgElement* cls, CMPtrArray& chain) const {
     if (chain.IndexOfPtr(cls) >= 0) return nullptr;
-    CPrgElement* result = nullptr;
-    // A top-level class's answer kept in the class index reads neither its base text nor the classes
-    // of that name.
-    const std::int32_t place = GetCount() ? GetClassIndex().PlaceOf(cls) : -1;
-    std::int32_t basePlace = -1;
-    if (place < 0 || !m_classIndex->KeptBase(place, &result, &basePlace)) result = ResolveBaseText(cls, chain);
+    std::int32_t place = GetCount() ? GetClassIndex().PlaceOf(cls) : -1;
+    CPrgElement* result = StepBaseChain(cls, place, chain);
     chain.Append(cls);
     return result;
 }
 
 void CPrgDocDataGroup::CollectBaseChain(CPrgElement* cls, CMPtrArray& chain, std::vector<CPrgElement*>& bases) const {
-    // Kept answers give the next base's place too: a chain of kept bases reads only the index's arrays
-    // and each base's public flag.
     std::int32_t place = GetCount() ? GetClassIndex().PlaceOf(cls) : -1;
     while (cls && chain.IndexOfPtr(cls) < 0) {
-        CPrgElement* base = nullptr;
-        std::int32_t basePlace = -1;
-        if (place < 0 || !m_classIndex->KeptBase(place, &base, &basePlace)) {
-            base = ResolveBaseText(cls, chain);
-            basePlace = base && GetCount() ? GetClassIndex().PlaceOf(base) : -1;
-        }
+        CPrgElement* base = StepBaseChain(cls, place, chain);
         chain.Append(cls);
         if (base) bases.push_back(base);
         cls = base;
-        place = basePlace;
     }
+}
+
+CPrgElement* CPrgDocDataGroup::StepBaseChain(CPrgElement* cls, std::int32_t& place, const CMPtrArray& chain) const {
+    // A kept answer reads neither the class's base text nor the classes of that name, and gives the
+    // base's place too: a chain of kept bases reads only the index's arrays and each base's public flag.
+    CPrgElement* base = nullptr;
+    std::int32_t basePlace = -1;
+    if (place < 0 || !m_classIndex->KeptBase(place, &base, &basePlace)) {
+        base = ResolveBaseText(cls, chain);
+        basePlace = base && GetCount() ? GetClassIndex().PlaceOf(base) : -1;
+    }
+    place = basePlace;
+    return base;
 }
 
 CPrgElement* CPrgDocDataGroup::ResolveBaseText(CPrgElement* cls, const CMPtrArray& chain) const {

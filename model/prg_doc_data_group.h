@@ -130,6 +130,9 @@ private:
     struct ClassIndex;
 
     const ClassIndex& GetClassIndex() const;
+    // The class's base, kept in the class index or else worked out; place is the class's place in the
+    // index (-1 for none) and receives the base's.
+    CPrgElement* StepBaseChain(CPrgElement* cls, std::int32_t& place, const CMPtrArray& chain) const;
     // ResolveBaseClass's answer worked out from the class's base text (not yet in chain).
     CPrgElement* ResolveBaseText(CPrgElement* cls, const CMPtrArray& chain) const;
     // FindDerivedClasses's answer worked out over the index's lists of classes by base text.
