@@ -39,9 +39,9 @@ bool IsTypeConversionMethod(const CPrgElement& method) {
 }
 
 // A base's members asked for in stages, each stage reading only what the one before asked for: the
-// member group, then the members, then their names and records. The chain walk takes every base found
-// so far one stage on per step, so that the members of a base far off in memory come in while the walk
-// looks up the next base instead of after it.
+// member group, then the members, then their names and records. The walk over the chain takes every base
+// listed so far one stage on per step, so that the members of a base far off in memory come in while the
+// walk reads the next base instead of after it.
 class MemberFetch {
 public:
     explicit MemberFetch(const CPrgElement& cls) : m_members(MemberGroupOfClass(cls)) {
