@@ -11,16 +11,21 @@
 
 void CPrgDocDataGroup::ClassIndex::Build(const CPrgDocDataGroup& group) {
     topGroupChanges = CountTopGroupChanges();
-    std::int64_t place = 0;
+    std::int32_t place = 0;
     for (std::int64_t d = 0, count = group.GetCount(); d < count; ++d) {
         const CPrgDocData* data = group.GetAt(d).data;
         const CPrgElementGroup& top = data->GetTopGroup();
         documents.push_back(data);
         stamps.push_back(top.GetChangeStamp());
+        m_documentOfTop.emplace(&top, std::int32_t(d));
+        m_topFirst.push_back(m_placeOfTop.size());
         for (std::int64_t i = 0, n = top.GetCount(); i < n; ++i) {
             CPrgElement* e = top.GetAt(i);
+            m_placeOfTop.push_back(e->GetKind() == kPrgKindClass ? place : -1);
             if (e->GetKind() != kPrgKindClass) continue;
             const Entry entry{place++, d, e};
+            m_classes.push_back(e);
+            m_documentOf.push_back(std::int32_t(d));
             byName.Add(e->GetName(), entry);
             const WCHAR* base = e->GetValueText();
             if (IsEmptyText(base)) continue;
@@ -31,6 +36,54 @@ void CPrgDocDataGroup::ClassIndex::Build(const CPrgDocDataGroup& group) {
     byName.Finish();
     byBase.Finish();
     m_members.resize(documents.size());
+    MakeKeptAnswers();
+}
+
+void CPrgDocDataGroup::ClassIndex::MakeKeptAnswers() {
+    m_bases = std::make_unique<std::atomic<std::int32_t>[]>(m_classes.size());
+    for (std::size_t p = 0; p < m_classes.size(); ++p) m_bases[p].store(kBaseUnknown, std::memory_order_relaxed);
+    m_derived.assign(m_classes.size(), DerivedList{});
+}
+
+std::int32_t CPrgDocDataGroup::ClassIndex::PlaceOf(const CPrgElement* cls) const {
+    const auto document = m_documentOfTop.find(cls->GetGroup());
+    if (document == m_documentOfTop.end()) return -1;
+    const std::int64_t index = cls->GetGroup()->IndexOf(cls);
+    if (index < 0) return -1;
+    const std::int32_t place = m_placeOfTop[m_topFirst[std::size_t(document->second)] + std::size_t(index)];
+    return place >= 0 && m_classes[std::size_t(place)] == cls ? place : -1;
+}
+
+bool CPrgDocDataGroup::ClassIndex::FetchKeptAnswers(const CPrgElement& cls) const {
+    const std::int32_t place = PlaceOf(&cls);
+    if (place < 0 || m_bases[std::size_t(place)].load(std::memory_order_relaxed) == kBaseUnknown) return false;
+    __builtin_prefetch(&m_derived[std::size_t(place)]);
+    return true;
+}
+
+std::int32_t CPrgDocDataGroup::ClassIndex::WorkOutBase(std::int32_t place) const {
+    const WCHAR* text = m_classes[std::size_t(place)]->GetValueText();
+    if (IsEmptyText(text) || !IsPlainClassNameText(text)) return kBaseNotKept;
+    const List candidates = byName.Find(text);
+    if (candidates.size() > 1) return kBaseNotKept;
+    if (candidates.empty()) return kBaseNone;
+    const CPrgElement* package = documents[std::size_t(m_documentOf[std::size_t(place)])]->GetPackageElement();
+    const CPrgElement* basePackage = documents[std::size_t(candidates[0].document)]->GetPackageElement();
+    const bool own = package && package->IsSameName(basePackage);
+    return std::int32_t(2 * candidates[0].place + (own ? 1 : 0));
+}
+
+bool CPrgDocDataGroup::ClassIndex::KeptBase(std::int32_t place, CPrgElement** base, std::int32_t* basePlace) {
+    std::atomic<std::int32_t>& kept = m_bases[std::size_t(place)];
+    std::int32_t code = kept.load(std::memory_order_relaxed);
+    // Threads that work it out at once find the same answer.
+    if (code == kBaseUnknown) kept.store(code = WorkOutBase(place), std::memory_order_relaxed);
+    if (code == kBaseNotKept) return false;
+    CPrgElement* found = code == kBaseNone ? nullptr : m_classes[std::size_t(code / 2)];
+    const bool taken = found && (code % 2 == 1 || found->IsPublic());
+    *base = taken ? found : nullptr;
+    *basePlace = taken ? code / 2 : -1;
+    return true;
 }
 
 std::vector<CPrgElement*> CPrgDocDataGroup::ClassIndex::MembersNamed(std::int64_t document, std::u16string_view name) {
@@ -150,6 +203,18 @@ std::vector<CPrgElement*> CPrgDocDataGroup::FindTypeConversionCandidates(const C
     std::vector<CPrgElement*> found;
     AppendConversionCandidates(cls, found);
     return found;
+}
+
+std::int64_t CPrgDocDataGroup::FindDerivedClasses(const CPrgElement* cls, CMPtrArray& out) const {
+    out.SetSize(0);
+    // A top-level class's answer depends only on names, base texts and packages, which move the
+    // top-group stamps: it is kept in the class index once worked out.
+    const std::int32_t place = cls && GetCount() ? GetClassIndex().PlaceOf(cls) : -1;
+    if (place < 0)
+        ScanDerivedClasses(cls, out);
+    else
+        m_classIndex->KeptDerived(place, out, [&](CMPtrArray& made) { ScanDerivedClasses(cls, made); });
+    return out.GetCount();
 }
 
 const CPrgDocDataGroup::ClassIndex& CPrgDocDataGroup::GetClassIndex() const {

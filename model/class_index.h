@@ -4,7 +4,9 @@
 // documents' top groups moved (a class added, removed or renamed, a base text changed). The editor
 // builds a group per question: the index last made is kept and lent to the next group of the same
 // documents while their stamps hold (stamps are unique in the process, so a document made in the
-// place of a closed one never passes for it).
+// place of a closed one never passes for it). It also keeps, per class, the answers of its base and
+// derived-class look-ups once worked out (see KeptBase and KeptDerived), so that a base chain or a
+// list of subclasses is read from compact arrays instead of from classes far off in other documents.
 #pragma once
 
 #include <atomic>
@@ -15,8 +17,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/ptr_array.h"
+#include "base/wstring.h"
 #include "model/text_keyed_lists.h"
 #include "model/prg_doc_data_group.h"
+#include "model/prg_element_group.h"
+
+// The base text is one name token and no basic or template type word: it names the classes of that
+// name as it stands (model/class_lookup.cpp).
+bool IsPlainClassNameText(const WCHAR* text);
 
 struct CPrgDocDataGroup::ClassIndex {
     // A class, its place in the walk over the documents' top groups and its document's position.
@@ -53,6 +62,22 @@ struct CPrgDocDataGroup::ClassIndex {
     // CountAttributeChanges() moved; only classes with such members are kept.
     std::vector<CPrgElement*> ConversionCandidates(const CPrgElement& cls);
 
+    // The class's place, or -1 when it is not one of the index's classes.
+    std::int32_t PlaceOf(const CPrgElement* cls) const;
+    // The base class of the class at the place, when its base text is a plain name that exactly one
+    // class of the documents bears: true, with that class, or null when it lies in another package and
+    // is not public (the flag is read on each call, since setting it moves no stamp). False when the
+    // answer is not kept this way (no such text, several classes of the name): the caller resolves it.
+    // Everything else the answer rests on (names, base texts, packages) moves a top-group stamp, which
+    // makes a new index. basePlace receives the base's place, -1 for none.
+    bool KeptBase(std::int32_t place, CPrgElement** base, std::int32_t* basePlace);
+    // Asks for the class's kept answers when its base is kept already; false when it is not (or the
+    // class is not in the index).
+    bool FetchKeptAnswers(const CPrgElement& cls) const;
+    // The derived classes of the class at the place, worked out by scan on the first call and kept.
+    template <class Scan>
+    void KeptDerived(std::int32_t place, CMPtrArray& out, Scan scan);
+
     void Build(const CPrgDocDataGroup& group);
     // The index, made from this group, still describes its documents; records the top-group change
     // count when so.
@@ -63,6 +88,16 @@ struct CPrgDocDataGroup::ClassIndex {
     static std::shared_ptr<ClassIndex> Lend(const CPrgDocDataGroup& group);
 
 private:
+    // A kept base: kBaseUnknown until first asked, kBaseNotKept, kBaseNone, or the base's place times
+    // two plus one when the base lies in the class's own package.
+    static constexpr std::int32_t kBaseUnknown = -1;
+    static constexpr std::int32_t kBaseNotKept = -2;
+    static constexpr std::int32_t kBaseNone = -3;  // no class bears the name
+    // A kept list of derived classes in m_derivedElements; count -1 until worked out.
+    struct DerivedList {
+        std::uint32_t first = 0;
+        std::int32_t count = -1;
+    };
     struct Conversions {
         bool made = false;
         std::uint64_t memberChanges = 0;
@@ -73,4 +108,39 @@ private:
     std::vector<DocumentMembers> m_members;  // by document position
     Conversions m_conversions;
     std::mutex m_membersMutex;  // guards m_members and m_conversions
+
+    void MakeKeptAnswers();
+    std::int32_t WorkOutBase(std::int32_t place) const;
+
+    std::vector<CPrgElement*> m_classes;    // by place
+    std::vector<std::int32_t> m_documentOf;  // each class's document position, by place
+    // Each top-level element's place (-1 for one that is no class), document after document by their
+    // top-group order: a class's place is found from its index in its group, near the last one asked.
+    std::vector<std::int32_t> m_placeOfTop;
+    std::vector<std::size_t> m_topFirst;  // where each document's run starts, by document position
+    std::unordered_map<const CPrgElementGroup*, std::int32_t> m_documentOfTop;  // each top group's first position
+    std::unique_ptr<std::atomic<std::int32_t>[]> m_bases;  // kept bases, by place
+    std::vector<DerivedList> m_derived;     // by place
+    std::vector<CPrgElement*> m_derivedElements;
+    std::mutex m_derivedMutex;  // guards m_derived and m_derivedElements
 };
+
+template <class Scan>
+void CPrgDocDataGroup::ClassIndex::KeptDerived(std::int32_t place, CMPtrArray& out, Scan scan) {
+    {
+        const std::lock_guard<std::mutex> lock(m_derivedMutex);
+        const DerivedList list = m_derived[std::size_t(place)];
+        if (list.count >= 0) {
+            for (std::int32_t i = 0; i < list.count; ++i) out.Append(m_derivedElements[list.first + i]);
+            return;
+        }
+    }
+    // Worked out without the lock: the scan asks the group for other classes.
+    scan(out);
+    const std::lock_guard<std::mutex> lock(m_derivedMutex);
+    DerivedList& list = m_derived[std::size_t(place)];
+    if (list.count >= 0) return;
+    list = {std::uint32_t(m_derivedElements.size()), std::int32_t(out.GetCount())};
+    for (std::int64_t i = 0; i < out.GetCount(); ++i)
+        m_derivedElements.push_back(static_cast<CPrgElement*>(out.GetAt(i)));
+}

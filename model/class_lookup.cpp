@@ -117,6 +117,12 @@ bool IsPlainName(const WCHAR* text, std::int64_t length) { return SkipNameToken(
 
 }  // namespace
 
+bool IsPlainClassNameText(const WCHAR* text) {
+    std::int64_t length = 0;
+    const std::uint32_t hash = HashWideText(text, &length);
+    return IsPlainName(text, length) && !FindTypeWord(text, hash);
+}
+
 bool FindTemplateArgument(const CMPtrArray& chain, std::int64_t i, CWString& out) {
     for (std::int64_t k = chain.GetCount() - 1; k >= 0; --k) {
         const auto* cls = static_cast<const CPrgElement*>(chain.GetAt(k));
@@ -168,6 +174,36 @@ CPrgElement* CPrgDocDataGroup::FindClassByTypeText(const CPrgElement* package, c
 
 CPrgElement* CPrgDocDataGroup::ResolveBaseClass(CPrgElement* cls, CMPtrArray& chain) const {
     if (chain.IndexOfPtr(cls) >= 0) return nullptr;
+    std::int32_t place = GetCount() ? GetClassIndex().PlaceOf(cls) : -1;
+    CPrgElement* result = StepBaseChain(cls, place, chain);
+    chain.Append(cls);
+    return result;
+}
+
+void CPrgDocDataGroup::CollectBaseChain(CPrgElement* cls, CMPtrArray& chain, std::vector<CPrgElement*>& bases) const {
+    std::int32_t place = GetCount() ? GetClassIndex().PlaceOf(cls) : -1;
+    while (cls && chain.IndexOfPtr(cls) < 0) {
+        CPrgElement* base = StepBaseChain(cls, place, chain);
+        chain.Append(cls);
+        if (base) bases.push_back(base);
+        cls = base;
+    }
+}
+
+CPrgElement* CPrgDocDataGroup::StepBaseChain(CPrgElement* cls, std::int32_t& place, const CMPtrArray& chain) const {
+    // A kept answer reads neither the class's base text nor the classes of that name, and gives the
+    // base's place too: a chain of kept bases reads only the index's arrays and each base's public flag.
+    CPrgElement* base = nullptr;
+    std::int32_t basePlace = -1;
+    if (place < 0 || !m_classIndex->KeptBase(place, &base, &basePlace)) {
+        base = ResolveBaseText(cls, chain);
+        basePlace = base && GetCount() ? GetClassIndex().PlaceOf(base) : -1;
+    }
+    place = basePlace;
+    return base;
+}
+
+CPrgElement* CPrgDocDataGroup::ResolveBaseText(CPrgElement* cls, const CMPtrArray& chain) const {
     CPrgElement* result = nullptr;
     const WCHAR* text = cls->GetValueText();
     CWString argument;
@@ -194,13 +230,14 @@ CPrgElement* CPrgDocDataGroup::ResolveBaseClass(CPrgElement* cls, CMPtrArray& ch
         else
             result = FindClassByTypeText(cls->GetDocPackageElement(), text, false, nullptr, false);
     }
-    chain.Append(cls);
     return result;
 }
 
 void CPrgDocDataGroup::FetchClassRelations(const CPrgElement& cls) const {
     if (GetCount() == 0) return;
     const ClassIndex& index = GetClassIndex();
+    // Once the class's answers are kept, the description reads only those.
+    if (m_classIndex->FetchKeptAnswers(cls)) return;
     using StagedFind = TextKeyedLists<ClassIndex::Entry>::StagedFind;
     const WCHAR* base = cls.GetValueText();
     StagedFind named(index.byName, IsEmptyText(base) ? u"" : base);

@@ -90,6 +90,9 @@ public:
     // chain holds the classes visited so far: a class already in it gives null (a cycle); otherwise the
     // class is appended.
     CPrgElement* ResolveBaseClass(CPrgElement* cls, CMPtrArray& chain) const;
+    // The bases ResolveBaseClass gives one after another from the class, nearest first, until none or a
+    // class met before; chain receives the class and each base walked from.
+    void CollectBaseChain(CPrgElement* cls, CMPtrArray& chain, std::vector<CPrgElement*>& bases) const;
     // The first method of the name in the class's members, else in its base classes in turn.
     CPrgElement* FindMethodInClass(CPrgElement* cls, const WCHAR* name) const;
     // The first class of the name in the documents whose package is the given one (the element itself,
@@ -116,7 +119,7 @@ public:
     // Asks for what looking up the class's base text among the class names and its name among the base
     // texts reads, both look-ups in step so that their waits overlap, and for the classes found: a
     // description that then walks the class's base chain and lists its derived classes finds them at
-    // hand.
+    // hand. Once the class index keeps the class's answers, it asks for those instead.
     void FetchClassRelations(const CPrgElement& cls) const;
     // Both are classes and base is derived or the same.
     bool IsSameOrDerivedClass(CPrgElement* derived, const CPrgElement* base) const;
@@ -127,6 +130,13 @@ private:
     struct ClassIndex;
 
     const ClassIndex& GetClassIndex() const;
+    // The class's base, kept in the class index or else worked out; place is the class's place in the
+    // index (-1 for none) and receives the base's.
+    CPrgElement* StepBaseChain(CPrgElement* cls, std::int32_t& place, const CMPtrArray& chain) const;
+    // ResolveBaseClass's answer worked out from the class's base text (not yet in chain).
+    CPrgElement* ResolveBaseText(CPrgElement* cls, const CMPtrArray& chain) const;
+    // FindDerivedClasses's answer worked out over the index's lists of classes by base text.
+    void ScanDerivedClasses(const CPrgElement* cls, CMPtrArray& out) const;
 
     CPrgDocDataGroupEntry* Entries() const;
     void FindDefaultBaseClass(const CPrgDocData& data);

@@ -306,13 +306,12 @@ bool IsSamePackage(const CPrgElement* a, const CPrgElement* b) {
 
 }  // namespace
 
-std::int64_t CPrgDocDataGroup::FindDerivedClasses(const CPrgElement* cls, CMPtrArray& out) const {
-    out.SetSize(0);
+void CPrgDocDataGroup::ScanDerivedClasses(const CPrgElement* cls, CMPtrArray& out) const {
     const CPrgElement* package = cls ? cls->GetDocPackageElement() : nullptr;
-    if (!package || !cls->HasValidName()) return 0;
+    if (!package || !cls->HasValidName()) return;
     const WCHAR* packageName = package->GetName();
     const WCHAR* packageEnd = packageName + wcslen(packageName);
-    if (packageName == packageEnd || SkipDottedNameInRange(packageName, packageEnd) != packageEnd) return 0;
+    if (packageName == packageEnd || SkipDottedNameInRange(packageName, packageEnd) != packageEnd) return;
     CWString qualified;
     cls->GetQualifiedClassName(qualified);
     const ClassIndex& index = GetClassIndex();
@@ -335,5 +334,4 @@ std::int64_t CPrgDocDataGroup::FindDerivedClasses(const CPrgElement* cls, CMPtrA
                                               : IsSamePackage(docPackage, package) || !FindClassInPackage(base, docPackage);
         if (names) out.Append(e);
     }
-    return out.GetCount();
 }

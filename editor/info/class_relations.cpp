@@ -39,9 +39,9 @@ bool IsTypeConversionMethod(const CPrgElement& method) {
 }
 
 // A base's members asked for in stages, each stage reading only what the one before asked for: the
-// member group, then the members, then their names and records. The chain walk takes every base found
-// so far one stage on per step, so that the members of a base far off in memory come in while the walk
-// looks up the next base instead of after it.
+// member group, then the members, then their names and records. The walk over the chain takes every base
+// listed so far one stage on per step, so that the members of a base far off in memory come in while the
+// walk reads the next base instead of after it.
 class MemberFetch {
 public:
     explicit MemberFetch(const CPrgElement& cls) : m_members(MemberGroupOfClass(cls)) {
@@ -95,11 +95,10 @@ std::vector<ELEMENT_DOC_INFO> CollectBaseClasses(const DocInfoContext& context, 
     listed.reserve(kUsualChainDepth);
     const bool libraryClass = context.IsLibraryElement(cls);
     CMPtrArray chain;
-    for (CPrgElement* base = context.group.ResolveBaseClass(const_cast<CPrgElement*>(&cls), chain); base;
-         base = context.group.ResolveBaseClass(base, chain)) {
-        // The walk's next step reads the base's own base text: asked for now, so that it comes in while
-        // this step lists the base.
-        __builtin_prefetch(base->GetValueText());
+    std::vector<CPrgElement*> chainBases;
+    chainBases.reserve(kUsualChainDepth);
+    context.group.CollectBaseChain(const_cast<CPrgElement*>(&cls), chain, chainBases);
+    for (CPrgElement* base : chainBases) {
         for (Listed& earlier : listed) earlier.fetch.Advance();
         std::int64_t key = 0;
         if (!base->HasValidName() || !context.FindDocumentKey(*base, &key)) continue;

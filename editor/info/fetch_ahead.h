@@ -40,23 +40,27 @@ inline const CPrgElementGroup* MemberGroupOfClass(const CPrgElement& e) {
     return e.GetKind() == kPrgKindClass ? e.GetChildGroupIfAny(1) : nullptr;
 }
 
+// A walk that describes only the public elements of a group (publicOnly) reads no more of the others
+// than their flags, so their names, extras and records are not asked for either.
+inline bool IsReadBeyondElement(const CPrgElement& e, bool publicOnly) { return !publicOnly || e.IsPublic(); }
+
 // Before a walk of the group from its start: its first elements, and the names and records of the first
 // half of them (which a walk over the parent group asked for ahead).
-inline void FetchGroupStart(const CPrgElementGroup& group) {
+inline void FetchGroupStart(const CPrgElementGroup& group, bool publicOnly = false) {
     const std::int64_t count = group.GetCount();
     for (std::int64_t i = 0, n = std::min(count, kFetchAhead); i < n; ++i) FetchElement(*group.GetAt(i));
     for (std::int64_t i = 0, n = std::min(count, kFetchAhead / 2); i < n; ++i)
-        FetchNameAndAttributes(*group.GetAt(i));
+        if (IsReadBeyondElement(*group.GetAt(i), publicOnly)) FetchNameAndAttributes(*group.GetAt(i));
 }
 
 // What the walk will read of the element kFetchAhead places after index, of the one halfway there and,
 // for a class, of its member group.
-inline void FetchAhead(const CPrgElementGroup& group, std::int64_t index) {
+inline void FetchAhead(const CPrgElementGroup& group, std::int64_t index, bool publicOnly = false) {
     const std::int64_t count = group.GetCount();
     if (index + kFetchAhead < count) FetchElement(*group.GetAt(index + kFetchAhead));
     if (index + kFetchAhead / 2 < count) {
         const CPrgElement& e = *group.GetAt(index + kFetchAhead / 2);
-        FetchNameAndAttributes(e);
+        if (IsReadBeyondElement(e, publicOnly)) FetchNameAndAttributes(e);
         if (const CPrgElementGroup* members = MemberGroupOfClass(e)) __builtin_prefetch(members);
     }
     if (index + kFetchMembersAhead < count)
@@ -145,9 +149,10 @@ constexpr std::int64_t StageDistance(int stage) { return (kStages - stage) * kSt
 // For a walk that writes the elements' texts out: the remark, the value and every attribute's name and
 // value of the element a quarter of kFetchAhead on, whose records were asked for at the halfway place
 // (each text is a block of its own).
-inline void FetchTextsAhead(const CPrgElementGroup& group, std::int64_t index) {
+inline void FetchTextsAhead(const CPrgElementGroup& group, std::int64_t index, bool publicOnly = false) {
     if (index + kFetchAhead / 4 >= group.GetCount()) return;
     const CPrgElement& e = *group.GetAt(index + kFetchAhead / 4);
+    if (!IsReadBeyondElement(e, publicOnly)) return;
     __builtin_prefetch(e.GetLineText());
     __builtin_prefetch(e.GetValueText());
     for (std::int64_t i = 0, n = e.GetAttributeCount(); i < n; ++i) {
@@ -155,47 +160,4 @@ inline void FetchTextsAhead(const CPrgElementGroup& group, std::int64_t index) {
         __builtin_prefetch(record.GetName());
         __builtin_prefetch(record.GetValue());
     }
-}
-
-inline const CPrgElementGroup* ParameterGroupOfMethod(const CPrgElement& e) {
-    return e.GetKind() == kPrgKindMethod ? e.GetChildGroupIfAny(0) : nullptr;
-}
-
-// Before a walk that describes the parameters of the methods among the group's elements from first up
-// to end (at most kFetchAhead places): the parameters of every such method, in stages, each stage for
-// all of them before the next (their group, its element array, the elements, their names and extras,
-// their attribute records), so that the waits for the far-off groups overlap instead of following one
-// another as the walk reaches each method.
-inline void FetchMethodParameters(const CPrgElementGroup& group, std::int64_t first, std::int64_t end) {
-    const CPrgElementGroup* parameters[kFetchAhead];
-    std::int64_t methods = 0;
-    for (std::int64_t i = first, n = std::min({end, group.GetCount(), first + kFetchAhead}); i < n; ++i)
-        if (const CPrgElementGroup* p = ParameterGroupOfMethod(*group.GetAt(i))) {
-            __builtin_prefetch(p);
-            parameters[methods++] = p;
-        }
-    for (std::int64_t m = 0; m < methods; ++m)
-        if (const std::int64_t count = std::min(parameters[m]->GetCount(), kFetchAhead))
-            FetchBytes(parameters[m]->GetElements(), std::size_t(count) * sizeof(CPrgElement*));
-#pragma GCC unroll 3
-    for (int stage = 0; stage < kStages; ++stage)
-        for (std::int64_t m = 0; m < methods; ++m) FetchStageOf(*parameters[m], stage, 0, kFetchAhead);
-}
-
-// For a walk over classes that describes their members and their methods' parameters: those of the
-// first members of the class one place on, whose members FetchAhead asked for at the place before: the
-// members' names and extras, the parameters in stages, and the members' records once their extras came in.
-inline void FetchNextClassMembers(const CPrgElementGroup& group, std::int64_t index) {
-    if (index + 1 >= group.GetCount()) return;
-    const CPrgElementGroup* members = MemberGroupOfClass(*group.GetAt(index + 1));
-    if (!members) return;
-    FetchStageOf(*members, 1, 0, kFetchAhead);
-    FetchMethodParameters(*members, 0, kFetchAhead);
-    FetchStageOf(*members, 2, 0, kFetchAhead);
-}
-
-// For a walk over a class's members past the first kFetchAhead, which FetchNextClassMembers took:
-// the parameters of the methods of each further stretch of kFetchAhead places as the walk enters it.
-inline void FetchLaterParameters(const CPrgElementGroup& members, std::int64_t index) {
-    if (index && index % kFetchAhead == 0) FetchMethodParameters(members, index, index + kFetchAhead);
 }

@@ -111,9 +111,9 @@ const WCHAR* MethodTypeValue(int methodType) {
     }
 }
 
+// The name is read last: a member left out for its kind or access is read no further than its flags.
 bool IsArrayMember(const CPrgElement& member, int kind, bool publicOnly) {
-    if (member.GetKind() != kind || !member.HasValidName()) return false;
-    if (publicOnly && !member.IsPublic()) return false;
+    if (member.GetKind() != kind || (publicOnly && !member.IsPublic()) || !member.HasValidName()) return false;
     return kind != kPrgKindMethod || member.GetMethodType() != kPrgMethodEventReceiver;
 }
 
@@ -121,12 +121,10 @@ void JsonWriter::WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key,
                             const CPrgElementGroup* group, int kind, bool publicOnly) {
     if (!group) return;
     bool opened = false;
-    FetchGroupStart(*group);
+    FetchGroupStart(*group, publicOnly);
     for (std::int64_t i = 0; i < group->GetCount(); ++i) {
-        FetchAhead(*group, i);
-        FetchTextsAhead(*group, i);
-        if (kind == kPrgKindClass) FetchNextClassMembers(*group, i);
-        if (kind == kPrgKindMethod) FetchLaterParameters(*group, i);
+        FetchAhead(*group, i, publicOnly);
+        FetchTextsAhead(*group, i, publicOnly);
         const CPrgElement& member = *group->GetAt(i);
         if (!IsArrayMember(member, kind, publicOnly)) continue;
         if (!opened) {
@@ -221,7 +219,6 @@ void BuildInterfaceDescription(const CPrgDocData& data, CWString& out, CAddDocIn
     for (std::int64_t i = 0; i < top.GetCount(); ++i) {
         FetchAhead(top, i);
         FetchTextsAhead(top, i);
-        if (param) FetchNextClassMembers(top, i);
         const CPrgElement& element = *top.GetAt(i);
         if (element.GetKind() != kPrgKindClass || !element.HasValidName()) continue;
         if (param) {

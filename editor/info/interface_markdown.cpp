@@ -391,11 +391,10 @@ bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterf
     if (!members) return true;
     // The members' passes are found in one walk; the passes then take them from the list.
     std::vector<std::pair<int, const CPrgElement*>> described;
-    FetchGroupStart(*members);
+    FetchGroupStart(*members, true);
     for (std::int64_t i = 0; i < members->GetCount(); ++i) {
-        FetchAhead(*members, i);
-        FetchTextsAhead(*members, i);
-        FetchLaterParameters(*members, i);
+        FetchAhead(*members, i, true);
+        FetchTextsAhead(*members, i, true);
         const CPrgElement& member = *members->GetAt(i);
         if (!member.IsPublic() || !member.HasValidName()) continue;
         if (const int pass = MemberPass(member)) described.emplace_back(pass, &member);

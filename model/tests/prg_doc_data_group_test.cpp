@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/ptr_array.h"
@@ -482,6 +484,88 @@ TEST_F(DocGroupTest, BaseClassesAndTheDefaultBaseClass) {
     EXPECT_TRUE(group.IsSameOrDerivedClass(derived, derived));
     EXPECT_FALSE(group.IsSameOrDerivedClass(root, derived));
     EXPECT_FALSE(group.IsSameOrDerivedClass(derived, doc->GetPackageElement()));
+}
+
+// The class index keeps each class's base and derived classes once worked out; every answer, asked
+// twice (worked out, then kept), must follow the edits made since, including a public flag, which moves
+// no stamp.
+TEST_F(DocGroupTest, KeptBasesAndDerivedClassesFollowChanges) {
+    CPrgDocData* baseDoc = NewDocument(u"包.甲");
+    CPrgElement* base = AddClass(baseDoc, u"基");
+    Add(baseDoc);
+    CPrgElement* own = AddDocumentWithClass(u"包.甲", u"子", true, u"基");
+    CPrgDocData* otherDoc = NewDocument(u"包.乙");
+    CPrgElement* other = AddClass(otherDoc, u"外", true, u"基");
+    Add(otherDoc);
+    CPrgElement* rival = nullptr;
+    CPrgElement* const none = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        CPrgElement* const* ownBase;    // of 子, in the base's package
+        CPrgElement* const* otherBase;  // of 外, in another package
+        std::vector<CPrgElement*> derived;
+    } steps[] = {
+        {"none", [] {}, &base, &base, {own, other}},
+        {"the base made private", [&] { base->SetModifiers(0); }, &base, &none, {own, other}},
+        {"the base made public again", [&] { base->SetModifiers(PRG_MOD_PUBLIC); }, &base, &base, {own, other}},
+        // 外's base is then the class of its own package.
+        {"a class of the name added to the other package", [&] { rival = AddClass(otherDoc, u"基"); }, &base,
+         &rival, {own}},
+        {"that class removed", [&] { otherDoc->GetTopGroup().RemoveElements(2, 1); }, &base, &base, {own, other}},
+        {"the base renamed", [&] { base->SetName(u"根"); }, &none, &none, {}},
+        {"a base text set to the new name", [&] { own->SetValueText(u"根"); }, &base, &none, {own}},
+        {"a base text set to a basic type", [&] { own->SetValueText(u"整数"); }, &none, &none, {}},
+        {"the base text set back", [&] { own->SetValueText(u"根"); }, &base, &none, {own}},
+        {"the base's document removed", [&] { group.RemoveAt(0); }, &none, &none, {own}},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        for (int ask = 0; ask < 2; ++ask) {
+            CMPtrArray chain;
+            EXPECT_EQ(group.ResolveBaseClass(own, chain), *step.ownBase) << step.change << ", ask " << ask;
+            EXPECT_EQ(group.ResolveBaseClass(other, chain), *step.otherBase) << step.change << ", ask " << ask;
+            CMPtrArray derived;
+            group.FindDerivedClasses(base, derived);
+            std::vector<CPrgElement*> found;
+            for (std::int64_t i = 0; i < derived.GetCount(); ++i)
+                found.push_back(static_cast<CPrgElement*>(derived.GetAt(i)));
+            EXPECT_EQ(found, step.derived) << step.change << ", ask " << ask;
+        }
+    }
+}
+
+// Chains across documents of many classes, looked up from several threads at once over the one index:
+// each thread must find every class's base and single derived class.
+TEST_F(DocGroupTest, KeptAnswersOfManyClassesFromSeveralThreads) {
+    constexpr int kDocuments = 3;
+    constexpr int kClassesPerDocument = 60;
+    std::vector<CPrgElement*> classes;
+    for (int d = 0; d < kDocuments; ++d) {
+        CPrgDocData* doc = NewDocument(u"包.甲");
+        for (int i = 0; i < kClassesPerDocument; ++i) {
+            const std::u16string name = u"类" + std::u16string(1, char16_t(u'一' + classes.size()));
+            const std::u16string baseName = classes.empty() ? u"" : std::u16string(classes.back()->GetName());
+            classes.push_back(AddClass(doc, name.c_str(), true, baseName.empty() ? nullptr : baseName.c_str()));
+        }
+        Add(doc);
+    }
+    std::atomic<int> wrong{0};
+    const auto walk = [&] {
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            CMPtrArray chain, derived;
+            if (group.ResolveBaseClass(classes[i], chain) != (i ? classes[i - 1] : nullptr)) ++wrong;
+            group.FindDerivedClasses(classes[i], derived);
+            const bool last = i + 1 == classes.size();
+            if (derived.GetCount() != (last ? 0 : 1) || (!last && derived.GetAt(0) != classes[i + 1])) ++wrong;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back(walk);
+    for (std::thread& thread : threads) thread.join();
+    walk();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_TRUE(group.IsSameOrDerivedClass(classes.back(), classes.front()));
 }
 
 TEST_F(DocGroupTest, MutualBaseClassesTerminate) {
