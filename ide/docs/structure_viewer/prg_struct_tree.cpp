@@ -223,8 +223,7 @@ void CPrgStructTree::NoteDocuments(CProjectInstanceInfoSimpleImpl& documents, st
                 __builtin_prefetch(&next->isSystem);
             }
         if (!document) continue;
-        // Read before the outline is made, so that these reads of the document overlap with making it.
-        const CQDocTypeRow* row = document->GetDocTypeRow();
+        // Read before the outline is made, so that this read of the document overlaps with making it.
         const bool library = (document->isSystem & 1) != 0;
         CQDocStructInfo* outline = nullptr;
         if (!document->GetStructInfo(&outline, 0) || !outline) continue;
@@ -234,7 +233,7 @@ void CPrgStructTree::NoteDocuments(CProjectInstanceInfoSimpleImpl& documents, st
             record.nameHash = outline->m_rootItem->m_nameHash;
             record.root = m_notes.Add(outline->m_rootItem, record.key);
             record.library = library;
-            noted.push_back({document, row});
+            noted.push_back({document, nullptr});
         }
         outline->Release();
     }
@@ -242,10 +241,13 @@ void CPrgStructTree::NoteDocuments(CProjectInstanceInfoSimpleImpl& documents, st
 
 void CPrgStructTree::KeepRecordsLeadingBack(std::vector<CNotedDocument>& noted) {
     // The lookups first, in a loop that does nothing else: each misses the cache at the entry it finds,
-    // and a short loop keeps many of those misses in flight at once. A record that does not lead back
-    // loses its document (noted documents are never null).
+    // and a short loop keeps many of those misses in flight at once. The documents' type rows are read
+    // in the same loop: each lies on a cache line of its own in its document's object, and read between
+    // the making of two outlines it was waited for alone. A record that does not lead back loses its
+    // document (noted documents are never null).
     auto record = m_records.cbegin();
     for (CNotedDocument& document : noted) {
+        document.row = document.document->GetDocTypeRow();
         if (m_host.FindDocumentById(record->key) != document.document) document.document = nullptr;
         ++record;
     }

@@ -116,7 +116,8 @@ public:
     Handle GetVisibleItemAt(std::int64_t position) const;
 
 private:
-    // A document whose outline was noted in the last record, with its document type row.
+    // A document whose outline was noted in the last record, with its document type row (read by
+    // KeepRecordsLeadingBack).
     struct CNotedDocument {
         CComQDocument* document;
         const CQDocTypeRow* row;
@@ -125,9 +126,10 @@ private:
     // released; noted gets the document of each record.
     void NoteDocuments(CProjectInstanceInfoSimpleImpl& documents, std::vector<CNotedDocument>& noted,
                        CStateBarProgress& progress);
-    // Drops the records whose key does not lead back to their document through the IDE's list (and
-    // their entries of noted). The lookups run one after another rather than between the making of
-    // outlines, so that the cache misses of several overlap.
+    // Reads the type rows of the noted documents and drops the records whose key does not lead back to
+    // their document through the IDE's list (and their entries of noted). The reads and lookups run one
+    // after another rather than between the making of outlines, so that the cache misses of several
+    // overlap.
     void KeepRecordsLeadingBack(std::vector<CNotedDocument>& noted);
     // Puts the record at the index into the group of its package, with a new package item for a new group.
     void AddToPackageGroup(std::size_t index, const CQDocTypeRow* row, CPrgStructPackageGroups& groups);
