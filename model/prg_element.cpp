@@ -273,12 +273,6 @@ std::int64_t CPrgElement::GetTextLineCount() const {
 
 // ---- child groups ----
 
-CPrgElementGroup* CPrgElement::GetChildGroup(int which) {
-    CPrgElementGroup*& slot = m_children[which & 1];
-    if (!slot) slot = new CPrgElementGroup(GetDocument(), this);
-    return slot;
-}
-
 void CPrgElement::ReleaseChildGroup(int which) {
     if (GetChildGroupCount(which) > 0) NoteNumberingChange();
     SafeReleaseRef(m_children[which & 1]);

@@ -99,6 +99,14 @@ void CPrgElementGroup::operator delete(void* block, std::size_t size) {
 CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
     : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {}
 
+// Beside the group's allocator and constructor, which then take no call: a load makes a group for about
+// every other element, nearly all of them an operand's.
+CPrgElementGroup* CPrgElement::GetChildGroup(int which) {
+    CPrgElementGroup*& slot = m_children[which & 1];
+    if (!slot) slot = new CPrgElementGroup(GetDocument(), this);
+    return slot;
+}
+
 // Inline: a release counts for every group that goes.
 inline void CPrgElementGroup::CountWatchedChange() const {
     if (m_document && this == &m_document->GetTopGroup()) {
