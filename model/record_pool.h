@@ -55,10 +55,13 @@ private:
 // load, an element inserted alone): handing one out takes no lock. A record's operator new keeps a
 // thread_local set; the blocks it has not handed out go back to the pool when the set goes, at the end of
 // its thread. A block handed out is the pool's like any other: it goes back from whatever thread frees it,
-// to the pool or, for records freed one at a time, to that thread's set.
+// to the pool or, for records freed one at a time, to that thread's set. A run is 32 blocks: each refill
+// takes the pool's lock and calls into the allocator once, a fixed cost that with runs of 16 was about a
+// fifth of taking a load's element and group blocks; longer runs write their blocks' headers too far ahead
+// of their use, which then misses the first-level cache. A thread holds at most a run of each pool.
 class CRecordSpares {
 public:
-    static constexpr std::size_t kRun = 16;
+    static constexpr std::size_t kRun = 32;
 
     explicit CRecordSpares(CRecordPool& pool) : m_pool(pool) {}
     ~CRecordSpares();
