@@ -310,20 +310,30 @@ bool IsRewriteMark(const WCHAR* p, const WCHAR* end) {
     return *p == u';' || ((*p == u'+' || *p == u'-') && p + 1 < end && (p[1] == *p || p[1] == u'='));
 }
 
+#if defined(__SSE2__)
+// Whether a mark starts at one of the eight units at p; the unit after them is read too.
+bool HasMarkInEight(const WCHAR* p) {
+    const __m128i unit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i sign =
+        _mm_or_si128(_mm_cmpeq_epi16(unit, _mm_set1_epi16(u'+')), _mm_cmpeq_epi16(unit, _mm_set1_epi16(u'-')));
+    const __m128i follows =
+        _mm_or_si128(_mm_cmpeq_epi16(next, unit), _mm_cmpeq_epi16(next, _mm_set1_epi16(u'=')));
+    const __m128i marks = _mm_or_si128(_mm_cmpeq_epi16(unit, _mm_set1_epi16(u';')), _mm_and_si128(sign, follows));
+    return _mm_movemask_epi8(marks) != 0;
+}
+#endif
+
 // Every rewrite needs one of its marks: most lines hold none and are passed over at once. Eight units
 // are looked at together with the unit after each, so that a lone "+" or "-" costs no second search.
 bool MayBeRewritten(const WCHAR* p, const WCHAR* end) {
 #if defined(__SSE2__)
-    for (; end - p > 8; p += 8) {
-        const __m128i unit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        const __m128i sign = _mm_or_si128(_mm_cmpeq_epi16(unit, _mm_set1_epi16(u'+')),
-                                          _mm_cmpeq_epi16(unit, _mm_set1_epi16(u'-')));
-        const __m128i follows = _mm_or_si128(_mm_cmpeq_epi16(next, unit),
-                                             _mm_cmpeq_epi16(next, _mm_set1_epi16(u'=')));
-        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi16(unit, _mm_set1_epi16(u';')),
-                                           _mm_and_si128(sign, follows));
-        if (_mm_movemask_epi8(marks)) return true;
+    if (end - p > 8) {
+        for (; end - p > 8; p += 8)
+            if (HasMarkInEight(p)) return true;
+        // The units left: the eight before the last unit, some of them looked at already, then the last,
+        // which only a ";" makes a mark.
+        return HasMarkInEight(end - 9) || end[-1] == u';';
     }
 #endif
     for (; p < end; ++p)
