@@ -117,17 +117,21 @@ const WCHAR* ScanDataTypeText(const WCHAR* start, const WCHAR* end, CWString* ou
     const WCHAR* p = SkipBlanksInRange(start, end);
     const WCHAR* consumed = SkipDottedNameInRange(p, end);
     if (!consumed) return nullptr;
-    CWString text;
-    text.AssignN(p, consumed - p);
+    // A scan that only wants the end builds no text.
+    if (out) out->AssignN(p, consumed - p);
     for (bool first = true;; first = false) {
         const WCHAR* q = SkipBlanksInRange(consumed, end);
         if (q >= end || *q != u'[') break;
         const WCHAR* after = SkipBracketedText(q, end);
-        if (!after) return nullptr;
-        if (first) text.AddChar(u' ');
-        text.AppendN(q, after - q);
+        if (!after) {
+            if (out) out->Free();
+            return nullptr;
+        }
+        if (out) {
+            if (first) out->AddChar(u' ');
+            out->AppendN(q, after - q);
+        }
         consumed = after;
     }
-    if (out) out->SwapBlock(text);
     return consumed;
 }

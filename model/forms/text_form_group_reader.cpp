@@ -26,6 +26,13 @@ struct LINE_SCRATCH {
     CWString normalized;  // the same in the language's own forms
 };
 
+// The brace of a line that is a lone "{" or "}" (a "//" comment may follow), else 0. Only a line that
+// starts with a brace is looked at further.
+WCHAR LoneBraceOf(const TEXT_RANGE& line) {
+    if (line.begin >= line.end || (*line.begin != u'{' && *line.begin != u'}')) return 0;
+    return IsBraceLine(line, *line.begin) ? *line.begin : 0;
+}
+
 class GroupLineReader {
 public:
     GroupLineReader(CPrgElementGroup& group, const WCHAR*& cursor, const WCHAR* textEnd,
@@ -53,11 +60,12 @@ public:
             // No line feed inside: none passed, or only the one that ends the line.
             const std::int64_t lineFeeds = m_lineCounter - lineNumber;
             m_lineHasNoLineFeed = lineFeeds == 0 || (lineFeeds == 1 && m_cursor[-1] == u'\n');
+            const WCHAR brace = LoneBraceOf(line);
             if (line.begin >= line.end) {
                 if (m_statementContext) m_last = AppendElement(kPrgKindStatement, lineNumber);
-            } else if (IsBraceLine(line, u'{')) {
+            } else if (brace == u'{') {
                 if (!OpenBlock(line, lineNumber)) return false;
-            } else if (IsBraceLine(line, u'}')) {
+            } else if (brace == u'}') {
                 if (m_parent) {
                     CheckBlock();
                     return true;

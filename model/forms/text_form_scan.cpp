@@ -235,13 +235,17 @@ const WCHAR* FindCharOutsideQuotesAndComments(const WCHAR* p, const WCHAR* end, 
     return found;
 }
 
+// The search passes over the units that are neither a slash nor a quote eight at a time.
 const WCHAR* FindLineCommentStart(const WCHAR* p, const WCHAR* end) {
+    using SlashOrQuote = UNITS<u'/', u'"', u'\''>;
     const WCHAR* unclosed[2] = {nullptr, nullptr};
-    for (; p < end; ++p) {
+    for (p = FindFirstUnitOf<SlashOrQuote>(p, end); p < end; p = FindFirstUnitOf<SlashOrQuote>(p, end)) {
         if (*p == u'/') {
             if (IsCommentAt(p, end)) return p;
-        } else if (IsQuote(*p)) {
-            if (const WCHAR* after = SkipQuote(p, end, unclosed)) p = after - 1;
+            ++p;
+        } else {
+            const WCHAR* after = SkipQuote(p, end, unclosed);
+            p = after ? after : p + 1;
         }
     }
     return nullptr;

@@ -8,6 +8,10 @@
 #include <limits>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/lang_table.h"
 #include "base/name_rules.h"
 #include "base/number_text.h"
@@ -228,6 +232,22 @@ std::int64_t ParseIncrementSpan(const WCHAR* begin, const WCHAR* end, Span& outN
     return op[0] == u'+' ? value : -value;
 }
 
+// The first semicolons of the span, up to three, outside closed quoted runs, in one pass: how many.
+int FindSemicolons(Span span, const WCHAR* (&found)[3]) {
+    using SemicolonOrQuote = UNITS<u';', u'"', u'\''>;
+    int count = 0;
+    for (const WCHAR* p = FindFirstUnitOf<SemicolonOrQuote>(span.begin, span.end); p < span.end && count < 3;
+         p = FindFirstUnitOf<SemicolonOrQuote>(p, span.end)) {
+        if (*p == u';') {
+            found[count++] = p++;
+        } else {
+            const WCHAR* after = SkipQuotedLiteral(p, span.end);
+            p = after ? after : p + 1;
+        }
+    }
+    return count;
+}
+
 // '循环 (init; condition; step)' with a matching variable, direction and integer type becomes
 // '循环 (start, target, v, step)'; false when any part does not match.
 bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString& out) {
@@ -237,9 +257,10 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     p = SkipBlanks(p, code.end);
     if (p >= code.end || *p != u'(' || SkipBracketedText(p, code.end) != code.end) return false;
     const Span inner = {p + 1, code.end - 1};
-    const WCHAR* first = FindCharOutsideQuotes(inner.begin, inner.end, u';');
-    const WCHAR* second = first ? FindCharOutsideQuotes(first + 1, inner.end, u';') : nullptr;
-    if (!second || FindCharOutsideQuotes(second + 1, inner.end, u';')) return false;
+    const WCHAR* semicolons[3];
+    if (FindSemicolons(inner, semicolons) != 2) return false;
+    const WCHAR* first = semicolons[0];
+    const WCHAR* second = semicolons[1];
     const Span init = Trimmed(inner.begin, first), condition = Trimmed(first + 1, second);
     const Span step = Trimmed(second + 1, inner.end);
 
@@ -284,12 +305,39 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     return true;
 }
 
-// Every rewrite needs a ";" (a dropped semicolon, a counting loop) or a "++", "--", "+=" or "-=" (the
-// increments): most lines hold none and are passed over at once.
+// A ";" (a dropped semicolon, a counting loop) or a "++", "--", "+=" or "-=" (the increments) at p.
+bool IsRewriteMark(const WCHAR* p, const WCHAR* end) {
+    return *p == u';' || ((*p == u'+' || *p == u'-') && p + 1 < end && (p[1] == *p || p[1] == u'='));
+}
+
+#if defined(__SSE2__)
+// Whether a mark starts at one of the eight units at p; the unit after them is read too.
+bool HasMarkInEight(const WCHAR* p) {
+    const __m128i unit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i sign =
+        _mm_or_si128(_mm_cmpeq_epi16(unit, _mm_set1_epi16(u'+')), _mm_cmpeq_epi16(unit, _mm_set1_epi16(u'-')));
+    const __m128i follows =
+        _mm_or_si128(_mm_cmpeq_epi16(next, unit), _mm_cmpeq_epi16(next, _mm_set1_epi16(u'=')));
+    const __m128i marks = _mm_or_si128(_mm_cmpeq_epi16(unit, _mm_set1_epi16(u';')), _mm_and_si128(sign, follows));
+    return _mm_movemask_epi8(marks) != 0;
+}
+#endif
+
+// Every rewrite needs one of its marks: most lines hold none and are passed over at once. Eight units
+// are looked at together with the unit after each, so that a lone "+" or "-" costs no second search.
 bool MayBeRewritten(const WCHAR* p, const WCHAR* end) {
-    using Signs = UNITS<u';', u'+', u'-'>;
-    for (p = FindFirstUnitOf<Signs>(p, end); p < end; p = FindFirstUnitOf<Signs>(p + 1, end))
-        if (*p == u';' || (p + 1 < end && (p[1] == *p || p[1] == u'='))) return true;
+#if defined(__SSE2__)
+    if (end - p > 8) {
+        for (; end - p > 8; p += 8)
+            if (HasMarkInEight(p)) return true;
+        // The units left: the eight before the last unit, some of them looked at already, then the last,
+        // which only a ";" makes a mark.
+        return HasMarkInEight(end - 9) || end[-1] == u';';
+    }
+#endif
+    for (; p < end; ++p)
+        if (IsRewriteMark(p, end)) return true;
     return false;
 }
 

@@ -228,6 +228,34 @@ TEST(TextFormScanTest, RunsWithQuotesBracketsAndComments) {
     }
 }
 
+TEST(TextFormScanTest, LineCommentStart) {
+    struct Case {
+        std::u16string text;
+        int found;  // offset of the "//", -1 for null
+    };
+    const Case cases[] = {
+        {u"a // c", 2},
+        {u"a / b", -1},
+        {u"a /", -1},
+        {u"", -1},
+        {u"\"//\" // x", 5},
+        {u"'/' / '//'", -1},
+        {u"'a\\'' // b", 6},
+        // A quote that does not close is an ordinary unit; the other kind's runs still close.
+        {u"\"a // b", 3},
+        {u"\"a '//' // z", 8},
+        // Past eight units, and a "//" split across two groups of eight.
+        {u"一二三四五六七八九十 / 2 // c", 15},
+        {u"一二三四五六七/ / \"一二三四五六七八//\"/", -1},
+        {u"一二三四五六七//", 7},
+    };
+    for (const Case& c : cases) {
+        const WCHAR* p = c.text.c_str();
+        const WCHAR* at = FindLineCommentStart(p, p + c.text.size());
+        EXPECT_EQ(at ? at - p : -1, c.found) << U8(p);
+    }
+}
+
 TEST(TextFormScanTest, CollectTextWithoutComments) {
     struct Case {
         std::u16string text;

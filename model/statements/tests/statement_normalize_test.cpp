@@ -99,6 +99,8 @@ TEST_F(NormalizeTest, RewritesTypedForms) {
         {u"循环体 (i = 0; i < 10; i++)", u"(unchanged)"},
         {u"循环 (ix = 0; i < 10; i++)", u"(unchanged)"},
         {u"循环 (s = \";\"; s < 10; s++)", u"循环 (\";\", 10, s)"},
+        {u"循环 (s = ';'; s < 10; s++)", u"循环 (';', 10, s)"},
+        {u"循环 (s = \";\"; s < \";\"; s++)", u"循环 (\";\", \";\", s)"},
         {u"循环 (小数 x = 0; x < 1; x++)", u"(unchanged)"},
         {u"循环 (如果 x = 0; x < 1; x++)", u"(unchanged)"},
         // Longer lines: what makes a rewrite found at any place.
@@ -106,6 +108,10 @@ TEST_F(NormalizeTest, RewritesTypedForms) {
         {u"总数总数总数总数总数总数总数总数++", u"总数总数总数总数总数总数总数总数 = 总数总数总数总数总数总数总数总数 + 1"},
         {u"  总数总数总数总数总数总数 = 1 + 2 - 3 ;", u"总数总数总数总数总数总数 = 1 + 2 - 3"},
         {u"总数总数总数总数总数总数总数总数 = 1 + 2 - 3", u"(unchanged)"},
+        // A mark whose second unit begins the next eight.
+        {u"总数总数总数总++", u"总数总数总数总 = 总数总数总数总 + 1"},
+        {u"总数总数总数总数总数总数总 -= 3", u"总数总数总数总数总数总数总 = 总数总数总数总数总数总数总 - 3"},
+        {u"总数总数总数总数总数总数总数总 + 1 - 总数", u"(unchanged)"},
     };
     for (const Case& c : cases) EXPECT_EQ(Normalize(c.text), std::u16string(c.expected));
     EXPECT_EQ(body->GetCount(), 2);  // no loop above declared a variable
