@@ -240,37 +240,41 @@ int CPrecedenceParser::MethodTypeOf(std::int32_t node, bool bareNameCall) const 
     return bareNameCall && IsBareNameCall(token.text, token.id) ? kPrgMethodTypeNone : kPrgStatementLeaf;
 }
 
-void CPrecedenceParser::MakeElements(CPrgElement& statement, bool bareNameCalls) const {
+void CPrecedenceParser::MakeElements(CPrgElement& statement, bool bareNameCalls) {
     const NODE& root = m_nodes[m_nodes[m_root].inner];
     const STATEMENT_TOKEN& token = m_tokens[root.token];
     statement.SetMethodType(MethodTypeOf(m_nodes[m_root].inner, bareNameCalls));
     statement.SetName(token.text, token.length);
     if (root.count > 0) {
+        // Each element made takes one of the ids, so the lists together hold no more operands than that.
+        const auto room = static_cast<std::size_t>(1 + m_nodes[m_root].ids);
+        if (m_places.size() < room) {
+            m_places.resize(room);
+            m_ids.resize(room);
+        }
         const bool memberCall = bareNameCalls && root.kind == kBinary && token.id == kLangIdMember;
         MakeOperandElements(m_nodes[m_root].inner, 1 + static_cast<std::uint64_t>(m_nodes[m_root].groups),
-                            statement, memberCall);
+                            statement, memberCall, m_places.data(), m_ids.data());
     }
 }
 
 void CPrecedenceParser::MakeOperandElements(std::int32_t node, std::uint64_t base, CPrgElement& element,
-                                            bool bareLastCall) const {
+                                            bool bareLastCall, OPERAND* places, std::uint64_t* ids) const {
     const std::int64_t count = m_nodes[node].count;
-    CScratchArray<OPERAND> places(count);
-    CScratchArray<std::uint64_t> ids(count);
-    std::uint64_t* idsEnd = ids.Get();
-    CollectOperands(node, base, places.Get(), idsEnd);
+    std::uint64_t* idsEnd = ids;
+    CollectOperands(node, base, places, idsEnd);
     CPrgElementGroup* operands = element.GetChildGroup(0);
     const std::int64_t first = operands->GetCount();
-    operands->AppendNewElementsWithIds(kPrgKindStatement, ids.Get(), count);
+    operands->AppendNewElementsWithIds(kPrgKindStatement, ids, count);
+    CPrgElement* const* made = operands->GetElements() + first;
     for (std::int64_t k = 0; k < count; ++k) {
         const NODE& operand = m_nodes[places[k].place];
         const NODE& inner = m_nodes[operand.inner];
         const STATEMENT_TOKEN& token = m_tokens[inner.token];
-        CPrgElement* made = operands->GetAt(first + k);
-        made->SetMethodType(MethodTypeOf(operand.inner, bareLastCall && k + 1 == count));
-        made->SetName(token.text, token.length);
+        made[k]->SetMethodType(MethodTypeOf(operand.inner, bareLastCall && k + 1 == count));
+        made[k]->SetName(token.text, token.length);
         if (inner.count > 0)  // most operands are leaves
-            MakeOperandElements(operand.inner, places[k].below + static_cast<std::uint64_t>(operand.groups), *made,
-                                false);
+            MakeOperandElements(operand.inner, places[k].below + static_cast<std::uint64_t>(operand.groups),
+                                *made[k], false, places + count, ids + count);
     }
 }

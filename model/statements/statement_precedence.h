@@ -28,7 +28,7 @@ public:
     // The statement's method type and name and its operand elements, as the tree builder's plan makes them;
     // with bareNameCalls, a bare name or statement keyword standing as the whole statement, or as the member
     // of a leading "a.b", is a call without arguments. Only after TakeIds; the statement has no operands.
-    void MakeElements(CPrgElement& statement, bool bareNameCalls) const;
+    void MakeElements(CPrgElement& statement, bool bareNameCalls);
 
 private:
     enum Kind : std::uint8_t { kLeaf, kCall, kBinary, kGroup };
@@ -87,8 +87,10 @@ private:
     }
     std::uint64_t WrappedIdAt(std::uint64_t offset) const;
     // The elements of the inner node's operands in group 0 of element, in one insertion, and theirs below
-    // them; with bareLastCall, the last operand is a call when it is a bare name.
-    void MakeOperandElements(std::int32_t node, std::uint64_t base, CPrgElement& element, bool bareLastCall) const;
+    // them; with bareLastCall, the last operand is a call when it is a bare name. The node's operands and
+    // their ids are collected at places and ids, those below them after.
+    void MakeOperandElements(std::int32_t node, std::uint64_t base, CPrgElement& element, bool bareLastCall,
+                             OPERAND* places, std::uint64_t* ids) const;
     // The levels of non-empty operand lists below the inner node, counted no further than limit.
     int DepthBelow(std::int32_t node, int limit) const;
     // The method type of the inner node's element; with bareNameCall, a bare name is a call.
@@ -104,4 +106,8 @@ private:
     std::uint64_t m_idStart = 0;      // the id after which TakeIds took the ids; 0 issues from 1
     std::uint64_t m_idMask = 0;       // all ones when TakeIds had a document, else 0
     bool m_idsWrap = false;           // the ids taken pass the last id, after which they start from 1
+    // Where MakeElements collects the operands and ids of a statement's element lists, each list's after
+    // those of the lists it lies in: room for every id the statement takes, kept from line to line.
+    std::vector<OPERAND> m_places;
+    std::vector<std::uint64_t> m_ids;
 };

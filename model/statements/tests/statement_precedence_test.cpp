@@ -145,6 +145,9 @@ TEST_F(PrecedenceAgainstBuilder, PlainLinesGiveTheElementsOfTheBuildersPlan) {
         u"f ()",
         u"f (x)",
         u"f (a, b + c, g (h (1), 2))",
+        // Wide lists nested in wide lists, the deepest last, after the short lines above: the lists below
+        // a list are made while its own operands are still being made.
+        u"x = f (a, b, c, g (d, e, h (k, m, n, p (1, 2, 3, 4, q + r + s))), t) + u * v",
         u"输出 (\"结果: \" + 说明 + 5)",
         u"如果 (和 > 5 && n != 0)",
         u"如果 a = b",
