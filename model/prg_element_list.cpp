@@ -84,8 +84,9 @@ CPrgElement** CPrgElementList::OpenGap(std::int64_t index, std::int64_t count) {
     } else {
         const std::int64_t capacity = GrownCapacity(m_capacity, total);
         CPrgElement** block = TakeBlock(capacity);
-        std::memcpy(block, data, before * kItem);
-        std::memcpy(block + index + count, data + index, after * kItem);
+        // Most blocks are taken by an empty list, a new operand group of three or more: nothing to copy.
+        if (before) std::memcpy(block, data, before * kItem);
+        if (after) std::memcpy(block + index + count, data + index, after * kItem);
         if (m_capacity > kInPlace) GiveBlock(m_block, m_capacity);
         m_block = block;
         m_capacity = static_cast<std::uint32_t>(capacity);
