@@ -205,7 +205,7 @@ private:
                 AddLoadError(m_errors, kCompileMsgBadSyntax, p);
                 return false;
             }
-            element.SetName(CopyRange(p, nameEnd).GetText());
+            element.SetName(p, nameEnd - p);
             p = nameEnd;
         }
         if (element.GetKind() != kPrgKindConstant && element.GetKind() != kPrgKindVariable) return true;
