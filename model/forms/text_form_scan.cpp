@@ -187,16 +187,6 @@ struct LineScan {
 
 bool IsCommentAt(const WCHAR* p, const WCHAR* end) { return p + 1 < end && p[0] == u'/' && p[1] == u'/'; }
 
-const WCHAR* SkipUpToBlank(const WCHAR* p, const WCHAR* end) {
-    while (p < end && *p <= 0x20) ++p;
-    return p;
-}
-
-const WCHAR* TrimEnd(const WCHAR* begin, const WCHAR* end) {
-    while (end > begin && end[-1] <= 0x20) --end;
-    return end;
-}
-
 bool IsBraceLine(const TEXT_RANGE& line, WCHAR brace) {
     if (line.begin >= line.end || *line.begin != brace) return false;
     const WCHAR* rest = SkipUpToBlank(line.begin + 1, line.end);

@@ -52,10 +52,16 @@ const WCHAR* CollectTextWithoutComments(const WCHAR* p, const WCHAR* end, CWStri
 void TrimRangeEnd(TEXT_RANGE& range);
 // Whether a "//" comment starts at p.
 bool IsCommentAt(const WCHAR* p, const WCHAR* end);
-// Past the characters up to U+0020 at p.
-const WCHAR* SkipUpToBlank(const WCHAR* p, const WCHAR* end);
+// Past the characters up to U+0020 at p. Inline, as TrimEnd: both are asked several times of every line.
+inline const WCHAR* SkipUpToBlank(const WCHAR* p, const WCHAR* end) {
+    while (p < end && *p <= 0x20) ++p;
+    return p;
+}
 // The end without the characters up to U+0020 before it.
-const WCHAR* TrimEnd(const WCHAR* begin, const WCHAR* end);
+inline const WCHAR* TrimEnd(const WCHAR* begin, const WCHAR* end) {
+    while (end > begin && end[-1] <= 0x20) --end;
+    return end;
+}
 // The line starts with the brace and holds nothing after it but blanks or a "//" comment.
 bool IsBraceLine(const TEXT_RANGE& line, WCHAR brace);
 // A declaration keyword at the start of the range (the whole dotted name there): its kind, with
