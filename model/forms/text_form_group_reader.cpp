@@ -156,10 +156,14 @@ private:
         }
 
         if (IsPrgDeclarationKind(kind) && !ReadDeclarationHead(*element, p, end)) return;
-        const int result = element->ApplyTextAttributes(p, end);
-        if (result != -1) {
-            AddLoadError(m_errors, result, p);
-            return;
+        // A statement's attribute list opens at the line's first unit, past its indentation, or not at
+        // all: most statements need no look for one.
+        if (kind != kPrgKindStatement || *p == u'<') {
+            const int result = element->ApplyTextAttributes(p, end);
+            if (result != -1) {
+                AddLoadError(m_errors, result, p);
+                return;
+            }
         }
         if (IsPrgDeclarationKind(kind))
             ReadDeclarationRest(*element, p, end, lineNumber);
