@@ -18,14 +18,6 @@ static_assert(std::size(kReservedAttributeWords) == 16);
 
 }  // namespace
 
-bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash,
-                        const TEXT_FORM_WORD& word) {
-    if (!text || length <= 0) return false;
-    if (hash == 0) hash = HashWideRange(text, length);
-    return MatchHashedText(word.words[0], text, length, hash) ||
-           MatchHashedText(word.words[1], text, length, hash);
-}
-
 bool MatchTextFormWord(const WCHAR* text, std::uint32_t hash, const TEXT_FORM_WORD& word) {
     return MatchTextFormWordN(text, WideLength(text), hash, word);
 }
