@@ -99,6 +99,22 @@ const WCHAR* SkipQuote(const WCHAR* p, const WCHAR* end, const WCHAR** unclosed)
     return after;
 }
 
+// A step of FindCharOutsideQuotesAndComments at p: true when p holds ch, else p moves past a "//"
+// comment, a closed quoted run or one unit.
+bool StepTowardsChar(const WCHAR*& p, const WCHAR* end, WCHAR ch, const WCHAR** unclosed) {
+    if (IsCommentAt(p, end)) {
+        p = SkipComment(p, end);
+    } else if (IsQuote(*p)) {
+        const WCHAR* after = SkipQuote(p, end, unclosed);
+        p = after ? after : p + 1;
+    } else if (*p == ch) {
+        return true;
+    } else {
+        ++p;
+    }
+    return false;
+}
+
 bool IsRawLine(const WCHAR* begin, const WCHAR* end, const WCHAR* textEnd, bool statementContext,
                TEXT_SCAN_MEMO* memo) {
     if (begin >= end) return false;
@@ -198,10 +214,14 @@ const WCHAR* FindCharOutsideQuotesAndComments(const WCHAR* p, const WCHAR* end, 
     if (memo && memo->end != end) memo = nullptr;
     const WCHAR* ownUnclosed[2] = {nullptr, nullptr};
     const WCHAR** unclosed = memo ? memo->unclosedQuote : ownUnclosed;
-    std::vector<std::int64_t> passed;  // memo keys of the start and the line starts walked over
+    // Most searches end on the line they start on: the memo is consulted and filled only from the first
+    // line start reached, where the searches of a hostile text's lines run into each other.
+    for (const WCHAR* start = p; p < end && (p == start || p[-1] != u'\n');)
+        if (StepTowardsChar(p, end, ch, unclosed)) return p;
+    std::vector<std::int64_t> passed;  // memo keys of the line starts walked over
     const WCHAR* found = nullptr;
-    for (const WCHAR* start = p; p < end;) {
-        if (memo && (p == start || p == memo->text || p[-1] == u'\n')) {
+    while (p < end) {
+        if (memo && p[-1] == u'\n') {
             const std::int64_t key = (p - memo->text) << 16 | ch;
             if (auto known = memo->charFound.find(key); known != memo->charFound.end()) {
                 found = known->second < 0 ? nullptr : memo->text + known->second;
@@ -209,16 +229,9 @@ const WCHAR* FindCharOutsideQuotesAndComments(const WCHAR* p, const WCHAR* end, 
             }
             passed.push_back(key);
         }
-        if (IsCommentAt(p, end)) {
-            p = SkipComment(p, end);
-        } else if (IsQuote(*p)) {
-            const WCHAR* after = SkipQuote(p, end, unclosed);
-            p = after ? after : p + 1;
-        } else if (*p == ch) {
+        if (StepTowardsChar(p, end, ch, unclosed)) {
             found = p;
             break;
-        } else {
-            ++p;
         }
     }
     for (std::int64_t key : passed) memo->charFound[key] = found ? found - memo->text : -1;
