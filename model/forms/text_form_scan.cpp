@@ -336,8 +336,8 @@ const WCHAR* SkipTypeIntroducer(const WCHAR* p, const WCHAR* end) {
     return nullptr;
 }
 
-const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
-                                    KEYWORD_SCAN* outScan) {
+const WCHAR* ScanForAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
+                                       KEYWORD_SCAN* outScan) {
     if (lineBegin >= lineEnd) return nullptr;
     if (*lineBegin == u'<') return lineBegin;
     if (*lineBegin == u'#') {
@@ -347,10 +347,7 @@ const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd
     }
     KEYWORD_SCAN scan;
     scan.made = true;
-    scan.end = lineBegin;
-    // Most lines, statements, start with no declaration keyword's first unit: they need no scan.
-    if (MayStartDeclarationKeyword(*lineBegin))
-        scan.kind = ScanDeclarationKeyword(lineBegin, lineEnd, &scan.end, &scan.parameterMarker);
+    scan.kind = ScanDeclarationKeyword(lineBegin, lineEnd, &scan.end, &scan.parameterMarker);
     if (outScan) *outScan = scan;
     if (scan.kind < 0) return nullptr;
     const WCHAR* p = SkipBlanksAndTabs(scan.end, lineEnd);

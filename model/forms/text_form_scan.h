@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/wstring.h"
+#include "model/forms/text_form_words.h"
 
 struct TEXT_RANGE {
     const WCHAR* begin;
@@ -79,11 +80,22 @@ struct KEYWORD_SCAN {
     int parameterMarker = 0;
 };
 
+// FindAttributeListStart for a line that starts with "<", "#" or a declaration keyword's first unit.
+const WCHAR* ScanForAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
+                                       KEYWORD_SCAN* outScan);
 // The "<" that opens the attribute list of the line, or null: at the line's start; after "#" and
 // blanks outside statement context; or after a declaration keyword, its name and an optional type
 // introduced by "as" or "为". The keyword scan of the line's start, when one was made, goes to outScan.
-const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
-                                    KEYWORD_SCAN* outScan = nullptr);
+// Inline: most lines, statements, start with none of those units and are told at once.
+inline const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
+                                           KEYWORD_SCAN* outScan = nullptr) {
+    if (lineBegin < lineEnd && *lineBegin != u'<' && *lineBegin != u'#' &&
+        !MayStartDeclarationKeyword(*lineBegin)) {
+        if (outScan) *outScan = KEYWORD_SCAN{true, -1, lineBegin, 0};
+        return nullptr;
+    }
+    return ScanForAttributeListStart(lineBegin, lineEnd, statementContext, outScan);
+}
 // Delimits the logical line at the cursor (blanks and tabs before it skipped; the final line break and
 // trailing blanks left out), moves the cursor past it and adds the line feeds passed to the counter.
 // The memo, when given, belongs to the text that textEnd ends; outScan, when given, receives the

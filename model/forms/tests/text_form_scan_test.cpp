@@ -149,6 +149,10 @@ TEST(TextFormScanTest, AttributeListStart) {
         {u"var v x <a>", false, -1},
         {u"x <a>", false, -1},
         {u"var.x <a>", false, -1},
+        // A keyword's first unit that starts another word.
+        {u"类型 <a>", false, -1},
+        {u"m <a>", true, -1},
+        {u"\t<a>", false, -1},
     };
     for (const Case& c : cases) {
         const WCHAR* begin = c.line.c_str();
