@@ -56,10 +56,8 @@ public:
             const std::int64_t lineNumber = m_lineCounter;
             TEXT_RANGE line;
             KEYWORD_SCAN keyword;
-            ReadLogicalLine(m_cursor, m_textEnd, line, m_statementContext, m_lineCounter, &m_memo, &keyword);
-            // No line feed inside: none passed, or only the one that ends the line.
-            const std::int64_t lineFeeds = m_lineCounter - lineNumber;
-            m_lineHasNoLineFeed = lineFeeds == 0 || (lineFeeds == 1 && m_cursor[-1] == u'\n');
+            m_lineHasNoLineFeed =
+                ReadLogicalLine(m_cursor, m_textEnd, line, m_statementContext, m_lineCounter, &m_memo, &keyword);
             const WCHAR brace = LoneBraceOf(line);
             if (line.begin >= line.end) {
                 if (m_statementContext) m_last = AppendElement(kPrgKindStatement, lineNumber);

@@ -362,7 +362,7 @@ const WCHAR* ScanForAttributeListStart(const WCHAR* lineBegin, const WCHAR* line
     return p < lineEnd && *p == u'<' ? p : nullptr;
 }
 
-void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& outRange, bool statementContext,
+bool ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& outRange, bool statementContext,
                      std::int64_t& lineCounter, TEXT_SCAN_MEMO* memo, KEYWORD_SCAN* outScan) {
     if (outScan) *outScan = KEYWORD_SCAN{};
     const WCHAR* start = cursor;
@@ -394,8 +394,11 @@ void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
     // a brace that opens a block) passed none.
     if (cursor <= firstLineEnd) {
         if (cursor == firstLineEnd && cursor > start && cursor[-1] == u'\n') ++lineCounter;
-        return;
+        return true;
     }
+    std::int64_t lineFeeds = 0;
     for (const WCHAR* p = start; p < cursor; ++p)
-        if (*p == u'\n') ++lineCounter;
+        if (*p == u'\n') ++lineFeeds;
+    lineCounter += lineFeeds;
+    return lineFeeds == 0 || (lineFeeds == 1 && cursor[-1] == u'\n');
 }

@@ -100,6 +100,7 @@ inline const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* 
 // trailing blanks left out), moves the cursor past it and adds the line feeds passed to the counter.
 // The memo, when given, belongs to the text that textEnd ends; outScan, when given, receives the
 // declaration keyword scan of the line's start if one was made (a name cannot span physical lines, so
-// it holds for the whole logical line).
-void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& outRange, bool statementContext,
+// it holds for the whole logical line). True when no line feed lies inside the line: none passed, or
+// only the one that ends it.
+bool ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& outRange, bool statementContext,
                      std::int64_t& lineCounter, TEXT_SCAN_MEMO* memo = nullptr, KEYWORD_SCAN* outScan = nullptr);
