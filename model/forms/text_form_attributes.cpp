@@ -120,9 +120,10 @@ constexpr TEXT_ATTRIBUTE_WORD kTextAttributeWords[] = {
 TextAttribute ClassifyItem(const ATTRIBUTE_ITEM& item) {
     if (item.nameQuoted) return TextAttribute::kCustom;
     const WCHAR* name = item.name.GetText();
-    const std::uint32_t hash = HashWideText(name);
+    std::int64_t length = 0;
+    const std::uint32_t hash = HashWideText(name, &length);
     for (const TEXT_ATTRIBUTE_WORD& entry : kTextAttributeWords)
-        if (MatchTextFormWord(name, hash, *entry.word)) return entry.attribute;
+        if (MatchTextFormWordN(name, length, hash, *entry.word)) return entry.attribute;
     return TextAttribute::kCustom;
 }
 

@@ -56,10 +56,8 @@ public:
             const std::int64_t lineNumber = m_lineCounter;
             TEXT_RANGE line;
             KEYWORD_SCAN keyword;
-            ReadLogicalLine(m_cursor, m_textEnd, line, m_statementContext, m_lineCounter, &m_memo, &keyword);
-            // No line feed inside: none passed, or only the one that ends the line.
-            const std::int64_t lineFeeds = m_lineCounter - lineNumber;
-            m_lineHasNoLineFeed = lineFeeds == 0 || (lineFeeds == 1 && m_cursor[-1] == u'\n');
+            m_lineHasNoLineFeed =
+                ReadLogicalLine(m_cursor, m_textEnd, line, m_statementContext, m_lineCounter, &m_memo, &keyword);
             const WCHAR brace = LoneBraceOf(line);
             if (line.begin >= line.end) {
                 if (m_statementContext) m_last = AppendElement(kPrgKindStatement, lineNumber);
@@ -156,10 +154,14 @@ private:
         }
 
         if (IsPrgDeclarationKind(kind) && !ReadDeclarationHead(*element, p, end)) return;
-        const int result = element->ApplyTextAttributes(p, end);
-        if (result != -1) {
-            AddLoadError(m_errors, result, p);
-            return;
+        // A statement's attribute list opens at the line's first unit, past its indentation, or not at
+        // all: most statements need no look for one.
+        if (kind != kPrgKindStatement || *p == u'<') {
+            const int result = element->ApplyTextAttributes(p, end);
+            if (result != -1) {
+                AddLoadError(m_errors, result, p);
+                return;
+            }
         }
         if (IsPrgDeclarationKind(kind))
             ReadDeclarationRest(*element, p, end, lineNumber);
@@ -205,7 +207,7 @@ private:
                 AddLoadError(m_errors, kCompileMsgBadSyntax, p);
                 return false;
             }
-            element.SetName(CopyRange(p, nameEnd).GetText());
+            element.SetName(p, nameEnd - p);
             p = nameEnd;
         }
         if (element.GetKind() != kPrgKindConstant && element.GetKind() != kPrgKindVariable) return true;

@@ -99,6 +99,22 @@ const WCHAR* SkipQuote(const WCHAR* p, const WCHAR* end, const WCHAR** unclosed)
     return after;
 }
 
+// A step of FindCharOutsideQuotesAndComments at p: true when p holds ch, else p moves past a "//"
+// comment, a closed quoted run or one unit.
+bool StepTowardsChar(const WCHAR*& p, const WCHAR* end, WCHAR ch, const WCHAR** unclosed) {
+    if (IsCommentAt(p, end)) {
+        p = SkipComment(p, end);
+    } else if (IsQuote(*p)) {
+        const WCHAR* after = SkipQuote(p, end, unclosed);
+        p = after ? after : p + 1;
+    } else if (*p == ch) {
+        return true;
+    } else {
+        ++p;
+    }
+    return false;
+}
+
 bool IsRawLine(const WCHAR* begin, const WCHAR* end, const WCHAR* textEnd, bool statementContext,
                TEXT_SCAN_MEMO* memo) {
     if (begin >= end) return false;
@@ -187,16 +203,6 @@ struct LineScan {
 
 bool IsCommentAt(const WCHAR* p, const WCHAR* end) { return p + 1 < end && p[0] == u'/' && p[1] == u'/'; }
 
-const WCHAR* SkipUpToBlank(const WCHAR* p, const WCHAR* end) {
-    while (p < end && *p <= 0x20) ++p;
-    return p;
-}
-
-const WCHAR* TrimEnd(const WCHAR* begin, const WCHAR* end) {
-    while (end > begin && end[-1] <= 0x20) --end;
-    return end;
-}
-
 bool IsBraceLine(const TEXT_RANGE& line, WCHAR brace) {
     if (line.begin >= line.end || *line.begin != brace) return false;
     const WCHAR* rest = SkipUpToBlank(line.begin + 1, line.end);
@@ -208,10 +214,14 @@ const WCHAR* FindCharOutsideQuotesAndComments(const WCHAR* p, const WCHAR* end, 
     if (memo && memo->end != end) memo = nullptr;
     const WCHAR* ownUnclosed[2] = {nullptr, nullptr};
     const WCHAR** unclosed = memo ? memo->unclosedQuote : ownUnclosed;
-    std::vector<std::int64_t> passed;  // memo keys of the start and the line starts walked over
+    // Most searches end on the line they start on: the memo is consulted and filled only from the first
+    // line start reached, where the searches of a hostile text's lines run into each other.
+    for (const WCHAR* start = p; p < end && (p == start || p[-1] != u'\n');)
+        if (StepTowardsChar(p, end, ch, unclosed)) return p;
+    std::vector<std::int64_t> passed;  // memo keys of the line starts walked over
     const WCHAR* found = nullptr;
-    for (const WCHAR* start = p; p < end;) {
-        if (memo && (p == start || p == memo->text || p[-1] == u'\n')) {
+    while (p < end) {
+        if (memo && p[-1] == u'\n') {
             const std::int64_t key = (p - memo->text) << 16 | ch;
             if (auto known = memo->charFound.find(key); known != memo->charFound.end()) {
                 found = known->second < 0 ? nullptr : memo->text + known->second;
@@ -219,16 +229,9 @@ const WCHAR* FindCharOutsideQuotesAndComments(const WCHAR* p, const WCHAR* end, 
             }
             passed.push_back(key);
         }
-        if (IsCommentAt(p, end)) {
-            p = SkipComment(p, end);
-        } else if (IsQuote(*p)) {
-            const WCHAR* after = SkipQuote(p, end, unclosed);
-            p = after ? after : p + 1;
-        } else if (*p == ch) {
+        if (StepTowardsChar(p, end, ch, unclosed)) {
             found = p;
             break;
-        } else {
-            ++p;
         }
     }
     for (std::int64_t key : passed) memo->charFound[key] = found ? found - memo->text : -1;
@@ -333,8 +336,8 @@ const WCHAR* SkipTypeIntroducer(const WCHAR* p, const WCHAR* end) {
     return nullptr;
 }
 
-const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
-                                    KEYWORD_SCAN* outScan) {
+const WCHAR* ScanForAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
+                                       KEYWORD_SCAN* outScan) {
     if (lineBegin >= lineEnd) return nullptr;
     if (*lineBegin == u'<') return lineBegin;
     if (*lineBegin == u'#') {
@@ -344,10 +347,7 @@ const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd
     }
     KEYWORD_SCAN scan;
     scan.made = true;
-    scan.end = lineBegin;
-    // Most lines, statements, start with no declaration keyword's first unit: they need no scan.
-    if (MayStartDeclarationKeyword(*lineBegin))
-        scan.kind = ScanDeclarationKeyword(lineBegin, lineEnd, &scan.end, &scan.parameterMarker);
+    scan.kind = ScanDeclarationKeyword(lineBegin, lineEnd, &scan.end, &scan.parameterMarker);
     if (outScan) *outScan = scan;
     if (scan.kind < 0) return nullptr;
     const WCHAR* p = SkipBlanksAndTabs(scan.end, lineEnd);
@@ -362,7 +362,7 @@ const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd
     return p < lineEnd && *p == u'<' ? p : nullptr;
 }
 
-void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& outRange, bool statementContext,
+bool ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& outRange, bool statementContext,
                      std::int64_t& lineCounter, TEXT_SCAN_MEMO* memo, KEYWORD_SCAN* outScan) {
     if (outScan) *outScan = KEYWORD_SCAN{};
     const WCHAR* start = cursor;
@@ -394,8 +394,11 @@ void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
     // a brace that opens a block) passed none.
     if (cursor <= firstLineEnd) {
         if (cursor == firstLineEnd && cursor > start && cursor[-1] == u'\n') ++lineCounter;
-        return;
+        return true;
     }
+    std::int64_t lineFeeds = 0;
     for (const WCHAR* p = start; p < cursor; ++p)
-        if (*p == u'\n') ++lineCounter;
+        if (*p == u'\n') ++lineFeeds;
+    lineCounter += lineFeeds;
+    return lineFeeds == 0 || (lineFeeds == 1 && cursor[-1] == u'\n');
 }

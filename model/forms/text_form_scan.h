@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/wstring.h"
+#include "model/forms/text_form_words.h"
 
 struct TEXT_RANGE {
     const WCHAR* begin;
@@ -52,10 +53,16 @@ const WCHAR* CollectTextWithoutComments(const WCHAR* p, const WCHAR* end, CWStri
 void TrimRangeEnd(TEXT_RANGE& range);
 // Whether a "//" comment starts at p.
 bool IsCommentAt(const WCHAR* p, const WCHAR* end);
-// Past the characters up to U+0020 at p.
-const WCHAR* SkipUpToBlank(const WCHAR* p, const WCHAR* end);
+// Past the characters up to U+0020 at p. Inline, as TrimEnd: both are asked several times of every line.
+inline const WCHAR* SkipUpToBlank(const WCHAR* p, const WCHAR* end) {
+    while (p < end && *p <= 0x20) ++p;
+    return p;
+}
 // The end without the characters up to U+0020 before it.
-const WCHAR* TrimEnd(const WCHAR* begin, const WCHAR* end);
+inline const WCHAR* TrimEnd(const WCHAR* begin, const WCHAR* end) {
+    while (end > begin && end[-1] <= 0x20) --end;
+    return end;
+}
 // The line starts with the brace and holds nothing after it but blanks or a "//" comment.
 bool IsBraceLine(const TEXT_RANGE& line, WCHAR brace);
 // A declaration keyword at the start of the range (the whole dotted name there): its kind, with
@@ -73,15 +80,27 @@ struct KEYWORD_SCAN {
     int parameterMarker = 0;
 };
 
+// FindAttributeListStart for a line that starts with "<", "#" or a declaration keyword's first unit.
+const WCHAR* ScanForAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
+                                       KEYWORD_SCAN* outScan);
 // The "<" that opens the attribute list of the line, or null: at the line's start; after "#" and
 // blanks outside statement context; or after a declaration keyword, its name and an optional type
 // introduced by "as" or "为". The keyword scan of the line's start, when one was made, goes to outScan.
-const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
-                                    KEYWORD_SCAN* outScan = nullptr);
+// Inline: most lines, statements, start with none of those units and are told at once.
+inline const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
+                                           KEYWORD_SCAN* outScan = nullptr) {
+    if (lineBegin < lineEnd && *lineBegin != u'<' && *lineBegin != u'#' &&
+        !MayStartDeclarationKeyword(*lineBegin)) {
+        if (outScan) *outScan = KEYWORD_SCAN{true, -1, lineBegin, 0};
+        return nullptr;
+    }
+    return ScanForAttributeListStart(lineBegin, lineEnd, statementContext, outScan);
+}
 // Delimits the logical line at the cursor (blanks and tabs before it skipped; the final line break and
 // trailing blanks left out), moves the cursor past it and adds the line feeds passed to the counter.
 // The memo, when given, belongs to the text that textEnd ends; outScan, when given, receives the
 // declaration keyword scan of the line's start if one was made (a name cannot span physical lines, so
-// it holds for the whole logical line).
-void ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& outRange, bool statementContext,
+// it holds for the whole logical line). True when no line feed lies inside the line: none passed, or
+// only the one that ends it.
+bool ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& outRange, bool statementContext,
                      std::int64_t& lineCounter, TEXT_SCAN_MEMO* memo = nullptr, KEYWORD_SCAN* outScan = nullptr);

@@ -1,6 +1,7 @@
 // Matching the fixed words of the program text form: declaration keywords and reserved attribute words.
 #include "model/forms/text_form_words.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "base/prg_element_kind.h"
@@ -17,14 +18,6 @@ static_assert(std::size(kReservedAttributeWords) == 16);
 
 }  // namespace
 
-bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash,
-                        const TEXT_FORM_WORD& word) {
-    if (!text || length <= 0) return false;
-    if (hash == 0) hash = HashWideRange(text, length);
-    return MatchHashedText(word.words[0], text, length, hash) ||
-           MatchHashedText(word.words[1], text, length, hash);
-}
-
 bool MatchTextFormWord(const WCHAR* text, std::uint32_t hash, const TEXT_FORM_WORD& word) {
     return MatchTextFormWordN(text, WideLength(text), hash, word);
 }
@@ -32,11 +25,15 @@ bool MatchTextFormWord(const WCHAR* text, std::uint32_t hash, const TEXT_FORM_WO
 int LookupDeclarationKeyword(const WCHAR* text, std::int64_t length, int* outParameterMarker) {
     if (outParameterMarker) *outParameterMarker = 0;
     if (!text || length <= 0 || !MayStartDeclarationKeyword(text[0])) return -1;
-    const std::uint32_t hash = HashWideRange(text, length);
+    // Twelve short words: their lengths and first units tell them apart without hashing the text.
     for (const DECLARATION_KEYWORD& keyword : kDeclarationKeywords) {
-        if (!MatchTextFormWordN(text, length, hash, *keyword.word)) continue;
-        if (outParameterMarker) *outParameterMarker = keyword.parameterMarker;
-        return keyword.kind;
+        for (const HASHED_TEXT& word : keyword.word->words) {
+            if (word.length != length || word.text[0] != text[0] ||
+                !std::equal(text + 1, text + length, word.text + 1))
+                continue;
+            if (outParameterMarker) *outParameterMarker = keyword.parameterMarker;
+            return keyword.kind;
+        }
     }
     return -1;
 }

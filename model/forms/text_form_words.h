@@ -61,9 +61,16 @@ inline const HASHED_TEXT& TextFormWordIn(const TEXT_FORM_WORD& word, int languag
 // The zero-terminated text equals the English or the Chinese word; a hash of 0 is computed here. The
 // hash is compared before the text.
 bool MatchTextFormWord(const WCHAR* text, std::uint32_t hash, const TEXT_FORM_WORD& word);
-// The same for a slice: hash (0: computed), then length, then the units.
-bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash,
-                        const TEXT_FORM_WORD& word);
+// The same for a slice: hash (0: computed), then length, then the units. Inline: a list's items are
+// matched against many words, most of which differ in hash.
+inline bool MatchTextFormWordN(const WCHAR* text, std::int64_t length, std::uint32_t hash,
+                               const TEXT_FORM_WORD& word) {
+    if (!text || length <= 0) return false;
+    if (hash == 0) hash = HashWideRange(text, length);
+    for (const HASHED_TEXT& language : word.words)
+        if (language.hash == hash && MatchHashedText(language, text, length, hash)) return true;
+    return false;
+}
 
 // The declaration keywords in look-up order, with the element kind each creates; param marks a parameter.
 struct DECLARATION_KEYWORD {

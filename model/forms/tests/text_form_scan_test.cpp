@@ -97,6 +97,34 @@ TEST(TextFormScanTest, LogicalLines) {
     }
 }
 
+// Whether a line feed lies inside each logical line, the one that ends it aside.
+TEST(TextFormScanTest, LogicalLinesTellALineFeedInside) {
+    struct Case {
+        std::u16string text;
+        std::vector<bool> oneLine;
+    };
+    const Case cases[] = {
+        {u"x = 1\ny", {true, true}},
+        {u"f(\n  a, b)\nz", {false, true}},
+        {u"f(a, b)", {true}},
+        {u"如果 (a) {\n}\n", {true, true, true}},
+        {u"<a\n> x\ny", {false, true}},
+        {u"x = {\n1}", {false}},
+        {u"x = {\n1} {\n}", {false, true, true}},
+    };
+    for (const Case& c : cases) {
+        const WCHAR* cursor = c.text.c_str();
+        const WCHAR* end = cursor + c.text.size();
+        std::int64_t counter = 1;
+        std::vector<bool> oneLine;
+        while (cursor < end) {
+            TEXT_RANGE range;
+            oneLine.push_back(ReadLogicalLine(cursor, end, range, true, counter));
+        }
+        EXPECT_EQ(oneLine, c.oneLine) << U8(c.text.c_str());
+    }
+}
+
 // The memo only saves work: random texts of the characters that open and close runs split into the
 // same logical lines with it as without it.
 TEST(TextFormScanTest, MemoLeavesTheLinesAsTheyAre) {
@@ -149,6 +177,10 @@ TEST(TextFormScanTest, AttributeListStart) {
         {u"var v x <a>", false, -1},
         {u"x <a>", false, -1},
         {u"var.x <a>", false, -1},
+        // A keyword's first unit that starts another word.
+        {u"类型 <a>", false, -1},
+        {u"m <a>", true, -1},
+        {u"\t<a>", false, -1},
     };
     for (const Case& c : cases) {
         const WCHAR* begin = c.line.c_str();

@@ -30,6 +30,13 @@ TEST(TextFormWordsTest, DeclarationKeywords) {
         {u"Class", -1, 0},
         {u"类型", -1, 0},
         {u"方", -1, 0},
+        // A keyword's first unit and length, another unit after it.
+        {u"parax", -1, 0},
+        {u"clast", -1, 0},
+        {u"常数", -1, 0},
+        {u"变数", -1, 0},
+        {u"pack", -1, 0},
+        {u"methods", -1, 0},
         {u"", -1, 0},
     };
     for (const auto& c : cases) {
