@@ -346,9 +346,64 @@ void CPrgElementGroup::LetGo(CPrgElement* const* elements, std::int64_t count, b
         if (released.elements.Add(element))
             CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
     }
+    EndRelease();
+}
+
+void CPrgElementGroup::EndRelease() {
+    ReleasedRecords& released = t_released;
     if (--released.depth > 0) return;
     CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
     ReturnGroupRecords(released.groups);
+}
+
+// When its document is cleared, the whole tree goes at once: no element needs leaving the id map (which
+// is emptied) or its group's list, and no group below the top notes a change (only a class's members
+// going is counted for the class indexes), so the walk destroys each element and group in place and
+// returns their blocks in runs. What is held elsewhere is cut loose, as LetGo does, and a group whose
+// own document is another one (moved in from it) goes the way of any release.
+void CPrgElementGroup::TearDownTree() {
+    if (IsEmpty()) return;
+    CPrgElementList going;
+    going.Swap(m_elements);  // nothing released sees itself still in the group
+    NoteChange();
+    NoteNumberingChange(0);
+    ++t_released.depth;
+    TearDownElements(m_document, going.GetData(), going.GetCount());
+    EndRelease();
+}
+
+void CPrgElementGroup::TearDownElements(const CPrgDocData* document, CPrgElement* const* elements,
+                                        std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) {
+        CPrgElement* element = elements[i];
+        if (element->GetRefCount() > 1) {
+            element->m_indexHint.store(kLeftGroupHint, std::memory_order_relaxed);
+            element->DetachFromContainer(true);
+            element->Release();
+            continue;
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
+        for (CPrgElementGroup*& child : element->m_children)
+            if (child) TearDownGroup(document, std::exchange(child, nullptr));
+        element->~CPrgElement();
+        ReleasedRecords& released = t_released;
+        if (released.elements.Add(element))
+            CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
+    }
+}
+
+void CPrgElementGroup::TearDownGroup(const CPrgDocData* document, CPrgElementGroup* group) {
+    if (group->GetRefCount() != 1 || group->m_document != document) {
+        ReleaseHeld(group);
+        return;
+    }
+    std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
+    if (!group->IsEmpty() && !document->IsLoading()) group->CountWatchedChange();
+    TearDownElements(document, group->GetElements(), group->GetCount());
+    group->m_elements.Free();
+    group->~CPrgElementGroup();
+    ReleasedRecords& released = t_released;
+    if (released.groups.Add(group)) ReturnGroupRecords(released.groups);
 }
 
 void CPrgElementGroup::MoveElements(std::int64_t first, std::int64_t count, CPrgElementGroup* destination,

@@ -190,6 +190,14 @@ private:
     // Releases the group's references to elements that have left it, taking them out of the id map
     // (unless the document is being cleared); groupGoing: this group goes with them.
     void LetGo(CPrgElement* const* elements, std::int64_t count, bool groupGoing);
+    // Gives back the blocks a release kept for its runs once the outermost release under way ends.
+    static void EndRelease();
+    // Removes every element of the top group of a document being cleared, and everything below them,
+    // in one walk (see the source file).
+    void TearDownTree();
+    // The walk's steps: the elements of a group of the document, and one of their child groups.
+    static void TearDownElements(const CPrgDocData* document, CPrgElement* const* elements, std::int64_t count);
+    static void TearDownGroup(const CPrgDocData* document, CPrgElementGroup* group);
     void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
     // What the group notes of the count elements just placed at index, their index hints aside; fresh:
     // made just now with their index hints, the numbers of a new element and no child group.
