@@ -237,8 +237,8 @@ void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* el
     for (std::int64_t i = 0; i < count; ++i) RememberIndex(elements[i], index + i);
 }
 
-// A group of a document being read notes no change (see IsInDocumentBeingRead), asked first: a read
-// places most elements, nearly all of them fresh operands where the numbering walks, which need no more.
+// A group of a document being read notes no change (see IsInDocumentBeingRead), only the numbering's
+// marks of what it places.
 void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count, bool fresh) {
     CPrgElement* const* placed = m_elements.GetData() + index;
     const auto noteHiddenNumbering = [&] {
@@ -248,6 +248,12 @@ void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count, bool f
     NoteChange();
     noteHiddenNumbering();
     NoteNumberingChange(index, count);
+}
+
+// Inline: a read makes every element here.
+inline void CPrgElementGroup::NoteMade(std::int64_t index, std::int64_t count) {
+    if (IsInDocumentBeingRead(*this) && !CPrgDocData::IsUnnumberedPlace(*this)) return;
+    NotePlaced(index, count, true);
 }
 
 // Stops at a group that has forgotten already: so have the groups above it that reach it, since each
@@ -276,7 +282,7 @@ CPrgElement* CPrgElementGroup::InsertNewElementWithId(int kind, std::int64_t ind
     if (index < 0 || index > GetCount()) index = GetCount();
     auto* element = new CPrgElement(kind, id, this, IndexHint(index));
     m_elements.Insert(index, &element, 1);
-    NotePlaced(index, 1, true);
+    NoteMade(index, 1);
     if (m_document) m_document->RegisterElement(element);
     return element;
 }
@@ -289,7 +295,7 @@ void CPrgElementGroup::AppendNewElementsWithIds(int kind, const std::uint64_t* i
     CPrgElement::AllocRecords(reinterpret_cast<void**>(slots), count);
     for (std::int64_t i = 0; i < count; ++i)
         slots[i] = ::new (slots[i]) CPrgElement(kind, ids[i], this, IndexHint(first + i));
-    NotePlaced(first, count, true);
+    NoteMade(first, count);
     if (m_document) m_document->RegisterElements(ids, slots, count);
 }
 

@@ -202,6 +202,9 @@ private:
     // What the group notes of the count elements just placed at index, their index hints aside; fresh:
     // made just now with their index hints, the numbers of a new element and no child group.
     void NotePlaced(std::int64_t index, std::int64_t count, bool fresh);
+    // NotePlaced of elements just made, which in a group of a document being read where the numbering
+    // walks is nothing: a read makes nearly all of its elements there.
+    void NoteMade(std::int64_t index, std::int64_t count);
     // Something below changed the numbers the hidden numbering writes: this group and those above it no
     // longer know that it would write nothing new (see m_hiddenNumbered).
     void ForgetHiddenNumbering() const;
