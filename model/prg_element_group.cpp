@@ -366,7 +366,24 @@ void CPrgElementGroup::EndRelease() {
 // is emptied) or its group's list, and no group below the top notes a change (only a class's members
 // going is counted for the class indexes), so the walk destroys each element and group in place and
 // returns their blocks in runs. What is held elsewhere is cut loose, as LetGo does, and a group whose
-// own document is another one (moved in from it) goes the way of any release.
+// own document is another one (moved in from it) goes the way of any release. The step for an element is
+// inline: the walk takes a call only for each group.
+inline void CPrgElementGroup::TearDownElement(const CPrgDocData* document, CPrgElement* element) {
+    if (element->GetRefCount() > 1) {
+        element->m_indexHint.store(kLeftGroupHint, std::memory_order_relaxed);
+        element->DetachFromContainer(true);
+        element->Release();
+        return;
+    }
+    std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
+    for (CPrgElementGroup*& child : element->m_children)
+        if (child) TearDownGroup(document, std::exchange(child, nullptr));
+    element->~CPrgElement();
+    ReleasedRecords& released = t_released;
+    if (released.elements.Add(element))
+        CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
+}
+
 void CPrgElementGroup::TearDownTree() {
     if (IsEmpty()) return;
     CPrgElementList going;
@@ -374,28 +391,8 @@ void CPrgElementGroup::TearDownTree() {
     NoteChange();
     NoteNumberingChange(0);
     ++t_released.depth;
-    TearDownElements(m_document, going.GetData(), going.GetCount());
+    for (std::int64_t i = 0, n = going.GetCount(); i < n; ++i) TearDownElement(m_document, going.GetAt(i));
     EndRelease();
-}
-
-void CPrgElementGroup::TearDownElements(const CPrgDocData* document, CPrgElement* const* elements,
-                                        std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) {
-        CPrgElement* element = elements[i];
-        if (element->GetRefCount() > 1) {
-            element->m_indexHint.store(kLeftGroupHint, std::memory_order_relaxed);
-            element->DetachFromContainer(true);
-            element->Release();
-            continue;
-        }
-        std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
-        for (CPrgElementGroup*& child : element->m_children)
-            if (child) TearDownGroup(document, std::exchange(child, nullptr));
-        element->~CPrgElement();
-        ReleasedRecords& released = t_released;
-        if (released.elements.Add(element))
-            CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
-    }
 }
 
 void CPrgElementGroup::TearDownGroup(const CPrgDocData* document, CPrgElementGroup* group) {
@@ -405,7 +402,8 @@ void CPrgElementGroup::TearDownGroup(const CPrgDocData* document, CPrgElementGro
     }
     std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
     if (!group->IsEmpty() && !document->IsLoading()) group->CountWatchedChange();
-    TearDownElements(document, group->GetElements(), group->GetCount());
+    CPrgElement* const* elements = group->GetElements();
+    for (std::int64_t i = 0, n = group->GetCount(); i < n; ++i) TearDownElement(document, elements[i]);
     group->m_elements.Free();
     group->~CPrgElementGroup();
     ReleasedRecords& released = t_released;

@@ -195,8 +195,8 @@ private:
     // Removes every element of the top group of a document being cleared, and everything below them,
     // in one walk (see the source file).
     void TearDownTree();
-    // The walk's steps: the elements of a group of the document, and one of their child groups.
-    static void TearDownElements(const CPrgDocData* document, CPrgElement* const* elements, std::int64_t count);
+    // The walk's steps: an element of a group of the document, and one of their child groups.
+    static void TearDownElement(const CPrgDocData* document, CPrgElement* element);
     static void TearDownGroup(const CPrgDocData* document, CPrgElementGroup* group);
     void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
     // What the group notes of the count elements just placed at index, their index hints aside; fresh:
