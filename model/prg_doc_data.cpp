@@ -28,7 +28,7 @@ void CPrgDocData::Clear() {
     if (!m_shifts.empty()) NoteDocumentNumberingShifts(-1);
     m_shifts.clear();
     m_numberingWalk = 0;
-    m_topGroup.RemoveElements(0, m_topGroup.GetCount());
+    m_topGroup.TearDownTree();
     m_attachedData.Free();
     m_idMap.RemoveAll();
     SetCompilingData(nullptr);

@@ -274,6 +274,10 @@ private:
     // Numbers the group's elements from first on (the elements before it hold their numbers).
     static void NumberElementLines(const CPrgElementGroup& group, std::int64_t first, bool hidden,
                                    bool noOrdinal, NumberingCounters& counters);
+    // NumberElementLines of the whole child group (0 or 1) of the element at index, its path kept while
+    // the search keeps one; whether the walk stopped in it.
+    static bool NumberChildLines(const CPrgElementGroup& child, std::int64_t index, int which, bool hidden,
+                                 bool noOrdinal, NumberingCounters& counters);
     // The same for a group hidden and without ordinals, in a walk that neither folds nor searches: what
     // most of a program's elements are (a folded statement's operands), numbered without the row count.
     // A whole numbering skips a group that holds these numbers already (see the group's m_hiddenNumbered).

@@ -290,6 +290,13 @@ bool CPrgDocData::IsShiftStart(const CPrgElement& element, int previousKind, boo
     return element.GetDisplayRow() >= 0 && element.GetOrdinal() > 0;
 }
 
+// Inline: a whole numbering asks it of nearly every statement.
+inline void CPrgDocData::NumberHiddenChild(const CPrgElement& parent, const CPrgElementGroup& child,
+                                           std::uint16_t walk) {
+    if (walk == 0 && parent.m_operandsHiddenNumbered && &child == parent.GetChildGroupIfAny(0)) return;
+    NumberHiddenLines(child, walk);
+}
+
 // The child groups walked are those NumberElementLines walks for each kind.
 void CPrgDocData::NumberHiddenLines(const CPrgElementGroup& group, std::uint16_t walk) {
     if (walk == 0 && group.m_hiddenNumbered) return;
@@ -309,9 +316,14 @@ void CPrgDocData::NumberHiddenLines(const CPrgElementGroup& group, std::uint16_t
     if (walk == 0) group.LearnHiddenNumbering();  // the groups below learnt it in their own calls
 }
 
-void CPrgDocData::NumberHiddenChild(const CPrgElement& parent, const CPrgElementGroup& child, std::uint16_t walk) {
-    if (walk == 0 && parent.m_operandsHiddenNumbered && &child == parent.GetChildGroupIfAny(0)) return;
-    NumberHiddenLines(child, walk);
+bool CPrgDocData::NumberChildLines(const CPrgElementGroup& child, std::int64_t index, int which, bool hidden,
+                                   bool noOrdinal, NumberingCounters& counters) {
+    ShiftSearch* search = counters.search;
+    const bool pushed = search && !search->pastChanges;
+    if (pushed) search->path.insert(search->path.end(), {index, which});
+    NumberElementLines(child, 0, hidden, noOrdinal, counters);
+    if (pushed) search->path.resize(search->path.size() - 2);
+    return search && search->stop;
 }
 
 void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t first, bool hidden,
@@ -321,6 +333,7 @@ void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t
     int previousKind = first > 0 ? group.GetAt(first - 1)->GetKind() : -1;
     bool collapsedRun = false;
     ShiftSearch* search = counters.search;
+    const bool plainWalk = !search && counters.fold == FoldAll::kKeep;
     for (std::int64_t i = first, n = group.GetCount(); i < n; ++i) {
         CPrgElement* e = group.GetAt(i);
         if (counters.preparer && !group.GetParent()) counters.preparer->Prepare(*e);  // the top group
@@ -372,18 +385,15 @@ void CPrgDocData::NumberElementLines(const CPrgElementGroup& group, std::int64_t
         }
         const CPrgElementGroup* group0 = e->GetChildGroupIfAny(0);
         const CPrgElementGroup* group1 = e->GetChildGroupIfAny(1);
-        // A child group walked: its path while the search keeps one; whether the walk stopped in it.
+        // A child group walked; whether the walk stopped in it. Most are a folded statement's operands,
+        // which a plain walk numbers as hidden lines (and a whole numbering mostly skips).
         const auto walkChild = [&](const CPrgElementGroup* child, int which, bool childHidden, bool childNoOrdinal) {
             if (!child) return false;
-            if (childHidden && childNoOrdinal && !search && counters.fold == FoldAll::kKeep) {
+            if (childHidden && childNoOrdinal && plainWalk) {
                 NumberHiddenChild(*e, *child, counters.walk);
                 return false;
             }
-            const bool pushed = search && !search->pastChanges;
-            if (pushed) search->path.insert(search->path.end(), {i, which});
-            NumberElementLines(*child, 0, childHidden, childNoOrdinal, counters);
-            if (pushed) search->path.resize(search->path.size() - 2);
-            return search && search->stop;
+            return NumberChildLines(*child, i, which, childHidden, childNoOrdinal, counters);
         };
         if (kind == kPrgKindStatement) {
             if (walkChild(group0, 0, hidden || folded, true) ||

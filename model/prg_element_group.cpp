@@ -237,8 +237,8 @@ void CPrgElementGroup::InsertElements(std::int64_t index, CPrgElement* const* el
     for (std::int64_t i = 0; i < count; ++i) RememberIndex(elements[i], index + i);
 }
 
-// A group of a document being read notes no change (see IsInDocumentBeingRead), asked first: a read
-// places most elements, nearly all of them fresh operands where the numbering walks, which need no more.
+// A group of a document being read notes no change (see IsInDocumentBeingRead), only the numbering's
+// marks of what it places.
 void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count, bool fresh) {
     CPrgElement* const* placed = m_elements.GetData() + index;
     const auto noteHiddenNumbering = [&] {
@@ -248,6 +248,12 @@ void CPrgElementGroup::NotePlaced(std::int64_t index, std::int64_t count, bool f
     NoteChange();
     noteHiddenNumbering();
     NoteNumberingChange(index, count);
+}
+
+// Inline: a read makes every element here.
+inline void CPrgElementGroup::NoteMade(std::int64_t index, std::int64_t count) {
+    if (IsInDocumentBeingRead(*this) && !CPrgDocData::IsUnnumberedPlace(*this)) return;
+    NotePlaced(index, count, true);
 }
 
 // Stops at a group that has forgotten already: so have the groups above it that reach it, since each
@@ -276,7 +282,7 @@ CPrgElement* CPrgElementGroup::InsertNewElementWithId(int kind, std::int64_t ind
     if (index < 0 || index > GetCount()) index = GetCount();
     auto* element = new CPrgElement(kind, id, this, IndexHint(index));
     m_elements.Insert(index, &element, 1);
-    NotePlaced(index, 1, true);
+    NoteMade(index, 1);
     if (m_document) m_document->RegisterElement(element);
     return element;
 }
@@ -289,7 +295,7 @@ void CPrgElementGroup::AppendNewElementsWithIds(int kind, const std::uint64_t* i
     CPrgElement::AllocRecords(reinterpret_cast<void**>(slots), count);
     for (std::int64_t i = 0; i < count; ++i)
         slots[i] = ::new (slots[i]) CPrgElement(kind, ids[i], this, IndexHint(first + i));
-    NotePlaced(first, count, true);
+    NoteMade(first, count);
     if (m_document) m_document->RegisterElements(ids, slots, count);
 }
 
@@ -346,9 +352,62 @@ void CPrgElementGroup::LetGo(CPrgElement* const* elements, std::int64_t count, b
         if (released.elements.Add(element))
             CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
     }
+    EndRelease();
+}
+
+void CPrgElementGroup::EndRelease() {
+    ReleasedRecords& released = t_released;
     if (--released.depth > 0) return;
     CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
     ReturnGroupRecords(released.groups);
+}
+
+// When its document is cleared, the whole tree goes at once: no element needs leaving the id map (which
+// is emptied) or its group's list, and no group below the top notes a change (only a class's members
+// going is counted for the class indexes), so the walk destroys each element and group in place and
+// returns their blocks in runs. What is held elsewhere is cut loose, as LetGo does, and a group whose
+// own document is another one (moved in from it) goes the way of any release. The step for an element is
+// inline: the walk takes a call only for each group.
+inline void CPrgElementGroup::TearDownElement(const CPrgDocData* document, CPrgElement* element) {
+    if (element->GetRefCount() > 1) {
+        element->m_indexHint.store(kLeftGroupHint, std::memory_order_relaxed);
+        element->DetachFromContainer(true);
+        element->Release();
+        return;
+    }
+    std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
+    for (CPrgElementGroup*& child : element->m_children)
+        if (child) TearDownGroup(document, std::exchange(child, nullptr));
+    element->~CPrgElement();
+    ReleasedRecords& released = t_released;
+    if (released.elements.Add(element))
+        CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
+}
+
+void CPrgElementGroup::TearDownTree() {
+    if (IsEmpty()) return;
+    CPrgElementList going;
+    going.Swap(m_elements);  // nothing released sees itself still in the group
+    NoteChange();
+    NoteNumberingChange(0);
+    ++t_released.depth;
+    for (std::int64_t i = 0, n = going.GetCount(); i < n; ++i) TearDownElement(m_document, going.GetAt(i));
+    EndRelease();
+}
+
+void CPrgElementGroup::TearDownGroup(const CPrgDocData* document, CPrgElementGroup* group) {
+    if (group->GetRefCount() != 1 || group->m_document != document) {
+        ReleaseHeld(group);
+        return;
+    }
+    std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
+    if (!group->IsEmpty() && !document->IsLoading()) group->CountWatchedChange();
+    CPrgElement* const* elements = group->GetElements();
+    for (std::int64_t i = 0, n = group->GetCount(); i < n; ++i) TearDownElement(document, elements[i]);
+    group->m_elements.Free();
+    group->~CPrgElementGroup();
+    ReleasedRecords& released = t_released;
+    if (released.groups.Add(group)) ReturnGroupRecords(released.groups);
 }
 
 void CPrgElementGroup::MoveElements(std::int64_t first, std::int64_t count, CPrgElementGroup* destination,

@@ -190,10 +190,21 @@ private:
     // Releases the group's references to elements that have left it, taking them out of the id map
     // (unless the document is being cleared); groupGoing: this group goes with them.
     void LetGo(CPrgElement* const* elements, std::int64_t count, bool groupGoing);
+    // Gives back the blocks a release kept for its runs once the outermost release under way ends.
+    static void EndRelease();
+    // Removes every element of the top group of a document being cleared, and everything below them,
+    // in one walk (see the source file).
+    void TearDownTree();
+    // The walk's steps: an element of a group of the document, and one of their child groups.
+    static void TearDownElement(const CPrgDocData* document, CPrgElement* element);
+    static void TearDownGroup(const CPrgDocData* document, CPrgElementGroup* group);
     void InsertElements(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
     // What the group notes of the count elements just placed at index, their index hints aside; fresh:
     // made just now with their index hints, the numbers of a new element and no child group.
     void NotePlaced(std::int64_t index, std::int64_t count, bool fresh);
+    // NotePlaced of elements just made, which in a group of a document being read where the numbering
+    // walks is nothing: a read makes nearly all of its elements there.
+    void NoteMade(std::int64_t index, std::int64_t count);
     // Something below changed the numbers the hidden numbering writes: this group and those above it no
     // longer know that it would write nothing new (see m_hiddenNumbered).
     void ForgetHiddenNumbering() const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/tests/sample_document.h"
+#include "model/top_group_changes.h"
 
 namespace {
 
@@ -392,6 +393,61 @@ TEST(GroupTest, ReleasedBlocksGoBackOnceAndServeLaterDocuments) {
             EXPECT_EQ(held->GetGroup(), nullptr);
             held->Release();
         }
+    }
+}
+
+// A statement with `operands` operand statements, appended to the group.
+CPrgElement* AppendStatementWithOperands(CPrgElementGroup& group, int operands) {
+    CPrgElement* statement = group.InsertNewElement(kPrgKindStatement, group.GetCount());
+    statement->SetName(u"+");
+    for (int i = 0; i < operands; ++i)
+        statement->GetChildGroup(0)->InsertNewElement(kPrgKindStatement, i)->SetName(u"项");
+    return statement;
+}
+
+// Clearing a document tears its whole tree down at once. The class indexes still hear of it: the top
+// group's change always, a change of members only when a top-level class had some. A group that belongs
+// to another document (below an element moved in from there, ids and id maps kept) goes as a single
+// release would, so its elements leave that document's id map.
+TEST(GroupTest, ClearingADocumentTellsWhatWatchesItsTree) {
+    const struct {
+        const char* name;
+        int memberCount;  // members of the document's class
+        bool movedIn;     // a statement with operands moved in from another document
+    } cases[] = {
+        {"statements with operands at the top level", 0, false},
+        {"a class with members", 3, false},
+        {"a statement moved in from another document", 0, true},
+        {"both", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* doc = new CPrgDocData(kPrgDocKindText);
+        auto* other = new CPrgDocData(kPrgDocKindText);
+        CPrgElementGroup& top = doc->GetTopGroup();
+        for (int i = 0; i < 3; ++i) AppendStatementWithOperands(top, 2);
+        for (int i = 0; i < c.memberCount; ++i) {
+            CPrgElementGroup* members = top.GetAt(1)->GetChildGroup(1);
+            members->InsertNewElement(kPrgKindVariable, i)->SetName(u"成员");
+        }
+        std::vector<std::uint64_t> movedOperandIds;
+        if (c.movedIn) {
+            CPrgElement* moved = AppendStatementWithOperands(other->GetTopGroup(), 3);
+            for (std::int64_t i = 0; i < 3; ++i) {
+                movedOperandIds.push_back(moved->GetGroup0ElementAt(i)->GetId());
+                ASSERT_EQ(other->FindElementById(movedOperandIds.back()), moved->GetGroup0ElementAt(i));
+            }
+            other->GetTopGroup().MoveElements(other->GetTopGroup().GetCount() - 1, 1, &top, 1);
+            ASSERT_EQ(top.GetAt(1), moved);
+        }
+        const std::uint64_t topChanges = CountTopGroupChanges(), memberChanges = CountClassMemberChanges();
+        doc->Clear();
+        EXPECT_NE(CountTopGroupChanges(), topChanges);
+        EXPECT_EQ(CountClassMemberChanges() != memberChanges, c.memberCount > 0);
+        EXPECT_EQ(doc->GetIdMap().GetCount(), 0);
+        for (const std::uint64_t id : movedOperandIds) EXPECT_EQ(other->FindElementById(id), nullptr) << id;
+        doc->Release();
+        other->Release();
     }
 }
 
