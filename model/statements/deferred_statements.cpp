@@ -37,18 +37,25 @@ void CDeferredStatements::Add(CPrgElement* statement, const WCHAR* text, std::in
     std::memcpy(record + kHeaderBytes + static_cast<std::size_t>(length) * sizeof(WCHAR), &terminator,
                 sizeof terminator);
     block.used += bytes;
+    if (!m_front) m_front = record;
 }
 
 void CDeferredStatements::Pop() {
     if (IsEmpty()) return;
     BLOCK& front = m_blocks.front();
-    m_read += RecordBytes(LengthAt(front.bytes.get() + m_read));
-    if (m_read < front.used) return;
+    m_read += RecordBytes(LengthAt(m_front));
+    if (m_read < front.used) {
+        m_front = front.bytes.get() + m_read;
+        return;
+    }
     m_read = 0;
-    if (m_blocks.size() > 1)
+    if (m_blocks.size() > 1) {
         m_blocks.pop_front();
-    else
+        m_front = m_blocks.front().bytes.get();  // a block after the first holds a record
+    } else {
         front.used = 0;
+        m_front = nullptr;
+    }
 }
 
 void CDeferredStatements::ReturnTextsToStatements() {

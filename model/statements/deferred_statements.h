@@ -19,19 +19,19 @@ class CDeferredStatements {
 public:
     // Appends the statement with a copy of its text of length units.
     void Add(CPrgElement* statement, const WCHAR* text, std::int64_t length);
-    bool IsEmpty() const { return m_blocks.empty() || m_read == m_blocks.front().used; }
+    bool IsEmpty() const { return !m_front; }
     // The statement added first of those not yet taken, and its text; null and empty when none waits.
     // Inline: the parse asks them of every element it walks.
     CPrgElement* Front() const {
         if (IsEmpty()) return nullptr;
         CPrgElement* statement;
-        std::memcpy(&statement, FrontRecord(), sizeof statement);
+        std::memcpy(&statement, m_front, sizeof statement);
         return statement;
     }
     const WCHAR* FrontText() const {
-        return IsEmpty() ? kEmptyText : reinterpret_cast<const WCHAR*>(FrontRecord() + kHeaderBytes);
+        return IsEmpty() ? kEmptyText : reinterpret_cast<const WCHAR*>(m_front + kHeaderBytes);
     }
-    std::int64_t FrontLength() const { return IsEmpty() ? 0 : LengthAt(FrontRecord()); }
+    std::int64_t FrontLength() const { return IsEmpty() ? 0 : LengthAt(m_front); }
     // Drops the front statement; a block passed is given back, the last one is kept for reuse.
     void Pop();
     // Every waiting text becomes its statement's value text, as for a statement not parsed: for a read
@@ -51,7 +51,6 @@ private:
     }
     // The bytes of a record of a text of length units.
     static std::size_t RecordBytes(std::int64_t length);
-    const std::byte* FrontRecord() const { return m_blocks.front().bytes.get() + m_read; }
 
     struct BLOCK {
         std::unique_ptr<std::byte[]> bytes;
@@ -60,7 +59,8 @@ private:
     };
 
     std::deque<BLOCK> m_blocks;
-    std::size_t m_read = 0;  // offset of the front record in the first block
+    std::size_t m_read = 0;              // offset of the front record in the first block
+    const std::byte* m_front = nullptr;  // the front record, null when none waits
 };
 
 // Parses the statements below each element of the group, walking down the blocks: a statement at the

@@ -90,7 +90,9 @@ bool ParseIntegerSpan(Span span, std::int64_t& value) {
     return ParseExactInt64Text(TerminatedText(span).Get(), value);
 }
 
+// expected: 0 to 9, the values a loop's bounds are compared with.
 bool IsIntegerValue(Span span, std::int64_t expected) {
+    if (span.Length() == 1) return *span.begin == u'0' + expected;  // most bounds: one digit or a name
     std::int64_t value;
     return ParseIntegerSpan(span, value) && value == expected;
 }
@@ -248,17 +250,33 @@ int FindSemicolons(Span span, const WCHAR* (&found)[3]) {
     return count;
 }
 
+// Whether the bracket at open closes at end and holds exactly two semicolons outside quoted runs, put in
+// semicolons. Most loop heads hold no quote and no other bracket: one search over them answers; any
+// other head takes the walk of its brackets.
+bool FindLoopHeadSemicolons(const WCHAR* open, const WCHAR* end, const WCHAR* (&semicolons)[3]) {
+    if (end - open < 2) return false;
+    using Marks = UNITS<u';', u'"', u'\'', u'(', u')', u'[', u']', u'{', u'}'>;
+    const WCHAR* const close = end - 1;
+    int count = 0;
+    const WCHAR* p = FindFirstUnitOf<Marks>(open + 1, close);
+    for (; p < close && *p == u';'; p = FindFirstUnitOf<Marks>(p + 1, close))
+        if (count < 3) semicolons[count++] = p;
+    if (p == close) return *close == u')' && count == 2;
+    return SkipBracketedText(open, end) == end && FindSemicolons({open + 1, close}, semicolons) == 2;
+}
+
 // '循环 (init; condition; step)' with a matching variable, direction and integer type becomes
 // '循环 (start, target, v, step)'; false when any part does not match.
 bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString& out) {
+    // Most other lines asked are increments: their first unit tells them apart.
     static constexpr WCHAR kLoop[] = u"循环";
+    if (code.Length() < 2 || code.begin[0] != kLoop[0] || code.begin[1] != kLoop[1]) return false;
     const WCHAR* p = SkipNameTokenInRange(code.begin, code.end);
-    if (!p || !SkipPrefix(code.begin, p, kLoop, 2) || p - code.begin != 2) return false;
+    if (p != code.begin + 2) return false;
     p = SkipBlanks(p, code.end);
-    if (p >= code.end || *p != u'(' || SkipBracketedText(p, code.end) != code.end) return false;
-    const Span inner = {p + 1, code.end - 1};
     const WCHAR* semicolons[3];
-    if (FindSemicolons(inner, semicolons) != 2) return false;
+    if (p >= code.end || *p != u'(' || !FindLoopHeadSemicolons(p, code.end, semicolons)) return false;
+    const Span inner = {p + 1, code.end - 1};
     const WCHAR* first = semicolons[0];
     const WCHAR* second = semicolons[1];
     const Span init = Trimmed(inner.begin, first), condition = Trimmed(first + 1, second);
@@ -373,6 +391,9 @@ const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, s
         droppedSemicolon = true;
         if (code.IsEmpty()) return nullptr;
     }
+    // A counting loop is never an increment (its text ends with its bracket, after a keyword): it is
+    // looked for first, which spares it the search for a compound assignment.
+    if (ConvertCountingLoop(statement, code, tail, out)) return out.GetText();
     Span name{};
     if (const std::int64_t s = ParseIncrementSpan(code.begin, code.end, name); s != 0 && !name.IsEmpty()) {
         static constexpr WCHAR kAssign[] = u" = ", kPlus[] = u" + ", kMinus[] = u" - ";
@@ -382,7 +403,6 @@ const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, s
         AssignPieces(out, {name, assign, name, step, DecimalSpan(s > 0 ? s : -s, digits), tail});
         return out.GetText();
     }
-    if (ConvertCountingLoop(statement, code, tail, out)) return out.GetText();
     if (!droppedSemicolon) return nullptr;
     AssignPieces(out, {code, tail});
     return out.GetText();

@@ -76,16 +76,18 @@ public:
     // Replaces the statement's name and operands by the parse of the text (its block stays) and folds it;
     // 0, or a message id with the statement unchanged.
     int SetStatement(CPrgElement& statement, const WCHAR* text, std::int64_t length) {
-        return SetStatementAtLevel(statement, text, length, GetNestingLevel(&statement));
+        return SetStatementAtLevel(statement, text, length, GetNestingLevel(&statement),
+                                   statement.IsInParentGroup0());
     }
 
-    // The same for a statement in the list of the nesting level given.
-    int SetStatementAtLevel(CPrgElement& statement, const WCHAR* text, std::int64_t length, int level) {
+    // The same for a statement in the list of the nesting level given, an operand of its parent or not.
+    int SetStatementAtLevel(CPrgElement& statement, const WCHAR* text, std::int64_t length, int level,
+                            bool isOperand) {
         if (statement.GetKind() != kPrgKindStatement) return kCompileMsgNotStatement;
         // The statement is parsed as a separate element first: that element takes an id of its own.
         CPrgDocData* document = statement.GetDocument();
         if (document) document->NextElementId();
-        int result = Build(text, length, statement.IsInParentGroup0(), document);
+        int result = Build(text, length, isOperand, document);
         // Operands that would put the statement past the document nesting limit are refused like a line
         // nested too deeply: no form could save it to be read back.
         if (result == 0 && OperandsExceedNestingLimit(level + 1)) result = kCompileMsgBadSyntax;
@@ -214,8 +216,9 @@ void ParseStatementsBelow(CStatementParser& parser, CPrgElement& root, CDeferred
         const auto [e, level] = pending.back();
         pending.pop_back();
         if (deferred && deferred->Front() == e) {
+            // A waiting statement was read as a line of a block, never as an operand.
             const WCHAR* text = deferred->FrontText();
-            if (parser.SetStatementAtLevel(*e, text, deferred->FrontLength(), level) != 0)
+            if (parser.SetStatementAtLevel(*e, text, deferred->FrontLength(), level, false) != 0)
                 e->SetValueText(text);
             deferred->Pop();
         } else if (e->ContainsFlaggedStatement()) {

@@ -103,6 +103,18 @@ TEST_F(NormalizeTest, RewritesTypedForms) {
         {u"循环 (s = \";\"; s < \";\"; s++)", u"循环 (\";\", \";\", s)"},
         {u"循环 (小数 x = 0; x < 1; x++)", u"(unchanged)"},
         {u"循环 (如果 x = 0; x < 1; x++)", u"(unchanged)"},
+        // Heads with brackets inside, or whose bracket does not close at the end.
+        {u"循环 (k = f(1); k < g[2]; k++)", u"循环 (f(1), g[2], k)"},
+        {u"循环 (k = (1; k < 2; k++)", u"(unchanged)"},
+        {u"循环 (k = 1); k < 2; (k++)", u"(unchanged)"},
+        {u"循环 (i = 0; i < 10; i++]", u"(unchanged)"},
+        {u"循环 ();", u"循环 ()"},
+        {u"循环 (;", u"循环 ("},
+        // Increments of names that begin as the loop's keyword does.
+        {u"循环++", u"循环 = 循环 + 1"},
+        {u"循环.次数 += 2", u"循环.次数 = 循环.次数 + 2"},
+        {u"循环体--;", u"循环体 = 循环体 - 1"},
+        {u"循++", u"循 = 循 + 1"},
         // Longer lines: what makes a rewrite found at any place.
         {u"商品数量商品数量商品数量 += 12;", u"商品数量商品数量商品数量 = 商品数量商品数量商品数量 + 12"},
         {u"总数总数总数总数总数总数总数总数++", u"总数总数总数总数总数总数总数总数 = 总数总数总数总数总数总数总数总数 + 1"},
