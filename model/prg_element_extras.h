@@ -1,9 +1,12 @@
 // CPrgElementExtras: the parts of a program element that most elements leave empty (a statement's
 // operands, the bulk of a program, have none of them): the data type, value and line texts, the attribute
 // records, the block mark, the editing information and the marks. An element makes its extras when one
-// of them is first given content, and drops them when a reset leaves them empty.
+// of them is first given content, and drops them when a reset leaves them empty. The records come from a
+// pool of their own (model/record_pool.h): a load makes one for about every sixteenth element, and the
+// general allocator's calls for them cost more than the pool's.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -18,6 +21,10 @@ struct CPrgElementExtras {
     ~CPrgElementExtras();
     CPrgElementExtras(const CPrgElementExtras&) = delete;
     CPrgElementExtras& operator=(const CPrgElementExtras&) = delete;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+    // Records taken from the pool and not given back to it, those a thread holds to hand out included.
+    static std::size_t CountPooled();
 
     // Nothing is held: every part is empty or zero.
     bool IsEmpty() const;

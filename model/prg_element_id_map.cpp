@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -126,9 +125,7 @@ bool CPrgElementIdMap::RemoveHashed(std::uint64_t id, const CPrgElement* element
 
 void CPrgElementIdMap::GrowDense(std::uint64_t end) {
     const std::uint64_t size = std::max({end, m_denseSize * 2, kFirstDenseSize});
-    CZeroedPages dense(size * sizeof(std::uint32_t));  // zeroed: every id absent
-    if (m_denseSize) std::memcpy(dense.Get(), m_dense.Get(), m_denseSize * sizeof(std::uint32_t));
-    m_dense = std::move(dense);
+    m_dense.Grow(size * sizeof(std::uint32_t));  // the new entries come zeroed: every new id absent
     m_denseSize = size;
     if (m_hashedCount > 0) RebuildHashed(m_mask + 1);
 }

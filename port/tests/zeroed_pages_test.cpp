@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -92,6 +93,57 @@ TEST(ZeroedPages, AnEmptyBlockHoldsNothing) {
     CZeroedPages zero(0);
     EXPECT_EQ(zero.Get(), nullptr);
     EXPECT_EQ(zero.GetSize(), 0u);
+}
+
+// Growing keeps every byte and zeroes the new ones, across the heap, small-page and huge-page forms and
+// from each into the next; a block of 2 MB or more stays at a 2 MB boundary, and a mapped one is unmapped
+// when freed.
+TEST(ZeroedPages, AGrownBlockKeepsItsBytesAndTheNewOnesAreZero) {
+    constexpr std::size_t kHuge = kHugePageBytes;
+    constexpr std::size_t kKb = 1024;
+    const struct {
+        std::vector<std::size_t> sizes;  // made at the first, then grown to each next
+    } cases[] = {
+        {{0, 100}},
+        {{16, 100, 4000}},
+        {{4000, 200 * kKb, 600 * kKb}},
+        {{63 * kKb, 64 * kKb, 64 * kKb + 1, 1000 * kKb}},
+        {{500 * kKb, 3 * kHuge + 12}},
+        {{kHuge, kHuge + 1, 4 * kHuge, 9 * kHuge + 8}},
+        {{300 * kKb, 100 * kKb, 300 * kKb}},  // a smaller size leaves the block as it is
+    };
+    for (const auto& c : cases) {
+        CZeroedPages block(c.sizes[0]);
+        std::size_t filled = 0;  // bytes [0, filled) hold the pattern
+        for (std::size_t i = 1; i < c.sizes.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << c.sizes[i - 1] << " -> " << c.sizes[i]);
+            auto* bytes = static_cast<unsigned char*>(block.Get());
+            for (std::size_t b = filled; b < block.GetSize(); ++b) bytes[b] = static_cast<unsigned char>(b % 251 + 1);
+            filled = block.GetSize();
+            const void* before = block.Get();
+            block.Grow(c.sizes[i]);
+            const std::size_t size = std::max(filled, c.sizes[i]);
+            ASSERT_EQ(block.GetSize(), size);
+            if (size == filled) {
+                EXPECT_EQ(block.Get(), before);
+            }
+            bytes = static_cast<unsigned char*>(block.Get());
+            std::size_t wrong = 0;
+            for (std::size_t b = 0; b < size; ++b) wrong += bytes[b] != (b < filled ? b % 251 + 1 : 0);
+            EXPECT_EQ(wrong, 0u);
+            if (size >= kHuge) {
+                EXPECT_TRUE(block.IsMapped());
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.Get()) % kHuge, 0u);
+            }
+        }
+        const void* where = block.Get();
+        const std::size_t size = block.GetSize();
+        const bool mapped = block.IsMapped();
+        block = CZeroedPages();
+        if (mapped) {
+            EXPECT_FALSE(IsMappedRange(where, size));
+        }
+    }
 }
 
 }  // namespace
