@@ -80,9 +80,14 @@ public:
         m_stop = false;
         m_running = true;
         m_worker = std::thread([this, object] {
-            Build(*object);
-            object->Release();
+            auto* caller = reinterpret_cast<ICompileCallerHelp*>(object->request.requestWord);
+            CCompileStateInfo info;
+            const int state = Build(*object, info);
+            // The IDE starts the series' next build as soon as it learns this one's result: the compiler
+            // takes it from then on (Compile waits for this thread's last steps).
             m_running = false;
+            caller->SetCompileState(state, &info);
+            object->Release();
         });
         return 1;
     }
@@ -96,7 +101,8 @@ public:
     }
 
 private:
-    void Build(const CProjectCompileInfoObject& object) {
+    // The build's result, its state record in info.
+    int Build(const CProjectCompileInfoObject& object, CCompileStateInfo& info) {
         const ProjectCompileRequest& request = object.request;
         auto* caller = reinterpret_cast<ICompileCallerHelp*>(request.requestWord);
         const WCHAR* name = request.texts[0];
@@ -125,11 +131,10 @@ private:
             while (!m_stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             state = kCompileStopped;
         }
-        CCompileStateInfo info;
         const WCHAR* resultFile = Setting(request, u"result_file");
         for (int i = 0; resultFile[i] && i < CCompileStateInfo::kResultFileUnits - 1; ++i)
             info.resultFile[i] = resultFile[i];
-        caller->SetCompileState(state, &info);
+        return state;
     }
 
     // Makes the package a parameter file describes, as a real platform's build does after compiling;
