@@ -3,11 +3,11 @@
 // units: those are held in place, longer ones in a block of their exact size. Twelve bytes either way.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "base/hashed_text.h"
-#include "model/few_units.h"
 #include "port/win_types.h"
 
 class CHashedName {
@@ -68,12 +68,25 @@ private:
     // Set in the hash word when the units lie in a block (hashes have 31 bits).
     static constexpr std::uint32_t kInBlock = 0x80000000u;
 
-    // n units, 1 to kUnitsInPlace, over a name held in place; they may be its own.
+    // n units, 1 to kUnitsInPlace, over a name held in place; they may be its own. The twelve bytes are
+    // put together in two words and stored once each: gathered in a buffer first, they would be read back
+    // wider than they were written, and such a load waits until the narrow stores have gone.
     void SetInPlace(const WCHAR* units, std::int64_t n) {
-        WCHAR inPlace[kUnitsInPlace + 1] = {};
-        CopyFewUnits(inPlace, units, n);
-        std::memcpy(m_units, inPlace, sizeof m_units);
-        if (n <= kUnitsBesideHash) SetHashWord(HashWideRange(m_units, n));
+        std::uint64_t head = 0;  // units 0 to 3
+        std::uint32_t tail = 0;  // units 4 and 5, or the hash
+        if (n >= 4) {
+            std::memcpy(&head, units, sizeof head);
+            if (n == 5) tail = units[4];
+        } else if (n >= 2) {
+            std::uint32_t pair;
+            std::memcpy(&pair, units, sizeof pair);
+            head = n == 3 ? pair | std::uint64_t{units[2]} << 32 : pair;
+        } else {
+            head = units[0];
+        }
+        if (n <= kUnitsBesideHash) tail = HashWideRange(units, n);
+        std::memcpy(m_units, &head, sizeof head);
+        std::memcpy(m_units + kHashWordUnit, &tail, sizeof tail);
     }
     void SetUnitsOfAnyLength(const WCHAR* units, std::int64_t n);
 
@@ -92,6 +105,8 @@ private:
     }
 
     alignas(std::uint32_t) WCHAR m_units[kUnitsInPlace + 1] = {};
+
+    static_assert(std::endian::native == std::endian::little, "a unit's place in a word is its low bits first");
 };
 
 // Texts equal unit by unit; null counts as the empty text.
