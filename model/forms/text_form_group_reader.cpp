@@ -117,8 +117,10 @@ private:
                kind == kPrgKindMethod;
     }
 
-    // keyword: the line reader's scan of the line's start for a declaration keyword, when it made one.
-    void ReadElementLine(const TEXT_RANGE& line, KEYWORD_SCAN keyword, std::int64_t lineNumber) {
+    // keyword: the line reader's scan of the line's start for a declaration keyword, when it made one
+    // (made here otherwise). Taken where the reader left it: a copy would read its fields back at once
+    // in wider words than the reader wrote them, and wait for those stores.
+    void ReadElementLine(const TEXT_RANGE& line, KEYWORD_SCAN& keyword, std::int64_t lineNumber) {
         const WCHAR* p = line.begin;
         const WCHAR* end = line.end;
         int kind = kPrgKindStatement;
