@@ -189,14 +189,16 @@ void CPrgStructTree::Build(CProjectInstanceInfoSimpleImpl& documents) {
     NoteDocuments(documents, noted, progress);
     KeepRecordsLeadingBack(noted);
     CPrgStructPackageGroups groups(m_records, m_notes);
-    for (std::size_t r = 0; r < m_records.size(); ++r) {
-        // Grouping reads each root's name, which lies in its own document's model far from the others':
-        // the names of the records a few places on are fetched meanwhile.
-        if (r + kNameFetchAhead < m_records.size()) __builtin_prefetch(m_records[r + kNameFetchAhead].Root()->name);
-        CPrgStructDocRecord& record = m_records[r];
-        record.imageRecord =
+    // Grouping reads each root's name, which lies in its own document's model far from the others': the
+    // names of the records a few places on are fetched meanwhile. The records are walked by iterators,
+    // which step through the deque's blocks without working out each index's place again.
+    auto nameAhead = m_records.cbegin() + std::ptrdiff_t(std::min(kNameFetchAhead, m_records.size()));
+    auto record = m_records.begin();
+    for (std::size_t r = 0; r < m_records.size(); ++r, ++record) {
+        if (nameAhead != m_records.cend()) __builtin_prefetch((nameAhead++)->Root()->name);
+        record->imageRecord =
             FindOrAddImageRecord(m_images, m_imageRecords, m_imageCount, noted[r].row, *noted[r].document);
-        if (!record.library) AddToPackageGroup(r, noted[r].row, groups);
+        if (!record->library) AddToPackageGroup(r, noted[r].row, groups);
     }
     m_tree.PlaceChildren(m_rootItem, 0);  // the package items, appended in the order of their first records
     GroupPackages(groups, progress);
@@ -246,11 +248,16 @@ void CPrgStructTree::KeepRecordsLeadingBack(std::vector<CNotedDocument>& noted) 
     // the making of two outlines it was waited for alone. A record that does not lead back loses its
     // document (noted documents are never null).
     auto record = m_records.cbegin();
+    std::size_t dropped = 0;
     for (CNotedDocument& document : noted) {
         document.row = document.document->GetDocTypeRow();
-        if (m_host.FindDocumentById(record->key) != document.document) document.document = nullptr;
+        if (m_host.FindDocumentById(record->key) != document.document) {
+            document.document = nullptr;
+            ++dropped;
+        }
         ++record;
     }
+    if (dropped == 0) return;  // every record leads back: none moves
     std::size_t kept = 0;
     for (std::size_t r = 0; r < noted.size(); ++r) {
         if (!noted[r].document) continue;
