@@ -15,6 +15,7 @@ void CPrgDocDataGroup::ClassIndex::Build(const CPrgDocDataGroup& group) {
     for (std::int64_t d = 0, count = group.GetCount(); d < count; ++d) {
         const CPrgDocData* data = group.GetAt(d).data;
         const CPrgElementGroup& top = data->GetTopGroup();
+        const CPrgElement* package = data->GetPackageElement();
         documents.push_back(data);
         stamps.push_back(top.GetChangeStamp());
         m_documentOfTop.emplace(&top, std::int32_t(d));
@@ -23,7 +24,7 @@ void CPrgDocDataGroup::ClassIndex::Build(const CPrgDocDataGroup& group) {
             CPrgElement* e = top.GetAt(i);
             m_placeOfTop.push_back(e->GetKind() == kPrgKindClass ? place : -1);
             if (e->GetKind() != kPrgKindClass) continue;
-            const Entry entry{place++, d, e};
+            const Entry entry{place++, d, e, package};
             m_classes.push_back(e);
             m_documentOf.push_back(std::int32_t(d));
             byName.Add(e->GetName(), entry);

@@ -28,11 +28,13 @@
 bool IsPlainClassNameText(const WCHAR* text);
 
 struct CPrgDocDataGroup::ClassIndex {
-    // A class, its place in the walk over the documents' top groups and its document's position.
+    // A class, its place in the walk over the documents' top groups, its document's position and that
+    // document's package element (null when it has none), so that a look-up by package reads no document.
     struct Entry {
         std::int64_t place;
         std::int64_t document;
         CPrgElement* element;
+        const CPrgElement* package;
         bool operator<(const Entry& other) const { return place < other.place; }
     };
     using List = TextKeyedLists<Entry>::List;  // a view into the index

@@ -45,11 +45,10 @@ bool IsNamedAmong(const CPrgElement* package, const CMTextArray& names, const CM
     return false;
 }
 
-// The class look-up over the group's class index and entries; out (when given) is empty on entry.
+// The class look-up over the group's class index; out (when given) is empty on entry.
 template <class Index>
-CPrgElement* FindNamedClass(const Index& index, const CPrgDocDataGroupEntry* entries, const CPrgElement* package,
-                            const ClassName& type, CMPtrArray* out, bool includePrivate, PrgClassFilter filter,
-                            void* filterContext) {
+CPrgElement* FindNamedClass(const Index& index, const CPrgElement* package, const ClassName& type,
+                            CMPtrArray* out, bool includePrivate, PrgClassFilter filter, void* filterContext) {
     const ClassQuery query{type, out, includePrivate, filter, filterContext};
     const auto& candidates = index.Named({type.name, std::size_t(type.nameLength)});
     // No class has the name (the first part of most "." chains): no pass has anything to read.
@@ -64,9 +63,7 @@ CPrgElement* FindNamedClass(const Index& index, const CPrgDocDataGroupEntry* ent
     };
     if (!IsEmptyText(type.package)) {
         for (const auto& c : candidates) {
-            const CPrgElement* docPackage = entries[c.document].data->GetPackageElement();
-            if (docPackage && docPackage->HasName(type.package, type.packageHash) &&
-                take(docPackage, c.element))
+            if (c.package && c.package->HasName(type.package, type.packageHash) && take(c.package, c.element))
                 return c.element;
         }
         return out && out->GetCount() > 0 ? static_cast<CPrgElement*>(out->GetAt(0)) : nullptr;
@@ -83,8 +80,7 @@ CPrgElement* FindNamedClass(const Index& index, const CPrgDocDataGroupEntry* ent
     for (int pass = 0; pass < 3; ++pass) {
         if (pass == 1 && package) package->GetExternalPackageNames(externalNames, externalHashes);
         for (const auto& c : candidates) {
-            const CPrgElement* docPackage = entries[c.document].data->GetPackageElement();
-            if (passOf(docPackage) == pass && take(docPackage, c.element)) return c.element;
+            if (passOf(c.package) == pass && take(c.package, c.element)) return c.element;
         }
         if (pass < 2 && out && out->GetCount() > 0) break;
     }
@@ -146,7 +142,7 @@ CPrgElement* CPrgDocDataGroup::FindClassByType(const CPrgElement* package, const
     if (GetCount() == 0 || type.typeIndex != -1 || type.name.IsEmpty()) return nullptr;
     const ClassName name{type.name.GetText(), type.name.GetLength(), type.nameHash, type.package.GetText(),
                          type.packageHash};
-    return FindNamedClass(GetClassIndex(), Entries(), package, name, out, includePrivate, filter, filterContext);
+    return FindNamedClass(GetClassIndex(), package, name, out, includePrivate, filter, filterContext);
 }
 
 bool CPrgDocDataGroup::FindClassesByPlainName(const CPrgElement* package, const WCHAR* text, CMPtrArray& out,
@@ -158,7 +154,7 @@ bool CPrgDocDataGroup::FindClassesByPlainName(const CPrgElement* package, const 
     if (!IsPlainName(text, length) || FindTypeWord(text, hash)) return false;
     out.SetSize(0);
     if (GetCount() > 0)
-        FindNamedClass(GetClassIndex(), Entries(), package, ClassName{text, length, hash, u"", 0}, &out,
+        FindNamedClass(GetClassIndex(), package, ClassName{text, length, hash, u"", 0}, &out,
                        includePrivate, filter, filterContext);
     return true;
 }
@@ -224,7 +220,7 @@ CPrgElement* CPrgDocDataGroup::ResolveBaseText(CPrgElement* cls, const CMPtrArra
         if (!text || typeWord)
             result = nullptr;
         else if (IsPlainName(text, length))
-            result = GetCount() ? FindNamedClass(GetClassIndex(), Entries(), cls->GetDocPackageElement(),
+            result = GetCount() ? FindNamedClass(GetClassIndex(), cls->GetDocPackageElement(),
                                                  ClassName{text, length, hash, u"", 0}, nullptr, false, nullptr, nullptr)
                                 : nullptr;
         else
@@ -275,8 +271,7 @@ CPrgElement* CPrgDocDataGroup::FindClassInPackageNamed(const WCHAR* name, const 
     const std::uint32_t hash = HashWideText(name);
     const std::uint32_t packageHash = HashWideText(packageName);
     for (const ClassIndex::Entry& c : GetClassIndex().Named(name)) {
-        const CPrgElement* docPackage = Entries()[c.document].data->GetPackageElement();
-        if (!docPackage || !docPackage->HasName(packageName, packageHash) || !c.element->HasName(name, hash))
+        if (!c.package || !c.package->HasName(packageName, packageHash) || !c.element->HasName(name, hash))
             continue;
         if (documentIndex) *documentIndex = c.document;
         return c.element;

@@ -208,6 +208,10 @@ struct CPrgDeclarationCompilingData : public CPoolAllocated {
 // part (Declaration() reads it, with the initial values when none was made; MakeDeclaration() makes it
 // for a write) and, inside it, the extension of lists and texts (Extension(), MakeExtension()).
 class CPrgElementCompilingData {
+    // Owned, with the extension. First, beside the word in front of the record's block: releasing a
+    // record reads the two, so that a release of many records reads one cache line of each, not two.
+    CPrgDeclarationCompilingData* declaration = nullptr;
+
 public:
     CPrgElementCompilingData() = default;
     ~CPrgElementCompilingData();
@@ -271,8 +275,6 @@ private:
     // What the reads of a part that was never made see.
     static const CPrgDeclarationCompilingData kNoDeclaration;
     static const CPrgElementCompilingExtension& NoExtension();
-
-    CPrgDeclarationCompilingData* declaration = nullptr;  // owned, with the extension
 };
 
 // A program holds one record per statement node: within 104 bytes a record and the word in front of it

@@ -344,6 +344,14 @@ TEST_F(DocGroupTest, ClassLookUpFollowsChanges) {
         {"the first document removed", [&] { group.RemoveAt(0); }, u"类", [&] { return secondClass; }},
         {"a class renamed", [&] { secondClass->SetName(u"旧类"); }, u"类", [] { return nullptr; }},
         {"the renamed class", [] {}, u"旧类", [&] { return secondClass; }},
+        {"its package renamed", [&] { secondClass->GetGroup()->GetAt(0)->SetName(u"包.戊"); }, u"包.戊.旧类",
+         [&] { return secondClass; }},
+        {"by its package's old name", [] {}, u"包.乙.旧类", [] { return nullptr; }},
+        {"its package statement removed", [&] { secondClass->GetGroup()->RemoveElements(0, 1); }, u"包.戊.旧类",
+         [] { return nullptr; }},
+        {"a package statement put back",
+         [&] { secondClass->GetGroup()->InsertNewElement(kPrgKindPackage, 0)->SetName(u"包.乙"); },
+         u"包.乙.旧类", [&] { return secondClass; }},
         {"a class added in front of one of its name",
          [&] {
              CPrgElementGroup& top = third->GetTopGroup();
