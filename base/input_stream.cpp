@@ -116,17 +116,26 @@ bool CBaseInputStream::SkipDeciphered(std::int64_t n) {
 }
 
 std::int64_t CBaseInputStream::ReadAll(CMMem& target) {
-    constexpr std::int64_t kChunk = 4096;
+    if (GetErrorCode() != kStreamOk) return 0;
     std::int64_t appended = 0;
+    // What the source says it still holds comes in one request, into room made once: its whole blocks go
+    // past the buffer, straight into the target.
+    const std::int64_t known = GetRemainingBytes();
+    if (known > 0) {
+        const std::int64_t start = target.GetSize();
+        appended = Read(target.AppendSpace(known, false), known);
+        target.SetSize(start + appended);
+    }
+    // Whatever else comes (from a source that grew, or one that tells no size) is read a chunk at a time
+    // beside the target, which grows only by bytes that came, and by its own size rather than by its fixed
+    // step, so that reading stays linear.
+    BYTE chunk[4096];
     while (Buffered() > 0 || !IsSourceAtEnd()) {
-        std::int64_t start = target.GetSize();
-        // The buffer grows by its own size rather than by its fixed step, so that reading stays linear.
-        if (target.GetStep() < start) target.SetStep(start);
-        BYTE* space = target.AppendSpace(kChunk, false);
-        std::int64_t got = Read(space, kChunk);
-        target.SetSize(start + got);
-        appended += got;
+        const std::int64_t got = Read(chunk, sizeof chunk);
         if (got == 0) break;  // an error, or a source that gives nothing before it reports its end
+        target.GrowStepWithSize();
+        target.Append(chunk, got);
+        appended += got;
     }
     return appended;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Hands the heap memory freed so far back to the system (whole free pages inside the heap too, not only
-// at its end, and the empty chunks the block pools keep), so that memory a finished step let go of no
+// at its end, the empty chunks the block pools keep and the mapping zeroed pages keep), so that memory a finished step let go of no
 // longer counts as resident.
 void GiveFreeHeapBack();
 // Hands back to the system the pages that lie wholly inside the block (which starts at `block`), from the

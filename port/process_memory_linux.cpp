@@ -10,6 +10,7 @@
 
 #include "port/heapkit/huge_page_regions.h"
 #include "port/process_memory.h"
+#include "port/zeroed_pages.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ std::int64_t StatusBytes(const char* name) {
 void GiveFreeHeapBack() {
     malloc_trim(0);
     GiveSpareChunksBack();
+    GiveSpareZeroedPagesBack();
 }
 
 void GiveBackPages(const void* block, const void* from, const void* to) {

@@ -2,7 +2,9 @@
 // mapped at a 2 MB boundary and the kernel is asked to back it with huge pages, so that look-ups spread
 // over it cost one TLB entry per 2 MB instead of one per 4 KB page; a smaller one comes from the C library.
 // A block that grows keeps its bytes: from 64 KB on it lives in a mapping of its own, which the kernel
-// extends or moves without copying a byte and whose new pages it gives zeroed.
+// extends or moves without copying a byte and whose new pages it gives zeroed. The mapping of a block freed
+// is kept (one, the largest, up to 64 MB) for the next block that takes a mapping, zeroed again only over
+// the bytes the freed block held.
 #pragma once
 
 #include <cstddef>
@@ -35,5 +37,9 @@ private:
 
     void* m_block = nullptr;
     std::size_t m_bytes = 0;
+    std::size_t m_length = 0;  // of the mapping, when mapped: it may hold more than m_bytes, zeroed
     bool m_mapped = false;
 };
+
+// Unmaps the mapping kept from a freed block, so that it no longer counts as resident.
+void GiveSpareZeroedPagesBack();

@@ -37,9 +37,13 @@ public:
         return true;
     }
     bool IsSourceAtEnd() override { return m_at >= static_cast<std::int64_t>(m_data.size()); }
-    std::int64_t GetSourceRemaining() override { return static_cast<std::int64_t>(m_data.size()) - m_at; }
+    // What remains, off by `toldOff` (a source whose size changed since it was told, or that tells none).
+    std::int64_t GetSourceRemaining() override {
+        return std::max<std::int64_t>(static_cast<std::int64_t>(m_data.size()) - m_at + toldOff, 0);
+    }
 
     std::vector<std::int64_t> reads;
+    std::int64_t toldOff = 0;
 
 private:
     const std::vector<BYTE>& m_data;
@@ -192,6 +196,62 @@ TEST(CBaseInputStream, ReadAllDeliversEverythingLeftDeciphered) {
     EXPECT_EQ(stream.ReadAll(all), 9990);
     ASSERT_EQ(all.GetSize(), 9991);
     EXPECT_EQ(0, std::memcmp(all.GetData() + 1, plain.data() + 10, 9990));
+}
+
+// A source that tells what it holds is read in one request for its whole blocks and one for the tail;
+// bytes beyond what it told (it grew), short of it (it shrank) or of a source that tells nothing come in
+// chunks until the source ends.
+TEST(CBaseInputStream, ReadAllAsksForWhatTheSourceTellsThenReadsOnToItsEnd) {
+    struct Case {
+        const char* what;
+        std::size_t size;
+        std::int64_t toldOff;
+        std::vector<std::int64_t> reads;  // of the source, after a 10-byte head that filled the buffer
+    };
+    const Case cases[] = {
+        {"told, whole blocks and a tail", 20000, 0, {4096, 12288, 4096}},
+        {"told, ends within the buffer", 3000, 0, {4096}},
+        {"told, ends at a block's end", 4096 + 8192, 0, {4096, 8192}},
+        {"grew since told", 20000, -9000, {4096, 4096, 4096, 4096, 4096, 4096}},
+        {"shrank since told", 9000, 5000, {4096, 8192}},  // the short whole-block read met the end
+        {"tells nothing", 9000, -9000, {4096, 4096, 4096}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<BYTE> data = Sample(c.size);
+        CRecordingStream stream(data, 4096);
+        BYTE head[10];
+        ASSERT_TRUE(stream.ReadExact(head, 10));
+        stream.toldOff = c.toldOff;
+        CMMem all;
+        all.Append("x", 1);
+        EXPECT_EQ(stream.ReadAll(all), static_cast<std::int64_t>(c.size) - 10);
+        EXPECT_EQ(stream.GetErrorCode(), kStreamOk);
+        ASSERT_EQ(all.GetSize(), static_cast<std::int64_t>(c.size) - 9);
+        EXPECT_EQ(0, std::memcmp(all.GetData() + 1, data.data() + 10, c.size - 10));
+        EXPECT_EQ(stream.reads, c.reads);
+    }
+}
+
+// Through a disk file: every size around the buffer's reads whole, the empty file included.
+TEST(CFileInputStream, ReadAllReadsFilesOfEverySizeWhole) {
+    ScratchFolder folder;
+    for (std::size_t size : {0, 1, 4095, 4096, 4097, 100000}) {
+        SCOPED_TRACE(size);
+        const std::vector<BYTE> data = Sample(size);
+        ASSERT_TRUE(WriteFileBytes(folder.File("a.bin").c_str(), data.data(), static_cast<std::int64_t>(size)));
+        auto* file = new CDiskFile;
+        ASSERT_TRUE(file->Open(folder.File("a.bin").c_str(), CBaseFile::kOpenRead));
+        CFileInputStream stream(file, 4096);
+        CMMem all;
+        EXPECT_EQ(stream.ReadAll(all), static_cast<std::int64_t>(size));
+        EXPECT_EQ(stream.GetErrorCode(), kStreamOk);
+        ASSERT_EQ(all.GetSize(), static_cast<std::int64_t>(size));
+        if (size) {
+            EXPECT_EQ(0, std::memcmp(all.GetData(), data.data(), size));
+        }
+        EXPECT_EQ(stream.GetRemainingBytes(), 0);
+    }
 }
 
 TEST(CBaseInputStream, AllocReadBlockRefusesSizesBeyondWhatRemains) {

@@ -5,6 +5,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -45,9 +46,11 @@ struct SizeClass {
     bool moved;     // of small pages: its full chunks were moved onto huge pages
 };
 
-// Empty chunks kept, of all sizes together: as many as the heap keeps free at its end (64 MB), enough for
-// the pools of a document of 100,000 lines, so that closing it and loading the next faults and zeroes none
-// of their pages anew (about a seventh of such a load's time). GiveSpareChunksBack lets them go.
+// Empty chunks kept, of all sizes together: as many as the process has had in use at once since they were
+// last given back, so that a document closed and loaded again faults and zeroes none of its pools' pages
+// anew (about a seventh of such a load's time at 100,000 lines), and at least as many as the heap keeps
+// free at its end (64 MB). What is kept never takes more than the process held at its peak;
+// GiveSpareChunksBack lets it go.
 constexpr std::size_t kSpareChunks = 32;
 
 // Few distinct region sizes exist (one per pool's block size), so a short list serves.
@@ -55,6 +58,11 @@ struct Arena {
     std::mutex lock;
     std::vector<SizeClass> sizes;
     std::size_t spareCount = 0;
+    std::size_t liveChunks = 0;  // holding regions handed out
+    std::size_t mostLive = 0;    // of liveChunks since the spares were last given back
+
+    void CountTaken() { mostLive = std::max(mostLive, ++liveChunks); }
+    bool KeepsEmptied() const { return spareCount < std::max(kSpareChunks, mostLive); }
 
     SizeClass* Find(std::size_t regionBytes, bool hugePages) {
         for (SizeClass& size : sizes)
@@ -128,6 +136,7 @@ void* TakeChunkRegion(std::size_t bytes, bool hugePages) {
             if (!chunk) return nullptr;
             if (hugePages) MoveFullChunksOntoHugePages(arena.Find(regionBytes, false));
         }
+        arena.CountTaken();
         LinkNodeFront(chunk, size.withRoom);
     }
     char* region;
@@ -158,7 +167,8 @@ void GiveChunkRegion(void* region) {
     chunk->free = node;
     if (--chunk->live) return;
     UnlinkNode(chunk, size.withRoom);
-    if (arena.spareCount == kSpareChunks) {
+    --arena.liveChunks;
+    if (!arena.KeepsEmptied()) {
         munmap(chunk, kHugePageBytes);
         return;
     }
@@ -179,4 +189,5 @@ void GiveSpareChunksBack() {
             munmap(chunk, kHugePageBytes);
         }
     arena.spareCount = 0;
+    arena.mostLive = arena.liveChunks;
 }

@@ -23,8 +23,9 @@ HEAPKIT_API void* MapHugePageAligned(std::size_t bytes);
 // the full small-page chunks of that size onto huge pages too, each once.
 void* TakeChunkRegion(std::size_t bytes, bool hugePages);
 // Gives back a region from TakeChunkRegion. A chunk whose regions are all back is kept for the next
-// requests of its region size, up to 32 chunks of all sizes together, so that a pool going up and down, as
-// documents are opened and closed, maps and faults nothing anew; past them it is unmapped.
+// requests of its region size, of all sizes together up to as many chunks as were in use at once since the
+// spares were last given back (at least 32), so that a pool going up and down, as documents are opened and
+// closed, maps and faults nothing anew; past them it is unmapped.
 void GiveChunkRegion(void* region);
 // Unmaps every chunk kept that way, so that the memory a closed document's pools let go of no longer
 // counts as resident.

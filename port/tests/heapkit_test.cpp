@@ -359,7 +359,7 @@ TEST(HeapKit, ChunksFilledOnSmallPagesMoveOntoHugePagesOnceThePoolIsLarge) {
 
 namespace {
 
-constexpr std::size_t kSpareChunkBound = 32;  // empty chunks kept, of all region sizes together
+constexpr std::size_t kSpareChunkFloor = 32;  // empty chunks kept at least, of all region sizes together
 
 std::uintptr_t ChunkOf(const void* block) {
     return reinterpret_cast<std::uintptr_t>(block) & ~((std::uintptr_t(2) << 20) - 1);
@@ -403,24 +403,28 @@ struct ChunkFill {
 
 }  // namespace
 
-// Emptied chunks are kept for the next fill of their region size, up to a bound for all sizes together, so
-// that a document closed and the next one loaded fault none of their pages in anew; past the bound they go
-// back to the system, and GiveSpareChunksBack lets every kept one go.
+// Emptied chunks are kept for the next fill of their region size, of all sizes together up to as many as
+// were in use at once (and at least up to a floor), so that a document closed and the next one loaded fault
+// none of their pages in anew; past that they go back to the system, and GiveSpareChunksBack lets every
+// kept one go.
 TEST(HeapKit, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextFill) {
     struct Case {
         int pools;             // of region sizes of their own
         std::size_t chunks;    // each fills, all on small pages
+        bool together;         // all filled before any is emptied, else each emptied before the next fills
         std::size_t kept;      // of them all after every pool is emptied
     };
     const Case cases[] = {
-        {1, 1, 1},
-        {1, 6, 6},
-        {5, 6, 30},                  // sizes together, under the bound
-        {4, 8, kSpareChunkBound},    // at it
-        {5, 7, kSpareChunkBound},    // past it: three chunks go back
+        {1, 1, true, 1},
+        {1, 6, true, 6},
+        {5, 6, true, 30},                 // sizes together, under the floor
+        {4, 8, true, kSpareChunkFloor},   // at it
+        {5, 7, true, 35},                 // past it: as many as were in use at once
+        {5, 7, false, kSpareChunkFloor},  // 7 in use at once: the floor holds, three chunks go back
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pools << " pools of " << c.chunks << " chunks");
+        SCOPED_TRACE(testing::Message() << c.pools << " pools of " << c.chunks << " chunks"
+                                        << (c.together ? " together" : " in turn"));
         GiveSpareChunksBack();  // what earlier fills kept would count against the bound
         std::vector<std::unique_ptr<ChunkFill>> fills;
         std::set<std::uintptr_t> filled;
@@ -429,8 +433,10 @@ TEST(HeapKit, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextFill) {
             const std::set<std::uintptr_t> chunks = fills.back()->Fill(c.chunks);
             ASSERT_FALSE(OnHugePageMapping(fills.back()->blocks.back()));
             filled.insert(chunks.begin(), chunks.end());
+            if (!c.together) fills.back()->Empty();
         }
-        for (auto& fill : fills) fill->Empty();
+        if (c.together)
+            for (auto& fill : fills) fill->Empty();
         const std::set<std::uintptr_t> kept = Mapped(filled);
         EXPECT_EQ(kept.size(), c.kept);
 
@@ -451,7 +457,7 @@ TEST(HeapKit, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextFill) {
 // none of them lost or handed to another size.
 TEST(HeapKit, ChunksKeptForPoolsOnSeveralThreadsServeEachPoolAgain) {
     constexpr int kThreads = 4;
-    constexpr std::size_t kChunks = 6;  // kThreads * kChunks stay under the bound
+    constexpr std::size_t kChunks = 6;  // kThreads * kChunks stay under the floor
     GiveSpareChunksBack();
     std::set<std::uintptr_t> firstFills[kThreads];
     bool keptOwn[kThreads] = {};

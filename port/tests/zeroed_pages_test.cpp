@@ -1,6 +1,7 @@
 // Zeroed arrays: every size comes zeroed and writable over its whole length, a block of 2 MB or more
-// starts at a 2 MB boundary and is unmapped when freed, a moved block keeps its bytes and leaves the
-// source empty, and a freed block's room serves the next one.
+// starts at a 2 MB boundary and is unmapped when freed (once the mapping kept for the next block is let
+// go), a moved block keeps its bytes and leaves the source empty, and a freed block's room serves the
+// next one.
 #include "port/zeroed_pages.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,7 @@ TEST(ZeroedPages, EverySizeComesZeroedAndMappedBlocksGoBackWhenFreed) {
     } cases[] = {{1, false}, {4096, false}, {kHuge - 4, false}, {kHuge, true}, {kHuge + 4, true}, {5 * kHuge + 8, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
+        GiveSpareZeroedPagesBack();
         const void* where = nullptr;
         {
             CZeroedPages block(c.bytes);
@@ -53,12 +56,15 @@ TEST(ZeroedPages, EverySizeComesZeroedAndMappedBlocksGoBackWhenFreed) {
             std::memset(block.Get(), 0x5A, c.bytes);  // writable to the last byte
             where = block.Get();
         }
+        {
+            // A block made after the first was freed comes zeroed again, whatever the first held.
+            CZeroedPages again(c.bytes);
+            EXPECT_TRUE(AllZero(again));
+        }
+        GiveSpareZeroedPagesBack();
         if (c.mapped) {
             EXPECT_FALSE(IsMappedRange(where, c.bytes));
         }
-        // A block made after the first was freed comes zeroed again, whatever the first held.
-        CZeroedPages again(c.bytes);
-        EXPECT_TRUE(AllZero(again));
     }
 }
 
@@ -80,6 +86,7 @@ TEST(ZeroedPages, AMovedBlockKeepsItsBytesAndLeavesTheSourceEmpty) {
         EXPECT_EQ(second.Get(), nullptr);
         third = CZeroedPages();
         EXPECT_EQ(third.Get(), nullptr);
+        GiveSpareZeroedPagesBack();
         if (bytes >= kHugePageBytes) {
             EXPECT_FALSE(IsMappedRange(block, bytes));
         }
@@ -140,10 +147,94 @@ TEST(ZeroedPages, AGrownBlockKeepsItsBytesAndTheNewOnesAreZero) {
         const std::size_t size = block.GetSize();
         const bool mapped = block.IsMapped();
         block = CZeroedPages();
+        GiveSpareZeroedPagesBack();
         if (mapped) {
             EXPECT_FALSE(IsMappedRange(where, size));
         }
     }
+}
+
+void Fill(CZeroedPages& block, unsigned char value) { std::memset(block.Get(), value, block.GetSize()); }
+
+// The mapping of a freed block serves the next block that takes a mapping when it is long enough, zeroed
+// over what the freed block held: one is kept, the larger of two, none past 64 MB, and
+// GiveSpareZeroedPagesBack lets it go.
+TEST(ZeroedPages, AFreedMappingServesTheNextBlockZeroedAndOneIsKept) {
+    constexpr std::size_t kHuge = kHugePageBytes;
+    constexpr std::size_t kKb = 1024;
+    const struct {
+        std::vector<std::size_t> freed;  // blocks grown from 0 to each size, all made, then freed in turn
+        std::size_t next;                // the size the next block grows to from 0
+        int servedBy;                    // index in freed of the mapping that serves it, -1: none
+        int kept;                        // of the mapping still kept once the next block is freed too
+    } cases[] = {
+        {{kHuge}, kHuge, 0, 0},
+        {{4 * kHuge}, kHuge + 8, 0, 0},     // a longer mapping serves a shorter block
+        {{kHuge}, 3 * kHuge, -1, -1},       // a shorter one does not, and the next block's replaces it
+        {{128 * kKb}, 100 * kKb, 0, 0},     // small pages, taken when the block leaves the heap
+        {{128 * kKb}, 16 * kKb, -1, 0},     // a block on the heap takes no mapping
+        {{kHuge, 3 * kHuge}, kHuge, 1, 1},  // of two the larger stays
+        {{3 * kHuge, kHuge}, 2 * kHuge, 0, 0},
+        {{33 * kHuge}, kHuge, -1, -1},      // past the bound: unmapped at once
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.freed.size() << " freed, the last of " << c.freed.back()
+                                        << ", next " << c.next);
+        GiveSpareZeroedPagesBack();
+        std::vector<CZeroedPages> blocks(c.freed.size());
+        std::vector<const void*> freed;
+        for (std::size_t i = 0; i < c.freed.size(); ++i) {
+            blocks[i].Grow(c.freed[i]);
+            Fill(blocks[i], 0xA5);
+            freed.push_back(blocks[i].Get());
+        }
+        for (CZeroedPages& block : blocks) block = CZeroedPages();
+        CZeroedPages next;
+        next.Grow(c.next);
+        EXPECT_EQ(next.GetSize(), c.next);
+        EXPECT_TRUE(AllZero(next));
+        if (c.servedBy >= 0) {
+            EXPECT_EQ(next.Get(), freed[c.servedBy]);
+        } else {
+            EXPECT_TRUE(std::find(freed.begin(), freed.end(), next.Get()) == freed.end());
+        }
+        // Grown within the mapping it took, the block stays where it is and its new bytes are zero.
+        Fill(next, 0x3C);
+        const void* where = next.Get();
+        next.Grow(c.next + 1);
+        EXPECT_EQ(static_cast<unsigned char*>(next.Get())[c.next], 0);
+        if (c.servedBy >= 0 && c.freed[c.servedBy] > c.next + 4096) {
+            EXPECT_EQ(next.Get(), where);
+        }
+        next = CZeroedPages();
+        for (std::size_t i = 0; i < freed.size(); ++i) {
+            EXPECT_EQ(IsMappedRange(freed[i], c.freed[i]), static_cast<int>(i) == c.kept) << i;
+        }
+        GiveSpareZeroedPagesBack();
+        for (std::size_t i = 0; i < freed.size(); ++i) EXPECT_FALSE(IsMappedRange(freed[i], c.freed[i])) << i;
+    }
+}
+
+// Threads make, fill and free blocks at once: the one kept mapping passes between them, each block taking
+// it zeroed.
+TEST(ZeroedPages, BlocksOnSeveralThreadsTakeTheKeptMappingZeroed) {
+    constexpr int kThreads = 4;
+    GiveSpareZeroedPagesBack();
+    bool allZero[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            allZero[t] = true;
+            for (int round = 0; round < 40; ++round) {
+                CZeroedPages block;
+                block.Grow(kHugePageBytes * (1 + (round + t) % 3));
+                allZero[t] = allZero[t] && AllZero(block);
+                Fill(block, static_cast<unsigned char>(t + 1));
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(allZero[t]) << t;
+    GiveSpareZeroedPagesBack();
 }
 
 }  // namespace
