@@ -28,9 +28,9 @@ public:
     static constexpr std::size_t kSmallChunksBeforeLarge = 3 * kLargeChunkBytes / kChunkBytes;
     // Blocks up to this size come from chunks; TakeChunkBlock gives larger ones the plain allocator's.
     static constexpr std::size_t kMaxChunkBlock = 1024;
-    // Emptied chunks kept mapped for reuse at most: all that are taken before large ones (6 MB), so that
-    // the next compile of a program as large maps and zeroes none of them anew.
-    static constexpr std::size_t kKeptChunks = kSmallChunksBeforeLarge;
+    // Emptied chunks kept mapped for reuse at most (4 MB): a compile's records freed and the next
+    // compile's made then fault no pages in anew for the first 4 MB.
+    static constexpr std::size_t kKeptChunks = 16;
     // Emptied large chunks kept mapped for reuse at most (96 MB, the records of about 150,000 lines).
     static constexpr std::size_t kKeptLargeChunks = 48;
 

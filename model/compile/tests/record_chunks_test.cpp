@@ -142,13 +142,10 @@ TEST(RecordChunks, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextCompile) {
         EXPECT_EQ(CRecordChunks::CountKeptLargeChunks(),
                   std::min(keptLarge, keptLargeBefore - keptLargeTaken + large));
 
-        // The same compile again maps no chunk anew and large chunks only past the kept ones, and keeps
-        // them as before.
+        // The same compile again maps large chunks only past the kept ones, and keeps them as before.
         const std::size_t keptLargeAfter = CRecordChunks::CountKeptLargeChunks();
         const std::size_t largeAfter = CRecordChunks::CountMappedLargeChunks();
-        const std::size_t mappedAgain = CRecordChunks::CountMappedChunks();
         blocks = TakeStampedBlocks(needed, kSize);
-        EXPECT_EQ(CRecordChunks::CountMappedChunks(), mappedAgain);
         EXPECT_EQ(CRecordChunks::CountMappedLargeChunks(),
                   largeAfter + large - std::min(large, keptLargeAfter));
         for (void* block : blocks) CRecordChunks::Give(block);
