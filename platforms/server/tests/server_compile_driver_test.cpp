@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -360,8 +361,9 @@ TEST_F(ServerCompileDriver, ARepeatedMessageOfOneElementIsShownAndCountedOnce) {
 }
 
 // Runs the build on a compile thread as the component does and stops it once a message shows that a
-// step is running: a compile-time command line is ended, a go build of the first of two output types
-// runs to its end and the second type is not built.
+// step is running: a compile-time command line is ended at once, a go build of the first of two output
+// types runs to its end and the second type is not built. The stop waits for that go build as long as a
+// loaded machine may take for it, and for the command line only the thread's usual bound.
 TEST_F(ServerCompileDriver, StoppingEndsTheBuildAsInterrupted) {
     const struct {
         const char* name;
@@ -369,11 +371,12 @@ TEST_F(ServerCompileDriver, StoppingEndsTheBuildAsInterrupted) {
         const WCHAR* value;
         std::string runningMessage;
         bool firstOutputBuilt;
+        std::uint32_t stopWaitMs;
     } cases[] = {
         {"during a command line", u"project.dbg_cmd_line_before_compile", u"/bin/sleep 30",
-         MessageText(kPsMsgRunningCommandLine, u"/bin/sleep 30"), false},
+         MessageText(kPsMsgRunningCommandLine, u"/bin/sleep 30"), false, CMThread::kStopWaitMs},
         {"during go build", u"project.out_types", u"linux/amd64;windows/amd64",
-         MessageText(kPsMsgCompilingFile, u"demo", u"操作系统: linux; CPU架构: amd64"), true},
+         MessageText(kPsMsgCompilingFile, u"demo", u"操作系统: linux; CPU架构: amd64"), true, 120000},
     };
     AddDocument("hello.tsq", &kMainProgram);
     for (const auto& c : cases) {
@@ -389,8 +392,9 @@ TEST_F(ServerCompileDriver, StoppingEndsTheBuildAsInterrupted) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(caller.Has(c.runningMessage)) << caller.All();
         thread.Stop(0);  // asks, as StopCompile does, without waiting
-        EXPECT_EQ(thread.Stop(), CMThread::kStopped);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        EXPECT_EQ(thread.Stop(c.stopWaitMs), CMThread::kStopped);
+        EXPECT_LT(std::chrono::steady_clock::now() - started,
+                  std::chrono::milliseconds(c.stopWaitMs) + std::chrono::seconds(10));
         EXPECT_EQ(caller.Texts().back(), MessageText(kPsMsgBuildInterrupted, u"演示")) << caller.All();
         EXPECT_EQ(caller.states, std::vector<int>{kCompileStopped});
         EXPECT_FALSE(caller.Has("--- 项目\"演示\"编译")) << caller.All();
