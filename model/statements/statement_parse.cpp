@@ -55,7 +55,7 @@ public:
         if (int result = Tokenize(start, length, isExpressionPart)) return result;
         if (m_tokens.Count() > 0) {
             m_tokens.ParenthesiseKeywordOperands();
-            if (m_precedence.Parse(m_tokens.Begin(), m_tokens.Count())) {
+            if (m_precedence.Parse(m_tokens)) {
                 m_precedence.TakeIds(document);
                 m_byPrecedence = true;
                 m_bareNameCalls = !isExpressionPart;

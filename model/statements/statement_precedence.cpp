@@ -43,8 +43,9 @@ CPrecedenceParser::CPrecedenceParser() {
         if (IsRightToLeftLevel(level)) m_rightToLeft |= 1u << level;
 }
 
-bool CPrecedenceParser::Parse(const STATEMENT_TOKEN* tokens, std::int64_t count) {
-    m_tokens = tokens;
+bool CPrecedenceParser::Parse(const CStatementTokens& tokens) {
+    const std::int64_t count = tokens.Count();
+    m_tokens = tokens.Begin();
     m_end = count;
     m_pos = 0;
     m_used = 0;
@@ -103,9 +104,9 @@ std::int32_t CPrecedenceParser::ApplyOperatorsAfter(std::int32_t left, std::int6
     return left;
 }
 
-// Inline: every operand starts here, and most are leaves; calls and parentheses are out of line.
+// Inline: every operand starts here, and most are leaves; calls and parentheses are out of line. At the
+// end token, which is no group either, there is none.
 [[gnu::always_inline]] inline std::int32_t CPrecedenceParser::ParsePrimary(int depth) {
-    if (m_pos >= m_end) return -1;
     const auto at = static_cast<std::int32_t>(m_pos);
     const STATEMENT_TOKEN& token = m_tokens[at];
     if (IsLiteralToken(token)) {

@@ -17,9 +17,10 @@ class CPrgElement;
 class CPrecedenceParser {
 public:
     CPrecedenceParser();
-    // Reads the tokens (keyword operands parenthesised, operator applications not); false when they hold
-    // anything left to the tree builder. Makes no operand and takes no id.
-    bool Parse(const STATEMENT_TOKEN* tokens, std::int64_t count);
+    // Reads the line's tokens (keyword operands parenthesised, operator applications not); false when they
+    // hold anything left to the tree builder. Makes no operand and takes no id. The tokens are read up
+    // to the end token after them: they must stay as they are until MakeElements.
+    bool Parse(const CStatementTokens& tokens);
     // Takes from the document (none: every id 0) the ids of the operands of what Parse read, those the tree
     // builder dissolves included, as the builder takes them one by one. Only after Parse returned true.
     void TakeIds(CPrgDocData* document);
@@ -53,7 +54,8 @@ private:
     std::int32_t ParseExpression(std::int64_t loosest, int depth);
     // The operand left with the operators no looser than the level that follow it applied, or -1.
     std::int32_t ApplyOperatorsAfter(std::int32_t left, std::int64_t loosest, int depth);
-    bool IsOperatorAt(std::int64_t i) const { return i < m_end && m_tokens[i].kind == kStmtTokOperator; }
+    // The end token after the last one is neither an operator nor a bracket: these need no bound.
+    bool IsOperatorAt(std::int64_t i) const { return m_tokens[i].kind == kStmtTokOperator; }
     // A literal, a name, a call or a parenthesised expression, or -1.
     std::int32_t ParsePrimary(int depth);
     // From a "(": a parenthesised expression, or -1.
@@ -67,7 +69,7 @@ private:
     }
     std::int32_t AddBinary(std::int32_t op, std::int32_t left, std::int32_t right, std::int32_t depth);
     bool IsPunctAt(std::int64_t i, WCHAR c) const {
-        return i < m_end && m_tokens[i].kind == kStmtTokPunct && m_tokens[i].text[0] == c;
+        return m_tokens[i].kind == kStmtTokPunct && m_tokens[i].text[0] == c;
     }
 
     // An operand of a node's element: the node whose element it is (through its parentheses), and the

@@ -143,14 +143,14 @@ std::int64_t FindOpeningBracketToken(const STATEMENT_TOKEN* tokens, std::int64_t
 // ---- tokenising ----
 
 void CStatementTokens::MakeRoom(std::int64_t tokens) {
-    const auto needed = static_cast<std::size_t>(m_count + tokens);
+    const auto needed = static_cast<std::size_t>(m_count + tokens + 1);
     if (m_tokens.size() < needed) m_tokens.resize(std::max(needed, 2 * m_tokens.size()));
 }
 
 void CStatementTokens::Insert(std::int64_t index, const STATEMENT_TOKEN& token) {
     MakeRoom(1);
     STATEMENT_TOKEN* t = m_tokens.data();
-    std::copy_backward(t + index, t + m_count, t + m_count + 1);
+    std::copy_backward(t + index, t + m_count + 1, t + m_count + 2);
     t[index] = token;
     ++m_count;
 }
@@ -159,7 +159,7 @@ void CStatementTokens::Bracket(std::int64_t first, std::int64_t last) {
     MakeRoom(2);
     const std::int64_t n = Count();
     STATEMENT_TOKEN* t = m_tokens.data();
-    std::copy_backward(t + last + 1, t + n, t + n + 2);
+    std::copy_backward(t + last + 1, t + n + 1, t + n + 3);
     t[last + 2] = Punct(kClose);
     std::copy_backward(t + first, t + last + 1, t + last + 2);
     t[first] = Punct(kWrapOpen);
@@ -168,7 +168,7 @@ void CStatementTokens::Bracket(std::int64_t first, std::int64_t last) {
 
 void CStatementTokens::RemoveAt(std::int64_t index) {
     STATEMENT_TOKEN* t = m_tokens.data();
-    std::copy(t + index + 1, t + m_count, t + index);
+    std::copy(t + index + 1, t + m_count + 1, t + index);
     --m_count;
 }
 
@@ -197,6 +197,12 @@ void CStatementTokens::RemoveAt(std::int64_t index) {
 }
 
 int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isExpressionPart) {
+    const int result = TokenizeLine(text, length, isExpressionPart);
+    *At(m_count) = {kStmtTokEnd, -1, 0, kEmptyText};
+    return result;
+}
+
+int CStatementTokens::TokenizeLine(const WCHAR* text, std::int64_t length, bool isExpressionPart) {
     const WCHAR* p = text ? text : kEmptyText;
     if (!text) length = 0;
     m_count = 0;

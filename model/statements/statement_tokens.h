@@ -22,6 +22,7 @@ inline constexpr int kLangIdAssign = 41;  // "="
 inline constexpr int kLangIdIf = 44, kLangIdElse = 45;
 
 // Token kinds.
+inline constexpr int kStmtTokEnd = 0;  // the one after a line's last token
 inline constexpr int kStmtTokNumber = 1;
 inline constexpr int kStmtTokChar = 2;      // in apostrophes, quotes kept
 inline constexpr int kStmtTokText = 3;      // in double quotes, quotes kept
@@ -61,6 +62,8 @@ public:
     // line that tokenises without one reads the same rewritten.
     bool PassedRewritableUnit() const { return m_passedRewritable; }
 
+    // The line's tokens, followed by one of kind kStmtTokEnd: a reader walking them stops there without
+    // asking for the count.
     const STATEMENT_TOKEN* Begin() const { return m_tokens.data(); }
     std::int64_t Count() const { return m_count; }
     const WCHAR* GetComment() const { return m_comment.c_str(); }
@@ -68,8 +71,10 @@ public:
 private:
     STATEMENT_TOKEN* At(std::int64_t i) { return m_tokens.data() + i; }
     const STATEMENT_TOKEN* At(std::int64_t i) const { return m_tokens.data() + i; }
-    // The token array holds room for tokens more than the line has.
+    // The token array holds room for tokens more than the line has, and the end token after them.
     void MakeRoom(std::int64_t tokens);
+    // Tokenize's steps up to the end token.
+    int TokenizeLine(const WCHAR* text, std::int64_t length, bool isExpressionPart);
     void Insert(std::int64_t index, const STATEMENT_TOKEN& token);
     // Encloses the tokens first to last in a "(" put in by the wrapping and a ")", in one move.
     void Bracket(std::int64_t first, std::int64_t last);
@@ -96,7 +101,7 @@ private:
     // The index of the ")" matching the "(" at index, or -1.
     std::int64_t MatchingClose(std::int64_t index) const;
 
-    std::vector<STATEMENT_TOKEN> m_tokens;  // the line's are the first m_count; the rest is room
+    std::vector<STATEMENT_TOKEN> m_tokens;  // the line's are the first m_count, then the end token; the rest is room
     std::int64_t m_count = 0;
     // The owned token texts, each terminated, one after another up to m_textsEnd. Room for them all is
     // made before tokenising (the texts are disjoint pieces of the line, a negative number's "-" taken

@@ -70,7 +70,7 @@ protected:
         CPrgElement* byBuilder = NewStatement(second);
         const std::uint64_t start = first->GetIdCounter();
 
-        outcome.taken = parser.Parse(tokens.Begin(), tokens.Count());
+        outcome.taken = parser.Parse(tokens);
         if (outcome.taken) {
             parser.TakeIds(first);
             parser.MakeElements(*byPrecedence, false);

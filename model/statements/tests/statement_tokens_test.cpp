@@ -86,3 +86,33 @@ TEST(StatementTokens, AsciiUnitsAgreeWithTheNameRules) {
         EXPECT_EQ(goesOn, IsIdentifierChar(c));
     }
 }
+
+// After the line's last token lies one of kind kStmtTokEnd, whatever the passes over the tokens put in
+// or took out (a negative number's sign, a cast, a keyword's brackets, the wrapping of operators), for a
+// line that fails, and for a short line read after a longer one into the same tokens.
+TEST(StatementTokens, TheEndTokenFollowsTheLastToken) {
+    struct Case {
+        std::u16string text;
+        bool parenthesise;
+        bool wrap;
+    } cases[] = {
+        {u"", false, false},
+        {u"a = -1", false, false},
+        {u"x = (整数)y", false, false},
+        {u"返回 a + 1", true, false},
+        {u"a = b * c + d % e", false, true},
+        {u"返回 (a + b) * c", true, true},
+        {u"a $ b", false, false},
+        {u"a", false, false},
+    };
+    CStatementTokens tokens;  // one for every line, as the statement parser keeps it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        const int result = tokens.Tokenize(c.text.c_str(), static_cast<std::int64_t>(c.text.size()), false);
+        if (c.parenthesise) tokens.ParenthesiseKeywordOperands();
+        if (c.wrap) EXPECT_EQ(tokens.WrapOperators(), 0);
+        EXPECT_EQ(result != 0, c.text == u"a $ b");
+        for (std::int64_t i = 0; i < tokens.Count(); ++i) EXPECT_NE(tokens.Begin()[i].kind, kStmtTokEnd) << i;
+        EXPECT_EQ(tokens.Begin()[tokens.Count()].kind, kStmtTokEnd);
+    }
+}
