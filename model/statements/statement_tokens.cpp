@@ -202,7 +202,8 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
     return result;
 }
 
-int CStatementTokens::TokenizeLine(const WCHAR* text, std::int64_t length, bool isExpressionPart) {
+// Inline: Tokenize is its only caller.
+[[gnu::always_inline]] inline int CStatementTokens::TokenizeLine(const WCHAR* text, std::int64_t length, bool isExpressionPart) {
     const WCHAR* p = text ? text : kEmptyText;
     if (!text) length = 0;
     m_count = 0;
