@@ -117,8 +117,9 @@ const WCHAR* FindCodeEnd(const WCHAR* p, const WCHAR* end) {
 }
 
 // The pieces one after another as the whole of out (none of them in it), terminated: out is sized once
-// and the pieces, most of them a few units, are copied straight into it.
-void AssignPieces(CWString& out, std::initializer_list<Span> pieces) {
+// and the pieces, most of them a few units, are copied straight into it. Inline: the pieces a rewrite
+// puts together are known where it does.
+[[gnu::always_inline]] inline void AssignPieces(CWString& out, std::initializer_list<Span> pieces) {
     std::int64_t length = 0;
     for (const Span& piece : pieces) length += piece.Length();
     auto* at = reinterpret_cast<WCHAR*>(out.SetSize((length + 1) * static_cast<std::int64_t>(sizeof(WCHAR))));
@@ -208,8 +209,8 @@ LoopTarget LoopTargetOf(Span t, bool inclusive, std::int64_t delta, WCHAR (&digi
 }
 
 // The signed step of an increment or a compound assignment over [begin, end) with its target's range;
-// 0 when the range is neither.
-std::int64_t ParseIncrementSpan(const WCHAR* begin, const WCHAR* end, Span& outName) {
+// 0 when the range is neither. Inline: asked of every line that may be rewritten.
+[[gnu::always_inline]] inline std::int64_t ParseIncrementSpan(const WCHAR* begin, const WCHAR* end, Span& outName) {
     if (!begin || end - begin < 0) return 0;
     auto isStep = [](const WCHAR* p) { return (p[0] == u'+' || p[0] == u'-') && p[1] == p[0]; };
     if (end - begin >= 3 && isStep(end - 2)) {
