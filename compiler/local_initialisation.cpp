@@ -1,6 +1,8 @@
 // Locals read before they are assigned: every path from a local's declaration is followed until the
 // local is assigned or read. A reference read as an object is an error and any reference read first is
 // warned about; a value local read first gets the zero of its type as its initial value.
+#include <limits>
+
 #include "base/prg_element_kind.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
@@ -108,13 +110,19 @@ void CPrgCompileContext::CheckLocalVariable(CPrgElement* local, CPrgElement* met
 }
 
 void CPrgCompileContext::CheckLocalInitialisation(CPrgElement* owner) {
-    CPrgElement* method = owner->GetKind() == kPrgKindMethod ? owner : owner->FindEnclosingMethod();
+    const bool isMethod = owner->GetKind() == kPrgKindMethod;
+    CPrgElement* method = isMethod ? owner : owner->FindEnclosingMethod();
+    // A flat body keeps its locals at its top level, before the statements that close it: neither those
+    // statements nor the blocks of the others need reading.
+    const bool intoBlocks = !isMethod || !walker.IsFlatBody(owner);
+    const std::int64_t end =
+        isMethod ? walker.FlatBodyDeclarationsEnd(owner) : std::numeric_limits<std::int64_t>::max();
     CPrgElementGroup* block = owner->GetChildGroupIfAny(1);
-    for (std::int64_t i = 0; block && i < block->GetCount(); ++i) {
+    for (std::int64_t i = 0; block && i < block->GetCount() && i < end; ++i) {
         CPrgElement* element = block->GetAt(i);
         if (element->GetKind() == kPrgKindVariable)
             CheckLocalVariable(element, method);
-        else if (element->GetKind() == kPrgKindStatement)
+        else if (intoBlocks && element->GetKind() == kPrgKindStatement)
             CheckLocalInitialisation(element);
     }
 }
