@@ -4,6 +4,7 @@
 #include "compiler/compile_context.h"
 #include "compiler/compile_message.h"
 #include "compiler/element_helpers.h"
+#include "compiler/element_prefetch.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_doc_data_group.h"
 #include "model/prg_element.h"
@@ -40,6 +41,19 @@ void MarkEmittedAlias(CPrgElement* cls, CPrgElementCompilingData& data) {
             data.flags |= PECD_EMITTED;
             return;
         }
+}
+
+// A class or method that goes frees the compile record of each element below it, one by one; once the
+// program outgrows the cache each record is a miss that the release waits for. Asked for first in one
+// quick walk, which asks for a group's elements before it reads them, the misses overlap.
+void PrefetchRecordsBelow(const CPrgElement* element) {
+    PrefetchCompilingData(element);
+    for (int which = 0; which < 2; ++which) {
+        const CPrgElementGroup* group = element->GetChildGroupIfAny(which);
+        if (!group) continue;
+        for (std::int64_t i = 0; i < group->GetCount(); ++i) PrefetchElement(group->GetAt(i));
+        for (std::int64_t i = 0; i < group->GetCount(); ++i) PrefetchRecordsBelow(group->GetAt(i));
+    }
 }
 
 int RemoveUnusedCallback(CPrgCompileContext& context, CPrgElement* element, CPrgElementCompilingData* data,
@@ -103,8 +117,12 @@ int CPrgCompileContext::RemoveUnused(CPrgElement* element, CPrgElementCompilingD
     }
     const int kind = element->GetKind();
     if (!environment->sourceInfoList) {
-        if (kind == kPrgKindMethod && !(data->flags & PECD_USED)) return kWalkRemove;
-        if (kind == kPrgKindClass && !(data->flags & PECD_CLASS_REACHED)) return kWalkRemove;
+        const bool unused = (kind == kPrgKindMethod && !(data->flags & PECD_USED)) ||
+                            (kind == kPrgKindClass && !(data->flags & PECD_CLASS_REACHED));
+        if (unused) {
+            PrefetchRecordsBelow(element);
+            return kWalkRemove;
+        }
     }
     if (kind == kPrgKindClass) MarkEmittedAlias(element, *data);
     return kWalkContinue;
