@@ -188,31 +188,30 @@ void CBlockPoolMem::FreeBlock(void* block) {
     if (block) FreeBlocks(&block, 1);
 }
 
-// A run freed together mostly comes from one region (a release gives back records made together): the
-// blocks of each stretch from one region go on its free list with the region's counts and lists brought up
-// to date once.
+// A release's run interleaves regions (a statement's record was made in another run than its operands'),
+// so each block goes straight onto its own region's free list: no branch depends on where the next block
+// lies. A region's lists change only when its first block comes back (it was full) or its last one does.
 void CBlockPoolMem::FreeBlocks(void* const* blocks, std::size_t count) {
-    std::size_t i = 0;
-    while (i < count) {
-        Region* region = RegionOf(blocks[i]);
-        if (IsFull(region)) {  // it has room again
-            Unlink(region, m_fullRegions);
-            LinkFront(region, m_regions);
-        }
-        FreeNode* free = region->free;
-        const std::size_t first = i;
-        do {
-            auto* node = static_cast<FreeNode*>(blocks[i]);
-            node->next = free;
-            free = node;
-        } while (++i < count && RegionOf(blocks[i]) == region);
-        region->free = free;
-        region->used -= i - first;
-        m_used -= i - first;
-        if (m_shrinkMode == 1 && region->used == 0) {
-            Unlink(region, m_regions);
-            ReleaseRegionMemory(region, region->inChunk);
-        }
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* node = static_cast<FreeNode*>(blocks[i]);
+        Region* region = RegionOf(node);
+        FreeNode* const next = region->free;
+        node->next = next;
+        region->free = node;
+        if ((next == nullptr) | (--region->used == 0)) [[unlikely]]
+            NoteRoomRegained(region, next == nullptr);
+    }
+    m_used -= count;
+}
+
+void CBlockPoolMem::NoteRoomRegained(Region* region, bool hadNoFreeBlock) {
+    if (hadNoFreeBlock && region->carved == m_blocksPerRegion) {  // it was full
+        Unlink(region, m_fullRegions);
+        LinkFront(region, m_regions);
+    }
+    if (m_shrinkMode == 1 && region->used == 0) {
+        Unlink(region, m_regions);
+        ReleaseRegionMemory(region, region->inChunk);
     }
 }
 

@@ -52,6 +52,9 @@ private:
     std::size_t CarveBlocks(Region* region, void** blocks, std::size_t count);
     // The region a block handed out belongs to.
     static Region* RegionOf(void* block);
+    // FreeBlocks's step for a region that got its first free block or has none handed out any more: it
+    // moves to the list of regions with room, or goes back when the pool shrinks.
+    void NoteRoomRegained(Region* region, bool hadNoFreeBlock);
     static void LinkFront(Region* region, Region*& list);
     static void Unlink(Region* region, Region*& list);
 
