@@ -53,7 +53,9 @@ void* MReallocMemory(void* block, std::size_t size) {
 void MFreeMemory(void* block) { std::free(block); }
 
 // ---- block pool ----
-// Every block is preceded by a pointer to its region, so a block is given back in constant time.
+// A block's region is found in constant time, from its address in a chunk or from the pointer to its
+// region that precedes a block of a heap region; a slot of a chunk's region keeps that word unused, so
+// that both kinds lay their blocks out alike.
 
 struct CBlockPoolMem::FreeNode {
     FreeNode* next;
@@ -65,7 +67,6 @@ struct CBlockPoolMem::Region {
     FreeNode* free;      // blocks given back to this region
     std::size_t used;    // blocks handed out
     std::size_t carved;  // blocks taken from the untouched tail so far
-    bool inChunk;        // from TakeChunkRegion, else from the plain allocator
     // slots follow from kFirstSlot on
 };
 
@@ -85,20 +86,27 @@ std::size_t SlotSize(std::size_t blockSize) {
 // pages, so a small program's memory gains no partly used 2 MB page; a larger one pays about one.
 constexpr std::size_t kHugePagePoolBytes = 8 * kHugePageBytes;
 
-void ReleaseRegionMemory(void* region, bool inChunk) {
-    if (inChunk)
+std::size_t RegionBytes(std::size_t blockSize, std::size_t blocksPerRegion) {
+    return kFirstSlot + SlotSize(blockSize) * blocksPerRegion;
+}
+
+}  // namespace
+
+void CBlockPoolMem::ReleaseRegionMemory(Region* region) const {
+    if (m_regionSource == BlockPoolRegions::kChunks)
         GiveChunkRegion(region);
     else
         MFreeMemory(region);
 }
-}  // namespace
 
 CBlockPoolMem::CBlockPoolMem(std::size_t blockSize, std::size_t blocksPerRegion, int shrinkMode,
                              BlockPoolRegions regions)
     : m_blockSize(blockSize),
       m_blocksPerRegion(blocksPerRegion ? blocksPerRegion : 64),
       m_shrinkMode(shrinkMode),
-      m_regionSource(regions) {}
+      m_regionSource(ChunkRegionsFit(RegionBytes(blockSize, m_blocksPerRegion)) ? regions
+                                                                                : BlockPoolRegions::kHeap),
+      m_chunkRegions(RegionBytes(blockSize, m_blocksPerRegion)) {}
 
 CBlockPoolMem::~CBlockPoolMem() { FreeAll(); }
 
@@ -113,16 +121,27 @@ void CBlockPoolMem::Unlink(Region* region, Region*& list) { UnlinkNode(region, l
 
 CBlockPoolMem::Region* CBlockPoolMem::NewRegion() {
     static_assert(sizeof(Region) <= kFirstSlot);
-    const std::size_t bytes = kFirstSlot + SlotSize(m_blockSize) * m_blocksPerRegion;
+    const std::size_t bytes = RegionBytes(m_blockSize, m_blocksPerRegion);
     void* memory = m_regionSource == BlockPoolRegions::kChunks
                        ? TakeChunkRegion(bytes, m_used * SlotSize(m_blockSize) >= kHugePagePoolBytes)
-                       : nullptr;
-    const bool inChunk = memory != nullptr;
-    if (!inChunk) memory = _MAllocMemory(bytes);
+                       : _MAllocMemory(bytes);
+    if (!memory) OutOfMemory(bytes);
     auto* region = static_cast<Region*>(memory);
-    *region = Region{nullptr, nullptr, nullptr, 0, 0, inChunk};
+    *region = Region{nullptr, nullptr, nullptr, 0, 0};
     LinkFront(region, m_regions);
     return region;
+}
+
+inline CBlockPoolMem::Region* CBlockPoolMem::ChunkRegionOf(void* block) const {
+    return static_cast<Region*>(m_chunkRegions.RegionOf(block));
+}
+
+inline CBlockPoolMem::Region* CBlockPoolMem::HeapRegionOf(void* block) {
+    return *reinterpret_cast<Region**>(static_cast<char*>(block) - kSlotHeader);
+}
+
+inline void CBlockPoolMem::NoteRegionOf(char* slot, Region* region) const {
+    if (m_regionSource == BlockPoolRegions::kHeap) *reinterpret_cast<Region**>(slot) = region;
 }
 
 inline void* CBlockPoolMem::TakeBlock() {
@@ -135,7 +154,7 @@ inline void* CBlockPoolMem::TakeBlock() {
         region->free = region->free->next;
     } else {
         slot = reinterpret_cast<char*>(region) + kFirstSlot + SlotSize(m_blockSize) * region->carved++;
-        *reinterpret_cast<Region**>(slot) = region;
+        NoteRegionOf(slot, region);
     }
     if (IsFull(region)) {
         Unlink(region, m_regions);
@@ -149,15 +168,20 @@ inline void* CBlockPoolMem::TakeBlock() {
 void* CBlockPoolMem::AllocBlock() { return TakeBlock(); }
 
 // A run of blocks from a region with no blocks given back: the next ones of its untouched tail, in the
-// order TakeBlock would hand them out, with the region's counts and lists brought up to date once.
+// order TakeBlock would hand them out, with the region's counts and lists brought up to date once. A
+// chunk's slots are not touched here: the records made in them write them first.
 std::size_t CBlockPoolMem::CarveBlocks(Region* region, void** blocks, std::size_t count) {
     const std::size_t slotSize = SlotSize(m_blockSize);
     const std::size_t carved = region->carved;
     const std::size_t n = std::min(count, m_blocksPerRegion - carved);
     char* slot = reinterpret_cast<char*>(region) + kFirstSlot + slotSize * carved;
-    for (std::size_t i = 0; i < n; ++i, slot += slotSize) {
-        *reinterpret_cast<Region**>(slot) = region;
-        blocks[i] = slot + kSlotHeader;
+    if (m_regionSource == BlockPoolRegions::kHeap) {
+        for (std::size_t i = 0; i < n; ++i, slot += slotSize) {
+            *reinterpret_cast<Region**>(slot) = region;
+            blocks[i] = slot + kSlotHeader;
+        }
+    } else {
+        for (std::size_t i = 0; i < n; ++i, slot += slotSize) blocks[i] = slot + kSlotHeader;
     }
     region->carved = carved + n;
     region->used += n;
@@ -180,39 +204,40 @@ void CBlockPoolMem::AllocBlocks(void** blocks, std::size_t count) {
     }
 }
 
-inline CBlockPoolMem::Region* CBlockPoolMem::RegionOf(void* block) {
-    return *reinterpret_cast<Region**>(static_cast<char*>(block) - kSlotHeader);
-}
-
 void CBlockPoolMem::FreeBlock(void* block) {
     if (block) FreeBlocks(&block, 1);
 }
 
-// A run freed together mostly comes from one region (a release gives back records made together): the
-// blocks of each stretch from one region go on its free list with the region's counts and lists brought up
-// to date once.
+// A release's run interleaves regions (a statement's record was made in another run than its operands'),
+// so each block goes straight onto its own region's free list: no branch depends on where the next block
+// lies. A region's lists change only when its first block comes back (it was full) or its last one does.
 void CBlockPoolMem::FreeBlocks(void* const* blocks, std::size_t count) {
-    std::size_t i = 0;
-    while (i < count) {
-        Region* region = RegionOf(blocks[i]);
-        if (IsFull(region)) {  // it has room again
-            Unlink(region, m_fullRegions);
-            LinkFront(region, m_regions);
-        }
-        FreeNode* free = region->free;
-        const std::size_t first = i;
-        do {
+    const auto freeEach = [&](auto regionOf) {
+        for (std::size_t i = 0; i < count; ++i) {
             auto* node = static_cast<FreeNode*>(blocks[i]);
-            node->next = free;
-            free = node;
-        } while (++i < count && RegionOf(blocks[i]) == region);
-        region->free = free;
-        region->used -= i - first;
-        m_used -= i - first;
-        if (m_shrinkMode == 1 && region->used == 0) {
-            Unlink(region, m_regions);
-            ReleaseRegionMemory(region, region->inChunk);
+            Region* region = regionOf(node);
+            FreeNode* const next = region->free;
+            node->next = next;
+            region->free = node;
+            if ((next == nullptr) | (--region->used == 0)) [[unlikely]]
+                NoteRoomRegained(region, next == nullptr);
         }
+    };
+    if (m_regionSource == BlockPoolRegions::kChunks)
+        freeEach([this](void* block) { return ChunkRegionOf(block); });
+    else
+        freeEach(HeapRegionOf);
+    m_used -= count;
+}
+
+void CBlockPoolMem::NoteRoomRegained(Region* region, bool hadNoFreeBlock) {
+    if (hadNoFreeBlock && region->carved == m_blocksPerRegion) {  // it was full
+        Unlink(region, m_fullRegions);
+        LinkFront(region, m_regions);
+    }
+    if (m_shrinkMode == 1 && region->used == 0) {
+        Unlink(region, m_regions);
+        ReleaseRegionMemory(region);
     }
 }
 
@@ -220,7 +245,7 @@ void CBlockPoolMem::FreeAll() {
     for (Region** list : {&m_regions, &m_fullRegions}) {
         while (Region* region = *list) {
             *list = region->next;
-            ReleaseRegionMemory(region, region->inChunk);
+            ReleaseRegionMemory(region);
         }
     }
     m_used = 0;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "port/heapkit/chunk_region_grid.h"
+
 #define HEAPKIT_API __attribute__((visibility("default")))
 
 // Never returns null: exhaustion ends the process with a message.
@@ -16,8 +18,10 @@ HEAPKIT_API void* MReallocMemory(void* block, std::size_t size);
 HEAPKIT_API void MFreeMemory(void* block);
 
 // Where a block pool takes its regions: from chunks of regions of their size (near each other, on huge
-// pages once the pool holds 16 MB), or from the plain allocator, among the heap's other blocks, which
-// reuses what earlier work freed and so adds the least to a process's peak.
+// pages once the pool holds 16 MB; a block's region then follows from its address), or from the plain
+// allocator, among the heap's other blocks, which reuses what earlier work freed and so adds the least to
+// a process's peak (a block there is preceded by a pointer to its region). A pool of regions too large for
+// chunks takes them from the heap.
 enum class BlockPoolRegions { kChunks, kHeap };
 
 // Fixed-size blocks carved from regions. Not synchronised: one owner, one thread.
@@ -45,13 +49,20 @@ private:
     struct Region;
     struct FreeNode;
     Region* NewRegion();
+    void ReleaseRegionMemory(Region* region) const;
     bool IsFull(const Region* region) const;
     // AllocBlock's work, inline in the pool's own calls.
     void* TakeBlock();
     // Up to count blocks from the untouched tail of a region that has no free blocks; how many.
     std::size_t CarveBlocks(Region* region, void** blocks, std::size_t count);
-    // The region a block handed out belongs to.
-    static Region* RegionOf(void* block);
+    // The region a block handed out belongs to, in a pool of chunk regions and in one of heap regions.
+    Region* ChunkRegionOf(void* block) const;
+    static Region* HeapRegionOf(void* block);
+    // A slot's first touch, when the pool's blocks are preceded by their region.
+    void NoteRegionOf(char* slot, Region* region) const;
+    // FreeBlocks's step for a region that got its first free block or has none handed out any more: it
+    // moves to the list of regions with room, or goes back when the pool shrinks.
+    void NoteRoomRegained(Region* region, bool hadNoFreeBlock);
     static void LinkFront(Region* region, Region*& list);
     static void Unlink(Region* region, Region*& list);
 
@@ -59,6 +70,7 @@ private:
     std::size_t m_blocksPerRegion;
     int m_shrinkMode;
     BlockPoolRegions m_regionSource;
+    CChunkRegionGrid m_chunkRegions;  // with regions from chunks
     std::size_t m_used = 0;
     // Regions with room, and regions whose every block is handed out: allocation never looks at a full
     // region, so it takes constant time however many regions there are.

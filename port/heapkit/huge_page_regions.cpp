@@ -32,10 +32,8 @@ struct Chunk {
     bool hugePages;      // advised for huge pages
 };
 
-constexpr std::size_t kAlignment = 64;
-constexpr std::size_t kChunkHeader = 64;
-static_assert(sizeof(Chunk) <= kChunkHeader);
-constexpr std::size_t kChunkRoom = kHugePageBytes - kChunkHeader;
+static_assert(sizeof(Chunk) <= kChunkHeaderBytes);
+constexpr std::size_t kChunkRoom = kHugePageBytes - kChunkHeaderBytes;
 
 struct SizeClass {
     std::size_t regionBytes;
@@ -120,8 +118,8 @@ void MoveFullChunksOntoHugePages(SizeClass* small) {
 void* MapHugePageAligned(std::size_t bytes) { return MapAligned(bytes, true); }
 
 void* TakeChunkRegion(std::size_t bytes, bool hugePages) {
-    const std::size_t regionBytes = (bytes + kAlignment - 1) / kAlignment * kAlignment;
-    if (regionBytes == 0 || RegionsPerChunk(regionBytes) < 4) return nullptr;
+    if (!ChunkRegionsFit(bytes)) return nullptr;
+    const std::size_t regionBytes = ChunkRegionBytes(bytes);
     Arena& arena = TheArena();
     std::lock_guard<std::mutex> guard(arena.lock);
     SizeClass& size = arena.For(regionBytes, hugePages);
@@ -144,7 +142,7 @@ void* TakeChunkRegion(std::size_t bytes, bool hugePages) {
         region = reinterpret_cast<char*>(chunk->free);
         chunk->free = chunk->free->next;
     } else {
-        region = reinterpret_cast<char*>(chunk) + kChunkHeader + regionBytes * chunk->carved++;
+        region = reinterpret_cast<char*>(chunk) + kChunkHeaderBytes + regionBytes * chunk->carved++;
     }
     if (++chunk->live == RegionsPerChunk(regionBytes)) {
         UnlinkNode(chunk, size.withRoom);

@@ -7,19 +7,18 @@
 
 #include <cstddef>
 
+#include "port/heapkit/chunk_region_grid.h"
 #include "port/heapkit/heapkit.h"
-
-constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 
 // Maps `bytes` (a multiple of kHugePageBytes) of zeroed memory at a 2 MB boundary and asks the kernel to
 // back it with huge pages; null when the system gives no memory. The advice may fail (a kernel without
 // huge pages): the block then serves on small pages. Given back with munmap.
 HEAPKIT_API void* MapHugePageAligned(std::size_t bytes);
 
-// A region of at least `bytes` bytes, 64-byte aligned, from a 2 MB chunk of regions of its size that is
-// advised for huge pages when hugePages is set and otherwise stays on small pages (only the pages touched
-// take memory); null when such regions do not fit a chunk at least four times or the system gives no
-// memory: the caller then takes the plain allocator's. The first huge-page chunk mapped for a size moves
+// A region of at least `bytes` bytes, 64-byte aligned, from a 2 MB chunk of regions of its size (laid out
+// as CChunkRegionGrid finds them) that is advised for huge pages when hugePages is set and otherwise stays
+// on small pages (only the pages touched take memory); null when such regions do not fit a chunk
+// (ChunkRegionsFit) or the system gives no memory. The first huge-page chunk mapped for a size moves
 // the full small-page chunks of that size onto huge pages too, each once.
 void* TakeChunkRegion(std::size_t bytes, bool hugePages);
 // Gives back a region from TakeChunkRegion. A chunk whose regions are all back is kept for the next

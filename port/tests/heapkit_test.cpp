@@ -275,6 +275,36 @@ void ExpectApartAndStamped(const std::vector<void*>& blocks, std::size_t size) {
 
 }  // namespace
 
+// The region of every address of every region of a chunk, for region sizes from the smallest to the largest
+// that four fit a chunk, and at chunk addresses low and high: the scaled reciprocal must never round to a
+// neighbour, least of all at a region's first and last byte.
+TEST(HeapKit, ChunkRegionGridFindsTheRegionOfEveryAddress) {
+    constexpr std::size_t kLargest =
+        (kHugePageBytes - kChunkHeaderBytes) / 4 / kChunkRegionAlignment * kChunkRegionAlignment;
+    static_assert(ChunkRegionsFit(kLargest) && !ChunkRegionsFit(kLargest + 1) && !ChunkRegionsFit(0));
+    const std::size_t requests[] = {1, 64, 65, 200, 4104, 32824, 72000, kLargest - 63, kLargest};
+    const std::uintptr_t chunks[] = {kHugePageBytes, std::uintptr_t(0x7f12) * kHugePageBytes};
+    for (const std::size_t bytes : requests) {
+        const CChunkRegionGrid grid(bytes);
+        const std::size_t regionBytes = ChunkRegionBytes(bytes);
+        ASSERT_GE(regionBytes, bytes);
+        ASSERT_EQ(regionBytes % kChunkRegionAlignment, 0u);
+        for (const std::uintptr_t chunk : chunks) {
+            const std::size_t regions = (kHugePageBytes - kChunkHeaderBytes) / regionBytes;
+            for (std::size_t k = 0; k < regions; ++k) {
+                const std::uintptr_t region = chunk + kChunkHeaderBytes + k * regionBytes;
+                for (const std::size_t offset :
+                     {std::size_t(0), std::size_t(8), regionBytes / 2, regionBytes - 1}) {
+                    const auto* address = reinterpret_cast<const void*>(region + offset);
+                    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(grid.RegionOf(address)), region)
+                        << "request " << bytes << ", region " << k << ", offset " << offset;
+                }
+            }
+        }
+    }
+}
+
+
 // Past 16 MB a pool's regions come from huge-page chunks, before from chunks on small pages; a pool of
 // heap regions stays on the heap. Region and chunk edges, giving blocks back and taking them again must
 // not change what the pool hands out.
