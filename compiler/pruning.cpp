@@ -107,6 +107,14 @@ bool HasSomethingToGenerate(const CPrgDocData& document) {
     return false;
 }
 
+// Deciding on a document and releasing it read its data object, which lies apart from every other
+// document's once the program outgrows the cache: the next one's is asked for while this one goes.
+void PrefetchDocument(const CPrgDocData* document) {
+    const char* start = reinterpret_cast<const char*>(document);
+    if (!start) return;
+    for (std::size_t at = 0; at < sizeof(CPrgDocData); at += 64) __builtin_prefetch(start + at);
+}
+
 }  // namespace
 
 int CPrgCompileContext::RemoveUnused(CPrgElement* element, CPrgElementCompilingData* data) {
@@ -137,6 +145,8 @@ void CPrgCompileContext::RemoveUnusedDeclarations() {
 void CPrgCompileContext::PruneMethodBody(CPrgElement* method) { PruneBodyGroup(*this, method, 1); }
 
 void CPrgCompileContext::DropEmptyDocuments() {
-    for (std::int64_t d = documents->GetCount() - 1; d >= 0; --d)
+    for (std::int64_t d = documents->GetCount() - 1; d >= 0; --d) {
+        if (d > 0) PrefetchDocument(documents->GetAt(d - 1).data);
         if (!HasSomethingToGenerate(*documents->GetAt(d).data)) documents->RemoveAt(d);
+    }
 }
