@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "model/prg_doc_data.h"
@@ -81,16 +82,19 @@ std::atomic<std::uint64_t> g_classMemberChanges{0};
 std::uint64_t CountTopGroupChanges() { return g_topGroupChanges.load(std::memory_order_relaxed); }
 std::uint64_t CountClassMemberChanges() { return g_classMemberChanges.load(std::memory_order_relaxed); }
 
-// A load makes its groups one at a time, as their elements ask for them.
-void* CPrgElementGroup::operator new(std::size_t size) {
+// A load makes its groups one at a time, as their elements ask for them. The class is final: every
+// request and return is of the pool's block size.
+static_assert(std::is_final_v<CPrgElementGroup>);
+
+void* CPrgElementGroup::operator new(std::size_t) {
     thread_local CRecordSpares spares(Groups());
-    return spares.TakeRecord(size);
+    return spares.Take();
 }
 
-void CPrgElementGroup::operator delete(void* block, std::size_t size) {
+void CPrgElementGroup::operator delete(void* block, std::size_t) {
     ReleasedRecords& released = t_released;
-    if (released.depth == 0 || size != sizeof(CPrgElementGroup)) {  // the pool's block size
-        Groups().FreeRecord(block, size);
+    if (released.depth == 0) {
+        Groups().Free(block);
         return;
     }
     if (released.groups.Add(block)) ReturnGroupRecords(released.groups);
@@ -109,11 +113,15 @@ CPrgElementGroup* CPrgElement::GetChildGroup(int which) {
 
 // Inline: a release counts for every group that goes.
 inline void CPrgElementGroup::CountWatchedChange() const {
-    if (m_document && this == &m_document->GetTopGroup()) {
+    if (m_document && this == &m_document->GetTopGroup())
         g_topGroupChanges.fetch_add(1, std::memory_order_relaxed);
-    } else if (m_parent && m_parent->m_kind == kPrgKindClass && m_parent->m_group && !m_parent->m_group->m_parent) {
+    else
+        CountClassMemberChange();
+}
+
+inline void CPrgElementGroup::CountClassMemberChange() const {
+    if (m_parent && m_parent->m_kind == kPrgKindClass && m_parent->m_group && !m_parent->m_group->m_parent)
         g_classMemberChanges.fetch_add(1, std::memory_order_relaxed);
-    }
 }
 
 // A group that is going is held by no element's slot, so it is outside every document's tree: the element
@@ -401,7 +409,8 @@ void CPrgElementGroup::TearDownGroup(const CPrgDocData* document, CPrgElementGro
         return;
     }
     std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
-    if (!group->IsEmpty() && !document->IsLoading()) group->CountWatchedChange();
+    // A child group is never a document's top group.
+    if (!group->IsEmpty() && !document->IsLoading()) group->CountClassMemberChange();
     CPrgElement* const* elements = group->GetElements();
     for (std::int64_t i = 0, n = group->GetCount(); i < n; ++i) TearDownElement(document, elements[i]);
     group->m_elements.Free();

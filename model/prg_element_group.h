@@ -187,6 +187,8 @@ private:
     }
     // Counts a change of the top group or of a top-level class's members for the class indexes.
     void CountWatchedChange() const;
+    // The same for a group below the top.
+    void CountClassMemberChange() const;
     // Releases the group's references to elements that have left it, taking them out of the id map
     // (unless the document is being cleared); groupGoing: this group goes with them.
     void LetGo(CPrgElement* const* elements, std::int64_t count, bool groupGoing);
