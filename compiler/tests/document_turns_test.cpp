@@ -108,11 +108,14 @@ std::size_t CountFindings(const Findings& findings) {
     return count;
 }
 
+// A row: what it lays out, and the findings of each document.
+struct Layout {
+    const char* layout;
+    Findings findings;
+};
+
 TEST(DocumentTurns, TheFirstStepsMessagesComeBeforeTheSecondsMessages) {
-    const struct {
-        const char* layout;
-        Findings findings;
-    } rows[] = {
+    const Layout rows[] = {
         {"a second-step finding before a later first-step one", {"1", "2", "1"}},
         {"the first document's second-step message waits for the second's", {"2", "1", "2"}},
         {"both steps in the same documents", {"12", "12", "-"}},
@@ -139,10 +142,7 @@ TEST(DocumentTurns, TheFirstStepsMessagesComeBeforeTheSecondsMessages) {
 // Without lines of target code the body rules take their turn after a method's qualifying: their
 // messages still follow every message of the statement steps, in the order of their own walk.
 TEST(DocumentTurns, TheBodyRulesMessagesFollowTheStatementSteps) {
-    const struct {
-        const char* layout;
-        Findings findings;
-    } rows[] = {
+    const Layout rows[] = {
         {"a rule's finding before later findings of both statement steps", {"3", "1", "2"}},
         {"every step in every document", {"123", "123"}},
         {"a method's rule waits for a later method's statements", {"3|1", "-"}},
