@@ -465,14 +465,21 @@ public:
     // object, calls of embedded methods replaced by their code. Rewrites answer 1 nothing done, 2 changed
     // (walk the statement again) or 0 failed (the statement is emptied).
     void RewriteMethodBodies();
-    // Steps 18 and 19 a method at a time in a program without embedded methods (whose placement checks
-    // and call expansions need every body compiled first); false, and nothing done, with one.
+    // Steps 18 and 19, and 21 without lines of target code, a method at a time in a program without
+    // embedded methods (whose placement checks and call expansions need every body compiled first);
+    // false, and nothing done, with one (method_turns.cpp).
     bool CompileAndRewriteStatements();
-    // One method's turn: its statements compiled unless a message already had every method compiled,
-    // then its static accesses qualified.
-    void CompileAndRewriteMethod(CPrgElement* method, bool markReferences);
-    // The statements of every method after the one in turn compiled, before a message of its turn.
+    // One method's turn: its statements compiled and its static accesses qualified unless a message
+    // already had that done for every method, then its referenced marks given and its body rules checked.
+    void TakeMethodTurn(CPrgElement* method);
+    // The step on every method after the one in turn.
+    void ForEachMethodAfterCurrent(void (CPrgCompileContext::*step)(CPrgElement* method));
+    // The statements of every method after the one in turn compiled, before a message of its qualifying.
     void CompileMethodsAfterCurrent();
+    // Every method after the one in turn compiled and qualified, with its referenced marks, before a
+    // message of its body rules or before body rules that change what other methods' statements read.
+    void FinishStatementsAfterCurrent();
+    void QualifyAndMarkBody(CPrgElement* method);
     // The static accesses of the body qualified, then, when asked, its calls of embedded methods expanded.
     void RewriteMethodBody(CPrgElement* method, bool expandEmbeddedCalls);
     int QualifyStaticAccess(CPrgElement* node, std::int64_t index);
@@ -537,10 +544,14 @@ public:
     CStepTurns turns;                        // the first of two steps taken a part at a time
     // Where the statement pass taken a method at a time stands.
     struct MethodTurn {
-        const CPrgElement* current = nullptr;  // the method whose static accesses are qualified now
+        const CPrgElement* current = nullptr;  // the method whose turn it is
+        bool withBodyRules = false;            // the turns give referenced marks and check body rules
+        bool checkingRules = false;            // the body rules of the current method are checked now
         bool restCompiled = false;             // a message had every method after it compiled
+        bool restRewritten = false;            // and qualified
     } methodTurn;
     bool bodiesRewrittenInTurn = false;      // step 18 rewrote the bodies too: step 19 has nothing to do
+    bool bodyRulesCheckedInTurn = false;     // and checked their rules: step 21 has nothing to do
     // Methods whose bodies have their referenced marks already, with the references reachability
     // follows there, until main step 11 has run.
     CBodyReferences bodyReferences;

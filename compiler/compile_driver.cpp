@@ -74,7 +74,8 @@ void ClassNativePartsStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.CheckAllClassNativeParts();
 }
 
-// A program without embedded methods has its bodies rewritten here too, a method at a time.
+// A program without embedded methods has its bodies rewritten here too, a method at a time, and without
+// lines of target code its body rules checked.
 void StatementsStep(CPrgCompileContext& context, CSourceFileCopies&) {
     context.bodiesRewrittenInTurn = context.CompileAndRewriteStatements();
     if (context.bodiesRewrittenInTurn) return;
@@ -87,7 +88,7 @@ void DefaultBaseClassStep(CPrgCompileContext& context, CSourceFileCopies&) { con
 void ClassUsageStep(CPrgCompileContext& context, CSourceFileCopies&) { context.CheckAllClassUsage(); }
 
 void MethodBodyRulesStep(CPrgCompileContext& context, CSourceFileCopies&) {
-    context.CheckAllMethodBodyRules();
+    if (!context.bodyRulesCheckedInTurn) context.CheckAllMethodBodyRules();
 }
 
 void MethodBodiesStep(CPrgCompileContext& context, CSourceFileCopies&) {
@@ -229,7 +230,7 @@ CPrgCompileContext::CPrgCompileContext(const std::atomic<std::int64_t>* abortFla
 void CPrgCompileContext::Reset() {
     tempNameCounter = generatedNameCounter = flowStamp = 1;
     nameListsMade = embeddedCodeLinesMade = 0;
-    bodiesRewrittenInTurn = false;
+    bodiesRewrittenInTurn = bodyRulesCheckedInTurn = false;
     defaultBaseClass = nullptr;
     outNames.Reset();
     macros.Clear();

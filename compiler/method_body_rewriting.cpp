@@ -63,23 +63,6 @@ int RewriteMethodBodyCallback(CPrgCompileContext& context, CPrgElement* method, 
     return kWalkSkipChildren;  // methods hold no methods: the walk need not go through the body again
 }
 
-int CompileAndRewriteCallback(CPrgCompileContext& context, CPrgElement* method, CPrgElementCompilingData*,
-                              std::int64_t, std::int64_t*, void* markReferences, void*) {
-    context.CompileAndRewriteMethod(method, *static_cast<const bool*>(markReferences));
-    return kWalkSkipChildren;
-}
-
-// The methods the walk meets after the one in turn get their statements compiled.
-int CompileLaterMethodCallback(CPrgCompileContext& context, CPrgElement* method, CPrgElementCompilingData*,
-                               std::int64_t, std::int64_t*, void* after, void*) {
-    bool& isAfter = *static_cast<bool*>(after);
-    if (isAfter)
-        context.CompileMethodStatements(method);
-    else
-        isAfter = method == context.methodTurn.current;
-    return kWalkSkipChildren;
-}
-
 CPrgElement* ResolvedElementOf(const CPrgElement* node) {
     const CPrgElementCompilingData* data = node->GetCompilingData();
     return data ? data->resolvedElement : nullptr;
@@ -175,35 +158,6 @@ void CPrgCompileContext::RewriteMethodBodies() {
     bool markReferences = !expandEmbeddedCalls && embeddedCodeLinesMade == 0;
     walker.ForEachElement(kPrgKindMethod, 0, &RewriteMethodBodyCallback, &expandEmbeddedCalls,
                           &markReferences);
-}
-
-// The qualifying of static accesses reads of other methods only their declarations, which compiling
-// statements leaves as they are; an embedded method's call is expanded from its compiled body and its
-// placement checked against every compiled statement, so with one in the program the steps walk apart.
-// A message of the qualifying first has every method after the one in turn compiled, in walk order.
-bool CPrgCompileContext::CompileAndRewriteStatements() {
-    if (HasEmbeddedMethod(*documents, false)) return false;
-    bool markReferences = embeddedCodeLinesMade == 0;
-    turns.finishFirst = [this] { CompileMethodsAfterCurrent(); };
-    walker.ForEachElement(kPrgKindMethod, 0, &CompileAndRewriteCallback, &markReferences, nullptr);
-    turns = {};
-    methodTurn = {};
-    return true;
-}
-
-void CPrgCompileContext::CompileAndRewriteMethod(CPrgElement* method, bool markReferences) {
-    if (!methodTurn.restCompiled) CompileMethodStatements(method);
-    methodTurn.current = method;
-    turns.catchMessage = !methodTurn.restCompiled;
-    RewriteMethodBody(method, false);
-    turns.catchMessage = false;
-    if (markReferences) MarkBodyReferences(method);
-}
-
-void CPrgCompileContext::CompileMethodsAfterCurrent() {
-    bool after = false;
-    walker.ForEachElement(kPrgKindMethod, 0, &CompileLaterMethodCallback, &after, nullptr);
-    methodTurn.restCompiled = true;
 }
 
 int CPrgCompileContext::QualifyStaticAccess(CPrgElement* node, std::int64_t index) {

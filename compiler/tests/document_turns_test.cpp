@@ -2,7 +2,7 @@
 // every message of the first step before the first of the second, wherever the documents and methods
 // that give them stand. A build prepares and declares a document at a time (an analysis-only compile
 // walks twice); a program without embedded methods compiles the statements of a method and qualifies
-// its static accesses in turn (one with an embedded method walks twice).
+// its static accesses in turn, then checks its body rules (one with an embedded method walks apart).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,7 +48,9 @@ Texts DeclarationMessages(const Findings& findings, bool analysisOnly) {
 }
 
 // "1": a line that may only be an argument (statements), "2": a static method called through an object
-// (qualifying).
+// (qualifying), "3": a method with a return type that returns nothing (body rules), "4": an event
+// definition whose body declares a local (body rules, on a method whose rules change what calls read),
+// "5": an event definition without a body (no message).
 std::u16string StatementDocument(std::size_t number, const std::string& findings) {
     const std::u16string n = Digit(number);
     std::u16string text = u"<Quarr程序 类型 = \"通常\" 版本 = 1 />\n\n包 示例.包" + n + u"\n\n类 类" + n +
@@ -57,11 +59,18 @@ std::u16string StatementDocument(std::size_t number, const std::string& findings
     for (std::size_t start = 0; start <= findings.size(); ++method) {
         const std::size_t end = std::min(findings.find('|', start), findings.size());
         const std::string own = findings.substr(start, end - start);
-        text += u"\n    方法 做" + Digit(method) + u" <公开>\n    {\n        变量 o <类型 = 类" + n + u">\n";
+        start = end + 1;
+        if (Has(own, '4') || Has(own, '5')) {
+            text += u"\n    方法 事" + Digit(method) + u" <公开 定义事件 类型 = 整数>\n";
+            if (Has(own, '4')) text += u"    {\n        变量 k <类型 = 整数>\n    }\n";
+            continue;
+        }
+        const std::u16string type = Has(own, '3') ? u" 类型 = 整数" : u"";
+        text += u"\n    方法 做" + Digit(method) + u" <公开" + type + u">\n    {\n        变量 o <类型 = 类" + n +
+                u">\n";
         if (Has(own, '2')) text += u"        o.静 ()\n";
         if (Has(own, '1')) text += u"        1 + 1\n";
         text += u"    }\n";
-        start = end + 1;
     }
     return text + u"}\n";
 }
@@ -90,11 +99,23 @@ Texts CompileMessages(const Findings& findings, bool withEmbeddedMethod) {
     return project.MessageTexts();
 }
 
+std::size_t CountFindings(const Findings& findings) {
+    std::size_t count = 0;
+    for (const std::string& document : findings)
+        count += document.size() - std::count(document.begin(), document.end(), '-') -
+                 std::count(document.begin(), document.end(), '|') -
+                 std::count(document.begin(), document.end(), '5');
+    return count;
+}
+
+// A row: what it lays out, and the findings of each document.
+struct Layout {
+    const char* layout;
+    Findings findings;
+};
+
 TEST(DocumentTurns, TheFirstStepsMessagesComeBeforeTheSecondsMessages) {
-    const struct {
-        const char* layout;
-        Findings findings;
-    } rows[] = {
+    const Layout rows[] = {
         {"a second-step finding before a later first-step one", {"1", "2", "1"}},
         {"the first document's second-step message waits for the second's", {"2", "1", "2"}},
         {"both steps in the same documents", {"12", "12", "-"}},
@@ -112,14 +133,33 @@ TEST(DocumentTurns, TheFirstStepsMessagesComeBeforeTheSecondsMessages) {
     for (const auto& pair : pairs)
         for (const auto& row : rows) {
             SCOPED_TRACE(std::string(pair.pair) + ": " + row.layout);
-            std::size_t findings = 0;
-            for (const std::string& document : row.findings)
-                findings += std::count(document.begin(), document.end(), '1') +
-                            std::count(document.begin(), document.end(), '2');
             const Texts inTurn = pair.messages(row.findings, false);
-            EXPECT_EQ(inTurn.size(), findings);
+            EXPECT_EQ(inTurn.size(), CountFindings(row.findings));
             EXPECT_EQ(inTurn, pair.messages(row.findings, true));
         }
+}
+
+// Without lines of target code the body rules take their turn after a method's qualifying: their
+// messages still follow every message of the statement steps, in the order of their own walk.
+TEST(DocumentTurns, TheBodyRulesMessagesFollowTheStatementSteps) {
+    const Layout rows[] = {
+        {"a rule's finding before later findings of both statement steps", {"3", "1", "2"}},
+        {"every step in every document", {"123", "123"}},
+        {"a method's rule waits for a later method's statements", {"3|1", "-"}},
+        {"a method's rule waits for a later method's qualifying", {"3|2", "3"}},
+        {"rules of two documents around statement findings", {"3", "12", "3"}},
+        {"a qualifying message after a rule-free method", {"2", "3|1"}},
+        {"an event definition's rule before later statement findings", {"4", "12"}},
+        {"an event definition between a rule and statement findings", {"3|4", "2|1"}},
+        {"a silent event definition before rules and statement findings", {"5|3", "1|2"}},
+        {"only rules", {"3", "3|3"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.layout);
+        const Texts inTurn = CompileMessages(row.findings, false);
+        EXPECT_EQ(inTurn.size(), CountFindings(row.findings));
+        EXPECT_EQ(inTurn, CompileMessages(row.findings, true));
+    }
 }
 
 }  // namespace

@@ -53,9 +53,16 @@ CPrgElementCompilingExtension& CPrgElementCompilingData::MakeExtension() {
     return *extension;
 }
 
+// A program has an output name per declaration, set once and freed with its record at the release, long
+// after the blocks around it: held in a block of its length, the name takes one small block of the C
+// library's quick lists, not one of the default step's 254 bytes whose freeing merges it with its cold
+// neighbours.
+constexpr std::int64_t kOutNameStep = 8;
+
 void CPrgElementCompilingData::SetOutName(const WCHAR* name) {
     if (!declaration && IsEmptyText(name)) return;  // the initial name already
     CPrgDeclarationCompilingData& part = MakeDeclaration();
+    part.outName.SetStep(kOutNameStep);
     part.outName.Assign(name);
     part.outNameHash = HashWideText(part.outName.GetText());
 }

@@ -76,13 +76,14 @@ void Release(Chunk* chunk, std::size_t blocks) {
 
 Chunk* Carved(void* memory, std::size_t bytes) { return new (memory) Chunk{bytes, kCarving}; }
 
-// A kept chunk, else a new one (a large one, kept or new, once kSmallChunksBeforeLarge are mapped), counted
-// as carved; null when the system maps none.
+// A kept chunk, a kept large one next (its pages are present: taking it faults and zeroes none), else a
+// new one (a large one once kSmallChunksBeforeLarge are mapped), counted as carved; null when the system
+// maps none.
 Chunk* NewChunk() {
     constexpr std::size_t kLarge = CRecordChunks::kLargeChunkBytes;
     if (void* kept = gKept.Take()) return Carved(kept, CRecordChunks::kChunkBytes);
+    if (void* kept = gKeptLarge.Take()) return Carved(kept, kLarge);
     if (gMapped.load(std::memory_order_relaxed) >= CRecordChunks::kSmallChunksBeforeLarge) {
-        if (void* kept = gKeptLarge.Take()) return Carved(kept, kLarge);
         if (void* memory = MapHugePageAligned(kLarge)) {
             gMappedLarge.fetch_add(1, std::memory_order_relaxed);
             return Carved(memory, kLarge);

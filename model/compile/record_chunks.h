@@ -13,9 +13,11 @@
 // quarter of the records. Emptied, such chunks are kept apart, up to kKeptLargeChunks, so that the next
 // compile of a large program faults and zeroes none of its records' pages anew (zeroing them took 2-5 % of
 // a 100,000-line compile), and unmapped past those; the chunks the Go pass empties stay resident while it
-// writes on, which raised that compile's peak from 1.66 to 1.84 times its model's. Every block carries a
-// word in front that names its chunk, or null for a block from the plain allocator, so that Give frees
-// either kind on any thread and from any module.
+// writes on, which raised that compile's peak from 1.66 to 1.84 times its model's. Once the kept small
+// chunks are taken, a thread takes a kept large one before it maps any chunk anew: a compile that outgrows
+// the kept small chunks maps and zeroes none while large ones are kept. Every block carries a word in
+// front that names its chunk, or null for a block from the plain allocator, so that Give frees either
+// kind on any thread and from any module.
 #pragma once
 
 #include <cstddef>

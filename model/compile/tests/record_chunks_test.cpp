@@ -1,7 +1,8 @@
 // The record chunks behind the compile records of statements: blocks apart from each other across chunks,
 // chunks let go once their blocks are all back and the carving thread has moved on, whoever gave them
-// back, the kept chunks serving the next compile up to their bound, blocks given back on other threads
-// than took them, and statement records from chunks like those of the plain allocator.
+// back, the kept chunks serving the next compile up to their bound, kept large chunks before any chunk
+// mapped anew, blocks given back on other threads than took them, and statement records from chunks like
+// those of the plain allocator.
 #include "model/compile/record_chunks.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,43 @@ TEST(RecordChunks, EmptiedChunksAreKeptUpToTheBoundAndServeTheNextCompile) {
         });
         EXPECT_EQ(CRecordChunks::CountMappedChunks(), mappedAfter);
         EXPECT_EQ(CRecordChunks::CountKeptChunks(), keptAfter);
+    }
+}
+
+// Once a large program's chunks are kept, a compile that outgrows the kept small chunks goes on in kept
+// large ones, whose pages are present, before it maps any chunk anew: a compile past the kept small
+// chunks by one chunk takes one large chunk, by more than a large chunk holds two, and maps nothing.
+TEST(RecordChunks, KeptLargeChunksServeBeforeAnyChunkIsMappedAnew) {
+    constexpr std::size_t kSize = 104;
+    constexpr std::size_t kBlocksPerChunk = CRecordChunks::kChunkBytes / (kSize + 8);
+    const std::size_t kept = CRecordChunks::kKeptChunks;
+    const std::size_t perLarge = CRecordChunks::kLargeChunkBytes / CRecordChunks::kChunkBytes;
+    // A large program first, so that small and large chunks are both kept.
+    for (void* block : TakeStampedBlocks((CRecordChunks::kSmallChunksBeforeLarge + 2 * perLarge) *
+                                             kBlocksPerChunk,
+                                         kSize))
+        CRecordChunks::Give(block);
+    ASSERT_EQ(CRecordChunks::CountKeptChunks(), kept);
+    ASSERT_GE(CRecordChunks::CountKeptLargeChunks(), 2u);
+    struct PastKeptCase {
+        std::size_t chunksPastKept;  // of the small size
+        std::size_t largeTaken;
+    };
+    const PastKeptCase cases[] = {{1, 1}, {perLarge + 1, 2}};
+    for (const PastKeptCase& c : cases) {
+        SCOPED_TRACE(c.chunksPastKept);
+        const std::size_t mapped = CRecordChunks::CountMappedChunks();
+        const std::size_t mappedLarge = CRecordChunks::CountMappedLargeChunks();
+        const std::size_t keptLarge = CRecordChunks::CountKeptLargeChunks();
+        std::vector<void*> blocks = TakeStampedBlocks((kept + c.chunksPastKept) * kBlocksPerChunk, kSize);
+        EXPECT_EQ(CRecordChunks::CountKeptChunks(), 0u);
+        EXPECT_EQ(CRecordChunks::CountKeptLargeChunks(), keptLarge - c.largeTaken);
+        EXPECT_EQ(CRecordChunks::CountMappedChunks(), mapped);
+        EXPECT_EQ(CRecordChunks::CountMappedLargeChunks(), mappedLarge);
+        for (std::uint64_t i = 0; i < blocks.size(); ++i) ASSERT_TRUE(HasStamp(blocks[i], kSize, i)) << i;
+        for (void* block : blocks) CRecordChunks::Give(block);
+        EXPECT_EQ(CRecordChunks::CountKeptChunks(), kept);
+        EXPECT_EQ(CRecordChunks::CountKeptLargeChunks(), keptLarge);
     }
 }
 
