@@ -48,6 +48,14 @@ bool IsMarkWord(const WCHAR* text, const WCHAR* word) {
     return *rest == 0 || (rest[0] == u'/' && rest[1] == u'/');
 }
 
+// The pool of extras made for the element where it stands: a declaration at the top level or in a class
+// takes the declarations' pool. Readers make an element in its group before they fill it, so its place
+// is known when its extras are made.
+PrgExtrasPool ExtrasPoolOfPlace(const CPrgElement& e) {
+    return IsPrgDeclarationKind(e.GetKind()) && e.IsTopLevelOrClassMember() ? PrgExtrasPool::kDeclarations
+                                                                           : PrgExtrasPool::kBody;
+}
+
 }  // namespace
 
 void* CPrgElement::operator new(std::size_t size) { return ElementSpares().TakeRecord(size); }
@@ -86,7 +94,7 @@ void CPrgElement::ReleaseParts() {
 // ---- extras ----
 
 CPrgElementExtras& CPrgElement::MakeExtras() {
-    if (!m_extras) m_extras = std::make_unique<CPrgElementExtras>();
+    if (!m_extras) m_extras.reset(CPrgElementExtras::Make(ExtrasPoolOfPlace(*this)));
     return *m_extras;
 }
 

@@ -8,24 +8,38 @@ namespace {
 
 constexpr std::size_t kExtrasPerRegion = 256;
 
-// Its regions come from the heap, as the groups' do, to reuse what a load's scratch work freed.
-CRecordPool& Pool() {
-    static CRecordPool* pool = new CRecordPool(sizeof(CPrgElementExtras), kExtrasPerRegion,
-                                               BlockPoolRegions::kHeap);  // for the whole process
-    return *pool;
+// Their regions come from the heap, as the groups' do, to reuse what a load's scratch work freed.
+CRecordPool& Pool(PrgExtrasPool which) {
+    static CRecordPool* pools[] = {  // for the whole process
+        new CRecordPool(sizeof(CPrgElementExtras), kExtrasPerRegion, BlockPoolRegions::kHeap),
+        new CRecordPool(sizeof(CPrgElementExtras), kExtrasPerRegion, BlockPoolRegions::kHeap)};
+    return *pools[static_cast<int>(which)];
+}
+
+// Records are made one at a time: a thread hands them out from a run of each pool it took ahead.
+CRecordSpares& Spares(PrgExtrasPool which) {
+    thread_local CRecordSpares spares[] = {CRecordSpares(Pool(PrgExtrasPool::kBody)),
+                                           CRecordSpares(Pool(PrgExtrasPool::kDeclarations))};
+    return spares[static_cast<int>(which)];
 }
 
 }  // namespace
 
-// Extras are made one at a time: a thread hands them out from a run it took ahead.
-void* CPrgElementExtras::operator new(std::size_t size) {
-    thread_local CRecordSpares spares(Pool());
-    return spares.TakeRecord(size);
+CPrgElementExtras* CPrgElementExtras::Make(PrgExtrasPool pool) {
+    auto* extras = ::new (Spares(pool).Take()) CPrgElementExtras;
+    extras->pool = pool;
+    return extras;
 }
 
-void CPrgElementExtras::operator delete(void* block, std::size_t size) { Pool().FreeRecord(block, size); }
+void* CPrgElementExtras::operator new(std::size_t) { return Spares(PrgExtrasPool::kBody).Take(); }
 
-std::size_t CPrgElementExtras::CountPooled() { return Pool().GetUsedCount(); }
+void CPrgElementExtras::operator delete(CPrgElementExtras* extras, std::destroying_delete_t) {
+    const PrgExtrasPool pool = extras->pool;
+    extras->~CPrgElementExtras();
+    Pool(pool).Free(extras);
+}
+
+std::size_t CPrgElementExtras::CountPooled(PrgExtrasPool pool) { return Pool(pool).GetUsedCount(); }
 
 CPrgElementExtras::~CPrgElementExtras() { SetPooledText(&typeText, nullptr); }
 
