@@ -12,12 +12,6 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 
 }  // namespace
 
-std::size_t CDeferredStatements::RecordBytes(std::int64_t length) {
-    const std::size_t bytes = kHeaderBytes + (static_cast<std::size_t>(length) + 1) * sizeof(WCHAR);
-    constexpr std::size_t kAlign = alignof(CPrgElement*);
-    return (bytes + kAlign - 1) / kAlign * kAlign;
-}
-
 void CDeferredStatements::Add(CPrgElement* statement, int level, const WCHAR* text, std::int64_t length) {
     if (!text) text = kEmptyText, length = 0;
     const std::size_t bytes = RecordBytes(length);
@@ -46,18 +40,6 @@ void CDeferredStatements::Add(CPrgElement* statement, int level, const WCHAR* te
 void CDeferredStatements::EndRunOf(const CPrgElement* top) {
     const std::int64_t start = m_runs.empty() ? 0 : m_runs.back().end;
     if (m_added > start) m_runs.push_back({top, m_added});
-}
-
-CPrgElement* CDeferredStatements::AfterFront() const {
-    if (IsEmpty()) return nullptr;
-    const std::size_t next = m_read + RecordBytes(LengthAt(m_front));
-    const std::byte* record = next < m_blocks.front().used ? m_blocks.front().bytes.get() + next
-                              : m_blocks.size() > 1        ? m_blocks[1].bytes.get()
-                                                           : nullptr;
-    if (!record) return nullptr;
-    CPrgElement* statement;
-    std::memcpy(&statement, record, sizeof statement);
-    return statement;
 }
 
 void CDeferredStatements::Pop() {

@@ -37,8 +37,18 @@ public:
         return IsEmpty() ? kEmptyText : reinterpret_cast<const WCHAR*>(m_front + kHeaderBytes);
     }
     std::int64_t FrontLength() const { return IsEmpty() ? 0 : LengthAt(m_front); }
-    // The statement added after the front one, or null.
-    CPrgElement* AfterFront() const;
+    // The statement added after the front one, or null. Inline: the parse asks it ahead of every statement.
+    CPrgElement* AfterFront() const {
+        if (IsEmpty()) return nullptr;
+        const std::size_t next = m_read + RecordBytes(LengthAt(m_front));
+        const std::byte* record = next < m_blocks.front().used ? m_blocks.front().bytes.get() + next
+                                  : m_blocks.size() > 1        ? m_blocks[1].bytes.get()
+                                                               : nullptr;
+        if (!record) return nullptr;
+        CPrgElement* statement;
+        std::memcpy(&statement, record, sizeof statement);
+        return statement;
+    }
     // The nesting level the front statement was added with; only while one waits.
     int FrontLevel() const {
         std::int32_t level;
@@ -70,7 +80,11 @@ private:
         return length;
     }
     // The bytes of a record of a text of length units.
-    static std::size_t RecordBytes(std::int64_t length);
+    static std::size_t RecordBytes(std::int64_t length) {
+        const std::size_t bytes = kHeaderBytes + (static_cast<std::size_t>(length) + 1) * sizeof(WCHAR);
+        constexpr std::size_t kAlign = alignof(CPrgElement*);
+        return (bytes + kAlign - 1) / kAlign * kAlign;
+    }
 
     struct BLOCK {
         std::unique_ptr<std::byte[]> bytes;
