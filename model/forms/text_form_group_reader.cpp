@@ -290,7 +290,7 @@ private:
             text = m_scratch.normalized.GetText();
             length = m_scratch.normalized.GetLength();
         }
-        // Nothing a statement's line gives it before its text is a line text, so none holds a comment yet.
+        // No attribute of a statement line gives it a line text: every one in a block waits in the queue.
         if (m_statementContext)
             m_deferred.Add(&statement, m_level, text, length);
         else
