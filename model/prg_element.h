@@ -124,6 +124,9 @@ public:
         m_name.SetUnits(name, length);
         if (m_group) m_group->NoteRename();
     }
+    // The same for an element of a document being read, which is told of no rename (see
+    // CPrgDocData::IsLoading): a reader that knows that once names its elements without asking each time.
+    void SetNameWhileRead(const WCHAR* name, std::int64_t length) { m_name.SetUnits(name, length); }
     bool HasName(const WCHAR* name, std::uint32_t hash) const { return m_name.Equals(name, hash); }
     // The same with the text's hash worked out here.
     bool HasName(const WCHAR* name) const;

@@ -35,10 +35,12 @@ WCHAR LoneBraceOf(const TEXT_RANGE& line) {
 
 class GroupLineReader {
 public:
-    GroupLineReader(CPrgElementGroup& group, const WCHAR*& cursor, const WCHAR* textEnd,
+    // level: the nesting level of the group's elements.
+    GroupLineReader(CPrgElementGroup& group, int level, const WCHAR*& cursor, const WCHAR* textEnd,
                     LOAD_ERROR_LIST& errors, std::int64_t& lineCounter, TEXT_SCAN_MEMO& memo,
                     LINE_SCRATCH& scratch, CDeferredStatements& deferred)
         : m_group(group),
+          m_level(level),
           m_parent(group.GetParent()),
           m_parentKind(m_parent ? m_parent->GetKind() : -1),
           m_statementContext(m_parentKind == kPrgKindStatement || m_parentKind == kPrgKindMethod),
@@ -91,21 +93,23 @@ private:
         return element;
     }
 
-    // A "{" line: the block of the element before it. False when the text ended inside the block.
+    // A "{" line: the block of the element before it. False when the text ended inside the block. The
+    // statements a top-level element's block leaves in the queue are its run there.
     bool OpenBlock(const TEXT_RANGE& line, std::int64_t lineNumber) {
         if (!m_last && m_statementContext) m_last = AppendElement(kPrgKindStatement, lineNumber);
         const int kind = m_last ? m_last->GetKind() : -1;
         if ((kind != kPrgKindClass && kind != kPrgKindMethod && kind != kPrgKindStatement) ||
-            GetNestingLevel(m_last) + 1 > kMaxNestingDepth) {
+            m_level + 1 > kMaxNestingDepth) {
             AddLoadError(m_errors, kCompileMsgBadGroupPlace, line.begin);
             return true;
         }
         CPrgElement* owner = m_last;
         m_last = nullptr;
-        const bool closed = GroupLineReader(*owner->GetChildGroup(1), m_cursor, m_textEnd, m_errors,
-                                            m_lineCounter, m_memo, m_scratch, m_deferred)
+        const bool closed = GroupLineReader(*owner->GetChildGroup(1), m_level + 1, m_cursor, m_textEnd,
+                                            m_errors, m_lineCounter, m_memo, m_scratch, m_deferred)
                                 .Run();
         owner->ReleaseEmptyChildGroup(1);
+        if (!m_parent) m_deferred.EndRunOf(owner);
         return closed;
     }
 
@@ -286,8 +290,9 @@ private:
             text = m_scratch.normalized.GetText();
             length = m_scratch.normalized.GetLength();
         }
-        if (m_statementContext && IsEmptyText(statement.GetLineText()))
-            m_deferred.Add(&statement, text, length);
+        // No attribute of a statement line gives it a line text: every one in a block waits in the queue.
+        if (m_statementContext)
+            m_deferred.Add(&statement, m_level, text, length);
         else
             statement.SetValueText(CopyRange(text, text + length).GetText());
     }
@@ -319,6 +324,7 @@ private:
     }
 
     CPrgElementGroup& m_group;
+    int m_level;
     CPrgElement* m_parent;
     int m_parentKind;
     bool m_statementContext;
@@ -350,5 +356,7 @@ bool ReadTextFormLines(CPrgElementGroup& group, const WCHAR*& cursor, const WCHA
                        LOAD_ERROR_LIST& errors, std::int64_t& lineCounter, CDeferredStatements& deferred) {
     TEXT_SCAN_MEMO memo(cursor, textEnd);
     LINE_SCRATCH scratch;
-    return GroupLineReader(group, cursor, textEnd, errors, lineCounter, memo, scratch, deferred).Run();
+    return GroupLineReader(group, GetNestingLevel(group.GetParent()) + 1, cursor, textEnd, errors,
+                           lineCounter, memo, scratch, deferred)
+        .Run();
 }

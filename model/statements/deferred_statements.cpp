@@ -12,13 +12,7 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 
 }  // namespace
 
-std::size_t CDeferredStatements::RecordBytes(std::int64_t length) {
-    const std::size_t bytes = kHeaderBytes + (static_cast<std::size_t>(length) + 1) * sizeof(WCHAR);
-    constexpr std::size_t kAlign = alignof(CPrgElement*);
-    return (bytes + kAlign - 1) / kAlign * kAlign;
-}
-
-void CDeferredStatements::Add(CPrgElement* statement, const WCHAR* text, std::int64_t length) {
+void CDeferredStatements::Add(CPrgElement* statement, int level, const WCHAR* text, std::int64_t length) {
     if (!text) text = kEmptyText, length = 0;
     const std::size_t bytes = RecordBytes(length);
     // An empty queue holds at most its one drained block: one too small for the record goes.
@@ -30,19 +24,28 @@ void CDeferredStatements::Add(CPrgElement* statement, const WCHAR* text, std::in
     }
     BLOCK& block = m_blocks.back();
     std::byte* record = block.bytes.get() + block.used;
+    const std::int32_t level32 = level;
     std::memcpy(record, &statement, sizeof statement);
     std::memcpy(record + sizeof statement, &length, sizeof length);
+    std::memcpy(record + sizeof statement + sizeof length, &level32, sizeof level32);
     std::memcpy(record + kHeaderBytes, text, static_cast<std::size_t>(length) * sizeof(WCHAR));
     const WCHAR terminator = 0;
     std::memcpy(record + kHeaderBytes + static_cast<std::size_t>(length) * sizeof(WCHAR), &terminator,
                 sizeof terminator);
     block.used += bytes;
+    ++m_added;
     if (!m_front) m_front = record;
+}
+
+void CDeferredStatements::EndRunOf(const CPrgElement* top) {
+    const std::int64_t start = m_runs.empty() ? 0 : m_runs.back().end;
+    if (m_added > start) m_runs.push_back({top, m_added});
 }
 
 void CDeferredStatements::Pop() {
     if (IsEmpty()) return;
     BLOCK& front = m_blocks.front();
+    ++m_taken;
     m_read += RecordBytes(LengthAt(m_front));
     if (m_read < front.used) {
         m_front = front.bytes.get() + m_read;

@@ -76,16 +76,16 @@ public:
     // Replaces the statement's name and operands by the parse of the text (its block stays) and folds it;
     // 0, or a message id with the statement unchanged.
     int SetStatement(CPrgElement& statement, const WCHAR* text, std::int64_t length) {
-        return SetStatementAtLevel(statement, text, length, GetNestingLevel(&statement),
-                                   statement.IsInParentGroup0());
+        return SetStatementAtLevel(statement, statement.GetDocument(), text, length,
+                                   GetNestingLevel(&statement), statement.IsInParentGroup0());
     }
 
-    // The same for a statement in the list of the nesting level given, an operand of its parent or not.
-    int SetStatementAtLevel(CPrgElement& statement, const WCHAR* text, std::int64_t length, int level,
-                            bool isOperand) {
+    // The same for a statement of the document in the list of the nesting level given, an operand of its
+    // parent or not.
+    int SetStatementAtLevel(CPrgElement& statement, CPrgDocData* document, const WCHAR* text,
+                            std::int64_t length, int level, bool isOperand) {
         if (statement.GetKind() != kPrgKindStatement) return kCompileMsgNotStatement;
         // The statement is parsed as a separate element first: that element takes an id of its own.
-        CPrgDocData* document = statement.GetDocument();
         if (document) document->NextElementId();
         int result = Build(text, length, isOperand, document);
         // Operands that would put the statement past the document nesting limit are refused like a line
@@ -203,30 +203,15 @@ int CPrgElement::ReparseStatement() {
 
 namespace {
 
-// Walks the element and the blocks below it in order: the statement at the front of the deferred
-// queue (when one is given) is parsed from its waiting text, any other flagged statement again. The walk
-// keeps each element's nesting level, so that no statement climbs to the top for it.
-void ParseStatementsBelow(CStatementParser& parser, CPrgElement& root, CDeferredStatements* deferred) {
-    struct PENDING {
-        CPrgElement* element;
-        int level;
-    };
-    std::vector<PENDING> pending{{&root, GetNestingLevel(&root)}};
+// Walks the element and the blocks below it in order, parsing every flagged statement again.
+void ReparseStatementsBelow(CStatementParser& parser, CPrgElement& root) {
+    std::vector<CPrgElement*> pending{&root};
     while (!pending.empty()) {
-        const auto [e, level] = pending.back();
+        CPrgElement* e = pending.back();
         pending.pop_back();
-        if (deferred && deferred->Front() == e) {
-            // A waiting statement was read as a line of a block, never as an operand.
-            const WCHAR* text = deferred->FrontText();
-            if (parser.SetStatementAtLevel(*e, text, deferred->FrontLength(), level, false) != 0)
-                e->SetValueText(text);
-            deferred->Pop();
-        } else if (e->ContainsFlaggedStatement()) {
-            parser.Reparse(*e);
-        }
+        if (e->ContainsFlaggedStatement()) parser.Reparse(*e);
         if (const CPrgElementGroup* block = e->GetChildGroupIfAny(1))
-            for (std::int64_t i = block->GetCount() - 1; i >= 0; --i)
-                pending.push_back({block->GetAt(i), level + 1});
+            for (std::int64_t i = block->GetCount() - 1; i >= 0; --i) pending.push_back(block->GetAt(i));
     }
 }
 
@@ -234,7 +219,7 @@ void ParseStatementsBelow(CStatementParser& parser, CPrgElement& root, CDeferred
 
 void CPrgElement::ReparseFlaggedStatements() {
     CStatementParser parser;
-    ParseStatementsBelow(parser, *this, nullptr);
+    ReparseStatementsBelow(parser, *this);
 }
 
 namespace {
@@ -260,12 +245,28 @@ thread_local std::unique_ptr<CStatementParser> CLentParser::tSpare;
 }  // namespace
 
 void ParseDeferredStatements(CPrgElementGroup& group, CDeferredStatements& deferred) {
-    const CLentParser parser;
     for (std::int64_t i = 0, n = group.GetCount(); i < n; ++i)
-        ParseStatementsBelow(*parser, *group.GetAt(i), &deferred);
+        ParseDeferredStatementsBelow(*group.GetAt(i), deferred);
 }
 
 void ParseDeferredStatementsBelow(CPrgElement& element, CDeferredStatements& deferred) {
-    const CLentParser parser;
-    ParseStatementsBelow(*parser, element, &deferred);
+    const CLentParser lent;
+    CStatementParser& parser = *lent;
+    // A top-level element is never read into the queue; the statements below it are, in tree order.
+    if (element.ContainsFlaggedStatement()) parser.Reparse(element);
+    if (deferred.RunTop() != &element) return;
+    CPrgDocData* document = element.GetDocument();
+    for (; deferred.FrontInRun(); deferred.Pop()) {
+        CPrgElement& statement = *deferred.Front();
+        // The statements of a large document lie far apart: the next one is asked for while this one is
+        // parsed, and this one's group, which its new name is told to, before the parse gets there.
+        __builtin_prefetch(deferred.AfterFront());
+        __builtin_prefetch(statement.GetGroup());
+        // A waiting statement was read as a line of a block, never as an operand.
+        const WCHAR* text = deferred.FrontText();
+        if (parser.SetStatementAtLevel(statement, document, text, deferred.FrontLength(),
+                                       deferred.FrontLevel(), false) != 0)
+            statement.SetValueText(text);
+    }
+    deferred.NextRun();
 }

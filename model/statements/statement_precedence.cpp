@@ -241,11 +241,22 @@ int CPrecedenceParser::MethodTypeOf(std::int32_t node, bool bareNameCall) const 
     return bareNameCall && IsBareNameCall(token.text, token.id) ? kPrgMethodTypeNone : kPrgStatementLeaf;
 }
 
+// Inline: every element made is named here.
+inline void CPrecedenceParser::Name(CPrgElement& element, const STATEMENT_TOKEN& token) const {
+    if (m_inDocumentBeingRead)
+        element.SetNameWhileRead(token.text, token.length);
+    else
+        element.SetName(token.text, token.length);
+}
+
 void CPrecedenceParser::MakeElements(CPrgElement& statement, bool bareNameCalls) {
     const NODE& root = m_nodes[m_nodes[m_root].inner];
     const STATEMENT_TOKEN& token = m_tokens[root.token];
+    // The operands made below share the statement's document.
+    const CPrgDocData* document = statement.GetDocument();
+    m_inDocumentBeingRead = document && document->IsLoading();
     statement.SetMethodType(MethodTypeOf(m_nodes[m_root].inner, bareNameCalls));
-    statement.SetName(token.text, token.length);
+    Name(statement, token);
     if (root.count > 0) {
         // Each element made takes one of the ids, so the lists together hold no more operands than that.
         const auto room = static_cast<std::size_t>(1 + m_nodes[m_root].ids);
@@ -273,7 +284,7 @@ void CPrecedenceParser::MakeOperandElements(std::int32_t node, std::uint64_t bas
         const NODE& inner = m_nodes[operand.inner];
         const STATEMENT_TOKEN& token = m_tokens[inner.token];
         made[k]->SetMethodType(MethodTypeOf(operand.inner, bareLastCall && k + 1 == count));
-        made[k]->SetName(token.text, token.length);
+        Name(*made[k], token);
         if (inner.count > 0)  // most operands are leaves
             MakeOperandElements(operand.inner, places[k].below + static_cast<std::uint64_t>(operand.groups),
                                 *made[k], false, places + count, ids + count);

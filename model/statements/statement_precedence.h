@@ -97,6 +97,8 @@ private:
     int DepthBelow(std::int32_t node, int limit) const;
     // The method type of the inner node's element; with bareNameCall, a bare name is a call.
     int MethodTypeOf(std::int32_t node, bool bareNameCall) const;
+    // The element made gets the token's text as its name.
+    void Name(CPrgElement& element, const STATEMENT_TOKEN& token) const;
 
     const STATEMENT_TOKEN* m_tokens = nullptr;
     std::int64_t m_end = 0;
@@ -112,4 +114,6 @@ private:
     // those of the lists it lies in: room for every id the statement takes, kept from line to line.
     std::vector<OPERAND> m_places;
     std::vector<std::uint64_t> m_ids;
+    // The statement MakeElements fills lies in a document being read: its elements note no rename.
+    bool m_inDocumentBeingRead = false;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -570,6 +571,66 @@ TEST(TextFormReaderTest, IdsComeFromTheCounter) {
     }
     EXPECT_EQ(doc->GetIdMap().GetCount(), count);
     EXPECT_GT(count, 15);
+}
+
+// The ids of an element's operands and of theirs, in any order.
+void CollectOperandIds(const CPrgElement& e, std::vector<std::uint64_t>& out) {
+    if (const CPrgElementGroup* operands = e.GetChildGroupIfAny(0))
+        for (std::int64_t i = 0; i < operands->GetCount(); ++i) {
+            out.push_back(operands->GetAt(i)->GetId());
+            CollectOperandIds(*operands->GetAt(i), out);
+        }
+}
+
+// Statements are parsed after every line has its element, one after another in tree order: top-level
+// statements (in a fragment) and the statements of blocks below any top-level element, at every depth,
+// whatever stands between them. So no statement is left raw, every operand's id lies past every line's, and
+// each statement's operands come after those of the statements before it.
+TEST(TextFormReaderTest, StatementsAreParsedInTreeOrderAfterEveryLine) {
+    const std::string method =
+        "  method m\r\n  {\r\n    a = f (1, b * 2)\r\n    if (a > 1)\r\n    {\r\n"
+        "      a = a + 1\r\n      {\r\n        g (a)\r\n      }\r\n      h (2)\r\n    }\r\n"
+        "    var i as int = a * 3\r\n    循环 (整数 k = 0; k < 3; k++)\r\n    {\r\n"
+        "      i = i + k\r\n    }\r\n    return (i)\r\n  }\r\n";
+    const struct Case {
+        const char* what;
+        bool fragment;
+        std::string text;
+    } cases[] = {
+        {"one class", false, kHeader + "package p\r\nclass A\r\n{\r\n" + method + "}\r\n"},
+        {"classes with and without statements", false,
+         kHeader + "package p\r\nclass A\r\n{\r\n}\r\nclass B\r\n{\r\n" + method + method +
+             "}\r\nclass C\r\n{\r\n  var v as int\r\n}\r\nclass D\r\n{\r\n" + method + "}\r\n"},
+        {"a fragment with top-level statements and their blocks", true,
+         "x = 1 + 2\r\n{\r\n  y = x * 2\r\n  {\r\n    z (y)\r\n  }\r\n}\r\n" + method +
+             "w = 3 * 4\r\n{\r\n  v = w\r\n}\r\nu = 5 * 6\r\n" + method},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocHolder doc(new CPrgDocData(kPrgDocKindText));
+        doc->Clear();
+        CWString report;
+        const bool ok = c.fragment ? ReadProgramTextFragment(*doc.doc, U16(c.text).c_str(), &report)
+                                   : doc->LoadFromSourceText(U16(c.text).c_str(), &report);
+        ASSERT_TRUE(ok) << U8(report.GetText());
+        std::uint64_t lastLineId = 0;
+        std::vector<std::vector<std::uint64_t>> operandIds;  // of each statement with operands, in tree order
+        for (const CPrgElement* e = doc->GetTopGroup().GetAt(0); e; e = e->NextInTreeOrder()) {
+            if (e->IsInParentGroup0()) continue;
+            lastLineId = std::max(lastLineId, e->GetId());
+            if (e->GetKind() != kPrgKindStatement) continue;
+            EXPECT_NE(e->GetMethodType(), kPrgStatementRawText) << U8(e->GetValueText());
+            std::vector<std::uint64_t> ids;
+            CollectOperandIds(*e, ids);
+            if (!ids.empty()) operandIds.push_back(ids);
+        }
+        ASSERT_GT(operandIds.size(), 3u);
+        std::uint64_t before = lastLineId;
+        for (const std::vector<std::uint64_t>& ids : operandIds) {
+            EXPECT_GT(*std::min_element(ids.begin(), ids.end()), before);
+            before = *std::max_element(ids.begin(), ids.end());
+        }
+    }
 }
 
 // The groups a read makes keep the stamps they were made with while it fills them: what is built over a

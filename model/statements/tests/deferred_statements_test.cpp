@@ -1,11 +1,13 @@
 // The queue of statements waiting for their parse: agreement with a plain queue on random runs of adds
 // and takes (texts empty, short and longer than a block), blocks given back as they are passed and the
-// last kept for reuse, and the texts handed back to their statements when a read fails.
+// last kept for reuse, the runs of the top-level elements, and the texts handed back to their statements
+// when a read fails.
 #include "model/statements/deferred_statements.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -22,16 +24,26 @@ std::u16string RandomText(std::mt19937& random, std::size_t length) {
     return text;
 }
 
-void ExpectSameFront(const CDeferredStatements& queue,
-                     const std::deque<std::pair<CPrgElement*, std::u16string>>& plain) {
+// A waiting statement as a plain queue holds it.
+struct WAITING {
+    CPrgElement* statement;
+    int level;
+    std::u16string text;
+};
+
+void ExpectSameFront(const CDeferredStatements& queue, const std::deque<WAITING>& plain) {
     ASSERT_EQ(queue.IsEmpty(), plain.empty());
     if (plain.empty()) {
         EXPECT_EQ(queue.Front(), nullptr);
+        EXPECT_EQ(queue.AfterFront(), nullptr);
         return;
     }
-    EXPECT_EQ(queue.Front(), plain.front().first);
-    EXPECT_EQ(std::u16string(queue.FrontText()), plain.front().second);
-    EXPECT_EQ(queue.FrontLength(), static_cast<std::int64_t>(plain.front().second.size()));
+    EXPECT_EQ(queue.AfterFront(), plain.size() > 1 ? plain[1].statement : nullptr);
+    const WAITING& front = plain.front();
+    EXPECT_EQ(queue.Front(), front.statement);
+    EXPECT_EQ(queue.FrontLevel(), front.level);
+    EXPECT_EQ(std::u16string(queue.FrontText()), front.text);
+    EXPECT_EQ(queue.FrontLength(), static_cast<std::int64_t>(front.text.size()));
 }
 
 TEST(DeferredStatementsTest, AgreesWithAPlainQueue) {
@@ -49,14 +61,15 @@ TEST(DeferredStatementsTest, AgreesWithAPlainQueue) {
         SCOPED_TRACE(c.name);
         std::mt19937 random(7);
         CDeferredStatements queue;
-        std::deque<std::pair<CPrgElement*, std::u16string>> plain;
+        std::deque<WAITING> plain;
         for (std::uintptr_t step = 1; step <= 6000; ++step) {
             if (static_cast<int>(random() % 100) < c.addPercent) {
                 const unsigned kind = random() % 50;
                 const std::size_t length = kind == 0 ? 0 : kind == 1 ? c.longLength : random() % 80;
                 const std::u16string text = RandomText(random, length);
-                queue.Add(FakeStatement(step), text.c_str(), static_cast<std::int64_t>(text.size()));
-                plain.emplace_back(FakeStatement(step), text);
+                const int level = kind == 2 ? 1024 : 2 + static_cast<int>(random() % 6);
+                queue.Add(FakeStatement(step), level, text.c_str(), static_cast<std::int64_t>(text.size()));
+                plain.push_back({FakeStatement(step), level, text});
             } else if (!plain.empty()) {
                 queue.Pop();
                 plain.pop_front();
@@ -76,7 +89,7 @@ TEST(DeferredStatementsTest, GivesBlocksBackAsTheyArePassedAndReusesTheLast) {
     CDeferredStatements queue;
     const std::u16string line(60, u'句');
     for (std::uintptr_t i = 1; i <= 5000; ++i)
-        queue.Add(FakeStatement(i), line.c_str(), static_cast<std::int64_t>(line.size()));
+        queue.Add(FakeStatement(i), 2, line.c_str(), static_cast<std::int64_t>(line.size()));
     const std::size_t full = queue.GetHeldBytes();
     ASSERT_GT(full, 64u * 1024 * 2);  // several blocks
     std::size_t held = full;
@@ -89,20 +102,46 @@ TEST(DeferredStatementsTest, GivesBlocksBackAsTheyArePassedAndReusesTheLast) {
     EXPECT_TRUE(queue.IsEmpty());
     EXPECT_EQ(held, 64u * 1024);  // the last block stays for the next adds
     for (std::uintptr_t i = 1; i <= 100; ++i)
-        queue.Add(FakeStatement(i), line.c_str(), static_cast<std::int64_t>(line.size()));
+        queue.Add(FakeStatement(i), 2, line.c_str(), static_cast<std::int64_t>(line.size()));
     EXPECT_EQ(queue.GetHeldBytes(), held);
     EXPECT_EQ(queue.Front(), FakeStatement(1));
 
     // A text larger than the drained block kept: the queue takes a block of its size and still sees it.
     for (int i = 0; i < 100; ++i) queue.Pop();
     const std::u16string huge(50000, u'长');
-    queue.Add(FakeStatement(9), huge.c_str(), static_cast<std::int64_t>(huge.size()));
+    queue.Add(FakeStatement(9), 2, huge.c_str(), static_cast<std::int64_t>(huge.size()));
     EXPECT_FALSE(queue.IsEmpty());
     EXPECT_EQ(queue.Front(), FakeStatement(9));
     EXPECT_EQ(std::u16string(queue.FrontText()), huge);
     EXPECT_EQ(queue.FrontLength(), static_cast<std::int64_t>(huge.size()));
     queue.Pop();
     EXPECT_TRUE(queue.IsEmpty());
+}
+
+TEST(DeferredStatementsTest, TakesTheRunsOfTopLevelElementsInTurn) {
+    // Each row: the statements a top-level element's block adds (0: none, so no run of its own).
+    const int added[] = {3, 0, 1, 0, 0, 5, 2};
+    CDeferredStatements queue;
+    std::uintptr_t next = 1;
+    for (std::uintptr_t top = 0; top < std::size(added); ++top) {
+        for (int i = 0; i < added[top]; ++i) queue.Add(FakeStatement(next++), 2, u"a = 1", 5);
+        queue.EndRunOf(FakeStatement(1000 + top));
+    }
+    std::uintptr_t expected = 1;
+    for (std::uintptr_t top = 0; top < std::size(added); ++top) {
+        SCOPED_TRACE(top);
+        if (added[top] == 0) {
+            EXPECT_NE(queue.RunTop(), FakeStatement(1000 + top));
+            continue;
+        }
+        ASSERT_EQ(queue.RunTop(), FakeStatement(1000 + top));
+        for (; queue.FrontInRun(); queue.Pop()) EXPECT_EQ(queue.Front(), FakeStatement(expected++));
+        queue.NextRun();
+    }
+    EXPECT_EQ(expected, next);
+    EXPECT_TRUE(queue.IsEmpty());
+    EXPECT_EQ(queue.RunTop(), nullptr);
+    EXPECT_FALSE(queue.FrontInRun());
 }
 
 TEST(DeferredStatementsTest, ReturnsWaitingTextsToTheirStatements) {
@@ -114,7 +153,7 @@ TEST(DeferredStatementsTest, ReturnsWaitingTextsToTheirStatements) {
     for (int i = 0; i < 3; ++i) {
         statements[i] = top.InsertNewElement(kPrgKindStatement, top.GetCount());
         statements[i]->SetMethodType(kPrgStatementRawText);
-        queue.Add(statements[i], texts[i], WideLength(texts[i]));
+        queue.Add(statements[i], 2, texts[i], WideLength(texts[i]));
     }
     queue.Pop();  // the first was parsed already: it keeps what it has
     queue.ReturnTextsToStatements();
