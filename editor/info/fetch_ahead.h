@@ -1,9 +1,9 @@
 // Walks over a long document's declarations: each element, its name and its attribute records lie far
 // apart in memory, and waiting for them one after the other is most of such a walk's time. The walk asks
 // for the elements kFetchAhead places on, and for the name and records of those halfway there, whose
-// element has come in by then, so that the waits overlap. A class met ahead has its member group asked
-// for halfway there and its first members two places before the walk reaches it, so that the walk of
-// its members starts with them at hand too.
+// element has come in by then, so that the waits overlap. A class met ahead has its member group's record
+// asked for halfway there, its member array a quarter of the way and its first members two places before
+// the walk reaches it, so that the walk of its members starts with them at hand too.
 #pragma once
 
 #include <algorithm>
@@ -40,6 +40,13 @@ inline const CPrgElementGroup* MemberGroupOfClass(const CPrgElement& e) {
     return e.GetKind() == kPrgKindClass ? e.GetChildGroupIfAny(1) : nullptr;
 }
 
+inline const CPrgElementGroup* ParameterGroupOfMethod(const CPrgElement& e) {
+    return e.GetKind() == kPrgKindMethod ? e.GetChildGroupIfAny(0) : nullptr;
+}
+
+// The whole record of a group: its count and element pointers lie past the record's first cache line.
+[[gnu::always_inline]] inline void FetchGroupRecord(const CPrgElementGroup& group) { FetchBytes(&group, sizeof group); }
+
 // A walk that describes only the public elements of a group (publicOnly) reads no more of the others
 // than their flags, so their names, extras and records are not asked for either.
 inline bool IsReadBeyondElement(const CPrgElement& e, bool publicOnly) { return !publicOnly || e.IsPublic(); }
@@ -61,8 +68,12 @@ inline void FetchAhead(const CPrgElementGroup& group, std::int64_t index, bool p
     if (index + kFetchAhead / 2 < count) {
         const CPrgElement& e = *group.GetAt(index + kFetchAhead / 2);
         if (IsReadBeyondElement(e, publicOnly)) FetchNameAndAttributes(e);
-        if (const CPrgElementGroup* members = MemberGroupOfClass(e)) __builtin_prefetch(members);
+        if (const CPrgElementGroup* members = MemberGroupOfClass(e)) FetchGroupRecord(*members);
     }
+    if (index + kFetchAhead / 4 < count)
+        if (const CPrgElementGroup* members = MemberGroupOfClass(*group.GetAt(index + kFetchAhead / 4)))
+            FetchBytes(members->GetElements(),
+                       std::size_t(std::min(members->GetCount(), kFetchAhead)) * sizeof(CPrgElement*));
     if (index + kFetchMembersAhead < count)
         if (const CPrgElementGroup* members = MemberGroupOfClass(*group.GetAt(index + kFetchMembersAhead)))
             for (std::int64_t i = 0, n = std::min(members->GetCount(), kFetchAhead); i < n; ++i)
@@ -84,6 +95,41 @@ inline constexpr int kStages = 3;
 [[gnu::always_inline]] inline void FetchExtrasAndName(const CPrgElement& e) {
     __builtin_prefetch(e.GetName());
     if (const CPrgElementExtras* extras = e.GetExtrasIfAny()) FetchBytes(extras, sizeof *extras);
+}
+
+// For a walk over a class's members that writes each method's parameters: the parameters of the
+// methods ahead, in three stages that each read only what the one before asked for: the parameter
+// group of the member three places on, the parameters of the member two places on, and the extras and
+// names of those of the next member. A method's parameters lie far from it in a large document, and
+// the walk would otherwise wait for the group, then each parameter, then its extras in turn.
+inline constexpr int kParameterStages = 3;
+
+[[gnu::always_inline]] inline void FetchParameterStage(int stage, const CPrgElement& member) {
+    const CPrgElementGroup* parameters = ParameterGroupOfMethod(member);
+    if (!parameters) return;
+    if (stage == 0) return FetchGroupRecord(*parameters);
+    for (std::int64_t i = 0, n = std::min(parameters->GetCount(), kFetchAhead); i < n; ++i) {
+        if (stage == 1)
+            FetchElement(*parameters->GetAt(i));
+        else
+            FetchExtrasAndName(*parameters->GetAt(i));
+    }
+}
+
+// Before a walk of the members from the start: the stages the steps before it would have taken.
+inline void FetchParametersStart(const CPrgElementGroup& members) {
+#pragma GCC unroll 3
+    for (int stage = 0; stage < kParameterStages; ++stage)
+        for (std::int64_t i = 0, n = std::min(members.GetCount(), std::int64_t(kParameterStages - stage)); i < n; ++i)
+            FetchParameterStage(stage, *members.GetAt(i));
+}
+
+// The stages of the walk at index.
+inline void FetchParametersAhead(const CPrgElementGroup& members, std::int64_t index) {
+#pragma GCC unroll 3
+    for (int stage = 0; stage < kParameterStages; ++stage)
+        if (const std::int64_t at = index + kParameterStages - stage; at < members.GetCount())
+            FetchParameterStage(stage, *members.GetAt(at));
 }
 
 // The extras must have come in: the records' count lies in their block.

@@ -121,10 +121,14 @@ void JsonWriter::WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key,
                             const CPrgElementGroup* group, int kind, bool publicOnly) {
     if (!group) return;
     bool opened = false;
+    // The methods' objects list their parameters.
+    const bool methods = kind == kPrgKindMethod;
     FetchGroupStart(*group, publicOnly);
+    if (methods) FetchParametersStart(*group);
     for (std::int64_t i = 0; i < group->GetCount(); ++i) {
         FetchAhead(*group, i, publicOnly);
         FetchTextsAhead(*group, i, publicOnly);
+        if (methods) FetchParametersAhead(*group, i);
         const CPrgElement& member = *group->GetAt(i);
         if (!IsArrayMember(member, kind, publicOnly)) continue;
         if (!opened) {
