@@ -1,5 +1,7 @@
-// The previous sibling, built-in statements by table row and outline icons.
+// The previous sibling, built-in statements by table row, outline icons and outline names.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "base/lang_table.h"
 #include "model/prg_doc_data.h"
@@ -87,4 +89,25 @@ TEST_F(EditorHelpersTest, OutlineIcons) {
                  {param, 8},        {local, 8},       {localConst, 2},  {statement, -1},
                  {package, 22}};
     for (const auto& c : cases) EXPECT_EQ(c.element->GetOutlineIconIndex(), c.icon) << c.element->GetId();
+}
+
+// No word of the language's table passes as an outline name, whatever kind of declaration carries it,
+// while names that only begin or end with a word, or share a unit with one, do.
+TEST_F(EditorHelpersTest, OutlineNamesRefuseEveryWordOfTheLanguage) {
+    CPrgElement* package = Add(top, kPrgKindPackage, u"包");
+    CPrgElement* cls = Add(top, kPrgKindClass, u"类甲");
+    CPrgElement* member = Add(*cls->GetChildGroup(1), kPrgKindVariable, u"变量甲");
+    const std::u16string nearWords[] = {u"整数甲",  u"甲如果", u"如",
+                                        u"Integer", u"a",      std::u16string(64, u'长')};
+    for (const CPrgElement* e : {package, cls, member}) {
+        for (int id = 0; id < kLangTableSize; ++id)
+            EXPECT_FALSE(e->IsValidOutlineName(KeywordInfoTable[id].name)) << id << " kind " << e->GetKind();
+        for (const std::u16string& name : nearWords)
+            EXPECT_TRUE(e->IsValidOutlineName(name.c_str())) << e->GetKind();
+    }
+    // The element's own name goes through its kept hash.
+    for (int id = 0; id < kLangTableSize; ++id) {
+        member->SetName(KeywordInfoTable[id].name);
+        EXPECT_EQ(member->GetOutlineName()[0], u'\0') << id;
+    }
 }
