@@ -90,10 +90,6 @@ std::uint64_t ItemFlags(const CPrgElement& e) {
     return flags;
 }
 
-// The store's items are written in walk order, each asked for this many places before: the walk over a
-// large document has pushed the store's memory out of the cache.
-constexpr std::size_t kPlaceAhead = 2;
-
 // Writes the item of an element, and its sort entry among its parent's children; null when it has no
 // outline name or no room is left. parent -1: the top item.
 CQDocStructItem* WriteStructItem(OutlineBuild& build, const CPrgElement& e, std::int32_t parent,
@@ -104,8 +100,9 @@ CQDocStructItem* WriteStructItem(OutlineBuild& build, const CPrgElement& e, std:
         build.outOfRoom = true;
         return nullptr;
     }
+    // The items are written one after another, which the processor's own stream fetching follows: asking
+    // for them ahead as well took the requests the walk's reads of the document wait on.
     const std::size_t place = build.itemCount++;
-    if (place + kPlaceAhead < build.itemRoom) FetchDocStructItemForWrite(build.items + place + kPlaceAhead);
     CWString text;
     if (!IsEmptyText(e.GetDocCategory(text)))
         build.categoryUses.push_back({std::uint32_t(place), std::uint32_t(build.AddCategory(text))});
@@ -196,8 +193,6 @@ void MakeStore(OutlineBuild& build, std::size_t itemRoom, std::int64_t docKey) {
     build.itemRoom = itemRoom;
     build.info = build.store->PlaceOutline();
     build.info->m_docKey = docKey;
-    for (std::size_t k = 0; k < std::min(itemRoom, kPlaceAhead); ++k)
-        FetchDocStructItemForWrite(build.items + k);
 }
 
 // Copies the category texts into the store and points their items at them.
