@@ -14,6 +14,10 @@ void GrowTripling(CWString& out) {
     if (out.GetStep() < 2 * out.GetSize()) out.SetStep(2 * out.GetSize());
 }
 
+// Shorter texts (a description, the interface of a small document) are written into blocks that are
+// still in the core's cache from the text before: asking for their room would only cost instructions.
+constexpr std::int64_t kLongTextBytes = 64 * 1024;
+
 // Asks for the lines of the text's room that the next bytes appended will fill, to be written: a long
 // text's block lies past the cache, and each line a flush writes would otherwise be read in first.
 [[gnu::always_inline]] inline void FetchRoomAhead(const CWString& out, std::int64_t bytes) {
@@ -47,7 +51,7 @@ void TextRun::Flush() {
 
 void TextRun::FlushFull() {
     Flush();
-    FetchRoomAhead(m_out, kUnits * std::int64_t(sizeof(WCHAR)));
+    if (m_out.GetSize() >= kLongTextBytes) FetchRoomAhead(m_out, kUnits * std::int64_t(sizeof(WCHAR)));
 }
 
 void TextRun::PutLong(const WCHAR* units, std::int64_t n) {

@@ -38,7 +38,8 @@ private:
     static constexpr std::int64_t kUnits = 1024;
 
     void PutLong(const WCHAR* units, std::int64_t n);
-    // Flush for a buffer that ran full, which asks for the room the next flush writes: more follows.
+    // Flush for a buffer that ran full, which for a long text asks for the room the next flush writes:
+    // more follows.
     void FlushFull();
 
     CWString& m_out;
