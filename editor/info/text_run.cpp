@@ -1,6 +1,9 @@
 #include "editor/info/text_run.h"
 
+#include <algorithm>
+
 #include "base/text_length.h"
+#include "editor/info/fetch_ahead.h"
 
 namespace {
 
@@ -9,6 +12,18 @@ namespace {
 // (doubling: about all of it).
 void GrowTripling(CWString& out) {
     if (out.GetStep() < 2 * out.GetSize()) out.SetStep(2 * out.GetSize());
+}
+
+// Shorter texts (a description, the interface of a small document) are written into blocks that are
+// still in the core's cache from the text before: asking for their room would only cost instructions.
+constexpr std::int64_t kLongTextBytes = 64 * 1024;
+
+// Asks for the lines of the text's room that the next bytes appended will fill, to be written: a long
+// text's block lies past the cache, and each line a flush writes would otherwise be read in first.
+[[gnu::always_inline]] inline void FetchRoomAhead(const CWString& out, std::int64_t bytes) {
+    const std::int64_t room = std::min(bytes, out.GetCapacity() - out.GetSize());
+    for (std::int64_t offset = 0; offset < room; offset += std::int64_t(kFetchLineBytes))
+        __builtin_prefetch(out.GetBlock() + out.GetSize() + offset, 1);
 }
 
 }  // namespace
@@ -34,8 +49,13 @@ void TextRun::Flush() {
     m_used = 0;
 }
 
-void TextRun::PutLong(const WCHAR* units, std::int64_t n) {
+void TextRun::FlushFull() {
     Flush();
+    if (m_out.GetSize() >= kLongTextBytes) FetchRoomAhead(m_out, kUnits * std::int64_t(sizeof(WCHAR)));
+}
+
+void TextRun::PutLong(const WCHAR* units, std::int64_t n) {
+    FlushFull();
     if (n > kUnits) {
         GrowTripling(m_out);
         m_out.AppendText(units, n);

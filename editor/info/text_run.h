@@ -23,7 +23,7 @@ public:
     }
     void Put(std::u16string_view text) { Put(text.data(), std::int64_t(text.size())); }
     void PutChar(WCHAR unit) {
-        if (m_used == kUnits) Flush();
+        if (m_used == kUnits) FlushFull();
         m_units[m_used++] = unit;
     }
     // A terminated text; null writes nothing.
@@ -38,6 +38,9 @@ private:
     static constexpr std::int64_t kUnits = 1024;
 
     void PutLong(const WCHAR* units, std::int64_t n);
+    // Flush for a buffer that ran full, which for a long text asks for the room the next flush writes:
+    // more follows.
+    void FlushFull();
 
     CWString& m_out;
     std::int64_t m_used = 0;
