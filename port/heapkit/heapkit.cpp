@@ -223,10 +223,18 @@ void CBlockPoolMem::FreeBlocks(void* const* blocks, std::size_t count) {
                 NoteRoomRegained(region, next == nullptr);
         }
     };
-    if (m_regionSource == BlockPoolRegions::kChunks)
-        freeEach([this](void* block) { return ChunkRegionOf(block); });
-    else
+    if (m_regionSource == BlockPoolRegions::kChunks) {
+        // The blocks of a run mostly share a region: the grid is asked only for a block outside the last.
+        const std::uintptr_t regionBytes = m_chunkRegions.GetRegionBytes();
+        Region* last = nullptr;
+        freeEach([&](void* block) {
+            if (reinterpret_cast<std::uintptr_t>(block) - reinterpret_cast<std::uintptr_t>(last) >= regionBytes)
+                last = ChunkRegionOf(block);
+            return last;
+        });
+    } else {
         freeEach(HeapRegionOf);
+    }
     m_used -= count;
 }
 
