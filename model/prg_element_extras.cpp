@@ -33,10 +33,12 @@ CPrgElementExtras* CPrgElementExtras::Make(PrgExtrasPool pool) {
 
 void* CPrgElementExtras::operator new(std::size_t) { return Spares(PrgExtrasPool::kBody).Take(); }
 
+// A release frees its elements' extras one at a time: each goes to this thread's run of its pool, which
+// hands it out again or gives the pool half a run back under one lock, instead of a lock for each.
 void CPrgElementExtras::operator delete(CPrgElementExtras* extras, std::destroying_delete_t) {
     const PrgExtrasPool pool = extras->pool;
     extras->~CPrgElementExtras();
-    Pool(pool).Free(extras);
+    Spares(pool).Give(extras);
 }
 
 std::size_t CPrgElementExtras::CountPooled(PrgExtrasPool pool) { return Pool(pool).GetUsedCount(); }

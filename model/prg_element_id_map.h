@@ -94,6 +94,8 @@ private:
     static constexpr std::uint32_t kFirstCode = 2;
     // Elements are coded in steps of 8 bytes from the base.
     static constexpr std::uintptr_t kCodeStep = 8;
+    // The largest offset from the base that a code holds.
+    static constexpr std::uintptr_t kReach = std::uintptr_t(UINT32_MAX - kFirstCode) * kCodeStep;
 
     std::uint32_t* Dense() const { return static_cast<std::uint32_t*>(m_dense.Get()); }
     CPrgElement* Decode(std::uint32_t code) const {
@@ -102,12 +104,11 @@ private:
     // The element's array code; false when the element lies outside the reach of the base (which the
     // first element coded sets, and a rebuild may move).
     bool Encode(const CPrgElement* element, std::uint32_t& code);
-    // The same once the base is set.
+    // The same once the base is set. An address below the base wraps to an offset far past the reach, so
+    // one comparison rules out both.
     bool CodeInReach(const CPrgElement* element, std::uint32_t& code) const {
-        const auto address = reinterpret_cast<std::uintptr_t>(element);
-        if (address < m_base) return false;
-        const std::uintptr_t offset = address - m_base;
-        if (offset % kCodeStep != 0 || offset / kCodeStep > UINT32_MAX - kFirstCode) return false;
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(element) - m_base;
+        if (offset % kCodeStep != 0 || offset > kReach) return false;
         code = static_cast<std::uint32_t>(offset / kCodeStep) + kFirstCode;
         return true;
     }

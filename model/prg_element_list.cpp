@@ -66,12 +66,8 @@ std::int64_t GrownCapacity(std::int64_t capacity, std::int64_t count) {
 }
 }  // namespace
 
-void CPrgElementList::Insert(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
+void CPrgElementList::InsertIntoGap(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
     if (count <= 0) return;
-    if (count == 1 && index == m_count && m_count < m_capacity) {  // a reader's append
-        Data()[m_count++] = elements[0];
-        return;
-    }
     std::memcpy(OpenGap(index, count), elements, static_cast<std::size_t>(count) * kItem);
 }
 

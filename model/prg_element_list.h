@@ -24,8 +24,15 @@ public:
     CPrgElement* const* GetData() const { return m_capacity > kInPlace ? m_block : m_inPlace; }
     CPrgElement* GetAt(std::int64_t index) const { return GetData()[index]; }
 
-    // Inserts count pointers at the index (0 to the count).
-    void Insert(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
+    // Inserts count pointers at the index (0 to the count). A reader's append of one into room takes no
+    // call: a load places each line's element so.
+    void Insert(std::int64_t index, CPrgElement* const* elements, std::int64_t count) {
+        if (count == 1 && index == m_count && m_count < m_capacity) {
+            Data()[m_count++] = elements[0];
+            return;
+        }
+        InsertIntoGap(index, elements, count);
+    }
     // Appends count (at least 1) slots and gives the first, for the caller to fill before the list is
     // read. Slots that fit (a fresh operand group's one or two) are given without a call.
     CPrgElement** AppendSlots(std::int64_t count) {
@@ -58,6 +65,8 @@ public:
 private:
     // Gives the block back to where it came from.
     void GiveUpBlock();
+    // Insert's general case: the pointers copied into a gap opened for them.
+    void InsertIntoGap(std::int64_t index, CPrgElement* const* elements, std::int64_t count);
     CPrgElement** Data() { return m_capacity > kInPlace ? m_block : m_inPlace; }
     // Moves the pointers from index on by count places, growing the block when needed: the first slot of
     // the gap left.

@@ -28,6 +28,7 @@ public:
         : m_regionBytes(ChunkRegionBytes(bytes)),
           m_reciprocal(((std::uint64_t(1) << kShift) + m_regionBytes - 1) / m_regionBytes) {}
 
+    std::size_t GetRegionBytes() const { return m_regionBytes; }
     // The start of the region that holds the address, which lies in a region of this size.
     void* RegionOf(const void* address) const {
         const auto at = reinterpret_cast<std::uintptr_t>(address);

@@ -223,10 +223,18 @@ void CBlockPoolMem::FreeBlocks(void* const* blocks, std::size_t count) {
                 NoteRoomRegained(region, next == nullptr);
         }
     };
-    if (m_regionSource == BlockPoolRegions::kChunks)
-        freeEach([this](void* block) { return ChunkRegionOf(block); });
-    else
+    if (m_regionSource == BlockPoolRegions::kChunks) {
+        // The blocks of a run mostly share a region: the grid is asked only for a block outside the last.
+        const std::uintptr_t regionBytes = m_chunkRegions.GetRegionBytes();
+        Region* last = nullptr;
+        freeEach([&](void* block) {
+            if (reinterpret_cast<std::uintptr_t>(block) - reinterpret_cast<std::uintptr_t>(last) >= regionBytes)
+                last = ChunkRegionOf(block);
+            return last;
+        });
+    } else {
         freeEach(HeapRegionOf);
+    }
     m_used -= count;
 }
 
@@ -261,9 +269,12 @@ struct PooledText {
 };
 
 struct ConstTextPool {
+    using Entry = std::unordered_map<std::u16string_view, PooledText>::value_type;
     std::mutex lock;
     std::unordered_map<std::u16string_view, PooledText> byText;
-    std::unordered_map<const char16_t*, std::u16string_view> byPointer;
+    // Each copy's entry of byText (which stays where it is as the map grows): dropping a reference that
+    // is not the last finds it without hashing the text again.
+    std::unordered_map<const char16_t*, Entry*> byPointer;
 };
 
 ConstTextPool& Pool() {
@@ -286,8 +297,8 @@ const char16_t* gAddIntoConstTextPool(const char16_t* text) {
     auto* copy = static_cast<char16_t*>(_MAllocMemory((view.size() + 1) * sizeof(char16_t)));
     std::memcpy(copy, text, (view.size() + 1) * sizeof(char16_t));
     std::u16string_view key(copy, view.size());
-    pool.byText.emplace(key, PooledText{copy, 1});
-    pool.byPointer.emplace(copy, key);
+    auto entered = pool.byText.emplace(key, PooledText{copy, 1}).first;
+    pool.byPointer.emplace(copy, &*entered);
     return copy;
 }
 
@@ -297,10 +308,11 @@ bool gRemoveFromConstTextPool(const char16_t* pooled) {
     std::lock_guard<std::mutex> guard(pool.lock);
     auto byPointer = pool.byPointer.find(pooled);
     if (byPointer == pool.byPointer.end()) return false;
-    auto byText = pool.byText.find(byPointer->second);
-    if (--byText->second.references == 0) {
-        char16_t* copy = byText->second.text;
-        pool.byText.erase(byText);
+    ConstTextPool::Entry& entry = *byPointer->second;
+    if (--entry.second.references == 0) {
+        char16_t* copy = entry.second.text;
+        const std::u16string_view key = entry.first;  // the copy's text, which is freed last
+        pool.byText.erase(key);
         pool.byPointer.erase(byPointer);
         MFreeMemory(copy);
     }

@@ -541,6 +541,24 @@ TEST(HeapKit, ConstTextPoolSharesAndCountsReferences) {
     EXPECT_EQ(gAddIntoConstTextPool(nullptr), nullptr);
 }
 
+// Texts held while the pool grows through many rehashes keep their counts: each drop of a reference
+// finds its own text, and only the last one frees it.
+TEST(HeapKit, ConstTextPoolKeepsCountsAsItGrows) {
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back(u"类型" + std::u16string(i / 26 + 1, char16_t(u'a' + i % 26)));
+    std::vector<const char16_t*> pooled;
+    for (const std::u16string& text : texts) pooled.push_back(gAddIntoConstTextPool(text.c_str()));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(gAddIntoConstTextPool(texts[i].c_str()), pooled[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_TRUE(gRemoveFromConstTextPool(pooled[i]));
+        ASSERT_EQ(std::u16string(pooled[i]), texts[i]) << i;  // the second reference holds it
+    }
+    for (const char16_t* text : pooled) ASSERT_TRUE(gRemoveFromConstTextPool(text));
+    for (const char16_t* text : pooled) EXPECT_FALSE(gRemoveFromConstTextPool(text));  // looked up, not read
+}
+
 TEST(HeapKit, ConstTextPoolIsSafeAcrossThreads) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
