@@ -376,12 +376,12 @@ std::int64_t ParseIncrementForm(const WCHAR* begin, const WCHAR* end, CWString& 
     return step;
 }
 
-const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, std::int64_t length,
-                                   CWString& out) {
-    if (!text) text = kEmptyText, length = 0;
-    const WCHAR* const textEnd = text + length;
-    const WCHAR* p = SkipBlanks(text, textEnd);
-    if (p >= textEnd || *p == u'@' || !MayBeRewritten(p, textEnd)) return nullptr;
+namespace {
+
+// The rewrite of a line that holds a mark, from its first unit p on. Kept out of line: most lines are
+// passed over before it, without the setting up that it needs.
+[[gnu::noinline]] const WCHAR* RewriteMarkedText(CPrgElement* statement, const WCHAR* p, const WCHAR* textEnd,
+                                                CWString& out) {
     const WCHAR* codeEnd = FindCodeEnd(p, textEnd);
     const Span tail = {codeEnd, textEnd};
     Span code = Trimmed(p, codeEnd);
@@ -407,4 +407,15 @@ const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, s
     if (!droppedSemicolon) return nullptr;
     AssignPieces(out, {code, tail});
     return out.GetText();
+}
+
+}  // namespace
+
+const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, std::int64_t length,
+                                   CWString& out) {
+    if (!text) text = kEmptyText, length = 0;
+    const WCHAR* const textEnd = text + length;
+    const WCHAR* p = SkipBlanks(text, textEnd);
+    if (p >= textEnd || *p == u'@' || !MayBeRewritten(p, textEnd)) return nullptr;
+    return RewriteMarkedText(statement, p, textEnd, out);
 }
