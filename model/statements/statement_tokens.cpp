@@ -372,8 +372,8 @@ void CStatementTokens::TakeComment(const WCHAR* p) {
     m_comment.assign(p, static_cast<std::size_t>(GetTrimmedLength(p)));
 }
 
-void CStatementTokens::ParenthesiseKeywordOperands() {
-    if (Count() < 2 || At(0)->kind != kStmtTokName || !IsKeywordWithOperands(At(0)->id)) return;
+void CStatementTokens::ParenthesiseOperandsOfKeyword() {
+    if (At(0)->kind != kStmtTokName || !IsKeywordWithOperands(At(0)->id)) return;
     if (IsPunct(*At(1), u'(')) return;
     Insert(1, Punct(kOpen));
     Insert(Count(), Punct(kClose));
