@@ -328,7 +328,8 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
     if ((c == u')') != (open.unit == u'(')) return kCompileMsgBracketMismatch;
     m_brackets.pop_back();
     if (int result = Add(Punct(kClose))) return result;
-    if (c == u')') AddCastAfterClose(open.token);
+    // A cast's brackets end on a name: most closing brackets are passed without the call.
+    if (c == u')' && At(Count() - 2)->kind == kStmtTokName) AddCastAfterClose(open.token);
     return 0;
 }
 
