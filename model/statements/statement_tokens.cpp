@@ -142,10 +142,7 @@ std::int64_t FindOpeningBracketToken(const STATEMENT_TOKEN* tokens, std::int64_t
 
 // ---- tokenising ----
 
-void CStatementTokens::MakeRoom(std::int64_t tokens) {
-    const auto needed = static_cast<std::size_t>(m_count + tokens + 1);
-    if (m_tokens.size() < needed) m_tokens.resize(std::max(needed, 2 * m_tokens.size()));
-}
+void CStatementTokens::Grow(std::size_t needed) { m_tokens.resize(std::max(needed, 2 * m_tokens.size())); }
 
 void CStatementTokens::Insert(std::int64_t index, const STATEMENT_TOKEN& token) {
     MakeRoom(1);

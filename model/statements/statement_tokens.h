@@ -77,7 +77,12 @@ private:
     // ParenthesiseKeywordOperands for a line whose first token may be a statement keyword.
     void ParenthesiseOperandsOfKeyword();
     // The token array holds room for tokens more than the line has, and the end token after them.
-    void MakeRoom(std::int64_t tokens);
+    // Inline: the array seldom grows.
+    void MakeRoom(std::int64_t tokens) {
+        const auto needed = static_cast<std::size_t>(m_count + tokens + 1);
+        if (m_tokens.size() < needed) Grow(needed);
+    }
+    void Grow(std::size_t needed);
     // Tokenize's steps up to the end token.
     int TokenizeLine(const WCHAR* text, std::int64_t length, bool isExpressionPart);
     void Insert(std::int64_t index, const STATEMENT_TOKEN& token);
