@@ -272,9 +272,8 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     // Most other lines asked are increments: their first unit tells them apart.
     static constexpr WCHAR kLoop[] = u"循环";
     if (code.Length() < 2 || code.begin[0] != kLoop[0] || code.begin[1] != kLoop[1]) return false;
-    const WCHAR* p = SkipNameTokenInRange(code.begin, code.end);
-    if (p != code.begin + 2) return false;
-    p = SkipBlanks(p, code.end);
+    if (code.Length() > 2 && IsIdentifierChar(code.begin[2])) return false;  // a longer name
+    const WCHAR* p = SkipBlanks(code.begin + 2, code.end);
     const WCHAR* semicolons[3];
     if (p >= code.end || *p != u'(' || !FindLoopHeadSemicolons(p, code.end, semicolons)) return false;
     const Span inner = {p + 1, code.end - 1};
