@@ -394,10 +394,10 @@ bool ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
     if (!raw && line.begin < line.end && *line.begin != u'{') line.Continue();
     outRange = {line.begin, line.end};
     cursor = line.next;
-    // Most logical lines are one physical line, whose only line feed ends it; a line ended before it (by
-    // a brace that opens a block) passed none.
+    // Most logical lines are one physical line, whose only line feed, the one found first, ends it; a line
+    // ended before it (by a brace that opens a block) passed none.
     if (cursor <= firstLineEnd) {
-        if (cursor == firstLineEnd && cursor > start && cursor[-1] == u'\n') ++lineCounter;
+        if (cursor == firstLineEnd && lineFeed < textEnd) ++lineCounter;
         return true;
     }
     std::int64_t lineFeeds = 0;
