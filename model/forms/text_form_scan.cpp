@@ -339,7 +339,8 @@ const WCHAR* SkipTypeIntroducer(const WCHAR* p, const WCHAR* end) {
 const WCHAR* ScanForAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
                                        KEYWORD_SCAN* outScan) {
     // Only a line that may start with a keyword is scanned for one.
-    if (outScan && (lineBegin >= lineEnd || !MayStartDeclarationKeyword(*lineBegin))) *outScan = KEYWORD_SCAN{};
+    if (outScan && (lineBegin >= lineEnd || !MayStartDeclarationKeyword(*lineBegin)))
+        *outScan = KEYWORD_SCAN{};
     if (lineBegin >= lineEnd) return nullptr;
     if (*lineBegin == u'<') return lineBegin;
     if (*lineBegin == u'#') {
