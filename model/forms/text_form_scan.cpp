@@ -34,15 +34,15 @@ const WCHAR* PhysicalLineEnd(const WCHAR* p, const WCHAR* end) {
     return p < end ? p + 1 : end;
 }
 
-// PhysicalLineEnd, noting whether a "/" lies on the way: a line without one holds no comment, and is not
-// searched for one again.
-const WCHAR* PhysicalLineEndNotingSlash(const WCHAR* p, const WCHAR* end, bool& sawSlash) {
+// The line feed that ends the physical line holding p, or the end of the text, noting whether a "/" lies
+// on the way: a line without one holds no comment, and is not searched for one again.
+const WCHAR* PhysicalLineFeedNotingSlash(const WCHAR* p, const WCHAR* end, bool& sawSlash) {
     bool slash = false;
     for (p = FindFirstUnitOf<LineFeedOrSlash>(p, end); p < end && *p == u'/';
          p = FindFirstUnitOf<LineFeedOrSlash>(p + 1, end))
         slash = true;
     sawSlash = slash;
-    return p < end ? p + 1 : end;
+    return p;
 }
 
 // After the line feed at or after p, or the end when the comment runs to it.
@@ -338,6 +338,9 @@ const WCHAR* SkipTypeIntroducer(const WCHAR* p, const WCHAR* end) {
 
 const WCHAR* ScanForAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
                                        KEYWORD_SCAN* outScan) {
+    // Only a line that may start with a keyword is scanned for one.
+    if (outScan && (lineBegin >= lineEnd || !MayStartDeclarationKeyword(*lineBegin)))
+        *outScan = KEYWORD_SCAN{};
     if (lineBegin >= lineEnd) return nullptr;
     if (*lineBegin == u'<') return lineBegin;
     if (*lineBegin == u'#') {
@@ -364,16 +367,18 @@ const WCHAR* ScanForAttributeListStart(const WCHAR* lineBegin, const WCHAR* line
 
 bool ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& outRange, bool statementContext,
                      std::int64_t& lineCounter, TEXT_SCAN_MEMO* memo, KEYWORD_SCAN* outScan) {
-    if (outScan) *outScan = KEYWORD_SCAN{};
     const WCHAR* start = cursor;
     LineScan line{
         SkipBlanksAndTabs(cursor, textEnd), nullptr, nullptr, textEnd, nullptr, statementContext, memo};
     bool sawSlash = true;
-    line.next = PhysicalLineEndNotingSlash(line.begin, textEnd, sawSlash);
+    const WCHAR* const lineFeed = PhysicalLineFeedNotingSlash(line.begin, textEnd, sawSlash);
+    line.next = lineFeed < textEnd ? lineFeed + 1 : textEnd;
     const WCHAR* const firstLineEnd = line.next;
     const bool raw = IsRawLine(line.begin, line.next, textEnd, statementContext, memo);
-    line.end = TrimEnd(line.begin, line.next);
-    if (!raw) {
+    line.end = TrimEnd(line.begin, lineFeed);
+    if (raw) {
+        if (outScan) *outScan = KEYWORD_SCAN{};
+    } else {
         if (const WCHAR* list = FindAttributeListStart(line.begin, line.end, statementContext, outScan)) {
             line.listClose = FindCharOutsideQuotesAndComments(list, textEnd, u'>', memo);
             if (line.listClose && line.listClose >= line.next) {
@@ -390,10 +395,10 @@ bool ReadLogicalLine(const WCHAR*& cursor, const WCHAR* textEnd, TEXT_RANGE& out
     if (!raw && line.begin < line.end && *line.begin != u'{') line.Continue();
     outRange = {line.begin, line.end};
     cursor = line.next;
-    // Most logical lines are one physical line, whose only line feed ends it; a line ended before it (by
-    // a brace that opens a block) passed none.
+    // Most logical lines are one physical line, whose only line feed, the one found first, ends it; a line
+    // ended before it (by a brace that opens a block) passed none.
     if (cursor <= firstLineEnd) {
-        if (cursor == firstLineEnd && cursor > start && cursor[-1] == u'\n') ++lineCounter;
+        if (cursor == firstLineEnd && lineFeed < textEnd) ++lineCounter;
         return true;
     }
     std::int64_t lineFeeds = 0;

@@ -85,7 +85,8 @@ const WCHAR* ScanForAttributeListStart(const WCHAR* lineBegin, const WCHAR* line
                                        KEYWORD_SCAN* outScan);
 // The "<" that opens the attribute list of the line, or null: at the line's start; after "#" and
 // blanks outside statement context; or after a declaration keyword, its name and an optional type
-// introduced by "as" or "为". The keyword scan of the line's start, when one was made, goes to outScan.
+// introduced by "as" or "为". outScan receives the keyword scan of the line's start, made false when no
+// scan was made.
 // Inline: most lines, statements, start with none of those units and are told at once.
 inline const WCHAR* FindAttributeListStart(const WCHAR* lineBegin, const WCHAR* lineEnd, bool statementContext,
                                            KEYWORD_SCAN* outScan = nullptr) {

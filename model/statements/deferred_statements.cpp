@@ -42,21 +42,13 @@ void CDeferredStatements::EndRunOf(const CPrgElement* top) {
     if (m_added > start) m_runs.push_back({top, m_added});
 }
 
-void CDeferredStatements::Pop() {
-    if (IsEmpty()) return;
-    BLOCK& front = m_blocks.front();
-    ++m_taken;
-    m_read += RecordBytes(LengthAt(m_front));
-    if (m_read < front.used) {
-        m_front = front.bytes.get() + m_read;
-        return;
-    }
+void CDeferredStatements::PassFrontBlock() {
     m_read = 0;
     if (m_blocks.size() > 1) {
         m_blocks.pop_front();
         m_front = m_blocks.front().bytes.get();  // a block after the first holds a record
     } else {
-        front.used = 0;
+        m_blocks.front().used = 0;
         m_front = nullptr;
     }
 }

@@ -61,8 +61,17 @@ public:
     bool FrontInRun() const { return m_run < m_runs.size() && m_taken < m_runs[m_run].end; }
     // Passes on to the next run, once the statements of this one are taken.
     void NextRun() { ++m_run; }
-    // Drops the front statement; a block passed is given back, the last one is kept for reuse.
-    void Pop();
+    // Drops the front statement; a block passed is given back, the last one is kept for reuse. Inline:
+    // most records are followed by another in their block.
+    void Pop() {
+        if (IsEmpty()) return;
+        ++m_taken;
+        m_read += RecordBytes(LengthAt(m_front));
+        if (m_read < m_blocks.front().used)
+            m_front = m_blocks.front().bytes.get() + m_read;
+        else
+            PassFrontBlock();
+    }
     // Every waiting text becomes its statement's value text, as for a statement not parsed: for a read
     // that fails before its statements are parsed.
     void ReturnTextsToStatements();
@@ -70,6 +79,8 @@ public:
     std::size_t GetHeldBytes() const;
 
 private:
+    // Pop past the last record of the front block.
+    void PassFrontBlock();
     // A record: the statement's pointer, the text's length in units, its nesting level, the units and a
     // terminator, padded to the pointer's alignment.
     static constexpr std::size_t kHeaderBytes =

@@ -272,9 +272,8 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     // Most other lines asked are increments: their first unit tells them apart.
     static constexpr WCHAR kLoop[] = u"循环";
     if (code.Length() < 2 || code.begin[0] != kLoop[0] || code.begin[1] != kLoop[1]) return false;
-    const WCHAR* p = SkipNameTokenInRange(code.begin, code.end);
-    if (p != code.begin + 2) return false;
-    p = SkipBlanks(p, code.end);
+    if (code.Length() > 2 && IsIdentifierChar(code.begin[2])) return false;  // a longer name
+    const WCHAR* p = SkipBlanks(code.begin + 2, code.end);
     const WCHAR* semicolons[3];
     if (p >= code.end || *p != u'(' || !FindLoopHeadSemicolons(p, code.end, semicolons)) return false;
     const Span inner = {p + 1, code.end - 1};
@@ -376,12 +375,12 @@ std::int64_t ParseIncrementForm(const WCHAR* begin, const WCHAR* end, CWString& 
     return step;
 }
 
-const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, std::int64_t length,
-                                   CWString& out) {
-    if (!text) text = kEmptyText, length = 0;
-    const WCHAR* const textEnd = text + length;
-    const WCHAR* p = SkipBlanks(text, textEnd);
-    if (p >= textEnd || *p == u'@' || !MayBeRewritten(p, textEnd)) return nullptr;
+namespace {
+
+// The rewrite of a line that holds a mark, from its first unit p on. Kept out of line: most lines are
+// passed over before it, without the setting up that it needs.
+[[gnu::noinline]] const WCHAR* RewriteMarkedText(CPrgElement* statement, const WCHAR* p, const WCHAR* textEnd,
+                                                CWString& out) {
     const WCHAR* codeEnd = FindCodeEnd(p, textEnd);
     const Span tail = {codeEnd, textEnd};
     Span code = Trimmed(p, codeEnd);
@@ -407,4 +406,15 @@ const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, s
     if (!droppedSemicolon) return nullptr;
     AssignPieces(out, {code, tail});
     return out.GetText();
+}
+
+}  // namespace
+
+const WCHAR* NormalizeStatementText(CPrgElement* statement, const WCHAR* text, std::int64_t length,
+                                   CWString& out) {
+    if (!text) text = kEmptyText, length = 0;
+    const WCHAR* const textEnd = text + length;
+    const WCHAR* p = SkipBlanks(text, textEnd);
+    if (p >= textEnd || *p == u'@' || !MayBeRewritten(p, textEnd)) return nullptr;
+    return RewriteMarkedText(statement, p, textEnd, out);
 }

@@ -215,11 +215,6 @@ CPrecedenceParser::OPERAND* CPrecedenceParser::CollectDissolved(std::int32_t nod
     return CollectOperands(node, base, out, ids);
 }
 
-bool CPrecedenceParser::OperandsReach(int limit) const {
-    // The parse's nesting bounds the operands': most lines need no walk.
-    return m_nodes[m_root].depth >= limit && DepthBelow(m_nodes[m_root].inner, limit) >= limit;
-}
-
 int CPrecedenceParser::DepthBelow(std::int32_t node, int limit) const {
     const std::int64_t count = m_nodes[node].count;
     if (count == 0) return 0;

@@ -25,7 +25,10 @@ public:
     // builder dissolves included, as the builder takes them one by one. Only after Parse returned true.
     void TakeIds(CPrgDocData* document);
     // Whether the operands the statement gets nest limit levels of non-empty operand lists or deeper.
-    bool OperandsReach(int limit) const;
+    // Inline: the parse's nesting bounds the operands', so most lines need no walk.
+    bool OperandsReach(int limit) const {
+        return m_nodes[m_root].depth >= limit && DepthBelow(m_nodes[m_root].inner, limit) >= limit;
+    }
     // The statement's method type and name and its operand elements, as the tree builder's plan makes them;
     // with bareNameCalls, a bare name or statement keyword standing as the whole statement, or as the member
     // of a leading "a.b", is a call without arguments. Only after TakeIds; the statement has no operands.

@@ -142,10 +142,7 @@ std::int64_t FindOpeningBracketToken(const STATEMENT_TOKEN* tokens, std::int64_t
 
 // ---- tokenising ----
 
-void CStatementTokens::MakeRoom(std::int64_t tokens) {
-    const auto needed = static_cast<std::size_t>(m_count + tokens + 1);
-    if (m_tokens.size() < needed) m_tokens.resize(std::max(needed, 2 * m_tokens.size()));
-}
+void CStatementTokens::Grow(std::size_t needed) { m_tokens.resize(std::max(needed, 2 * m_tokens.size())); }
 
 void CStatementTokens::Insert(std::int64_t index, const STATEMENT_TOKEN& token) {
     MakeRoom(1);
@@ -328,7 +325,8 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
     if ((c == u')') != (open.unit == u'(')) return kCompileMsgBracketMismatch;
     m_brackets.pop_back();
     if (int result = Add(Punct(kClose))) return result;
-    if (c == u')') AddCastAfterClose(open.token);
+    // A cast's brackets end on a name: most closing brackets are passed without the call.
+    if (c == u')' && At(Count() - 2)->kind == kStmtTokName) AddCastAfterClose(open.token);
     return 0;
 }
 
@@ -372,8 +370,8 @@ void CStatementTokens::TakeComment(const WCHAR* p) {
     m_comment.assign(p, static_cast<std::size_t>(GetTrimmedLength(p)));
 }
 
-void CStatementTokens::ParenthesiseKeywordOperands() {
-    if (Count() < 2 || At(0)->kind != kStmtTokName || !IsKeywordWithOperands(At(0)->id)) return;
+void CStatementTokens::ParenthesiseOperandsOfKeyword() {
+    if (At(0)->kind != kStmtTokName || !IsKeywordWithOperands(At(0)->id)) return;
     if (IsPunct(*At(1), u'(')) return;
     Insert(1, Punct(kOpen));
     Insert(Count(), Punct(kClose));

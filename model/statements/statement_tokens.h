@@ -52,8 +52,11 @@ public:
     // Tokenises a normalised statement line of length units; the "//" comment is kept apart. 0 or a
     // message id. What an earlier line left is dropped first.
     int Tokenize(const WCHAR* text, std::int64_t length, bool isExpressionPart);
-    // A leading keyword with operands and no "(" after it gets its operands parenthesised.
-    void ParenthesiseKeywordOperands();
+    // A leading keyword with operands and no "(" after it gets its operands parenthesised. Inline: most
+    // lines start with no statement keyword.
+    void ParenthesiseKeywordOperands() {
+        if (Count() >= 2 && At(0)->id >= kLangIdFirstStatement) ParenthesiseOperandsOfKeyword();
+    }
     // Wraps every operator application in parentheses, tightest operators first. 0 or a message id.
     int WrapOperators();
 
@@ -71,8 +74,15 @@ public:
 private:
     STATEMENT_TOKEN* At(std::int64_t i) { return m_tokens.data() + i; }
     const STATEMENT_TOKEN* At(std::int64_t i) const { return m_tokens.data() + i; }
+    // ParenthesiseKeywordOperands for a line whose first token may be a statement keyword.
+    void ParenthesiseOperandsOfKeyword();
     // The token array holds room for tokens more than the line has, and the end token after them.
-    void MakeRoom(std::int64_t tokens);
+    // Inline: the array seldom grows.
+    void MakeRoom(std::int64_t tokens) {
+        const auto needed = static_cast<std::size_t>(m_count + tokens + 1);
+        if (m_tokens.size() < needed) Grow(needed);
+    }
+    void Grow(std::size_t needed);
     // Tokenize's steps up to the end token.
     int TokenizeLine(const WCHAR* text, std::int64_t length, bool isExpressionPart);
     void Insert(std::int64_t index, const STATEMENT_TOKEN& token);

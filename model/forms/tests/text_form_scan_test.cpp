@@ -209,6 +209,7 @@ TEST(TextFormScanTest, KeptKeywordScanAgreesWithAScanOfTheLine) {
         {u"<a> x\n", true, false},
         {u"# x\n", false, false},
         {u"@raw {\n", true, false},
+        {u"   \nx", true, false},  // an empty line
     };
     for (const Case& c : cases) {
         const WCHAR* cursor = c.text.c_str();
