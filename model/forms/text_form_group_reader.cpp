@@ -67,7 +67,7 @@ public:
                 if (!OpenBlock(line, lineNumber)) return false;
             } else if (brace == u'}') {
                 if (m_parent) {
-                    CheckBlock();
+                    FixBlockRunFlags();
                     return true;
                 }
                 AddLoadError(m_errors, kCompileMsgMisplacedChar, line.begin);
@@ -80,11 +80,20 @@ public:
     }
 
 private:
-    // A block is checked as it closes, while its elements are still in cache: nothing is read into it
-    // afterwards. Elements below the top do not depend on topLevel. After a failure nothing more is
-    // checked, since the whole tree is checked again for the report.
-    void CheckBlock() {
-        if (!m_errors.misplacedInBlock && !CheckReadGroup(m_group, false)) m_errors.misplacedInBlock = true;
+    // A block's run flags are fixed as it closes: nothing is read into it afterwards. Only an attribute
+    // sets a collapsed run, so a block without one has none to fix.
+    void FixBlockRunFlags() {
+        if (m_runFlagRead) m_group.FixDeclarationRunFlags();
+    }
+
+    // An element of a block (or a parameter) is checked once its line is read, while it is at hand: what
+    // follows in the block adds only what its place allows, a parameter or a block. Elements below the top
+    // do not depend on topLevel; the top group is checked whole once the text is read. After a failure
+    // nothing more is checked, since the whole tree is checked again for the report.
+    void CheckReadElement(const CPrgElement& element) {
+        if (!m_parent) return;
+        if (element.GetEditFlags() & PRG_EDIT_RUN_COLLAPSED) m_runFlagRead = true;
+        if (!m_errors.misplacedInBlock && !element.CheckPlacement(false)) m_errors.misplacedInBlock = true;
     }
 
     CPrgElement* AppendElement(int kind, std::int64_t lineNumber) {
@@ -159,23 +168,34 @@ private:
             element = m_last = AppendElement(kind, lineNumber);
         }
 
-        if (IsPrgDeclarationKind(kind) && !ReadDeclarationHead(*element, p, end)) return;
+        // A statement line without attributes holds only its text, which the kind check placed: a
+        // statement of a block may always hold one.
+        const bool placedByKind = kind == kPrgKindStatement && *p != u'<';
+        ReadElementRest(*element, kind, p, end, lineNumber);
+        if (!placedByKind) CheckReadElement(*element);
+    }
+
+    // The element's line past its keyword: the declaration's name and type, the attribute list, then the
+    // declaration's value, the statement's text or the comment line's text.
+    void ReadElementRest(CPrgElement& element, int kind, const WCHAR* p, const WCHAR* end,
+                         std::int64_t lineNumber) {
+        if (IsPrgDeclarationKind(kind) && !ReadDeclarationHead(element, p, end)) return;
         // A statement's attribute list opens at the line's first unit, past its indentation, or not at
         // all: most statements need no look for one.
         if (kind != kPrgKindStatement || *p == u'<') {
-            const int result = element->ApplyTextAttributes(p, end);
+            const int result = element.ApplyTextAttributes(p, end);
             if (result != -1) {
                 AddLoadError(m_errors, result, p);
                 return;
             }
         }
         if (IsPrgDeclarationKind(kind))
-            ReadDeclarationRest(*element, p, end, lineNumber);
+            ReadDeclarationRest(element, p, end, lineNumber);
         else if (kind == kPrgKindStatement)
-            ReadStatementText(*element, p, end);
+            ReadStatementText(element, p, end);
         else
-            element->SetLineText(CopyRange(p, end).GetText());
-        if (kind == kPrgKindPackage) AdoptLeadingComments(*element);
+            element.SetLineText(CopyRange(p, end).GetText());
+        if (kind == kPrgKindPackage) AdoptLeadingComments(element);
     }
 
     // The declaration keyword at the line's start as the scan found it, scanning now when it was not made.
@@ -336,6 +356,7 @@ private:
     LINE_SCRATCH& m_scratch;
     CDeferredStatements& m_deferred;
     CPrgElement* m_last = nullptr;     // the element most recently made in this group
+    bool m_runFlagRead = false;        // an element read here, a parameter too, has a collapsed run
     bool m_lineHasNoLineFeed = false;  // the logical line being read
 };
 

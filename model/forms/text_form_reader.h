@@ -14,8 +14,8 @@ class CPrgElementGroup;
 struct LOAD_ERROR_LIST {
     CMPtrArray ids;        // message numbers of the compiler's message table
     CMPtrArray positions;  // where in the text, as pointers
-    // An element of a block failed the placement check the reader makes of each block as it closes
-    // (CheckReadGroup): the whole tree is checked again for the report of rejected elements.
+    // An element of a block failed the placement check the reader makes of it once its line is read:
+    // the whole tree is checked again for the report of rejected elements.
     bool misplacedInBlock = false;
 
     std::int64_t GetCount() const { return ids.GetCount(); }
@@ -33,8 +33,8 @@ void AddLoadError(LOAD_ERROR_LIST& errors, int id, const WCHAR* position);
 bool ReadTextFormLines(CPrgElementGroup& group, const WCHAR*& cursor, const WCHAR* textEnd,
                        LOAD_ERROR_LIST& errors, std::int64_t& lineCounter, CDeferredStatements& deferred);
 // The structure check of the elements a reader placed in the group, with the collapsed-run flags of the
-// group fixed: each element and its child group 0 are checked, while its child group 1 is a block the
-// reader checked when it closed. Together over the top group and every block, this is
+// group fixed: each element and its child group 0 are checked, while its child group 1 is a block whose
+// elements the reader checked as it read them. With those checks, this over the top group is
 // CPrgElementGroup::CheckElementsAndFixRunFlags without a report.
 bool CheckReadGroup(CPrgElementGroup& group, bool topLevel);
 // Reads the header line and, when it is valid (*outRecognised becomes 1), the elements of the top-level

@@ -470,6 +470,52 @@ TEST(TextFormReaderTest, CollapsedRunFlagsAreFixedInBlocks) {
             << U8(row.element->GetName());
 }
 
+// Lines that would put an element where it does not fit, in blocks at each depth: every one is refused
+// with its message at its line, by a read with a report and by one without.
+TEST(TextFormReaderTest, MisplacedElementsInBlocksAreRefused) {
+    const std::string cls = "package p\r\nclass A\r\n{\r\n";                    // lines 2-4
+    const std::string method = cls + "    method m\r\n    {\r\n";                  // lines 5-6
+    const std::string nested = method + "        if (a)\r\n        {\r\n";       // lines 7-8
+    const struct {
+        const char* what;
+        std::string body;
+        int line;
+        int id;
+        const char* excerpt;
+    } cases[] = {
+        {"a static constant", cls + "    const k <static> = 1\r\n}\r\n", 5, kCompileMsgBadAttrValue,
+         "static> = 1"},
+        {"a reference constant", cls + "    const k <ref> = 1\r\n}\r\n", 5, kCompileMsgBadAttrValue,
+         "ref> = 1"},
+        {"a static parameter", cls + "    method m\r\n    param n <static>\r\n}\r\n", 6,
+         kCompileMsgBadAttrValue, "static>"},
+        {"a parameter with a value", cls + "    method m\r\n    param n = 1\r\n}\r\n", 6,
+         kCompileMsgMisplacedChar, "= 1"},
+        {"a statement among members", cls + "    x = 1\r\n}\r\n", 5, kCompileMsgBadElementPlace, "x = 1"},
+        {"a class among members", cls + "    class B\r\n}\r\n", 5, kCompileMsgBadElementPlace, "class B"},
+        {"a public local constant", method + "        const k <public> = 1\r\n    }\r\n}\r\n", 7,
+         kCompileMsgBadAttrValue, "public> = 1"},
+        {"a static statement", method + "        <static> x = 1\r\n    }\r\n}\r\n", 7,
+         kCompileMsgBadAttrValue, "static> x = 1"},
+        {"a method in a method", method + "        method n\r\n    }\r\n}\r\n", 7,
+         kCompileMsgBadElementPlace, "method n"},
+        {"a reference statement in a nested block",
+         nested + "            <ref> x = 1\r\n        }\r\n    }\r\n}\r\n", 9, kCompileMsgBadAttrValue,
+         "ref> x = 1"},
+        {"a parameter in a nested block", nested + "            param n\r\n        }\r\n    }\r\n}\r\n", 9,
+         kCompileMsgBadElementPlace, "param n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BodyRead r(c.body);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.report, ReportLine(c.line, c.id, c.excerpt));
+        DocHolder doc(new CPrgDocData(kPrgDocKindText));
+        doc->Clear();
+        EXPECT_FALSE(doc->LoadFromSourceText(U16(kHeader + c.body).c_str(), nullptr));
+    }
+}
+
 TEST(TextFormReaderTest, DeepBlocksAreRefused) {
     std::string body = "package p\r\nclass A\r\n{\r\nmethod m\r\n{\r\n";
     for (int i = 0; i < kMaxNestingDepth + 10; ++i) body += "{\r\n";
