@@ -409,7 +409,8 @@ TEST(TextFormReaderTest, RejectedMembersAreListed) {
 }
 
 // The check a reader makes of each group it has read: every element and its parameters, not the
-// blocks below, which were checked as they closed; the group's collapsed-run flags are fixed on the way.
+// blocks below, whose elements were checked as they were read; the group's collapsed-run flags are fixed
+// on the way.
 TEST(TextFormReaderTest, AReadGroupIsCheckedWithItsParameters) {
     enum Fault { kNone, kStaticConstant, kStaticParameter, kStatementInClass, kFaultInBlock };
     const struct {
