@@ -541,6 +541,9 @@ public:
     std::uint32_t flowStamp = 1;
     std::int64_t nameListsMade = 0;  // name lists of placeholders made in this compile
     std::int64_t embeddedCodeLinesMade = 0;  // lines the embedded-line step made lines of target code
+    // Lines the declaration step kept that the embedded-line step may change or remove: embedded target
+    // lines and cleared statements. Without any, that step reads the classes alone.
+    std::int64_t linesLeftForEmbeddedStep = 0;
     CStepTurns turns;                        // the first of two steps taken a part at a time
     // Where the statement pass taken a method at a time stands.
     struct MethodTurn {

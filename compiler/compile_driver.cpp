@@ -229,7 +229,7 @@ CPrgCompileContext::CPrgCompileContext(const std::atomic<std::int64_t>* abortFla
 
 void CPrgCompileContext::Reset() {
     tempNameCounter = generatedNameCounter = flowStamp = 1;
-    nameListsMade = embeddedCodeLinesMade = 0;
+    nameListsMade = embeddedCodeLinesMade = linesLeftForEmbeddedStep = 0;
     bodiesRewrittenInTurn = bodyRulesCheckedInTurn = false;
     defaultBaseClass = nullptr;
     outNames.Reset();

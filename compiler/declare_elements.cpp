@@ -85,6 +85,7 @@ void DeclareStatement(CPrgCompileContext& context, CPrgElement* statement) {
     if (id >= 0 && (leaf ? id >= kLangIdFirstOperator : id < kLangIdFirstOperator)) {
         ReportCompileMessage(context, statement, kCompileMsgBadMemberName, statement->GetName());
         statement->ResetStatement();
+        ++context.linesLeftForEmbeddedStep;
         return;
     }
     if (statement->GetGroup0Count() == 1 && IsEmptyText(statement->GetGroup0ElementAt(0)->GetName())) {
@@ -179,6 +180,7 @@ int CPrgCompileContext::DeclareElement(CPrgElement* element, std::int64_t* scrat
         if (element->IsCommentOrNoName()) {
             if (kind != kPrgKindStatement || IsStatementWithEmptyBlock(element)) return kWalkRemove;
             element->ResetStatement();
+            ++linesLeftForEmbeddedStep;
         } else if (IsPrgDeclarationKind(kind)) {
             if (!DeclareDeclaration(*this, element)) return kWalkRemove;
         } else if (kind == kPrgKindStatement) {
@@ -186,6 +188,8 @@ int CPrgCompileContext::DeclareElement(CPrgElement* element, std::int64_t* scrat
         }
         CheckAttributeRecords(*this, element);
         if (!CheckCompileCondition(element)) return kWalkRemove;
+    } else {
+        ++linesLeftForEmbeddedStep;
     }
     AttachFreshCompilingData(element);
     return kWalkContinue;

@@ -112,6 +112,9 @@ int CPrgCompileContext::DefineEmbeddedLine(CPrgElement* element, CPrgElementComp
     return kWalkRemove;
 }
 
+// Every other element is left as it is: without a line the declaration step kept for this one, only the
+// classes need a visit, and such a walk reads no method body.
 void CPrgCompileContext::DefineEmbeddedLines() {
-    walker.ForEachElement(kPrgKindAny, WALK_ALLOW_REMOVAL, &DefineEmbeddedLineCallback, nullptr, nullptr);
+    const int kind = linesLeftForEmbeddedStep > 0 ? kPrgKindAny : kPrgKindClass;
+    walker.ForEachElement(kind, WALK_ALLOW_REMOVAL, &DefineEmbeddedLineCallback, nullptr, nullptr);
 }
