@@ -22,6 +22,14 @@ void CCompactText::Set(const WCHAR* text) {
     Replace(text, static_cast<std::int64_t>(wcslen(text)));
 }
 
+void CCompactText::Set(const WCHAR* units, std::int64_t n) {
+    if (n <= 0 || !units[0]) {
+        Free();
+        return;
+    }
+    Replace(units, n);
+}
+
 void CCompactText::Free() {
     MFreeMemory(m_units);
     m_units = nullptr;

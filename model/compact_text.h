@@ -34,6 +34,9 @@ public:
 
     // A copy of the text, which may be part of this one's own; a null or empty text frees the block.
     void Set(const WCHAR* text);
+    // The same for the first n units, which need not be terminated: the text up to a terminator among
+    // them, as Set keeps it.
+    void Set(const WCHAR* units, std::int64_t n);
     void Free();
     // Takes a block from the memory pool holding one terminated text.
     void Adopt(WCHAR* block);

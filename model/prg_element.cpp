@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/text_length.h"
 #include "model/forms/prg_record_codec.h"
 #include "model/numbering_shifts.h"
 #include "model/pooled_text.h"
@@ -126,6 +127,10 @@ void CPrgElement::SetExtrasText(CCompactText CPrgElementExtras::*field, const WC
     if (m_extras || !IsEmptyText(text)) (MakeExtras().*field).Set(text);
 }
 
+void CPrgElement::SetExtrasText(CCompactText CPrgElementExtras::*field, const WCHAR* text, std::int64_t length) {
+    if (m_extras || (length > 0 && text[0])) (MakeExtras().*field).Set(text, length);
+}
+
 void CPrgElement::TakeText(CCompactText CPrgElementExtras::*field, CCompactText&& text) {
     if (text.IsHeld())
         MakeExtras().*field = std::move(text);
@@ -226,10 +231,12 @@ void CPrgElement::SetValueText(const WCHAR* text) {
     if (m_kind == kPrgKindClass && m_group) m_group->NoteChange();
 }
 
-void CPrgElement::SetLineText(const WCHAR* text) {
+void CPrgElement::SetLineText(const WCHAR* text) { SetLineText(text, TextLength(text)); }
+
+void CPrgElement::SetLineText(const WCHAR* text, std::int64_t length) {
     // A declaration's comment lines take rows.
     if (IsPrgDeclarationKind(m_kind)) NoteNumberingChange();
-    SetExtrasText(&CPrgElementExtras::lineText, text);
+    SetExtrasText(&CPrgElementExtras::lineText, text, length);
     NoteContentChange();
     UpdateEmbeddedBlockMark();
 }

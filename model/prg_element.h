@@ -144,6 +144,8 @@ public:
     const WCHAR* GetLineText() const { return m_extras ? m_extras->lineText.GetText() : kEmptyText; }
     // Sets the text and the block mark it implies.
     void SetLineText(const WCHAR* text);
+    // The same for the first length units of text, which need not be terminated.
+    void SetLineText(const WCHAR* text, std::int64_t length);
     // Sets the block mark of a text line from its text ("@begin", "@end"); 0 for other kinds.
     void UpdateEmbeddedBlockMark();
     bool IsCommentOrNoName() const;
@@ -502,6 +504,7 @@ private:
     const CCompactText& GetLineTextField() const;
     // Sets a text of the extras; the extras are made only for a text that is not empty.
     void SetExtrasText(CCompactText CPrgElementExtras::*field, const WCHAR* text);
+    void SetExtrasText(CCompactText CPrgElementExtras::*field, const WCHAR* text, std::int64_t length);
     // Takes a text read for a field of the extras; the extras are made only for a held text.
     void TakeText(CCompactText CPrgElementExtras::*field, CCompactText&& text);
     // Takes a reference of the constant-text pool (null for none) as the data type, with its hash.

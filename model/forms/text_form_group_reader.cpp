@@ -194,7 +194,7 @@ private:
         else if (kind == kPrgKindStatement)
             ReadStatementText(element, p, end);
         else
-            element.SetLineText(CopyRange(p, end).GetText());
+            element.SetLineText(p, end - p);
         if (kind == kPrgKindPackage) AdoptLeadingComments(element);
     }
 

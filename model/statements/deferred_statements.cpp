@@ -16,13 +16,16 @@ void CDeferredStatements::Add(CPrgElement* statement, int level, const WCHAR* te
     if (!text) text = kEmptyText, length = 0;
     const std::size_t bytes = RecordBytes(length);
     // An empty queue holds at most its one drained block: one too small for the record goes.
-    if (IsEmpty() && !m_blocks.empty() && m_blocks.front().size < bytes) m_blocks.clear();
-    if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < bytes) {
+    if (IsEmpty() && m_back && m_back->size < bytes) {
+        m_blocks.clear();
+        m_back = nullptr;
+    }
+    if (!m_back || m_back->size - m_back->used < bytes) {
         const std::size_t size = std::max(kBlockBytes, bytes);
         // Left uninitialised: a record is written before it is read, and most of a block never is.
-        m_blocks.push_back({std::make_unique_for_overwrite<std::byte[]>(size), size, 0});
+        m_back = &m_blocks.emplace_back(BLOCK{std::make_unique_for_overwrite<std::byte[]>(size), size, 0});
     }
-    BLOCK& block = m_blocks.back();
+    BLOCK& block = *m_back;
     std::byte* record = block.bytes.get() + block.used;
     const std::int32_t level32 = level;
     std::memcpy(record, &statement, sizeof statement);

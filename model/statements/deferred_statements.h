@@ -20,6 +20,10 @@ class CPrgElementGroup;
 
 class CDeferredStatements {
 public:
+    CDeferredStatements() = default;
+    // Not copied or moved: the queue keeps a pointer to its last block.
+    CDeferredStatements(const CDeferredStatements&) = delete;
+    CDeferredStatements& operator=(const CDeferredStatements&) = delete;
     // Appends the statement, which lies at the nesting level given, with a copy of its text of length units.
     void Add(CPrgElement* statement, int level, const WCHAR* text, std::int64_t length);
     // The statements added since the last run ended lie below the top-level element: a run of its own.
@@ -110,6 +114,9 @@ private:
     };
 
     std::deque<BLOCK> m_blocks;
+    // The last block, which records are added to, or null without one: a deque's elements stay where they
+    // are while blocks are added at its end and taken from its front.
+    BLOCK* m_back = nullptr;
     std::size_t m_read = 0;              // offset of the front record in the first block
     const std::byte* m_front = nullptr;  // the front record, null when none waits
     std::int64_t m_added = 0;            // statements added, and taken, so far

@@ -43,6 +43,7 @@ public:
         m_plan.Reset();
         m_byPrecedence = false;
         m_comment = kEmptyText;
+        m_commentLength = 0;
         if (!text) text = kEmptyText, length = 0;
         const WCHAR* start = text;
         while (*start && *start <= 0x20) ++start;
@@ -70,6 +71,7 @@ public:
             }
         }
         m_comment = m_tokens.GetComment();
+        m_commentLength = m_tokens.GetCommentLength();
         return 0;
     }
 
@@ -95,7 +97,9 @@ public:
         statement.ResetStatement();
         TakeRoot(statement);
         SetComment(statement);
-        statement.SetEditFlags(statement.GetEditFlags() | PRG_EDIT_FOLDED);
+        // Most statements are folded already: a load makes them so.
+        if (!(statement.GetEditFlags() & PRG_EDIT_FOLDED))
+            statement.SetEditFlags(statement.GetEditFlags() | PRG_EDIT_FOLDED);
         return 0;
     }
 
@@ -120,7 +124,7 @@ public:
     // The comment of the line parsed last, into the statement just reset: most lines have none, and
     // the reset left the statement none.
     void SetComment(CPrgElement& statement) const {
-        if (!IsEmptyText(m_comment)) statement.SetLineText(m_comment);
+        if (m_commentLength > 0) statement.SetLineText(m_comment, m_commentLength);
     }
 
     // The root's name and method type and the operand elements, into the statement.
@@ -171,6 +175,7 @@ private:
     bool m_byPrecedence = false;   // the last line was parsed by precedence, not into the plan
     bool m_bareNameCalls = false;  // and not as an operand's text
     const WCHAR* m_comment = kEmptyText;  // the tokens' comment; empty for a line of target code
+    std::int64_t m_commentLength = 0;
     CMMem m_rendered;
 };
 

@@ -70,6 +70,7 @@ public:
     const STATEMENT_TOKEN* Begin() const { return m_tokens.data(); }
     std::int64_t Count() const { return m_count; }
     const WCHAR* GetComment() const { return m_comment.c_str(); }
+    std::int64_t GetCommentLength() const { return static_cast<std::int64_t>(m_comment.size()); }
 
 private:
     STATEMENT_TOKEN* At(std::int64_t i) { return m_tokens.data() + i; }

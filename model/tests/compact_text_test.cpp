@@ -32,6 +32,39 @@ TEST(CompactTextTest, NullOrEmptyFreesTheText) {
     }
 }
 
+// A run of units sets what the terminated text of the same units sets: up to a terminator among them,
+// and no block for none.
+TEST(CompactTextTest, ARunOfUnitsSetsWhatItsTerminatedTextSets) {
+    struct Case {
+        std::u16string units;
+        std::int64_t n;
+        const WCHAR* text;
+    };
+    const Case cases[] = {
+        {u"名称和更多", 2, u"名称"},   // a run inside a longer text
+        {u"名称", 2, u"名称"},         // the whole text
+        {u"abc", 0, u""},              // no units
+        {std::u16string(u"ab\0cd", 5), 5, u"ab"},  // a terminator inside the run
+        {std::u16string(u"\0x", 2), 2, u""},       // a terminator first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        CCompactText byRun, byText;
+        byRun.Set(u"旧");
+        byText.Set(u"旧");
+        byRun.Set(c.units.data(), c.n);
+        byText.Set(c.text);
+        EXPECT_EQ(std::u16string(byRun.GetText()), c.text);
+        EXPECT_EQ(byRun.IsHeld(), byText.IsHeld());
+        EXPECT_EQ(byRun.GetLength(), byText.GetLength());
+        EXPECT_EQ(byRun.GetBlockBytes(), byText.GetBlockBytes());
+    }
+    CCompactText own;
+    own.Set(u"abcdef");
+    own.Set(own.GetText() + 1, 3);  // a run of its own text
+    EXPECT_EQ(std::u16string(own.GetText()), u"bcd");
+}
+
 TEST(CompactTextTest, OwnTextAdoptionAndMoves) {
     CCompactText text;
     text.Set(u"abcdef");
