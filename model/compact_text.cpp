@@ -22,7 +22,9 @@ void CCompactText::Set(const WCHAR* text) {
     Replace(text, static_cast<std::int64_t>(wcslen(text)));
 }
 
+// Most of a document's records hold no value or line text: those make no call into the allocator.
 void CCompactText::Free() {
+    if (!m_units) return;
     MFreeMemory(m_units);
     m_units = nullptr;
 }
