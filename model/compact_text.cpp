@@ -1,9 +1,7 @@
-// Texts in blocks of their own size.
+// Texts in blocks of their own size step.
 #include "model/compact_text.h"
 
-#include <cstring>
-
-#include "port/heapkit/heapkit.h"
+#include "model/text_blocks.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -25,20 +23,14 @@ void CCompactText::Set(const WCHAR* text) {
 // Most of a document's records hold no value or line text: those make no call into the allocator.
 void CCompactText::Free() {
     if (!m_units) return;
-    MFreeMemory(m_units);
+    FreeTextBlock(m_units, GetLength());
     m_units = nullptr;
 }
 
-void CCompactText::Adopt(WCHAR* block) {
-    Free();
-    m_units = block;
-}
-
 void CCompactText::Replace(const WCHAR* units, std::int64_t n) {
-    auto* block = static_cast<WCHAR*>(_MAllocMemory(static_cast<std::size_t>(n + 1) * sizeof(WCHAR)));
-    std::memcpy(block, units, static_cast<std::size_t>(n) * sizeof(WCHAR));
-    block[n] = 0;
-    Adopt(block);  // after the copy: the units may be this text's own
+    WCHAR* block = CopyToTextBlock(units, n);
+    Free();  // after the copy: the units may be this text's own
+    m_units = block;
 }
 
 bool CCompactText::TrimLeft() {

@@ -1,5 +1,6 @@
 // Texts a document keeps for as long as it lives (values, comments, attribute values): one pointer to a
-// block of exactly their units and terminator, instead of a text buffer rounded up to its growth step.
+// text block of their units and terminator (model/text_blocks.h), instead of a text buffer rounded up to
+// its growth step.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,6 @@ public:
     // A copy of the text, which may be part of this one's own; a null or empty text frees the block.
     void Set(const WCHAR* text);
     void Free();
-    // Takes a block from the memory pool holding one terminated text.
-    void Adopt(WCHAR* block);
     // Remove characters up to U+0020 at the start, at the end, or both; true when the text changed.
     bool TrimLeft();
     bool TrimRight();
