@@ -1,9 +1,9 @@
-// Texts in blocks of their own size.
+// Texts in blocks of their own size step.
 #include "model/compact_text.h"
 
-#include <cstring>
+#include <string>
 
-#include "port/heapkit/heapkit.h"
+#include "model/text_blocks.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -22,29 +22,30 @@ void CCompactText::Set(const WCHAR* text) {
     Replace(text, static_cast<std::int64_t>(wcslen(text)));
 }
 
+// Up to a terminator among the units: a block is given back for the length its text has.
 void CCompactText::Set(const WCHAR* units, std::int64_t n) {
-    if (n <= 0 || !units[0]) {
+    if (n > 0) {
+        const WCHAR* terminator = std::char_traits<WCHAR>::find(units, static_cast<std::size_t>(n), 0);
+        if (terminator) n = terminator - units;
+    }
+    if (n <= 0) {
         Free();
         return;
     }
     Replace(units, n);
 }
 
+// Most of a document's records hold no value or line text: those make no call into the allocator.
 void CCompactText::Free() {
-    MFreeMemory(m_units);
+    if (!m_units) return;
+    FreeTextBlock(m_units, GetLength());
     m_units = nullptr;
 }
 
-void CCompactText::Adopt(WCHAR* block) {
-    Free();
-    m_units = block;
-}
-
 void CCompactText::Replace(const WCHAR* units, std::int64_t n) {
-    auto* block = static_cast<WCHAR*>(_MAllocMemory(static_cast<std::size_t>(n + 1) * sizeof(WCHAR)));
-    std::memcpy(block, units, static_cast<std::size_t>(n) * sizeof(WCHAR));
-    block[n] = 0;
-    Adopt(block);  // after the copy: the units may be this text's own
+    WCHAR* block = CopyToTextBlock(units, n);
+    Free();  // after the copy: the units may be this text's own
+    m_units = block;
 }
 
 bool CCompactText::TrimLeft() {

@@ -1,5 +1,6 @@
 // Texts a document keeps for as long as it lives (values, comments, attribute values): one pointer to a
-// block of exactly their units and terminator, instead of a text buffer rounded up to its growth step.
+// text block of their units and terminator (model/text_blocks.h), instead of a text buffer rounded up to
+// its growth step.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +39,6 @@ public:
     // them, as Set keeps it.
     void Set(const WCHAR* units, std::int64_t n);
     void Free();
-    // Takes a block from the memory pool holding one terminated text.
-    void Adopt(WCHAR* block);
     // Remove characters up to U+0020 at the start, at the end, or both; true when the text changed.
     bool TrimLeft();
     bool TrimRight();

@@ -3,7 +3,7 @@
 
 #include "base/wstring.h"
 #include "model/few_units.h"
-#include "port/heapkit/heapkit.h"
+#include "model/text_blocks.h"
 #include "port/wide_crt.h"
 
 static_assert(sizeof(CHashedName) == 12, "names fill three words of the records that hold them");
@@ -35,16 +35,16 @@ void CHashedName::SetUnitsOfAnyLength(const WCHAR* units, std::int64_t n) {
         SetInPlace(kept, n);
         return;
     }
-    auto* block = static_cast<WCHAR*>(_MAllocMemory(static_cast<std::size_t>(n + 1) * sizeof(WCHAR)));
-    std::memcpy(block, units, static_cast<std::size_t>(n) * sizeof(WCHAR));
-    block[n] = 0;
-    AdoptBlock(block, n);
+    AdoptBlock(CopyToTextBlock(units, n), n);  // the old text goes after the copy: it may hold the units
 }
 
+// Units read from a stored form may hold a terminator: the name is then the text before it, the one that
+// is written again, and the block goes back for the units it was made for.
 void CHashedName::AdoptBlock(WCHAR* block, std::int64_t n) {
-    if (n <= kUnitsInPlace) {
-        SetUnits(block, n);
-        MFreeMemory(block);
+    const std::int64_t length = n <= kUnitsInPlace ? n : WideLength(block);
+    if (length != n || n <= kUnitsInPlace) {
+        SetUnits(block, length);
+        FreeTextBlock(block, n);
         return;
     }
     Clear();
@@ -85,6 +85,6 @@ bool CHashedName::Trim() {
 }
 
 void CHashedName::Clear() {
-    if (IsInBlock()) MFreeMemory(BlockUnits());
+    if (IsInBlock()) FreeTextBlock(BlockUnits(), GetLength());
     std::memset(m_units, 0, sizeof m_units);
 }

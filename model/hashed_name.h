@@ -1,6 +1,6 @@
 // A text kept together with its 31-bit hash, so that look-ups compare two integers before any text. Most
 // names of a program (operators, numbers, identifiers, numbered names such as "类1000") have at most five
-// units: those are held in place, longer ones in a block of their exact size. Twelve bytes either way.
+// units: those are held in place, longer ones in a text block of their size. Twelve bytes either way.
 #pragma once
 
 #include <bit>
@@ -45,8 +45,8 @@ public:
         else
             SetUnitsOfAnyLength(units, n);
     }
-    // Takes a block from the memory pool holding n units and a terminator (n > 0): kept when the text
-    // does not fit in place, else copied and freed.
+    // Takes a text block (model/text_blocks.h) made for n units and holding them with a terminator (n > 0):
+    // kept when the text does not fit in place, else copied and given back.
     void AdoptBlock(WCHAR* block, std::int64_t n);
     // The other's text and hash (no hashing again).
     void CopyFrom(const CHashedName& other);

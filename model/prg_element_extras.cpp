@@ -1,8 +1,8 @@
 // The parts of a program element that most elements leave empty.
 #include "model/prg_element_extras.h"
 
-#include "model/pooled_text.h"
 #include "model/record_pool.h"
+#include "port/heapkit/heapkit.h"
 
 namespace {
 
@@ -43,7 +43,10 @@ void CPrgElementExtras::operator delete(CPrgElementExtras* extras, std::destroyi
 
 std::size_t CPrgElementExtras::CountPooled(PrgExtrasPool pool) { return Pool(pool).GetUsedCount(); }
 
-CPrgElementExtras::~CPrgElementExtras() { SetPooledText(&typeText, nullptr); }
+// Most records hold no type text: those make no call into the pool.
+CPrgElementExtras::~CPrgElementExtras() {
+    if (typeText) gRemoveFromConstTextPool(typeText);
+}
 
 bool CPrgElementExtras::IsEmpty() const {
     for (std::uint32_t word : editInfo)

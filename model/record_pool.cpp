@@ -2,12 +2,8 @@
 #include "model/record_pool.h"
 
 #include <algorithm>
-#include <thread>
 
-CRecordPool::CSpinGuard::CSpinGuard(std::atomic<bool>& held) : m_held(held) {
-    while (m_held.exchange(true, std::memory_order_acquire))
-        while (m_held.load(std::memory_order_relaxed)) std::this_thread::yield();
-}
+#include "port/heapkit/spin_guard.h"
 
 CRecordPool::CRecordPool(std::size_t blockSize, std::size_t blocksPerRegion, BlockPoolRegions regions)
     : m_blockSize(blockSize), m_blocks(blockSize, blocksPerRegion, 1, regions) {}

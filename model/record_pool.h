@@ -35,18 +35,9 @@ public:
     std::size_t GetUsedCount();
 
 private:
+    const std::size_t m_blockSize;
     // The pool is held for a few instructions at a time: a spinning flag costs a fraction of a mutex's
     // lock and unlock calls, which took a few percent of a load's instructions.
-    class CSpinGuard {
-    public:
-        explicit CSpinGuard(std::atomic<bool>& held);
-        ~CSpinGuard() { m_held.store(false, std::memory_order_release); }
-
-    private:
-        std::atomic<bool>& m_held;
-    };
-
-    const std::size_t m_blockSize;
     std::atomic<bool> m_held{false};
     CBlockPoolMem m_blocks;  // gives its regions back as they empty
 };

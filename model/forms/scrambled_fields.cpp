@@ -7,7 +7,7 @@
 
 #include "model/pooled_text.h"
 #include "model/forms/scramble_constants.h"
-#include "port/heapkit/heapkit.h"
+#include "model/text_blocks.h"
 #include "port/wide_crt.h"
 
 namespace {
@@ -39,7 +39,8 @@ bool WriteScrambledBytes(const void* data, std::int64_t n, CBaseOutputStream& st
 }
 
 // The plain units of a scrambled text: *n bytes, read into `small` when they fit its smallBytes, else
-// into a new pool block with a terminator (*block, null for an empty text or one read into small).
+// into a new text block with a terminator (*block, made for *n / 2 units; null for an empty text or one read
+// into small).
 bool ReadScrambledUnits(CBaseInputStream& stream, std::uint32_t* key, BYTE* small, std::int64_t smallBytes,
                         BYTE** block, std::int64_t* n) {
     *block = nullptr;
@@ -54,10 +55,13 @@ bool ReadScrambledUnits(CBaseInputStream& stream, std::uint32_t* key, BYTE* smal
         if (!stream.ReadExact(small, length)) return false;
         units = small;
     } else if (length > 0) {
-        units = stream.AllocReadBlock(length, 2);
-        if (!units) return false;
+        if (length > stream.GetRemainingBytes()) {
+            stream.SetErrorCode(kStreamShortRead);
+            return false;
+        }
+        units = reinterpret_cast<BYTE*>(AllocTextBlock(length / 2));
         if (!stream.ReadExact(units, length)) {
-            MFreeMemory(units);
+            FreeTextBlock(reinterpret_cast<WCHAR*>(units), length / 2);
             return false;
         }
         units[length] = units[length + 1] = 0;
@@ -115,7 +119,7 @@ bool ReadScrambledTextBlock(CCompactText& text, CBaseInputStream& stream, std::u
         if (block.GetSize() <= 2)
             text.Free();
         else
-            text.Adopt(reinterpret_cast<WCHAR*>(block.DetachBlock()));
+            text.Set(reinterpret_cast<const WCHAR*>(block.GetData()));
         return true;
     }
     text.Free();
@@ -155,7 +159,7 @@ bool ReadScrambledPooledText(const WCHAR** slot, CBaseInputStream& stream, std::
         return false;
     if (block) {
         SetPooledText(slot, reinterpret_cast<const WCHAR*>(block));
-        MFreeMemory(block);
+        FreeTextBlock(reinterpret_cast<WCHAR*>(block), n / 2);
     } else if (n > 0) {
         small[n / 2] = 0;
         SetPooledText(slot, small);

@@ -1,4 +1,4 @@
-// Texts in blocks of their own size: copying, emptying, taking a text its own content, trimming (which
+// Texts in blocks of their own size step: copying, emptying, taking a text its own content, trimming (which
 // keeps a block of the terminator for a text of blanks, as the stored forms expect) and moving.
 #include "model/compact_text.h"
 
@@ -6,8 +6,6 @@
 
 #include <string>
 #include <utility>
-
-#include "port/heapkit/heapkit.h"
 
 TEST(CompactTextTest, HoldsACopyInABlockOfItsSize) {
     CCompactText text;
@@ -65,16 +63,14 @@ TEST(CompactTextTest, ARunOfUnitsSetsWhatItsTerminatedTextSets) {
     EXPECT_EQ(std::u16string(own.GetText()), u"bcd");
 }
 
-TEST(CompactTextTest, OwnTextAdoptionAndMoves) {
+TEST(CompactTextTest, OwnTextAndMoves) {
     CCompactText text;
     text.Set(u"abcdef");
     text.Set(text.GetText() + 2);  // a part of its own text
     EXPECT_EQ(std::u16string(text.GetText()), u"cdef");
 
-    auto* block = static_cast<WCHAR*>(_MAllocMemory(3 * sizeof(WCHAR)));
-    block[0] = u'g', block[1] = u'h', block[2] = 0;
-    text.Adopt(block);
-    EXPECT_EQ(text.GetText(), block);
+    text.Set(u"gh");
+    const WCHAR* block = text.GetText();
 
     CCompactText moved(std::move(text));
     EXPECT_EQ(moved.GetText(), block);

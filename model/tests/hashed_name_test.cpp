@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
 #include "base/hashed_text.h"
-#include "port/heapkit/heapkit.h"
+#include "model/text_blocks.h"
 
 namespace {
 
@@ -69,13 +70,28 @@ TEST(HashedNameTest, OwnTextAndAdoptedBlocks) {
 
     const std::u16string texts[] = {u"ab", u"abcd", u"abcde", u"abcdef", std::u16string(100, u'名')};
     for (const std::u16string& text : texts) {
-        auto* block = static_cast<WCHAR*>(_MAllocMemory((text.size() + 1) * sizeof(WCHAR)));
+        WCHAR* block = AllocTextBlock(std::int64_t(text.size()));
         text.copy(block, text.size());
         block[text.size()] = 0;
         name.AdoptBlock(block, std::int64_t(text.size()));
         ExpectName(name, text);
         if (name.IsInBlock()) EXPECT_EQ(name.GetText(), block);  // kept, not copied
     }
+}
+
+TEST(HashedNameTest, AnAdoptedBlockWithATerminatorWithinGivesItsBlockBack) {
+    constexpr std::int64_t kUnits = 40;
+    const std::u16string text = u"名称之前的文字";
+    CHashedName name;
+    WCHAR* block = AllocTextBlock(kUnits);
+    std::fill(block, block + kUnits + 1, u'x');
+    text.copy(block, text.size());
+    block[text.size()] = 0;
+    name.AdoptBlock(block, kUnits);
+    ExpectName(name, text);
+    WCHAR* next = AllocTextBlock(kUnits);
+    EXPECT_EQ(next, block);  // back in the pool of the units it was made for, not kept by the name
+    FreeTextBlock(next, kUnits);
 }
 
 TEST(HashedNameTest, TrimmingRehashes) {

@@ -5,17 +5,18 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <mutex>
 #include <new>
 #include <string_view>
 #include <unordered_map>
 
 #include "port/heapkit/huge_page_regions.h"
 #include "port/heapkit/linked_nodes.h"
+#include "port/heapkit/spin_guard.h"
 
 namespace {
 
@@ -268,9 +269,11 @@ struct PooledText {
     long references;
 };
 
+// Type texts are pooled one by one as a document is read and dropped one by one as it goes, thousands for
+// a large program: a spinning flag keeps the lock's share of each small.
 struct ConstTextPool {
     using Entry = std::unordered_map<std::u16string_view, PooledText>::value_type;
-    std::mutex lock;
+    std::atomic<bool> held{false};
     std::unordered_map<std::u16string_view, PooledText> byText;
     // Each copy's entry of byText (which stays where it is as the map grows): dropping a reference that
     // is not the last finds it without hashing the text again.
@@ -288,7 +291,7 @@ const char16_t* gAddIntoConstTextPool(const char16_t* text) {
     if (!text) return nullptr;
     std::u16string_view view(text);
     ConstTextPool& pool = Pool();
-    std::lock_guard<std::mutex> guard(pool.lock);
+    CSpinGuard guard(pool.held);
     auto found = pool.byText.find(view);
     if (found != pool.byText.end()) {
         ++found->second.references;
@@ -305,7 +308,7 @@ const char16_t* gAddIntoConstTextPool(const char16_t* text) {
 bool gRemoveFromConstTextPool(const char16_t* pooled) {
     if (!pooled) return false;
     ConstTextPool& pool = Pool();
-    std::lock_guard<std::mutex> guard(pool.lock);
+    CSpinGuard guard(pool.held);
     auto byPointer = pool.byPointer.find(pooled);
     if (byPointer == pool.byPointer.end()) return false;
     ConstTextPool::Entry& entry = *byPointer->second;

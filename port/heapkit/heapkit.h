@@ -78,8 +78,8 @@ private:
     Region* m_fullRegions = nullptr;
 };
 
-// The shared constant-text pool: equal texts share one reference-counted copy. Guarded by a mutex,
-// because build threads of several plug-ins use it at once. Returns the pooled copy (null for null).
+// The shared constant-text pool: equal texts share one reference-counted copy. Guarded by a spinning
+// flag, because build threads of several plug-ins use it at once. Returns the pooled copy (null for null).
 HEAPKIT_API const char16_t* gAddIntoConstTextPool(const char16_t* text);
 // Drops one reference taken by gAddIntoConstTextPool; the copy is freed with the last one.
 // Returns false when the text is not a pooled copy.
