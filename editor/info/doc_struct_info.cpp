@@ -226,6 +226,9 @@ CQDocStructInfo* BuildInStore(const CPrgDocData& data, const CPrgElement& packag
 bool BuildStructInfo(CPrgDocData& data, std::int64_t docKey, bool libraryDocument, CQDocStructInfo** out,
                      bool publicOnly) {
     *out = nullptr;
+    // The package check and the bound read the top group's elements one after another: all of them are
+    // asked for first, so that their waits overlap.
+    FetchStageOf(data.GetTopGroup(), 0, 0, StageDistance(0));
     const CPrgElement* package = data.GetPackageElement();
     if (!package || IsEmptyText(package->GetOutlineName())) return false;
     // Classes hold no classes in a well-formed document: the first bound counts the members of the top
