@@ -116,20 +116,28 @@ inline constexpr int kParameterStages = 3;
     }
 }
 
-// Before a walk of the members from the start: the stages the steps before it would have taken.
-inline void FetchParametersStart(const CPrgElementGroup& members) {
+// Before a walk of the count members from the start: the stages the steps before it would have taken.
+inline void FetchParametersStart(const CPrgElement* const* members, std::int64_t count) {
 #pragma GCC unroll 3
     for (int stage = 0; stage < kParameterStages; ++stage)
-        for (std::int64_t i = 0, n = std::min(members.GetCount(), std::int64_t(kParameterStages - stage)); i < n; ++i)
-            FetchParameterStage(stage, *members.GetAt(i));
+        for (std::int64_t i = 0, n = std::min(count, std::int64_t(kParameterStages - stage)); i < n; ++i)
+            FetchParameterStage(stage, *members[i]);
 }
 
-// The stages of the walk at index.
-inline void FetchParametersAhead(const CPrgElementGroup& members, std::int64_t index) {
+// The stages of the walk at index of the count members.
+inline void FetchParametersAhead(const CPrgElement* const* members, std::int64_t count, std::int64_t index) {
 #pragma GCC unroll 3
     for (int stage = 0; stage < kParameterStages; ++stage)
-        if (const std::int64_t at = index + kParameterStages - stage; at < members.GetCount())
-            FetchParameterStage(stage, *members.GetAt(at));
+        if (const std::int64_t at = index + kParameterStages - stage; at < count)
+            FetchParameterStage(stage, *members[at]);
+}
+
+inline void FetchParametersStart(const CPrgElementGroup& members) {
+    FetchParametersStart(members.GetElements(), members.GetCount());
+}
+
+inline void FetchParametersAhead(const CPrgElementGroup& members, std::int64_t index) {
+    FetchParametersAhead(members.GetElements(), members.GetCount(), index);
 }
 
 // The extras must have come in: the records' count lies in their block.
