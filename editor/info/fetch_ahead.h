@@ -191,10 +191,11 @@ constexpr std::int64_t StageDistance(int stage) { return (kStages - stage) * kSt
 }
 
 // For the walk at index of a group of count elements that goes on to the next group: what
-// FetchStagedGroupStart would ask for of the next group, a stage at the start, half way and at the end.
+// FetchStagedGroupStart would ask for of the next group, a stage at the start, a third and two thirds of
+// the way: the last stage's lines have the group's last steps to come in.
 [[gnu::always_inline]] inline void FetchNextGroupStart(const CPrgElementGroup& next, std::int64_t index,
                                                        std::int64_t count) {
-    const std::int64_t steps[kStages] = {0, count / 2, count - 1};
+    const std::int64_t steps[kStages] = {0, count / 3, 2 * count / 3};
 #pragma GCC unroll 3
     for (int stage = 0; stage < kStages; ++stage)
         if (index == steps[stage]) FetchStageOf(next, stage, 0, StageDistance(stage));
