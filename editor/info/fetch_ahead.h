@@ -116,20 +116,28 @@ inline constexpr int kParameterStages = 3;
     }
 }
 
-// Before a walk of the members from the start: the stages the steps before it would have taken.
-inline void FetchParametersStart(const CPrgElementGroup& members) {
+// Before a walk of the count members from the start: the stages the steps before it would have taken.
+inline void FetchParametersStart(const CPrgElement* const* members, std::int64_t count) {
 #pragma GCC unroll 3
     for (int stage = 0; stage < kParameterStages; ++stage)
-        for (std::int64_t i = 0, n = std::min(members.GetCount(), std::int64_t(kParameterStages - stage)); i < n; ++i)
-            FetchParameterStage(stage, *members.GetAt(i));
+        for (std::int64_t i = 0, n = std::min(count, std::int64_t(kParameterStages - stage)); i < n; ++i)
+            FetchParameterStage(stage, *members[i]);
 }
 
-// The stages of the walk at index.
-inline void FetchParametersAhead(const CPrgElementGroup& members, std::int64_t index) {
+// The stages of the walk at index of the count members.
+inline void FetchParametersAhead(const CPrgElement* const* members, std::int64_t count, std::int64_t index) {
 #pragma GCC unroll 3
     for (int stage = 0; stage < kParameterStages; ++stage)
-        if (const std::int64_t at = index + kParameterStages - stage; at < members.GetCount())
-            FetchParameterStage(stage, *members.GetAt(at));
+        if (const std::int64_t at = index + kParameterStages - stage; at < count)
+            FetchParameterStage(stage, *members[at]);
+}
+
+inline void FetchParametersStart(const CPrgElementGroup& members) {
+    FetchParametersStart(members.GetElements(), members.GetCount());
+}
+
+inline void FetchParametersAhead(const CPrgElementGroup& members, std::int64_t index) {
+    FetchParametersAhead(members.GetElements(), members.GetCount(), index);
 }
 
 // The extras must have come in: the records' count lies in their block.
@@ -183,10 +191,11 @@ constexpr std::int64_t StageDistance(int stage) { return (kStages - stage) * kSt
 }
 
 // For the walk at index of a group of count elements that goes on to the next group: what
-// FetchStagedGroupStart would ask for of the next group, a stage at the start, half way and at the end.
+// FetchStagedGroupStart would ask for of the next group, a stage at the start, a third and two thirds of
+// the way: the last stage's lines have the group's last steps to come in.
 [[gnu::always_inline]] inline void FetchNextGroupStart(const CPrgElementGroup& next, std::int64_t index,
                                                        std::int64_t count) {
-    const std::int64_t steps[kStages] = {0, count / 2, count - 1};
+    const std::int64_t steps[kStages] = {0, count / 3, 2 * count / 3};
 #pragma GCC unroll 3
     for (int stage = 0; stage < kStages; ++stage)
         if (index == steps[stage]) FetchStageOf(next, stage, 0, StageDistance(stage));

@@ -399,9 +399,19 @@ bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterf
         if (!member.IsPublic() || !member.HasValidName()) continue;
         if (const int pass = MemberPass(member)) described.emplace_back(pass, &member);
     }
+    // The members are written in pass order; a method's parameters lie far from it in a large document,
+    // so those of the methods just ahead are asked for in stages as the members are written.
+    std::vector<const CPrgElement*> ordered;
+    ordered.reserve(described.size());
     for (int pass = 1; pass <= 5; ++pass)
         for (const auto& [memberPass, member] : described)
-            if (memberPass == pass) WriteMarkdown(*member, run, param);
+            if (memberPass == pass) ordered.push_back(member);
+    const auto count = std::int64_t(ordered.size());
+    FetchParametersStart(ordered.data(), count);
+    for (std::int64_t i = 0; i < count; ++i) {
+        FetchParametersAhead(ordered.data(), count, i);
+        WriteMarkdown(*ordered[i], run, param);
+    }
     return true;
 }
 
