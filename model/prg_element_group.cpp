@@ -127,8 +127,7 @@ inline void CPrgElementGroup::CountClassMemberChange() const {
 // A group that is going is held by no element's slot, so it is outside every document's tree: the element
 // that let it go noted the change once for the whole subtree, the groups below note nothing, and no one
 // asks for the stamp of a group that is gone. The class indexes still hear of a class's members going.
-CPrgElementGroup::~CPrgElementGroup() {
-    if (IsEmpty()) return;
+void CPrgElementGroup::LetGoOfAll() {
     if (!IsInDocumentBeingRead(*this)) CountWatchedChange();
     CPrgElementList going;
     going.Swap(m_elements);  // nothing released sees itself still in the group

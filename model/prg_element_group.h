@@ -31,7 +31,11 @@ class CPrgElementGroup final : public CComObjectFS {
 public:
     // A group of the document (null: of none) whose elements are children of parent (null: top level).
     CPrgElementGroup(CPrgDocData* document, CPrgElement* parent);
-    ~CPrgElementGroup() override;
+    // Inline: a document's release empties each group below the top before it destroys it, and an empty
+    // group goes without a call.
+    ~CPrgElementGroup() override {
+        if (!IsEmpty()) LetGoOfAll();
+    }
     // Groups come from one block pool shared by every document, as elements do: a load makes one for
     // about every other element, and the general allocator's call and release of each cost it a few
     // percent.
@@ -192,6 +196,8 @@ private:
     // Releases the group's references to elements that have left it, taking them out of the id map
     // (unless the document is being cleared); groupGoing: this group goes with them.
     void LetGo(CPrgElement* const* elements, std::int64_t count, bool groupGoing);
+    // The destructor's work for a group that still holds elements: LetGo of all of them.
+    void LetGoOfAll();
     // Gives back the blocks a release kept for its runs once the outermost release under way ends.
     static void EndRelease();
     // Removes every element of the top group of a document being cleared, and everything below them,
