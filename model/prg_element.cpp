@@ -82,14 +82,18 @@ bool CPrgElement::IsKindOf(const CComTypeId* id) const {
 
 // An element goes only after its group let it go (a group holds a reference to each of its elements):
 // nothing of a document's numbering changes, so its parts go without the notes an edit of them makes.
-void CPrgElement::ReleaseParts() {
+void CPrgElement::ReleaseChildGroups() {
     for (CPrgElementGroup*& child : m_children)
         if (child) CPrgElementGroup::ReleaseHeld(std::exchange(child, nullptr));
+}
+
+void CPrgElement::ReleaseExtras() {
     if (m_extras && m_extras->attributes.GetCount() > 0) {
         NoteAttributeChange();
         m_extras->attributes.Remove(0, m_extras->attributes.GetCount());
     }
-    if (m_compilingData) m_compilingData->Destroy();
+    if (m_compilingData) std::exchange(m_compilingData, nullptr)->Destroy();
+    m_extras.reset();
 }
 
 // ---- extras ----

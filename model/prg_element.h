@@ -486,12 +486,26 @@ private:
     static void AllocRecords(void** blocks, std::int64_t count);
     // Gives back the blocks of count elements destroyed in place, at once.
     static void FreeRecords(void* const* blocks, std::int64_t count);
-    // Most elements hold no group, extras or compiling data: destroying one takes no call.
-    ~CPrgElement() override {
-        if (m_children[0] || m_children[1] || m_extras || m_compilingData) ReleaseParts();
+    ~CPrgElement() override { ReleaseHoldings(); }
+    // Gives up everything the element holds beyond its record: its child groups, then its own parts. The
+    // record then holds nothing, so a group that destroys its elements in place and returns their blocks
+    // in runs calls this instead of the destructor, whose other steps (the record's vtable pointers
+    // written back base by base) write into a block that is about to be given back. The class is final:
+    // no derived part is skipped.
+    void ReleaseHoldings() {
+        if (m_children[0] || m_children[1]) ReleaseChildGroups();
+        ReleaseOwnParts();
     }
-    // The destructor's work on the groups, attributes and compiling data the element holds.
-    void ReleaseParts();
+    // ReleaseHoldings's work on the child groups.
+    void ReleaseChildGroups();
+    // The same for an element whose child groups are gone already: its extras (attributes first), its
+    // compiling data and its name's text block. Most elements hold none of them: those take no call.
+    void ReleaseOwnParts() {
+        if (m_extras || m_compilingData) ReleaseExtras();
+        if (m_name.IsInBlock()) m_name.Clear();
+    }
+    // ReleaseOwnParts's work on the attributes, compiling data and extras.
+    void ReleaseExtras();
 
     // The element's extras, made empty on first use.
     CPrgElementExtras& MakeExtras();

@@ -355,7 +355,7 @@ void CPrgElementGroup::LetGo(CPrgElement* const* elements, std::int64_t count, b
             continue;
         }
         std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
-        element->~CPrgElement();  // releases below add their blocks meanwhile
+        element->ReleaseHoldings();  // releases below add their blocks meanwhile
         if (released.elements.Add(element))
             CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
     }
@@ -385,7 +385,7 @@ inline void CPrgElementGroup::TearDownElement(const CPrgDocData* document, CPrgE
     std::atomic_thread_fence(std::memory_order_acquire);  // what earlier holders wrote is seen
     for (CPrgElementGroup*& child : element->m_children)
         if (child) TearDownGroup(document, std::exchange(child, nullptr));
-    element->~CPrgElement();
+    element->ReleaseOwnParts();
     ReleasedRecords& released = t_released;
     if (released.elements.Add(element))
         CPrgElement::FreeRecords(released.elements.blocks, std::exchange(released.elements.count, 0));
