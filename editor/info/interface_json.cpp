@@ -23,7 +23,8 @@ constexpr std::int64_t kKeyIndent = 2;
 // indent followed by blanks, one more for each level of nesting.
 class JsonWriter {
 public:
-    JsonWriter(const CPrgDocData& data, TextRun& run, const WCHAR* indent) : m_data(data), m_run(run) {
+    JsonWriter(const CPrgDocData& data, CWString& out, const WCHAR* indent)
+        : m_data(data), m_run(out), m_sizing(out, data.GetTopGroup().GetCount()) {
         m_indents.assign(indent ? indent : u"");
         m_baseLength = std::int64_t(m_indents.size());
         // Escaped texts of every length reuse the scratch's block.
@@ -84,7 +85,9 @@ private:
                     int kind, bool publicOnly);
 
     const CPrgDocData& m_data;
-    TextRun& m_run;
+    TextRun m_run;
+    // The package's classes are the parts its text is sized from.
+    TextPartsSizing m_sizing;
     std::u16string m_indents;
     std::int64_t m_baseLength = 0;
     CMMem m_scratch;
@@ -139,6 +142,7 @@ void JsonWriter::WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key,
             m_run.Put(u",\r\n"sv);
         }
         WriteObject(member, depth + 1);
+        if (kind == kPrgKindClass) m_sizing.After(i + 1);
     }
     if (!opened) return;
     m_run.Put(u"\r\n"sv);
@@ -206,8 +210,7 @@ void JsonWriter::WriteObject(const CPrgElement& element, std::int64_t depth) {
 }  // namespace
 
 void WriteElementJson(const CPrgDocData& data, const CPrgElement& element, CWString& out, const WCHAR* indent) {
-    TextRun run(out);
-    JsonWriter(data, run, indent).WriteObject(element, 0);
+    JsonWriter(data, out, indent).WriteObject(element, 0);
 }
 
 void BuildInterfaceDescription(const CPrgDocData& data, CWString& out, CAddDocInterfaceInfoParam* param) {
@@ -219,6 +222,7 @@ void BuildInterfaceDescription(const CPrgDocData& data, CWString& out, CAddDocIn
         param->m_packageName.Assign(package.GetName());
         JoinRemarkLines(package.GetLineText(), param->m_packageDescription);
     }
+    TextPartsSizing sizing(out, top.GetCount());
     FetchGroupStart(top);
     for (std::int64_t i = 0; i < top.GetCount(); ++i) {
         FetchAhead(top, i);
@@ -227,6 +231,7 @@ void BuildInterfaceDescription(const CPrgDocData& data, CWString& out, CAddDocIn
         if (element.GetKind() != kPrgKindClass || !element.HasValidName()) continue;
         if (param) {
             WriteElementMarkdown(data, element, out, param);
+            sizing.After(i + 1);
             continue;
         }
         WriteElementJson(data, package, out, u"");
