@@ -28,6 +28,14 @@ BYTE* CMMem::Alloc(std::int64_t n) {
     return m_data;
 }
 
+void CMMem::Reserve(std::int64_t n) {
+    if (n <= m_capacity) return;
+    const auto bytes = static_cast<std::size_t>(n);
+    m_data = static_cast<BYTE*>(m_data ? MReallocMemory(m_data, bytes) : _MAllocMemory(bytes));
+    m_capacity = n;
+    if (m_step < n - m_size) m_step = n - m_size;
+}
+
 BYTE* CMMem::SetSize(std::int64_t n) {
     // Most calls are appends into the room the block has: settled first, with the same tests as below.
     if (n > 0 && m_data && n <= m_capacity && m_capacity - n <= EffectiveStep()) {

@@ -43,6 +43,9 @@ public:
 
     // Size 0 with the block kept for reuse.
     void EmptyKeepingBlock() { m_size = 0; }
+    // A block of room for n bytes in all (nothing when it has that room), the size and the bytes kept;
+    // the step grows to at least the room left over, so that sizes from the one held up to n keep it.
+    void Reserve(std::int64_t n);
     BYTE* Alloc(std::int64_t n);
     BYTE* SetSize(std::int64_t n);
     void Append(const void* src, std::int64_t n);

@@ -50,6 +50,28 @@ TEST(CMMem, ShrinkKeepsTheBlockWhileAtMostOneStepIsSpare) {
     EXPECT_EQ(m.GetCapacity(), 0);
 }
 
+TEST(CMMem, ReserveGivesRoomThatLaterSizesKeep) {
+    // From an empty buffer and from one holding bytes: the room is there at once, the bytes stay, sizes
+    // from the one held up to the room keep the block, and a smaller room asks for nothing.
+    for (const std::int64_t held : {0, 300}) {
+        CMMem m;
+        for (std::int64_t i = 0; i < held; ++i) m.Append("x", 1);
+        m.Reserve(10000);
+        EXPECT_EQ(m.GetCapacity(), 10000) << held;
+        EXPECT_EQ(m.GetSize(), held);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.GetBlock()), std::size_t(held)),
+                  std::string(std::size_t(held), 'x'));
+        const BYTE* block = m.GetBlock();
+        m.Reserve(500);
+        EXPECT_EQ(m.GetCapacity(), 10000);
+        for (std::int64_t size : {held + 1, std::int64_t(9999), std::int64_t(10000), held + 1})
+            EXPECT_EQ(m.SetSize(size), block) << held << " to " << size;
+        EXPECT_EQ(m.GetCapacity(), 10000);
+        m.SetSize(10001);
+        EXPECT_GE(m.GetCapacity(), 10001);
+    }
+}
+
 static std::string Bytes(const CMMem& m) {
     return std::string(reinterpret_cast<char*>(m.GetData()), m.GetSize());
 }

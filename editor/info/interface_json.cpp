@@ -1,7 +1,10 @@
 #include "editor/info/interface_description.h"
 
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/doc_info_records.h"
 #include "base/text_escape.h"
@@ -23,7 +26,8 @@ constexpr std::int64_t kKeyIndent = 2;
 // indent followed by blanks, one more for each level of nesting.
 class JsonWriter {
 public:
-    JsonWriter(const CPrgDocData& data, TextRun& run, const WCHAR* indent) : m_data(data), m_run(run) {
+    JsonWriter(const CPrgDocData& data, CWString& out, const WCHAR* indent)
+        : m_data(data), m_run(out), m_sizing(out, data.GetTopGroup().GetCount()) {
         m_indents.assign(indent ? indent : u"");
         m_baseLength = std::int64_t(m_indents.size());
         // Escaped texts of every length reuse the scratch's block.
@@ -80,14 +84,45 @@ private:
         if (*p) m_run.PutText(EscapeJsonText(p, p + wcslen(p), m_scratch));
     }
     void WriteAttributeKeys(const CPrgElement& element, std::int64_t depth, bool& hasKey);
+    // An array's items: the first opens the array under the key, every later one follows a comma.
+    void OpenItem(std::int64_t depth, bool& hasKey, const WCHAR* key, bool& opened) {
+        if (opened) return m_run.Put(u",\r\n"sv);
+        Key(depth, hasKey, key);
+        m_run.Put(u"[\r\n"sv);
+        opened = true;
+    }
+    void CloseArray(std::int64_t depth, bool opened) {
+        if (!opened) return;
+        m_run.Put(u"\r\n"sv);
+        m_run.Put(KeyIndent(depth));
+        m_run.PutChar(u']');
+    }
     void WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key, const CPrgElementGroup* group,
                     int kind, bool publicOnly);
+    void WriteMemberArrays(std::int64_t depth, bool& hasKey, const CPrgElementGroup* members);
 
     const CPrgDocData& m_data;
-    TextRun& m_run;
+    TextRun m_run;
+    // The package's classes are the parts its text is sized from.
+    TextPartsSizing m_sizing;
     std::u16string m_indents;
     std::int64_t m_baseLength = 0;
     CMMem m_scratch;
+    // A class's described members, each with its array's place in kMemberArrays, and the same in the
+    // order they are written; reused from class to class.
+    std::vector<std::pair<int, const CPrgElement*>> m_members;
+    std::vector<const CPrgElement*> m_ordered;
+};
+
+// The arrays of a class's members, in the order they are written.
+struct MemberArray {
+    int kind;
+    const WCHAR* key;
+};
+constexpr MemberArray kMemberArrays[] = {
+    {kPrgKindConstant, u"constants"},
+    {kPrgKindVariable, u"variables"},
+    {kPrgKindMethod, u"methods"},
 };
 
 const WCHAR* NameKeyOf(const CPrgElement& element) {
@@ -131,19 +166,45 @@ void JsonWriter::WriteArray(std::int64_t depth, bool& hasKey, const WCHAR* key,
         if (methods) FetchParametersAhead(*group, i);
         const CPrgElement& member = *group->GetAt(i);
         if (!IsArrayMember(member, kind, publicOnly)) continue;
-        if (!opened) {
-            Key(depth, hasKey, key);
-            m_run.Put(u"[\r\n"sv);
-            opened = true;
-        } else {
-            m_run.Put(u",\r\n"sv);
-        }
+        OpenItem(depth, hasKey, key, opened);
         WriteObject(member, depth + 1);
+        if (kind == kPrgKindClass) m_sizing.After(i + 1);
     }
-    if (!opened) return;
-    m_run.Put(u"\r\n"sv);
-    m_run.Put(KeyIndent(depth));
-    m_run.PutChar(u']');
+    CloseArray(depth, opened);
+}
+
+// The members are sorted into their arrays in one walk, then written array by array; a method's
+// parameters lie far from it in a large document, so those of the methods just ahead are asked for in
+// stages as the members are written.
+void JsonWriter::WriteMemberArrays(std::int64_t depth, bool& hasKey, const CPrgElementGroup* members) {
+    if (!members) return;
+    m_members.clear();
+    FetchGroupStart(*members, true);
+    for (std::int64_t i = 0; i < members->GetCount(); ++i) {
+        FetchAhead(*members, i, true);
+        FetchTextsAhead(*members, i, true);
+        const CPrgElement& member = *members->GetAt(i);
+        for (int a = 0; a < int(std::size(kMemberArrays)); ++a)
+            if (IsArrayMember(member, kMemberArrays[a].kind, true)) m_members.emplace_back(a, &member);
+    }
+    m_ordered.clear();
+    std::int64_t ends[std::size(kMemberArrays)];
+    for (int a = 0; a < int(std::size(kMemberArrays)); ++a) {
+        for (const auto& [array, member] : m_members)
+            if (array == a) m_ordered.push_back(member);
+        ends[a] = std::int64_t(m_ordered.size());
+    }
+    const std::int64_t count = ends[std::size(kMemberArrays) - 1];
+    FetchParametersStart(m_ordered.data(), count);
+    for (std::int64_t a = 0, i = 0; a < std::int64_t(std::size(kMemberArrays)); ++a) {
+        bool opened = false;
+        for (; i < ends[a]; ++i) {
+            FetchParametersAhead(m_ordered.data(), count, i);
+            OpenItem(depth, hasKey, kMemberArrays[a].key, opened);
+            WriteObject(*m_ordered[i], depth + 1);
+        }
+        CloseArray(depth, opened);
+    }
 }
 
 void JsonWriter::WriteAttributeKeys(const CPrgElement& element, std::int64_t depth, bool& hasKey) {
@@ -186,13 +247,9 @@ void JsonWriter::WriteObject(const CPrgElement& element, std::int64_t depth) {
         case kPrgKindPackage:
             WriteArray(depth, hasKey, u"classes", &m_data.GetTopGroup(), kPrgKindClass, true);
             break;
-        case kPrgKindClass: {
-            const CPrgElementGroup* members = element.GetChildGroupIfAny(1);
-            WriteArray(depth, hasKey, u"constants", members, kPrgKindConstant, true);
-            WriteArray(depth, hasKey, u"variables", members, kPrgKindVariable, true);
-            WriteArray(depth, hasKey, u"methods", members, kPrgKindMethod, true);
+        case kPrgKindClass:
+            WriteMemberArrays(depth, hasKey, element.GetChildGroupIfAny(1));
             break;
-        }
         case kPrgKindMethod:
             WriteArray(depth, hasKey, u"parameters", element.GetChildGroupIfAny(0), kPrgKindVariable, false);
             break;
@@ -206,8 +263,7 @@ void JsonWriter::WriteObject(const CPrgElement& element, std::int64_t depth) {
 }  // namespace
 
 void WriteElementJson(const CPrgDocData& data, const CPrgElement& element, CWString& out, const WCHAR* indent) {
-    TextRun run(out);
-    JsonWriter(data, run, indent).WriteObject(element, 0);
+    JsonWriter(data, out, indent).WriteObject(element, 0);
 }
 
 void BuildInterfaceDescription(const CPrgDocData& data, CWString& out, CAddDocInterfaceInfoParam* param) {
@@ -219,6 +275,7 @@ void BuildInterfaceDescription(const CPrgDocData& data, CWString& out, CAddDocIn
         param->m_packageName.Assign(package.GetName());
         JoinRemarkLines(package.GetLineText(), param->m_packageDescription);
     }
+    TextPartsSizing sizing(out, top.GetCount());
     FetchGroupStart(top);
     for (std::int64_t i = 0; i < top.GetCount(); ++i) {
         FetchAhead(top, i);
@@ -227,6 +284,7 @@ void BuildInterfaceDescription(const CPrgDocData& data, CWString& out, CAddDocIn
         if (element.GetKind() != kPrgKindClass || !element.HasValidName()) continue;
         if (param) {
             WriteElementMarkdown(data, element, out, param);
+            sizing.After(i + 1);
             continue;
         }
         WriteElementJson(data, package, out, u"");

@@ -325,13 +325,25 @@ int MemberPass(const CPrgElement& member) {
     }
 }
 
-// Writes an element's section (a parameter's line) and, for a class, its members'; false when the element
-// cannot be described.
-bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterfaceInfoParam* param) {
+// The qualified name of an element, or of a member of the class of the qualified name given: the class's
+// name, a dot and its own, a whole dotted name when its own is one.
+const WCHAR* QualifiedNameOf(const CPrgElement& element, const CWString* classQualified, CWString& out) {
+    if (!classQualified) return GetQualifiedName(element, out);
+    out.Free();
+    out.AppendText(classQualified->GetText(), classQualified->GetLength());
+    out.AddChar(u'.');
+    out.Append(element.GetName());
+    return out.GetText();
+}
+
+// Writes an element's section (a parameter's line) and, for a class, its members', which take the class's
+// qualified name; false when the element cannot be described.
+bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterfaceInfoParam* param,
+                   const CWString* classQualified = nullptr) {
     const int kind = element.GetKind();
     CWString qualified;
     if (!IsPrgDeclarationKind(kind) || !IsWholeDottedName(element.GetName()) ||
-        IsEmptyText(GetQualifiedName(element, qualified)))
+        IsEmptyText(QualifiedNameOf(element, classQualified, qualified)))
         return false;
     CWString typeText, description;
     DisplayTypeText(element, typeText);
@@ -410,7 +422,7 @@ bool WriteMarkdown(const CPrgElement& element, TextRun& run, const CAddDocInterf
     FetchParametersStart(ordered.data(), count);
     for (std::int64_t i = 0; i < count; ++i) {
         FetchParametersAhead(ordered.data(), count, i);
-        WriteMarkdown(*ordered[i], run, param);
+        WriteMarkdown(*ordered[i], run, param, &qualified);
     }
     return true;
 }

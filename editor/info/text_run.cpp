@@ -64,3 +64,10 @@ void TextRun::PutLong(const WCHAR* units, std::int64_t n) {
     std::memcpy(m_units, units, std::size_t(n) * sizeof(WCHAR));
     m_used = n;
 }
+
+void TextPartsSizing::SizeFor(std::int64_t done) {
+    m_sized = true;
+    const std::int64_t written = m_out.GetSize() - m_start;
+    const std::int64_t expected = m_start + written / done * m_parts / 8 * 9;
+    if (expected >= kLongTextBytes) m_out.Reserve(expected);
+}

@@ -46,3 +46,29 @@ private:
     std::int64_t m_used = 0;
     WCHAR m_units[kUnits];
 };
+
+// Sizes a text written in parts of about one length each (the classes of a document) from its first
+// parts: once a sixteenth of them are in, a text heading past the short ones is given room for all the
+// parts at the rate so far and an eighth more, so that it moves to a larger block once instead of each
+// time it fills up (a move copies all of it). Later parts past that room grow it as the runs do.
+class TextPartsSizing {
+public:
+    TextPartsSizing(CWString& out, std::int64_t parts) : m_out(out), m_start(out.GetSize()), m_parts(parts) {}
+    TextPartsSizing(const TextPartsSizing&) = delete;
+    TextPartsSizing& operator=(const TextPartsSizing&) = delete;
+
+    // After the first done parts are appended to the text.
+    void After(std::int64_t done) {
+        if (!m_sized && done > 0 && done * kShareDenominator >= m_parts) SizeFor(done);
+    }
+
+private:
+    static constexpr std::int64_t kShareDenominator = 16;
+
+    void SizeFor(std::int64_t done);
+
+    CWString& m_out;
+    std::int64_t m_start;
+    std::int64_t m_parts;
+    bool m_sized = false;
+};

@@ -53,6 +53,36 @@ TEST(TextRun, PiecesAroundTheBufferSizeArriveWholeAndInOrder) {
     }
 }
 
+TEST(TextPartsSizing, ALongTextMovesOnceAfterItsFirstSixteenth) {
+    // A text of parts of one length: a long one keeps the block it is given after its first sixteenth
+    // up to its end, with its units as appended; a short one is left to grow as it would.
+    struct Case {
+        std::int64_t parts, partUnits;
+        bool sized;
+    };
+    for (const Case c : {Case{64, 1500, true}, Case{200, 700, true}, Case{16, 100, false}, Case{3, 12000, true}}) {
+        CWString out(u"head:");
+        std::u16string expected = u"head:";
+        TextPartsSizing sizing(out, c.parts);
+        const BYTE* sizedBlock = nullptr;
+        for (std::int64_t i = 0; i < c.parts; ++i) {
+            const std::u16string part = Units(c.partUnits, char16_t(u'a' + i % 3));
+            out.AppendText(part.data(), std::int64_t(part.size()));
+            expected += part;
+            const std::int64_t capacity = out.GetCapacity();
+            sizing.After(i + 1);
+            if (!sizedBlock && (i + 1) * 16 >= c.parts) {
+                EXPECT_EQ(out.GetCapacity() > capacity, c.sized) << c.parts << " parts of " << c.partUnits;
+                sizedBlock = out.GetBlock();
+            }
+        }
+        if (c.sized) {
+            EXPECT_EQ(out.GetBlock(), sizedBlock) << c.parts << " parts of " << c.partUnits;
+        }
+        EXPECT_EQ(std::u16string(out.GetText()), expected);
+    }
+}
+
 TEST(TextRun, FlushLetsTheTextBeWrittenDirectlyInBetween) {
     CWString out;
     TextRun run(out);
