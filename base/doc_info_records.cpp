@@ -50,6 +50,48 @@ void PermuteIntoEntryOrder(CQDocStructItem** items, DocStructSortEntry* entries,
     }
 }
 
+// The block a thread keeps for its next outline store, freed with the thread: a store its last
+// destructors free after that goes back to the allocator.
+class CSpareStoreBlock {
+public:
+    ~CSpareStoreBlock() {
+        MFreeMemory(m_block);
+        m_block = nullptr;
+        m_bytes = 0;
+        m_closed = true;
+    }
+    // The block, taken out, when it holds at least bytes; null otherwise. *blockBytes gets its size.
+    void* Take(std::size_t bytes, std::size_t* blockBytes) {
+        if (m_bytes < bytes) return nullptr;
+        void* block = m_block;
+        *blockBytes = m_bytes;
+        m_block = nullptr;
+        m_bytes = 0;
+        return block;
+    }
+    // Keeps a block of bytes in place of the one held when it is larger and not past the cap; frees the
+    // one of the two not kept.
+    void Keep(void* block, std::size_t bytes) {
+        if (m_closed || bytes > CQDocStructStore::kMaxSpareBytes || bytes <= m_bytes) {
+            MFreeMemory(block);
+            return;
+        }
+        MFreeMemory(m_block);
+        m_block = block;
+        m_bytes = bytes;
+    }
+
+private:
+    void* m_block = nullptr;
+    std::size_t m_bytes = 0;
+    bool m_closed = false;
+};
+
+CSpareStoreBlock& ThreadSpareStoreBlock() {
+    thread_local CSpareStoreBlock spare;
+    return spare;
+}
+
 bool ItemBefore(const CQDocStructItem* a, const CQDocStructItem* b) {
     return CompareDocStructItems(a, b) < 0;
 }
@@ -190,7 +232,15 @@ void CQDocStructInfo::operator delete(CQDocStructInfo* info, std::destroying_del
 
 CQDocStructStore* CQDocStructStore::Make(std::size_t bytes, std::int64_t categoryCount) {
     static_assert(sizeof(CQDocStructStore) % alignof(CQDocStructItem) == 0, "the room holds items");
-    return ::new (_MAllocMemory(sizeof(CQDocStructStore) + bytes)) CQDocStructStore(categoryCount);
+    std::size_t blockBytes = sizeof(CQDocStructStore) + bytes;
+    void* block = ThreadSpareStoreBlock().Take(blockBytes, &blockBytes);
+    return ::new (block ? block : _MAllocMemory(blockBytes)) CQDocStructStore(categoryCount, blockBytes);
+}
+
+void CQDocStructStore::operator delete(CQDocStructStore* store, std::destroying_delete_t) {
+    const std::size_t bytes = store->m_blockBytes;
+    store->~CQDocStructStore();
+    ThreadSpareStoreBlock().Keep(store, bytes);
 }
 
 CQDocStructStore::~CQDocStructStore() {

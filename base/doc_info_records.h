@@ -57,8 +57,16 @@ class CQDocStructItem;
 class CQDocStructStore : public CCommonRefBase {
 public:
     // A store followed by bytes of room (8-byte aligned, not initialised) counting categoryCount texts.
+    // Its block is the thread's spare one when that is large enough (see the operator delete).
     static CQDocStructStore* Make(std::size_t bytes, std::int64_t categoryCount);
     ~CQDocStructStore() override;
+    using CCommonRefBase::operator delete;
+    // The block becomes the spare of the freeing thread, for the next store made there, when it is larger
+    // than the spare held and not past kMaxSpareBytes; else it goes back to the allocator. Outlines made and
+    // let go one after another, as a view asks every document of a project for its outline, then take no
+    // block from the allocator, which serves a block of this size only after merging its small free ones.
+    static void operator delete(CQDocStructStore* store, std::destroying_delete_t);
+    static constexpr std::size_t kMaxSpareBytes = 64 * 1024;
     BYTE* GetRoom() { return reinterpret_cast<BYTE*>(this + 1); }
     std::int64_t GetCategoryCount() const { return m_categoryCount; }
     // Makes the outline record at the start of the room (room for it comes first); the record takes
@@ -74,7 +82,8 @@ public:
 
 private:
     friend class CQDocStructInfo;
-    explicit CQDocStructStore(std::int64_t categoryCount) : m_categoryCount(categoryCount) {}
+    CQDocStructStore(std::int64_t categoryCount, std::size_t blockBytes)
+        : m_categoryCount(categoryCount), m_blockBytes(blockBytes) {}
     // Whether the items lie in walk order from the root: one after another, the root first.
     bool HoldsItemsInWalkOrder(const CQDocStructItem* root) const;
     // The release of the root by its outline and of every item that goes with it, in one pass in walk
@@ -82,6 +91,7 @@ private:
     void ReleaseItemsInWalkOrder();
 
     std::int64_t m_categoryCount;
+    std::size_t m_blockBytes;  // of the store's block, the store included
     WCHAR* m_texts = nullptr;  // owned
     CQDocStructItem* m_firstItem = nullptr;
     std::size_t m_itemCount = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -297,6 +298,62 @@ TEST(CQDocStructStore, ItemsKeptAfterTheOutlineHoldTheStore) {
             EXPECT_EQ(outline.store->GetRefCount(), 1);
             member->Release();
         }
+}
+
+// The thread's spare store block, through runs of stores made and freed: a freed block is kept when it
+// is larger than the spare and not past the cap, and the next store it fits takes it. Each run starts
+// with the spare taken out by a store held to the end, so that blocks earlier tests left do not count.
+TEST(CQDocStructStore, FreedBlockServesTheNextStoreOfTheThread) {
+    constexpr std::size_t kOverCap = CQDocStructStore::kMaxSpareBytes;  // with the store, past the cap
+    constexpr int kNone = -1;
+    struct Step {
+        bool make;  // else free
+        int slot;
+        std::size_t bytes = 0;
+        int sameAs = kNone;    // the slot whose block the store must have taken
+        int otherThan = kNone;  // the slot whose block it must not have taken (a block still held)
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"the freed block is taken again", {{true, 0, 100}, {false, 0}, {true, 1, 100, 0}}},
+        {"a smaller store takes it too", {{true, 0, 400}, {false, 0}, {true, 1, 16, 0}}},
+        {"a larger store does not", {{true, 0, 100}, {false, 0}, {true, 1, 200, kNone, 0}}},
+        {"a larger freed block replaces the spare",
+         {{true, 0, 100}, {false, 0}, {true, 1, 400, kNone, 0}, {false, 1}, {true, 2, 300, 1}}},
+        {"a smaller freed block leaves the spare",
+         {{true, 0, 400}, {true, 1, 100}, {false, 0}, {false, 1}, {true, 2, 400, 0}}},
+        {"a block past the cap is not kept",
+         {{true, 0, 100}, {false, 0}, {true, 1, kOverCap}, {false, 1}, {true, 2, 100, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQDocStructStore* const drained = CQDocStructStore::Make(0, 0);
+        std::vector<CQDocStructStore*> live(3, nullptr), seen(3, nullptr);
+        for (const Step& step : c.steps) {
+            if (!step.make) {
+                live[std::size_t(step.slot)]->Release();
+                live[std::size_t(step.slot)] = nullptr;
+                continue;
+            }
+            CQDocStructStore* store = CQDocStructStore::Make(step.bytes, 2);
+            EXPECT_EQ(store->GetCategoryCount(), 2);
+            EXPECT_EQ(store->GetRefCount(), 1);
+            std::memset(store->GetRoom(), 0x5A, step.bytes);  // the room is the store's to fill
+            if (step.sameAs != kNone) {
+                EXPECT_EQ(store, seen[std::size_t(step.sameAs)]);
+            }
+            if (step.otherThan != kNone) {
+                EXPECT_NE(store, seen[std::size_t(step.otherThan)]);
+            }
+            live[std::size_t(step.slot)] = seen[std::size_t(step.slot)] = store;
+        }
+        for (CQDocStructStore* store : live)
+            if (store) store->Release();
+        drained->Release();
+    }
 }
 
 // A list whose items stay in the store copies them out at its first change, leaving the store's
