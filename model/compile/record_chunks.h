@@ -6,18 +6,21 @@
 // it carves and gives back there itself, adding them to the chunk's count once when it moves on; a block
 // given back on another thread only counts its chunk down, and a chunk whose blocks are all back is kept
 // for the next chunk a thread needs, up to kKeptChunks of them, and unmapped whole past
-// those. A program whose records outgrow kSmallChunksBeforeLarge chunks (6 MB) takes its further chunks
+// those. A program whose records outgrow kSmallChunksBeforeLarge chunks (1 MB) takes its further chunks
 // of 2 MB on huge pages: one fault, one unmapping and one address-cache entry per 2 MB instead of 512 of
-// each, so that the large compile maps and walks its records as cheaply per record as a small one. A huge
-// page is present whole from its first record, so the room not carved yet of the last one is at most a
-// quarter of the records. Emptied, such chunks are kept apart, up to kKeptLargeChunks, so that the next
-// compile of a large program faults and zeroes none of its records' pages anew (zeroing them took 2-5 % of
-// a 100,000-line compile), and unmapped past those; the chunks the Go pass empties stay resident while it
-// writes on, which raised that compile's peak from 1.66 to 1.84 times its model's. Once the kept small
-// chunks are taken, a thread takes a kept large one before it maps any chunk anew: a compile that outgrows
-// the kept small chunks maps and zeroes none while large ones are kept. Every block carries a word in
-// front that names its chunk, or null for a block from the plain allocator, so that Give frees either
-// kind on any thread and from any module.
+// each, so that the large compile maps and walks its records as cheaply per record as a small one. The
+// bound is low because a program's records all live until its classes are written: 1,000 short
+// documents hold 8 MB of them at once, whose 2,000 small pages overflowed the address cache beside the
+// model and slowed that compile by 5-10 %. A huge page is present whole from its first record, so the
+// room not carved yet of the last one is at most 2 MB: up to twice the records of a program just past
+// 1 MB, a quarter of those past 8 MB. Emptied, such chunks are kept apart, up to kKeptLargeChunks, so
+// that the next compile of a large program faults and zeroes none of its records' pages anew (zeroing
+// them took 2-5 % of a 100,000-line compile), and unmapped past those; the chunks the Go pass empties
+// stay resident while it writes on, which raised that compile's peak from 1.66 to 1.84 times its
+// model's. Once the kept small chunks are taken, a thread takes a kept large one before it maps any chunk
+// anew: a compile that outgrows the kept small chunks maps and zeroes none while large ones are kept.
+// Every block carries a word in front that names its chunk, or null for a block from the plain
+// allocator, so that Give frees either kind on any thread and from any module.
 #pragma once
 
 #include <cstddef>
@@ -27,12 +30,13 @@ public:
     static constexpr std::size_t kChunkBytes = std::size_t(256) << 10;
     // The chunks taken once kSmallChunksBeforeLarge chunks of kChunkBytes are mapped.
     static constexpr std::size_t kLargeChunkBytes = std::size_t(2) << 20;
-    static constexpr std::size_t kSmallChunksBeforeLarge = 3 * kLargeChunkBytes / kChunkBytes;
+    static constexpr std::size_t kSmallChunksBeforeLarge = kLargeChunkBytes / (2 * kChunkBytes);
     // Blocks up to this size come from chunks; TakeChunkBlock gives larger ones the plain allocator's.
     static constexpr std::size_t kMaxChunkBlock = 1024;
-    // Emptied chunks kept mapped for reuse at most (4 MB): a compile's records freed and the next
-    // compile's made then fault no pages in anew for the first 4 MB.
-    static constexpr std::size_t kKeptChunks = 16;
+    // Emptied chunks kept mapped for reuse at most (1 MB, every small chunk a program maps): a compile's
+    // records freed and the next compile's made then fault no pages in anew for the first 1 MB, and
+    // the kept large chunks serve past it.
+    static constexpr std::size_t kKeptChunks = kSmallChunksBeforeLarge;
     // Emptied large chunks kept mapped for reuse at most (96 MB, the records of about 150,000 lines).
     static constexpr std::size_t kKeptLargeChunks = 48;
 
