@@ -1,7 +1,5 @@
-// The tables of the operator match and the keyword look-up, made from the keyword table.
+// The tables of the operator match and the keyword look-up's filter, made from the keyword table.
 #include "model/statements/operator_match.h"
-
-#include <algorithm>
 
 OPERATORS_BY_FIRST_UNIT::OPERATORS_BY_FIRST_UNIT() {
     for (int id = kLangIdFirstOperator; id <= kLangIdLastOperator; ++id) {
@@ -11,11 +9,6 @@ OPERATORS_BY_FIRST_UNIT::OPERATORS_BY_FIRST_UNIT() {
     }
 }
 
-KEYWORDS_BY_FIRST_UNIT::KEYWORDS_BY_FIRST_UNIT() {
-    for (int id = 0; id <= kLangIdLast; ++id) {
-        const KEYWORD_INFO& row = KeywordInfoTable[id];
-        rows[static_cast<std::size_t>(id)] = {row.name[0], row.length, &row};
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.first < b.first; });
-    for (std::size_t k = rows.size(); k-- > 0;) startOf[rows[k].first] = static_cast<std::uint8_t>(k + 1);
+KEYWORD_FIRST_UNITS::KEYWORD_FIRST_UNITS() {
+    for (int id = 0; id <= kLangIdLast; ++id) units.set(KeywordInfoTable[id].name[0]);
 }

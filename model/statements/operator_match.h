@@ -3,8 +3,7 @@
 // tables behind them made once, at first use.
 #pragma once
 
-#include <algorithm>
-#include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "base/lang_table.h"
@@ -42,26 +41,11 @@ struct OPERATORS_BY_FIRST_UNIT {
     const List& For(WCHAR first) const { return first < 128 ? ascii[first] : other; }
 };
 
-// The rows from 0 to kLangIdLast by the unit their text starts with, in the order of that unit, then in
-// table order, each with what its match looks at first; and, for every unit, 1 + the index of the first
-// row its texts start with, or 0, so that a name is compared with the few rows it could be.
-struct KEYWORDS_BY_FIRST_UNIT {
-    struct Row {
-        WCHAR first;
-        std::int64_t length;
-        const KEYWORD_INFO* row;
-    };
-    std::array<std::uint8_t, 65536> startOf{};
-    std::array<Row, kLangIdLast + 1> rows;
+// The units that start the text of a row from 0 to kLangIdLast.
+struct KEYWORD_FIRST_UNITS {
+    std::bitset<65536> units;
 
-    KEYWORDS_BY_FIRST_UNIT();
-    // The first row whose text is [p, p + length), of at least one unit, from the first that starts with
-    // p[0].
-    const KEYWORD_INFO* Find(const WCHAR* p, std::int64_t length) const {
-        for (const Row* row = &rows[startOf[p[0]] - 1u]; row < rows.data() + rows.size() && row->first == p[0]; ++row)
-            if (row->length == length && std::equal(p + 1, p + length, row->row->name + 1)) return row->row;
-        return nullptr;
-    }
+    KEYWORD_FIRST_UNITS();
 };
 
 // The keyword-table row of the operator written at p (a terminated text), or null: the first row in table
@@ -75,12 +59,10 @@ inline const KEYWORD_INFO* MatchOperatorAt(const WCHAR* p) {
 }
 
 // The row among 0 to kLangIdLast whose text is [p, p + length), as LookupLangTableEntry finds it; a text
-// whose first unit starts no row's text is answered at once, one that may start a row's text by the rows
-// that do.
+// whose first unit starts no row's text is answered without a look-up.
 inline const KEYWORD_INFO* LookupKeywordText(const WCHAR* p, std::int64_t length) {
-    static const KEYWORDS_BY_FIRST_UNIT byFirstUnit;
-    // Blanks around a text are trimmed by the table look-up: such a text goes to it.
-    if (length <= 0 || p[0] <= u' ' || p[length - 1] <= u' ') return LookupLangTableEntry(p, length, 0, kLangIdLast);
-    if (!byFirstUnit.startOf[p[0]]) return nullptr;
-    return byFirstUnit.Find(p, length);
+    static const KEYWORD_FIRST_UNITS firstUnits;
+    // A leading blank is trimmed by the look-up: such a text goes to it.
+    if (length > 0 && p[0] > u' ' && !firstUnits.units[p[0]]) return nullptr;
+    return LookupLangTableEntry(p, length, 0, kLangIdLast);
 }
