@@ -40,6 +40,7 @@ public:
     // a message id; on failure the plan holds what was built up to the fault.
     // length: the text's units.
     int Build(const WCHAR* text, std::int64_t length, bool isExpressionPart, CPrgDocData* document) {
+        m_plan.Reset();
         m_byPrecedence = false;
         m_comment = kEmptyText;
         m_commentLength = 0;
@@ -48,17 +49,12 @@ public:
         while (*start && *start <= 0x20) ++start;
         length -= start - text;
         if (start[0] == u'@' && start[1] <= 0x20) {  // a line of target code, kept as written
-            m_plan.Reset();
             m_plan.At(kRoot).methodType = kPrgStatementLeaf;
             m_plan.NameByCopy(kRoot, start);  // the text may be the statement's own
             return 0;
         }
-        // The plan is made ready only for the lines that use it: most parse by precedence.
-        const int tokenized = Tokenize(start, length, isExpressionPart);
-        if (tokenized != 0 || m_tokens.Count() == 0) {  // the plan's empty root is what the statement gets
-            m_plan.Reset();
-            if (tokenized != 0) return tokenized;
-        } else {
+        if (int result = Tokenize(start, length, isExpressionPart)) return result;
+        if (m_tokens.Count() > 0) {
             m_tokens.ParenthesiseKeywordOperands();
             if (m_precedence.Parse(m_tokens)) {
                 m_precedence.TakeIds(document);
@@ -156,10 +152,8 @@ private:
         return m_tokens.Tokenize(m_line.GetText(), m_line.GetLength(), isExpressionPart);
     }
 
-    // The way for the lines the precedence parse refuses: into the emptied plan, the operator applications
-    // parenthesised, then the descent over the brackets.
+    // The way for every line: the operator applications parenthesised, then the descent over the brackets.
     int BuildByBrackets(CPrgDocData* document) {
-        m_plan.Reset();
         if (int result = m_tokens.WrapOperators()) return result;
         CStatementTreeBuilder builder(m_tokens.Begin(), m_tokens.Count(), m_plan, document);
         std::int64_t next = 0;
