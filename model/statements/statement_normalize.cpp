@@ -148,12 +148,6 @@ Span DecimalSpan(std::int64_t value, WCHAR (&digits)[24]) {
     return {text, text + WideLength(text)};
 }
 
-// A unit of a plain name: an ASCII letter, digit or "_", or one from U+3400 up to the full-width forms.
-bool IsPlainNameUnit(WCHAR c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-           (c >= 0x3400 && c < 0xFF01);
-}
-
 // An increment's target that may be written twice ("n = n + 1"): no quote and no "//", brackets that
 // close in order, and no leading increment sign. Any other text would come out with its open quotes or
 // brackets doubled, or be rewritten again when read back.
@@ -161,12 +155,9 @@ bool IsRepeatableOperand(Span name) {
     if (name.Length() >= 2 && (name.begin[0] == u'+' || name.begin[0] == u'-') &&
         name.begin[1] == name.begin[0])
         return false;
-    // Most targets are short plain names, passed unit by unit; the search takes what follows.
-    const WCHAR* plain = name.begin;
-    while (plain < name.end && IsPlainNameUnit(*plain)) ++plain;
-    if (plain == name.end) return true;
+    // Most targets are plain names: the search passes over them at once.
     using Marks = UNITS<u'"', u'\'', u'/', u'(', u')', u'[', u']', u'{', u'}'>;
-    const WCHAR* first = FindFirstUnitOf<Marks>(plain, name.end);
+    const WCHAR* first = FindFirstUnitOf<Marks>(name.begin, name.end);
     if (first == name.end) return true;
     std::u16string open;
     for (const WCHAR* p = first; p < name.end; ++p) {
