@@ -58,6 +58,10 @@ bool IsValidName(const WCHAR* text) {
     return end && !*end && end - text <= kMaxNameLength;
 }
 
+bool IsValidNameInRange(const WCHAR* first, const WCHAR* last) {
+    return last - first <= kMaxNameLength && SkipNameTokenInRange(first, last) == last;
+}
+
 bool IsDottedAsciiIdentifier(const WCHAR* text) {
     if (!text || !*text) return false;
     const WCHAR* part = text;

@@ -26,8 +26,9 @@ const WCHAR* SkipAsciiIdentifier(const WCHAR* text);
 
 // Exactly one ASCII identifier (first ... last, last exclusive) of 1 to 64 units.
 bool IsValidAsciiIdentifier(const WCHAR* first, const WCHAR* last);
-// Exactly one name of 1 to 64 units.
+// Exactly one name of 1 to 64 units: the text, or first ... last (last exclusive).
 bool IsValidName(const WCHAR* text);
+bool IsValidNameInRange(const WCHAR* first, const WCHAR* last);
 // "part.part....number": ASCII identifier parts (later ones may start with a digit), all digits last.
 bool IsDottedAsciiIdentifier(const WCHAR* text);
 // True when a and b have the same name part (before the last dot) and a's number is at least b's; a

@@ -9,8 +9,9 @@
 
 inline constexpr std::int64_t kMaxFewUnits = 8;
 
-// Copies n units, 0 to kMaxFewUnits; writes nothing past them.
-inline void CopyFewUnits(WCHAR* to, const WCHAR* from, std::int64_t n) {
+// Copies n units, 0 to kMaxFewUnits; writes nothing past them. Always inline: a call would cost about
+// what the copy does, and a caller that copies many pieces in one function is past the inliner's limit.
+[[gnu::always_inline]] inline void CopyFewUnits(WCHAR* to, const WCHAR* from, std::int64_t n) {
     if (n >= 4) {
         std::memcpy(to, from, 4 * sizeof(WCHAR));
         std::memcpy(to + n - 4, from + n - 4, 4 * sizeof(WCHAR));

@@ -86,10 +86,18 @@ std::uint64_t CountClassMemberChanges() { return g_classMemberChanges.load(std::
 // request and return is of the pool's block size.
 static_assert(std::is_final_v<CPrgElementGroup>);
 
-void* CPrgElementGroup::operator new(std::size_t) {
+namespace {
+
+// A block of the groups' pool, from the thread's runs of them. Inline: the operand groups a load makes
+// take their blocks here without a call.
+[[gnu::always_inline]] inline void* TakeGroupRecord() {
     thread_local CRecordSpares spares(Groups());
     return spares.Take();
 }
+
+}  // namespace
+
+void* CPrgElementGroup::operator new(std::size_t) { return TakeGroupRecord(); }
 
 void CPrgElementGroup::operator delete(void* block, std::size_t) {
     ReleasedRecords& released = t_released;
@@ -104,10 +112,11 @@ CPrgElementGroup::CPrgElementGroup(CPrgDocData* document, CPrgElement* parent)
     : m_document(document), m_parent(parent), m_changeStamp(NextChangeStamp()) {}
 
 // Beside the group's allocator and constructor, which then take no call: a load makes a group for about
-// every other element, nearly all of them an operand's.
+// every other element, nearly all of them an operand's. The group is made in its block as operator new
+// would take it, and goes back to the pool through operator delete as any other.
 CPrgElementGroup* CPrgElement::GetChildGroup(int which) {
     CPrgElementGroup*& slot = m_children[which & 1];
-    if (!slot) slot = new CPrgElementGroup(GetDocument(), this);
+    if (!slot) slot = ::new (TakeGroupRecord()) CPrgElementGroup(GetDocument(), this);
     return slot;
 }
 

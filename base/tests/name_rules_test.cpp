@@ -71,6 +71,13 @@ TEST(NameRules, IsValidName) {
     for (const std::u16string& s : valid) EXPECT_TRUE(IsValidName(s.c_str())) << s.size();
     for (const std::u16string& s : invalid) EXPECT_FALSE(IsValidName(s.c_str())) << testing::PrintToString(s);
     EXPECT_FALSE(IsValidName(nullptr));
+    // In a range the name ends at its last unit, whatever the line goes on with.
+    const auto inRange = [](const std::u16string& s) {
+        const std::u16string line = s + u"名 = 1";
+        return IsValidNameInRange(line.data(), line.data() + s.size());
+    };
+    for (const std::u16string& s : valid) EXPECT_TRUE(inRange(s)) << s.size();
+    for (const std::u16string& s : invalid) EXPECT_FALSE(inRange(s)) << testing::PrintToString(s);
 }
 
 TEST(NameRules, IsDottedAsciiIdentifier) {

@@ -3,10 +3,10 @@
 #include "model/statements/statement_normalize.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -116,20 +116,25 @@ const WCHAR* FindCodeEnd(const WCHAR* p, const WCHAR* end) {
     return end;
 }
 
+// The piece's units at at; after them.
+[[gnu::always_inline]] inline WCHAR* CopyPiece(WCHAR* at, const Span& piece) {
+    if (piece.Length() <= kMaxFewUnits)
+        CopyFewUnits(at, piece.begin, piece.Length());
+    else
+        std::copy(piece.begin, piece.end, at);
+    return at + piece.Length();
+}
+
 // The pieces one after another as the whole of out (none of them in it), terminated: out is sized once
-// and the pieces, most of them a few units, are copied straight into it. Inline: the pieces a rewrite
-// puts together are known where it does.
-[[gnu::always_inline]] inline void AssignPieces(CWString& out, std::initializer_list<Span> pieces) {
-    std::int64_t length = 0;
-    for (const Span& piece : pieces) length += piece.Length();
+// and the pieces, most of them a few units, are copied straight into it. A template over the pieces, each
+// a Span, and inline: the walk over them is unrolled where a rewrite puts them together, and the fixed
+// pieces' lengths and copies are known there.
+template <typename... Pieces>
+[[gnu::always_inline]] inline void AssignPieces(CWString& out, const Pieces&... pieces) {
+    static_assert((std::is_same_v<Pieces, Span> && ...));
+    const std::int64_t length = (pieces.Length() + ...);
     auto* at = reinterpret_cast<WCHAR*>(out.SetSize((length + 1) * static_cast<std::int64_t>(sizeof(WCHAR))));
-    for (const Span& piece : pieces) {
-        if (piece.Length() <= kMaxFewUnits)
-            CopyFewUnits(at, piece.begin, piece.Length());
-        else
-            std::copy(piece.begin, piece.end, at);
-        at += piece.Length();
-    }
+    ((at = CopyPiece(at, pieces)), ...);
     *at = 0;
 }
 
@@ -319,7 +324,7 @@ bool ConvertCountingLoop(CPrgElement* statement, Span code, Span tail, CWString&
     const Span from = IsIntegerValue(start, 0) ? Span{} : start;
     const Span stepComma = s != 1 ? comma : Span{};
     const Span stepText = s != 1 ? DecimalSpan(s, stepDigits) : Span{};
-    AssignPieces(out, {open, from, comma, to.text, to.suffix, comma, v, stepComma, stepText, close, tail});
+    AssignPieces(out, open, from, comma, to.text, to.suffix, comma, v, stepComma, stepText, close, tail);
     return true;
 }
 
@@ -400,11 +405,11 @@ namespace {
         const WCHAR* sign = s > 0 ? kPlus : kMinus;
         WCHAR digits[24];
         const Span assign = {kAssign, kAssign + 3}, step = {sign, sign + 3};
-        AssignPieces(out, {name, assign, name, step, DecimalSpan(s > 0 ? s : -s, digits), tail});
+        AssignPieces(out, name, assign, name, step, DecimalSpan(s > 0 ? s : -s, digits), tail);
         return out.GetText();
     }
     if (!droppedSemicolon) return nullptr;
-    AssignPieces(out, {code, tail});
+    AssignPieces(out, code, tail);
     return out.GetText();
 }
 

@@ -29,7 +29,7 @@ bool IsShortNameLeaf(int methodType, const WCHAR* name) {
 
 // A bare name, or a statement keyword, standing as a whole statement is a call without arguments.
 void MakeCallOfBareName(CStatementPlan::NODE& node) {
-    if (node.methodType == kPrgStatementLeaf && IsBareNameCall(node.name, node.keyword))
+    if (node.methodType == kPrgStatementLeaf && IsBareNameCall(node.name, node.nameLength, node.keyword))
         node.methodType = kPrgMethodTypeNone;
 }
 
@@ -76,14 +76,16 @@ public:
     }
 
     // Replaces the statement's name and operands by the parse of the text (its block stays) and folds it;
-    // 0, or a message id with the statement unchanged.
+    // 0, or a message id with the statement unchanged. A copy of the text is parsed: the tokens point
+    // into it, and it may be the statement's own, which the reset frees.
     int SetStatement(CPrgElement& statement, const WCHAR* text, std::int64_t length) {
-        return SetStatementAtLevel(statement, statement.GetDocument(), text, length,
+        m_source.AssignN(text, length);
+        return SetStatementAtLevel(statement, statement.GetDocument(), m_source.GetText(), m_source.GetLength(),
                                    GetNestingLevel(&statement), statement.IsInParentGroup0());
     }
 
     // The same for a statement of the document in the list of the nesting level given, an operand of its
-    // parent or not.
+    // parent or not; the text outlives the call and is not the statement's.
     int SetStatementAtLevel(CPrgElement& statement, CPrgDocData* document, const WCHAR* text,
                             std::int64_t length, int level, bool isOperand) {
         if (statement.GetKind() != kPrgKindStatement) return kCompileMsgNotStatement;
@@ -168,7 +170,8 @@ private:
         return m_plan.NodeCount() - 1 >= limit && m_plan.MeasureDepth(kRoot, limit) >= limit;
     }
 
-    CWString m_line;
+    CWString m_source;  // the text SetStatement parses
+    CWString m_line;    // a line rewritten to the language's own forms
     CStatementTokens m_tokens;
     CPrecedenceParser m_precedence;
     CStatementPlan m_plan;

@@ -49,9 +49,9 @@ bool DissolvesFirstOperandOnly(int keyword) {
            keyword == kLangIdSubtract;
 }
 
-bool IsBareNameCall(const WCHAR* name, int keyword) {
+bool IsBareNameCall(const WCHAR* name, std::int64_t length, int keyword) {
     if (keyword >= 0) return KeywordInfoTable[keyword].id >= kLangIdFirstStatement;
-    return IsValidName(name ? name : kEmptyText);
+    return name && IsValidNameInRange(name, name + length);
 }
 
 void MakeOperandElements(const CStatementPlan& plan, std::int32_t node, CPrgElement& element) {

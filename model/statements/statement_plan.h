@@ -92,8 +92,9 @@ private:
 bool IsChainedOperator(int keyword);
 bool DissolvesFirstOperandOnly(int keyword);
 // A leaf of the name, of the keyword-table row given (-1 for none), standing as the whole statement is a
-// call without arguments: a name without dots and of no row, or a statement keyword.
-bool IsBareNameCall(const WCHAR* name, int keyword);
+// call without arguments: a name without dots and of no row, or a statement keyword. The name is of
+// length units.
+bool IsBareNameCall(const WCHAR* name, std::int64_t length, int keyword);
 // Makes the elements of the node's operands in group 0 of element, all in one insertion, and theirs
 // below them. The node has operands.
 void MakeOperandElements(const CStatementPlan& plan, std::int32_t node, CPrgElement& element);

@@ -229,11 +229,12 @@ int CPrecedenceParser::DepthBelow(std::int32_t node, int limit) const {
     return 1 + deepest;
 }
 
-int CPrecedenceParser::MethodTypeOf(std::int32_t node, bool bareNameCall) const {
+// Inline: every element made asks it.
+[[gnu::always_inline]] inline int CPrecedenceParser::MethodTypeOf(std::int32_t node, bool bareNameCall) const {
     const NODE& n = m_nodes[node];
     if (n.kind != kLeaf) return kPrgMethodTypeNone;
     const STATEMENT_TOKEN& token = m_tokens[n.token];
-    return bareNameCall && IsBareNameCall(token.text, token.id) ? kPrgMethodTypeNone : kPrgStatementLeaf;
+    return bareNameCall && IsBareNameCall(token.text, token.length, token.id) ? kPrgMethodTypeNone : kPrgStatementLeaf;
 }
 
 // Inline: every element made is named here.

@@ -8,7 +8,6 @@
 #include "base/hashed_text.h"
 #include "base/name_rules.h"
 #include "model/compile/compile_message_ids.h"
-#include "model/few_units.h"
 #include "model/statements/operator_match.h"
 
 namespace {
@@ -101,6 +100,10 @@ STATEMENT_TOKEN RowToken(int kind, const KEYWORD_INFO& row) {
             row.name};
 }
 STATEMENT_TOKEN OperatorToken(int id) { return RowToken(kStmtTokOperator, Row(id)); }
+// A name, number or quoted token, whose text is its piece of the line.
+STATEMENT_TOKEN LineToken(int kind, const WCHAR* text, std::int64_t length) {
+    return {static_cast<std::int16_t>(kind), -1, static_cast<std::int32_t>(length), text};
+}
 
 }  // namespace
 
@@ -177,20 +180,13 @@ void CStatementTokens::RemoveAt(std::int64_t index) {
     return 0;
 }
 
-// Inline: most tokens' texts are copied here.
-[[gnu::always_inline]] inline STATEMENT_TOKEN CStatementTokens::OwnedToken(int kind, const WCHAR* text,
-                                                                           std::int64_t length, WCHAR prefix) {
+STATEMENT_TOKEN CStatementTokens::NegativeNumberToken(const WCHAR* digits, std::int64_t length) {
     WCHAR* at = m_textsEnd;
-    WCHAR* p = at;
-    if (prefix) *p++ = prefix;
-    if (length <= kMaxFewUnits)  // most tokens: names, numbers
-        CopyFewUnits(p, text, length);
-    else
-        std::copy(text, text + length, p);
-    p += length;
-    *p = 0;
-    m_textsEnd = p + 1;
-    return {static_cast<std::int16_t>(kind), -1, static_cast<std::int32_t>(p - at), at};
+    *at = u'-';
+    std::copy(digits, digits + length, at + 1);
+    at[length + 1] = 0;
+    m_textsEnd = at + length + 2;
+    return LineToken(kStmtTokNumber, at, length + 1);
 }
 
 int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isExpressionPart) {
@@ -208,8 +204,8 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
     // Room for every token: each step takes at least one unit and adds at most two tokens (a "[" its
     // operator and bracket, a ")" a cast after it), and none starts past the limit.
     MakeRoom(std::min(2 * length, kMaxStatementTokens + 1));
-    // Room for every text the line can own: its units, once each, and a terminator per token (a bracket
-    // may add two tokens past the limit).
+    // Room for every negative number's text: the line's units, once each, and a terminator per token (a
+    // bracket may add two tokens past the limit).
     const auto room = static_cast<std::size_t>(length + std::min(length, kMaxStatementTokens + 2) + 1);
     if (m_texts.size() < room) m_texts.resize(room);
     m_textsEnd = m_texts.data();
@@ -275,7 +271,7 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
     static constexpr WCHAR kElseIf[] = u"否则如果";
     if (length == 4 && std::equal(start, after, kElseIf))
         return Add(RowToken(kStmtTokName, Row(kLangIdElse)));
-    return Add(OwnedToken(kStmtTokName, start, length));
+    return Add(LineToken(kStmtTokName, start, length));
 }
 
 [[gnu::always_inline]] inline int CStatementTokens::AddNumber(const WCHAR*& p) {
@@ -286,9 +282,9 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
     const std::int64_t n = Count();
     if (n > 0 && At(n - 1)->id == kLangIdNegate) {
         RemoveAt(n - 1);
-        return Add(OwnedToken(kStmtTokNumber, start, p - start, u'-'));
+        return Add(NegativeNumberToken(start, p - start));
     }
-    return Add(OwnedToken(kStmtTokNumber, start, p - start));
+    return Add(LineToken(kStmtTokNumber, start, p - start));
 }
 
 [[gnu::always_inline]] inline int CStatementTokens::AddQuoted(const WCHAR*& p) {
@@ -305,7 +301,7 @@ int CStatementTokens::Tokenize(const WCHAR* text, std::int64_t length, bool isEx
         }
     }
     ++p;
-    return Add(OwnedToken(quote == u'"' ? kStmtTokText : kStmtTokChar, start, p - start));
+    return Add(LineToken(quote == u'"' ? kStmtTokText : kStmtTokChar, start, p - start));
 }
 
 [[gnu::always_inline]] inline int CStatementTokens::AddBracket(WCHAR c) {

@@ -36,7 +36,10 @@ struct STATEMENT_TOKEN {
     std::int16_t kind;
     std::int16_t id;      // keyword-table row, or -1
     std::int32_t length;  // the text's units
-    const WCHAR* text;    // a table text, a fixed bracket text or an owned copy
+    // A table text or a fixed bracket text, both terminated; a negative number's own terminated copy; or,
+    // for the other names, numbers and quoted runs, the token's piece of the line, which the tokens are
+    // used within and which only the length ends.
+    const WCHAR* text;
 };
 static_assert(sizeof(STATEMENT_TOKEN) == 16);
 
@@ -50,7 +53,8 @@ inline constexpr int kMaxStatementDepth = 1024;
 class CStatementTokens {
 public:
     // Tokenises a normalised statement line of length units; the "//" comment is kept apart. 0 or a
-    // message id. What an earlier line left is dropped first.
+    // message id. What an earlier line left is dropped first. Tokens point into the line, which is to
+    // outlive their use.
     int Tokenize(const WCHAR* text, std::int64_t length, bool isExpressionPart);
     // A leading keyword with operands and no "(" after it gets its operands parenthesised. Inline: most
     // lines start with no statement keyword.
@@ -91,9 +95,8 @@ private:
     void Bracket(std::int64_t first, std::int64_t last);
     void RemoveAt(std::int64_t index);
     int Add(const STATEMENT_TOKEN& token);
-    // A token of the kind whose text is a terminated copy of the text, after the prefix unit when one is
-    // given.
-    STATEMENT_TOKEN OwnedToken(int kind, const WCHAR* text, std::int64_t length, WCHAR prefix = 0);
+    // A number token whose text is a terminated copy of the digits after a "-".
+    STATEMENT_TOKEN NegativeNumberToken(const WCHAR* digits, std::int64_t length);
 
     // Tokenising steps; each returns 0 or a message id and moves p. They are inline in Tokenize's loop,
     // so that p stays in a register from token to token.
@@ -114,10 +117,10 @@ private:
 
     std::vector<STATEMENT_TOKEN> m_tokens;  // the line's are the first m_count, then the end token; the rest is room
     std::int64_t m_count = 0;
-    // The owned token texts, each terminated, one after another up to m_textsEnd. Room for them all is
-    // made before tokenising (the texts are disjoint pieces of the line, a negative number's "-" taken
-    // from the operator before it, and there are at most kMaxStatementTokens), so the buffer never moves
-    // while the tokens point into it.
+    // The negative numbers' texts, each terminated, one after another up to m_textsEnd. Room for them all
+    // is made before tokenising (the digits are disjoint pieces of the line, each "-" taken from the
+    // operator before them, and there are at most kMaxStatementTokens), so the buffer never moves while
+    // the tokens point into it.
     std::vector<WCHAR> m_texts;
     WCHAR* m_textsEnd = nullptr;
     struct OPEN_BRACKET {

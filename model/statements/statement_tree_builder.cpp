@@ -63,12 +63,13 @@ int CStatementTreeBuilder::ParseUnary(NodeIndex node, std::int64_t pos, std::int
     if (token.id == kLangIdNegate && IsNumberLeaf(m_plan.At(operand).methodType, m_plan.At(operand).name)) {
         // The negation of a number is the negative number, a leaf.
         const WCHAR* digits = m_plan.At(operand).name;
+        const std::int64_t length = m_plan.At(operand).nameLength;
         CWString flipped;
         if (digits[0] == u'-') {
-            flipped.Assign(digits + 1);
+            flipped.AssignN(digits + 1, length - 1);
         } else {
             flipped.Assign(u"-");
-            flipped.Append(digits);
+            flipped.AppendN(digits, length);
         }
         m_plan.DropOperands(node);
         m_plan.At(node).methodType = kPrgStatementLeaf;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "base/name_rules.h"
@@ -14,16 +15,19 @@
 namespace {
 
 // The tokens as "kind:id:text" separated by blanks, then "//" and the comment when there is one; or
-// "!" and the message id. Every token's length is checked against its text.
+// "!" and the message id. Every token's text is checked to be its piece of the line or a terminated text
+// of its length.
 std::string Tokens(const std::u16string& text) {
     CStatementTokens tokens;
     if (const int result = tokens.Tokenize(text.c_str(), static_cast<std::int64_t>(text.size()), false))
         return "!" + std::to_string(result);
     std::string out;
+    const std::less_equal<const WCHAR*> notAfter;
     for (std::int64_t i = 0; i < tokens.Count(); ++i) {
         const STATEMENT_TOKEN& token = tokens.Begin()[i];
-        const std::u16string tokenText = token.text;
-        EXPECT_EQ(static_cast<std::size_t>(token.length), tokenText.size())
+        const std::u16string tokenText(token.text, static_cast<std::size_t>(token.length));
+        const bool inLine = notAfter(text.data(), token.text) && notAfter(token.text + token.length, text.data() + text.size());
+        EXPECT_TRUE(inLine || token.text[token.length] == 0)
             << Utf16ToUtf8(tokenText.data(), tokenText.size()) << " in " << Utf16ToUtf8(text.data(), text.size());
         out += (i ? " " : "") + std::to_string(token.kind) + ":" + std::to_string(token.id) + ":" +
                Utf16ToUtf8(tokenText.data(), tokenText.size());
