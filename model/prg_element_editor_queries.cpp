@@ -12,6 +12,7 @@
 #include "base/text_property_table.h"
 #include "model/literal_classify.h"
 #include "model/name_lookup_result.h"
+#include "model/outline_attributes.h"
 #include "model/class_index.h"
 #include "model/prg_data_type.h"
 #include "model/prg_doc_data.h"
@@ -47,12 +48,7 @@ bool CPrgElement::IsInterfaceMember() const {
 int CPrgElement::GetVirtualMethodIndex() const {
     static constexpr HASHED_TEXT kVirtualMethod = MakeHashedText(u"@虚拟方法");
     if (m_kind != kPrgKindMethod) return -1;
-    CWString value;
-    if (!GetAttributeValueText(kVirtualMethod.text, kVirtualMethod.hash, value)) return -1;
-    const WCHAR* text = value.GetText();
-    if (TextsEqual(text, u"可覆盖") || TextsEqual(text, u"0")) return 0;
-    if (TextsEqual(text, u"不可覆盖") || TextsEqual(text, u"1")) return 1;
-    return -1;
+    return VirtualMethodIndexOf(FindAttribute(kVirtualMethod.text, kVirtualMethod.hash));
 }
 
 bool CPrgElement::IsGlobalMethod() const {
@@ -62,19 +58,7 @@ bool CPrgElement::IsGlobalMethod() const {
 }
 
 const WCHAR* CPrgElement::GetDocCategory(CWString& out) const {
-    out.Free();
-    const CPrgAttribute* record = FindAttribute(kAttrNameDocument.text, kAttrNameDocument.hash);
-    if (!record) return kEmptyText;
-    CWString text;
-    const WCHAR* value = record->GetValue();
-    UnquoteTextLiteral(value, static_cast<std::int64_t>(wcslen(value)), text);
-    if (text.IsEmpty()) return kEmptyText;
-    CNotSortedTextPropertyTable table;
-    if (!table.ParseText(text.GetText(), text.GetText() + text.GetLength(), u"", 0, false)) return kEmptyText;
-    const WCHAR* category = CTextPropertyTable::FindInParents(&table, u"category");
-    if (IsEmptyText(category)) return kEmptyText;
-    out.Assign(category);
-    return out.GetText();
+    return DocCategoryOf(FindAttribute(kAttrNameDocument.text, kAttrNameDocument.hash), out);
 }
 
 bool CPrgElement::IsTemplateMethod() const {

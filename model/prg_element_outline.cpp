@@ -3,6 +3,7 @@
 #include "base/lang_table.h"
 #include "base/name_rules.h"
 #include "model/prg_doc_data.h"
+#include "model/outline_attributes.h"
 #include "model/prg_element.h"
 #include "port/wide_crt.h"
 
@@ -10,11 +11,6 @@ namespace {
 
 constexpr const WCHAR* kDefaultPackageName = u"Quarr.程序";
 constexpr std::int64_t kMaxOutlineNameLength = 64;
-
-bool ReadsTrue(const CPrgElement& e, const HASHED_TEXT& name) {
-    const CPrgAttribute* record = e.FindAttribute(name.text, name.hash);
-    return record && record->GetBoolValue();
-}
 
 }  // namespace
 
@@ -89,14 +85,19 @@ const WCHAR* CPrgElement::GetOutlineName() const {
 }
 
 int CPrgElement::GetOutlineSortKey(bool libraryDocument) const {
-    if (m_kind == kPrgKindClass) return IsGlobalClass() ? (libraryDocument ? 4 : 5) : (libraryDocument ? 6 : 7);
-    if (m_kind == kPrgKindMethod) {
-        if (GetVirtualMethodIndex() != -1) return 20;
-        if (IsPublic() && ReadsTrue(*this, kAttrNameTypeConversion)) return 22;
-        if (IsGlobalMethod()) return 21;
+    return OutlineSortKeyOf(*this, OutlineAttributes(*this), libraryDocument);
+}
+
+int OutlineSortKeyOf(const CPrgElement& e, const OutlineAttributes& records, bool libraryDocument) {
+    if (e.GetKind() == kPrgKindClass)
+        return ReadsTrue(records.globalClass) ? (libraryDocument ? 4 : 5) : (libraryDocument ? 6 : 7);
+    if (e.GetKind() == kPrgKindMethod) {
+        if (VirtualMethodIndexOf(records.virtualMethod) != -1) return 20;
+        if (e.IsPublic() && ReadsTrue(records.typeConversion)) return 22;
+        if (e.IsGlobalMethod()) return 21;
     }
-    if (IsPropertyVariable()) return 11;
-    return GetMemberCategory();
+    if (e.GetMemberCategory() == kPrgCatMemberVariable && ReadsTrue(records.propertyVariable)) return 11;
+    return e.GetMemberCategory();
 }
 
 std::int64_t CPrgElement::GetSiblingOrdinal() const {

@@ -13,6 +13,7 @@
 #include "editor/info/fetch_ahead.h"
 #include "model/hashed_name.h"
 #include "model/nesting_limit.h"
+#include "model/outline_attributes.h"
 #include "model/prg_doc_data.h"
 #include "model/prg_element.h"
 #include "model/prg_element_group.h"
@@ -103,8 +104,9 @@ CQDocStructItem* WriteStructItem(OutlineBuild& build, const CPrgElement& e, std:
     // The items are written one after another, which the processor's own stream fetching follows: asking
     // for them ahead as well took the requests the walk's reads of the document wait on.
     const std::size_t place = build.itemCount++;
+    const OutlineAttributes records(e);
     CWString text;
-    if (!IsEmptyText(e.GetDocCategory(text)))
+    if (!IsEmptyText(DocCategoryOf(records.document, text)))
         build.categoryUses.push_back({std::uint32_t(place), std::uint32_t(build.AddCategory(text))});
     else if (e.GetKind() == kPrgKindClass && build.documentCategory >= 0)
         build.categoryUses.push_back({std::uint32_t(place), std::uint32_t(build.documentCategory)});
@@ -116,7 +118,7 @@ CQDocStructItem* WriteStructItem(OutlineBuild& build, const CPrgElement& e, std:
     item->m_ordinal = ordinal;
     item->m_comment = e.GetLineText();
     item->m_nameHash = name == e.GetName() ? e.GetNameHash() : HashWideText(name);
-    item->m_kindIndex = e.GetOutlineSortKey(build.libraryDocument);
+    item->m_kindIndex = OutlineSortKeyOf(e, records, build.libraryDocument);
     item->m_name = name;
     if (parent >= 0)
         build.pending.push_back(MakeDocStructSortEntry(item->m_kindIndex, std::uint32_t(place), name));
