@@ -33,6 +33,9 @@ constexpr HASHED_TEXT kAttrNameTemplateImplClass = MakeHashedText(u"@模板实�
 constexpr HASHED_TEXT kAttrNameNativeClass = MakeHashedText(u"@本地类");
 constexpr HASHED_TEXT kAttrNameInsertableProgram = MakeHashedText(u"@可插入程序类");
 constexpr HASHED_TEXT kAttrNameTypeConversion = MakeHashedText(u"@类型转换");
+constexpr HASHED_TEXT kAttrNameVirtualMethod = MakeHashedText(u"@虚拟方法");
+constexpr HASHED_TEXT kAttrNameGlobalClass = MakeHashedText(u"@全局类");
+constexpr HASHED_TEXT kAttrNamePropertyVariable = MakeHashedText(u"@属性变量");
 
 static_assert(kStartClassName.hash == 676443 && kStartClassName.length == 3);
 

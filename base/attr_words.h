@@ -36,6 +36,9 @@ extern const HASHED_TEXT kAttrNameTemplateImplClass;  // "@模板实现类"
 extern const HASHED_TEXT kAttrNameNativeClass;        // "@本地类"
 extern const HASHED_TEXT kAttrNameInsertableProgram;  // "@可插入程序类"
 extern const HASHED_TEXT kAttrNameTypeConversion;     // "@类型转换"
+extern const HASHED_TEXT kAttrNameVirtualMethod;       // "@虚拟方法"
+extern const HASHED_TEXT kAttrNameGlobalClass;         // "@全局类"
+extern const HASHED_TEXT kAttrNamePropertyVariable;    // "@属性变量"
 
 // The special "@" words: rows of the name table's layout with only id, text, length and hash set.
 inline constexpr int kSpecialAttrWordCount = 1;

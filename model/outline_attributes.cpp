@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr HASHED_TEXT kVirtualMethod = MakeHashedText(u"@虚拟方法");
-constexpr HASHED_TEXT kGlobalClass = MakeHashedText(u"@全局类");
-constexpr HASHED_TEXT kPropertyVariable = MakeHashedText(u"@属性变量");
-
 // Keeps the record in slot when it is the first of the name.
 void KeepFirst(const CPrgAttribute& record, const HASHED_TEXT& name, const CPrgAttribute*& slot) {
     if (!slot && record.HasName(name.text, name.hash)) slot = &record;
@@ -25,10 +21,10 @@ OutlineAttributes::OutlineAttributes(const CPrgElement& e) {
     for (std::int64_t i = 0, n = e.GetAttributeCount(); i < n; ++i) {
         const CPrgAttribute& record = *e.GetAttributeAt(i);
         KeepFirst(record, kAttrNameDocument, document);
-        KeepFirst(record, kVirtualMethod, virtualMethod);
+        KeepFirst(record, kAttrNameVirtualMethod, virtualMethod);
         KeepFirst(record, kAttrNameTypeConversion, typeConversion);
-        KeepFirst(record, kPropertyVariable, propertyVariable);
-        KeepFirst(record, kGlobalClass, globalClass);
+        KeepFirst(record, kAttrNamePropertyVariable, propertyVariable);
+        KeepFirst(record, kAttrNameGlobalClass, globalClass);
     }
 }
 

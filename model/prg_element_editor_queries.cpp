@@ -32,9 +32,8 @@ bool CPrgElement::IsBuiltinStatement(int index) const {
 }
 
 bool CPrgElement::IsGlobalClass() const {
-    static constexpr HASHED_TEXT kGlobalClass = MakeHashedText(u"@全局类");
     if (m_kind != kPrgKindClass) return false;
-    const CPrgAttribute* record = FindAttribute(kGlobalClass.text, kGlobalClass.hash);
+    const CPrgAttribute* record = FindAttribute(kAttrNameGlobalClass.text, kAttrNameGlobalClass.hash);
     return record && record->GetBoolValue();
 }
 
@@ -46,9 +45,8 @@ bool CPrgElement::IsInterfaceMember() const {
 }
 
 int CPrgElement::GetVirtualMethodIndex() const {
-    static constexpr HASHED_TEXT kVirtualMethod = MakeHashedText(u"@虚拟方法");
     if (m_kind != kPrgKindMethod) return -1;
-    return VirtualMethodIndexOf(FindAttribute(kVirtualMethod.text, kVirtualMethod.hash));
+    return VirtualMethodIndexOf(FindAttribute(kAttrNameVirtualMethod.text, kAttrNameVirtualMethod.hash));
 }
 
 bool CPrgElement::IsGlobalMethod() const {

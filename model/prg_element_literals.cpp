@@ -1,15 +1,10 @@
 // Readings of element names and attribute values that understand the literal syntax: name identity,
 // property variables and accessors, unquoted attribute texts and boolean attribute values.
+#include "base/attr_words.h"
 #include "base/hashed_text.h"
 #include "model/literal_classify.h"
 #include "model/prg_element.h"
 #include "port/wide_crt.h"
-
-namespace {
-
-constexpr HASHED_TEXT kAttrNamePropertyVariable = MakeHashedText(u"@属性变量");
-
-}  // namespace
 
 bool CPrgAttribute::IsEmptyOrCommentedOut() const {
     const WCHAR* name = GetName();

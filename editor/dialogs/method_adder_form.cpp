@@ -1,5 +1,6 @@
 #include "editor/dialogs/method_adder_form.h"
 
+#include "base/attr_words.h"
 #include "base/hashed_text.h"
 #include "base/name_rules.h"
 #include "base/prg_element_kind.h"
@@ -13,9 +14,6 @@
 #include "model/prg_element_group.h"
 
 namespace {
-
-constexpr HASHED_TEXT kVirtualMethod = MakeHashedText(u"@虚拟方法");
-constexpr HASHED_TEXT kTemplateBase = MakeHashedText(u"@模板基础类");
 
 std::int64_t CountOf(const CPrgElement& e, int which) {
     const CPrgElementGroup* group = e.GetChildGroupIfAny(which);
@@ -33,7 +31,7 @@ bool IsListedParameter(const CPrgElement& p) { return !p.IsCommentOrNoName(); }
 bool IsTemplateBaseClass(const CPrgElement& cls) {
     CWString value;
     int truth = 0;
-    return cls.GetAttributeValueText(kTemplateBase.text, kTemplateBase.hash, value) &&
+    return cls.GetAttributeValueText(kAttrNameTemplateBaseClass.text, kAttrNameTemplateBaseClass.hash, value) &&
            ParseBoolText(value.GetText(), value.GetLength(), &truth) && truth == 1;
 }
 
@@ -76,7 +74,7 @@ bool IsAddableMethod(const CPrgElement& method, bool asVirtual, int* virtualInde
         const CPrgElement& p = *ChildAt(method, 0, i);
         if (IsListedParameter(p) && (!IsValidName(p.GetName()) || !IsValidTypeText(p.GetDataTypeText()))) return false;
     }
-    if (!asVirtual) return method.GetMethodType() == kPrgMethodEventDefinition && !method.HasAttribute(kVirtualMethod);
+    if (!asVirtual) return method.GetMethodType() == kPrgMethodEventDefinition && !method.HasAttribute(kAttrNameVirtualMethod);
     if (method.GetMethodType() == kPrgMethodEventDefinition) return false;
     const int index = method.GetVirtualMethodIndex();
     if (virtualIndex) *virtualIndex = index;
